@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the editor and starts it.
+#   ./run.sh [FILE.nvxabc]
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/setup.sh
+BUILD_DIR="${BUILD_DIR:-build}"
+export CCACHE_DIR="${CCACHE_DIR:-$PWD/.cache/ccache}"
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD_DIR" -j "$(nproc)"
+APP="$BUILD_DIR/Source/app/Tonlet"
+if [ ! -x "$APP" ]; then
+  echo "The editor window is not built yet: this checkout holds the libraries and their tests only." >&2
+  echo "Run ./test.sh to exercise what exists." >&2
+  exit 1
+fi
+exec "$APP" "$@"

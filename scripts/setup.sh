@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs whatever of the build and test stack is missing (Debian 12, as root
+# or through sudo). Quick when everything is already there.
+set -euo pipefail
+
+PACKAGES=(
+  cmake ninja-build ccache pkg-config g++
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
+  zlib1g-dev
+  libfluidsynth-dev fluidsynth timgm6mb-soundfont
+  librtmidi-dev libasound2-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  fonts-wqy-microhei fonts-dejavu-core
+  xvfb xauth
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

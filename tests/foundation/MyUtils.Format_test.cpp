@@ -1,0 +1,62 @@
+#include "MyUtils.Format.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace {
+
+struct FormatCase {
+    QString Expected;
+    QString Actual;
+};
+
+TEST(FormatTest, Table)
+{
+    const FormatCase cases[] = {
+        {"@3,1.50,-2.25", Format("@%d,%.2f,%.2f", 3, 1.5, -2.25f)},
+        {"1.50", Format("%f", 1.5)},
+        {"$FF0000FF", Format("$%.8x", 0xFF0000FFu)},
+        {"$FF0000FF", Format("$%.8X", static_cast<int32_t>(0xFF0000FF))},
+        {"D.07.~nvxabc", Format("%s%s.%.02d%s", "D", "", 7, ".~nvxabc")},
+        {"V3=41,", Format("V%d=%d,", 3, 41)},
+        {"E=J4/4/120.0", Format("E=J%d/%d/%.1f", 4, 4, 120.0f)},
+        {"3/4", Format("%d/%d", 3, 4)},
+        {"100%", Format("100%%")},
+        {"  7|7  |007", Format("%3d|%-3d|%03d", 7, 7, 7)},
+        {"#125 二胡", Format("#%d %s", 125, QStringLiteral("二胡"))},
+        {"x=%d", Format("x=%d")},
+        {"A", Format("%c", QChar(u'A'))},
+        {"0.00", Format("%.2f", -0.001)},
+        {"LV12", Format("LV%d", 12)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.Actual, c.Expected);
+}
+
+TEST(FormatTest, NotationNumbersIgnoreLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const char* cBefore = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = cBefore ? cBefore : "C";
+    std::setlocale(LC_ALL, "de_DE.UTF-8"); // may be missing; the Qt default still changes
+    EXPECT_EQ(Format("%.2f", 1.5), "1.50");
+    EXPECT_EQ(FloatToStr(0.1f), "0.1");
+    EXPECT_EQ(FloatToStrF(1234.5, 1), "1234.5");
+    double v = 0;
+    EXPECT_TRUE(StrToFloatC(u"2.75", v));
+    EXPECT_DOUBLE_EQ(v, 2.75);
+    EXPECT_FALSE(StrToFloatC(u"2,75", v));
+    std::setlocale(LC_ALL, saved.c_str());
+    QLocale::setDefault(before);
+}
+
+TEST(FormatTest, HexHelpers)
+{
+    EXPECT_EQ(HexLower(0xE9, 4), "00e9");
+    EXPECT_EQ(HexUpper(0xAB, 4), "00AB");
+}
+
+} // namespace
