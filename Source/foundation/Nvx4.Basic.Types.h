@@ -1,0 +1,167 @@
+#pragma once
+// Enumerations shared by the notation, the symbols and the drawing code. They
+// sit at the bottom so that the score text can name them without reaching
+// into the symbol area. Values are in declared order and fit in one byte.
+
+#include <cstdint>
+
+// The text uses of a document, each with its own font.
+enum TNvx4FontUsage : uint8_t {
+    fuCore,
+    fuDefault,
+    fuIntro,
+    fuTitle,
+    fuSubTitle,
+    fuSubTitle2,
+    fuWordsByAndMusicBy,
+    fuKeyAndMeters,
+    fuExpression,
+    fuLyric,
+    fuLyricPrefix,
+    fuLyricVerseIndex,
+    fuLyricExtra1,
+    fuLyricExtra2,
+    fuDrumPitch,
+    fuAuxInfo,
+    fuText,
+    fuFangZiText,
+    fuAttachText1,
+    fuAttachText2,
+    fuAttachText3,
+    fuAttachText4,
+    fuPartName,
+    fuMemo1,
+    fuMemo2,
+    fuMemo3,
+    fuMemo4,
+    fuWaterMark
+};
+constexpr int FontUsageCount = fuWaterMark + 1;
+
+enum TNvx4Articulation : uint8_t {
+    mfsaDunYin,
+    mfsaZhongYin,
+    mfsaBaoChiYin,
+    mfsaYanYin,
+    mfsaBoYin,
+    mfsaDunYin2,
+    mfsaBoYin2,
+    mfsaChanYin
+};
+constexpr int ArticulationCount = mfsaChanYin + 1;
+
+// A line-like symbol whole, or its piece before or after a line break.
+enum TNvx4LineSymbolContinueStyle : uint8_t { lscsFull, lscsLeft, lscsRight };
+
+enum TNvx4AttachFangZiType : uint8_t { afztFangZi, afztRepeatNoCount, afztDashedLine, afztLine, afztWaveLine };
+
+// The note value a tempo mark counts.
+enum TNvx4TempoIsType : uint8_t { tit4th, tit8th, tit4thDot, tit2th, tit2thDot };
+
+enum TNvx4AttachmentsGroupItemType_Often : uint8_t {
+    agitoHuanQi,
+    agitoRepeat_DC,
+    agitoRepeat_DS,
+    agitoRepeat_Fine,
+    agitoRepeat_Coda,
+    agitoRepeat_Segno,
+    agitoForce_ppp,
+    agitoForce_pp,
+    agitoForce_p,
+    agitoForce_mp,
+    agitoForce_mf,
+    agitoForce_f,
+    agitoForce_ff,
+    agitoForce_fff,
+    agitoArticulation_DunYin,
+    agitoArticulation_ZhongYin,
+    agitoArticulation_BaoChiYin,
+    agitoArticulation_YanYin,
+    agitoArticulation_BoYin,
+    agitoArticulation_BoYin_Down,
+    agitoArticulation_ChanYin,
+    agitoAccompStart,
+    agitoAccompEnd,
+    agitoGlideUp_Arrow,
+    agitoGlideDown_Arrow,
+    agitoGlideUp_Wave,
+    agitoGlideDown_Wave,
+    agitoFineUp,
+    agitoFineDown,
+    agitoZhenYin,
+    agitoWaveVert,
+    agitoLineVert,
+    agitoWaveHorz,
+    agitoLineHorz,
+    agitoRing,
+    agitoCircle,
+    agitoRit,
+    agitoRepeat_DS1,
+    agitoRepeat_DS2,
+    agitoRepeat_Segno1,
+    agitoRepeat_Segno2,
+    agitoRepeat_DS3,
+    agitoRepeat_DS12,
+    agitoRepeat_DS13,
+    agitoRepeat_DS23,
+    agitoRepeat_Segno3,
+    agitoRepeat_Segno12,
+    agitoRepeat_Segno13,
+    agitoRepeat_Segno23
+};
+constexpr int AttachmentsOftenCount = agitoRepeat_Segno23 + 1;
+
+enum TNvx4GeneralLineType : uint8_t {
+    gltSolidLine,
+    gltDashedLine,
+    gltDottedLine,
+    gltWaveline,
+    gltSolidLine_Arrow,
+    gltDashedLine_Arrow,
+    gltWaveline_Arrow,
+    gltSolidLine_Arrow_SingleSide,
+    gltWaveline_tr,
+    gltWaveline_Circle,
+    gltDashedFangZi_Full,
+    gltDashedFangZi_Left,
+    gltDashedFangZi_Right,
+    gltSolidFangZi_Full,
+    gltSolidFangZi_Left,
+    gltSolidFangZi_Right,
+    gltRepeatNoCount,
+    gltDaKuoHao,
+    gltWaveline2,
+    gltWaveline3,
+    gltWaveline4,
+    gltWaveline5
+};
+
+enum TNvx4FangZiTextPos : uint8_t { fztpStart, fztpLeft, fztpMiddle, fztpRight, fztpEnd };
+
+enum TNvx4SymbolType : uint8_t {
+    sbstNone,
+    sbstNote,
+    sbstBarline,
+    sbstArc,
+    sbstLyric,
+    sbstAccompMarker,
+    sbstKeySignature,
+    sbstMeter,
+    sbstArticulation,
+    sbstFangZi,
+    sbstText,
+    sbstAttachText,
+    sbstAttachFangZi,
+    sbstAttachArc,
+    sbstAttachDynamic,
+    sbstAttachOften,
+    sbstAttachExtend,
+    sbstAttachBranch,
+    sbstReturn,
+    sbstAttachBrace,
+    sbstAttachLyric,
+    sbstMemo,
+    sbstTitleBlock
+};
+
+enum TNvx4EditMode : uint8_t { emStandard, emExtend, emPage, emLayout };
