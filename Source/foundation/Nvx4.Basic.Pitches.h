@@ -1,0 +1,43 @@
+#pragma once
+// Arrays of pitches (a chord, a grace group, the pitches of a selection) and
+// of MIDI note numbers. Pitch equality is the sounding equality of
+// TrecNvx4Pitch: 1# equals 2b, and all drum pitches are equal.
+
+#include "Nvx4.Basic.Common.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+using TNvx4PitchArray = std::vector<TrecNvx4Pitch>;
+using TNvx4MidiNoteArray = std::vector<uint8_t>;
+
+// Each note moved by AOffset, kept within 0..127.
+TNvx4MidiNoteArray MidiNotes_Transpose(const TNvx4MidiNoteArray& ANotes, int32_t AOffset);
+// Element i is the pitch of note i - AOffset (0 a rest, 127 the drum cross);
+// a note beyond the written octaves keeps its pitch class in the nearest one.
+TNvx4PitchArray Pitches_FromMidiNotes(const TNvx4MidiNoteArray& ANotes, int32_t AOffset);
+// An unknown pitch gives 0.
+TNvx4MidiNoteArray Pitches_ToMidiNotes(const TNvx4PitchArray& APitches, int32_t ATranspose);
+int32_t Pitches_IndexOf(const TNvx4PitchArray& APitches, const TrecNvx4Pitch& APitch);
+// The smallest position whose element recurs later, -1 when none does.
+int32_t Pitches_FindDuplicate(const TNvx4PitchArray& APitches);
+// Of equal pitches the last one stays in its place.
+bool Pitches_RemoveDuplicates(TNvx4PitchArray& APitches);
+// A negative Count, or one past the end, deletes to the end.
+void Pitches_Delete(TNvx4PitchArray& APitches, int32_t Index, int32_t Count);
+void Pitches_Sort(TNvx4PitchArray& APitches, bool bReverse);
+bool Pitches_IsEqual(const TNvx4PitchArray& A, const TNvx4PitchArray& B);
+bool Pitches_IsSingle(const TNvx4PitchArray& APitches);
+bool Pitches_CanIncreaseOctave(const TNvx4PitchArray& APitches);
+bool Pitches_CanDecreaseOctave(const TNvx4PitchArray& APitches);
+bool Pitches_IncreaseOctave(TNvx4PitchArray& APitches);
+bool Pitches_DecreaseOctave(TNvx4PitchArray& APitches);
+bool Pitches_CanTranspose_Semitone(const TNvx4PitchArray& APitches, int32_t AOffset);
+bool Pitches_IncludeSharp3(const TNvx4PitchArray& APitches);
+QString Pitches_ToABCText(const TNvx4PitchArray& APitches);
+QString Pitches_ToABCText_Grace(const TNvx4PitchArray& APitches);
+QString Pitches_ToABCText_Chord(const TNvx4PitchArray& APitches);
+// Every pitch as a note of its own with a locked advance-width coefficient.
+QString Pitches_ToABCText_WithAWCoef(const TNvx4PitchArray& APitches, float AValue);
