@@ -4,7 +4,6 @@
 #include "MyUtils.Math.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -80,7 +79,7 @@ constexpr int DrumMidiNote = 127;
 
 int ClampOctave(int AOctave) { return std::clamp(AOctave, int(OctaveMin), int(OctaveMax)); }
 
-// The core-font glyph of the first accordion chord; seven follow.
+// The core-font glyphs of the seven accordion chords.
 constexpr char16_t ShouFengQinChordFirst = 0xF148;
 constexpr char16_t ShouFengQinChordLast = 0xF14E;
 
@@ -538,40 +537,43 @@ const TDurationInfo* DurationInfo(TNvx4Duration D) { return D < DurationCount ? 
 
 constexpr float DurationEps = 0.01f;
 
-// A stepping table: the duration after each of the 22 durations.
-using TDurationStepTable = std::array<TNvx4Duration, DurationCount>;
+// What each duration becomes under each stepping operation. The coarse
+// steps walk sd32th, sd16th, sd16thDot, sd8th, sd8thDot, sd4th, sd4thDot,
+// sd2th, sd2thDot, sd1th.
+struct TDurationSteps {
+    TNvx4Duration Prev, Next, RightDot, Underline, RemoveRightDot, RemoveUnderline, Rightline, UnderlinePlain;
+};
+using TDurationStep = TNvx4Duration TDurationSteps::*;
+constexpr TDurationSteps DurationSteps[DurationCount] = {
+    // Prev, Next, RightDot, Underline, RemoveRightDot, RemoveUnderline, Rightline, UnderlinePlain
+    {sd4th, sd4th, sd4thDot, sd8th, sd4th, sdNone, sd2th, sd4th}, // sdNone
+    {sd32th, sd32th, sd64th, sd4th, sd4th, sd4th, sd4th, sd4th}, // sd64th
+    {sd32th, sd16th, sd32thDot, sd4th, sd4th, sd4th, sd4th, sd64th}, // sd32th
+    {sd32th, sd16th, sd32th, sd4thDot, sd32th, sd4thDot, sd4th, sd4th}, // sd32thDot
+    {sd32th, sd16thDot, sd16thDot, sd32th, sd4th, sd4th, sd4th, sd32th}, // sd16th
+    {sd16th, sd8th, sd16th, sd32thDot, sd16th, sd4thDot, sd4th, sd4th}, // sd16thDot
+    {sd16thDot, sd8th, sd16th, sd32thDot, sd16th, sd4thDotDot, sd4th, sd4th}, // sd16thDotDot
+    {sd16thDot, sd8thDot, sd8thDot, sd16th, sd4th, sd4th, sd4th, sd16th}, // sd8th
+    {sd8th, sd4th, sd8thDotDot, sd16thDot, sd8th, sd4thDot, sd4th, sd4th}, // sd8thDot
+    {sd8thDot, sd4th, sd8th, sd16thDotDot, sd8th, sd4thDotDot, sd4th, sd4th}, // sd8thDotDot
+    {sd8thDot, sd4th, sd8th, sd16thDotDot, sd8th, sd4thDotDotDot, sd4th, sd4th}, // sd8thDotDotDot
+    {sd8thDot, sd4thDot, sd4thDot, sd8th, sd4th, sd4th, sd2th, sd8th}, // sd4th
+    {sd4th, sd2th, sd4thDotDot, sd8thDot, sd4th, sd4thDot, sd4th, sd4th}, // sd4thDot
+    {sd4thDot, sd2th, sd4th, sd8thDotDot, sd4th, sd4thDotDot, sd4th, sd4th}, // sd4thDotDot
+    {sd4thDot, sd2th, sd4th, sd8thDotDotDot, sd4th, sd4thDotDotDot, sd4th, sd4th}, // sd4thDotDotDot
+    {sd4thDot, sd2thDot, sd4thDot, sd8th, sd4th, sd2th, sd2thDot, sd4th}, // sd2th
+    {sd2th, sd1th, sd4thDot, sd8th, sd4th, sd2thDot, sd1th, sd4th}, // sd2thDot
+    {sd2thDot, sd1th, sd4thDot, sd8th, sd4th, sd1th, sd1thPlus1, sd4th}, // sd1th
+    {sd1th, sd1th, sd4thDot, sd8th, sd4th, sd1thPlus1, sd1thPlus2, sd4th}, // sd1thPlus1
+    {sd1th, sd1th, sd4thDot, sd8th, sd4th, sd1thPlus2, sd1thPlus3, sd4th}, // sd1thPlus2
+    {sd1th, sd1th, sd4thDot, sd8th, sd4th, sd1thPlus3, sd1thPlus4, sd4th}, // sd1thPlus3
+    {sd1th, sd1th, sd4thDot, sd8th, sd4th, sd1thPlus4, sd4th, sd4th}, // sd1thPlus4
+};
 
-void StepBy(TNvx4Duration& D, const TDurationStepTable& ATable)
+void StepBy(TNvx4Duration& D, TDurationStep AStep)
 {
-    D = ATable[D < DurationCount ? D : sdNone];
+    D = DurationSteps[D < DurationCount ? D : sdNone].*AStep;
 }
-
-// Coarse steps walk sd32th, sd16th, sd16thDot, sd8th, sd8thDot, sd4th,
-// sd4thDot, sd2th, sd2thDot, sd1th.
-constexpr TDurationStepTable TogglePrevTable = {
-    sd4th,     sd32th,    sd32th,    sd32th,    sd32th, sd16th, sd16thDot, sd16thDot, sd8th,    sd8thDot, sd8thDot,
-    sd8thDot,  sd4th,     sd4thDot,  sd4thDot,  sd4thDot, sd2th, sd2thDot, sd1th,    sd1th,     sd1th,    sd1th};
-constexpr TDurationStepTable ToggleNextTable = {
-    sd4th,  sd32th, sd16th, sd16th, sd16thDot, sd8th, sd8th, sd8thDot, sd4th, sd4th, sd4th,
-    sd4thDot, sd2th, sd2th, sd2th, sd2thDot,  sd1th, sd1th, sd1th,    sd1th, sd1th, sd1th};
-constexpr TDurationStepTable ToggleRightDotTable = {
-    sd4thDot, sd64th,   sd32thDot, sd32th,  sd16thDot, sd16th, sd16th,   sd8thDot, sd8thDotDot, sd8th,    sd8th,
-    sd4thDot, sd4thDotDot, sd4th,  sd4th,   sd4thDot,  sd4thDot, sd4thDot, sd4thDot, sd4thDot,  sd4thDot, sd4thDot};
-constexpr TDurationStepTable ToggleUnderlineTable = {
-    sd8th,    sd4th,    sd4th,     sd4thDot, sd32th, sd32thDot, sd32thDot, sd16th, sd16thDot, sd16thDotDot, sd16thDotDot,
-    sd8th,    sd8thDot, sd8thDotDot, sd8thDotDotDot, sd8th, sd8th, sd8th, sd8th, sd8th, sd8th, sd8th};
-constexpr TDurationStepTable RemoveRightDotTable = {
-    sd4th, sd4th, sd4th, sd32th, sd4th, sd16th, sd16th, sd4th, sd8th, sd8th, sd8th,
-    sd4th, sd4th, sd4th, sd4th,  sd4th, sd4th,  sd4th,  sd4th, sd4th, sd4th, sd4th};
-constexpr TDurationStepTable RemoveUnderlineTable = {
-    sdNone, sd4th,    sd4th,  sd4thDot, sd4th,   sd4thDot,   sd4thDotDot, sd4th,    sd4thDot,   sd4thDotDot,  sd4thDotDotDot,
-    sd4th,  sd4thDot, sd4thDotDot, sd4thDotDotDot, sd2th, sd2thDot, sd1th, sd1thPlus1, sd1thPlus2, sd1thPlus3, sd1thPlus4};
-constexpr TDurationStepTable ToggleRightlineTable = {
-    sd2th, sd4th, sd4th, sd4th, sd4th, sd4th, sd4th, sd4th, sd4th, sd4th, sd4th,
-    sd2th, sd4th, sd4th, sd4th, sd2thDot, sd1th, sd1thPlus1, sd1thPlus2, sd1thPlus3, sd1thPlus4, sd4th};
-constexpr TDurationStepTable ToggleUnderlinePlainTable = {
-    sd4th, sd4th, sd64th, sd4th, sd32th, sd4th, sd4th, sd16th, sd4th, sd4th, sd4th,
-    sd8th, sd4th, sd4th, sd4th, sd4th, sd4th, sd4th, sd4th, sd4th, sd4th, sd4th};
 
 } // namespace
 
@@ -657,7 +659,7 @@ void Duration_FromDV_Floor(TNvx4Duration& D, float Eps, float DV)
 void Duration_Toggle(TNvx4Duration& D, bool bPrev, bool bDetail)
 {
     if (!bDetail) {
-        StepBy(D, bPrev ? TogglePrevTable : ToggleNextTable);
+        StepBy(D, bPrev ? &TDurationSteps::Prev : &TDurationSteps::Next);
         return;
     }
     if (D == sdNone || D >= DurationCount)
@@ -668,16 +670,16 @@ void Duration_Toggle(TNvx4Duration& D, bool bPrev, bool bDetail)
         D = TNvx4Duration(D + 1);
 }
 
-void Duration_ToggleRightDot(TNvx4Duration& D) { StepBy(D, ToggleRightDotTable); }
-void Duration_ToggleRightline(TNvx4Duration& D) { StepBy(D, ToggleRightlineTable); }
-void Duration_ToggleUnderline(TNvx4Duration& D) { StepBy(D, ToggleUnderlineTable); }
-void Duration_ToggleUnderline_Plain(TNvx4Duration& D) { StepBy(D, ToggleUnderlinePlainTable); }
-void Duration_RemoveRightDot(TNvx4Duration& D) { StepBy(D, RemoveRightDotTable); }
+void Duration_ToggleRightDot(TNvx4Duration& D) { StepBy(D, &TDurationSteps::RightDot); }
+void Duration_ToggleRightline(TNvx4Duration& D) { StepBy(D, &TDurationSteps::Rightline); }
+void Duration_ToggleUnderline(TNvx4Duration& D) { StepBy(D, &TDurationSteps::Underline); }
+void Duration_ToggleUnderline_Plain(TNvx4Duration& D) { StepBy(D, &TDurationSteps::UnderlinePlain); }
+void Duration_RemoveRightDot(TNvx4Duration& D) { StepBy(D, &TDurationSteps::RemoveRightDot); }
 
 void Duration_RemoveUnderline(TNvx4Duration& D)
 {
     if (D < DurationCount)
-        StepBy(D, RemoveUnderlineTable);
+        StepBy(D, &TDurationSteps::RemoveUnderline);
 }
 
 void DurationArray_Add(TNvx4DurationArray& A, TNvx4Duration D) { A.push_back(D); }
@@ -1026,9 +1028,10 @@ QString TrecNvx4KeyAndMeters::ToABCString(bool bWithDaKuoHao) const
 
 namespace {
 
-// Fontconfig knows both the plain and the "_GB2312" names of the Chinese
-// families only through its substitution rules, which list the plain ones;
-// the plain names are used throughout.
+// The plain Chinese family names are the ones current systems and
+// fontconfig's substitution rules know; the "_GB2312" names found in older
+// documents are mapped to them. Every other name goes to the font layer as it
+// is, and fontconfig substitutes a family that is not installed.
 const char16_t FangSongName[] = u"仿宋";
 const char16_t KaiTiName[] = u"楷体";
 const char16_t FangSongGB2312Name[] = u"仿宋_GB2312";
