@@ -19,7 +19,10 @@ int64_t Round(double X)
 
 int64_t RoundHalfUp(double X)
 {
-    return static_cast<int64_t>(std::round(X));
+    // Truncate, then add one for a fraction of at least a half; the fraction
+    // of a negative value is negative, so negative values are only truncated.
+    const double t = std::trunc(X);
+    return static_cast<int64_t>(t) + ((X - t) >= 0.5 ? 1 : 0);
 }
 
 float Frac(float X)

@@ -7,7 +7,8 @@
 
 // Round to the nearest integer, halves to even (9.5 -> 10, 10.5 -> 10).
 int64_t Round(double X);
-// Round to the nearest integer, halves away from zero (10.5 -> 11).
+// Truncated toward zero, plus one when the fraction is at least a half
+// (10.5 -> 11, -10.5 -> -10, -2.7 -> -2).
 int64_t RoundHalfUp(double X);
 // Fractional part with the sign of X (Frac(-1.25) = -0.25).
 float Frac(float X);

@@ -12,7 +12,8 @@ TEST(MathTest, RoundHalfToEvenAndHalfUp)
     EXPECT_EQ(Round(-3.5), -4);
     EXPECT_EQ(Round(2.4999), 2);
     EXPECT_EQ(RoundHalfUp(10.5), 11);
-    EXPECT_EQ(RoundHalfUp(-10.5), -11);
+    EXPECT_EQ(RoundHalfUp(-10.5), -10);
+    EXPECT_EQ(RoundHalfUp(-2.7), -2);
     EXPECT_EQ(RoundHalfUp(2.4), 2);
 }
 

@@ -1,0 +1,652 @@
+#include "Nvx4.ABC.Buffer.h"
+
+#include "MyUtils.FineTimer.h"
+#include "Nvx4.ABC.Keywords.h"
+
+// ---------------------------------------------------------------------------
+// Voice section record
+
+void TrecNvx4ABCParseInfo_Section_Voice::AddItem(PNvx4ABCParseInfo_BasicSymbol AItem)
+{
+    if (AItem && AItem->Header.IsValid())
+        Buffer.push_back(std::move(AItem));
+}
+
+void TrecNvx4ABCParseInfo_Section_Voice::Clear()
+{
+    ClearRanges();
+    PrefixRange.SetToInvalid();
+    Buffer.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Scanning
+
+namespace {
+
+constexpr int FineTimerIndex = 0;
+
+// The start type of each section's name line, in TNvx4ABCSectionType order.
+constexpr TNvx4ABCLineType SectionStartTypes[ABCSectionTypeCount] = {
+    altSectionOptions_Start, altSectionFonts_Start,       altSectionTitle_Start, altSectionVoice_Start,
+    altSectionLyrics_Start,  altSectionAttachments_Start, altSectionPage_Start};
+
+bool IsSectionStartType(TNvx4ABCLineType AType)
+{
+    switch (AType) {
+    case altSectionOptions_Start:
+    case altSectionFonts_Start:
+    case altSectionTitle_Start:
+    case altSectionVoice_Start:
+    case altSectionLyrics_Start:
+    case altSectionAttachments_Start:
+    case altSectionPage_Start:
+    case altSectionUnknown_Start:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsVoicePrefixAt(const QString& Text, const TQkRange& APiece)
+{
+    return APiece.Length >= 2 && (Text[APiece.StartIndex] == u'V' || Text[APiece.StartIndex] == u'v') &&
+           Text[APiece.StartIndex + 1] == u':';
+}
+
+} // namespace
+
+TNvx4ABCBuffer::TNvx4ABCBuffer(const QString& AABCText)
+{
+    TQkFineTimer::Pause_Enter(FineTimerIndex, QStringLiteral("Enter-ABCBuffer.Create"));
+    FABCText = ABC_AdjustLineBreak(AABCText);
+    TQkFineTimer::Pause(FineTimerIndex, QStringLiteral("ABC_AdjustLineBreak"));
+    Scan_OverAll();
+    TQkFineTimer::Pause(FineTimerIndex, QStringLiteral("ABCBuffer.Scan_OverAll"));
+    ScanSection_Options();
+    ScanSection_Fonts();
+    ScanSection_Title();
+    ScanSection_Voice();
+    TQkFineTimer::Pause(FineTimerIndex, QStringLiteral("ABCBuffer.ScanVoice"));
+    ScanSection_Lyrics();
+    ScanSection_Attachments();
+    ScanSection_Page();
+    TQkFineTimer::Pause(FineTimerIndex, QStringLiteral("ABCBuffer.ScanOver"));
+    TQkFineTimer::Pause_Exit(FineTimerIndex, QStringLiteral("Exit-ABCBuffer.Create"));
+}
+
+void TNvx4ABCBuffer::Scan_OverAll()
+{
+    ABC_Scan_GetLineRanges(FABCText, true, LineRangeArray);
+    TQkFineTimer::Pause(FineTimerIndex, QStringLiteral("GetLineRangeArray"));
+    ABC_Scan_GetCommentRangeArray(FABCText, CommentRangeArray);
+    TQkFineTimer::Pause(FineTimerIndex, QStringLiteral("GetCommentRangeArray"));
+    ABC_Scan_GetNonCommentRanges(LineRangeArray, CommentRangeArray, FABCText, NonCommentRangesArrayArray);
+    TQkFineTimer::Pause(FineTimerIndex, QStringLiteral("GetNonCommentRangeArray"));
+    GetAllLinesType();
+    ComputeSectionLineRanges();
+    TQkFineTimer::Pause(FineTimerIndex, QStringLiteral("GetLineType"));
+}
+
+QString TNvx4ABCBuffer::GetABCTextFromRange(const TQkRange& ARange) const
+{
+    if (ARange.IsInvalidOrEmpty())
+        return {};
+    return FABCText.mid(ARange.StartIndex, ARange.Length);
+}
+
+QString TNvx4ABCBuffer::GetABCTextOfLine(int32_t ALineIndex) const
+{
+    return CheckLineIndex(ALineIndex) ? GetABCTextFromRange(LineRangeArray[ALineIndex]) : QString();
+}
+
+int32_t TNvx4ABCBuffer::GetLineIndexFromPos(int32_t APos) const
+{
+    int32_t row = -1, col = 0;
+    GetRowColFromPos(APos, row, col);
+    return row;
+}
+
+bool TNvx4ABCBuffer::GetRowColFromPos(int32_t APos, int32_t& Row, int32_t& Col) const
+{
+    const bool bEndsWithCR = !FABCText.isEmpty() && FABCText.back() == u'\r';
+    return ABC_Scan_PosToLineIndex(LineRangeArray, APos, bEndsWithCR, Row, Col);
+}
+
+TQkRange TNvx4ABCBuffer::FirstPiece(int32_t ALineIndex) const
+{
+    if (!CheckLineIndex(ALineIndex) || NonCommentRangesArrayArray[ALineIndex].empty())
+        return TQkRange::Invalid();
+    return NonCommentRangesArrayArray[ALineIndex].front();
+}
+
+bool TNvx4ABCBuffer::LineWithCommnet(int32_t LineIndex) const
+{
+    if (!CheckLineIndex(LineIndex))
+        return false;
+    const TQkRange& line = LineRangeArray[LineIndex];
+    // Comments are in text order: only those that start before the line end can touch it.
+    const auto it = std::lower_bound(CommentRangeArray.begin(), CommentRangeArray.end(), line.StartIndex,
+                                     [](const TQkRange& c, int32_t start) { return c.GetEndIndex() < start; });
+    return it != CommentRangeArray.end() && it->IntersectsWith(line);
+}
+
+bool TNvx4ABCBuffer::LineWithNonCommnet(int32_t LineIndex) const
+{
+    if (!CheckLineIndex(LineIndex))
+        return false;
+    for (const auto& piece : NonCommentRangesArrayArray[LineIndex])
+        if (piece.IsNonEmpty() && !ABC_RangeIsBlank(FABCText, piece))
+            return true;
+    return false;
+}
+
+bool TNvx4ABCBuffer::LineIsOptionItem(int32_t ALineIndex) const
+{
+    TrecNvx4ABCParseInfo_OptionItem item;
+    int32_t end = -1;
+    return ABC_Parse_OptionItem(FABCText, FirstPiece(ALineIndex), item, end, false);
+}
+
+
+bool TNvx4ABCBuffer::LineIsFontItem(int32_t ALineIndex) const
+{
+    TrecNvx4ABCParseInfo_FontInfo item;
+    int32_t end = -1;
+    return ABC_Parse_FontItem(FABCText, FirstPiece(ALineIndex), item, end);
+}
+
+bool TNvx4ABCBuffer::LineIsTitleItem(int32_t ALineIndex) const
+{
+    TrecNvx4ABCParseInfo_TitleItem item;
+    int32_t end = -1;
+    return ABC_Parse_TitleItem(FABCText, FirstPiece(ALineIndex), item, end);
+}
+
+bool TNvx4ABCBuffer::LineIsAttachmentsItem(int32_t ALineIndex) const
+{
+    TrecNvx4SectiontItemWithParseInfo_Attachments item;
+    int32_t end = -1;
+    return ABC_Parse_AttachmentsItem(FABCText, FirstPiece(ALineIndex), item, end);
+}
+
+bool TNvx4ABCBuffer::LineIsPageItem(int32_t ALineIndex) const
+{
+    TrecNvx4SectiontItemWithParseInfo_Page item;
+    int32_t end = -1;
+    return ABC_Parse_PageItem(FABCText, FirstPiece(ALineIndex), item, end);
+}
+
+bool TNvx4ABCBuffer::WithPrefix_Voice(int32_t ALineIndex) const
+{
+    const TQkRange piece = FirstPiece(ALineIndex);
+    return piece.Length == 2 && IsVoicePrefixAt(FABCText, piece);
+}
+
+bool TNvx4ABCBuffer::WithPrefix_Lyrics(int32_t ALineIndex) const
+{
+    TrecNvx4LyricVersePrefix_WithParseInfo prefix;
+    int32_t end = -1;
+    return ABC_Parse_LyricVersePrefix(FABCText, FirstPiece(ALineIndex), prefix, end);
+}
+
+TNvx4ABCLineType TNvx4ABCBuffer::GetLineTypeFromSectionName(int32_t ALineIndex, TQkRange& SectionNameRange) const
+{
+    SectionNameRange.SetToInvalid();
+    if (LineIsEmpyOrComment(ALineIndex))
+        return altEmptyOrComment;
+    const auto& pieces = NonCommentRangesArrayArray[ALineIndex];
+    const TQkRange piece = pieces.front();
+    // The name must be the only text outside comments on its line.
+    for (size_t k = 1; k < pieces.size(); ++k)
+        if (pieces[k].IsNonEmpty())
+            return altSectionNone;
+    if (!piece.IsNonEmpty() || FABCText[piece.StartIndex] != u'.' || piece.Length < 2 ||
+        !ABC_RangeIsLetterOrDigit(FABCText, TQkRange::Create(piece.StartIndex + 1, piece.Length - 1)))
+        return altSectionNone;
+    SectionNameRange = piece;
+    const QStringList& names = ABC_SectionNames();
+    for (int i = 0; i < ABCSectionTypeCount; ++i)
+        if (ABC_SameTextAtRange(FABCText, piece, names[i]))
+            return SectionStartTypes[i];
+    return altSectionUnknown_Start;
+}
+
+TNvx4LinePrefixType TNvx4ABCBuffer::GetLineTypeFromPrefix(int32_t ALineIndex, TQkRange& PrefixRange) const
+{
+    PrefixRange.SetToInvalid();
+    const TQkRange piece = FirstPiece(ALineIndex);
+    if (!piece.IsNonEmpty())
+        return nlptNone;
+    if (IsVoicePrefixAt(FABCText, piece)) {
+        PrefixRange = TQkRange::Create(piece.StartIndex, 2);
+        return nlptVoice;
+    }
+    TrecNvx4LyricVersePrefix_WithParseInfo prefix;
+    int32_t end = -1;
+    if (ABC_Parse_LyricVersePrefix(FABCText, piece, prefix, end)) {
+        PrefixRange = TQkRange::Create2(piece.StartIndex, end);
+        return nlptLyrics;
+    }
+    return nlptNone;
+}
+
+TNvx4ABCLineType TNvx4ABCBuffer::GetLineTypeFromLinePrefixType(TNvx4LinePrefixType APrefixType)
+{
+    switch (APrefixType) {
+    case nlptVoice: return altSectionNone_PrefixVoice_Start;
+    case nlptLyrics: return altSectionNone_LyricsPrefix_Start;
+    default: return altSectionNone_PrefixNone;
+    }
+}
+
+TNvx4ABCLineType TNvx4ABCBuffer::GetLineType(int32_t ALineIndex) const
+{
+    return CheckLineIndex(ALineIndex) ? LineTypeArray[ALineIndex] : altEmptyOrComment;
+}
+
+void TNvx4ABCBuffer::GetAllLinesType()
+{
+    const int32_t count = GetABCLinesCount();
+    LineTypeArray.assign(count, altEmptyOrComment);
+
+    // 1. Name lines, blank lines, and ordinary lines as continue lines of the
+    //    section they stand in.
+    TNvx4ABCLineType current = altSectionNone;
+    for (int32_t i = 0; i < count; ++i) {
+        TQkRange nameRange;
+        const TNvx4ABCLineType t = GetLineTypeFromSectionName(i, nameRange);
+        if (IsSectionStartType(t)) {
+            current = t;
+            LineTypeArray[i] = t;
+        } else if (t == altSectionNone && current != altSectionNone) {
+            LineTypeArray[i] = static_cast<TNvx4ABCLineType>(current + 1);
+        } else {
+            LineTypeArray[i] = t;
+        }
+    }
+
+    // 2.-4. Item lines and prefix lines.
+    bool bVoicePrefixSeen = false;
+    bool bLyricsPrefixSeen = false;
+    for (int32_t i = 0; i < count; ++i) {
+        TNvx4ABCLineType& t = LineTypeArray[i];
+        switch (t) {
+        case altSectionOptions_Continue:
+            if (LineIsOptionItem(i))
+                t = altSectionOptions_Item;
+            break;
+        case altSectionFonts_Continue:
+            if (LineIsFontItem(i))
+                t = altSectionFonts_Item;
+            break;
+        case altSectionTitle_Continue:
+            if (LineIsTitleItem(i))
+                t = altSectionTitle_Item;
+            break;
+        case altSectionAttachments_Continue:
+            if (LineIsAttachmentsItem(i))
+                t = altSectionAttachments_Item;
+            break;
+        case altSectionPage_Continue:
+            if (LineIsPageItem(i))
+                t = altSectionPage_Item;
+            break;
+        case altSectionVoice_Continue:
+            if (WithPrefix_Voice(i)) {
+                t = altSectionVoice_Prefix_Start;
+                bVoicePrefixSeen = true;
+            } else if (bVoicePrefixSeen) {
+                t = altSectionVoice_Prefix_Continue;
+            }
+            break;
+        case altSectionLyrics_Continue:
+            if (WithPrefix_Lyrics(i)) {
+                t = altSectionLyrics_Prefix_Start;
+                bLyricsPrefixSeen = true;
+            } else if (bLyricsPrefixSeen) {
+                t = altSectionLyrics_Prefix_Continue;
+            }
+            break;
+        case altSectionNone: {
+            // 5. Lines before any section.
+            TQkRange prefixRange;
+            t = GetLineTypeFromLinePrefixType(GetLineTypeFromPrefix(i, prefixRange));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void TNvx4ABCBuffer::ComputeSectionLineRanges()
+{
+    const int32_t count = GetABCLinesCount();
+    for (int s = 0; s < ABCSectionTypeCount; ++s) {
+        TQkRange range = TQkRange::Invalid();
+        enum { Before, Open, Closed } state = Before;
+        for (int32_t i = 0; i < count; ++i) {
+            const TNvx4ABCLineType t = LineTypeArray[i];
+            if (!IsSectionStartType(t))
+                continue;
+            if (t == SectionStartTypes[s]) {
+                if (state != Closed) {
+                    range = TQkRange::Create(i, 1);
+                    state = Open;
+                }
+            } else if (state == Open) {
+                range.SetEndIndex(i - 1);
+                state = Closed;
+            }
+        }
+        if (state == Open)
+            range.SetEndIndex(count - 1);
+        FSectionLineRanges[s] = range;
+    }
+}
+
+TQkRange TNvx4ABCBuffer::GetSectionLineIndexRange(TNvx4ABCSectionType Section) const
+{
+    return FSectionLineRanges[Section];
+}
+
+TQkRange TNvx4ABCBuffer::GetSectionABCTextRange(TNvx4ABCSectionType Section) const
+{
+    switch (Section) {
+    case astOptions: return Section_Options.ABCTextRange_All;
+    case astFonts: return Section_Fonts.ABCTextRange_All;
+    case astTitle: return Section_Title.ABCTextRange_All;
+    case astVoice: return Section_Voice.ABCTextRange_All;
+    case astWords: return Section_Lyrics.ABCTextRange_All;
+    case astAttachments: return Section_Attachments.ABCTextRange_All;
+    case astPage: return Section_Page.ABCTextRange_All;
+    }
+    return TQkRange::Invalid();
+}
+
+bool TNvx4ABCBuffer::NoKeyWord() const
+{
+    for (auto t : LineTypeArray)
+        for (auto start : SectionStartTypes)
+            if (t == start)
+                return false;
+    return true;
+}
+
+int32_t TNvx4ABCBuffer::GetLastNonEmptyLine_Section(TNvx4ABCSectionType Section) const
+{
+    const TQkRange range = GetSectionLineIndexRange(Section);
+    if (range.IsInvalidOrEmpty())
+        return -1;
+    for (int32_t i = range.GetEndIndex(); i >= range.StartIndex; --i)
+        if (LineIsNonEmpy(i))
+            return i;
+    return -1;
+}
+
+template <typename TItem, typename TSection, typename TReadItem, typename TAddItem>
+void TNvx4ABCBuffer::ScanItemSection(TNvx4ABCSectionType ASection, TNvx4ABCLineType AItemType, TSection& ARecord,
+                                     TReadItem AReadItem, TAddItem AAddItem)
+{
+    const TQkRange lines = GetSectionLineIndexRange(ASection);
+    ARecord.ABCTextRange_Line = lines;
+    if (lines.IsInvalidOrEmpty())
+        return;
+    for (int32_t i = lines.StartIndex; i <= lines.GetEndIndex(); ++i) {
+        const TNvx4ABCLineType t = LineTypeArray[i];
+        if (t == SectionStartTypes[ASection]) {
+            TQkRange nameRange;
+            GetLineTypeFromSectionName(i, nameRange);
+            ARecord.ABCTextRange_SectionName = nameRange;
+            ARecord.ABCTextRange_All = nameRange;
+        } else if (t == AItemType) {
+            const TQkRange piece = FirstPiece(i);
+            TItem item;
+            int32_t end = -1;
+            if (AReadItem(FABCText, piece, item, end)) {
+                AAddItem(item);
+                ARecord.ExtendAll(TQkRange::Create2(piece.StartIndex, end));
+            }
+        }
+    }
+}
+
+static bool ReadOptionItem(const QString& Text, const TQkRange& Range, TrecNvx4ABCParseInfo_OptionItem& Item,
+                           int32_t& EndIndex)
+{
+    return ABC_Parse_OptionItem(Text, Range, Item, EndIndex, false);
+}
+
+void TNvx4ABCBuffer::ScanSection_Options()
+{
+    Section_Options.Clear();
+    ScanItemSection<TrecNvx4ABCParseInfo_OptionItem>(
+        astOptions, altSectionOptions_Item, Section_Options, ReadOptionItem,
+        [this](const auto& item) { Section_Options.AddItem(item); });
+}
+
+void TNvx4ABCBuffer::ScanSection_Fonts()
+{
+    Section_Fonts.Clear();
+    ScanItemSection<TrecNvx4ABCParseInfo_FontInfo>(astFonts, altSectionFonts_Item, Section_Fonts, ABC_Parse_FontItem,
+                                                   [this](const auto& item) { Section_Fonts.AddItem(item); });
+}
+
+void TNvx4ABCBuffer::ScanSection_Title()
+{
+    Section_Title.SetToDefault();
+    ScanItemSection<TrecNvx4ABCParseInfo_TitleItem>(
+        astTitle, altSectionTitle_Item, Section_Title, ABC_Parse_TitleItem,
+        [this](const auto& item) { Section_Title.AddItem(item, item.Header.TokenItems); });
+}
+
+void TNvx4ABCBuffer::ScanSection_Attachments()
+{
+    Section_Attachments.Clear();
+    ScanItemSection<TrecNvx4SectiontItemWithParseInfo_Attachments>(
+        astAttachments, altSectionAttachments_Item, Section_Attachments, ABC_Parse_AttachmentsItem,
+        [this](const auto& item) { Section_Attachments.AddItem(item); });
+}
+
+void TNvx4ABCBuffer::ScanSection_Page()
+{
+    Section_Page.Clear();
+    ScanItemSection<TrecNvx4SectiontItemWithParseInfo_Page>(
+        astPage, altSectionPage_Item, Section_Page, ABC_Parse_PageItem,
+        [this](const auto& item) { Section_Page.AddItem(item); });
+}
+
+void TNvx4ABCBuffer::ScanVoicePiece(const TQkRange& APiece)
+{
+    TRangeArray tokens;
+    ABC_SplitRangeByBlanks(FABCText, APiece, true, tokens);
+    for (const TQkRange& token : tokens) {
+        int32_t pos = token.StartIndex;
+        while (pos <= token.GetEndIndex()) {
+            int32_t end = -1;
+            PNvx4ABCParseInfo_BasicSymbol record =
+                ABC_ParseBasicSymbol(FABCText, TQkRange::Create2(pos, token.GetEndIndex()), end);
+            if (!record || end < pos)
+                break; // the rest of the token reads as nothing
+            Section_Voice.ExtendAll(TQkRange::Create2(pos, end));
+            Section_Voice.AddItem(std::move(record));
+            pos = end + 1;
+        }
+    }
+}
+
+void TNvx4ABCBuffer::ScanSection_Voice()
+{
+    Section_Voice.Clear();
+    const TQkRange lines = GetLineIndexRange_SectionVoice();
+    Section_Voice.ABCTextRange_Line = lines;
+    if (lines.IsInvalidOrEmpty())
+        return;
+    for (int32_t i = lines.StartIndex; i <= lines.GetEndIndex(); ++i) {
+        switch (LineTypeArray[i]) {
+        case altSectionVoice_Start: {
+            TQkRange nameRange;
+            GetLineTypeFromSectionName(i, nameRange);
+            Section_Voice.ABCTextRange_SectionName = nameRange;
+            Section_Voice.ExtendAll(nameRange);
+            break;
+        }
+        case altSectionVoice_Prefix_Start:
+        case altSectionNone_PrefixVoice_Start: {
+            TQkRange prefixRange;
+            GetLineTypeFromPrefix(i, prefixRange);
+            Section_Voice.PrefixRange = prefixRange;
+            Section_Voice.ExtendAll(prefixRange);
+            [[fallthrough]];
+        }
+        case altSectionVoice_Continue:
+        case altSectionVoice_Prefix_Continue:
+        case altSectionNone_PrefixVoice_Continue:
+        case altSectionNone_PrefixNone:
+            for (const TQkRange& piece : NonCommentRangesArrayArray[i])
+                if (piece.IsNonEmpty())
+                    ScanVoicePiece(piece);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void TNvx4ABCBuffer::ScanSection_Lyrics()
+{
+    Section_Lyrics.Clear();
+    Section_Lyrics.ABCTextRange_Line = GetLineIndexRange_SectionLyrics();
+    int32_t lastLyricLine = -1;
+    bool bFirstLyricsLine = true;
+    const int32_t count = GetABCLinesCount();
+    for (int32_t i = 0; i < count; ++i) {
+        const TNvx4ABCLineType t = LineTypeArray[i];
+        if (t == altSectionLyrics_Start) {
+            TQkRange nameRange;
+            GetLineTypeFromSectionName(i, nameRange);
+            Section_Lyrics.ABCTextRange_SectionName = nameRange;
+            Section_Lyrics.ABCTextRange_All = nameRange;
+            continue;
+        }
+        const bool bPrefixLine = t == altSectionLyrics_Prefix_Start || t == altSectionNone_LyricsPrefix_Start;
+        if (!bPrefixLine && t != altSectionLyrics_Continue && t != altSectionLyrics_Prefix_Continue &&
+            t != altSectionNone_LyricsPrefix_Continue)
+            continue;
+        if (bFirstLyricsLine) {
+            bFirstLyricsLine = false;
+            if (t == altSectionLyrics_Continue) {
+                TrecNvx4ABCParseInfo_Lyrics_Verse verse;
+                verse.VersePrefix.SetToDefaultForLyrics(TQkRange::Create(LineRangeArray[i].StartIndex, 0));
+                Section_Lyrics.AddItem(verse);
+            }
+        }
+        const TRangeArray& pieces = NonCommentRangesArrayArray[i];
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            TQkRange piece = pieces[k];
+            if (!piece.IsNonEmpty())
+                continue;
+            if (k == 0 && bPrefixLine) {
+                TrecNvx4ABCParseInfo_Lyrics_Verse verse;
+                int32_t end = -1;
+                if (ABC_Parse_LyricVersePrefix(FABCText, piece, verse.VersePrefix, end)) {
+                    verse.ABCTextRange = verse.VersePrefix.Header.ABCTextRange;
+                    Section_Lyrics.AddItem(verse);
+                    Section_Lyrics.ExtendAll(verse.ABCTextRange);
+                    piece = end < piece.GetEndIndex() ? ABC_TrimRange(FABCText, TQkRange::Create2(end + 1, piece.GetEndIndex()))
+                                                      : TQkRange::Invalid();
+                    if (!piece.IsNonEmpty())
+                        continue;
+                }
+            }
+            int32_t pos = piece.StartIndex;
+            while (pos <= piece.GetEndIndex()) {
+                TrecNvx4ABCParseInfo_Lyric lyric;
+                int32_t end = -1;
+                if (!ABC_Parse_Lyric(FABCText, TQkRange::Create2(pos, piece.GetEndIndex()), lyric, end) || end < pos)
+                    break;
+                if (lastLyricLine >= 0 && lastLyricLine != i) {
+                    if (TrecNvx4ABCParseInfo_Lyric* previous = Section_Lyrics.GetLastLyricPtr())
+                        previous->Text.bLineBreak = true;
+                }
+                lastLyricLine = i;
+                if (Section_Lyrics.VerseBuffer.empty()) {
+                    TrecNvx4ABCParseInfo_Lyrics_Verse verse;
+                    verse.VersePrefix.SetToDefaultForLyrics(TQkRange::Create(pos, 0));
+                    Section_Lyrics.AddItem(verse);
+                }
+                TrecNvx4ABCParseInfo_Lyrics_Verse& verse = Section_Lyrics.VerseBuffer.back();
+                const TQkRange lyricRange = TQkRange::Create2(pos, end);
+                verse.AddItem(lyric);
+                verse.ABCTextRange.MyMerge(lyricRange);
+                Section_Lyrics.ExtendAll(lyricRange);
+                pos = end + 1;
+            }
+        }
+    }
+}
+
+void TNvx4ABCBuffer::UpdateFonts()
+{
+    FontsCheckInfoArray.clear();
+    ABC_ApplyFontItems(Section_Fonts, FontsCheckInfoArray);
+}
+
+void TNvx4ABCBuffer::UpdateOptions() const
+{
+    const int32_t count = GetABCLinesCount();
+    for (int32_t i = 0; i < count; ++i) {
+        if (LineTypeArray[i] != altSectionOptions_Item)
+            continue;
+        TrecNvx4ABCParseInfo_OptionItem item;
+        int32_t end = -1;
+        ABC_Parse_OptionItem(FABCText, FirstPiece(i), item, end, true);
+    }
+}
+
+bool TNvx4ABCBuffer::RemoveBlankLinesOfSection(TNvx4ABCSectionType ASection,
+                                               TNvx4ABCTextReplaceItems& TextReplaceItems) const
+{
+    TextReplaceItems.clear();
+    const TQkRange lines = GetSectionLineIndexRange(ASection);
+    const TQkRange name = ASection == astVoice ? Section_Voice.ABCTextRange_SectionName
+                                               : Section_Attachments.ABCTextRange_SectionName;
+    if (name.IsInvalidOrEmpty() || lines.Length <= 1)
+        return false;
+    for (int32_t i = lines.StartIndex + 1; i < lines.GetEndIndex(); ++i) {
+        const TQkRange& line = LineRangeArray[i]; // includes its CR
+        if (ABC_IsBlankRange(FABCText, line)) {
+            TrecNvx4ABCTextReplaceItem item;
+            item.InitializeForDelete(line);
+            ABCTextReplaceItems_Add(TextReplaceItems, item);
+        }
+    }
+    return !TextReplaceItems.empty();
+}
+
+bool TNvx4ABCBuffer::FormatSectionVoice_RemoveBlankLines(TNvx4ABCTextReplaceItems& TextReplaceItems) const
+{
+    return RemoveBlankLinesOfSection(astVoice, TextReplaceItems);
+}
+
+bool TNvx4ABCBuffer::FormatSectionAttachments_RemoveBlankLines(TNvx4ABCTextReplaceItems& TextReplaceItems) const
+{
+    return RemoveBlankLinesOfSection(astAttachments, TextReplaceItems);
+}
+
+bool TNvx4ABCBuffer::FormatSectionVoice_RemoveComment(TNvx4ABCTextReplaceItems& TextReplaceItems) const
+{
+    TextReplaceItems.clear();
+    const TQkRange all = Section_Voice.ABCTextRange_All;
+    if (all.IsInvalidOrEmpty())
+        return false;
+    for (const TQkRange& comment : CommentRangeArray) {
+        if (all.Include(comment)) {
+            TrecNvx4ABCTextReplaceItem item;
+            item.InitializeForDelete(comment);
+            ABCTextReplaceItems_Add(TextReplaceItems, item);
+        }
+    }
+    return !TextReplaceItems.empty();
+}

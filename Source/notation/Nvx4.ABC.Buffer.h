@@ -1,0 +1,162 @@
+#pragma once
+// TNvx4ABCBuffer: one document text scanned into lines, comments, line types
+// and one parse-info record per section. It is built anew from the whole text
+// on every compile and never changes the document; edits come back as text
+// replacement items.
+
+#include "Nvx4.ABC.Common.h"
+#include "Nvx4.ABC.SectionAttachments.h"
+#include "Nvx4.ABC.SectionFonts.h"
+#include "Nvx4.ABC.SectionLyrics.h"
+#include "Nvx4.ABC.SectionOptions.h"
+#include "Nvx4.ABC.SectionPage.h"
+#include "Nvx4.ABC.SectionTitle.h"
+#include "Nvx4.ABC.SymbolCommon.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+enum TNvx4ABCLineType : uint8_t {
+    altEmptyOrComment,
+    altSectionNone,
+    altSectionOptions_Start,
+    altSectionOptions_Continue,
+    altSectionFonts_Start,
+    altSectionFonts_Continue,
+    altSectionTitle_Start,
+    altSectionTitle_Continue,
+    altSectionVoice_Start,
+    altSectionVoice_Continue,
+    altSectionLyrics_Start,
+    altSectionLyrics_Continue,
+    altSectionAttachments_Start,
+    altSectionAttachments_Continue,
+    altSectionPage_Start,
+    altSectionPage_Continue,
+    altSectionUnknown_Start,
+    altSectionUnknown_Continue,
+    altSectionVoice_Prefix_Start,
+    altSectionVoice_Prefix_Continue,
+    altSectionLyrics_Prefix_Start,
+    altSectionLyrics_Prefix_Continue,
+    altSectionTitle_Item,
+    altSectionFonts_Item,
+    altSectionOptions_Item,
+    altSectionAttachments_Item,
+    altSectionPage_Item,
+    altSectionNone_LyricsPrefix_Start,
+    altSectionNone_LyricsPrefix_Continue,
+    altSectionNone_PrefixVoice_Start,
+    altSectionNone_PrefixVoice_Continue,
+    altSectionNone_PrefixNone,
+    altReserved
+};
+
+enum TNvx4LinePrefixType : uint8_t { nlptNone, nlptVoice, nlptLyrics, nlptTempVoice };
+
+struct TrecNvx4ABCParseInfo_Section_Voice : TrecNvx4ABCSectionRanges {
+    // The last voice prefix met.
+    TQkRange PrefixRange;
+    // The basic symbols in text order, owned here.
+    std::vector<PNvx4ABCParseInfo_BasicSymbol> Buffer;
+
+    // Appends a record only when its header is valid.
+    void AddItem(PNvx4ABCParseInfo_BasicSymbol AItem);
+    void Clear();
+    int32_t GetCount() const { return static_cast<int32_t>(Buffer.size()); }
+    bool BufferIsEmpty() const { return Buffer.empty(); }
+};
+
+class TNvx4ABCBuffer {
+public:
+    explicit TNvx4ABCBuffer(const QString& AABCText);
+    TNvx4ABCBuffer(const TNvx4ABCBuffer&) = delete;
+    TNvx4ABCBuffer& operator=(const TNvx4ABCBuffer&) = delete;
+
+    const QString& GetABCText() const { return FABCText; }
+    QString GetABCTextFromRange(const TQkRange& ARange) const;
+
+    int32_t GetABCLinesCount() const { return static_cast<int32_t>(LineRangeArray.size()); }
+    bool CheckLineIndex(int32_t ALineIndex) const { return ALineIndex >= 0 && ALineIndex < GetABCLinesCount(); }
+    QString GetABCTextOfLine(int32_t ALineIndex) const;
+    int32_t GetLineIndexFromPos(int32_t APos) const;
+    bool GetRowColFromPos(int32_t APos, int32_t& Row, int32_t& Col) const;
+
+    bool LineWithCommnet(int32_t LineIndex) const;
+    bool LineWithNonCommnet(int32_t LineIndex) const;
+    bool LineIsEmpyOrComment(int32_t LineIndex) const { return !LineWithNonCommnet(LineIndex); }
+    bool LineIsNonEmpy(int32_t LineIndex) const { return LineWithCommnet(LineIndex) || LineWithNonCommnet(LineIndex); }
+    bool LineIsOptionItem(int32_t ALineIndex) const;
+    bool LineIsFontItem(int32_t ALineIndex) const;
+    bool LineIsTitleItem(int32_t ALineIndex) const;
+    bool LineIsAttachmentsItem(int32_t ALineIndex) const;
+    bool LineIsPageItem(int32_t ALineIndex) const;
+    bool WithPrefix_Voice(int32_t ALineIndex) const;
+    bool WithPrefix_Lyrics(int32_t ALineIndex) const;
+    TNvx4ABCLineType GetLineTypeFromSectionName(int32_t ALineIndex, TQkRange& SectionNameRange) const;
+    TNvx4LinePrefixType GetLineTypeFromPrefix(int32_t ALineIndex, TQkRange& PrefixRange) const;
+    static TNvx4ABCLineType GetLineTypeFromLinePrefixType(TNvx4LinePrefixType APrefixType);
+    TNvx4ABCLineType GetLineType(int32_t ALineIndex) const;
+
+    TQkRange GetLineIndexRange_SectionOptions() const { return GetSectionLineIndexRange(astOptions); }
+    TQkRange GetLineIndexRange_SectionFonts() const { return GetSectionLineIndexRange(astFonts); }
+    TQkRange GetLineIndexRange_SectionTitle() const { return GetSectionLineIndexRange(astTitle); }
+    TQkRange GetLineIndexRange_SectionVoice() const { return GetSectionLineIndexRange(astVoice); }
+    TQkRange GetLineIndexRange_SectionLyrics() const { return GetSectionLineIndexRange(astWords); }
+    TQkRange GetLineIndexRange_SectionAttachments() const { return GetSectionLineIndexRange(astAttachments); }
+    TQkRange GetLineIndexRange_SectionPage() const { return GetSectionLineIndexRange(astPage); }
+    TQkRange GetSectionLineIndexRange(TNvx4ABCSectionType Section) const;
+    TQkRange GetSectionABCTextRange(TNvx4ABCSectionType Section) const;
+    // No line names one of the seven sections.
+    bool NoKeyWord() const;
+    // The last line of the section's range with a comment or non-blank text; -1 when none.
+    int32_t GetLastNonEmptyLine_Section(TNvx4ABCSectionType Section) const;
+
+    // Applies the .Fonts items to the fonts of the usages.
+    void UpdateFonts();
+    // Applies every option line to the global document options.
+    void UpdateOptions() const;
+
+    bool FormatSectionVoice_RemoveBlankLines(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool FormatSectionAttachments_RemoveBlankLines(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool FormatSectionVoice_RemoveComment(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+
+    TRangeArray LineRangeArray;
+    TRangeArray CommentRangeArray;
+    TTwoDimArrayOfTQkRange NonCommentRangesArrayArray;
+    std::vector<TNvx4ABCLineType> LineTypeArray;
+    TrecNvx4ABCParseInfo_Section_Options Section_Options;
+    TrecNvx4ABCParseInfo_Section_Fonts Section_Fonts;
+    TrecNvx4ABCParseInfo_Section_Title Section_Title;
+    TrecNvx4ABCParseInfo_Section_Voice Section_Voice;
+    TrecNvx4ABCParseInfo_Section_Lyrics Section_Lyrics;
+    TrecNvx4ABCParseInfo_Section_Attachments Section_Attachments;
+    TrecNvx4ABCParseInfo_Section_Page Section_Page;
+    std::vector<TrecNvx4FontCheckInfoItem> FontsCheckInfoArray;
+
+private:
+    void Scan_OverAll();
+    void GetAllLinesType();
+    void ComputeSectionLineRanges();
+    // The line's first non-comment piece, (-1, 0) when it has none.
+    TQkRange FirstPiece(int32_t ALineIndex) const;
+    // Reads the item lines of a section whose items stand one per line:
+    // the name line starts the section's text range, each item extends it.
+    template <typename TItem, typename TSection, typename TReadItem, typename TAddItem>
+    void ScanItemSection(TNvx4ABCSectionType ASection, TNvx4ABCLineType AItemType, TSection& ARecord,
+                         TReadItem AReadItem, TAddItem AAddItem);
+    void ScanSection_Options();
+    void ScanSection_Fonts();
+    void ScanSection_Title();
+    void ScanSection_Voice();
+    void ScanSection_Lyrics();
+    void ScanSection_Attachments();
+    void ScanSection_Page();
+    void ScanVoicePiece(const TQkRange& APiece);
+    bool RemoveBlankLinesOfSection(TNvx4ABCSectionType ASection, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+
+    QString FABCText;
+    TQkRange FSectionLineRanges[ABCSectionTypeCount];
+};

@@ -1,0 +1,1334 @@
+#include "Nvx4.ABC.Common.h"
+
+#include "MyUtils.Format.h"
+#include "Nvx4.ABC.Keywords.h"
+
+#include <algorithm>
+#include <limits>
+
+// ---------------------------------------------------------------------------
+// Replacement items
+
+void TrecNvx4ABCTextReplaceItem::Initialize(const TQkRange& ATextRange, const QString& ANewText)
+{
+    TextRange = ATextRange;
+    NewText = ANewText;
+}
+
+void TrecNvx4ABCTextReplaceItem::InitializeForDelete(const TQkRange& ATextRange)
+{
+    Initialize(ATextRange, QString());
+}
+
+void TrecNvx4ABCTextReplaceItem::InitializeForInsert(int32_t InsertPos, const QString& ANewText)
+{
+    Initialize(TQkRange::Create(InsertPos, 0), ANewText);
+}
+
+void TrecNvx4ABCTextReplaceItem::SetToInvalid()
+{
+    TextRange = TQkRange::Create(-1, -1);
+    NewText.clear();
+}
+
+bool TrecNvx4ABCTextReplaceItem::IsInvalid() const
+{
+    return !TextRange.IsValid() || (TextRange.IsEmpty() && NewText.isEmpty());
+}
+
+void ABCTextReplaceItems_Add(TNvx4ABCTextReplaceItems& AItems, const TrecNvx4ABCTextReplaceItem& AItem)
+{
+    if (!AItem.IsInvalid())
+        AItems.push_back(AItem);
+}
+
+void ABCTextReplaceItems_AddItems(TNvx4ABCTextReplaceItems& AItems, const TNvx4ABCTextReplaceItems& AOthers)
+{
+    for (const auto& item : AOthers)
+        ABCTextReplaceItems_Add(AItems, item);
+}
+
+void ABCTextReplaceItems_AdjustTextStartPos(TNvx4ABCTextReplaceItems& AItems, int32_t Offset)
+{
+    for (auto& item : AItems)
+        item.AdjustTextStartPos(Offset);
+}
+
+TNvx4ABCTextReplaceItems ABCTextReplaceItems_InitializeWithTwo(const TrecNvx4ABCTextReplaceItem& AItem1,
+                                                              const TrecNvx4ABCTextReplaceItem& AItem2)
+{
+    TNvx4ABCTextReplaceItems items;
+    ABCTextReplaceItems_Add(items, AItem1);
+    ABCTextReplaceItems_Add(items, AItem2);
+    return items;
+}
+
+TNvx4ABCTextReplaceItems ABCTextReplaceItems_InitializeForDeleteRanges(const TRangeArray& ARanges)
+{
+    TNvx4ABCTextReplaceItems items;
+    items.reserve(ARanges.size());
+    for (const auto& r : ARanges) {
+        TrecNvx4ABCTextReplaceItem item;
+        item.InitializeForDelete(r);
+        items.push_back(item);
+    }
+    return items;
+}
+
+QString ABCTextReplaceItems_ApplyToText(const QString& AText, const TNvx4ABCTextReplaceItems& AItems)
+{
+    TNvx4ABCTextReplaceItems sorted = AItems;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        if (a.TextRange.StartIndex != b.TextRange.StartIndex)
+            return a.TextRange.StartIndex > b.TextRange.StartIndex;
+        return a.NewText < b.NewText;
+    });
+    QString text = AText;
+    for (const auto& item : sorted) {
+        if (item.IsInvalid())
+            continue;
+        const qsizetype start = std::min<qsizetype>(item.TextRange.StartIndex, text.size());
+        const qsizetype len = std::min<qsizetype>(item.TextRange.Length, text.size() - start);
+        QString newText = item.NewText;
+        newText.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+        text.replace(start, len, newText);
+    }
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// Character classes
+
+bool ABC_IsBlankChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u <= 32 || u == 0x85 || u == 0xA0;
+}
+
+QChar ABC_CharAt(const QString& Text, int32_t AIndex)
+{
+    if (AIndex < 0 || AIndex >= Text.size())
+        return QChar(0);
+    return Text[AIndex];
+}
+
+QChar ABC_UpperCharAt(const QString& Text, int32_t AIndex) { return ABC_CharAt(Text, AIndex).toUpper(); }
+
+bool ABC_IsBlankAt(const QString& Text, int32_t AIndex) { return ABC_IsBlankChar(ABC_CharAt(Text, AIndex)); }
+
+bool ABC_IsDigitChar(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+
+bool ABC_IsLetterChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\'' || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'_' ||
+           (u >= 0x80 && u <= 0x2FFF);
+}
+
+bool ABC_IsWideChar(QChar c) { return c.unicode() > 0x2FFF; }
+
+static bool CharIn(QChar c, const char16_t* set)
+{
+    for (const char16_t* p = set; *p; ++p)
+        if (*p == c.unicode())
+            return true;
+    return false;
+}
+
+bool ABC_IsOpeningPunctuation(QChar c) { return CharIn(c, u"(‘“《「『【〖（"); }
+
+bool ABC_IsClosingPunctuation(QChar c) { return CharIn(c, u"!),.:;?—’”…、。》」』】〗！），：；？"); }
+
+bool ABC_IsBracketOrPunctuation(QChar c) { return ABC_IsOpeningPunctuation(c) || ABC_IsClosingPunctuation(c); }
+
+bool ABC_IsSentencePunctuation(QChar c) { return CharIn(c, u"!,.:;?”…、。！，：；？"); }
+
+bool ABC_IsCRAt(const QString& Text, int32_t AIndex) { return ABC_CharAt(Text, AIndex) == u'\r'; }
+bool ABC_IsLFAt(const QString& Text, int32_t AIndex) { return ABC_CharAt(Text, AIndex) == u'\n'; }
+bool ABC_IsCRLFAt(const QString& Text, int32_t AIndex)
+{
+    return ABC_IsCRAt(Text, AIndex) && ABC_IsLFAt(Text, AIndex + 1);
+}
+bool ABC_IsLineBreakAt(const QString& Text, int32_t AIndex)
+{
+    return ABC_IsCRAt(Text, AIndex) || ABC_IsLFAt(Text, AIndex);
+}
+bool ABC_IsOpenBraceAt(const QString& Text, int32_t AIndex) { return ABC_CharAt(Text, AIndex) == u'{'; }
+
+bool ABC_IsSyllableMark(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x0F0B || u == 0x0F0C || u == 0x0F0D || u == 0x0F0E || u == 0xFE3D || u == 0xFE40 || u == 0xFE41;
+}
+
+bool ABC_IsSyllableSeparator(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == u' ' || c == u'/' || c == u'{';
+}
+
+// ---------------------------------------------------------------------------
+// Ranges
+
+bool ABC_RangeIsValid(const QString& Text, const TQkRange& Range)
+{
+    return !Text.isEmpty() && Range.StartIndex >= 0 && Range.Length > 0 && Range.GetEndIndex() < Text.size();
+}
+
+int32_t ABC_PosInRange(const QString& Text, const TQkRange& Range, const QString& Sub)
+{
+    if (!ABC_RangeIsValid(Text, Range) || Sub.isEmpty() || Sub.size() > Range.Length)
+        return -1;
+    const QStringView view = QStringView(Text).mid(Range.StartIndex, Range.Length);
+    const qsizetype p = view.indexOf(Sub);
+    return p < 0 ? -1 : static_cast<int32_t>(p + Range.StartIndex);
+}
+
+int32_t ABC_FindFirstOfStrings(const QString& Text, const TQkRange& Range, const QStringList& Strings, int32_t& Which)
+{
+    Which = -1;
+    int32_t best = -1;
+    for (int32_t i = 0; i < Strings.size(); ++i) {
+        const int32_t p = ABC_PosInRange(Text, Range, Strings[i]);
+        if (p >= 0 && (best < 0 || p < best)) {
+            best = p;
+            Which = i;
+        }
+    }
+    return best;
+}
+
+int32_t ABC_FindFirstOfChars(const QString& Text, const TQkRange& Range, const QString& Chars, int32_t& Which)
+{
+    Which = -1;
+    if (!ABC_RangeIsValid(Text, Range))
+        return -1;
+    for (int32_t i = Range.StartIndex; i <= Range.GetEndIndex(); ++i) {
+        const qsizetype k = Chars.indexOf(Text[i]);
+        if (k >= 0) {
+            Which = static_cast<int32_t>(k);
+            return i;
+        }
+    }
+    return -1;
+}
+
+static int32_t FindBlankState(const QString& Text, const TQkRange& Range, bool bFromEnd, bool bWantBlank)
+{
+    if (!ABC_RangeIsValid(Text, Range))
+        return -1;
+    if (bFromEnd) {
+        for (int32_t i = Range.GetEndIndex(); i >= Range.StartIndex; --i)
+            if (ABC_IsBlankChar(Text[i]) == bWantBlank)
+                return i;
+    } else {
+        for (int32_t i = Range.StartIndex; i <= Range.GetEndIndex(); ++i)
+            if (ABC_IsBlankChar(Text[i]) == bWantBlank)
+                return i;
+    }
+    return -1;
+}
+
+int32_t ABC_FindBlank(const QString& Text, const TQkRange& Range, bool bFromEnd)
+{
+    return FindBlankState(Text, Range, bFromEnd, true);
+}
+
+int32_t ABC_FindNonBlank(const QString& Text, const TQkRange& Range, bool bFromEnd)
+{
+    return FindBlankState(Text, Range, bFromEnd, false);
+}
+
+int32_t ABC_FindStringEscaped(const QString& Text, const TQkRange& Range, const QString& Str, int32_t& EndIndex)
+{
+    EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range) || Str.isEmpty())
+        return -1;
+    if (Str.size() == 1 && Str[0].unicode() <= 32) {
+        int32_t pos = Range.StartIndex;
+        while (pos <= Range.GetEndIndex()) {
+            QChar ch;
+            int32_t end = -1;
+            bool bEscaped = false;
+            ABC_ReadCharAt(Text, TQkRange::Create2(pos, Range.GetEndIndex()), ch, end, bEscaped);
+            if (ch == Str[0]) {
+                EndIndex = end;
+                return pos;
+            }
+            pos = end + 1;
+        }
+        return -1;
+    }
+    const int32_t p = ABC_PosInRange(Text, Range, Str);
+    if (p >= 0)
+        EndIndex = p + static_cast<int32_t>(Str.size()) - 1;
+    return p;
+}
+
+int32_t ABC_FindFirstOfStringsEscaped(const QString& Text, const TQkRange& Range, const QStringList& Strings,
+                                      int32_t& Which, int32_t& EndIndex)
+{
+    Which = -1;
+    EndIndex = -1;
+    int32_t best = -1;
+    for (int32_t i = 0; i < Strings.size(); ++i) {
+        int32_t end = -1;
+        const int32_t p = ABC_FindStringEscaped(Text, Range, Strings[i], end);
+        if (p >= 0 && (best < 0 || p < best)) {
+            best = p;
+            Which = i;
+            EndIndex = end;
+        }
+    }
+    return best;
+}
+
+QString ABC_GetTextOfRange(const QString& Text, const TQkRange& Range)
+{
+    if (!ABC_RangeIsValid(Text, Range))
+        return {};
+    return Text.mid(Range.StartIndex, Range.Length);
+}
+
+QString ABC_GetTextOfNonEmptyRange(const QString& Text, const TQkRange& Range)
+{
+    if (!Range.IsNonEmpty())
+        return {};
+    return Text.mid(Range.StartIndex, Range.Length);
+}
+
+TQkRange ABC_TrimRange(const QString& Text, const TQkRange& Range)
+{
+    const int32_t first = ABC_FindNonBlank(Text, Range, false);
+    if (first < 0)
+        return TQkRange::Invalid();
+    const int32_t last = ABC_FindNonBlank(Text, Range, true);
+    return TQkRange::Create2(first, last);
+}
+
+TQkRange ABC_GetFirstTokenRange(const QString& Text, const TQkRange& Range)
+{
+    const int32_t first = ABC_FindNonBlank(Text, Range, false);
+    if (first < 0)
+        return TQkRange::Invalid();
+    const int32_t blank = ABC_FindBlank(Text, TQkRange::Create2(first, Range.GetEndIndex()), false);
+    return TQkRange::Create2(first, blank < 0 ? Range.GetEndIndex() : blank - 1);
+}
+
+bool ABC_RangeIsEnclosedBy(const QString& Text, const TQkRange& Range, const QString& Open, const QString& Close)
+{
+    if (!ABC_RangeIsValid(Text, Range))
+        return false;
+    if (!QStringView(Text).mid(Range.StartIndex).startsWith(Open))
+        return false;
+    if (Range.Length < Close.size() ||
+        QStringView(Text).mid(Range.GetEndIndex() - Close.size() + 1, Close.size()) != Close)
+        return false;
+    const int32_t close = ABC_FindMatchingClose(Text, Range, Open, Close);
+    return close >= 0 && close + Close.size() - 1 == Range.GetEndIndex();
+}
+
+bool ABC_RangeIsInBraces(const QString& Text, const TQkRange& Range)
+{
+    return ABC_RangeIsEnclosedBy(Text, Range, QStringLiteral("{"), QStringLiteral("}"));
+}
+
+bool ABC_TextIsInBraces(const QString& Text)
+{
+    return ABC_RangeIsInBraces(Text, TQkRange::Create(0, static_cast<int32_t>(Text.size())));
+}
+
+TQkRange ABC_RemoveBracesFromRange(const QString& Text, const TQkRange& Range)
+{
+    if (ABC_RangeIsInBraces(Text, Range))
+        return TQkRange::Create(Range.StartIndex + 1, Range.Length - 2);
+    return Range;
+}
+
+QString ABC_RemoveBraces(const QString& Text)
+{
+    if (ABC_TextIsInBraces(Text))
+        return Text.mid(1, Text.size() - 2);
+    return Text;
+}
+
+QString ABC_GetTextOfRangeWithoutBraces(const QString& Text, const TQkRange& Range)
+{
+    const TQkRange inner = ABC_RemoveBracesFromRange(Text, Range);
+    return inner.Length == 0 ? QString() : ABC_GetTextOfRange(Text, inner);
+}
+
+bool ABC_RangeIsBlank(const QString& Text, const TQkRange& Range)
+{
+    if (!ABC_RangeIsValid(Text, Range))
+        return true;
+    return ABC_FindNonBlank(Text, Range) < 0;
+}
+
+bool ABC_IsBlankText(QStringView Text)
+{
+    for (QChar c : Text)
+        if (c.unicode() > 0x20)
+            return false;
+    return true;
+}
+
+bool ABC_IsBlankRange(const QString& Text, const TQkRange& Range)
+{
+    if (Range.Length <= 0)
+        return true;
+    return ABC_IsBlankText(QStringView(Text).mid(std::max(0, Range.StartIndex), Range.Length));
+}
+
+bool ABC_RangeIsLetterOrDigit(const QString& Text, const TQkRange& Range)
+{
+    if (!ABC_RangeIsValid(Text, Range))
+        return false;
+    for (int32_t i = Range.StartIndex; i <= Range.GetEndIndex(); ++i)
+        if (!Text[i].isLetterOrNumber())
+            return false;
+    return true;
+}
+
+bool ABC_IsWideOnlyText(QStringView Text)
+{
+    for (QChar c : Text)
+        if (!(c.unicode() > 0x2FFF || c == u' '))
+            return false;
+    return true;
+}
+
+bool ABC_SameTextAtRange(const QString& Text, const TQkRange& Range, const QString& Str)
+{
+    if (!ABC_RangeIsValid(Text, Range) || Range.Length != Str.size())
+        return false;
+    return QStringView(Text).mid(Range.StartIndex, Range.Length).compare(Str, Qt::CaseInsensitive) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// Keywords and braces
+
+bool ABC_MatchKeywordAt(const QString& Text, const TQkRange& Range, const QString& Keyword, bool bIgnoreCase,
+                        bool bNeedBlankAfter)
+{
+    if (!ABC_RangeIsValid(Text, Range) || Keyword.isEmpty())
+        return false;
+    // Characters after the range end take part in the comparison.
+    if (Range.StartIndex + Keyword.size() > Text.size())
+        return false;
+    const QStringView part = QStringView(Text).mid(Range.StartIndex, Keyword.size());
+    if (part.compare(Keyword, bIgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive) != 0)
+        return false;
+    if (!bNeedBlankAfter)
+        return true;
+    const int32_t last = Range.StartIndex + static_cast<int32_t>(Keyword.size()) - 1;
+    return last == Range.GetEndIndex() || ABC_IsBlankAt(Text, last + 1);
+}
+
+bool ABC_MatchLongestKeyword(const QString& Text, const TQkRange& Range, const QStringList& Keywords,
+                             bool bIgnoreCase, bool bNeedBlankAfter, int32_t& KeywordIndex, int32_t& EndIndex)
+{
+    KeywordIndex = -1;
+    EndIndex = -1;
+    qsizetype bestLen = 0;
+    for (int32_t i = 0; i < Keywords.size(); ++i) {
+        if (Keywords[i].size() > bestLen && ABC_MatchKeywordAt(Text, Range, Keywords[i], bIgnoreCase, bNeedBlankAfter)) {
+            bestLen = Keywords[i].size();
+            KeywordIndex = i;
+        }
+    }
+    if (KeywordIndex < 0)
+        return false;
+    EndIndex = Range.StartIndex + static_cast<int32_t>(bestLen) - 1;
+    return true;
+}
+
+int32_t ABC_FindMatchingClose(const QString& Text, const TQkRange& Range, const QString& Open, const QString& Close)
+{
+    if (!ABC_RangeIsValid(Text, Range) || Open.isEmpty() || Close.isEmpty())
+        return -1;
+    if (Range.Length < Open.size() ||
+        QStringView(Text).mid(Range.StartIndex, Open.size()).compare(Open, Qt::CaseInsensitive) != 0)
+        return -1;
+    const bool bSame = Open == Close;
+    const QStringList pair{Open, Close};
+    int32_t depth = 1;
+    int32_t pos = Range.StartIndex + static_cast<int32_t>(Open.size());
+    while (pos <= Range.GetEndIndex()) {
+        int32_t which = -1;
+        const TQkRange rest = TQkRange::Create2(pos, Range.GetEndIndex());
+        const int32_t found = bSame ? ABC_PosInRange(Text, rest, Close) : ABC_FindFirstOfStrings(Text, rest, pair, which);
+        if (found < 0)
+            return -1;
+        if (!bSame && which == 0) {
+            ++depth;
+            pos = found + static_cast<int32_t>(Open.size());
+            continue;
+        }
+        --depth;
+        if (depth == 0)
+            return found;
+        pos = found + static_cast<int32_t>(Close.size());
+    }
+    return -1;
+}
+
+bool ABC_GetEnclosedRange(const QString& Text, const TQkRange& Range, const QString& Open, const QString& Close,
+                          TQkRange& Inner, int32_t& EndIndex)
+{
+    const int32_t close = ABC_FindMatchingClose(Text, Range, Open, Close);
+    if (close < 0) {
+        Inner.SetToInvalid();
+        EndIndex = Range.GetEndIndex();
+        return false;
+    }
+    Inner = TQkRange::Create2(Range.StartIndex + static_cast<int32_t>(Open.size()), close - 1);
+    EndIndex = close + static_cast<int32_t>(Close.size()) - 1;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Numbers
+
+bool ABC_ParseInteger(const QString& Text, const TQkRange& Range, int32_t& Value, int32_t& EndIndex)
+{
+    Value = 0;
+    EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range))
+        return false;
+    int32_t i = Range.StartIndex;
+    const bool bNegative = Text[i] == u'-';
+    if (bNegative)
+        ++i;
+    int64_t acc = 0;
+    int32_t last = -1;
+    for (; i <= Range.GetEndIndex() && ABC_IsDigitChar(Text[i]); ++i) {
+        acc = acc * 10 + (Text[i].unicode() - u'0');
+        // Accumulate in 64 bits and refuse a value that does not fit.
+        if (acc > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + (bNegative ? 1 : 0))
+            return false;
+        last = i;
+    }
+    if (last < 0)
+        return false;
+    Value = static_cast<int32_t>(bNegative ? -acc : acc);
+    EndIndex = last;
+    return true;
+}
+
+bool ABC_ParseFloat(const QString& Text, const TQkRange& Range, float& Value, int32_t& EndIndex, bool bWholeRange)
+{
+    Value = 0;
+    EndIndex = -1;
+    int32_t intPart = 0;
+    int32_t intEnd = -1;
+    if (!ABC_ParseInteger(Text, Range, intPart, intEnd))
+        return false;
+    float value = static_cast<float>(intPart);
+    int32_t end = intEnd;
+    const int32_t pointPos = intEnd + 1;
+    if (pointPos <= Range.GetEndIndex() && Text[pointPos] == u'.') {
+        end = pointPos;
+        if (pointPos + 1 <= Range.GetEndIndex()) {
+            const TQkRange fracRange = TQkRange::Create2(pointPos + 1, Range.GetEndIndex());
+            int32_t frac = 0;
+            int32_t fracEnd = -1;
+            if (ABC_ParseInteger(Text, fracRange, frac, fracEnd)) {
+                if (frac < 0 || Text[pointPos + 1] == u'-')
+                    return false; // «1.-5»
+                const int32_t digits = fracEnd - pointPos;
+                double divisor = 1;
+                for (int32_t k = 0; k < digits; ++k)
+                    divisor *= 10;
+                const double magnitude = std::abs(static_cast<double>(intPart)) + frac / divisor;
+                value = static_cast<float>(Text[Range.StartIndex] == u'-' ? -magnitude : magnitude);
+                end = fracEnd;
+            }
+        }
+    }
+    if (bWholeRange && end != Range.GetEndIndex())
+        return false;
+    Value = value;
+    EndIndex = end;
+    return true;
+}
+
+bool ABC_ParseBoolean(const QString& Text, const TQkRange& Range, bool& Value, int32_t& EndIndex, bool bIgnoreCase)
+{
+    Value = false;
+    EndIndex = -1;
+    static const QStringList words{QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("1"),
+                                   QStringLiteral("0")};
+    int32_t which = -1;
+    if (!ABC_MatchLongestKeyword(Text, Range, words, bIgnoreCase, false, which, EndIndex))
+        return false;
+    Value = which == 0 || which == 2;
+    return true;
+}
+
+int32_t ABC_HexDigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+int32_t ABC_DecDigitValue(QChar c) { return ABC_IsDigitChar(c) ? c.unicode() - u'0' : -1; }
+
+// Exactly ACount digits of ABase at the range start, summed into 16 bits.
+static bool ParseFixedDigits(const QString& Text, const TQkRange& Range, int32_t ACount, uint32_t ABase,
+                             int32_t (*ADigitValue)(QChar), char16_t& Value, int32_t& EndIndex)
+{
+    Value = 0;
+    EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range) || Range.Length < ACount)
+        return false;
+    uint32_t v = 0;
+    for (int32_t k = 0; k < ACount; ++k) {
+        const int32_t d = ADigitValue(Text[Range.StartIndex + k]);
+        if (d < 0)
+            return false;
+        v = v * ABase + static_cast<uint32_t>(d);
+    }
+    Value = static_cast<char16_t>(v & 0xFFFF); // a sum above 65535 wraps
+    EndIndex = Range.StartIndex + ACount - 1;
+    return true;
+}
+
+bool ABC_Parse4HexDigits(const QString& Text, const TQkRange& Range, char16_t& Value, int32_t& EndIndex)
+{
+    return ParseFixedDigits(Text, Range, 4, 16, ABC_HexDigitValue, Value, EndIndex);
+}
+
+bool ABC_Parse5DecDigits(const QString& Text, const TQkRange& Range, char16_t& Value, int32_t& EndIndex)
+{
+    return ParseFixedDigits(Text, Range, 5, 10, ABC_DecDigitValue, Value, EndIndex);
+}
+
+bool ABC_ParseColor(const QString& Text, const TQkRange& Range, uint32_t& Color, int32_t& EndIndex)
+{
+    Color = 0xFF000000u;
+    EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range) || Range.Length != 9)
+        return false;
+    const QString s = Text.mid(Range.StartIndex, Range.Length);
+    bool ok = false;
+    int64_t v = 0;
+    if (s.startsWith(u'$')) {
+        v = s.mid(1).toLongLong(&ok, 16);
+        // A hex text converts as a signed 32-bit integer: all 32 bits are taken.
+        ok = ok && v >= 0 && v <= 0xFFFFFFFFLL;
+    } else {
+        v = s.toLongLong(&ok, 10);
+        ok = ok && v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+    }
+    if (!ok)
+        return false;
+    Color = static_cast<uint32_t>(v);
+    EndIndex = Range.GetEndIndex();
+    return true;
+}
+
+static bool ParseLetterSet(const QString& Text, const TQkRange& Range, const char16_t* Letters, uint8_t& Set,
+                           int32_t& EndIndex)
+{
+    Set = 0;
+    EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range) || Text[Range.StartIndex] != u'[')
+        return false;
+    const int32_t close = ABC_FindMatchingClose(Text, Range, QStringLiteral("["), QStringLiteral("]"));
+    if (close < 0)
+        return false;
+    uint8_t set = 0;
+    for (int32_t i = Range.StartIndex + 1; i < close; ++i) {
+        const char16_t u = Text[i].toUpper().unicode();
+        int k = 0;
+        for (; Letters[k]; ++k)
+            if (Letters[k] == u)
+                break;
+        if (!Letters[k])
+            return false;
+        set |= static_cast<uint8_t>(1u << k);
+    }
+    Set = set;
+    EndIndex = close;
+    return true;
+}
+
+bool ABC_ParseFontStyle(const QString& Text, const TQkRange& Range, uint8_t& Style, int32_t& EndIndex)
+{
+    return ParseLetterSet(Text, Range, u"BIUS", Style, EndIndex);
+}
+
+bool ABC_ParseDirectionSet(const QString& Text, const TQkRange& Range, uint8_t& Directions, int32_t& EndIndex)
+{
+    return ParseLetterSet(Text, Range, u"UDLR", Directions, EndIndex);
+}
+
+// ---------------------------------------------------------------------------
+// Escapes
+
+bool ABC_ParseEscapeAt(const QString& Text, const TQkRange& Range, QChar& Ch, int32_t& EndIndex)
+{
+    Ch = QChar(0);
+    EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range) || Range.Length < 2 || Text[Range.StartIndex] != u'\\')
+        return false;
+    const int32_t next = Range.StartIndex + 1;
+    const QChar c = Text[next];
+    if (c == u',' || c == u'n' || c == u's') {
+        Ch = c == u',' ? QChar(u',') : c == u'n' ? QChar(u'\n') : QChar(u' ');
+        EndIndex = next;
+        return true;
+    }
+    char16_t code = 0;
+    int32_t end = -1;
+    if (c == u'x' || c == u'X') {
+        if (next + 1 > Range.GetEndIndex() ||
+            !ABC_Parse4HexDigits(Text, TQkRange::Create2(next + 1, Range.GetEndIndex()), code, end))
+            return false;
+    } else if (!ABC_Parse5DecDigits(Text, TQkRange::Create2(next, Range.GetEndIndex()), code, end)) {
+        return false;
+    }
+    Ch = QChar(code);
+    EndIndex = end;
+    return true;
+}
+
+bool ABC_ReadCharAt(const QString& Text, const TQkRange& Range, QChar& Ch, int32_t& EndIndex, bool& bEscaped)
+{
+    bEscaped = false;
+    Ch = QChar(0);
+    EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range))
+        return false;
+    if (ABC_ParseEscapeAt(Text, Range, Ch, EndIndex)) {
+        bEscaped = true;
+        return true;
+    }
+    Ch = Text[Range.StartIndex];
+    EndIndex = Range.StartIndex;
+    return true;
+}
+
+QString ABC_UnescapeRange(const QString& Text, const TQkRange& Range)
+{
+    QString out;
+    if (!ABC_RangeIsValid(Text, Range))
+        return out;
+    out.reserve(Range.Length);
+    int32_t pos = Range.StartIndex;
+    while (pos <= Range.GetEndIndex()) {
+        QChar ch;
+        int32_t end = -1;
+        bool bEscaped = false;
+        ABC_ReadCharAt(Text, TQkRange::Create2(pos, Range.GetEndIndex()), ch, end, bEscaped);
+        out += ch;
+        pos = end + 1;
+    }
+    return out;
+}
+
+QString ABC_UnescapeRangeOrEmpty(const QString& Text, const TQkRange& Range)
+{
+    return ABC_RangeIsValid(Text, Range) ? ABC_UnescapeRange(Text, Range) : QString();
+}
+
+QString ABC_UnescapeText(const QString& Text)
+{
+    return ABC_UnescapeRange(Text, TQkRange::Create(0, static_cast<int32_t>(Text.size())));
+}
+
+bool ABC_IsEscapedBlankAt(const QString& Text, const TQkRange& Range)
+{
+    QChar ch;
+    int32_t end = -1;
+    bool bEscaped = false;
+    return ABC_ReadCharAt(Text, Range, ch, end, bEscaped) && ch.unicode() < u'!';
+}
+
+int32_t ABC_CountLeadingBlanks(const QString& Text, const TQkRange& Range, int32_t& LastIndex)
+{
+    LastIndex = -1;
+    int32_t count = 0;
+    if (!ABC_RangeIsValid(Text, Range))
+        return 0;
+    int32_t pos = Range.StartIndex;
+    while (pos <= Range.GetEndIndex()) {
+        QChar ch;
+        int32_t end = -1;
+        bool bEscaped = false;
+        ABC_ReadCharAt(Text, TQkRange::Create2(pos, Range.GetEndIndex()), ch, end, bEscaped);
+        if (ch.unicode() >= u'!')
+            break;
+        ++count;
+        LastIndex = end;
+        pos = end + 1;
+    }
+    return count;
+}
+
+QString ABC_EscapeChar(QChar Ch, bool bBlankAsEscape, bool bForce, bool bDecimal)
+{
+    const char16_t u = Ch.unicode();
+    auto coded = [&]() {
+        return bDecimal ? Format("\\%.5d", static_cast<int>(u)) : QStringLiteral("\\x") + HexLower(u, 4);
+    };
+    if (bForce)
+        return coded();
+    if ((u >= 0x21 && u <= 0x7E) || (u >= 0x3000 && u <= 0x9FFF))
+        return QString(Ch);
+    // LF has its own escape; tab and CR are written as codes, because "\t"
+    // and "\r" do not read back as those characters.
+    if (u == u'\n')
+        return QStringLiteral("\\n");
+    if (u == u' ')
+        return bBlankAsEscape ? QStringLiteral("\\s") : QStringLiteral(" ");
+    return coded();
+}
+
+QString ABC_EscapeText(const QString& Text, bool bBlankAsEscape, bool bForce, bool bDecimal)
+{
+    QString out;
+    out.reserve(Text.size());
+    for (QChar c : Text)
+        out += ABC_EscapeChar(c, bBlankAsEscape, bForce, bDecimal);
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Splitting
+
+void ABC_SplitRange(const QString& Text, const TQkRange& Range, QChar Separator, bool bKeepBraces, bool bTrim,
+                    TRangeArray& Ranges)
+{
+    Ranges.clear();
+    if (!ABC_RangeIsValid(Text, Range))
+        return;
+    const int32_t end = Range.GetEndIndex();
+    auto addPiece = [&](int32_t s, int32_t e) {
+        TQkRange piece = TQkRange::Create2(s, e);
+        Ranges.push_back(bTrim ? ABC_TrimRange(Text, piece) : piece);
+    };
+    int32_t start = Range.StartIndex;
+    int32_t pos = start;
+    while (pos <= end) {
+        const QChar c = Text[pos];
+        if (bKeepBraces && c == u'{') {
+            const int32_t close = ABC_FindMatchingClose(Text, TQkRange::Create2(pos, end), QStringLiteral("{"),
+                                                        QStringLiteral("}"));
+            if (close < 0) {
+                pos = end + 1; // an unmatched group runs to the range end
+                break;
+            }
+            pos = close + 1;
+            continue;
+        }
+        if (c == Separator) {
+            addPiece(start, pos - 1);
+            start = pos + 1;
+            if (start > end)
+                return; // a separator at the very end adds no empty piece
+        }
+        ++pos;
+    }
+    addPiece(start, end);
+}
+
+void ABC_SplitRangeByBlanks(const QString& Text, const TQkRange& Range, bool bKeepBraces, TRangeArray& Tokens)
+{
+    Tokens.clear();
+    if (!ABC_RangeIsValid(Text, Range))
+        return;
+    const int32_t end = Range.GetEndIndex();
+    int32_t pos = ABC_FindNonBlank(Text, Range);
+    while (pos >= 0 && pos <= end) {
+        const int32_t start = pos;
+        int32_t tokenEnd = end;
+        while (pos <= end) {
+            const QChar c = Text[pos];
+            if (bKeepBraces) {
+                if (c == u' ' || c == u'\t') {
+                    tokenEnd = pos - 1;
+                    break;
+                }
+                if (c == u'{') {
+                    const int32_t close = ABC_FindMatchingClose(Text, TQkRange::Create2(pos, end),
+                                                                QStringLiteral("{"), QStringLiteral("}"));
+                    if (close < 0 || close >= end - 1) {
+                        pos = end + 1;
+                        tokenEnd = end;
+                        break;
+                    }
+                    pos = close + 1;
+                    continue;
+                }
+            } else if (ABC_IsBlankChar(c)) {
+                tokenEnd = pos - 1;
+                break;
+            }
+            ++pos;
+        }
+        if (pos > end)
+            tokenEnd = end;
+        Tokens.push_back(TQkRange::Create2(start, tokenEnd));
+        if (tokenEnd >= end)
+            return;
+        pos = ABC_FindNonBlank(Text, TQkRange::Create2(tokenEnd + 1, end));
+    }
+}
+
+bool ABC_ParseNameAndValues(const QString& Text, const TQkRange& Range, QChar AssignChar, QChar Separator,
+                            bool bKeepBraces, bool bNeedValues, TQkRange& NameRange, TRangeArray& ValueRanges,
+                            int32_t& EndIndex)
+{
+    NameRange.SetToInvalid();
+    ValueRanges.clear();
+    EndIndex = -1;
+    int32_t which = -1;
+    const int32_t assign = ABC_FindFirstOfChars(Text, Range, QString(AssignChar), which);
+    if (assign < 0)
+        return false;
+    const TQkRange name = assign > Range.StartIndex ? ABC_TrimRange(Text, TQkRange::Create2(Range.StartIndex, assign - 1))
+                                                    : TQkRange::Invalid();
+    if (name.IsInvalidOrEmpty())
+        return false;
+    TRangeArray values;
+    const TQkRange rest = TQkRange::Create2(assign + 1, Range.GetEndIndex());
+    if (!ABC_RangeIsBlank(Text, rest))
+        ABC_SplitRange(Text, rest, Separator, bKeepBraces, true, values);
+    if (bNeedValues && values.empty())
+        return false;
+    NameRange = name;
+    ValueRanges = values;
+    // A blank piece is kept in its place but does not end the item.
+    EndIndex = assign;
+    for (const TQkRange& v : values)
+        if (v.IsNonEmpty())
+            EndIndex = v.GetEndIndex();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Lines and comments
+
+void ABC_Scan_GetLineRanges(const QString& Text, bool bIncludeLineBreak, TRangeArray& Lines)
+{
+    Lines.clear();
+    const int32_t n = static_cast<int32_t>(Text.size());
+    int32_t start = 0;
+    int32_t i = 0;
+    while (i < n) {
+        const QChar c = Text[i];
+        if (c != u'\r' && c != u'\n') {
+            ++i;
+            continue;
+        }
+        const int32_t breakLen = (c == u'\r' && i + 1 < n && Text[i + 1] == u'\n') ? 2 : 1;
+        Lines.push_back(TQkRange::Create2(start, bIncludeLineBreak ? i + breakLen - 1 : i - 1));
+        i += breakLen;
+        start = i;
+    }
+    if (start < n)
+        Lines.push_back(TQkRange::Create2(start, n - 1));
+}
+
+bool ABC_Scan_PosToLineIndex(const TRangeArray& Lines, int32_t Pos, bool bPastEndIsNewLine, int32_t& LineIndex,
+                             int32_t& Column)
+{
+    LineIndex = -1;
+    Column = 0;
+    if (Lines.empty())
+        return false;
+    const int32_t count = static_cast<int32_t>(Lines.size());
+    if (Pos < Lines.back().GetEndIndex()) {
+        // Lines are in text order with increasing end indexes.
+        const auto it = std::lower_bound(Lines.begin(), Lines.end(), Pos,
+                                         [](const TQkRange& r, int32_t p) { return r.GetEndIndex() < p; });
+        const int32_t k = static_cast<int32_t>(it - Lines.begin());
+        if (k < count && Lines[k].StartIndex <= Pos)
+            LineIndex = k;
+        else if (k > 0 && Pos == Lines[k - 1].GetEndIndex() + 1 && k - 1 < count - 1)
+            LineIndex = k - 1; // on the line break of the line before
+        else
+            LineIndex = std::min(k, count - 1);
+        Column = Pos - Lines[LineIndex].StartIndex;
+        return true;
+    }
+    if (bPastEndIsNewLine) {
+        LineIndex = count;
+        Column = 0;
+    } else {
+        LineIndex = count - 1;
+        Column = Pos - Lines.back().StartIndex;
+    }
+    return true;
+}
+
+void ABC_Scan_GetLineIndexesOfRange(const TRangeArray& Lines, const TQkRange& Range, int32_t& FirstLine,
+                                    int32_t& LastLine)
+{
+    FirstLine = -1;
+    LastLine = -1;
+    int32_t first = -1, last = -1, col = 0;
+    if (!ABC_Scan_PosToLineIndex(Lines, Range.StartIndex, false, first, col) ||
+        !ABC_Scan_PosToLineIndex(Lines, Range.GetEndIndex(), false, last, col))
+        return;
+    FirstLine = first;
+    LastLine = last;
+}
+
+void ABC_Scan_GetBlockCommentRanges(const QString& Text, TRangeArray& Comments)
+{
+    Comments.clear();
+    const int32_t n = static_cast<int32_t>(Text.size());
+    const QString open = QStringLiteral("/*");
+    const QString close = QStringLiteral("*/");
+    int32_t pos = 0;
+    while (pos < n) {
+        const int32_t start = static_cast<int32_t>(Text.indexOf(open, pos));
+        if (start < 0)
+            return;
+        const int32_t end = ABC_FindMatchingClose(Text, TQkRange::Create2(start, n - 1), open, close);
+        if (end < 0)
+            return; // an unclosed opener opens no comment at all
+        Comments.push_back(TQkRange::Create2(start, end + 1));
+        pos = end + 2;
+    }
+}
+
+void ABC_Scan_GetLineCommentRanges(const QString&, TRangeArray& Comments)
+{
+    // "//" is ordinary text to the scanner: the score text has no line comment.
+    Comments.clear();
+}
+
+void ABC_Scan_GetCommentRangeArray(const QString& Text, TRangeArray& Comments)
+{
+    TRangeArray blocks;
+    ABC_Scan_GetBlockCommentRanges(Text, blocks);
+    TRangeArray lineComments;
+    ABC_Scan_GetLineCommentRanges(Text, lineComments);
+    if (lineComments.empty()) {
+        Comments = std::move(blocks);
+        return;
+    }
+    for (const auto& b : blocks) {
+        bool bMerged = false;
+        for (auto& l : lineComments)
+            if (l.IntersectsWith(b)) {
+                l.MyMerge(b);
+                bMerged = true;
+            }
+        if (!bMerged)
+            lineComments.push_back(b);
+    }
+    DynArray_SortRanges(lineComments);
+    Comments = std::move(lineComments);
+}
+
+void ABC_Scan_GetNonCommentRanges(const TRangeArray& Lines, const TRangeArray& Comments, const QString& Text,
+                                  TTwoDimArrayOfTQkRange& PerLine)
+{
+    PerLine.assign(Lines.size(), TRangeArray());
+    for (size_t i = 0; i < Lines.size(); ++i)
+        PerLine[i].push_back(ABC_TrimRange(Text, Lines[i]));
+    for (const auto& comment : Comments) {
+        int32_t first = -1, last = -1;
+        ABC_Scan_GetLineIndexesOfRange(Lines, comment, first, last);
+        if (first < 0)
+            continue;
+        for (int32_t li = first; li <= last; ++li) {
+            TRangeArray& pieces = PerLine[li];
+            TQkRange left, right;
+            TQkRange::Exclude(pieces.back(), comment, left, right);
+            if (left.IsNonEmpty()) {
+                pieces.back() = ABC_TrimRange(Text, left);
+                if (right.IsNonEmpty())
+                    pieces.push_back(ABC_TrimRange(Text, right));
+            } else {
+                pieces.back() = right.IsNonEmpty() ? ABC_TrimRange(Text, right) : TQkRange::Invalid();
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Text transforms
+
+QString IntToStr_LeadingZeros(int32_t Value, int32_t Width)
+{
+    QString s = QString::number(Value);
+    if ((Width == 2 || Width == 3 || Width == 4) && Value >= 0 && s.size() < Width)
+        s.prepend(QString(Width - s.size(), u'0'));
+    return s;
+}
+
+QString ABC_ReplaceRange(const QString& Text, const TQkRange& Range, const QString& NewStr)
+{
+    if (!ABC_RangeIsValid(Text, Range))
+        return Text;
+    QString s = Text;
+    s.replace(Range.StartIndex, Range.Length, NewStr);
+    return s;
+}
+
+QString String_ReplaceFirstChar(const QString& Text, QChar Ch)
+{
+    if (Text.isEmpty())
+        return Text;
+    QString s = Text;
+    s[0] = Ch;
+    return s;
+}
+
+QString String_ReplaceAll(const QString& Text, const QString& Old, const QString& New)
+{
+    if (Old.isEmpty())
+        return Text;
+    QString s = Text;
+    return s.replace(Old, New);
+}
+
+void Strings_DeleteBlankLines(QStringList& Lines)
+{
+    Lines.removeIf([](const QString& l) { return ABC_IsBlankText(l); });
+}
+
+QStringList Text_ToStringArray(const QString& Text, bool bTrim)
+{
+    TRangeArray lines;
+    ABC_Scan_GetLineRanges(Text, false, lines);
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(lines.size()));
+    for (const auto& r : lines) {
+        const QString line = r.Length > 0 ? Text.mid(r.StartIndex, r.Length) : QString();
+        out.append(bTrim ? line.trimmed() : line);
+    }
+    return out;
+}
+
+QString ABC_AdjustLineBreak(const QString& Text)
+{
+    QString s = Text;
+    s.remove(u'\n');
+    return s;
+}
+
+QString ABC_LineBreaksToBlanks(const QString& Text)
+{
+    QString s = Text;
+    for (auto& c : s)
+        if (c == u'\r' || c == u'\n')
+            c = u' ';
+    return s;
+}
+
+QString ABC_LineBreaksToEscape(const QString& Text)
+{
+    QString s = Text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
+    s.replace(QStringLiteral("\n"), QStringLiteral("\\n"));
+    return s;
+}
+
+QString ABC_TrimLines(const QString& Text)
+{
+    QStringList lines = Text_ToStringArray(Text, true);
+    while (!lines.isEmpty() && ABC_IsBlankText(lines.first()))
+        lines.removeFirst();
+    return lines.join(u'\r');
+}
+
+QString ABC_ResetControlOptionsAWCoef(const QString& Text)
+{
+    QString s = Text;
+    const QString marker = QStringLiteral("{C:");
+    qsizetype pos = s.indexOf(marker);
+    while (pos >= 0) {
+        const int32_t numStart = static_cast<int32_t>(pos + marker.size());
+        float value = 0;
+        int32_t end = -1;
+        if (numStart < s.size() &&
+            ABC_ParseFloat(s, TQkRange::Create2(numStart, static_cast<int32_t>(s.size()) - 1), value, end) &&
+            value != 0)
+            s.replace(numStart, end - numStart + 1, QStringLiteral("0"));
+        pos = s.indexOf(marker, pos + 4);
+    }
+    return s;
+}
+
+bool ABC_IsEllipsis(QStringView Text)
+{
+    if (Text.isEmpty())
+        return false;
+    if (std::all_of(Text.begin(), Text.end(), [](QChar c) { return c == u'…'; }))
+        return true;
+    return Text.size() >= 3 && std::all_of(Text.begin(), Text.end(), [](QChar c) { return c == u'.'; });
+}
+
+static bool IsAsciiLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+}
+
+QString ABC_RemoveBlanksExceptBetweenLetters(const QString& Text)
+{
+    QString out;
+    out.reserve(Text.size());
+    const qsizetype n = Text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = Text[i];
+        if (c.unicode() == 0xA0)
+            continue;
+        if (ABC_IsBlankChar(c)) {
+            if (i == 0 || i == n - 1)
+                continue;
+            if (!IsAsciiLetter(Text[i - 1]) && !IsAsciiLetter(Text[i + 1]))
+                continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+QString ABC_ProtectLeadingSlashes(const QString& Text)
+{
+    QString s = Text;
+    auto protectRun = [&s](qsizetype from) {
+        for (qsizetype i = from; i < s.size() && s[i] == u'/'; ++i)
+            s[i] = QChar(0x3000);
+    };
+    protectRun(0);
+    qsizetype pos = s.indexOf(QStringLiteral("\\n"));
+    while (pos >= 0) {
+        if (pos + 2 < s.size())
+            protectRun(pos + 2);
+        pos = s.indexOf(QStringLiteral("\\n"), pos + 2);
+    }
+    return s;
+}
+
+QString ABC_RestoreLeadingSlashes(const QString& Text)
+{
+    QString s = Text;
+    for (qsizetype i = 0; i < s.size() && s[i].unicode() == 0x3000; ++i)
+        s[i] = u'/';
+    return s;
+}
+
+QString Lyric_BraceGroupSyllables(const QString& Text, bool bCentred)
+{
+    QString s = Text;
+    const QString open = bCentred ? QStringLiteral("{[") : QStringLiteral("{");
+    const QString close = bCentred ? QStringLiteral("]}") : QStringLiteral("}");
+    const qsizetype skip = bCentred ? 5 : 3;
+    qsizetype runStart = -1;
+    qsizetype i = 0;
+    // Puts braces around s[runStart..runEnd] and returns the position to go on from.
+    auto closeRun = [&](qsizetype runEnd, qsizetype closer) {
+        s.insert(runEnd + 1, close);
+        s.insert(runStart, open);
+        runStart = -1;
+        return closer + skip;
+    };
+    while (i < s.size()) {
+        const QChar c = s[i];
+        const bool bMark = ABC_IsSyllableMark(c);
+        const bool bSeparator = ABC_IsSyllableSeparator(c);
+        if (!bMark && !bSeparator) {
+            if (runStart < 0)
+                runStart = i;
+            ++i;
+            continue;
+        }
+        if (runStart >= 0) {
+            i = closeRun(bMark ? i : i - 1, i);
+            continue;
+        }
+        if (c == u'{') {
+            qsizetype next = -1;
+            for (qsizetype k = i + 1; k < s.size(); ++k)
+                if (s[k] == u'\r' || s[k] == u'\n' || s[k] == u'}') {
+                    next = k;
+                    break;
+                }
+            if (next < 0)
+                break;
+            i = next;
+        }
+        ++i;
+    }
+    if (runStart >= 0)
+        closeRun(s.size() - 1, s.size() - 1);
+    s.remove(u' ');
+    s.replace(QStringLiteral("{}"), QString());
+    return s;
+}
+
+bool ABC_ParseBraceGroupText(const QString& Text, const TQkRange& Range, QString& Content, int32_t& EndIndex)
+{
+    Content.clear();
+    EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range) || Text[Range.StartIndex] != u'{')
+        return false;
+    const int32_t close = ABC_FindMatchingClose(Text, Range, QStringLiteral("{"), QStringLiteral("}"));
+    if (close < 0)
+        return false;
+    const QString inner = Text.mid(Range.StartIndex + 1, close - Range.StartIndex - 1);
+    for (const QString& kw : ABC_ArticulationKeywords())
+        if (inner.contains(kw))
+            return false;
+    if (inner.startsWith(QStringLiteral("C:")))
+        return false;
+    if (inner.size() >= 2 && inner[0] == u'(' && ABC_IsDigitChar(inner[1]))
+        return false;
+    if (!inner.isEmpty() && (inner[0] == u'#' || ABC_IsDigitChar(inner[0]) || inner[0] == u'b') &&
+        std::all_of(inner.begin(), inner.end(), [](QChar c) { return c == u'#' || c == u'b' || ABC_IsDigitChar(c); }))
+        return false;
+    QString content = inner;
+    content.removeIf([](QChar c) { return ABC_IsBlankChar(c); });
+    Content = content.isEmpty() ? QString(QChar(0)) : content;
+    EndIndex = close;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Fixed arrays and dynamic arrays
+
+template <size_t N>
+static QString CharArrayToString(const std::array<char16_t, N>& A)
+{
+    size_t len = 0;
+    while (len < N && A[len] != 0)
+        ++len;
+    return QString::fromUtf16(A.data(), static_cast<qsizetype>(len));
+}
+
+template <size_t N>
+static void CharArrayFromString(std::array<char16_t, N>& A, const QString& S)
+{
+    A.fill(0);
+    const size_t len = std::min<size_t>(static_cast<size_t>(S.size()), N - 1);
+    for (size_t i = 0; i < len; ++i)
+        A[i] = S[static_cast<qsizetype>(i)].unicode();
+}
+
+QString CharArray1_ToString(const TNvx4CharArray1& A) { return CharArrayToString(A); }
+QString CharArray2_ToString(const TNvx4CharArray2& A) { return CharArrayToString(A); }
+void CharArray1_FromString(TNvx4CharArray1& A, const QString& S) { CharArrayFromString(A, S); }
+void CharArray2_FromString(TNvx4CharArray2& A, const QString& S) { CharArrayFromString(A, S); }
+
+void DynArray_SortRanges(TRangeArray& A)
+{
+    std::sort(A.begin(), A.end(), [](const TQkRange& a, const TQkRange& b) {
+        if (a.StartIndex != b.StartIndex)
+            return a.StartIndex < b.StartIndex;
+        return a.GetEndIndex() < b.GetEndIndex();
+    });
+}

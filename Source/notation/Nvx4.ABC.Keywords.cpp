@@ -1,0 +1,185 @@
+#include "Nvx4.ABC.Keywords.h"
+
+const QStringList& ABC_FontUsageKeywords()
+{
+    static const QStringList list{
+        "Core", "Default", "Intro", "Title", "SubTitle", "SubTitle2", "WordsByAndMusicBy",
+        "KeyAndMeters", "Expression", "Lyric", "LyricPrefix", "LyricVerseIndex", "LyricExtra1", "LyricExtra2",
+        "DrumPitch", "AuxInfo", "Text", "FangZi", "AttachText1", "AttachText2", "AttachText3", "AttachText4",
+        "PartName", "Memo1", "Memo2", "Memo3", "Memo4", "WaterMark"};
+    return list;
+}
+
+const QStringList& ABC_FontUsageDisplayNames()
+{
+    static const QStringList list{
+        "Core", "缺省", "引语", "曲名", "副标题", "副标题2", "词曲作者", "调号拍号", "速度表情", "歌词",
+        "歌词前缀", "歌词段号", "歌词附加1", "歌词附加2", "锣鼓经", "辅助信息", "标准文字", "房子",
+        "特殊文字1", "特殊文字2", "特殊文字3", "特殊文字4", "声部名称", "文本框1", "文本框2", "文本框3",
+        "文本框4", "水印"};
+    return list;
+}
+
+const QStringList& ABC_ContinueStyleKeywords()
+{
+    static const QStringList list{"Full", "Left", "Right"};
+    return list;
+}
+
+const QStringList& ABC_FangZiKeywords()
+{
+    static const QStringList list{"Full", "Left", "Right", "RepeatNoCount", "DashedLine", "Line", "WaveLine"};
+    return list;
+}
+
+const QStringList& ABC_ArticulationKeywords()
+{
+    static const QStringList list{"DunYin", "ZhongYin", "BaoChiYin", "YanYin",
+                                  "BoYin",  "DunYin2",  "BoYin2",    "ChanYin"};
+    return list;
+}
+
+const QStringList& ABC_SectionNames()
+{
+    static const QStringList list{".Options", ".Fonts", ".Title", ".Voice", ".Words", ".Attachments", ".Page"};
+    return list;
+}
+
+const QStringList& ABC_OftenKeywords()
+{
+    static const QStringList list{
+        "HuanQi", "Repeat-DC", "Repeat-DS", "Repeat-Fine", "Repeat-Coda", "Repeat-Segno", "Force-ppp",
+        "Force-pp", "Force-p", "Force-mp", "Force-mf", "Force-f", "Force-ff", "Force-fff", "DunYin", "ZhongYin",
+        "BaoChiYin", "RenYiYanChang", "BoYin", "BoYin-down", "ChanYin", "YuanKuoHao-Left", "YuanKuoHao-Right",
+        "GlideUp-Arc", "GlideDown-Arc", "GlideUp-Wave", "GlideDown-Wave", "FineUp", "FineDown", "ZhenYin",
+        "WaveVert", "LineVert", "WaveHorz", "LineHorz", "Ring", "Circle", "rit", "DS1", "DS2", "Segno1",
+        "Segno2", "DS3", "DS12", "DS13", "DS23", "Segno3", "Segno12", "Segno13", "Segno23"};
+    return list;
+}
+
+const QStringList& ABC_TempoForms()
+{
+    static const QStringList list{"J=", "J_=", "J.=", "J2=", "J2.="};
+    return list;
+}
+
+QString ABC_FangZiKeyword(TNvx4AttachFangZiType AType, TNvx4LineSymbolContinueStyle AStyle)
+{
+    const int index = AType == afztFangZi ? static_cast<int>(AStyle) : 2 + static_cast<int>(AType);
+    return ABC_FangZiKeywords().value(index);
+}
+
+const QStringList& ABC_TextElementTags()
+{
+    static const QStringList list{"GAP:", "bny:", "wlv:", "wlh:", "slv:", "slh:", "glh:", "glv:", "rct:",
+                                  "els:", "ovl:", "arc:", "ims:", "cnn:", "nwc:", "sct:", "lac:", "hpf:"};
+    return list;
+}
+
+bool ABC_MatchTextElementTag(const QString& Text, const TQkRange& Range, TNvx4TextElementTag& Tag)
+{
+    Tag = tetGap;
+    if (!ABC_RangeIsValid(Text, Range) || Range.Length < 5)
+        return false;
+    const QStringList& tags = ABC_TextElementTags();
+    for (int i = 0; i < tags.size(); ++i) {
+        if (ABC_SameTextAtRange(Text, TQkRange::Create(Range.StartIndex, 4), tags[i])) {
+            Tag = static_cast<TNvx4TextElementTag>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ABC_ParseFontUsage(const QString& Text, const TQkRange& Range, TNvx4FontUsage& FontUsage)
+{
+    FontUsage = fuDefault;
+    int32_t index = -1;
+    int32_t end = -1;
+    if (!ABC_MatchLongestKeyword(Text, Range, ABC_FontUsageKeywords(), true, true, index, end))
+        return false;
+    FontUsage = static_cast<TNvx4FontUsage>(index);
+    return true;
+}
+
+// The earliest keyword of the list inside the range; ties go to the earlier keyword.
+static bool FindEarliestKeyword(const QString& Text, const TQkRange& Range, const QStringList& Keywords,
+                                int32_t& Which, int32_t& EndIndex)
+{
+    EndIndex = -1;
+    const int32_t pos = ABC_FindFirstOfStrings(Text, Range, Keywords, Which);
+    if (pos < 0)
+        return false;
+    EndIndex = Range.StartIndex + static_cast<int32_t>(Keywords[Which].size()) - 1;
+    return true;
+}
+
+bool ABC_ParseContinueStyle(const QString& Text, const TQkRange& Range, TNvx4LineSymbolContinueStyle& Style,
+                            int32_t& EndIndex)
+{
+    Style = lscsFull;
+    int32_t which = -1;
+    if (!FindEarliestKeyword(Text, Range, ABC_ContinueStyleKeywords(), which, EndIndex))
+        return false;
+    Style = static_cast<TNvx4LineSymbolContinueStyle>(which);
+    return true;
+}
+
+bool ABC_ParseFangZiTypeAndStyle(const QString& Text, const TQkRange& Range, TNvx4AttachFangZiType& FangZiType,
+                                 TNvx4LineSymbolContinueStyle& Style, int32_t& EndIndex)
+{
+    FangZiType = afztFangZi;
+    Style = lscsFull;
+    int32_t which = -1;
+    if (!FindEarliestKeyword(Text, Range, ABC_FangZiKeywords(), which, EndIndex))
+        return false;
+    if (which < 3) {
+        Style = static_cast<TNvx4LineSymbolContinueStyle>(which);
+    } else {
+        FangZiType = static_cast<TNvx4AttachFangZiType>(which - 2);
+    }
+    return true;
+}
+
+bool ABC_ParseTempo(const QString& Text, const TQkRange& Range, float& Tempo, TNvx4TempoIsType& TempoIsType,
+                    int32_t& EndIndex)
+{
+    Tempo = 0;
+    TempoIsType = tit4th;
+    EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range) || Range.Length <= 3)
+        return false;
+    int32_t which = -1;
+    int32_t formEnd = -1;
+    if (!ABC_MatchLongestKeyword(Text, Range, ABC_TempoForms(), true, false, which, formEnd) ||
+        formEnd >= Range.GetEndIndex())
+        return false;
+    float value = 0;
+    int32_t end = -1;
+    if (!ABC_ParseFloat(Text, TQkRange::Create2(formEnd + 1, Range.GetEndIndex()), value, end))
+        return false;
+    if (value < 10 || value > 999)
+        return false;
+    Tempo = value;
+    TempoIsType = static_cast<TNvx4TempoIsType>(which);
+    EndIndex = end;
+    return true;
+}
+
+bool ABC_ParseLineSpacingCoef(const QString& Text, const TQkRange& Range, float& Coef, int32_t& EndIndex)
+{
+    Coef = 1.0f;
+    EndIndex = -1;
+    static const QString keyword = QStringLiteral("LineSpacingCoef");
+    if (!ABC_MatchKeywordAt(Text, Range, keyword, false, false) || Range.Length <= keyword.size())
+        return false;
+    float value = 0;
+    int32_t end = -1;
+    if (!ABC_ParseFloat(Text, TQkRange::Create2(Range.StartIndex + static_cast<int32_t>(keyword.size()),
+                                                Range.GetEndIndex()),
+                        value, end))
+        return false;
+    Coef = value;
+    EndIndex = Range.GetEndIndex();
+    return true;
+}

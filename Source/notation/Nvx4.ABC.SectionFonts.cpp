@@ -1,0 +1,63 @@
+#include "Nvx4.ABC.SectionFonts.h"
+
+#include "MyUtils.Format.h"
+#include "Nvx4.ABC.Common.h"
+#include "Nvx4.ABC.Keywords.h"
+
+void TrecNvx4ABCParseInfo_FontInfo::SetToInvalid()
+{
+    Header.SetToInvalid();
+    FontInfo.SetToInvalid();
+    FontUsage = fuDefault;
+}
+
+QString TrecNvx4ABCParseInfo_FontInfo::ToABCText() const
+{
+    return Format("%s = %s", ABC_FontUsageKeywords().value(FontUsage), FontInfo.ToABCText(false));
+}
+
+bool ABC_Parse_FontItem(const QString& Text, const TQkRange& Range, TrecNvx4ABCParseInfo_FontInfo& Item,
+                        int32_t& EndIndex)
+{
+    Item.SetToInvalid();
+    EndIndex = -1;
+    TQkRange nameRange;
+    TRangeArray values;
+    int32_t end = -1;
+    if (!ABC_ParseNameAndValues(Text, Range, u'=', u',', true, true, nameRange, values, end) || values.size() < 2)
+        return false;
+    TNvx4FontUsage usage = fuDefault;
+    if (!ABC_ParseFontUsage(Text, nameRange, usage) || nameRange.Length != ABC_FontUsageKeywords()[usage].size())
+        return false;
+    const QString family = ABC_GetTextOfRange(Text, values[0]);
+    if (family.isEmpty())
+        return false;
+    float size = 0;
+    int32_t sizeEnd = -1;
+    if (!ABC_ParseFloat(Text, values[1], size, sizeEnd, true) || size <= 0)
+        return false;
+    uint8_t style = FontStyleRegular;
+    int32_t styleEnd = -1;
+    if (values.size() >= 3 && !ABC_ParseFontStyle(Text, values[2], style, styleEnd))
+        style = FontStyleRegular;
+
+    Item.FontUsage = usage;
+    Item.FontInfo.Initialize(family, size, style);
+    Item.Header.aType = pitFontInfo;
+    Item.Header.ABCTextRange = TQkRange::Create2(nameRange.StartIndex, end);
+    TokenItems_Add(Item.Header.TokenItems, ttFontUsage, nameRange);
+    for (size_t k = 0; k < values.size() && k < 3; ++k)
+        if (values[k].IsNonEmpty())
+            TokenItems_Add(Item.Header.TokenItems, ttFontInfo_Param, values[k]);
+    EndIndex = end;
+    return true;
+}
+
+void ABC_ApplyFontItems(const TrecNvx4ABCParseInfo_Section_Fonts& ASection,
+                        std::vector<TrecNvx4FontCheckInfoItem>& AFontsCheckInfoArray)
+{
+    // The fonts of the usages are held by the music font, which is not built
+    // yet; until it is, the items change nothing and nothing is reported.
+    (void)ASection;
+    AFontsCheckInfoArray.clear();
+}

@@ -1,0 +1,472 @@
+#include "Nvx4.ABC.SymbolCommon.h"
+
+#include "MyUtils.Format.h"
+#include "MyUtils.Math.h"
+#include "Nvx4.ABC.Common.h"
+#include "Nvx4.ABC.Keywords.h"
+#include "Nvx4.ABC.ValueWriters.h"
+
+#include <array>
+
+// ---------------------------------------------------------------------------
+// Tokens and header
+
+void TokenItems_Add(TNvx4ABCTokenInfoItems& TokenItems, TNvx4ABCTokenType aType, const TQkRange& ARange)
+{
+    TrecNvx4ABCTokenInfoItem item;
+    item.Initialize(aType, ARange);
+    TokenItems.push_back(item);
+}
+
+void TokenItems_AddItems(TNvx4ABCTokenInfoItems& TokenItems, const TNvx4ABCTokenInfoItems& Others)
+{
+    TokenItems.insert(TokenItems.end(), Others.begin(), Others.end());
+}
+
+const TrecNvx4ABCTokenInfoItem* TokenItems_Find(const TNvx4ABCTokenInfoItems& TokenItems, TNvx4ABCTokenType aType)
+{
+    for (const auto& t : TokenItems)
+        if (t.aType == aType)
+            return &t;
+    return nullptr;
+}
+
+bool TokenItems_GetRange(const TNvx4ABCTokenInfoItems& TokenItems, TNvx4ABCTokenType aType, TQkRange& ARange)
+{
+    const TrecNvx4ABCTokenInfoItem* t = TokenItems_Find(TokenItems, aType);
+    ARange = t ? t->ABCTextRange : TQkRange::Invalid();
+    return t != nullptr;
+}
+
+void TrecNvx4ABCParseInfo_SymbolHeader::SetToInvalid()
+{
+    aType = pitInvalid;
+    ABCTextRange.SetToInvalid();
+    TokenItems.clear();
+}
+
+void TrecNvx4ABCParseInfo_SymbolHeader::InitializeToLyrics(const TQkRange& AABCTextRange)
+{
+    aType = pitLocationPrefix;
+    ABCTextRange = AABCTextRange;
+    TokenItems.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Basic symbols of the .Voice section
+
+// The readers of the basic symbol kinds in the order they are tried. A kind
+// whose reader is not listed simply never matches.
+static const std::vector<TNvx4BasicSymbolReader>& BasicSymbolReaders()
+{
+    static const std::vector<TNvx4BasicSymbolReader> readers{};
+    return readers;
+}
+
+PNvx4ABCParseInfo_BasicSymbol ABC_ParseBasicSymbol(const QString& Text, const TQkRange& Range, int32_t& EndIndex)
+{
+    EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range))
+        return nullptr;
+    for (TNvx4BasicSymbolReader reader : BasicSymbolReaders()) {
+        int32_t end = -1;
+        PNvx4ABCParseInfo_BasicSymbol record = reader(Text, Range, end);
+        if (record) {
+            EndIndex = end;
+            return record;
+        }
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Horizontal location
+
+void TrecNvx4HorzLocation::InitializeToAbsLocate_Barline(int32_t BarlineIndex, bool bLeft)
+{
+    *this = {hltAbsLocate_Barline, BarlineIndex, bLeft ? 1 : 0, 0};
+}
+
+void TrecNvx4HorzLocation::InitializeToAbsLocate_MeasurePos(float AMeasurePos)
+{
+    *this = {hltAbsLocate_MeasurePos, 0, 0, AMeasurePos};
+}
+
+void TrecNvx4HorzLocation::InitializeToAbsLocate_BarlineAndNote(int32_t BarlinePos, int32_t NotePos)
+{
+    *this = {hltAbsLocate_BarlineAndNote, BarlinePos, NotePos, 0};
+}
+
+void TrecNvx4HorzLocation::InitializeToAbsLocate_BasicIndex(int32_t ABasicIndex)
+{
+    *this = {hltAbsLocate_BasicIndex, ABasicIndex, 0, 0};
+}
+
+void TrecNvx4HorzLocation::InitializeToRelLocate_BarlineAndNote(int32_t BarlinesCount, int32_t NotesCount)
+{
+    *this = {hltRelLocate_BarlineAndNote, BarlinesCount, NotesCount, 0};
+}
+
+bool TrecNvx4HorzLocation::AdjustForRelBarlineNote(int32_t NoteCountOffset, TrecNvx4HorzLocation& Location) const
+{
+    Location = *this;
+    if (!IsRelLocate_BarlineAndNote())
+        return false;
+    Location.Field2 += NoteCountOffset;
+    return true;
+}
+
+QString TrecNvx4HorzLocation::ToABCText() const
+{
+    switch (aType) {
+    case hltAbsLocate_Barline:
+        return Format("@%d%s", Field1 + 1, GetAbsLocate_Barline_bLeft() ? "L" : "R");
+    case hltAbsLocate_MeasurePos:
+        return Format("@%.2f", MeasurePos + 1);
+    case hltAbsLocate_BarlineAndNote:
+        return Format("@%d,%d", Field1 + 1, Field2 + 1);
+    case hltAbsLocate_BasicIndex:
+        return Format("@@%d", Field1 + 1);
+    case hltRelLocate_BarlineAndNote:
+        return QString(std::max(0, Field1), u'|') + QString(std::max(0, Field2), u'/');
+    case hltNone:
+        break;
+    }
+    return {};
+}
+
+static bool ParsePositiveInteger(const QString& Text, int32_t AStart, int32_t AEnd, int32_t& Value, int32_t& EndIndex)
+{
+    Value = 0;
+    EndIndex = -1;
+    if (AStart > AEnd || !ABC_IsDigitChar(ABC_CharAt(Text, AStart)))
+        return false;
+    int32_t v = 0, end = -1;
+    if (!ABC_ParseInteger(Text, TQkRange::Create2(AStart, AEnd), v, end) || v < 1)
+        return false;
+    Value = v;
+    EndIndex = end;
+    return true;
+}
+
+static bool ParseRelativeLocation(const QString& Text, const TQkRange& Range, TrecNvx4HorzLocation& Location,
+                                  int32_t& EndIndex)
+{
+    int32_t barlines = 0, notes = 0;
+    int32_t i = Range.StartIndex;
+    for (; i <= Range.GetEndIndex(); ++i) {
+        const QChar c = Text[i];
+        if (c == u'|')
+            ++barlines;
+        else if (c == u'/')
+            ++notes;
+        else
+            break;
+    }
+    if (barlines + notes == 0)
+        return false;
+    Location.InitializeToRelLocate_BarlineAndNote(barlines, notes);
+    EndIndex = i - 1;
+    return true;
+}
+
+static bool ParseAbsoluteLocation(const QString& Text, const TQkRange& Range, TrecNvx4HorzLocation& Location,
+                                  int32_t& EndIndex)
+{
+    const int32_t last = Range.GetEndIndex();
+    const int32_t s = Range.StartIndex;
+    if (ABC_CharAt(Text, s + 1) == u'@' && s + 1 <= last) {
+        int32_t index = 0, end = -1;
+        if (!ParsePositiveInteger(Text, s + 2, last, index, end))
+            return false;
+        Location.InitializeToAbsLocate_BasicIndex(index - 1);
+        EndIndex = end;
+        return true;
+    }
+    int32_t first = 0, firstEnd = -1;
+    if (!ParsePositiveInteger(Text, s + 1, last, first, firstEnd) || firstEnd >= last)
+        return false;
+    const QChar next = Text[firstEnd + 1];
+    if (next == u'L' || next == u'l' || next == u'R' || next == u'r') {
+        Location.InitializeToAbsLocate_Barline(first - 1, next == u'L' || next == u'l');
+        EndIndex = firstEnd + 1;
+        return true;
+    }
+    if (next == u'.') {
+        float value = 0;
+        int32_t end = -1;
+        if (!ABC_ParseFloat(Text, TQkRange::Create2(s + 1, last), value, end))
+            return false;
+        Location.InitializeToAbsLocate_MeasurePos(value - 1);
+        EndIndex = end;
+        return true;
+    }
+    if (next == u',') {
+        int32_t second = 0, secondEnd = -1;
+        if (!ParsePositiveInteger(Text, firstEnd + 2, last, second, secondEnd))
+            return false;
+        Location.InitializeToAbsLocate_BarlineAndNote(first - 1, second - 1);
+        EndIndex = secondEnd;
+        return true;
+    }
+    return false;
+}
+
+bool ABC_Parse_HorzLocation(const QString& Text, const TQkRange& Range, TrecNvx4HorzLocation& Location,
+                            int32_t& EndIndex)
+{
+    Location.SetToInvalid();
+    EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range))
+        return false;
+    TrecNvx4HorzLocation location;
+    int32_t end = -1;
+    const QChar c = Text[Range.StartIndex];
+    const bool ok = c == u'@' ? ParseAbsoluteLocation(Text, Range, location, end)
+                              : ParseRelativeLocation(Text, Range, location, end);
+    if (!ok)
+        return false;
+    Location = location;
+    EndIndex = end;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Lyric extra data and verse prefix
+
+void TrecNvx4LyricExtraData::SetToDefault() { *this = TrecNvx4LyricExtraData(); }
+
+bool TrecNvx4LyricExtraData::operator==(const TrecNvx4LyricExtraData& o) const
+{
+    return bOcupy == o.bOcupy && FontUsage == o.FontUsage && Scale == o.Scale && CompressType == o.CompressType &&
+           Color == o.Color && bAutoColor == o.bAutoColor;
+}
+
+QString TrecNvx4LyricExtraData::ToABCText(bool bSimply) const
+{
+    const bool bAllDefault = bOcupy && FontUsage == fuLyric && SameValueEps(0.01f, Scale, 1.0f) &&
+                             CompressType == lctNormal && bAutoColor;
+    if (bSimply && bAllDefault)
+        return {};
+    return Format("(%s,%s,%.2f,%s,%s)", Boolean_ToABCText(bOcupy), FontUsage_ToABCText(FontUsage), Scale,
+                  Color_ToABCText(Color), Boolean_ToABCText(bAutoColor));
+}
+
+void TrecNvx4LyricVersePrefix_VertInfo::Initialize(int32_t AVerseNumber, int32_t AVerseCount, bool AbShowVerseIndex,
+                                                   bool AbLockVertLocation, float AVertLocation_Locked)
+{
+    VerseNumber = AVerseNumber;
+    VerseCount = AVerseCount;
+    bShowVerseNumber = AbShowVerseIndex;
+    bLockVertLocation = AbLockVertLocation;
+    VertLocation_Locked = AVertLocation_Locked;
+}
+
+float TrecNvx4LyricVersePrefix_VertInfo::GetRealVertLocation() const
+{
+    return bLockVertLocation ? VertLocation_Locked : static_cast<float>(VerseNumber);
+}
+
+bool TrecNvx4LyricVersePrefix_VertInfo::RealVertLocationNotSameWithVerseNumber() const
+{
+    return NotSameValueEps(0.01f, GetRealVertLocation(), static_cast<float>(VerseNumber));
+}
+
+QString TrecNvx4LyricVersePrefix_VertInfo::ToABCText() const
+{
+    const QString number = VerseCount >= 2 ? Format("%d-%d", VerseNumber + 1, VerseCount) : Format("%d", VerseNumber + 1);
+    QString vert;
+    if (bLockVertLocation)
+        vert = Format("(%s,%s,%.1f)", Boolean_ToABCText(bShowVerseNumber), Boolean_ToABCText(bLockVertLocation),
+                      VertLocation_Locked + 1);
+    else if (bShowVerseNumber)
+        vert = Format("(%s)", Boolean_ToABCText(bShowVerseNumber));
+    return Format("W%s%s", number, vert);
+}
+
+bool TrecNvx4LyricVersePrefix_VertInfo::operator==(const TrecNvx4LyricVersePrefix_VertInfo& o) const
+{
+    return VerseNumber == o.VerseNumber && VerseCount == o.VerseCount && bShowVerseNumber == o.bShowVerseNumber &&
+           bLockVertLocation == o.bLockVertLocation && VertLocation_Locked == o.VertLocation_Locked;
+}
+
+void TrecNvx4LyricVersePrefix::Initialize(const TrecNvx4LyricVersePrefix_VertInfo& AVertInfo,
+                                          const TrecNvx4HorzLocation& AHorzLocation,
+                                          const TrecNvx4LyricExtraData& AExtraInfo)
+{
+    VertInfo = AVertInfo;
+    HorzLocation = AHorzLocation;
+    ExtraInfo = AExtraInfo;
+}
+
+void TrecNvx4LyricVersePrefix::SetToDefault()
+{
+    VertInfo.SetToDefault();
+    HorzLocation.SetToDefault();
+    ExtraInfo.SetToDefault();
+}
+
+QString TrecNvx4LyricVersePrefix::ToABCText(bool bSimply) const
+{
+    return Format("%s%s%s:", VertInfo.ToABCText(), HorzLocation.ToABCText(), ExtraInfo.ToABCText(bSimply));
+}
+
+void TrecNvx4LyricVersePrefix_WithParseInfo::SetToInvalid()
+{
+    Header.SetToInvalid();
+    Value.SetToDefault();
+}
+
+void TrecNvx4LyricVersePrefix_WithParseInfo::SetToDefaultForLyrics(const TQkRange& AABCTextRange)
+{
+    Header.InitializeToLyrics(AABCTextRange);
+    Value.SetToDefault();
+}
+
+void TrecNvx4LyricVerseInfo::SetToDefault()
+{
+    VertInfo.SetToDefault();
+    HorzLocation.SetToDefault();
+    ExtraData.SetToDefault();
+    bAutoRightLocate = false;
+    ABCText_Lyrics.clear();
+}
+
+QString TrecNvx4LyricVerseInfo::ToABCText_VersePrefix(bool bSimply) const
+{
+    TrecNvx4LyricVersePrefix prefix;
+    prefix.Initialize(VertInfo, HorzLocation, ExtraData);
+    return prefix.ToABCText(bSimply);
+}
+
+namespace {
+
+// The comma-separated, trimmed fields of the parenthesised group at AOpen;
+// EndIndex at its ")". False for no group or an empty one.
+bool SplitParenthesised(const QString& Text, int32_t AOpen, int32_t ALast, bool bKeepBraces, TRangeArray& Fields,
+                        int32_t& EndIndex)
+{
+    TQkRange inner;
+    if (!ABC_GetEnclosedRange(Text, TQkRange::Create2(AOpen, ALast), QStringLiteral("("), QStringLiteral(")"), inner,
+                              EndIndex) ||
+        inner.Length <= 0)
+        return false;
+    ABC_SplitRange(Text, inner, u',', bKeepBraces, true, Fields);
+    return true;
+}
+
+// The vertical part "(show[,lock[,row]])" starting at AOpen. False when the
+// show flag does not read; the part still stands when the lock does not.
+bool ParseVertPart(const QString& Text, int32_t AOpen, int32_t ALast, TrecNvx4LyricVersePrefix_VertInfo& VertInfo,
+                   int32_t& EndIndex)
+{
+    TRangeArray fields;
+    if (!SplitParenthesised(Text, AOpen, ALast, false, fields, EndIndex))
+        return false;
+    bool bShow = false;
+    int32_t end = -1;
+    if (fields.empty() || !ABC_ParseBoolean(Text, fields[0], bShow, end, true))
+        return false;
+    VertInfo.bShowVerseNumber = bShow;
+    bool bLock = false;
+    if (fields.size() < 2 || !ABC_ParseBoolean(Text, fields[1], bLock, end, true))
+        return true;
+    VertInfo.bLockVertLocation = bLock;
+    float row = 0;
+    if (fields.size() >= 3 && ABC_ParseFloat(Text, fields[2], row, end))
+        VertInfo.VertLocation_Locked = row - 1;
+    return true;
+}
+
+// The extra-data part "(ocupy,font,scale,colour,autocolour)" starting at AOpen.
+bool ParseExtraPart(const QString& Text, int32_t AOpen, int32_t ALast, TrecNvx4LyricExtraData& Extra,
+                    int32_t& EndIndex)
+{
+    TRangeArray fields;
+    if (!SplitParenthesised(Text, AOpen, ALast, true, fields, EndIndex))
+        return false;
+    int32_t end = -1;
+    if (fields.size() < 3 || !ABC_ParseBoolean(Text, fields[0], Extra.bOcupy, end, true))
+        return false;
+    TNvx4FontUsage usage = fuDefault;
+    if (!ABC_ParseFontUsage(Text, fields[1], usage))
+        return true;
+    Extra.FontUsage = usage;
+    float scale = 0;
+    if (!ABC_ParseFloat(Text, fields[2], scale, end))
+        return true;
+    Extra.Scale = scale;
+    uint32_t color = 0;
+    if (fields.size() < 4 || !ABC_ParseColor(Text, fields[3], color, end))
+        return true;
+    Extra.Color = color;
+    bool bAuto = false;
+    if (fields.size() >= 5 && ABC_ParseBoolean(Text, fields[4], bAuto, end, true))
+        Extra.bAutoColor = bAuto;
+    return true;
+}
+
+} // namespace
+
+bool ABC_Parse_LyricVersePrefix(const QString& Text, const TQkRange& Range,
+                                TrecNvx4LyricVersePrefix_WithParseInfo& Prefix, int32_t& EndIndex)
+{
+    Prefix.SetToInvalid();
+    EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range) || Range.Length < 2)
+        return false;
+    const int32_t s = Range.StartIndex;
+    const int32_t last = Range.GetEndIndex();
+    if (Text[s] != u'W' && Text[s] != u'w')
+        return false;
+    TrecNvx4LyricVersePrefix value;
+    value.SetToDefault();
+    auto complete = [&](int32_t colon) {
+        Prefix.Header.aType = pitLocationPrefix;
+        Prefix.Header.ABCTextRange = TQkRange::Create2(s, colon);
+        Prefix.Header.TokenItems.clear();
+        TokenItems_Add(Prefix.Header.TokenItems, ttLyricPrefix, Prefix.Header.ABCTextRange);
+        Prefix.Value = value;
+        EndIndex = colon;
+        return true;
+    };
+    int32_t pos = s + 1;
+    if (Text[pos] == u':')
+        return complete(pos);
+
+    int32_t number = 0, end = -1;
+    if (!ParsePositiveInteger(Text, pos, last, number, end))
+        return false;
+    value.VertInfo.VerseNumber = number - 1;
+    pos = end + 1;
+    if (ABC_CharAt(Text, pos) == u':' && pos <= last)
+        return complete(pos);
+
+    const QChar countDigit = ABC_CharAt(Text, pos + 1);
+    if (pos + 1 <= last && Text[pos] == u'-' && countDigit >= u'1' && countDigit <= u'9') {
+        value.VertInfo.VerseCount = countDigit.unicode() - u'0';
+        pos += 2;
+        if (ABC_CharAt(Text, pos) == u':' && pos <= last)
+            return complete(pos);
+    }
+
+    if (pos <= last && Text[pos] == u'(') {
+        if (!ParseVertPart(Text, pos, last, value.VertInfo, end))
+            return false;
+        pos = end + 1;
+    }
+
+    if (pos > last || !ABC_Parse_HorzLocation(Text, TQkRange::Create2(pos, last), value.HorzLocation, end))
+        return false;
+    pos = end + 1;
+
+    if (pos <= last && Text[pos] == u'(') {
+        if (!ParseExtraPart(Text, pos, last, value.ExtraInfo, end))
+            return false;
+        pos = end + 1;
+    }
+
+    if (pos > last || Text[pos] != u':')
+        return false;
+    return complete(pos);
+}

@@ -1,0 +1,305 @@
+#pragma once
+// What every item the scanner reads starts with: its kind, the characters it
+// covers and its typed tokens (through which an edit replaces one field of an
+// item without rewriting the rest); the horizontal location that places
+// attachments, verse prefixes and page items; the verse prefix that opens a
+// lyric verse; and the reader of one basic symbol of the .Voice section.
+
+#include "MyUtils.GDIPlus.Types.h"
+#include "MyUtils.Range.h"
+#include "Nvx4.Basic.Types.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+enum TNvx4ABCParseInfoType : uint8_t {
+    pitInvalid,
+    pitNote,
+    pitNote_ArcStartings,
+    pitNote_Articulations,
+    pitNote_Grace,
+    pitNote_Pithces,
+    pitNote_Duration,
+    pitNote_ArcEndings,
+    pitSymbolControlOptions,
+    pitBarline,
+    pitBarline_Pure,
+    pitBarline_FangZi,
+    pitAccompMarker,
+    pitReturn,
+    pitMeter,
+    pitKey,
+    pitOption,
+    pitFontInfo,
+    pitSectionItem_Attachments,
+    pitSectionItem_Attachments_Header,
+    pitSectionItem_Attachments_Text,
+    pitSectionItem_Attachments_FangZi,
+    pitSectionItem_Attachments_Arc,
+    pitSectionItem_Attachments_Dynamic,
+    pitSectionItem_Attachments_Often,
+    pitSectionItem_Attachments_Lyric,
+    pitSectionItem_Attachments_Branch,
+    pitSectionItem_Attachments_Brace,
+    pitSectionItem_Page,
+    pitSectionItem_Page_Header,
+    pitSectionItem_Page_Value,
+    pitPureLyric,
+    pitLyric,
+    pitLocationPrefix,
+    pitHorzLocation,
+    pitBarlinesAndNotesToSkip,
+    pitText,
+    pitText_WhiteSpace,
+    pitText_Text,
+    pitText_KeyAndMeters,
+    pitText_PureNote,
+    pitText_Gap,
+    pitText_Tempo,
+    pitText_Grace,
+    pitText_Chord,
+    pitText_BarNumber,
+    pitText_Rectangle,
+    pitText_Ellipse,
+    pitText_Arc,
+    pitPageSymbol_Value,
+    pitReserved
+};
+
+enum TNvx4ABCTokenType : uint8_t {
+    ttUnknown,
+    ttGeneral,
+    ttControlOptions,
+    ttTitleItemName,
+    ttTitleItemText,
+    ttSectionName,
+    ttSectionItemName,
+    ttHorzLocation,
+    ttPageLocation,
+    ttFontUsage,
+    ttAttachOftenTypeName,
+    ttFontInfo_Param,
+    ttString,
+    ttNumber,
+    ttBool,
+    ttFontStyle,
+    ttOcupy,
+    ttNoteSubStyle,
+    ttOffset,
+    ttRotate,
+    ttLineSymbolContinueStyle,
+    ttOpionName,
+    ttOptionValue,
+    ttAttachBranchAutoAlign,
+    ttAttachBranchVoice,
+    ttAttachBranchLyrics,
+    ttBarline_Pure,
+    ttBarline_Pure_Barline,
+    ttBarline_FangZi,
+    ttAccompMarker,
+    ttText,
+    ttReturn,
+    ttLyricPrefix,
+    ttKeyAndMeters,
+    ttNote_Pitches,
+    ttNote_Duration,
+    ttNote_Grace,
+    ttNote_Articulations,
+    ttNote_ArcStartings,
+    ttNote_ArcEndings,
+    ttBarlinesAndNotesToSkip,
+    ttPureLyric,
+    ttSectionAttachmentsItemHeader,
+    ttSectionPageItemHeader,
+    ttReserved
+};
+
+struct TrecNvx4ABCTokenInfoItem {
+    TNvx4ABCTokenType aType = ttUnknown;
+    TQkRange ABCTextRange;
+
+    void Initialize(TNvx4ABCTokenType AaType, const TQkRange& AAbcTextRange)
+    {
+        aType = AaType;
+        ABCTextRange = AAbcTextRange;
+    }
+    bool operator==(const TrecNvx4ABCTokenInfoItem& o) const
+    {
+        return aType == o.aType && ABCTextRange == o.ABCTextRange;
+    }
+};
+using TNvx4ABCTokenInfoItems = std::vector<TrecNvx4ABCTokenInfoItem>;
+
+void TokenItems_Add(TNvx4ABCTokenInfoItems& TokenItems, TNvx4ABCTokenType aType, const TQkRange& ARange);
+void TokenItems_AddItems(TNvx4ABCTokenInfoItems& TokenItems, const TNvx4ABCTokenInfoItems& Others);
+// The first token of that type, or nullptr.
+const TrecNvx4ABCTokenInfoItem* TokenItems_Find(const TNvx4ABCTokenInfoItems& TokenItems, TNvx4ABCTokenType aType);
+bool TokenItems_GetRange(const TNvx4ABCTokenInfoItems& TokenItems, TNvx4ABCTokenType aType, TQkRange& ARange);
+
+struct TrecNvx4ABCParseInfo_SymbolHeader {
+    TNvx4ABCParseInfoType aType = pitInvalid;
+    TQkRange ABCTextRange;
+    TNvx4ABCTokenInfoItems TokenItems;
+
+    void SetToInvalid();
+    bool IsValid() const { return aType != pitInvalid; }
+    void InitializeToLyrics(const TQkRange& AABCTextRange);
+};
+
+// The base of the records that the basic-symbol reader makes (note, barline,
+// accompaniment marker, return, meter, text). The .Voice section owns them;
+// destroying one frees what it owns, whatever its kind.
+struct TrecNvx4ABCParseInfo_BasicSymbol {
+    TrecNvx4ABCParseInfo_SymbolHeader Header;
+
+    TrecNvx4ABCParseInfo_BasicSymbol() = default;
+    TrecNvx4ABCParseInfo_BasicSymbol(const TrecNvx4ABCParseInfo_BasicSymbol&) = default;
+    TrecNvx4ABCParseInfo_BasicSymbol& operator=(const TrecNvx4ABCParseInfo_BasicSymbol&) = default;
+    virtual ~TrecNvx4ABCParseInfo_BasicSymbol() = default;
+};
+using PNvx4ABCParseInfo_BasicSymbol = std::unique_ptr<TrecNvx4ABCParseInfo_BasicSymbol>;
+
+// One reader of a basic symbol kind: a new record when the kind reads at the
+// range start (EndIndex at its last character), else nullptr.
+using TNvx4BasicSymbolReader = PNvx4ABCParseInfo_BasicSymbol (*)(const QString& Text, const TQkRange& Range,
+                                                                 int32_t& EndIndex);
+// Tries, in this order, a meter, a note, a barline, an accompaniment marker,
+// a quoted text and a return; the first kind that reads wins.
+PNvx4ABCParseInfo_BasicSymbol ABC_ParseBasicSymbol(const QString& Text, const TQkRange& Range, int32_t& EndIndex);
+
+// ---- Horizontal location ----
+enum TNvx4ABCHorzLocationType : uint8_t {
+    hltNone,
+    hltAbsLocate_Barline,
+    hltAbsLocate_MeasurePos,
+    hltAbsLocate_BarlineAndNote,
+    hltAbsLocate_BasicIndex,
+    hltRelLocate_BarlineAndNote
+};
+
+// Where an attachment sits horizontally. The two fields mean different
+// things by type (indexes are 0-based here, 1-based in the text):
+//   Barline:         Field1 barline index,   Field2 left side (0/1)
+//   MeasurePos:      MeasurePos (measure index with fraction)
+//   BarlineAndNote:  Field1 barline position, Field2 note position
+//   BasicIndex:      Field1 basic-symbol index
+//   Rel BarlineAndNote: Field1 barlines count, Field2 notes count
+struct TrecNvx4HorzLocation {
+    TNvx4ABCHorzLocationType aType = hltAbsLocate_BarlineAndNote;
+    int32_t Field1 = 0;
+    int32_t Field2 = 0;
+    float MeasurePos = 0;
+
+    int32_t GetAbsLocate_Barline_MeasurePos() const { return Field1; }
+    bool GetAbsLocate_Barline_bLeft() const { return Field2 != 0; }
+    float GetAbsLocate_MeasurePos_MeasurePos() const { return MeasurePos; }
+    int32_t GetAbsLocate_BarlineAndNote_BarlinePos() const { return Field1; }
+    int32_t GetAbsLocate_BarlineAndNote_NotePos() const { return Field2; }
+    int32_t GetAbsLocate_BasicIndex_BasicIndex() const { return Field1; }
+    int32_t GetRelLocate_BarlineAndNote_BarlinesCount() const { return Field1; }
+    int32_t GetRelLocate_BarlineAndNote_NotesCount() const { return Field2; }
+
+    void SetToInvalid() { *this = {hltNone, 0, 0, 0}; }
+    void SetToDefault() { *this = {hltAbsLocate_BarlineAndNote, 0, 0, 0}; }
+    bool IsValid() const { return aType != hltNone; }
+    void InitializeToAbsLocate_Barline(int32_t BarlineIndex, bool bLeft);
+    void InitializeToAbsLocate_MeasurePos(float AMeasurePos);
+    void InitializeToAbsLocate_BarlineAndNote(int32_t BarlinePos, int32_t NotePos);
+    void InitializeToAbsLocate_BasicIndex(int32_t ABasicIndex);
+    void InitializeToNoteIndex(int32_t ANoteIndex) { InitializeToAbsLocate_BarlineAndNote(0, ANoteIndex); }
+    void InitializeToRelLocate_BarlineAndNote(int32_t BarlinesCount, int32_t NotesCount);
+    void InitializeToSkipNoteCount(int32_t ASkipNoteCount) { InitializeToRelLocate_BarlineAndNote(0, ASkipNoteCount); }
+    bool IsAbsLocate_BarlineAndNote() const { return aType == hltAbsLocate_BarlineAndNote; }
+    bool IsAbsLocate_BasicIndex() const { return aType == hltAbsLocate_BasicIndex; }
+    bool IsRelLocate_BarlineAndNote() const { return aType == hltRelLocate_BarlineAndNote; }
+    // A copy with NotesCount + NoteCountOffset; true only for a relative location.
+    bool AdjustForRelBarlineNote(int32_t NoteCountOffset, TrecNvx4HorzLocation& Location) const;
+    QString ToABCText() const;
+
+    bool operator==(const TrecNvx4HorzLocation& o) const
+    {
+        return aType == o.aType && Field1 == o.Field1 && Field2 == o.Field2 && MeasurePos == o.MeasurePos;
+    }
+};
+
+bool ABC_Parse_HorzLocation(const QString& Text, const TQkRange& Range, TrecNvx4HorzLocation& Location,
+                            int32_t& EndIndex);
+
+// ---- Lyric verse prefix ----
+enum TNvx4LyricCompressType : uint8_t { lctNormal, lctCompressX, lctCompressY };
+
+// How the syllables of a lyric are shown.
+struct TrecNvx4LyricExtraData {
+    bool bOcupy = true;
+    TNvx4FontUsage FontUsage = fuLyric;
+    float Scale = 1.0f;
+    TNvx4LyricCompressType CompressType = lctNormal;
+    TGPColor Color = aclBlack;
+    bool bAutoColor = true;
+
+    void SetToDefault();
+    // Empty with bSimply when everything but the compress type is at its default.
+    QString ToABCText(bool bSimply) const;
+    bool operator==(const TrecNvx4LyricExtraData& o) const;
+};
+
+struct TrecNvx4LyricVersePrefix_VertInfo {
+    int32_t VerseNumber = 0;
+    int32_t VerseCount = 1;
+    bool bShowVerseNumber = false;
+    bool bLockVertLocation = false;
+    float VertLocation_Locked = 0;
+
+    void Initialize(int32_t AVerseNumber, int32_t AVerseCount, bool AbShowVerseIndex, bool AbLockVertLocation,
+                    float AVertLocation_Locked);
+    void SetToDefault() { Initialize(0, 1, false, false, 0); }
+    float GetRealVertLocation() const;
+    TQkRange GetVerseNumberRange() const { return TQkRange::Create(VerseNumber, VerseCount); }
+    bool IncludeFirstVerse() const { return VerseNumber == 0; }
+    bool IsCompound() const { return VerseNumber == 0 && VerseCount > 1; }
+    bool RealVertLocationNotSameWithVerseNumber() const;
+    QString ToABCText() const;
+    bool operator==(const TrecNvx4LyricVersePrefix_VertInfo& o) const;
+};
+
+struct TrecNvx4LyricVersePrefix {
+    TrecNvx4LyricVersePrefix_VertInfo VertInfo;
+    TrecNvx4HorzLocation HorzLocation;
+    TrecNvx4LyricExtraData ExtraInfo;
+
+    void Initialize(const TrecNvx4LyricVersePrefix_VertInfo& AVertInfo, const TrecNvx4HorzLocation& AHorzLocation,
+                    const TrecNvx4LyricExtraData& AExtraInfo);
+    void SetToDefault();
+    float GetRealVertLocation() const { return VertInfo.GetRealVertLocation(); }
+    QString ToABCText(bool bSimply) const;
+    bool operator==(const TrecNvx4LyricVersePrefix& o) const
+    {
+        return VertInfo == o.VertInfo && HorzLocation == o.HorzLocation && ExtraInfo == o.ExtraInfo;
+    }
+};
+
+struct TrecNvx4LyricVersePrefix_WithParseInfo {
+    TrecNvx4ABCParseInfo_SymbolHeader Header;
+    TrecNvx4LyricVersePrefix Value;
+
+    void SetToInvalid();
+    bool IsValid() const { return Header.IsValid(); }
+    void SetToDefaultForLyrics(const TQkRange& AABCTextRange);
+};
+
+struct TrecNvx4LyricVerseInfo {
+    TrecNvx4LyricVersePrefix_VertInfo VertInfo;
+    TrecNvx4HorzLocation HorzLocation;
+    TrecNvx4LyricExtraData ExtraData;
+    bool bAutoRightLocate = false;
+    QString ABCText_Lyrics;
+
+    void SetToDefault();
+    QString ToABCText_VersePrefix(bool bSimply) const;
+};
+
+bool ABC_Parse_LyricVersePrefix(const QString& Text, const TQkRange& Range,
+                                TrecNvx4LyricVersePrefix_WithParseInfo& Prefix, int32_t& EndIndex);

@@ -1,0 +1,41 @@
+#include "Nvx4.ABC.ValueWriters.h"
+
+#include "MyUtils.Format.h"
+#include "Nvx4.ABC.Keywords.h"
+
+QString PointF_ToABCText(const TGPPointF& APoint) { return Format("(%.2f,%.2f)", APoint.X, APoint.Y); }
+
+QString Color_ToABCText(TGPColor AColor) { return Format("$%.8x", AColor); }
+
+static QString LetterSet(uint8_t ABits, const char16_t* ALetters)
+{
+    QString s = QStringLiteral("[");
+    for (int k = 0; ALetters[k]; ++k)
+        if (ABits & (1u << k))
+            s += QChar(ALetters[k]);
+    return s + u']';
+}
+
+QString DirectionFlags_ToABCText(uint8_t ADirections) { return LetterSet(ADirections, u"UDLR"); }
+
+QString LineSymbolContinueStyle_ToABCText(TNvx4LineSymbolContinueStyle AStyle)
+{
+    return ABC_ContinueStyleKeywords().value(AStyle);
+}
+
+QString FontUsage_ToABCText(TNvx4FontUsage AFontUsage) { return ABC_FontUsageKeywords().value(AFontUsage); }
+
+QString Articulation_ToABCText(TNvx4Articulation AArticulation)
+{
+    return u'{' + ABC_ArticulationKeywords().value(AArticulation) + u'}';
+}
+
+QString Articulations_ToABCText(const std::vector<TNvx4Articulation>& AArticulations)
+{
+    if (AArticulations.empty())
+        return {};
+    QStringList words;
+    for (auto a : AArticulations)
+        words.append(ABC_ArticulationKeywords().value(a));
+    return u'{' + words.join(u',') + u'}';
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Writers of the small typed values inside symbol texts, so that one value
+// always has one spelling. Every reader reads back what these write.
+
+#include "MyUtils.GDIPlus.Types.h"
+#include "Nvx4.Basic.Common.h"
+#include "Nvx4.Basic.Types.h"
+
+#include <QString>
+
+#include <vector>
+
+// Boolean_ToABCText and FontStyle_ToABCText live with the value types.
+// "(%.2f,%.2f)"
+QString PointF_ToABCText(const TGPPointF& APoint);
+// "$" and eight upper-case hex digits, alpha first.
+QString Color_ToABCText(TGPColor AColor);
+// "[UDLR]" from the direction bits up 1, down 2, left 4, right 8.
+QString DirectionFlags_ToABCText(uint8_t ADirections);
+QString LineSymbolContinueStyle_ToABCText(TNvx4LineSymbolContinueStyle AStyle);
+QString FontUsage_ToABCText(TNvx4FontUsage AFontUsage);
+// "{DunYin}"
+QString Articulation_ToABCText(TNvx4Articulation AArticulation);
+// "{DunYin,ZhongYin}"; empty for no articulations.
+QString Articulations_ToABCText(const std::vector<TNvx4Articulation>& AArticulations);

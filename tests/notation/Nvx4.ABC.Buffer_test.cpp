@@ -1,0 +1,237 @@
+#include "Nvx4.ABC.Buffer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Doc(std::initializer_list<const char*> lines)
+{
+    QStringList l;
+    for (const char* s : lines)
+        l.append(QString::fromUtf8(s));
+    return l.join(u'\r');
+}
+
+// A document with all seven sections, comments that nest and span lines, an
+// unknown section, a repeated section and lines before any section.
+const QString& Fixture()
+{
+    static const QString text = Doc({
+        "// ************** NVX-ABC File Ver 1.0 (for Tonlet v6.20f) **************", // 0 before any section
+        "W1:",                                    // 1 verse prefix before any section
+        "V:",                                     // 2 voice prefix before any section
+        "",                                       // 3
+        ".Options",                               // 4
+        "anything",                               // 5
+        "/* a /* nested */",                      // 6 comment spanning lines
+        "still comment */",                       // 7
+        ".Fonts",                                 // 8
+        "Lyric = SimSun",                         // 9 no size: no font item
+        "lyric = SimSun, 5.5, [B]",               // 10
+        "  Title = 微软雅黑 , 6.00  /* c */",     // 11
+        ".Title",                                 // 12
+        "Title = x",                              // 13
+        "  .voice  /* x */",                      // 14 the .Voice name line
+        "1 2 3",                                  // 15
+        "V:",                                     // 16 voice prefix line
+        "5 6",                                    // 17
+        ".Words",                                 // 18
+        "ni hao",                                 // 19 plain lyrics line
+        "W2:",                                    // 20 verse prefix line
+        "a b",                                    // 21
+        ".Attachments",                           // 22
+        ".Extra",                                 // 23 unknown section
+        "text",                                   // 24
+        ".Voice2",                                // 25 unknown as well
+        ".Voice",                                 // 26 second voice section: ignored
+        "7",                                      // 27
+        ".Page",                                  // 28
+        ".Page",                                  // 29 repeated name line restarts the range
+        "p",                                      // 30
+    });
+    return text;
+}
+
+TEST(ABCBufferTest, LineTypesOfTheFixture)
+{
+    TNvx4ABCBuffer buffer(Fixture());
+    ASSERT_EQ(buffer.GetABCLinesCount(), 31);
+    const std::vector<std::pair<int, TNvx4ABCLineType>> expected{
+        {0, altSectionNone_PrefixNone},
+        {1, altSectionNone_LyricsPrefix_Start},
+        {2, altSectionNone_PrefixVoice_Start},
+        {3, altEmptyOrComment},
+        {4, altSectionOptions_Start},
+        {5, altSectionOptions_Continue},
+        {6, altEmptyOrComment},
+        {7, altEmptyOrComment},
+        {8, altSectionFonts_Start},
+        {9, altSectionFonts_Continue},
+        {10, altSectionFonts_Item},
+        {11, altSectionFonts_Item},
+        {12, altSectionTitle_Start},
+        {13, altSectionTitle_Continue},
+        {14, altSectionVoice_Start},
+        {15, altSectionVoice_Continue},
+        {16, altSectionVoice_Prefix_Start},
+        {17, altSectionVoice_Prefix_Continue},
+        {18, altSectionLyrics_Start},
+        {19, altSectionLyrics_Continue},
+        {20, altSectionLyrics_Prefix_Start},
+        {21, altSectionLyrics_Prefix_Continue},
+        {22, altSectionAttachments_Start},
+        {23, altSectionUnknown_Start},
+        {24, altSectionUnknown_Continue},
+        {25, altSectionUnknown_Start},
+        {26, altSectionVoice_Start},
+        {27, altSectionVoice_Prefix_Continue},
+        {28, altSectionPage_Start},
+        {29, altSectionPage_Start},
+        {30, altSectionPage_Continue},
+    };
+    for (const auto& [line, type] : expected)
+        EXPECT_EQ(buffer.LineTypeArray[line], type) << "line " << line;
+    EXPECT_FALSE(buffer.NoKeyWord());
+}
+
+TEST(ABCBufferTest, SectionLineRanges)
+{
+    TNvx4ABCBuffer buffer(Fixture());
+    EXPECT_EQ(buffer.GetLineIndexRange_SectionOptions(), TQkRange::Create2(4, 7));
+    EXPECT_EQ(buffer.GetLineIndexRange_SectionFonts(), TQkRange::Create2(8, 11));
+    EXPECT_EQ(buffer.GetLineIndexRange_SectionTitle(), TQkRange::Create2(12, 13));
+    EXPECT_EQ(buffer.GetLineIndexRange_SectionVoice(), TQkRange::Create2(14, 17)); // the second .Voice is ignored
+    EXPECT_EQ(buffer.GetLineIndexRange_SectionLyrics(), TQkRange::Create2(18, 21));
+    EXPECT_EQ(buffer.GetLineIndexRange_SectionAttachments(), TQkRange::Create2(22, 22));
+    EXPECT_EQ(buffer.GetLineIndexRange_SectionPage(), TQkRange::Create2(29, 30));
+    EXPECT_EQ(buffer.GetLastNonEmptyLine_Section(astOptions), 7);
+    EXPECT_EQ(buffer.GetLastNonEmptyLine_Section(astAttachments), 22);
+}
+
+TEST(ABCBufferTest, FontsSectionItems)
+{
+    TNvx4ABCBuffer buffer(Fixture());
+    const auto& fonts = buffer.Section_Fonts;
+    ASSERT_EQ(fonts.GetCount(), 2);
+    EXPECT_EQ(fonts.Buffer[0].FontUsage, fuLyric);
+    EXPECT_EQ(fonts.Buffer[0].FontInfo.FamilyName, "SimSun");
+    EXPECT_FLOAT_EQ(fonts.Buffer[0].FontInfo.Size, 5.5f);
+    EXPECT_EQ(fonts.Buffer[0].FontInfo.Style, FontStyleBold);
+    EXPECT_EQ(fonts.Buffer[1].FontUsage, fuTitle);
+    EXPECT_EQ(fonts.Buffer[1].FontInfo.FamilyName, QString::fromUtf8("微软雅黑"));
+    EXPECT_EQ(fonts.Buffer[1].FontInfo.Style, FontStyleRegular);
+    EXPECT_EQ(buffer.GetABCTextFromRange(fonts.ABCTextRange_SectionName), ".Fonts");
+    // from the name to the end of the last item, not over its comment
+    const QString all = buffer.GetABCTextFromRange(fonts.ABCTextRange_All);
+    EXPECT_TRUE(all.startsWith(".Fonts"));
+    EXPECT_TRUE(all.endsWith("6.00")) << all.toStdString();
+    EXPECT_EQ(fonts.Buffer[1].ToABCText(), QString::fromUtf8("Title = 微软雅黑, 6.00"));
+}
+
+TEST(ABCBufferTest, FontItemRefusals)
+{
+    for (const char* line : {"Lyric = SimSun", "Lyric = , 3", "Lyric = SimSun, 0", "Lyric = SimSun, x",
+                             "LyricX = SimSun, 3", "= SimSun, 3"}) {
+        const QString t = line;
+        TrecNvx4ABCParseInfo_FontInfo item;
+        int32_t end = -1;
+        EXPECT_FALSE(ABC_Parse_FontItem(t, TQkRange::Create(0, static_cast<int32_t>(t.size())), item, end)) << line;
+    }
+    const QString t = "LYRICPREFIX = Arial, 3, [Q]";
+    TrecNvx4ABCParseInfo_FontInfo item;
+    int32_t end = -1;
+    ASSERT_TRUE(ABC_Parse_FontItem(t, TQkRange::Create(0, static_cast<int32_t>(t.size())), item, end));
+    EXPECT_EQ(item.FontUsage, fuLyricPrefix);
+    EXPECT_EQ(item.FontInfo.Style, FontStyleRegular); // a style that does not read is ignored
+    EXPECT_EQ(end, static_cast<int32_t>(t.size()) - 1);
+}
+
+TEST(ABCBufferTest, SectionNamesAndRecords)
+{
+    TNvx4ABCBuffer buffer(Fixture());
+    EXPECT_EQ(buffer.GetABCTextFromRange(buffer.Section_Voice.ABCTextRange_SectionName), ".voice");
+    EXPECT_EQ(buffer.GetABCTextFromRange(buffer.Section_Voice.PrefixRange), "V:");
+    EXPECT_EQ(buffer.GetABCTextFromRange(buffer.Section_Page.ABCTextRange_SectionName), ".Page");
+    EXPECT_EQ(buffer.Section_Page.ABCTextRange_SectionName.StartIndex,
+              buffer.LineRangeArray[29].StartIndex); // the repeated name line
+    EXPECT_EQ(buffer.Section_Options.ABCTextRange_Line, TQkRange::Create2(4, 7));
+
+    // The first lyrics line met is the prefix line before any section, so the
+    // plain line of .Words opens no default verse: it continues verse 1.
+    const auto& verses = buffer.Section_Lyrics.VerseBuffer;
+    ASSERT_EQ(verses.size(), 2u);
+    EXPECT_EQ(verses[0].VersePrefix.Value.VertInfo.VerseNumber, 0);
+    EXPECT_EQ(verses[1].VersePrefix.Value.VertInfo.VerseNumber, 1);
+    EXPECT_EQ(buffer.GetABCTextFromRange(verses[1].ABCTextRange), "W2:");
+
+    TNvx4ABCBuffer plainFirst(Doc({".Words", "ni hao", "W2:", "x"}));
+    ASSERT_EQ(plainFirst.Section_Lyrics.VerseBuffer.size(), 2u);
+    EXPECT_EQ(plainFirst.Section_Lyrics.VerseBuffer[0].VersePrefix.Header.aType, pitLocationPrefix);
+    EXPECT_EQ(plainFirst.Section_Lyrics.VerseBuffer[0].VersePrefix.Header.ABCTextRange, TQkRange::Create(7, 0));
+}
+
+TEST(ABCBufferTest, EdgeCasesOfTheSectionTest)
+{
+    {
+        TNvx4ABCBuffer buffer(Doc({"// ************** NVX-ABC File Ver 1.0 (for Tonlet v6.20f) **************"}));
+        ASSERT_EQ(buffer.GetABCLinesCount(), 1);
+        EXPECT_EQ(buffer.LineTypeArray[0], altSectionNone_PrefixNone);
+        EXPECT_TRUE(buffer.NoKeyWord());
+        EXPECT_EQ(buffer.Section_Voice.ABCTextRange_SectionName, TQkRange::Invalid());
+    }
+    {
+        TNvx4ABCBuffer buffer(Doc({".Voice x", "/* .Voice */ .Page", ".Voice2 /* c */"}));
+        EXPECT_EQ(buffer.LineTypeArray[0], altSectionNone_PrefixNone);
+        EXPECT_EQ(buffer.LineTypeArray[1], altSectionPage_Start);
+        EXPECT_EQ(buffer.LineTypeArray[2], altSectionUnknown_Start);
+    }
+    {
+        TNvx4ABCBuffer buffer(Doc({".Voice", "/* a", "b */", "1"}));
+        EXPECT_EQ(buffer.LineTypeArray[1], altEmptyOrComment);
+        EXPECT_EQ(buffer.LineTypeArray[2], altEmptyOrComment);
+        EXPECT_TRUE(buffer.LineWithCommnet(2));
+        EXPECT_FALSE(buffer.LineWithNonCommnet(2));
+        EXPECT_TRUE(buffer.LineIsNonEmpy(2));
+        EXPECT_FALSE(buffer.LineWithCommnet(3));
+    }
+    {
+        TNvx4ABCBuffer buffer{QString()};
+        EXPECT_EQ(buffer.GetABCLinesCount(), 0);
+        EXPECT_TRUE(buffer.NoKeyWord());
+    }
+}
+
+TEST(ABCBufferTest, LineFeedsAreRemovedAndPositionsMapToLines)
+{
+    TNvx4ABCBuffer buffer(QString("ab\r\ncd\r"));
+    EXPECT_EQ(buffer.GetABCText(), "ab\rcd\r");
+    EXPECT_EQ(buffer.GetABCLinesCount(), 2);
+    int32_t row = -1, col = -1;
+    ASSERT_TRUE(buffer.GetRowColFromPos(4, row, col));
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, 1);
+    ASSERT_TRUE(buffer.GetRowColFromPos(6, row, col)); // past the end of a text ending with CR
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(col, 0);
+    TNvx4ABCBuffer noBreak(QString("ab\rcd"));
+    ASSERT_TRUE(noBreak.GetRowColFromPos(5, row, col));
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, 2);
+}
+
+TEST(ABCBufferTest, TidyingReplacements)
+{
+    const QString text = Doc({".Voice", "1", "  ", "/* c */ 2", "", "3", ".Attachments", "", "x", "  ", "y"});
+    TNvx4ABCBuffer buffer(text);
+    TNvx4ABCTextReplaceItems items;
+    ASSERT_TRUE(buffer.FormatSectionVoice_RemoveBlankLines(items));
+    EXPECT_EQ(ABCTextReplaceItems_ApplyToText(text, items),
+              Doc({".Voice", "1", "/* c */ 2", "3", ".Attachments", "", "x", "  ", "y"}));
+    ASSERT_TRUE(buffer.FormatSectionAttachments_RemoveBlankLines(items));
+    EXPECT_EQ(items.size(), 2u);
+    // The voice section has no symbols read yet, so its whole range is the name:
+    // no comment lies inside it.
+    EXPECT_FALSE(buffer.FormatSectionVoice_RemoveComment(items));
+}
+
+} // namespace
