@@ -6,6 +6,23 @@
 #include <algorithm>
 #include <limits>
 
+// Calls AVisit(position, decoded character, last index) for each character of
+// a usable range, escapes decoded, until AVisit returns false.
+template <typename TVisit>
+static void ForEachDecodedChar(const QString& Text, const TQkRange& Range, TVisit AVisit)
+{
+    int32_t pos = Range.StartIndex;
+    while (pos <= Range.GetEndIndex()) {
+        QChar ch;
+        int32_t end = -1;
+        bool bEscaped = false;
+        ABC_ReadCharAt(Text, TQkRange::Create2(pos, Range.GetEndIndex()), ch, end, bEscaped);
+        if (!AVisit(pos, ch, end))
+            return;
+        pos = end + 1;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Replacement items
 
@@ -244,19 +261,15 @@ int32_t ABC_FindStringEscaped(const QString& Text, const TQkRange& Range, const 
     if (!ABC_RangeIsValid(Text, Range) || Str.isEmpty())
         return -1;
     if (Str.size() == 1 && Str[0].unicode() <= 32) {
-        int32_t pos = Range.StartIndex;
-        while (pos <= Range.GetEndIndex()) {
-            QChar ch;
-            int32_t end = -1;
-            bool bEscaped = false;
-            ABC_ReadCharAt(Text, TQkRange::Create2(pos, Range.GetEndIndex()), ch, end, bEscaped);
-            if (ch == Str[0]) {
-                EndIndex = end;
-                return pos;
-            }
-            pos = end + 1;
-        }
-        return -1;
+        int32_t found = -1;
+        ForEachDecodedChar(Text, Range, [&](int32_t pos, QChar ch, int32_t end) {
+            if (ch != Str[0])
+                return true;
+            found = pos;
+            EndIndex = end;
+            return false;
+        });
+        return found;
     }
     const int32_t p = ABC_PosInRange(Text, Range, Str);
     if (p >= 0)
@@ -721,15 +734,10 @@ QString ABC_UnescapeRange(const QString& Text, const TQkRange& Range)
     if (!ABC_RangeIsValid(Text, Range))
         return out;
     out.reserve(Range.Length);
-    int32_t pos = Range.StartIndex;
-    while (pos <= Range.GetEndIndex()) {
-        QChar ch;
-        int32_t end = -1;
-        bool bEscaped = false;
-        ABC_ReadCharAt(Text, TQkRange::Create2(pos, Range.GetEndIndex()), ch, end, bEscaped);
+    ForEachDecodedChar(Text, Range, [&out](int32_t, QChar ch, int32_t) {
         out += ch;
-        pos = end + 1;
-    }
+        return true;
+    });
     return out;
 }
 
@@ -757,18 +765,13 @@ int32_t ABC_CountLeadingBlanks(const QString& Text, const TQkRange& Range, int32
     int32_t count = 0;
     if (!ABC_RangeIsValid(Text, Range))
         return 0;
-    int32_t pos = Range.StartIndex;
-    while (pos <= Range.GetEndIndex()) {
-        QChar ch;
-        int32_t end = -1;
-        bool bEscaped = false;
-        ABC_ReadCharAt(Text, TQkRange::Create2(pos, Range.GetEndIndex()), ch, end, bEscaped);
+    ForEachDecodedChar(Text, Range, [&](int32_t, QChar ch, int32_t end) {
         if (ch.unicode() >= u'!')
-            break;
+            return false;
         ++count;
         LastIndex = end;
-        pos = end + 1;
-    }
+        return true;
+    });
     return count;
 }
 
