@@ -910,15 +910,29 @@ glyph(0xF252, lambda: fit_height(face_glyph(0, 7), 0, 380, left=0))
 glyph(0xF253, lambda: cjk("七", 380))
 glyph(0xF523, star)
 
-# Chord-name keys: circled degrees, letters, upper and lower roman numerals.
+# Chord-name keys: circled degrees, letters, upper and lower roman numerals,
+# with capitals 700 units tall, as the letters of the chord text range.
+def chord_serif(text, tracking=0):
+    cap = bbox(glyph_layer("serifb", ord("I"))[0])
+    s = 700.0 / (cap[3] - cap[1])
+    layer = scale(text_layer("serifb", text, tracking), s)
+    return move(layer, 20 - bbox(layer)[0], 0)
+
+
+def chord_circled(text):
+    layer = scale(circled(text), 1.45)
+    x0, y0, x1, y1 = bbox(layer)
+    return move(layer, 30 - x0, -10 - y0)
+
+
 ROMAN = ["I", "II", "III", "IV", "V", "VI", "VII"]
 for _i in range(7):
-    glyph(0xF70D + _i, (lambda i=_i: circled(str(i + 1))))
-    glyph(0xF716 + _i, (lambda i=_i: fit_height(glyph_layer("serifb", ord("ABCDEFG"[i]))[0], 0, 700, left=0)))
-    glyph(0xF71D + _i, (lambda i=_i: fit_height(text_layer("serifb", ROMAN[i], -40), 0, 700, left=0)))
-    glyph(0xF724 + _i, (lambda i=_i: fit_height(text_layer("serifb", ROMAN[i].lower(), -20), 0, 700, left=0)))
-glyph(0xF714, lambda: circled("8"))
-glyph(0xF715, lambda: circled("9"))
+    glyph(0xF70D + _i, (lambda i=_i: chord_circled(str(i + 1))))
+    glyph(0xF716 + _i, (lambda i=_i: chord_serif("ABCDEFG"[i])))
+    glyph(0xF71D + _i, (lambda i=_i: chord_serif(ROMAN[i], -40)))
+    glyph(0xF724 + _i, (lambda i=_i: chord_serif(ROMAN[i].lower(), -20)))
+glyph(0xF714, lambda: chord_circled("8"))
+glyph(0xF715, lambda: chord_circled("9"))
 
 
 # The mapped text range of chord names: "!" + n -> U+F780 + n. "!" and the
@@ -929,11 +943,11 @@ CHORD_SCALE = 700.0 / 1493.0 * 1000.0 / 2048.0 * 2048.0 / 1000.0
 
 def chord_char(c):
     if c == "!":
-        return scale(circled("1"), 1.2), None
+        return chord_circled("1"), None
     if c == '"':
-        return scale(circled("2"), 1.2), None
+        return chord_circled("2"), None
     if c == "#":
-        return fit(sharp_shape(), (30, -60, 330, 760)), 360
+        return fit(sharp_shape(), (30, -60, 370, 760)), 400
     if c == "b":
         return fit(glyph_layer("music", 0x266D)[0], (30, -10, 330, 760)), 360
     layer, adv = glyph_layer("sans", ord(c))
@@ -944,9 +958,8 @@ def chord_char(c):
 def chord_glyph(c):
     layer, adv = chord_char(c)
     if adv is None:
-        x0, y0, x1, y1 = bbox(layer)
-        layer = move(layer, 40 - x0, 350 - (y0 + y1) / 2)
-    return layer
+        return layer
+    return layer, adv
 
 
 for _c in range(0x21, 0x7F):
