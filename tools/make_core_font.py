@@ -20,7 +20,6 @@ licences sit in resources/fonts/LICENSES.
 
 import math
 import os
-import re
 import sys
 
 import fontforge
@@ -129,28 +128,25 @@ def rect(x0, y0, x1, y1):
     return polygon([(x0, y0), (x0, y1), (x1, y1), (x1, y0)])
 
 
+def frame(x0, y0, x1, y1, t):
+    """A rectangular frame of thickness t: the outline and its hole."""
+    hole = polygon([(x0 + t, y0 + t), (x1 - t, y0 + t), (x1 - t, y1 - t), (x0 + t, y1 - t)])
+    return merge(rect(x0, y0, x1, y1), hole)
+
+
 K = 0.5522847498
 
 
 def ellipse(cx, cy, rx, ry, clockwise=False):
-    c = fontforge.contour()
-    c.is_quadratic = False
     pts = [(cx + rx, cy), (cx, cy + ry), (cx - rx, cy), (cx, cy - ry)]
-    c.moveTo(*pts[0])
     ctrl = [
         ((cx + rx, cy + K * ry), (cx + K * rx, cy + ry)),
         ((cx - K * rx, cy + ry), (cx - rx, cy + K * ry)),
         ((cx - rx, cy - K * ry), (cx - K * rx, cy - ry)),
         ((cx + K * rx, cy - ry), (cx + rx, cy - K * ry)),
     ]
-    for i in range(4):
-        c.cubicTo(ctrl[i][0], ctrl[i][1], pts[(i + 1) % 4])
-    c.closed = True
-    if clockwise:
-        c.reverseDirection()
-    layer = new_layer()
-    layer += c
-    return layer
+    return closed_shape([pts[0]] + [("c",) + ctrl[i][0] + ctrl[i][1] + pts[(i + 1) % 4] for i in range(4)],
+                        reverse=clockwise)
 
 
 def ring(cx, cy, rx, ry, t):
@@ -169,6 +165,17 @@ def open_path(segments):
             c.cubicTo((s[1], s[2]), (s[3], s[4]), (s[5], s[6]))
     c.closed = False
     return c
+
+
+def closed_shape(segments, reverse=False):
+    """An outline from the segments of open_path, closed back to its start."""
+    c = open_path(segments)
+    c.closed = True
+    if reverse:
+        c.reverseDirection()
+    layer = new_layer()
+    layer += c
+    return layer
 
 
 def stroke(segments, width, cap="round", join="round"):
@@ -205,9 +212,9 @@ def band(f, x0, x1, thickness, steps=64):
     return polygon(top + bottom[::-1])
 
 
-def glyph_layer(src_name, code, unicode_point=True):
+def glyph_layer(src_name, code):
     f = source(src_name)
-    g = f[code] if unicode_point else f[code]
+    g = f[code]
     if g.references:
         g.unlinkRef()
     layer = g.foreground.dup()
@@ -359,22 +366,7 @@ def face_digits(face):
     else:
         shapes = [glyph_layer(src, ord(str(d)))[0] for d in range(8)]
         cross = cross_glyph(weight)
-    ymin = min(bbox(s)[1] for s in shapes)
-    ymax = max(bbox(s)[3] for s in shapes)
-    sy = 500.0 / (ymax - ymin)
-    w0 = bbox(shapes[0])[2] - bbox(shapes[0])[0]
-    sx = 400.0 / w0
-    out = []
-    for s in shapes:
-        s = xf(s, psMat.compose(psMat.translate(0, -ymin), psMat.scale(sx, sy)))
-        x0, y0, x1, y1 = bbox(s)
-        if x1 - x0 > 400:
-            s = scale(s, 400.0 / (x1 - x0), 1)
-            x0, y0, x1, y1 = bbox(s)
-        out.append(move(s, 200 - (x0 + x1) / 2, 0))
-    out[0] = fit(out[0], (0, 0, 400, 500))
-    out.append(fit(cross, (25, 0, 375, 500)))
-    return out
+    return cell_set(shapes, (0, 0, 400, 500)) + [fit(cross, (25, 0, 375, 500))]
 
 
 def digit_cp(face, d):
@@ -395,15 +387,15 @@ for _f in range(8):
         glyph(digit_cp(_f, _d), (lambda f=_f, d=_d: face_glyph(f, d)), 400)
 
 
-def digit_set(src, box):
-    """Ten digits sharing one cell: 0 fills the box, the others are set with
-    the same scale and centred in it."""
-    shapes = [glyph_layer(src, ord(str(d)))[0] for d in range(10)]
-    zero = bbox(shapes[0])
+def cell_set(shapes, box):
+    """Glyphs that share one cell: together they span its height, the first
+    one fills it exactly and sets the width scale, and every other one is
+    centred in it (squeezed only where it would stick out)."""
+    bx0, by0, bx1, by1 = box
     ymin = min(bbox(s)[1] for s in shapes)
     ymax = max(bbox(s)[3] for s in shapes)
-    bx0, by0, bx1, by1 = box
-    sx = (bx1 - bx0) / (zero[2] - zero[0])
+    first = bbox(shapes[0])
+    sx = (bx1 - bx0) / (first[2] - first[0])
     sy = (by1 - by0) / (ymax - ymin)
     out = []
     for s in shapes:
@@ -415,6 +407,11 @@ def digit_set(src, box):
         out.append(move(s, (bx0 + bx1) / 2 - (x0 + x1) / 2, by0))
     out[0] = fit(out[0], box)
     return out
+
+
+def digit_set(src, box):
+    """Ten digits sharing one cell that the 0 fills."""
+    return cell_set([glyph_layer(src, ord(str(d)))[0] for d in range(10)], box)
 
 
 _digit_sets = {}
@@ -455,20 +452,7 @@ def wedge(hollow):
     outer = [(0, 500), ("c", 60, 480, 166, 480, 226, 500), ("c", 170, 400, 130, 280, 113, 182),
              ("c", 96, 280, 56, 400, 0, 500)]
 
-    def contour(pts, rev=False):
-        c = fontforge.contour()
-        c.is_quadratic = False
-        c.moveTo(*pts[0])
-        for s in pts[1:]:
-            c.cubicTo((s[1], s[2]), (s[3], s[4]), (s[5], s[6]))
-        c.closed = True
-        if rev:
-            c.reverseDirection()
-        layer = new_layer()
-        layer += c
-        return layer
-
-    shape = contour(outer)
+    shape = closed_shape(outer)
     if hollow:
         inner = polygon([(50, 470), (176, 470), (113, 255)])
         inner = move(scale(move(inner, -113, -400), 1.0, 1.0), 113, 400)
@@ -513,16 +497,9 @@ catalogue_glyph("ChanYin", tr_sign)
 def crescent(height, width, thick):
     """A "(" of the given size: two arcs meeting in pointed ends."""
     h = height
-    outer = [(width, h), ("c", width * 0.05, h * 0.78, width * 0.05 - width, h * 0.22 + 0, width, 0)]
-    c = fontforge.contour()
-    c.is_quadratic = False
-    c.moveTo(width, h)
-    c.cubicTo((-width * 0.3, h * 0.8), (-width * 0.3, h * 0.2), (width, 0))
-    c.cubicTo((width - thick * 0.9, h * 0.25), (width - thick * 0.9, h * 0.75), (width, h))
-    c.closed = True
-    layer = new_layer()
-    layer += c
-    return layer
+    return closed_shape([(width, h),
+                         ("c", -width * 0.3, h * 0.8, -width * 0.3, h * 0.2, width, 0),
+                         ("c", width - thick * 0.9, h * 0.25, width - thick * 0.9, h * 0.75, width, h)])
 
 
 catalogue_glyph("左括号", lambda: crescent(500, 111, 80))
@@ -535,23 +512,8 @@ catalogue_glyph("HuaKuoHao", lambda: glyph_layer("music", 0x1D114)[0])
 # Key signatures and tempo marks.
 
 def key_letters():
-    letters = "CDEFGAB"
-    shapes = [glyph_layer("sansb", ord(c))[0] for c in letters]
-    ymin = min(bbox(s)[1] for s in shapes)
-    ymax = max(bbox(s)[3] for s in shapes)
-    c = bbox(shapes[0])
-    sx = 500.0 / (c[2] - c[0])
-    sy = 500.0 / (ymax - ymin)
-    out = []
-    for s in shapes:
-        s = xf(s, psMat.compose(psMat.translate(0, -ymin), psMat.scale(sx, sy)))
-        x0, y0, x1, y1 = bbox(s)
-        if x1 - x0 > 500:
-            s = scale(s, 500.0 / (x1 - x0), 1)
-            x0, y0, x1, y1 = bbox(s)
-        out.append(move(s, 250 - (x0 + x1) / 2, 0))
-    out[0] = fit(out[0], cat_box("调号-C"))
-    return out
+    """C D E F G A B in the cell of the "调号-C" row."""
+    return cell_set([glyph_layer("sansb", ord(c))[0] for c in "CDEFGAB"], cat_box("调号-C"))
 
 
 _keys = []
@@ -683,14 +645,16 @@ def arrow_head(tip, direction_deg, length, width):
     return polygon([tip, (bx + nx * width / 2, by + ny * width / 2), (bx - nx * width / 2, by - ny * width / 2)])
 
 
+def pointing(shape, up):
+    """An upward figure, or its mirror image pointing down."""
+    return shape if up else scale(shape, 1, -1)
+
+
 def glide_arrow(up):
     # a curved stroke rising (or falling) to the right, ending in a head
     line = stroke([(0, 0), ("c", 60, 180, 120, 330, 175, 410)], 34, "butt")
     head = arrow_head((233, 500), 57, 120, 110)
-    shape = union(line, head)
-    if not up:
-        shape = scale(shape, 1, -1)
-    return shape
+    return pointing(union(line, head), up)
 
 
 def glide_wave(up):
@@ -702,17 +666,11 @@ def glide_wave(up):
         pts.append((x, y))
     line = polyline_stroke(pts, 30, "butt")
     head = arrow_head((230, 500), 62, 130, 100)
-    shape = union(line, head)
-    if not up:
-        shape = scale(shape, 1, -1)
-    return shape
+    return pointing(union(line, head), up)
 
 
 def straight_arrow(up):
-    shape = union(rect(60, 0, 90, 380), arrow_head((75, 500), 90, 150, 150))
-    if not up:
-        shape = scale(shape, 1, -1)
-    return shape
+    return pointing(union(rect(60, 0, 90, 380), arrow_head((75, 500), 90, 150, 150)), up)
 
 
 def return_arrow():
@@ -721,16 +679,7 @@ def return_arrow():
 
 
 def return_section():
-    frame = merge(rect(0, 0, 441, 441), move(scale(rect(0, 0, 441, 441), 1, 1), 0, 0))
-    outer = rect(0, 0, 441, 441)
-    inner = rect(30, 30, 411, 411)
-    c = inner[0]
-    c.reverseDirection()
-    hole = new_layer()
-    hole += c
-    arrow = move(scale(return_arrow(), 1.05), 90, 80)
-    del frame
-    return merge(outer, hole, arrow)
+    return merge(frame(0, 0, 441, 441, 30), move(scale(return_arrow(), 1.05), 90, 80))
 
 
 def tremolo():
@@ -862,13 +811,7 @@ def boxed_digit(d):
     digit = scale(face_glyph(0, d), 0.72)
     x0, y0, x1, y1 = bbox(digit)
     digit = move(digit, 250 - (x0 + x1) / 2, 250 - (y0 + y1) / 2)
-    outer = rect(0, 0, 500, 500)
-    inner = rect(34, 34, 466, 466)
-    c = inner[0]
-    c.reverseDirection()
-    hole = new_layer()
-    hole += c
-    return merge(outer, hole, digit)
+    return merge(frame(0, 0, 500, 500, 34), digit)
 
 
 def circled(text, src="sansb"):
@@ -1253,12 +1196,14 @@ def forbid_grid_fitting(path):
     near-upright edges by a unit or two."""
     from fontTools.ttLib import TTFont, newTable
     from fontTools.ttLib.tables import ttProgram
-    tt = TTFont(path)
+    tt = TTFont(path, recalcTimestamp=False)
     prep = newTable("prep")
     prep.program = ttProgram.Program()
     prep.program.fromAssembly(["PUSHB[ ]", "1 1", "INSTCTRL[ ]"])
     tt["prep"] = prep
-    tt.save(path)
+    # fixed dates, so that rebuilding an unchanged font gives the same file
+    tt["head"].created = tt["head"].modified = 3786825600  # 2024-01-01
+    tt.save(path, reorderTables=True)
 
 
 def main():

@@ -38,7 +38,7 @@ def main():
     for row in read_catalogue():
         cat.setdefault(row["cp"], row)
     font = ImageFont.truetype(TTF, em_px)
-    label_font = ImageFont.truetype("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 11)
+    label_font = ImageFont.truetype("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 11)
     cps = [cp for cp in sorted(cmap) if lo <= cp <= hi]
     u = em_px / 1000.0
     per_page = cols * rows
@@ -68,8 +68,7 @@ def main():
                 rx, ry = row["ref"]
                 d.ellipse([ox + rx * u - 3, oy - ry * u - 3, ox + rx * u + 3, oy - ry * u + 3], fill=(0, 0, 255))
                 label += " " + row["short"]
-            d.text((cx + 3, cy + 2), label, font=ImageFont.truetype(
-                "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 11), fill=(90, 90, 90))
+            d.text((cx + 3, cy + 2), label, font=label_font, fill=(90, 90, 90))
         name = os.path.join(out_dir, "sheet-%02d.png" % (page // per_page))
         img.save(name)
         print(name)
