@@ -3,7 +3,8 @@
 
 Run by hand with Debian's Python and its FontForge module:
 
-    apt-get install python3-fontforge fonts-dejavu-core fonts-dejavu-extra \
+    apt-get install python3-fontforge python3-fonttools python3-pil \
+        fonts-dejavu-core fonts-dejavu-extra \
         fonts-noto-core fonts-noto-cjk
     /usr/bin/python3 tools/make_core_font.py
 
