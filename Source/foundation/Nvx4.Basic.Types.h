@@ -3,6 +3,7 @@
 // sit at the bottom so that the score text can name them without reaching
 // into the symbol area. Values are in declared order and fit in one byte.
 
+#include <array>
 #include <cstdint>
 
 // The text uses of a document, each with its own font.
@@ -165,3 +166,41 @@ enum TNvx4SymbolType : uint8_t {
 };
 
 enum TNvx4EditMode : uint8_t { emStandard, emExtend, emPage, emLayout };
+
+// A note style is chosen by a main style (0..7) and a sub style.
+using TNvx4NoteMainStyle = uint8_t;
+enum TNvx4NoteSubStyle : uint8_t {
+    nssNormal,
+    nssZip,
+    nssSmallSize,
+    nssGrace,
+    nssItalicNormal,
+    nssItalicZip,
+    nssItalicSmallSize,
+    nssItalicGrace
+};
+constexpr int NoteSubStyleCount = nssItalicGrace + 1;
+
+// Which record of the note-style table a symbol is drawn with.
+struct TrecNvx4NoteStyleIndex {
+    TNvx4NoteMainStyle MainStyle = 0;
+    TNvx4NoteSubStyle SubStyle = nssNormal;
+
+    static TrecNvx4NoteStyleIndex Create(TNvx4NoteMainStyle AMainStyle, TNvx4NoteSubStyle ASubStyle)
+    {
+        return {AMainStyle, ASubStyle};
+    }
+    void Initialize(TNvx4NoteMainStyle AMainStyle, TNvx4NoteSubStyle ASubStyle)
+    {
+        MainStyle = AMainStyle;
+        SubStyle = ASubStyle;
+    }
+    void SetToDefault() { Initialize(0, nssNormal); }
+    bool IsValid() const { return MainStyle <= 7 && SubStyle <= 7; }
+    bool operator==(const TrecNvx4NoteStyleIndex&) const = default;
+};
+
+// The spacing of a note's right lines (dashes), in digit widths: entry i is
+// the distance from right line i - 1 (entry 0: from the digit's centre) to
+// right line i.
+using TRightLineSpacingCoefArray = std::array<float, 7>;

@@ -57,6 +57,14 @@ const QStringList& ABC_OftenKeywords()
     return list;
 }
 
+const QStringList& ABC_NoteSubStyleKeywords()
+{
+    static const QStringList list{"SubStyleNormal",       "SubStyleZip",       "SubStyleSmallSize",
+                                  "SubStyleGrace",        "SubStyleItalicNormal", "SubStyleItalicZip",
+                                  "SubStyleItalicSmallSize", "SubStyleItalicGrace"};
+    return list;
+}
+
 const QStringList& ABC_TempoForms()
 {
     static const QStringList list{"J=", "J_=", "J.=", "J2=", "J2.="};

@@ -26,6 +26,8 @@ const QStringList& ABC_ArticulationKeywords();
 const QStringList& ABC_SectionNames();
 // The 49 often-used attachment keywords, indexed by TNvx4AttachmentsGroupItemType_Often.
 const QStringList& ABC_OftenKeywords();
+// "SubStyleNormal", ..., "SubStyleItalicGrace", indexed by TNvx4NoteSubStyle.
+const QStringList& ABC_NoteSubStyleKeywords();
 // "J=", "J_=", "J.=", "J2=", "J2.=", indexed by TNvx4TempoIsType.
 const QStringList& ABC_TempoForms();
 

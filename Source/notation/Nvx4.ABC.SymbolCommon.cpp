@@ -4,9 +4,12 @@
 #include "MyUtils.Math.h"
 #include "Nvx4.ABC.Common.h"
 #include "Nvx4.ABC.Keywords.h"
+#include "Nvx4.ABC.MeterAndKey.h"
 #include "Nvx4.ABC.ValueWriters.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 // ---------------------------------------------------------------------------
 // Tokens and header
@@ -55,11 +58,12 @@ void TrecNvx4ABCParseInfo_SymbolHeader::InitializeToLyrics(const TQkRange& AABCT
 // ---------------------------------------------------------------------------
 // Basic symbols of the .Voice section
 
-// The readers of the basic symbol kinds in the order they are tried. A kind
-// whose reader is not listed simply never matches.
+// The readers of the basic symbol kinds in the order they are tried: meter,
+// note, barline, accompaniment marker, quoted text, return. A kind whose
+// reader is not listed simply never matches.
 static const std::vector<TNvx4BasicSymbolReader>& BasicSymbolReaders()
 {
-    static const std::vector<TNvx4BasicSymbolReader> readers{};
+    static const std::vector<TNvx4BasicSymbolReader> readers{ABC_ParseBasicSymbol_Meter};
     return readers;
 }
 
@@ -469,4 +473,217 @@ bool ABC_Parse_LyricVersePrefix(const QString& Text, const TQkRange& Range,
     if (pos > last || Text[pos] != u':')
         return false;
     return complete(pos);
+}
+
+// ---------------------------------------------------------------------------
+// Control options
+
+void TrecNvx4ABCParseInfo_SymbolControlOptions::SetToInvalid()
+{
+    Header.SetToInvalid();
+    Value.SetToDefault();
+}
+
+// The brace group that opens the range: its inside and its closing "}".
+static bool BraceGroupAt(const QString& Text, const TQkRange& Range, TQkRange& Inner, int32_t& Close)
+{
+    return ABC_RangeIsValid(Text, Range) && Text[Range.StartIndex] == u'{' &&
+           ABC_GetEnclosedRange(Text, Range, QStringLiteral("{"), QStringLiteral("}"), Inner, Close);
+}
+
+// Up to seven right-line spacing numbers, read in order until one does not
+// read or is negative; the rest stay 0.
+static void ReadRightLineSpacing(const QString& Text, const TQkRange& Inner, TRightLineSpacingCoefArray& Spacing)
+{
+    TRangeArray fields;
+    ABC_SplitRange(Text, Inner, u',', false, true, fields);
+    const size_t count = std::min(fields.size(), Spacing.size());
+    for (size_t i = 0; i < count; ++i) {
+        float value = 0;
+        int32_t end = -1;
+        if (!ABC_ParseFloat(Text, fields[i], value, end) || value < 0)
+            return;
+        Spacing[i] = value;
+    }
+}
+
+bool ABC_Parse_AWCoef(const QString& Text, const TQkRange& Range, TrecNvx4SymbolControlOptions_AWCoef& AWCoef,
+                      int32_t& EndIndex)
+{
+    AWCoef.SetToDefault();
+    EndIndex = -1;
+    float value = 0;
+    int32_t end = -1;
+    if (!ABC_ParseFloat(Text, Range, value, end) || value < -0.01f)
+        return false;
+    TrecNvx4SymbolControlOptions_AWCoef result;
+    result.AWCoef = value;
+    const int32_t last = Range.GetEndIndex();
+    if (end < last && Text[end + 1] == u'(') {
+        // No nesting: the spacing runs to the next ")"; without one it is not read.
+        const int32_t close = ABC_PosInRange(Text, TQkRange::Create2(end + 1, last), QStringLiteral(")"));
+        if (close >= 0) {
+            ReadRightLineSpacing(Text, TQkRange::Create2(end + 2, close - 1), result.RightLineSpacingCoefArray);
+            end = close;
+        }
+    }
+    AWCoef = result;
+    EndIndex = end;
+    return true;
+}
+
+bool ABC_Parse_ControlOptions(const QString& Text, const TQkRange& Range, TrecNvx4SymbolControlOptions& Options,
+                              int32_t& EndIndex)
+{
+    Options.SetToDefault();
+    EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range) || Range.Length < 3)
+        return false;
+    const int32_t s = Range.StartIndex;
+    const int32_t last = Range.GetEndIndex();
+    if (ABC_UpperCharAt(Text, s) != u'C' || Text[s + 1] != u':')
+        return false;
+    TrecNvx4SymbolControlOptions result;
+    int32_t end = -1;
+    if (!ABC_Parse_AWCoef(Text, TQkRange::Create2(s + 2, last), result.AWCoef, end))
+        return false;
+    // From here on the options stand; a field that does not read keeps its default.
+    if (end + 1 < last && Text[end + 1] == u',') {
+        TRangeArray fields;
+        ABC_SplitRange(Text, TQkRange::Create2(end + 2, last), u',', false, true, fields);
+        int32_t keywordEnd = -1;
+        if (!fields.empty() && ABC_ParseSymbolHideLevel(Text, fields[0], result.HideLevel, keywordEnd) &&
+            fields.size() >= 2)
+            ABC_ParseUnderlineConnectType(Text, fields[1], result.UnderlineConnectType, keywordEnd);
+    }
+    Options = result;
+    EndIndex = last;
+    return true;
+}
+
+bool ABC_Parse_ControlOptionsInBraces(const QString& Text, const TQkRange& Range,
+                                      TrecNvx4ABCParseInfo_SymbolControlOptions& Info, int32_t& EndIndex)
+{
+    Info.SetToInvalid();
+    EndIndex = -1;
+    TQkRange inner;
+    int32_t close = -1;
+    if (!BraceGroupAt(Text, Range, inner, close))
+        return false;
+    TrecNvx4SymbolControlOptions options;
+    int32_t end = -1;
+    if (!ABC_Parse_ControlOptions(Text, inner, options, end))
+        return false;
+    Info.Header.aType = pitSymbolControlOptions;
+    Info.Header.ABCTextRange = TQkRange::Create2(Range.StartIndex, close);
+    TokenItems_Add(Info.Header.TokenItems, ttControlOptions, Info.Header.ABCTextRange);
+    Info.Value = options;
+    EndIndex = close;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Point, rotation and transform fields
+
+bool ABC_Parse_PointF(const QString& Text, const TQkRange& Range, TGPPointF& Point, int32_t& EndIndex)
+{
+    Point = TGPPointF();
+    EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range) || Range.Length <= 4 || Text[Range.StartIndex] != u'(')
+        return false;
+    const int32_t last = Range.GetEndIndex();
+    float x = 0, y = 0;
+    int32_t xEnd = -1, yEnd = -1;
+    if (!ABC_ParseFloat(Text, TQkRange::Create2(Range.StartIndex + 1, last), x, xEnd) || xEnd >= last ||
+        Text[xEnd + 1] != u',')
+        return false;
+    if (!ABC_ParseFloat(Text, TQkRange::Create2(xEnd + 2, last), y, yEnd) || yEnd >= last || Text[yEnd + 1] != u')')
+        return false;
+    Point = TGPPointF(x, y);
+    EndIndex = yEnd + 1;
+    return true;
+}
+
+bool ABC_Parse_Rotate(const QString& Text, const TQkRange& Range, TrecNvx4Rotate& Rotate, int32_t& EndIndex)
+{
+    Rotate.SetToDefault();
+    EndIndex = -1;
+    static const QString Keyword = QStringLiteral("Rotate");
+    if (!ABC_RangeIsValid(Text, Range) || Range.Length <= Keyword.size() ||
+        !ABC_MatchKeywordAt(Text, Range, Keyword, true, false))
+        return false;
+    const int32_t numberStart = Range.StartIndex + static_cast<int32_t>(Keyword.size());
+    float angle = 0;
+    int32_t end = -1;
+    if (!ABC_ParseFloat(Text, TQkRange::Create2(numberStart, Range.GetEndIndex()), angle, end))
+        return false;
+    Rotate.FromAngle(angle);
+    EndIndex = end;
+    return true;
+}
+
+namespace {
+
+// The readers of the transform fields in their order; each reads at the
+// start of its trimmed field and answers the last character it read.
+struct TTransformFieldReader {
+    TNvx4ABCTokenType TokenType;
+    bool (*Read)(const QString& Text, const TQkRange& Field, TrecNvx4SymbolTransform2& Transform, int32_t& EndIndex);
+};
+
+bool ReadNumberField(const QString& Text, const TQkRange& Field, float& Value, int32_t& EndIndex)
+{
+    float v = 0;
+    if (!ABC_ParseFloat(Text, Field, v, EndIndex))
+        return false;
+    Value = v;
+    return true;
+}
+
+bool ReadBoolField(const QString& Text, const TQkRange& Field, bool& Value, int32_t& EndIndex)
+{
+    bool b = false;
+    if (!ABC_ParseBoolean(Text, Field, b, EndIndex, true))
+        return false;
+    Value = b;
+    return true;
+}
+
+const TTransformFieldReader TransformFieldReaders[] = {
+    {ttNumber, [](const QString& T, const TQkRange& F, TrecNvx4SymbolTransform2& X,
+                  int32_t& E) { return ReadNumberField(T, F, X.Sx, E); }},
+    {ttNumber, [](const QString& T, const TQkRange& F, TrecNvx4SymbolTransform2& X,
+                  int32_t& E) { return ReadNumberField(T, F, X.Sy, E); }},
+    {ttBool, [](const QString& T, const TQkRange& F, TrecNvx4SymbolTransform2& X,
+                int32_t& E) { return ReadBoolField(T, F, X.bMirror, E); }},
+    {ttBool, [](const QString& T, const TQkRange& F, TrecNvx4SymbolTransform2& X,
+                int32_t& E) { return ReadBoolField(T, F, X.bItalic, E); }},
+    {ttRotate, [](const QString& T, const TQkRange& F, TrecNvx4SymbolTransform2& X,
+                  int32_t& E) { return ABC_Parse_Rotate(T, F, X.Rotate, E); }},
+};
+
+} // namespace
+
+bool ABC_Parse_SymbolTransform(const QString& Text, const TQkRange& Range, TrecNvx4SymbolTransform2& Transform,
+                               TNvx4ABCTokenInfoItems& TokenItems, int32_t& EndIndex)
+{
+    Transform.SetToDefault();
+    EndIndex = -1;
+    TQkRange inner;
+    int32_t close = -1;
+    if (!BraceGroupAt(Text, Range, inner, close))
+        return false;
+    TrecNvx4SymbolTransform2 transform;
+    transform.SetToDefault();
+    TRangeArray fields;
+    ABC_SplitRange(Text, inner, u',', true, true, fields);
+    const size_t count = std::min(fields.size(), std::size(TransformFieldReaders));
+    for (size_t i = 0; i < count; ++i) {
+        int32_t end = -1;
+        if (TransformFieldReaders[i].Read(Text, fields[i], transform, end))
+            TokenItems_Add(TokenItems, TransformFieldReaders[i].TokenType, TQkRange::Create2(fields[i].StartIndex, end));
+    }
+    Transform = transform;
+    EndIndex = close;
+    return true;
 }

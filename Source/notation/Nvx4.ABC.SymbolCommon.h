@@ -3,10 +3,14 @@
 // covers and its typed tokens (through which an edit replaces one field of an
 // item without rewriting the rest); the horizontal location that places
 // attachments, verse prefixes and page items; the verse prefix that opens a
-// lyric verse; and the reader of one basic symbol of the .Voice section.
+// lyric verse; the reader of one basic symbol of the .Voice section; the
+// control options in braces that follow a basic symbol; and the point,
+// rotation and transform fields that several sections share.
 
 #include "MyUtils.GDIPlus.Types.h"
 #include "MyUtils.Range.h"
+#include "Nvx4.ABC.ControlOptions.h"
+#include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.Types.h"
 
 #include <QString>
@@ -303,3 +307,36 @@ struct TrecNvx4LyricVerseInfo {
 
 bool ABC_Parse_LyricVersePrefix(const QString& Text, const TQkRange& Range,
                                 TrecNvx4LyricVersePrefix_WithParseInfo& Prefix, int32_t& EndIndex);
+
+// ---- Control options ----
+struct TrecNvx4ABCParseInfo_SymbolControlOptions {
+    TrecNvx4ABCParseInfo_SymbolHeader Header;
+    TrecNvx4SymbolControlOptions Value;
+
+    void SetToInvalid();
+};
+
+// The AW part of the control options at the range start: a number not below
+// -0.01, optionally followed by "(" up to seven right-line spacing numbers ")".
+// EndIndex at the number or at the ")".
+bool ABC_Parse_AWCoef(const QString& Text, const TQkRange& Range, TrecNvx4SymbolControlOptions_AWCoef& AWCoef,
+                      int32_t& EndIndex);
+// The inside of a control-options group: "C:" aw [ "," hide [ "," connect ] ].
+// EndIndex is the range end: the whole group belongs to the options.
+bool ABC_Parse_ControlOptions(const QString& Text, const TQkRange& Range, TrecNvx4SymbolControlOptions& Options,
+                              int32_t& EndIndex);
+// A group "{C:...}" at the range start; EndIndex at its "}". The header gets
+// pitSymbolControlOptions and one ttControlOptions token over the group.
+bool ABC_Parse_ControlOptionsInBraces(const QString& Text, const TQkRange& Range,
+                                      TrecNvx4ABCParseInfo_SymbolControlOptions& Info, int32_t& EndIndex);
+
+// ---- Point, rotation and transform fields ----
+// "(x,y)" without blanks; EndIndex at ")".
+bool ABC_Parse_PointF(const QString& Text, const TQkRange& Range, TGPPointF& Point, int32_t& EndIndex);
+// "Rotate" (any case) directly followed by an angle in degrees.
+bool ABC_Parse_Rotate(const QString& Text, const TQkRange& Range, TrecNvx4Rotate& Rotate, int32_t& EndIndex);
+// "{Sx, Sy, mirror, italic, RotateN}", every field optional; any brace pair
+// reads, "{}" giving the default. Appends a token per field read (ttNumber,
+// ttBool, ttRotate); EndIndex at "}".
+bool ABC_Parse_SymbolTransform(const QString& Text, const TQkRange& Range, TrecNvx4SymbolTransform2& Transform,
+                               TNvx4ABCTokenInfoItems& TokenItems, int32_t& EndIndex);

@@ -39,3 +39,22 @@ QString Articulations_ToABCText(const std::vector<TNvx4Articulation>& AArticulat
         words.append(ABC_ArticulationKeywords().value(a));
     return u'{' + words.join(u',') + u'}';
 }
+
+QString NoteSubStyle_ToABCText(TNvx4NoteSubStyle ASubStyle) { return ABC_NoteSubStyleKeywords().value(ASubStyle); }
+
+QString Meter_ToABCText(const TrecNvx4Meter& AMeter, bool bPadWithSpace)
+{
+    const QString text = AMeter.ToABCString(false);
+    return bPadWithSpace ? u' ' + text + u' ' : text;
+}
+
+QString Pitch_ToABCText(const TrecNvx4Pitch& APitch) { return APitch.ToABCText(); }
+
+QString MusicPureNote_ToABCText(const TrecNvx4MusicPureNote& ANote) { return ANote.ToABCText(false); }
+
+QString ChordPitches_ToABCText(const TNvx4PitchArray& APitches) { return Pitches_ToABCText_Chord(APitches); }
+
+QString GracePitches_ToABCText(const TNvx4PitchArray& APitches)
+{
+    return APitches.empty() ? QString() : Pitches_ToABCText_Grace(APitches);
+}

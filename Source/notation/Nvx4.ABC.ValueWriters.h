@@ -4,6 +4,7 @@
 
 #include "MyUtils.GDIPlus.Types.h"
 #include "Nvx4.Basic.Common.h"
+#include "Nvx4.Basic.Pitches.h"
 #include "Nvx4.Basic.Types.h"
 
 #include <QString>
@@ -23,3 +24,14 @@ QString FontUsage_ToABCText(TNvx4FontUsage AFontUsage);
 QString Articulation_ToABCText(TNvx4Articulation AArticulation);
 // "{DunYin,ZhongYin}"; empty for no articulations.
 QString Articulations_ToABCText(const std::vector<TNvx4Articulation>& AArticulations);
+// "SubStyleNormal", ..., "SubStyleItalicGrace".
+QString NoteSubStyle_ToABCText(TNvx4NoteSubStyle ASubStyle);
+// "%d/%d"; with bPadWithSpace one blank before and one after.
+QString Meter_ToABCText(const TrecNvx4Meter& AMeter, bool bPadWithSpace);
+QString Pitch_ToABCText(const TrecNvx4Pitch& APitch);
+// The pitch and its duration suffix, without braces.
+QString MusicPureNote_ToABCText(const TrecNvx4MusicPureNote& ANote);
+// One pitch alone, several in "[" "]".
+QString ChordPitches_ToABCText(const TNvx4PitchArray& APitches);
+// Empty for no pitches, else "{" + the pitches + "}".
+QString GracePitches_ToABCText(const TNvx4PitchArray& APitches);

@@ -1,4 +1,5 @@
 #include "Nvx4.ABC.Buffer.h"
+#include "Nvx4.ABC.MeterAndKey.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,46 @@ TEST(ABCBufferTest, TidyingReplacements)
     // The voice section has no symbols read yet, so its whole range is the name:
     // no comment lies inside it.
     EXPECT_FALSE(buffer.FormatSectionVoice_RemoveComment(items));
+}
+
+TEST(ABCBufferTest, VoiceSectionYieldsMeterRecords)
+{
+    const QString text = Doc({
+        ".Voice",
+        "3/4 xyz 4/4{C:1.200} 2/4x //6/8 /* 5/8 */ 12/8{C:0,None}",
+        "V:",
+        "  3/8  ",
+        ".Words",
+        "2/4",
+    });
+    TNvx4ABCBuffer buffer(text);
+    const auto& voice = buffer.Section_Voice;
+    struct Expected {
+        const char* Text;
+        TrecNvx4Meter Meter;
+        float AWCoef;
+        TNvx4SymbolHideLevel Hide;
+    } expected[] = {
+        {"3/4", {3, 4}, 0, shlNone},
+        {"4/4{C:1.200}", {4, 4}, 1.2f, shlNone},
+        {"2/4", {2, 4}, 0, shlNone},
+        {"12/8{C:0,None}", {12, 8}, 0, shlAll},
+        {"3/8", {3, 8}, 0, shlNone},
+    };
+    ASSERT_EQ(voice.GetCount(), static_cast<int32_t>(std::size(expected)));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const auto* meter = dynamic_cast<const TrecNvx4ABCParseInfo_Meter*>(voice.Buffer[i].get());
+        ASSERT_NE(meter, nullptr);
+        EXPECT_EQ(meter->Header.aType, pitMeter);
+        EXPECT_EQ(buffer.GetABCTextFromRange(meter->Header.ABCTextRange), expected[i].Text);
+        EXPECT_EQ(meter->Value.Meter, expected[i].Meter);
+        EXPECT_FLOAT_EQ(meter->Value.ControlOptions.AWCoef.AWCoef, expected[i].AWCoef);
+        EXPECT_EQ(meter->Value.ControlOptions.HideLevel, expected[i].Hide);
+    }
+    // The section runs from its name to the last symbol read.
+    EXPECT_EQ(voice.ABCTextRange_All.StartIndex, 0);
+    EXPECT_EQ(voice.ABCTextRange_All.GetEndIndex(), text.indexOf("3/8") + 2);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Nvx4.ABC.SymbolCommon.h"
+#include "Nvx4.ABC.ValueWriters.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,145 @@ TEST(ABCSymbolHeaderTest, TokensAndHeader)
     EXPECT_TRUE(header.TokenItems.empty());
     header.SetToInvalid();
     EXPECT_EQ(header.ABCTextRange, TQkRange::Invalid());
+}
+
+TEST(ABCFieldReadersTest, PointF)
+{
+    struct Case {
+        QString Text;
+        bool bOk;
+        TGPPointF Point;
+    } cases[] = {
+        {"(1.50,-2.00)", true, {1.5f, -2}}, {"(3,4)x", true, {3, 4}},  {"(1,2", false, {}},
+        {"(1, 2)", false, {}},              {"1,2)", false, {}},       {"(1;2)", false, {}},
+        {"(,2)", false, {}},                {"(1,)", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text.toStdString());
+        TGPPointF p{9, 9};
+        int32_t end = -1;
+        ASSERT_EQ(ABC_Parse_PointF(c.Text, Whole(c.Text), p, end), c.bOk);
+        EXPECT_EQ(p, c.Point);
+        EXPECT_EQ(end, c.bOk ? c.Text.indexOf(u')') : -1);
+    }
+    for (TGPPointF p : {TGPPointF(0, 0), TGPPointF(-12.25f, 3.5f), TGPPointF(100, -0.75f)}) {
+        const QString text = PointF_ToABCText(p);
+        TGPPointF back;
+        int32_t end = -1;
+        ASSERT_TRUE(ABC_Parse_PointF(text, Whole(text), back, end)) << text.toStdString();
+        EXPECT_EQ(back, p);
+    }
+}
+
+TEST(ABCFieldReadersTest, Rotate)
+{
+    TrecNvx4Rotate r;
+    int32_t end = -1;
+    ASSERT_TRUE(ABC_Parse_Rotate("rotate90,x", Whole("rotate90,x"), r, end));
+    EXPECT_EQ(r.aType, rt90);
+    EXPECT_EQ(end, 7);
+    ASSERT_TRUE(ABC_Parse_Rotate("Rotate-30.5", Whole("Rotate-30.5"), r, end));
+    EXPECT_EQ(r.aType, rtAny);
+    EXPECT_FLOAT_EQ(r.Angle, -30.5f);
+    for (const char* bad : {"Rotate", "Rotat90", "Rotate x", "R90"}) {
+        EXPECT_FALSE(ABC_Parse_Rotate(bad, Whole(bad), r, end)) << bad;
+        EXPECT_TRUE(r.IsDefault());
+        EXPECT_EQ(end, -1);
+    }
+    for (float angle : {0.0f, 90.0f, 180.0f, 270.0f, 45.0f, -15.0f}) {
+        TrecNvx4Rotate value;
+        value.FromAngle(angle);
+        const QString text = value.ToABCText();
+        TrecNvx4Rotate back;
+        ASSERT_TRUE(ABC_Parse_Rotate(text, Whole(text), back, end)) << text.toStdString();
+        EXPECT_EQ(back.aType, value.aType);
+        EXPECT_FLOAT_EQ(back.ToAngle(), value.ToAngle());
+    }
+}
+
+TEST(ABCFieldReadersTest, SymbolTransform)
+{
+    TrecNvx4SymbolTransform2 t;
+    TNvx4ABCTokenInfoItems tokens;
+    int32_t end = -1;
+    const QString partial = "{1.5, 2}";
+    ASSERT_TRUE(ABC_Parse_SymbolTransform(partial, Whole(partial), t, tokens, end));
+    EXPECT_EQ(end, 7);
+    EXPECT_FLOAT_EQ(t.Sx, 1.5f);
+    EXPECT_FLOAT_EQ(t.Sy, 2);
+    EXPECT_FALSE(t.bMirror);
+    EXPECT_FALSE(t.bItalic);
+    EXPECT_TRUE(t.Rotate.IsDefault());
+    ASSERT_EQ(tokens.size(), 2u);
+    EXPECT_EQ(tokens[0], (TrecNvx4ABCTokenInfoItem{ttNumber, TQkRange::Create(1, 3)}));
+    EXPECT_EQ(tokens[1], (TrecNvx4ABCTokenInfoItem{ttNumber, TQkRange::Create(6, 1)}));
+
+    // An unreadable field keeps its default; the later ones are still read.
+    const QString mixed = "{x, 0.5, maybe, true, Rotate180} tail";
+    tokens.clear();
+    ASSERT_TRUE(ABC_Parse_SymbolTransform(mixed, Whole(mixed), t, tokens, end));
+    EXPECT_EQ(end, mixed.indexOf(u'}'));
+    EXPECT_FLOAT_EQ(t.Sx, 1);
+    EXPECT_FLOAT_EQ(t.Sy, 0.5f);
+    EXPECT_FALSE(t.bMirror);
+    EXPECT_TRUE(t.bItalic);
+    EXPECT_EQ(t.Rotate.aType, rt180);
+    ASSERT_EQ(tokens.size(), 3u);
+    EXPECT_EQ(tokens[2].aType, ttRotate);
+    EXPECT_EQ(tokens[2].ABCTextRange, TQkRange::Create(mixed.indexOf("Rotate"), 9));
+
+    tokens.clear();
+    ASSERT_TRUE(ABC_Parse_SymbolTransform("{}", Whole("{}"), t, tokens, end));
+    EXPECT_TRUE(t.IsDefault());
+    EXPECT_TRUE(tokens.empty());
+    for (const char* bad : {"{1.5", "1.5}", "(1.5)"}) {
+        t.Sx = 7;
+        EXPECT_FALSE(ABC_Parse_SymbolTransform(bad, Whole(bad), t, tokens, end)) << bad;
+        EXPECT_FLOAT_EQ(t.Sx, 1);
+        EXPECT_EQ(end, -1);
+        EXPECT_TRUE(tokens.empty());
+    }
+}
+
+TEST(ABCFieldReadersTest, TransformTextReadsBack)
+{
+    std::vector<TrecNvx4SymbolTransform2> values(5);
+    values[0].SetToDefault();
+    values[1].Initialize_Scale(1.5f);
+    values[2].Initialize(0.75f, 2.25f, true, false, rtNone, 0);
+    values[3].Initialize(1, 1, false, true, rt270, 0);
+    values[4].Initialize(1.25f, 0.5f, true, true, rtAny, 30);
+    for (const auto& v : values) {
+        const QString text = v.ToABCText(true);
+        SCOPED_TRACE(text.toStdString());
+        TrecNvx4SymbolTransform2 back;
+        TNvx4ABCTokenInfoItems tokens;
+        int32_t end = -1;
+        ASSERT_TRUE(ABC_Parse_SymbolTransform(text, Whole(text), back, tokens, end));
+        EXPECT_EQ(end, text.size() - 1);
+        EXPECT_FLOAT_EQ(back.Sx, v.Sx);
+        EXPECT_FLOAT_EQ(back.Sy, v.Sy);
+        EXPECT_EQ(back.bMirror, v.bMirror);
+        EXPECT_EQ(back.bItalic, v.bItalic);
+        EXPECT_EQ(back.Rotate.aType, v.Rotate.aType);
+        EXPECT_FLOAT_EQ(back.Rotate.ToAngle(), v.Rotate.ToAngle());
+    }
+}
+
+TEST(ABCBasicSymbolTest, MeterIsReadAndUnknownTextIsNot)
+{
+    int32_t end = 5;
+    PNvx4ABCParseInfo_BasicSymbol record = ABC_ParseBasicSymbol("3/4{C:1.200}x", Whole("3/4{C:1.200}x"), end);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->Header.aType, pitMeter);
+    EXPECT_EQ(end, 11);
+    EXPECT_EQ(record->Header.ABCTextRange, TQkRange::Create(0, 12));
+
+    for (const char* none : {"xyz", "//3/4", "4 /4", ""}) {
+        end = 5;
+        EXPECT_FALSE(ABC_ParseBasicSymbol(none, Whole(none), end)) << none;
+        EXPECT_EQ(end, -1);
+    }
 }
 
 } // namespace

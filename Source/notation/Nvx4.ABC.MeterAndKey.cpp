@@ -1,0 +1,209 @@
+#include "Nvx4.ABC.MeterAndKey.h"
+
+#include "Nvx4.ABC.Common.h"
+#include "Nvx4.ABC.ValueWriters.h"
+
+// ---------------------------------------------------------------------------
+// Meter
+
+void TrecNvx4SymbolMeter::Initialize(const TrecNvx4Meter& AMeter, float AScale)
+{
+    SetToDefault();
+    Scale = AScale;
+    Meter = AMeter;
+}
+
+QString TrecNvx4SymbolMeter::ToABCText(bool bPadWithSpace) const
+{
+    const QString text = Meter_ToABCText(Meter, false) + ControlOptions.ToABCText();
+    return bPadWithSpace ? u' ' + text + u' ' : text;
+}
+
+void TrecNvx4ABCParseInfo_Meter::SetToInvalid()
+{
+    Header.SetToInvalid();
+    Value.SetToDefault();
+}
+
+// An integer 0..99 at the start of AStart..ALast.
+static bool ReadMeterNumber(const QString& Text, int32_t AStart, int32_t ALast, int32_t& Value, int32_t& EndIndex)
+{
+    if (AStart > ALast || !ABC_ParseInteger(Text, TQkRange::Create2(AStart, ALast), Value, EndIndex))
+        return false;
+    return Value >= 0 && Value <= 99;
+}
+
+bool ABC_ParseMeter(const QString& Text, const TQkRange& Range, TrecNvx4ABCParseInfo_Meter& Info, int32_t& EndIndex)
+{
+    Info.SetToInvalid();
+    EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range) || Range.Length < 3)
+        return false;
+    const int32_t s = Range.StartIndex;
+    const int32_t last = Range.GetEndIndex();
+    int32_t fenZi = 0, fenMu = 0, end = -1;
+    if (!ReadMeterNumber(Text, s, last, fenZi, end) || end >= last || Text[end + 1] != u'/' ||
+        !ReadMeterNumber(Text, end + 2, last, fenMu, end))
+        return false;
+    Info.Header.aType = pitMeter;
+    Info.Header.ABCTextRange = TQkRange::Create2(s, end);
+    TokenItems_Add(Info.Header.TokenItems, ttKeyAndMeters, Info.Header.ABCTextRange);
+    Info.Value.Meter.Initialize(fenZi, fenMu);
+    if (end < last) {
+        TrecNvx4ABCParseInfo_SymbolControlOptions options;
+        int32_t optionsEnd = -1;
+        if (ABC_Parse_ControlOptionsInBraces(Text, TQkRange::Create2(end + 1, last), options, optionsEnd)) {
+            Info.Value.ControlOptions = options.Value;
+            TokenItems_AddItems(Info.Header.TokenItems, options.Header.TokenItems);
+            end = optionsEnd;
+            Info.Header.ABCTextRange.SetEndIndex(end);
+        }
+    }
+    EndIndex = end;
+    return true;
+}
+
+bool ABC_ParseMeterValue(const QString& Text, const TQkRange& Range, TrecNvx4Meter& Meter, int32_t& EndIndex)
+{
+    TrecNvx4ABCParseInfo_Meter info;
+    const bool bOk = ABC_ParseMeter(Text, Range, info, EndIndex);
+    if (bOk)
+        Meter = info.Value.Meter;
+    else
+        Meter.SetToInvalid();
+    return bOk;
+}
+
+PNvx4ABCParseInfo_BasicSymbol ABC_ParseBasicSymbol_Meter(const QString& Text, const TQkRange& Range,
+                                                         int32_t& EndIndex)
+{
+    auto info = std::make_unique<TrecNvx4ABCParseInfo_Meter>();
+    if (!ABC_ParseMeter(Text, Range, *info, EndIndex))
+        return nullptr;
+    return info;
+}
+
+void DynArray_AddMeters(TNvx4MeterArray& AMeters, const TNvx4MeterArray& AOthers)
+{
+    AMeters.insert(AMeters.end(), AOthers.begin(), AOthers.end());
+}
+
+// ---------------------------------------------------------------------------
+// Key signature
+
+void TrecNvx4ABCParseInfo_KeySignature::SetToInvalid()
+{
+    Header.SetToInvalid();
+    KeySignature.SetToInvalid();
+}
+
+namespace {
+
+enum class TKeyReadState : uint8_t { Start, Digit, Equals, Accidental };
+
+// The main key of a letter C D E F G A B, -1 for any other character.
+int32_t MainKeyOfLetter(QChar c)
+{
+    static const QString Letters = QStringLiteral("CDEFGAB");
+    return static_cast<int32_t>(Letters.indexOf(c));
+}
+
+} // namespace
+
+bool ABC_ParseKeySignature(const QString& Text, const TQkRange& Range, TrecNvx4ABCParseInfo_KeySignature& Info,
+                           int32_t& EndIndex)
+{
+    Info.SetToInvalid();
+    EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range))
+        return false;
+    TrecNvx4KeySignature key;
+    key.SetToInvalid();
+    TKeyReadState state = TKeyReadState::Start;
+    int32_t digit = 0;
+    for (int32_t i = Range.StartIndex; i <= Range.GetEndIndex(); ++i) {
+        const QChar c = Text[i];
+        const int32_t mainKey = MainKeyOfLetter(c);
+        if (c >= u'1' && c <= u'7' && state == TKeyReadState::Start) {
+            digit = c.unicode() - u'0';
+            state = TKeyReadState::Digit;
+        } else if (c == u'=' && state == TKeyReadState::Digit) {
+            key.bWithOneIs = true;
+            key.DigitWithinOneIs = digit;
+            state = TKeyReadState::Equals;
+        } else if ((c == u'#' || c == u'b') &&
+                   (state == TKeyReadState::Start || state == TKeyReadState::Equals)) {
+            key.Accidental = c == u'#' ? 1 : -1;
+            state = TKeyReadState::Accidental;
+        } else if (mainKey >= 0 && state != TKeyReadState::Digit) {
+            key.MainKey = mainKey;
+            Info.Header.aType = pitKey;
+            Info.Header.ABCTextRange = TQkRange::Create2(Range.StartIndex, i);
+            TokenItems_Add(Info.Header.TokenItems, ttKeyAndMeters, Info.Header.ABCTextRange);
+            Info.KeySignature = key;
+            EndIndex = i;
+            return true;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Key and meters
+
+void TrecNvx4ABCParseInfo_KeyAndMeters::SetToInvalid()
+{
+    ABCTextRange.SetToInvalid();
+    TokenItems.clear();
+    KeyAndMeters.SetToInvalid();
+}
+
+// A part that starts like a key letter but is longer (a word such as
+// "Allegro" or "Cm") is no key, and the whole text is no key-and-meters.
+static bool LooksLikeAWord(const QString& Text, const TQkRange& APart)
+{
+    return APart.IsNonEmpty() && MainKeyOfLetter(Text[APart.StartIndex]) >= 0 && APart.Length > 1;
+}
+
+bool ABC_ParseKeyAndMeters(const QString& Text, const TQkRange& Range, TrecNvx4ABCParseInfo_KeyAndMeters& Info,
+                           int32_t& EndIndex)
+{
+    Info.SetToInvalid();
+    EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range))
+        return false;
+    const TQkRange inner = ABC_RemoveBracesFromRange(Text, Range);
+    TRangeArray parts;
+    ABC_SplitRange(Text, inner, u',', true, true, parts);
+    if (parts.empty() || LooksLikeAWord(Text, parts[0]))
+        return false;
+
+    TrecNvx4ABCParseInfo_KeyAndMeters result;
+    result.SetToInvalid();
+    result.ABCTextRange = TQkRange::Create(inner.StartIndex, 0);
+    int32_t end = -1;
+    size_t next = 0;
+    TrecNvx4ABCParseInfo_KeySignature key;
+    if (ABC_ParseKeySignature(Text, parts[0], key, end)) {
+        result.KeyAndMeters.Key = key.KeySignature;
+        TokenItems_AddItems(result.TokenItems, key.Header.TokenItems);
+        result.ABCTextRange.SetEndIndex(end);
+        EndIndex = end;
+        next = 1;
+    }
+    for (; next < parts.size(); ++next) {
+        TrecNvx4ABCParseInfo_Meter meter;
+        if (!ABC_ParseMeter(Text, parts[next], meter, end))
+            break;
+        DynArray_Add(result.KeyAndMeters.Meters, meter.Value.Meter);
+        TokenItems_AddItems(result.TokenItems, meter.Header.TokenItems);
+        result.ABCTextRange.SetEndIndex(end);
+        EndIndex = end;
+    }
+    if (EndIndex < 0)
+        return false;
+    Info = result;
+    return true;
+}
