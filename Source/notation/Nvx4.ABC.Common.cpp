@@ -462,25 +462,29 @@ int32_t ABC_FindMatchingClose(const QString& Text, const TQkRange& Range, const 
     if (Range.Length < Open.size() ||
         QStringView(Text).mid(Range.StartIndex, Open.size()).compare(Open, Qt::CaseInsensitive) != 0)
         return -1;
+    // One pass over the range: at each position an opener (which wins over a
+    // closer starting at the same index) or a closer that lies wholly inside
+    // the range changes the depth.
     const bool bSame = Open == Close;
-    const QStringList pair{Open, Close};
+    const int32_t end = Range.GetEndIndex();
+    const QChar* data = Text.constData();
+    auto matchesAt = [&](int32_t pos, const QString& s) {
+        return pos + static_cast<int32_t>(s.size()) - 1 <= end &&
+               std::equal(s.constBegin(), s.constEnd(), data + pos);
+    };
     int32_t depth = 1;
     int32_t pos = Range.StartIndex + static_cast<int32_t>(Open.size());
-    while (pos <= Range.GetEndIndex()) {
-        int32_t which = -1;
-        const TQkRange rest = TQkRange::Create2(pos, Range.GetEndIndex());
-        const int32_t found = bSame ? ABC_PosInRange(Text, rest, Close) : ABC_FindFirstOfStrings(Text, rest, pair, which);
-        if (found < 0)
-            return -1;
-        if (!bSame && which == 0) {
+    while (pos <= end) {
+        if (!bSame && matchesAt(pos, Open)) {
             ++depth;
-            pos = found + static_cast<int32_t>(Open.size());
-            continue;
+            pos += static_cast<int32_t>(Open.size());
+        } else if (matchesAt(pos, Close)) {
+            if (--depth == 0)
+                return pos;
+            pos += static_cast<int32_t>(Close.size());
+        } else {
+            ++pos;
         }
-        --depth;
-        if (depth == 0)
-            return found;
-        pos = found + static_cast<int32_t>(Close.size());
     }
     return -1;
 }

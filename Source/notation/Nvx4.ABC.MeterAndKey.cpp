@@ -77,10 +77,12 @@ bool ABC_ParseMeterValue(const QString& Text, const TQkRange& Range, TrecNvx4Met
 PNvx4ABCParseInfo_BasicSymbol ABC_ParseBasicSymbol_Meter(const QString& Text, const TQkRange& Range,
                                                          int32_t& EndIndex)
 {
-    auto info = std::make_unique<TrecNvx4ABCParseInfo_Meter>();
-    if (!ABC_ParseMeter(Text, Range, *info, EndIndex))
+    // Every token of a voice is offered to this reader first: read into a
+    // record on the stack and allocate only for a meter that reads.
+    TrecNvx4ABCParseInfo_Meter info;
+    if (!ABC_ParseMeter(Text, Range, info, EndIndex))
         return nullptr;
-    return info;
+    return std::make_unique<TrecNvx4ABCParseInfo_Meter>(std::move(info));
 }
 
 void DynArray_AddMeters(TNvx4MeterArray& AMeters, const TNvx4MeterArray& AOthers)
