@@ -25,19 +25,6 @@ TGPColor WithAlpha(TGPColor AColor, uint8_t AAlpha)
     return (AColor & 0x00FFFFFFu) | (TGPColor(AAlpha) << 24);
 }
 
-// Smoothing off while drawing hair lines, the previous mode back afterwards.
-class TAliasedScope {
-public:
-    explicit TAliasedScope(const IGPGraphics& g) : Fg(g), FMode(g->GetSmoothingMode())
-    {
-        Fg->SetSmoothingMode(SmoothingModeNone);
-    }
-    ~TAliasedScope() { Fg->SetSmoothingMode(FMode); }
-
-private:
-    const IGPGraphics& Fg;
-    TGPSmoothingMode FMode;
-};
 
 bool IsLargeGridLine(float AOffset, float AStep, int32_t ACountPerLarge)
 {
@@ -79,7 +66,7 @@ void TQkGDIPlusDrawing::DrawHairLine(const IGPGraphics& g, const TGPPointF& Pt1,
 {
     if (!g)
         return;
-    TAliasedScope aliased(g);
+    const TGPSmoothingScope aliased(g, SmoothingModeNone);
     g->DrawLine(CreateHairPen(Color), Pt1, Pt2);
 }
 

@@ -361,5 +361,21 @@ private:
     std::vector<TState> FSaved;
 };
 
+// Sets a smoothing mode for its lifetime and puts the previous one back.
+class TGPSmoothingScope {
+public:
+    TGPSmoothingScope(const IGPGraphics& g, TGPSmoothingMode AMode) : Fg(g), FPrevious(g->GetSmoothingMode())
+    {
+        Fg->SetSmoothingMode(AMode);
+    }
+    ~TGPSmoothingScope() { Fg->SetSmoothingMode(FPrevious); }
+    TGPSmoothingScope(const TGPSmoothingScope&) = delete;
+    TGPSmoothingScope& operator=(const TGPSmoothingScope&) = delete;
+
+private:
+    IGPGraphics Fg;
+    TGPSmoothingMode FPrevious;
+};
+
 // Pixels per one unit of AUnit at ADpi (world and display count as pixels).
 double GPUnitToPixelRatio(TGPUnit AUnit, float ADpi);

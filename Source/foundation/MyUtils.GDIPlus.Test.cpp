@@ -43,19 +43,6 @@ uint8_t GDITypeFromGDIPlus(uint8_t AType)
     }
 }
 
-// Smoothing off for the duration of one debug drawing.
-class TAliasedScope {
-public:
-    explicit TAliasedScope(const IGPGraphics& g) : Fg(g), FMode(g->GetSmoothingMode())
-    {
-        Fg->SetSmoothingMode(SmoothingModeNone);
-    }
-    ~TAliasedScope() { Fg->SetSmoothingMode(FMode); }
-
-private:
-    const IGPGraphics& Fg;
-    TGPSmoothingMode FMode;
-};
 
 } // namespace
 
@@ -133,7 +120,7 @@ void TQkGDIPlusTest::DrawTestLine(const IGPGraphics& g, const TGPPointF& Pt1, co
 {
     if (!g)
         return;
-    TAliasedScope aliased(g);
+    const TGPSmoothingScope aliased(g, SmoothingModeNone);
     g->DrawLine(RedPen0(), Pt1, Pt2);
 }
 
@@ -141,6 +128,6 @@ void TQkGDIPlusTest::DrawTestRectangle(const IGPGraphics& g, const TGPRectF& ARe
 {
     if (!g)
         return;
-    TAliasedScope aliased(g);
+    const TGPSmoothingScope aliased(g, SmoothingModeNone);
     g->DrawRectangle(RedPen0(), ARect);
 }

@@ -1,6 +1,8 @@
 #include "MyUtils.GDIPlus.Font.h"
+#include "MyUtils.GDIPlus.Path.h"
 #include "MyUtils.GDIPlus.PrivateFontCollection.h"
 #include "MyUtils.GDIPlus.Test.h"
+#include "MyUtils.GDIPlus.Text.h"
 
 #include <QFile>
 
@@ -158,6 +160,28 @@ TEST_F(PrivateFontTest, MissingGlyphIsReallyMissing)
     const IGPFont bold = TQkGDIPlusFont::CreateFont(Family, 5, FontStyleBold, UnitMillimeter);
     EXPECT_EQ(bold->GetFamilyName(), "Arial");
     EXPECT_FALSE(bold->GetFamily()->IsMemoryFont());
+}
+
+// The memory route and the installed route of the same font lay text out
+// alike: same advances, glyphs standing on the same baseline.
+TEST_F(PrivateFontTest, MemoryAndInstalledRoutesAgree)
+{
+    const IGPFont memory = TGPFont::Create(Family, 6, 0, UnitMillimeter);
+    const IGPFont installed =
+        TGPFont::Create(TGPFontFamily::FromInstalled(QStringLiteral("DejaVu Sans")), 6, 0, UnitMillimeter);
+    const IGPGraphics g = TGPGraphics::CreateForMeasuring();
+    g->SetPageUnit(UnitMillimeter);
+    const QString text = QStringLiteral("Tonlet 1=C");
+    EXPECT_NEAR(TQkGDIPlusText::GetStringWidth(g, text, memory), TQkGDIPlusText::GetStringWidth(g, text, installed),
+                1e-3);
+    const TGPRectF a = TQkGDIPlusPath::CreateTextPath_AtLT(memory, text, {2, 3})->GetBounds();
+    const TGPRectF b = TQkGDIPlusPath::CreateTextPath_AtLT(installed, text, {2, 3})->GetBounds();
+    EXPECT_NEAR(a.X, b.X, 1e-3);
+    EXPECT_NEAR(a.GetRight(), b.GetRight(), 1e-3);
+    EXPECT_NEAR(a.GetBottom(), b.GetBottom(), 1e-3);
+    // "H" stands on the baseline: the cell top lies one cell ascent above it.
+    const TGPRectF h = TQkGDIPlusPath::CreateTextPath_AtLT(memory, QStringLiteral("H"), {0, 0})->GetBounds();
+    EXPECT_NEAR(h.GetBottom(), 6.0f * 1901 / 2048, 1e-3);
 }
 
 TEST_F(PrivateFontTest, NameLookupPrefersMemoryFamilyCaseSensitively)
