@@ -709,18 +709,24 @@ QPainterPath TGPGraphicsPath::ToQPainterPath() const
 
 namespace {
 
+struct TPixelFormatRow {
+    TGPPixelFormat Format;
+    QImage::Format ImageFormat;
+};
+
+constexpr TPixelFormatRow PixelFormats[] = {
+    {PixelFormat32bppARGB, QImage::Format_ARGB32},
+    {PixelFormat32bppPARGB, QImage::Format_ARGB32_Premultiplied},
+    {PixelFormat32bppRGB, QImage::Format_RGB32},
+    {PixelFormat24bppRGB, QImage::Format_RGB888},
+};
+
 QImage::Format ToQImageFormat(TGPPixelFormat AFormat)
 {
-    switch (AFormat) {
-    case PixelFormat24bppRGB:
-        return QImage::Format_RGB888;
-    case PixelFormat32bppRGB:
-        return QImage::Format_RGB32;
-    case PixelFormat32bppPARGB:
-        return QImage::Format_ARGB32_Premultiplied;
-    default:
-        return QImage::Format_ARGB32;
-    }
+    for (const TPixelFormatRow& row : PixelFormats)
+        if (row.Format == AFormat)
+            return row.ImageFormat;
+    return QImage::Format_ARGB32;
 }
 
 } // namespace
@@ -742,18 +748,10 @@ IGPBitmap TGPBitmap::FromImage(const QImage& AImage)
 
 TGPPixelFormat TGPBitmap::GetPixelFormat() const
 {
-    switch (FImage.format()) {
-    case QImage::Format_ARGB32:
-        return PixelFormat32bppARGB;
-    case QImage::Format_ARGB32_Premultiplied:
-        return PixelFormat32bppPARGB;
-    case QImage::Format_RGB32:
-        return PixelFormat32bppRGB;
-    case QImage::Format_RGB888:
-        return PixelFormat24bppRGB;
-    default:
-        return PixelFormatUndefined;
-    }
+    for (const TPixelFormatRow& row : PixelFormats)
+        if (row.ImageFormat == FImage.format())
+            return row.Format;
+    return PixelFormatUndefined;
 }
 
 TGPColor TGPBitmap::GetPixel(int32_t x, int32_t y) const
@@ -1026,34 +1024,41 @@ void TGPGraphics::DrawPath(const IGPPen& APen, const IGPGraphicsPath& APath)
     FPainter->strokePath(APath->ToQPainterPath(), APen->ToQPen(DevicePerWorld()));
 }
 
-void TGPGraphics::DrawLine(const IGPPen& APen, const TGPPointF& APt1, const TGPPointF& APt2)
+bool TGPGraphics::UsePen(const IGPPen& APen)
 {
     if (!APen)
-        return;
+        return false;
     FPainter->setPen(APen->ToQPen(DevicePerWorld()));
     FPainter->setBrush(Qt::NoBrush);
-    FPainter->drawLine(QLineF(ToQ(APt1), ToQ(APt2)));
+    return true;
+}
+
+void TGPGraphics::DrawLine(const IGPPen& APen, const TGPPointF& APt1, const TGPPointF& APt2)
+{
+    if (UsePen(APen))
+        FPainter->drawLine(QLineF(ToQ(APt1), ToQ(APt2)));
 }
 
 void TGPGraphics::DrawLines(const IGPPen& APen, const std::vector<TGPPointF>& APoints)
 {
-    if (!APen || APoints.size() < 2)
+    if (APoints.size() < 2 || !UsePen(APen))
         return;
     QPolygonF polygon;
     for (const auto& p : APoints)
         polygon << ToQ(p);
-    FPainter->setPen(APen->ToQPen(DevicePerWorld()));
-    FPainter->setBrush(Qt::NoBrush);
     FPainter->drawPolyline(polygon);
 }
 
 void TGPGraphics::DrawRectangle(const IGPPen& APen, const TGPRectF& ARect)
 {
-    if (!APen)
-        return;
-    FPainter->setPen(APen->ToQPen(DevicePerWorld()));
-    FPainter->setBrush(Qt::NoBrush);
-    FPainter->drawRect(ARect.ToQRectF());
+    if (UsePen(APen))
+        FPainter->drawRect(ARect.ToQRectF());
+}
+
+void TGPGraphics::DrawEllipse(const IGPPen& APen, const TGPRectF& ARect)
+{
+    if (UsePen(APen))
+        FPainter->drawEllipse(ARect.ToQRectF());
 }
 
 void TGPGraphics::FillRectangle(const IGPBrush& ABrush, const TGPRectF& ARect)
@@ -1065,22 +1070,11 @@ void TGPGraphics::FillRectangle(const IGPBrush& ABrush, const TGPRectF& ARect)
     FPainter->fillPath(p, ABrush->ToQBrush());
 }
 
-void TGPGraphics::DrawEllipse(const IGPPen& APen, const TGPRectF& ARect)
-{
-    if (!APen)
-        return;
-    FPainter->setPen(APen->ToQPen(DevicePerWorld()));
-    FPainter->setBrush(Qt::NoBrush);
-    FPainter->drawEllipse(ARect.ToQRectF());
-}
-
 void TGPGraphics::FillEllipse(const IGPBrush& ABrush, const TGPRectF& ARect)
 {
-    if (!ABrush)
-        return;
-    QPainterPath p;
-    p.addEllipse(ARect.ToQRectF());
-    FPainter->fillPath(p, ABrush->ToQBrush());
+    const IGPGraphicsPath ellipse = TGPGraphicsPath::Create();
+    ellipse->AddEllipse(ARect);
+    FillPath(ABrush, ellipse);
 }
 
 void TGPGraphics::DrawImage(const IGPBitmap& ABitmap, const TGPRectF& ADestRect)

@@ -348,6 +348,8 @@ private:
     static IGPGraphics Begin(QPainter* APainter, bool bOwnsPainter, float ADpiX, float ADpiY);
     void ApplyTransform();
     void ApplySmoothing(bool bAntialias);
+    // Sets APen with no brush on the painter; false for a nil pen.
+    bool UsePen(const IGPPen& APen);
     double DevicePerWorld() const;
     void FillQPath(const QPainterPath& APath, const QBrush& ABrush, bool bAntialias);
 

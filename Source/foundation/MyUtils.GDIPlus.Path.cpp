@@ -19,6 +19,15 @@ bool& GUseGDIWhenCreateTextPath()
 
 namespace {
 
+// A new path filled by AAdd.
+template <typename F>
+IGPGraphicsPath NewPath(F AAdd)
+{
+    IGPGraphicsPath path = TGPGraphicsPath::Create();
+    AAdd(*path);
+    return path;
+}
+
 TGPRectF Inflated(const TGPRectF& ARect, float ADelta)
 {
     TGPRectF r = ARect;
@@ -128,9 +137,7 @@ IGPGraphicsPath TQkGDIPlusPath::CreateCircleWithThickness(const TGPPointF& Cente
 
 IGPGraphicsPath TQkGDIPlusPath::CreateEllispe(const TGPRectF& Rect)
 {
-    IGPGraphicsPath path = TGPGraphicsPath::Create();
-    path->AddEllipse(Rect);
-    return path;
+    return NewPath([&](TGPGraphicsPath& APath) { APath.AddEllipse(Rect); });
 }
 
 IGPGraphicsPath TQkGDIPlusPath::CreateEllispeWithThickness(const TGPRectF& Rect, float Thickness)
@@ -140,9 +147,7 @@ IGPGraphicsPath TQkGDIPlusPath::CreateEllispeWithThickness(const TGPRectF& Rect,
 
 IGPGraphicsPath TQkGDIPlusPath::CreateRect(const TGPRectF& Rect)
 {
-    IGPGraphicsPath path = TGPGraphicsPath::Create();
-    path->AddRectangle(Rect);
-    return path;
+    return NewPath([&](TGPGraphicsPath& APath) { APath.AddRectangle(Rect); });
 }
 
 IGPGraphicsPath TQkGDIPlusPath::CreateRectWithThickness(const TGPRectF& Rect, float Thickness)
