@@ -390,16 +390,16 @@ struct TLayoutContext {
     }
 };
 
-// Length of the longest run of whole characters from the start of APiece
+// Length of the longest run of whole characters from the start of ARun
 // that fits AMaxWidth; at least one character.
-qsizetype FitCharacters(const TLayoutContext& ACtx, QStringView APiece, double AMaxWidth)
+qsizetype FitCharacters(const TLayoutContext& ACtx, QStringView ARun, double AMaxWidth)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, APiece.data(), APiece.size());
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, ARun.data(), ARun.size());
     qsizetype fit = finder.toNextBoundary();
     if (fit <= 0)
-        return APiece.size();
+        return ARun.size();
     for (qsizetype next = finder.toNextBoundary(); next > 0; next = finder.toNextBoundary()) {
-        if (ACtx.Width(APiece.first(next)) > AMaxWidth)
+        if (ACtx.Width(ARun.first(next)) > AMaxWidth)
             break;
         fit = next;
     }
@@ -533,8 +533,8 @@ TGPRectF TGPTextLayout::RangeBounds(const QString& AText, const TGPCharacterRang
             continue;
         const double x0 = line.X + Scale * Family->GetAdvance(Style, text.sliced(line.Start, s - line.Start));
         const double x1 = line.X + Scale * Family->GetAdvance(Style, text.sliced(line.Start, e - line.Start));
-        const QRectF piece(x0, line.Y, x1 - x0, LineHeight);
-        result = result.isNull() ? piece : result.united(piece);
+        const QRectF part(x0, line.Y, x1 - x0, LineHeight);
+        result = result.isNull() ? part : result.united(part);
     }
     return TGPRectF(result);
 }

@@ -164,7 +164,7 @@ struct TGPTextLayout {
 
     // Outlines (with underline and strikeout when the style asks).
     QPainterPath ToPath(const QString& AText) const;
-    // The box of the characters of one range: the union of its pieces on
+    // The box of the characters of one range: the union of its parts on
     // every line; the zero rectangle when the range covers nothing.
     TGPRectF RangeBounds(const QString& AText, const TGPCharacterRange& ARange) const;
 };

@@ -387,7 +387,7 @@ void TGPGraphicsPath::AddBeziers(const std::vector<TGPPointF>& APoints)
 
 namespace {
 
-// The Bézier pieces of an elliptic arc in GDI+ angles (clockwise, y down);
+// The Bézier segments of an elliptic arc in GDI+ angles (clockwise, y down);
 // element 0 is the start point.
 QPainterPath ArcPath(const TGPRectF& ARect, float AStartAngle, float ASweepAngle)
 {

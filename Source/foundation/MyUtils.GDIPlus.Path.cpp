@@ -309,9 +309,9 @@ IGPGraphicsPath TQkGDIPlusPath::CreateTextPath_MultiLines_WithLineSpacing(
     int32_t lineCount = 0;
     IGPGraphicsPath path = bOnlyCalc ? nullptr : TGPGraphicsPath::Create();
 
-    auto addPiece = [&](const QString& APiece) {
+    auto addLinePart = [&](const QString& ARun) {
         if (path)
-            path->AddString(APiece, Font->GetFamily(), Font->GetStyle(), Font->GetSize(),
+            path->AddString(ARun, Font->GetFamily(), Font->GetStyle(), Font->GetSize(),
                             TGPRectF(Pt_LT.X, y, LayoutWidth, 0), format);
         y += lineStep;
         ++lineCount;
@@ -325,20 +325,20 @@ IGPGraphicsPath TQkGDIPlusPath::CreateTextPath_MultiLines_WithLineSpacing(
         }
         qsizetype p = 0;
         while (p < line.size()) {
-            qsizetype pieceLength = line.size() - p;
+            qsizetype partLength = line.size() - p;
             for (qsizetype L = 1; L <= line.size() - p; ++L) {
                 int32_t linesFilled = 0;
                 const TGPRectF measured =
                     g->MeasureString(line.mid(p, L), Font, {0, 0, LayoutWidth, 0}, format, nullptr, &linesFilled);
                 maxWidth = std::max(maxWidth, measured.Width);
                 if (linesFilled > 1) {
-                    pieceLength = std::max<qsizetype>(1, L - 1);
+                    partLength = std::max<qsizetype>(1, L - 1);
                     maxWidth = LayoutWidth;
                     break;
                 }
             }
-            addPiece(line.mid(p, pieceLength));
-            p += pieceLength;
+            addLinePart(line.mid(p, partLength));
+            p += partLength;
         }
     }
     Bounds = {Pt_LT.X, Pt_LT.Y, maxWidth, (lineCount - 1) * lineStep + textHeight};

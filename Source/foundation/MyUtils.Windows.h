@@ -28,7 +28,7 @@ public:
     EAccessViolation() : std::runtime_error("Access violation") {}
 };
 
-// Shell special folders that GetSpecialFolder knows.
+// Shell folders that GetSpecialFolder knows.
 constexpr int32_t CSIDL_DESKTOP = 0x0000;
 constexpr int32_t CSIDL_PERSONAL = 0x0005;
 constexpr int32_t CSIDL_MYMUSIC = 0x000D;

@@ -154,7 +154,7 @@ TEST_F(TextTest, WrappedTextWithLineSpacing)
     // The third line's glyphs lie two steps down.
     EXPECT_GT(path->GetBounds().GetBottom(), 4 + 2 * step);
 
-    // A line wider than the layout is cut into pieces that fit.
+    // A line wider than the layout is cut into parts that fit.
     TQkGDIPlusPath::CreateTextPath_MultiLines_WithLineSpacing(g, Font, QStringLiteral("abcdefghijklmnop"), {0, 0},
                                                               20, StringAlignmentCenter, bounds, true, 1.5f);
     EXPECT_FLOAT_EQ(bounds.Width, 20);
