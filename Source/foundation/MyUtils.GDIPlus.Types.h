@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <QRect>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -153,4 +155,83 @@ enum TTextRectPos : uint8_t {
     rpLeftDescent,
     rpMiddleDescent,
     rpRightDescent
+};
+
+// The GUI framework's font style set, bit for bit the same as TGPFontStyle.
+using TFontStyles = uint8_t;
+constexpr TFontStyles fsBold = 1;
+constexpr TFontStyles fsItalic = 2;
+constexpr TFontStyles fsUnderline = 4;
+constexpr TFontStyles fsStrikeOut = 8;
+
+// Integer point and rectangle of the GUI framework: Right and Bottom lie one
+// past the last pixel (Width = Right - Left), unlike QRect.
+struct TPoint {
+    int32_t X = 0;
+    int32_t Y = 0;
+    bool operator==(const TPoint& o) const { return X == o.X && Y == o.Y; }
+};
+
+struct TRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+
+    int32_t Width() const { return Right - Left; }
+    int32_t Height() const { return Bottom - Top; }
+    QRect ToQRect() const { return {Left, Top, Right - Left, Bottom - Top}; }
+    static TRect FromQRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+    bool operator==(const TRect& o) const
+    {
+        return Left == o.Left && Top == o.Top && Right == o.Right && Bottom == o.Bottom;
+    }
+};
+
+// GDI+ path point types: the low three bits give the kind, the high bit
+// closes the figure after the point.
+constexpr uint8_t PathPointTypeStart = 0;
+constexpr uint8_t PathPointTypeLine = 1;
+constexpr uint8_t PathPointTypeBezier = 3;
+constexpr uint8_t PathPointTypePathTypeMask = 0x07;
+constexpr uint8_t PathPointTypeCloseSubpath = 0x80;
+
+enum TGPMatrixOrder : uint8_t { MatrixOrderPrepend, MatrixOrderAppend };
+
+enum TGPSmoothingMode : uint8_t { SmoothingModeDefault, SmoothingModeHighSpeed, SmoothingModeHighQuality,
+                                  SmoothingModeNone, SmoothingModeAntiAlias };
+
+enum TGPTextRenderingHint : uint8_t { TextRenderingHintSystemDefault, TextRenderingHintSingleBitPerPixelGridFit,
+                                      TextRenderingHintSingleBitPerPixel, TextRenderingHintAntiAliasGridFit,
+                                      TextRenderingHintAntiAlias, TextRenderingHintClearTypeGridFit };
+
+enum TGPDashStyle : uint8_t { DashStyleSolid, DashStyleDash, DashStyleDot, DashStyleDashDot, DashStyleDashDotDot,
+                              DashStyleCustom };
+
+enum TGPLineJoin : uint8_t { LineJoinMiter, LineJoinBevel, LineJoinRound, LineJoinMiterClipped };
+
+enum TGPLineCap : uint8_t { LineCapFlat, LineCapSquare, LineCapRound, LineCapTriangle };
+
+enum TGPStringAlignment : uint8_t { StringAlignmentNear, StringAlignmentCenter, StringAlignmentFar };
+
+// String format flags (GDI+ values).
+using TGPStringFormatFlags = uint32_t;
+constexpr TGPStringFormatFlags StringFormatFlagsNoFitBlackBox = 0x0004;
+constexpr TGPStringFormatFlags StringFormatFlagsMeasureTrailingSpaces = 0x0800;
+constexpr TGPStringFormatFlags StringFormatFlagsNoWrap = 0x1000;
+constexpr TGPStringFormatFlags StringFormatFlagsLineLimit = 0x2000;
+constexpr TGPStringFormatFlags StringFormatFlagsNoClip = 0x4000;
+
+enum TGPCombineMode : uint8_t { CombineModeReplace, CombineModeIntersect };
+
+enum TGPPixelFormat : uint8_t { PixelFormatUndefined, PixelFormat24bppRGB, PixelFormat32bppRGB, PixelFormat32bppARGB,
+                                PixelFormat32bppPARGB };
+
+// The GDI+ rectangle epsilon: a side not above it makes an empty area.
+constexpr float GPRectEpsilon = 1.192092896e-07f;
+
+// A run of characters (first index, count) measured on its own.
+struct TGPCharacterRange {
+    int32_t First = 0;
+    int32_t Length = 0;
 };

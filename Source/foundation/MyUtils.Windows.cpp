@@ -1,0 +1,561 @@
+#include "MyUtils.Windows.h"
+
+#include "MyUtils.Format.h"
+#include "MyUtils.Math.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+#include <unistd.h>
+
+#include <cmath>
+
+namespace {
+
+TQkMyUtilsWindows::TMessageBoxHandler& MessageBoxHandler()
+{
+    static TQkMyUtilsWindows::TMessageBoxHandler handler;
+    return handler;
+}
+
+TQkMyUtilsWindows::TPrinterPaperHandler& PrinterPaperHandler()
+{
+    static TQkMyUtilsWindows::TPrinterPaperHandler handler;
+    return handler;
+}
+
+TQkMyUtilsWindows::TWindowListHandler& WindowListHandler()
+{
+    static TQkMyUtilsWindows::TWindowListHandler handler;
+    return handler;
+}
+
+QString& ApplicationPathOverride()
+{
+    static QString path;
+    return path;
+}
+
+bool ShowMessage(TMessageBoxKind AKind, const QString& ATitle, const QString& AText)
+{
+    const auto& handler = MessageBoxHandler();
+    return handler ? handler(AKind, ATitle, AText) : false;
+}
+
+QString LinesWithBreaks(const QStringList& ALines)
+{
+    QString text;
+    for (const QString& line : ALines)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+QGuiApplication* GuiApp()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+}
+
+// "今天", "昨天" or "前天" for the last three calendar days, else empty.
+QString RecentDayName(const QDateTime& ATime, const QDateTime& ANow)
+{
+    const qint64 days = ATime.date().daysTo(ANow.date());
+    switch (days) {
+    case 0:
+        return QStringLiteral("今天");
+    case 1:
+        return QStringLiteral("昨天");
+    case 2:
+        return QStringLiteral("前天");
+    default:
+        return {};
+    }
+}
+
+double SpanInDays(const QDateTime& ATime, const QDateTime& ANow)
+{
+    return std::abs(static_cast<double>(ATime.msecsTo(ANow))) / 86400000.0;
+}
+
+// The Linux programs that stand in for a system tool, in order of preference.
+struct TToolProgram {
+    const char* Name;
+    std::vector<const char*> Candidates;
+};
+
+bool RunTool(const TToolProgram& ATool, bool bShowMessage)
+{
+    for (const char* candidate : ATool.Candidates) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(candidate));
+        if (!path.isEmpty() && QProcess::startDetached(path, {}))
+            return true;
+    }
+    if (bShowMessage) {
+        const QString name =
+            QString::fromLatin1(ATool.Candidates.empty() ? ATool.Name : ATool.Candidates.front());
+        ShowMessage(TMessageBoxKind::mbkOK, QString(),
+                    QStringLiteral("执行失败，原因可能是没有安装相应的程序:\r\n\r\n") + name);
+    }
+    return false;
+}
+
+bool IsUrl(const QString& AText)
+{
+    static const QStringList schemes = {"http", "https", "ftp", "mailto", "file"};
+    const QUrl url(AText);
+    return url.isValid() && schemes.contains(url.scheme().toLower());
+}
+
+QString ExtractFileExt(const QString& AFileName)
+{
+    const qsizetype dot = AFileName.lastIndexOf(u'.');
+    return dot < 0 ? QString() : AFileName.mid(dot);
+}
+
+void CollectFiles(const QString& AFolder, const QString& AFileExt, bool bWithSubFolder, QStringList& AFiles)
+{
+    const QDir dir(AFolder);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+        if (entry.isDir()) {
+            // A linked folder could lead back to its parent: not followed.
+            if (bWithSubFolder && !entry.isSymLink())
+                CollectFiles(entry.absoluteFilePath(), AFileExt, bWithSubFolder, AFiles);
+        } else if (AFileExt == QLatin1String(".*") ||
+                   ExtractFileExt(entry.fileName()).compare(AFileExt, Qt::CaseInsensitive) == 0) {
+            AFiles.append(entry.absoluteFilePath());
+        }
+    }
+}
+
+} // namespace
+
+QPageSize TrecPrinterPaperChoice::ToQPageSize() const
+{
+    switch (Kind) {
+    case TPrinterPaperKind::ppkA4:
+        return QPageSize(QPageSize::A4);
+    case TPrinterPaperKind::ppkA3:
+        return QPageSize(QPageSize::A3);
+    case TPrinterPaperKind::ppkB5:
+        return QPageSize(QPageSize::B5);
+    default:
+        return QPageSize(QSizeF(UserWidth_01mm / 10.0, UserLength_01mm / 10.0), QPageSize::Millimeter);
+    }
+}
+
+void TQkMyUtilsWindows::SetMessageBoxHandler(TMessageBoxHandler AHandler)
+{
+    MessageBoxHandler() = std::move(AHandler);
+}
+
+void TQkMyUtilsWindows::SetPrinterPaperHandler(TPrinterPaperHandler AHandler)
+{
+    PrinterPaperHandler() = std::move(AHandler);
+}
+
+void TQkMyUtilsWindows::SetWindowListHandler(TWindowListHandler AHandler)
+{
+    WindowListHandler() = std::move(AHandler);
+}
+
+// ---------------------------------------------------------------------------
+// Keyboard
+
+TShiftState TQkMyUtilsWindows::GetShiftState()
+{
+    if (!GuiApp())
+        return 0;
+    return ShiftStateFromQtModifiers(QGuiApplication::queryKeyboardModifiers());
+}
+
+TShiftState TQkMyUtilsWindows::GetShiftStateFromInteger(int32_t AShiftState)
+{
+    return static_cast<TShiftState>(AShiftState & (ssShift | ssAlt | ssCtrl | ssLeft | ssRight));
+}
+
+// ---------------------------------------------------------------------------
+// Time texts
+
+QString TQkMyUtilsWindows::Time_DisplaySpan_Day(const QDateTime& ATime)
+{
+    return Time_DisplaySpan_Day(ATime, QDateTime::currentDateTime());
+}
+
+QString TQkMyUtilsWindows::Time_DisplaySpan_Day(const QDateTime& ATime, const QDateTime& ANow)
+{
+    const double days = SpanInDays(ATime, ANow);
+    if (days < 0.1)
+        return QStringLiteral("刚刚");
+    const QString dayName = RecentDayName(ATime, ANow);
+    return dayName.isEmpty() ? Format("%.0f天前", days) : dayName;
+}
+
+QString TQkMyUtilsWindows::Time_DisplaySpan_MinuteAndDay(const QDateTime& ATime)
+{
+    return Time_DisplaySpan_MinuteAndDay(ATime, QDateTime::currentDateTime());
+}
+
+QString TQkMyUtilsWindows::Time_DisplaySpan_MinuteAndDay(const QDateTime& ATime, const QDateTime& ANow)
+{
+    const double days = SpanInDays(ATime, ANow);
+    const double minutes = days * 24 * 60;
+    if (minutes < 100)
+        return Format("%.0f分钟前", minutes);
+    if (minutes < 500)
+        return Format("%.0f小时前", minutes / 60);
+    const QString dayName = RecentDayName(ATime, ANow);
+    if (dayName.isEmpty())
+        return Format("%.0f天前", days);
+    return dayName + QStringLiteral("  ") + ATime.time().toString(QStringLiteral("H:mm:ss"));
+}
+
+// ---------------------------------------------------------------------------
+// Message boxes
+
+bool TQkMyUtilsWindows::MyOkCancelBox(const QString& sMsg, const QString& sTitle)
+{
+    return ShowMessage(TMessageBoxKind::mbkOKCancel, sTitle, sMsg);
+}
+
+bool TQkMyUtilsWindows::MyYesNoBox(const QString& sMsg, const QString& sTitle)
+{
+    return ShowMessage(TMessageBoxKind::mbkYesNo, sTitle, sMsg);
+}
+
+void TQkMyUtilsWindows::MyMultilineMessageBox_OK(const QString& sTitle, const QStringList& strList)
+{
+    ShowMessage(TMessageBoxKind::mbkOK, sTitle, LinesWithBreaks(strList));
+}
+
+bool TQkMyUtilsWindows::MyMultilineMessageBox_YesNo(const QString& sTitle, const QStringList& strList)
+{
+    return ShowMessage(TMessageBoxKind::mbkYesNo, sTitle, LinesWithBreaks(strList));
+}
+
+// ---------------------------------------------------------------------------
+// Shell
+
+bool TQkMyUtilsWindows::MyShellExecute(const QString& FileName, const QString& Params)
+{
+    if (FileName.isEmpty())
+        return false;
+    if (!Params.isEmpty())
+        return QProcess::startDetached(FileName, QProcess::splitCommand(Params));
+    if (IsUrl(FileName))
+        return GuiApp() && QDesktopServices::openUrl(QUrl(FileName));
+    const QFileInfo info(FileName);
+    if (info.exists()) {
+        if (info.isFile() && info.isExecutable())
+            return QProcess::startDetached(info.absoluteFilePath(), {});
+        return GuiApp() && QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    }
+    const QString program = QStandardPaths::findExecutable(FileName);
+    return !program.isEmpty() && QProcess::startDetached(program, {});
+}
+
+bool TQkMyUtilsWindows::MyShellExec_CharMap(bool bShowMessage)
+{
+    return RunTool({"charmap.exe", {"gucharmap", "kcharselect"}}, bShowMessage);
+}
+
+bool TQkMyUtilsWindows::MyShellExec_EudcEdit(bool bShowMessage)
+{
+    return RunTool({"eudcedit.exe", {}}, bShowMessage);
+}
+
+bool TQkMyUtilsWindows::MyShellExec_Osk(bool bShowMessage)
+{
+    return RunTool({"osk.exe", {"onboard", "florence"}}, bShowMessage);
+}
+
+bool TQkMyUtilsWindows::MyVisitURL(const QString& AUrl, bool bWith360Warning)
+{
+    if (bWith360Warning) {
+        const QString text =
+            QStringLiteral("即将通过默认浏览器访问下列网址：\r\n") + AUrl + QStringLiteral("\r\n\r\n") +
+            QStringLiteral("这是官方网页或者其他正规网页，请放心访问。如果被360等安全软件误报为可疑操作，请选择允许或者信任。");
+        if (!MyOkCancelBox(text, QStringLiteral("警告")))
+            return false;
+    }
+    return MyShellExecute(AUrl, QString());
+}
+
+bool TQkMyUtilsWindows::OpenExeplorerAndSelectFolder(const QString& APath, bool bShowErrorMessage)
+{
+    if (!APath.isEmpty() && QFileInfo(APath).isDir())
+        return GuiApp() && QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(APath).absoluteFilePath()));
+    if (bShowErrorMessage)
+        ShowMessage(TMessageBoxKind::mbkOK, QString(), QStringLiteral("文件夹不存在：\r\n") + APath);
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Printer
+
+TrecPrinterPaperChoice TQkMyUtilsWindows::GetPrinterPaperChoice(float PaperWidth, float PaperHeight)
+{
+    struct TPaperRow {
+        float Width, Height;
+        TPrinterPaperKind Kind;
+        TPrinterPaperOrientation Orientation;
+        bool bSimplex;
+    };
+    using K = TPrinterPaperKind;
+    using O = TPrinterPaperOrientation;
+    static const TPaperRow papers[] = {
+        {210, 297, K::ppkA4, O::ppoPortrait, true},  {297, 210, K::ppkA4, O::ppoLandscape, false},
+        {297, 420, K::ppkA3, O::ppoPortrait, false}, {420, 297, K::ppkA3, O::ppoLandscape, false},
+        {176, 250, K::ppkB5, O::ppoPortrait, false}, {250, 176, K::ppkB5, O::ppoLandscape, false},
+    };
+    for (const TPaperRow& row : papers)
+        if (row.Width == PaperWidth && row.Height == PaperHeight)
+            return {row.Kind, row.Orientation, row.bSimplex, 0, 0};
+    TrecPrinterPaperChoice choice;
+    choice.UserWidth_01mm = static_cast<int32_t>(Round(PaperWidth * 10.0));
+    choice.UserLength_01mm = static_cast<int32_t>(Round(PaperHeight * 10.0));
+    return choice;
+}
+
+bool TQkMyUtilsWindows::SetPrinterPaperSize(float PaperWidth, float PaperHeight)
+{
+    const auto& handler = PrinterPaperHandler();
+    return handler && handler(GetPrinterPaperChoice(PaperWidth, PaperHeight));
+}
+
+// ---------------------------------------------------------------------------
+// File association
+
+bool TQkMyUtilsWindows::SetFileAssociate(const QString& FileExt, const QString& FileType,
+                                         const QString& FileDescription, const QString& MIMEType,
+                                         const QString& ExeName, int32_t Method)
+{
+    return false;
+}
+
+bool TQkMyUtilsWindows::DeleteFileAssociate(const QString& FileExt, const QString& FileType)
+{
+    return DeleteRegKey_FileExts(FileExt);
+}
+
+bool TQkMyUtilsWindows::DeleteRegKey_FileExts(const QString& FileExt)
+{
+    return FileExt.startsWith(u'.');
+}
+
+QString TQkMyUtilsWindows::GetAutoLoadInfoFromRegistry()
+{
+    QString info = qEnvironmentVariable("LD_PRELOAD").trimmed();
+    if (info.isEmpty()) {
+        QFile preload(QStringLiteral("/etc/ld.so.preload"));
+        if (preload.open(QIODevice::ReadOnly))
+            info = QString::fromLocal8Bit(preload.readAll()).trimmed();
+    }
+    return info;
+}
+
+bool TQkMyUtilsWindows::ClearAutoLoadInfoFromRegistry()
+{
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Files and folders
+
+QString TQkMyUtilsWindows::GetApplicationPath()
+{
+    const QString& path = ApplicationPathOverride();
+    if (!path.isEmpty())
+        return path;
+    const QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    return CheckPath(folder);
+}
+
+void TQkMyUtilsWindows::SetApplicationPath(const QString& APath)
+{
+    ApplicationPathOverride() = CheckPath(APath);
+}
+
+QString TQkMyUtilsWindows::CheckPath(const QString& APath)
+{
+    if (APath.isEmpty() || APath.endsWith(u'/'))
+        return APath;
+    return APath + u'/';
+}
+
+QString TQkMyUtilsWindows::GetSpecialFolder(int32_t ID_CSIDL)
+{
+    struct TFolderRow {
+        int32_t Id;
+        QStandardPaths::StandardLocation Location;
+    };
+    static const TFolderRow folders[] = {
+        {CSIDL_DESKTOP, QStandardPaths::DesktopLocation},
+        {CSIDL_DESKTOPDIRECTORY, QStandardPaths::DesktopLocation},
+        {CSIDL_PERSONAL, QStandardPaths::DocumentsLocation},
+        {CSIDL_MYMUSIC, QStandardPaths::MusicLocation},
+        {CSIDL_MYVIDEO, QStandardPaths::MoviesLocation},
+        {CSIDL_MYPICTURES, QStandardPaths::PicturesLocation},
+        {CSIDL_FONTS, QStandardPaths::FontsLocation},
+        {CSIDL_APPDATA, QStandardPaths::GenericConfigLocation},
+        {CSIDL_LOCAL_APPDATA, QStandardPaths::GenericDataLocation},
+        {CSIDL_PROFILE, QStandardPaths::HomeLocation},
+    };
+    if (ID_CSIDL == CSIDL_PROGRAM_FILES)
+        return GetProgramFilesFolder();
+    if (ID_CSIDL == CSIDL_SYSTEM)
+        return QStringLiteral("/usr/bin");
+    for (const TFolderRow& row : folders)
+        if (row.Id == ID_CSIDL)
+            return QStandardPaths::writableLocation(row.Location);
+    return {};
+}
+
+QString TQkMyUtilsWindows::GetProgramFilesFolder()
+{
+    return QStringLiteral("/usr");
+}
+
+bool TQkMyUtilsWindows::IfInstalledIntoProgramfiles()
+{
+    const QString programFolder = CheckPath(QDir::cleanPath(GetApplicationPath()));
+    return programFolder.startsWith(CheckPath(GetProgramFilesFolder()));
+}
+
+bool TQkMyUtilsWindows::DirWritable(const QString& m_dir)
+{
+    if (m_dir.isEmpty() || !QFileInfo(m_dir).isDir())
+        return false;
+    QFile file(CheckPath(m_dir) + QStringLiteral("tmp_1_2_3.txt"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool bWritten = file.write("asdf\n") == 5;
+    file.close();
+    return bWritten && file.error() == QFileDevice::NoError;
+}
+
+bool TQkMyUtilsWindows::IsValidFileName(const QString& fileName)
+{
+    static const QString forbidden = QStringLiteral("\"*/:<>?\\|");
+    if (fileName.isEmpty())
+        return false;
+    return std::none_of(fileName.begin(), fileName.end(), [](QChar c) { return forbidden.contains(c); });
+}
+
+int64_t TQkMyUtilsWindows::GetFileSize(const QString& AFileName)
+{
+    const QFileInfo info(AFileName);
+    return info.isFile() ? info.size() : 0;
+}
+
+QDateTime TQkMyUtilsWindows::GetFileEditTime(const QString& FileName)
+{
+    const QFileInfo info(FileName);
+    if (!info.isFile())
+        return QDateTime(QDate(1601, 1, 1), QTime(0, 0));
+    return info.lastModified().toLocalTime();
+}
+
+bool TQkMyUtilsWindows::CompareFileEditTime(const QString& FileA, const QString& FileB)
+{
+    const QFileInfo a(FileA), b(FileB);
+    return a.isFile() && b.isFile() && a.lastModified() > b.lastModified();
+}
+
+QStringList TQkMyUtilsWindows::FindFileType(const QString& Folder, const QString& FileExt, bool bWithSubFolder)
+{
+    QStringList files;
+    const QString folder = CheckPath(Folder.trimmed());
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        CollectFiles(folder, FileExt, bWithSubFolder, files);
+    return files;
+}
+
+// ---------------------------------------------------------------------------
+// Clipboard, processes and windows
+
+void TQkMyUtilsWindows::CopyStringToClipboard(const QString& Src)
+{
+    if (GuiApp())
+        QGuiApplication::clipboard()->setText(Src);
+}
+
+QString TQkMyUtilsWindows::GetFileNameFromClipboard()
+{
+    if (!GuiApp())
+        return {};
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+
+std::vector<quintptr> TQkMyUtilsWindows::GetAllWindowHandle(const QString& AClassName)
+{
+    const auto& handler = WindowListHandler();
+    return handler ? handler(AClassName) : std::vector<quintptr>();
+}
+
+QString TQkMyUtilsWindows::GetParentProcessExePath()
+{
+    const QString link = QStringLiteral("/proc/%1/exe").arg(static_cast<qint64>(getppid()));
+    return QFileInfo(link).symLinkTarget();
+}
+
+// ---------------------------------------------------------------------------
+// Other
+
+bool TQkMyUtilsWindows::OSVersionIsWin7AndAbove()
+{
+    return true;
+}
+
+void TQkMyUtilsWindows::MyDelayWithApplicationProcessMessage(int32_t delay_ms)
+{
+    if (delay_ms <= 0)
+        return;
+    if (!QCoreApplication::instance()) {
+        QThread::msleep(static_cast<unsigned long>(delay_ms));
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(delay_ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool TQkMyUtilsWindows::IsOverTimeSinceLastCall(int32_t time_ms, bool bForReset)
+{
+    static QElapsedTimer lastCall;
+    if (bForReset) {
+        lastCall.start();
+        return false;
+    }
+    if (!lastCall.isValid() || lastCall.elapsed() > time_ms) {
+        lastCall.start();
+        return true;
+    }
+    return false;
+}
+
+void TQkMyUtilsWindows::RaiseAV()
+{
+    throw EAccessViolation();
+}

@@ -1,0 +1,155 @@
+#pragma once
+// Operating-system services the shell and the windows need: modifier keys,
+// friendly time spans, message boxes, starting programs and opening folders
+// and web pages, the printer's paper, the document file association, files
+// and folders, the clipboard, other running copies, and small timing
+// utilities. Texts are the program's own (Chinese).
+//
+// This layer has no widgets: message boxes, the printer and the windows of
+// other running copies are reached through handlers that the application
+// shell installs at start-up. Without a handler a question answers "no"
+// (nothing is confirmed) and a message is not shown.
+
+#include "MyUtils.KeyCodes.h"
+
+#include <QDateTime>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+// The exception RaiseAV throws; the application's handler treats it as fatal.
+class EAccessViolation : public std::runtime_error {
+public:
+    EAccessViolation() : std::runtime_error("Access violation") {}
+};
+
+// Shell folders that GetSpecialFolder knows.
+constexpr int32_t CSIDL_DESKTOP = 0x0000;
+constexpr int32_t CSIDL_PERSONAL = 0x0005;
+constexpr int32_t CSIDL_MYMUSIC = 0x000D;
+constexpr int32_t CSIDL_MYVIDEO = 0x000E;
+constexpr int32_t CSIDL_DESKTOPDIRECTORY = 0x0010;
+constexpr int32_t CSIDL_FONTS = 0x0014;
+constexpr int32_t CSIDL_APPDATA = 0x001A;
+constexpr int32_t CSIDL_LOCAL_APPDATA = 0x001C;
+constexpr int32_t CSIDL_SYSTEM = 0x0025;
+constexpr int32_t CSIDL_PROGRAM_FILES = 0x0026;
+constexpr int32_t CSIDL_MYPICTURES = 0x0027;
+constexpr int32_t CSIDL_PROFILE = 0x0028;
+
+enum class TMessageBoxKind : uint8_t { mbkOK, mbkOKCancel, mbkYesNo };
+
+enum class TPrinterPaperKind : uint8_t { ppkA4, ppkA3, ppkB5, ppkUserDefined };
+enum class TPrinterPaperOrientation : uint8_t { ppoPortrait, ppoLandscape, ppoUnchanged };
+
+// The paper a requested size selects.
+struct TrecPrinterPaperChoice {
+    TPrinterPaperKind Kind = TPrinterPaperKind::ppkUserDefined;
+    TPrinterPaperOrientation Orientation = TPrinterPaperOrientation::ppoUnchanged;
+    bool bSimplex = false;
+    // User-defined size in tenths of a millimetre.
+    int32_t UserWidth_01mm = 0;
+    int32_t UserLength_01mm = 0;
+
+    QPageSize ToQPageSize() const;
+};
+
+class TQkMyUtilsWindows {
+public:
+    TQkMyUtilsWindows() = delete;
+
+    using TMessageBoxHandler =
+        std::function<bool(TMessageBoxKind AKind, const QString& ATitle, const QString& AText)>;
+    using TPrinterPaperHandler = std::function<bool(const TrecPrinterPaperChoice& AChoice)>;
+    using TWindowListHandler = std::function<std::vector<quintptr>(const QString& AClassName)>;
+
+    // Message texts keep the program's CR LF line breaks; the handler shows them.
+    static void SetMessageBoxHandler(TMessageBoxHandler AHandler);
+    // Applies a paper choice to the current printer; false when there is none.
+    static void SetPrinterPaperHandler(TPrinterPaperHandler AHandler);
+    // Lists the main windows of other running copies.
+    static void SetWindowListHandler(TWindowListHandler AHandler);
+
+    // ---- keyboard ----
+    static TShiftState GetShiftState();
+    // Bits 1, 2, 4, 8, 16: Shift, Alt, Ctrl, left and right button; a set bit means down.
+    static TShiftState GetShiftStateFromInteger(int32_t AShiftState);
+
+    // ---- time texts (spans are absolute differences from ANow) ----
+    static QString Time_DisplaySpan_Day(const QDateTime& ATime);
+    static QString Time_DisplaySpan_Day(const QDateTime& ATime, const QDateTime& ANow);
+    static QString Time_DisplaySpan_MinuteAndDay(const QDateTime& ATime);
+    static QString Time_DisplaySpan_MinuteAndDay(const QDateTime& ATime, const QDateTime& ANow);
+
+    // ---- message boxes ----
+    static bool MyOkCancelBox(const QString& sMsg, const QString& sTitle);
+    static bool MyYesNoBox(const QString& sMsg, const QString& sTitle);
+    static void MyMultilineMessageBox_OK(const QString& sTitle, const QStringList& strList);
+    static bool MyMultilineMessageBox_YesNo(const QString& sTitle, const QStringList& strList);
+
+    // ---- shell ----
+    // Opens a file, folder or address with its default program, or starts a
+    // program (searched on the PATH) with Params.
+    static bool MyShellExecute(const QString& FileName, const QString& Params);
+    static bool MyShellExec_CharMap(bool bShowMessage);
+    static bool MyShellExec_EudcEdit(bool bShowMessage);
+    static bool MyShellExec_Osk(bool bShowMessage);
+    static bool MyVisitURL(const QString& AUrl, bool bWith360Warning);
+    static bool OpenExeplorerAndSelectFolder(const QString& APath, bool bShowErrorMessage);
+
+    // ---- printer ----
+    static TrecPrinterPaperChoice GetPrinterPaperChoice(float PaperWidth, float PaperHeight);
+    static bool SetPrinterPaperSize(float PaperWidth, float PaperHeight);
+
+    // ---- document file association ----
+    // There is no registry here and the association is left to the desktop
+    // (the installer's .desktop file): always false, nothing is written.
+    static bool SetFileAssociate(const QString& FileExt, const QString& FileType, const QString& FileDescription,
+                                 const QString& MIMEType, const QString& ExeName, int32_t Method);
+    // Nothing is registered, so nothing is left to delete: true for an
+    // extension that begins with ".".
+    static bool DeleteFileAssociate(const QString& FileExt, const QString& FileType);
+    static bool DeleteRegKey_FileExts(const QString& FileExt);
+    // Libraries preloaded into every program (LD_PRELOAD and /etc/ld.so.preload).
+    static QString GetAutoLoadInfoFromRegistry();
+    // Does not change system settings: always false.
+    static bool ClearAutoLoadInfoFromRegistry();
+
+    // ---- files and folders ----
+    // The program folder with a trailing "/": the executable's folder unless
+    // set (tests set a temporary folder).
+    static QString GetApplicationPath();
+    static void SetApplicationPath(const QString& APath);
+    static QString CheckPath(const QString& APath);
+    static QString GetSpecialFolder(int32_t ID_CSIDL);
+    static QString GetProgramFilesFolder();
+    // True when the program folder lies under the system's program folder.
+    static bool IfInstalledIntoProgramfiles();
+    // Writes "tmp_1_2_3.txt" (one line "asdf") into the folder; the file stays.
+    static bool DirWritable(const QString& m_dir);
+    static bool IsValidFileName(const QString& fileName);
+    static int64_t GetFileSize(const QString& AFileName);
+    // Local last-write time; 1 January 1601 for a file that cannot be read.
+    static QDateTime GetFileEditTime(const QString& FileName);
+    static bool CompareFileEditTime(const QString& FileA, const QString& FileB);
+    // Full paths of the files whose extension (with its dot) equals FileExt
+    // ignoring case, or of all files for ".*"; in name order.
+    static QStringList FindFileType(const QString& Folder, const QString& FileExt, bool bWithSubFolder);
+
+    // ---- clipboard, processes and windows ----
+    static void CopyStringToClipboard(const QString& Src);
+    static QString GetFileNameFromClipboard();
+    static std::vector<quintptr> GetAllWindowHandle(const QString& AClassName);
+    static QString GetParentProcessExePath();
+
+    // ---- other ----
+    static bool OSVersionIsWin7AndAbove();
+    static void MyDelayWithApplicationProcessMessage(int32_t delay_ms);
+    static bool IsOverTimeSinceLastCall(int32_t time_ms, bool bForReset);
+    [[noreturn]] static void RaiseAV();
+};

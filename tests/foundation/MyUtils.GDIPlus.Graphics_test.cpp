@@ -1,0 +1,173 @@
+#include "MyUtils.GDIPlus.Graphics.h"
+
+#include "GDIPlusTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint8_t S = PathPointTypeStart;
+constexpr uint8_t L = PathPointTypeLine;
+constexpr uint8_t B = PathPointTypeBezier;
+constexpr uint8_t C = PathPointTypeCloseSubpath;
+
+TEST(GDIPlusGraphicsPathTest, LinesContinueTheOpenFigure)
+{
+    IGPGraphicsPath path = TGPGraphicsPath::Create();
+    path->AddLine(0, 0, 1, 0);
+    path->AddLine(2, 0, 3, 0);  // joined to the first by a line
+    path->AddRectangle({5, 5, 1, 1});
+    path->AddLine(7, 7, 8, 8);  // a rectangle is its own figure
+    EXPECT_EQ(path->GetFigureCount(), 3);
+    const std::vector<uint8_t> types = {S, L, L, L, S, L, L, L | C, S, L};
+    EXPECT_EQ(path->GetPathTypes(), types);
+    EXPECT_EQ(path->GetLastPoint(), TGPPointF(8, 8));
+}
+
+TEST(GDIPlusGraphicsPathTest, AddPathConnectsOnlyAnOpenFigure)
+{
+    IGPGraphicsPath a = TGPGraphicsPath::Create();
+    a->AddLine(0, 0, 1, 0);
+    IGPGraphicsPath b = TGPGraphicsPath::Create();
+    b->AddLine(2, 0, 3, 0);
+    a->AddPath(b, true);
+    EXPECT_EQ(a->GetFigureCount(), 1);
+    a->CloseFigure();
+    a->AddPath(b, true);
+    EXPECT_EQ(a->GetFigureCount(), 2);
+    a->AddPath(a, false);  // a path may be added to itself
+    EXPECT_EQ(a->GetFigureCount(), 4);
+}
+
+TEST(GDIPlusGraphicsPathTest, ReverseKeepsSegmentKindsAndClosure)
+{
+    IGPGraphicsPath path = TGPGraphicsPath::Create();
+    path->AddLine(0, 0, 1, 0);
+    path->AddBezier({1, 0}, {2, 1}, {3, 1}, {4, 0});
+    path->CloseFigure();
+    path->AddLine(10, 10, 11, 11);
+    path->Reverse();
+    const std::vector<TGPPointF> points = {{11, 11}, {10, 10}, {4, 0}, {3, 1}, {2, 1}, {1, 0}, {0, 0}};
+    const std::vector<uint8_t> types = {S, L, S, B, B, B, L | C};
+    EXPECT_EQ(path->GetPathPoints(), points);
+    EXPECT_EQ(path->GetPathTypes(), types);
+}
+
+TEST(GDIPlusGraphicsPathTest, CurvesAndArcs)
+{
+    IGPGraphicsPath curve = TGPGraphicsPath::Create();
+    curve->AddCurve({{0, 0}, {5, 5}, {10, 0}});
+    // A cardinal spline passes through its points.
+    EXPECT_EQ(curve->GetPathPoints()[3], TGPPointF(5, 5));
+    EXPECT_EQ(curve->GetLastPoint(), TGPPointF(10, 0));
+    EXPECT_NEAR(curve->GetBounds().GetBottom(), 5, 1e-4);
+
+    // Arc angles run clockwise on screen (y down) from the positive x axis.
+    IGPGraphicsPath arc = TGPGraphicsPath::Create();
+    arc->AddArc({-1, -1, 2, 2}, 0, 90);
+    const TGPPointF start = arc->GetPathPoints().front();
+    const TGPPointF end = arc->GetLastPoint();
+    EXPECT_NEAR(start.X, 1, 1e-5);
+    EXPECT_NEAR(start.Y, 0, 1e-5);
+    EXPECT_NEAR(end.X, 0, 1e-5);
+    EXPECT_NEAR(end.Y, 1, 1e-5);
+
+    IGPGraphicsPath pie = TGPGraphicsPath::Create(FillModeWinding);
+    pie->AddPie({-1, -1, 2, 2}, 0, 90);
+    EXPECT_TRUE(pie->IsVisible({0.3f, 0.3f}));
+    EXPECT_FALSE(pie->IsVisible({-0.3f, 0.3f}));
+}
+
+TEST(GDIPlusGraphicsPathTest, MatrixOrder)
+{
+    IGPMatrix m = TGPMatrix::Create();
+    m->Scale(2, 2);
+    m->Translate(10, 0);  // prepended: applied before the scale
+    EXPECT_EQ(m->TransformPoint({0, 0}), TGPPointF(20, 0));
+    IGPMatrix n = TGPMatrix::Create();
+    n->Scale(2, 2);
+    n->Translate(10, 0, MatrixOrderAppend);
+    EXPECT_EQ(n->TransformPoint({0, 0}), TGPPointF(10, 0));
+    EXPECT_TRUE(n->Invert());
+    EXPECT_EQ(n->TransformPoint({10, 0}), TGPPointF(0, 0));
+}
+
+TEST(GDIPlusGraphicsTest, SaveAndRestoreState)
+{
+    QImage image = MakeWhiteCanvas(50, 50);
+    IGPGraphics g = TGPGraphics::FromImage(&image);
+    g->SetPageUnit(UnitMillimeter);
+    const uint32_t outer = g->Save();
+    g->SetPageScale(3);
+    g->TranslateTransform(5, 5);
+    g->SetSmoothingMode(SmoothingModeAntiAlias);
+    g->SetClip(TGPRectF(0, 0, 1, 1));
+    g->Save();
+    g->SetPageUnit(UnitPoint);
+    g->Restore(outer);
+    EXPECT_EQ(g->GetPageUnit(), UnitMillimeter);
+    EXPECT_FLOAT_EQ(g->GetPageScale(), 1);
+    EXPECT_TRUE(g->GetTransform()->IsIdentity());
+    EXPECT_EQ(g->GetSmoothingMode(), SmoothingModeNone);
+    g->FillRectangle(TGPBrush::CreateSolid(aclBlack), {0, 0, 50, 50});
+    g.reset();
+    EXPECT_EQ(InkBounds(image), QRect(0, 0, 50, 50));  // the clip went with the state
+}
+
+TEST(GDIPlusGraphicsTest, ClipAndClear)
+{
+    QImage image = MakeWhiteCanvas(40, 40);
+    IGPGraphics g = TGPGraphics::FromImage(&image);
+    g->Clear(0xFF000000u);
+    g->SetClip(TGPRectF(10, 10, 10, 10));
+    EXPECT_EQ(g->GetClipBounds(), TGPRectF(10, 10, 10, 10));
+    g->Clear(aclWhite);
+    g.reset();
+    EXPECT_EQ(InkBounds(image, [](QRgb p) { return qGray(p) > 128; }), QRect(10, 10, 10, 10));
+}
+
+TEST(GDIPlusGraphicsTest, BorrowedPainterIsGivenBack)
+{
+    QImage image = MakeWhiteCanvas(40, 40);
+    QPainter painter(&image);
+    painter.translate(10, 10);
+    {
+        IGPGraphics g = TGPGraphics::FromPainter(&painter, 96, 96);
+        g->SetPageUnit(UnitMillimeter);
+        g->Save();
+        g->FillRectangle(TGPBrush::CreateSolid(aclBlack), {0, 0, 25.4f / 96 * 5, 25.4f / 96 * 5});
+    }
+    EXPECT_EQ(painter.worldTransform(), QTransform::fromTranslate(10, 10));
+    painter.end();
+    EXPECT_EQ(InkBounds(image), QRect(10, 10, 5, 5));
+}
+
+TEST(GDIPlusGraphicsTest, ThinPensDrawAtLeastOnePixel)
+{
+    QImage image = MakeWhiteCanvas(100, 20);
+    IGPGraphics g = MakeMillimetreGraphics(image, 96, 1, false);
+    g->DrawLine(TGPPen::Create(aclBlack, 0.001f), {2, 2}, {20, 2});
+    g.reset();
+    EXPECT_EQ(InkBounds(image).height(), 1);
+    EXPECT_EQ(qGray(image.pixel(InkBounds(image).center())), 0);
+}
+
+TEST(GDIPlusGraphicsTest, StringIsDrawnAsItIsMeasured)
+{
+    QImage image = MakeWhiteCanvas(300, 80);
+    IGPGraphics g = TGPGraphics::FromImage(&image);
+    const IGPFont font = TGPFont::Create(TGPFontFamily::FromInstalled(QStringLiteral("DejaVu Sans")), 40,
+                                         FontStyleUnderline, UnitPixel);
+    const IGPStringFormat format = TGPStringFormat::GenericTypographic();
+    format->SetAlignment(StringAlignmentCenter);
+    const TGPRectF box = g->MeasureString(QStringLiteral("Tonlet"), font, TGPPointF(150, 10), format);
+    EXPECT_NEAR(box.X + box.Width / 2, 150, 1e-3);  // centred about the origin
+    g->DrawString(QStringLiteral("Tonlet"), font, TGPPointF(150, 10), format, TGPBrush::CreateSolid(aclBlack));
+    g.reset();
+    const QRect ink = InkBounds(image);
+    EXPECT_NEAR(ink.left(), box.X, 2);  // the underline spans the box
+    EXPECT_NEAR(ink.right() + 1, box.GetRight(), 2);
+    EXPECT_LE(ink.bottom(), box.GetBottom());
+}
+
+} // namespace
