@@ -125,7 +125,7 @@ bool StrToFloatC(QStringView AText, double& AValue)
 
 namespace {
 
-struct Spec {
+struct Conversion {
     bool bLeft = false;
     bool bZero = false;
     bool bPlus = false;
@@ -135,7 +135,7 @@ struct Spec {
     QChar Type;
 };
 
-QString Pad(QString s, const Spec& sp, bool bNumeric)
+QString Pad(QString s, const Conversion& sp, bool bNumeric)
 {
     if (sp.Width < 0 || s.size() >= sp.Width)
         return s;
@@ -149,7 +149,7 @@ QString Pad(QString s, const Spec& sp, bool bNumeric)
     return QString(n, u' ') + s;
 }
 
-QString WithSign(QString digits, bool bNegative, const Spec& sp)
+QString WithSign(QString digits, bool bNegative, const Conversion& sp)
 {
     if (bNegative)
         return u'-' + digits;
@@ -160,7 +160,7 @@ QString WithSign(QString digits, bool bNegative, const Spec& sp)
     return digits;
 }
 
-QString FormatInteger(const TFormatArg& a, const Spec& sp)
+QString FormatInteger(const TFormatArg& a, const Conversion& sp)
 {
     bool bNegative = false;
     uint64_t mag = 0;
@@ -177,7 +177,7 @@ QString FormatInteger(const TFormatArg& a, const Spec& sp)
     return Pad(WithSign(digits, bNegative, sp), sp, sp.Precision < 0);
 }
 
-QString FormatHex(const TFormatArg& a, const Spec& sp)
+QString FormatHex(const TFormatArg& a, const Conversion& sp)
 {
     uint64_t v = a.AsUInt();
     if (a.GetKind() == TFormatArg::Kind::Int && a.AsInt() < 0)
@@ -185,7 +185,7 @@ QString FormatHex(const TFormatArg& a, const Spec& sp)
     return Pad(HexUpper(v, sp.Precision), sp, sp.Precision < 0);
 }
 
-QString FormatFloat(const TFormatArg& a, const Spec& sp)
+QString FormatFloat(const TFormatArg& a, const Conversion& sp)
 {
     const double v = a.AsDouble();
     QString s;
@@ -222,7 +222,7 @@ QString FormatFloat(const TFormatArg& a, const Spec& sp)
     return Pad(s, sp, true);
 }
 
-QString FormatOne(const TFormatArg& a, const Spec& sp)
+QString FormatOne(const TFormatArg& a, const Conversion& sp)
 {
     const char16_t t = sp.Type.unicode();
     switch (t) {
@@ -283,7 +283,7 @@ QString FormatArgs(QStringView AFormat, std::span<const TFormatArg> AArgs)
             i += 2;
             continue;
         }
-        Spec sp;
+        Conversion sp;
         qsizetype j = i + 1;
         for (; j < n; ++j) {
             const QChar f = AFormat[j];

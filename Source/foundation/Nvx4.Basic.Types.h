@@ -51,7 +51,7 @@ enum TNvx4Articulation : uint8_t {
 };
 constexpr int ArticulationCount = mfsaChanYin + 1;
 
-// A line-like symbol whole, or its piece before or after a line break.
+// A line-like symbol whole, or its segment before or after a line break.
 enum TNvx4LineSymbolContinueStyle : uint8_t { lscsFull, lscsLeft, lscsRight };
 
 enum TNvx4AttachFangZiType : uint8_t { afztFangZi, afztRepeatNoCount, afztDashedLine, afztLine, afztWaveLine };

@@ -48,10 +48,10 @@ bool IsSectionStartType(TNvx4ABCLineType AType)
     }
 }
 
-bool IsVoicePrefixAt(const QString& Text, const TQkRange& APiece)
+bool IsVoicePrefixAt(const QString& Text, const TQkRange& ASegment)
 {
-    return APiece.Length >= 2 && (Text[APiece.StartIndex] == u'V' || Text[APiece.StartIndex] == u'v') &&
-           Text[APiece.StartIndex + 1] == u':';
+    return ASegment.Length >= 2 && (Text[ASegment.StartIndex] == u'V' || Text[ASegment.StartIndex] == u'v') &&
+           Text[ASegment.StartIndex + 1] == u':';
 }
 
 } // namespace
@@ -113,7 +113,7 @@ bool TNvx4ABCBuffer::GetRowColFromPos(int32_t APos, int32_t& Row, int32_t& Col) 
     return ABC_Scan_PosToLineIndex(LineRangeArray, APos, bEndsWithCR, Row, Col);
 }
 
-TQkRange TNvx4ABCBuffer::FirstPiece(int32_t ALineIndex) const
+TQkRange TNvx4ABCBuffer::FirstSegment(int32_t ALineIndex) const
 {
     if (!CheckLineIndex(ALineIndex) || NonCommentRangesArrayArray[ALineIndex].empty())
         return TQkRange::Invalid();
@@ -135,8 +135,8 @@ bool TNvx4ABCBuffer::LineWithNonCommnet(int32_t LineIndex) const
 {
     if (!CheckLineIndex(LineIndex))
         return false;
-    for (const auto& piece : NonCommentRangesArrayArray[LineIndex])
-        if (piece.IsNonEmpty() && !ABC_RangeIsBlank(FABCText, piece))
+    for (const auto& segment : NonCommentRangesArrayArray[LineIndex])
+        if (segment.IsNonEmpty() && !ABC_RangeIsBlank(FABCText, segment))
             return true;
     return false;
 }
@@ -145,7 +145,7 @@ bool TNvx4ABCBuffer::LineIsOptionItem(int32_t ALineIndex) const
 {
     TrecNvx4ABCParseInfo_OptionItem item;
     int32_t end = -1;
-    return ABC_Parse_OptionItem(FABCText, FirstPiece(ALineIndex), item, end, false);
+    return ABC_Parse_OptionItem(FABCText, FirstSegment(ALineIndex), item, end, false);
 }
 
 
@@ -153,41 +153,41 @@ bool TNvx4ABCBuffer::LineIsFontItem(int32_t ALineIndex) const
 {
     TrecNvx4ABCParseInfo_FontInfo item;
     int32_t end = -1;
-    return ABC_Parse_FontItem(FABCText, FirstPiece(ALineIndex), item, end);
+    return ABC_Parse_FontItem(FABCText, FirstSegment(ALineIndex), item, end);
 }
 
 bool TNvx4ABCBuffer::LineIsTitleItem(int32_t ALineIndex) const
 {
     TrecNvx4ABCParseInfo_TitleItem item;
     int32_t end = -1;
-    return ABC_Parse_TitleItem(FABCText, FirstPiece(ALineIndex), item, end);
+    return ABC_Parse_TitleItem(FABCText, FirstSegment(ALineIndex), item, end);
 }
 
 bool TNvx4ABCBuffer::LineIsAttachmentsItem(int32_t ALineIndex) const
 {
     TrecNvx4SectiontItemWithParseInfo_Attachments item;
     int32_t end = -1;
-    return ABC_Parse_AttachmentsItem(FABCText, FirstPiece(ALineIndex), item, end);
+    return ABC_Parse_AttachmentsItem(FABCText, FirstSegment(ALineIndex), item, end);
 }
 
 bool TNvx4ABCBuffer::LineIsPageItem(int32_t ALineIndex) const
 {
     TrecNvx4SectiontItemWithParseInfo_Page item;
     int32_t end = -1;
-    return ABC_Parse_PageItem(FABCText, FirstPiece(ALineIndex), item, end);
+    return ABC_Parse_PageItem(FABCText, FirstSegment(ALineIndex), item, end);
 }
 
 bool TNvx4ABCBuffer::WithPrefix_Voice(int32_t ALineIndex) const
 {
-    const TQkRange piece = FirstPiece(ALineIndex);
-    return piece.Length == 2 && IsVoicePrefixAt(FABCText, piece);
+    const TQkRange segment = FirstSegment(ALineIndex);
+    return segment.Length == 2 && IsVoicePrefixAt(FABCText, segment);
 }
 
 bool TNvx4ABCBuffer::WithPrefix_Lyrics(int32_t ALineIndex) const
 {
     TrecNvx4LyricVersePrefix_WithParseInfo prefix;
     int32_t end = -1;
-    return ABC_Parse_LyricVersePrefix(FABCText, FirstPiece(ALineIndex), prefix, end);
+    return ABC_Parse_LyricVersePrefix(FABCText, FirstSegment(ALineIndex), prefix, end);
 }
 
 TNvx4ABCLineType TNvx4ABCBuffer::GetLineTypeFromSectionName(int32_t ALineIndex, TQkRange& SectionNameRange) const
@@ -195,19 +195,19 @@ TNvx4ABCLineType TNvx4ABCBuffer::GetLineTypeFromSectionName(int32_t ALineIndex, 
     SectionNameRange.SetToInvalid();
     if (LineIsEmpyOrComment(ALineIndex))
         return altEmptyOrComment;
-    const auto& pieces = NonCommentRangesArrayArray[ALineIndex];
-    const TQkRange piece = pieces.front();
+    const auto& segments = NonCommentRangesArrayArray[ALineIndex];
+    const TQkRange segment = segments.front();
     // The name must be the only text outside comments on its line.
-    for (size_t k = 1; k < pieces.size(); ++k)
-        if (pieces[k].IsNonEmpty())
+    for (size_t k = 1; k < segments.size(); ++k)
+        if (segments[k].IsNonEmpty())
             return altSectionNone;
-    if (!piece.IsNonEmpty() || FABCText[piece.StartIndex] != u'.' || piece.Length < 2 ||
-        !ABC_RangeIsLetterOrDigit(FABCText, TQkRange::Create(piece.StartIndex + 1, piece.Length - 1)))
+    if (!segment.IsNonEmpty() || FABCText[segment.StartIndex] != u'.' || segment.Length < 2 ||
+        !ABC_RangeIsLetterOrDigit(FABCText, TQkRange::Create(segment.StartIndex + 1, segment.Length - 1)))
         return altSectionNone;
-    SectionNameRange = piece;
+    SectionNameRange = segment;
     const QStringList& names = ABC_SectionNames();
     for (int i = 0; i < ABCSectionTypeCount; ++i)
-        if (ABC_SameTextAtRange(FABCText, piece, names[i]))
+        if (ABC_SameTextAtRange(FABCText, segment, names[i]))
             return SectionStartTypes[i];
     return altSectionUnknown_Start;
 }
@@ -215,17 +215,17 @@ TNvx4ABCLineType TNvx4ABCBuffer::GetLineTypeFromSectionName(int32_t ALineIndex, 
 TNvx4LinePrefixType TNvx4ABCBuffer::GetLineTypeFromPrefix(int32_t ALineIndex, TQkRange& PrefixRange) const
 {
     PrefixRange.SetToInvalid();
-    const TQkRange piece = FirstPiece(ALineIndex);
-    if (!piece.IsNonEmpty())
+    const TQkRange segment = FirstSegment(ALineIndex);
+    if (!segment.IsNonEmpty())
         return nlptNone;
-    if (IsVoicePrefixAt(FABCText, piece)) {
-        PrefixRange = TQkRange::Create(piece.StartIndex, 2);
+    if (IsVoicePrefixAt(FABCText, segment)) {
+        PrefixRange = TQkRange::Create(segment.StartIndex, 2);
         return nlptVoice;
     }
     TrecNvx4LyricVersePrefix_WithParseInfo prefix;
     int32_t end = -1;
-    if (ABC_Parse_LyricVersePrefix(FABCText, piece, prefix, end)) {
-        PrefixRange = TQkRange::Create2(piece.StartIndex, end);
+    if (ABC_Parse_LyricVersePrefix(FABCText, segment, prefix, end)) {
+        PrefixRange = TQkRange::Create2(segment.StartIndex, end);
         return nlptLyrics;
     }
     return nlptNone;
@@ -401,12 +401,12 @@ void TNvx4ABCBuffer::ScanItemSection(TNvx4ABCSectionType ASection, TNvx4ABCLineT
             ARecord.ABCTextRange_SectionName = nameRange;
             ARecord.ABCTextRange_All = nameRange;
         } else if (t == AItemType) {
-            const TQkRange piece = FirstPiece(i);
+            const TQkRange segment = FirstSegment(i);
             TItem item;
             int32_t end = -1;
-            if (AReadItem(FABCText, piece, item, end)) {
+            if (AReadItem(FABCText, segment, item, end)) {
                 AAddItem(item);
-                ARecord.ExtendAll(TQkRange::Create2(piece.StartIndex, end));
+                ARecord.ExtendAll(TQkRange::Create2(segment.StartIndex, end));
             }
         }
     }
@@ -457,10 +457,10 @@ void TNvx4ABCBuffer::ScanSection_Page()
         [this](const auto& item) { Section_Page.AddItem(item); });
 }
 
-void TNvx4ABCBuffer::ScanVoicePiece(const TQkRange& APiece)
+void TNvx4ABCBuffer::ScanVoiceSegment(const TQkRange& ASegment)
 {
     TRangeArray tokens;
-    ABC_SplitRangeByBlanks(FABCText, APiece, true, tokens);
+    ABC_SplitRangeByBlanks(FABCText, ASegment, true, tokens);
     for (const TQkRange& token : tokens) {
         int32_t pos = token.StartIndex;
         while (pos <= token.GetEndIndex()) {
@@ -504,9 +504,9 @@ void TNvx4ABCBuffer::ScanSection_Voice()
         case altSectionVoice_Prefix_Continue:
         case altSectionNone_PrefixVoice_Continue:
         case altSectionNone_PrefixNone:
-            for (const TQkRange& piece : NonCommentRangesArrayArray[i])
-                if (piece.IsNonEmpty())
-                    ScanVoicePiece(piece);
+            for (const TQkRange& segment : NonCommentRangesArrayArray[i])
+                if (segment.IsNonEmpty())
+                    ScanVoiceSegment(segment);
             break;
         default:
             break;
@@ -542,29 +542,29 @@ void TNvx4ABCBuffer::ScanSection_Lyrics()
                 Section_Lyrics.AddItem(verse);
             }
         }
-        const TRangeArray& pieces = NonCommentRangesArrayArray[i];
-        for (size_t k = 0; k < pieces.size(); ++k) {
-            TQkRange piece = pieces[k];
-            if (!piece.IsNonEmpty())
+        const TRangeArray& segments = NonCommentRangesArrayArray[i];
+        for (size_t k = 0; k < segments.size(); ++k) {
+            TQkRange segment = segments[k];
+            if (!segment.IsNonEmpty())
                 continue;
             if (k == 0 && bPrefixLine) {
                 TrecNvx4ABCParseInfo_Lyrics_Verse verse;
                 int32_t end = -1;
-                if (ABC_Parse_LyricVersePrefix(FABCText, piece, verse.VersePrefix, end)) {
+                if (ABC_Parse_LyricVersePrefix(FABCText, segment, verse.VersePrefix, end)) {
                     verse.ABCTextRange = verse.VersePrefix.Header.ABCTextRange;
                     Section_Lyrics.AddItem(verse);
                     Section_Lyrics.ExtendAll(verse.ABCTextRange);
-                    piece = end < piece.GetEndIndex() ? ABC_TrimRange(FABCText, TQkRange::Create2(end + 1, piece.GetEndIndex()))
+                    segment = end < segment.GetEndIndex() ? ABC_TrimRange(FABCText, TQkRange::Create2(end + 1, segment.GetEndIndex()))
                                                       : TQkRange::Invalid();
-                    if (!piece.IsNonEmpty())
+                    if (!segment.IsNonEmpty())
                         continue;
                 }
             }
-            int32_t pos = piece.StartIndex;
-            while (pos <= piece.GetEndIndex()) {
+            int32_t pos = segment.StartIndex;
+            while (pos <= segment.GetEndIndex()) {
                 TrecNvx4ABCParseInfo_Lyric lyric;
                 int32_t end = -1;
-                if (!ABC_Parse_Lyric(FABCText, TQkRange::Create2(pos, piece.GetEndIndex()), lyric, end) || end < pos)
+                if (!ABC_Parse_Lyric(FABCText, TQkRange::Create2(pos, segment.GetEndIndex()), lyric, end) || end < pos)
                     break;
                 if (lastLyricLine >= 0 && lastLyricLine != i) {
                     if (TrecNvx4ABCParseInfo_Lyric* previous = Section_Lyrics.GetLastLyricPtr())
@@ -601,7 +601,7 @@ void TNvx4ABCBuffer::UpdateOptions() const
             continue;
         TrecNvx4ABCParseInfo_OptionItem item;
         int32_t end = -1;
-        ABC_Parse_OptionItem(FABCText, FirstPiece(i), item, end, true);
+        ABC_Parse_OptionItem(FABCText, FirstSegment(i), item, end, true);
     }
 }
 

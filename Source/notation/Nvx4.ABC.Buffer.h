@@ -140,8 +140,8 @@ private:
     void Scan_OverAll();
     void GetAllLinesType();
     void ComputeSectionLineRanges();
-    // The line's first non-comment piece, (-1, 0) when it has none.
-    TQkRange FirstPiece(int32_t ALineIndex) const;
+    // The line's first non-comment segment, (-1, 0) when it has none.
+    TQkRange FirstSegment(int32_t ALineIndex) const;
     // Reads the item lines of a section whose items stand one per line:
     // the name line starts the section's text range, each item extends it.
     template <typename TItem, typename TSection, typename TReadItem, typename TAddItem>
@@ -154,7 +154,7 @@ private:
     void ScanSection_Lyrics();
     void ScanSection_Attachments();
     void ScanSection_Page();
-    void ScanVoicePiece(const TQkRange& APiece);
+    void ScanVoiceSegment(const TQkRange& ASegment);
     bool RemoveBlankLinesOfSection(TNvx4ABCSectionType ASection, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
 
     QString FABCText;

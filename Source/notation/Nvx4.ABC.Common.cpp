@@ -817,9 +817,9 @@ void ABC_SplitRange(const QString& Text, const TQkRange& Range, QChar Separator,
     if (!ABC_RangeIsValid(Text, Range))
         return;
     const int32_t end = Range.GetEndIndex();
-    auto addPiece = [&](int32_t s, int32_t e) {
-        TQkRange piece = TQkRange::Create2(s, e);
-        Ranges.push_back(bTrim ? ABC_TrimRange(Text, piece) : piece);
+    auto addSegment = [&](int32_t s, int32_t e) {
+        TQkRange segment = TQkRange::Create2(s, e);
+        Ranges.push_back(bTrim ? ABC_TrimRange(Text, segment) : segment);
     };
     int32_t start = Range.StartIndex;
     int32_t pos = start;
@@ -836,14 +836,14 @@ void ABC_SplitRange(const QString& Text, const TQkRange& Range, QChar Separator,
             continue;
         }
         if (c == Separator) {
-            addPiece(start, pos - 1);
+            addSegment(start, pos - 1);
             start = pos + 1;
             if (start > end)
-                return; // a separator at the very end adds no empty piece
+                return; // a separator at the very end adds no empty segment
         }
         ++pos;
     }
-    addPiece(start, end);
+    addSegment(start, end);
 }
 
 void ABC_SplitRangeByBlanks(const QString& Text, const TQkRange& Range, bool bKeepBraces, TRangeArray& Tokens)
@@ -912,7 +912,7 @@ bool ABC_ParseNameAndValues(const QString& Text, const TQkRange& Range, QChar As
         return false;
     NameRange = name;
     ValueRanges = values;
-    // A blank piece is kept in its place but does not end the item.
+    // A blank segment is kept in its place but does not end the item.
     EndIndex = assign;
     for (const TQkRange& v : values)
         if (v.IsNonEmpty())
@@ -1050,15 +1050,15 @@ void ABC_Scan_GetNonCommentRanges(const TRangeArray& Lines, const TRangeArray& C
         if (first < 0)
             continue;
         for (int32_t li = first; li <= last; ++li) {
-            TRangeArray& pieces = PerLine[li];
+            TRangeArray& segments = PerLine[li];
             TQkRange left, right;
-            TQkRange::Exclude(pieces.back(), comment, left, right);
+            TQkRange::Exclude(segments.back(), comment, left, right);
             if (left.IsNonEmpty()) {
-                pieces.back() = ABC_TrimRange(Text, left);
+                segments.back() = ABC_TrimRange(Text, left);
                 if (right.IsNonEmpty())
-                    pieces.push_back(ABC_TrimRange(Text, right));
+                    segments.push_back(ABC_TrimRange(Text, right));
             } else {
-                pieces.back() = right.IsNonEmpty() ? ABC_TrimRange(Text, right) : TQkRange::Invalid();
+                segments.back() = right.IsNonEmpty() ? ABC_TrimRange(Text, right) : TQkRange::Invalid();
             }
         }
     }

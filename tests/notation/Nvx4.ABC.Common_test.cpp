@@ -289,26 +289,26 @@ TEST(ABCCommonScanTest, BlockCommentsNestAndUnclosedOpensNothing)
     TRangeArray lines;
     ABC_Scan_GetLineRanges(one, true, lines);
     ABC_Scan_GetCommentRangeArray(one, comments);
-    TTwoDimArrayOfTQkRange pieces;
-    ABC_Scan_GetNonCommentRanges(lines, comments, one, pieces);
-    ASSERT_EQ(pieces.size(), 1u);
-    EXPECT_EQ(Texts(one, pieces[0]), (std::vector<QString>{"a", "c"}));
+    TTwoDimArrayOfTQkRange segments;
+    ABC_Scan_GetNonCommentRanges(lines, comments, one, segments);
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_EQ(Texts(one, segments[0]), (std::vector<QString>{"a", "c"}));
 
     const QString multi = "x /* a\rb */\r/* c */ y\rz";
     ABC_Scan_GetLineRanges(multi, true, lines);
     ABC_Scan_GetCommentRangeArray(multi, comments);
-    ABC_Scan_GetNonCommentRanges(lines, comments, multi, pieces);
-    ASSERT_EQ(pieces.size(), 4u);
-    EXPECT_EQ(Texts(multi, pieces[0]), (std::vector<QString>{"x"}));
-    EXPECT_EQ(pieces[1], (TRangeArray{R(-1, 0)}));
-    EXPECT_EQ(Texts(multi, pieces[2]), (std::vector<QString>{"y"}));
-    EXPECT_EQ(Texts(multi, pieces[3]), (std::vector<QString>{"z"}));
+    ABC_Scan_GetNonCommentRanges(lines, comments, multi, segments);
+    ASSERT_EQ(segments.size(), 4u);
+    EXPECT_EQ(Texts(multi, segments[0]), (std::vector<QString>{"x"}));
+    EXPECT_EQ(segments[1], (TRangeArray{R(-1, 0)}));
+    EXPECT_EQ(Texts(multi, segments[2]), (std::vector<QString>{"y"}));
+    EXPECT_EQ(Texts(multi, segments[3]), (std::vector<QString>{"z"}));
 
     const QString inside = "/* a\rb\rc */";
     ABC_Scan_GetLineRanges(inside, true, lines);
     ABC_Scan_GetCommentRangeArray(inside, comments);
-    ABC_Scan_GetNonCommentRanges(lines, comments, inside, pieces);
-    EXPECT_EQ(pieces[1], (TRangeArray{R(-1, 0)}));
+    ABC_Scan_GetNonCommentRanges(lines, comments, inside, segments);
+    EXPECT_EQ(segments[1], (TRangeArray{R(-1, 0)}));
 }
 
 // ---- replacement items ----
