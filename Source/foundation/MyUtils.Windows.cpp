@@ -118,12 +118,6 @@ bool IsUrl(const QString& AText)
     return url.isValid() && schemes.contains(url.scheme().toLower());
 }
 
-QString ExtractFileExt(const QString& AFileName)
-{
-    const qsizetype dot = AFileName.lastIndexOf(u'.');
-    return dot < 0 ? QString() : AFileName.mid(dot);
-}
-
 void CollectFiles(const QString& AFolder, const QString& AFileExt, bool bWithSubFolder, QStringList& AFiles)
 {
     const QDir dir(AFolder);
@@ -144,6 +138,13 @@ void CollectFiles(const QString& AFolder, const QString& AFileExt, bool bWithSub
 }
 
 } // namespace
+
+QString ExtractFileExt(const QString& AFileName)
+{
+    const qsizetype dot = AFileName.lastIndexOf(u'.');
+    const qsizetype slash = AFileName.lastIndexOf(u'/');
+    return dot < 0 || dot < slash ? QString() : AFileName.mid(dot);
+}
 
 QPageSize TrecPrinterPaperChoice::ToQPageSize() const
 {

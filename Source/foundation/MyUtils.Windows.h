@@ -28,6 +28,21 @@ public:
     EAccessViolation() : std::runtime_error("Access violation") {}
 };
 
+// A broken internal rule (an index no caller may produce): what() is the
+// program's own assertion text, GetUnitName() the unit that checked it.
+class EAssertionFailed : public std::logic_error {
+public:
+    EAssertionFailed(const char* AMessage, const char* AUnitName) : std::logic_error(AMessage), FUnitName(AUnitName) {}
+    const char* GetUnitName() const { return FUnitName; }
+
+private:
+    const char* FUnitName;
+};
+
+// The extension of a file name with its dot ("D.07.~nvxabc" gives ".~nvxabc"),
+// empty when the name part has no dot; dots in the folder part do not count.
+QString ExtractFileExt(const QString& AFileName);
+
 // Shell folders that GetSpecialFolder knows.
 constexpr int32_t CSIDL_DESKTOP = 0x0000;
 constexpr int32_t CSIDL_PERSONAL = 0x0005;

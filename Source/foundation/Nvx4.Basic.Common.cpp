@@ -1,6 +1,8 @@
 #include "Nvx4.Basic.Common.h"
 
 #include "MyUtils.Format.h"
+#include "MyUtils.GDIPlus.Graphics.h"
+#include "MyUtils.GDIPlus.Transform.h"
 #include "MyUtils.Math.h"
 
 #include <QCoreApplication>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <numbers>
+#include <utility>
 
 // ===========================================================================
 // Program folder
@@ -833,7 +836,10 @@ const char16_t FreeMeterText[] = u"散板";
 
 } // namespace
 
-void Meter_SetUCDVIs4thDotForMeter38Reader(TNvx4BoolOptionReader AReader) { UCDVIs4thDotForMeter38Reader() = AReader; }
+TNvx4BoolOptionReader Meter_SetUCDVIs4thDotForMeter38Reader(TNvx4BoolOptionReader AReader)
+{
+    return std::exchange(UCDVIs4thDotForMeter38Reader(), AReader);
+}
 
 void TrecNvx4Meter::Check()
 {
@@ -1148,11 +1154,16 @@ float DefaultSize(TNvx4FontUsage AUsage)
     return 0;
 }
 
+constexpr int LineOfLyricExtra2 = fuLyricExtra2 - 1;
+constexpr int LineOfWaterMark = fuWaterMark - 1;
+
+} // namespace
+
 // A text list as the platform's loader reads it: the encoding from a byte
 // order mark, else UTF-8 (the system encoding here), falling back to GB18030
 // for a file written on a Chinese system; CR LF, LF and CR all end a line, and
 // a final line break opens no further line.
-bool DecodeTextFile(const QByteArray& ABytes, QString& AText)
+static bool DecodeTextFile(const QByteArray& ABytes, QString& AText)
 {
     if (const auto bom = QStringConverter::encodingForData(ABytes)) {
         QStringDecoder decoder(*bom);
@@ -1186,11 +1197,6 @@ bool ReadTextList(const QString& AFileName, QStringList& ALines)
         ALines.removeLast();
     return true;
 }
-
-constexpr int LineOfLyricExtra2 = fuLyricExtra2 - 1;
-constexpr int LineOfWaterMark = fuWaterMark - 1;
-
-} // namespace
 
 void TrecNvx4FontInfos::SetToDefault_Init()
 {
@@ -1590,3 +1596,13 @@ void PointF_RotateAround(TGPPointF& P, const TGPPointF& Centre, float Angle)
 }
 
 QPoint PointF_ToPoint(const TGPPointF& P) { return {static_cast<int>(Round(P.X)), static_cast<int>(Round(P.Y))}; }
+
+void Graphics_PrepareForDrawing(const IGPGraphics& g, float APageScale)
+{
+    if (!g)
+        return;
+    g->SetSmoothingMode(SmoothingModeAntiAlias);
+    g->SetTextRenderingHint(TextRenderingHintAntiAlias);
+    TQkGDIPlusTransform::SetPageTransform(g, UnitMillimeter, APageScale);
+    g->ResetTransform();
+}

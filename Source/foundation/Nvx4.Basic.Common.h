@@ -21,7 +21,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class TGPGraphics;
+using IGPGraphics = std::shared_ptr<TGPGraphics>;
 
 // ---------------------------------------------------------------------------
 // Program folder
@@ -266,9 +270,9 @@ struct TrecNvx4MusicPureNote {
 
 // The document option "in 3/8 the beat group is a dotted quarter" lives with
 // the document options; they install a reader for it at start-up. Without a
-// reader the option's default (on) applies.
+// reader the option's default (on) applies. Answers the reader it replaces.
 using TNvx4BoolOptionReader = bool (*)();
-void Meter_SetUCDVIs4thDotForMeter38Reader(TNvx4BoolOptionReader AReader);
+TNvx4BoolOptionReader Meter_SetUCDVIs4thDotForMeter38Reader(TNvx4BoolOptionReader AReader);
 
 // A time signature; FenZi 0 is the free meter (散板).
 struct TrecNvx4Meter {
@@ -369,6 +373,11 @@ struct TrecNvx4FontInfo {
     QString ToABCText(bool bFontSizeUnitIsPoint_WhenDisplay) const;
     bool operator==(const TrecNvx4FontInfo&) const = default;
 };
+
+// Reads a text file as a list of lines: the encoding from a byte order mark,
+// else UTF-8, falling back to GB18030; CR LF, LF and CR all end a line and a
+// final line break opens no further line. False when it cannot be read.
+bool ReadTextList(const QString& AFileName, QStringList& ALines);
 
 // The name of the optional file of default families in the program folder.
 inline constexpr char DefaultFontFileName[] = "defaultfont.txt";
@@ -638,6 +647,11 @@ void PointF_IncY(TGPPointF& P, float DY);
 void PointF_IncXY(TGPPointF& P, float DX, float DY);
 TGPPointF PointF_OffsetXCopy(const TGPPointF& P, float DX);
 float PointF_Length(const TGPPointF& P);
+// Every drawing into a page, a preview image or a dialog preview starts with
+// this: antialiased shapes and text, page unit millimetre at APageScale, no
+// world transform. Does nothing without a graphics.
+void Graphics_PrepareForDrawing(const IGPGraphics& g, float APageScale);
+
 // Degrees 0..360 with Y growing downwards: 90 points down the page.
 float PointF_Angle(const TGPPointF& P);
 float PointF_AngleTo(const TGPPointF& P1, const TGPPointF& P2);

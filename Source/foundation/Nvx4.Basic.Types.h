@@ -3,6 +3,8 @@
 // sit at the bottom so that the score text can name them without reaching
 // into the symbol area. Values are in declared order and fit in one byte.
 
+#include "MyUtils.GDIPlus.Types.h"
+
 #include <array>
 #include <cstdint>
 
@@ -181,6 +183,11 @@ enum TNvx4NoteSubStyle : uint8_t {
 };
 constexpr int NoteSubStyleCount = nssItalicGrace + 1;
 
+// The digit glyph sets of the core font; dfFace3 is the hand-written script.
+enum TNvx4DigitFace : uint8_t { dfFace0, dfFace1, dfFace2, dfFace3, dfOther1, dfOther2, dfOther3, dfOther4 };
+
+struct TrecNvx4PureNoteStyle;
+
 // Which record of the note-style table a symbol is drawn with.
 struct TrecNvx4NoteStyleIndex {
     TNvx4NoteMainStyle MainStyle = 0;
@@ -197,6 +204,10 @@ struct TrecNvx4NoteStyleIndex {
     }
     void SetToDefault() { Initialize(0, nssNormal); }
     bool IsValid() const { return MainStyle <= 7 && SubStyle <= 7; }
+    // The record of the note-style table (Nvx4.Basic.PureNoteStyle); an
+    // invalid index throws EAssertionFailed. Not to be kept across a rebuild.
+    const TrecNvx4PureNoteStyle* GetStylePtr() const;
+    TGPSizeF GetDigitSize() const;
     bool operator==(const TrecNvx4NoteStyleIndex&) const = default;
 };
 

@@ -475,7 +475,7 @@ TEST(MeterTest, ValuesAndGrouping)
         EXPECT_TRUE(m.IsValid());
     }
 
-    Meter_SetUCDVIs4thDotForMeter38Reader(ReadFake38Option);
+    const TNvx4BoolOptionReader savedReader = Meter_SetUCDVIs4thDotForMeter38Reader(ReadFake38Option);
     const TrecNvx4Meter m38 = TrecNvx4Meter::Create(3, 8);
     const TrecNvx4Meter m128 = TrecNvx4Meter::Create(12, 8);
     GFake38Option = true;
@@ -487,6 +487,7 @@ TEST(MeterTest, ValuesAndGrouping)
     EXPECT_EQ(m128.GetUCDV(), dvgiuc4thDot);
     Meter_SetUCDVIs4thDotForMeter38Reader(nullptr);
     EXPECT_FLOAT_EQ(m38.GetDurationForDVGroup(), 1.5f);
+    Meter_SetUCDVIs4thDotForMeter38Reader(savedReader);
     EXPECT_EQ(TrecNvx4Meter::Create(5, 8).GetUCDV(), dvgiuc8th);
     EXPECT_EQ(TrecNvx4Meter::Create(3, 4).GetUCDV(), dvgiuc4th);
     EXPECT_TRUE(TrecNvx4Meter::Create(9, 8).FenMuIs8AndFenZiIs3Times());
