@@ -3,12 +3,9 @@
 // for the digit of every note, thousands per compile, nearly all of them at
 // sizes already built. Reports paths per second and the cache hit rate, and
 // how a lookup behaves once the cache holds thousands of glyph sizes.
+#include "BenchMain.h"
 #include "MyUtils.Math.h"
 #include "Nvx4.Basic.MusicFont.h"
-
-#include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
 
 #include <memory>
 #include <vector>
@@ -111,13 +108,4 @@ BENCHMARK(BM_GlyphLookup_Scan)->Arg(100)->Arg(5000);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksWithGui(argc, argv); }

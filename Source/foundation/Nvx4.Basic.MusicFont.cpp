@@ -241,16 +241,36 @@ TrecNvx4FontInfos TNvx4MusicFont::GetFontInfos() const
     return result;
 }
 
+template <typename TUsagePredicate>
+void TNvx4MusicFont::DropTextPaths(const TUsagePredicate& ADrop)
+{
+    const auto removed = std::erase_if(CachedTextPathArray, [&](const TrecCachedTextPathItem& AItem) {
+        return ADrop(AItem.Key.FontUsage);
+    });
+    if (removed > 0)
+        RebuildTextPathIndex();
+}
+
+void TNvx4MusicFont::TextFontChanged(TNvx4FontUsage AUsage)
+{
+    // Usages without a font of their own draw with the default font, so
+    // their outlines go with it too.
+    DropTextPaths([&](TNvx4FontUsage AItemUsage) {
+        return AItemUsage == AUsage ||
+               (AUsage == fuDefault && AItemUsage != fuCore && !FontInfoArray[AItemUsage].IsAssigned());
+    });
+}
+
 void TNvx4MusicFont::FontInfoArray_Set(TNvx4FontUsage AUsage, const IGPFont& AFont, const QString& AFamilyName_Init)
 {
     FontInfoArray[AUsage].Initialize(AFont, AFamilyName_Init);
-    CachedTextPathArray_Clear(AUsage);
+    TextFontChanged(AUsage);
 }
 
 void TNvx4MusicFont::CopyFontInfo(TNvx4FontUsage AUsage, int32_t ASourceUsage)
 {
     FontInfoArray[AUsage] = FontInfoArray[ASourceUsage];
-    CachedTextPathArray_Clear(AUsage);
+    TextFontChanged(AUsage);
 }
 
 void TNvx4MusicFont::FontInfoArray_Set(TNvx4FontUsage AUsage, const IGPFontFamily& AFamily, float AFontSize,
@@ -291,34 +311,39 @@ void TNvx4MusicFont::FontInfoArray_SetAllButCore(const TrecNvx4FontInfos& AFontI
         FontInfoArray_Set(static_cast<TNvx4FontUsage>(i), AFontInfos.Value[i]);
 }
 
-int32_t TNvx4MusicFont::FontInfoArray_IndexOf(const IGPFontFamily& AFamily, float AFontSize,
-                                              TGPFontStyle AFontStyle) const
+template <typename TSameFamily>
+int32_t TNvx4MusicFont::IndexOfFont(float AFontSize, TGPFontStyle AFontStyle, const TSameFamily& ASameFamily) const
 {
     for (int32_t i = 0; i < FontUsageCount; ++i) {
-        const TrecNvx4CachedFontInfoItem& item = FontInfoArray[i];
-        if (item.Font && item.Family == AFamily && item.Font->GetStyle() == AFontStyle &&
+        const TrecNvx4CachedFontInfoItem& item = FontInfoArray[static_cast<size_t>(i)];
+        if (item.Font && ASameFamily(item) && item.Font->GetStyle() == AFontStyle &&
             SameValueEps(CacheEps, item.Font->GetSize(), AFontSize))
             return i;
     }
     return -1;
 }
 
+int32_t TNvx4MusicFont::FontInfoArray_IndexOf(const IGPFontFamily& AFamily, float AFontSize,
+                                              TGPFontStyle AFontStyle) const
+{
+    return IndexOfFont(AFontSize, AFontStyle, [&](const TrecNvx4CachedFontInfoItem& AItem) {
+        return AItem.Family == AFamily;
+    });
+}
+
 int32_t TNvx4MusicFont::FontInfoArray_IndexOf(const QString& AFamilyName, float AFontSize,
                                               TGPFontStyle AFontStyle) const
 {
-    for (int32_t i = 0; i < FontUsageCount; ++i) {
-        const TrecNvx4CachedFontInfoItem& item = FontInfoArray[i];
-        if (item.Font && item.FamilyName == AFamilyName && item.Font->GetStyle() == AFontStyle &&
-            SameValueEps(CacheEps, item.Font->GetSize(), AFontSize))
-            return i;
-    }
-    return -1;
+    return IndexOfFont(AFontSize, AFontStyle, [&](const TrecNvx4CachedFontInfoItem& AItem) {
+        return AItem.FamilyName == AFamilyName;
+    });
 }
 
 void TNvx4MusicFont::FontInfoArray_Clear()
 {
     for (TrecNvx4CachedFontInfoItem& item : FontInfoArray)
         item.Free();
+    CachedTextPathArray_ClearAll();
 }
 
 // ===========================================================================
@@ -413,11 +438,7 @@ void TNvx4MusicFont::RebuildTextPathIndex()
 
 void TNvx4MusicFont::CachedTextPathArray_Clear(TNvx4FontUsage AFontUsage)
 {
-    const auto removed = std::erase_if(CachedTextPathArray, [AFontUsage](const TrecCachedTextPathItem& AItem) {
-        return AItem.Key.FontUsage == AFontUsage;
-    });
-    if (removed > 0)
-        RebuildTextPathIndex();
+    DropTextPaths([AFontUsage](TNvx4FontUsage AItemUsage) { return AItemUsage == AFontUsage; });
 }
 
 void TNvx4MusicFont::CachedTextPathArray_ClearAll()

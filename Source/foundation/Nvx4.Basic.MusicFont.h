@@ -93,7 +93,8 @@ public:
     // entries for the others.
     TrecNvx4FontInfos GetFontInfos() const;
 
-    // Setting a usage's font also drops that usage's cached text paths.
+    // Setting a usage's font also drops the cached text paths drawn with it
+    // (for fuDefault also those of the usages that fall back on it).
     void FontInfoArray_Set(TNvx4FontUsage AUsage, const IGPFont& AFont, const QString& AFamilyName_Init);
     // Shares the font of the first usage with the same family, style and a
     // size within 0.01 mm, else creates one.
@@ -107,7 +108,7 @@ public:
     // The first usage holding such a font, or -1.
     int32_t FontInfoArray_IndexOf(const IGPFontFamily& AFamily, float AFontSize, TGPFontStyle AFontStyle) const;
     int32_t FontInfoArray_IndexOf(const QString& AFamilyName, float AFontSize, TGPFontStyle AFontStyle) const;
-    // Releases the fonts of all 28 usages.
+    // Releases the fonts of all 28 usages (and every cached text path).
     void FontInfoArray_Clear();
 
     // ---- text paths (millimetres; g measures) ----
@@ -192,6 +193,10 @@ private:
     // (never for fuCore); nullptr when there is none.
     const TrecNvx4CachedFontInfoItem* DrawingFontInfo(TNvx4FontUsage AUsage) const;
     void CopyFontInfo(TNvx4FontUsage AUsage, int32_t ASourceUsage);
+    // The first usage with a font of that style, a size within 0.01 mm and
+    // a family that ASameFamily accepts, or -1.
+    template <typename TSameFamily>
+    int32_t IndexOfFont(float AFontSize, TGPFontStyle AFontStyle, const TSameFamily& ASameFamily) const;
     // The glyph of AUnicode placed by the black box and reference point of
     // ARow (the catalogue rows double as placement templates).
     IGPGraphicsPath CachedGlyph(const IGPGraphics& g, char16_t AUnicode, const TrecNvx4CoreFontSymbolInfoItem& ARow,
@@ -203,6 +208,10 @@ private:
                               const TGPSizeF& BlackBoxSize);
     IGPGraphicsPath ScriptGlyphPath(const IGPGraphics& g, const TrecNvx4CoreFontSymbolInfoItem& ARow,
                                     const TGPRectF& ABounds);
+    // Drops the cached text paths drawn with the usage's font.
+    void TextFontChanged(TNvx4FontUsage AUsage);
+    template <typename TUsagePredicate>
+    void DropTextPaths(const TUsagePredicate& ADrop);
     void RebuildTextPathIndex();
 
     std::unique_ptr<TQkGDIPlusPrivateFontCollection> FPrivateFontCollection;
@@ -213,5 +222,6 @@ private:
 };
 
 // The program's music font: nullptr until the shell creates it at start-up
-// (tests create their own); freed at shutdown. Main thread only.
+// (tests create their own); the shell frees it at shutdown, while the
+// application object still exists. Main thread only.
 std::unique_ptr<TNvx4MusicFont>& GMusicFont();

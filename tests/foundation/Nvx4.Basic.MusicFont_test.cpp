@@ -561,6 +561,25 @@ TEST_F(MusicFontTest, SettingOrClearingAUsageDropsOnlyItsTextPaths)
     EXPECT_EQ(Font.CachedTextPathArray_GetItemCount(), 0);
 }
 
+TEST_F(MusicFontTest, ANewDefaultFontDropsThePathsOfUsagesThatFallBackOnIt)
+{
+    SetTextFont(fuDefault, 3.0f);
+    SetTextFont(fuText, 3.5f);
+    TGPRectF small, large;
+    Font.GetCachedTextPath_AtPos(G, fuMemo1, QStringLiteral("memo"), {0, 0}, rpLeftTop, small, true);
+    Font.GetCachedTextPath_AtPos(G, fuText, QStringLiteral("text"), {0, 0}, rpLeftTop, small, true);
+    Font.GetCachedTextPath_AtPos(G, fuCore, QStringLiteral("1"), {0, 0}, rpLeftTop, small, true);
+    Font.GetCachedTextPath_AtPos(G, fuMemo1, QStringLiteral("memo"), {0, 0}, rpLeftTop, small, true);
+
+    SetTextFont(fuDefault, 6.0f);
+    EXPECT_EQ(Font.CachedTextPathArray_GetItemCount(), 2);  // fuText and fuCore keep theirs
+    Font.GetCachedTextPath_AtPos(G, fuMemo1, QStringLiteral("memo"), {0, 0}, rpLeftTop, large, true);
+    EXPECT_NEAR(large.Height, small.Height * 2, 1e-3f);
+
+    Font.FontInfoArray_Clear();
+    EXPECT_EQ(Font.CachedTextPathArray_GetItemCount(), 0);
+}
+
 // The caches are indexed; the answer must stay that of a scan from the first
 // item under the tolerance rule, also for keys straddling cell edges and zero.
 TEST_F(MusicFontTest, CacheLookupsAgreeWithAScanFromTheFirstItem)

@@ -4,17 +4,11 @@
 
 #include "TempProgramFolder.h"
 
+#include "NotationTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Doc(std::initializer_list<const char*> lines)
-{
-    QStringList l;
-    for (const char* s : lines)
-        l.append(QString::fromUtf8(s));
-    return l.join(u'\r');
-}
 
 // The fonts of a document go into the program's music font; the program
 // folder has no "defaultfont.txt", so the built-in defaults apply.
