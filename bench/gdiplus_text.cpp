@@ -2,14 +2,12 @@
 // Text measuring and outlines of the drawing layer: the layout measures
 // every lyric and text thousands of times, and glyph paths are built for
 // every new glyph size.
+#include "BenchMain.h"
 #include "MyUtils.GDIPlus.Path.h"
 #include "MyUtils.GDIPlus.PrivateFontCollection.h"
 #include "MyUtils.GDIPlus.Text.h"
 
 #include <QFile>
-#include <QGuiApplication>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -63,13 +61,4 @@ BENCHMARK(BM_FillGlyphPath_300dpi);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksWithGui(argc, argv); }

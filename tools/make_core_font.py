@@ -31,8 +31,9 @@ from core_font_catalogue import read_catalogue
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT_TTF = os.path.join(ROOT, "resources", "fonts", "TonletCoreMusic.ttf")
 
-FAMILY = "Tonlet Core Music"
-PS_NAME = "TonletCoreMusic-Regular"
+# The program finds its private core font by this exact family name.
+FAMILY = "NvxCore"
+PS_NAME = "NvxCore-Regular"
 VERSION = "1.000"
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
@@ -1144,6 +1145,8 @@ def build_font():
                       "SIL Open Font License 1.1). Licensed under the SIL Open Font License 1.1.")
     font.sfnt_names = ()
     font.appendSFNTName("English (US)", "License", "SIL Open Font License 1.1; see LICENSES")
+    # a fixed unique ID: FontForge would otherwise stamp the day of the build
+    font.appendSFNTName("English (US)", "UniqueID", "%s Regular %s" % (FAMILY, VERSION))
     font.os2_winascent_add = False
     font.os2_windescent_add = False
     font.os2_typoascent_add = False

@@ -1,11 +1,13 @@
 #include "Nvx4.Basic.Common.h"
 
 #include "MyUtils.Format.h"
+#include "MyUtils.GDIPlus.Font.h"
 #include "MyUtils.GDIPlus.Graphics.h"
 #include "MyUtils.GDIPlus.Transform.h"
 #include "MyUtils.Math.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -1066,6 +1068,20 @@ void TrecNvx4FontInfo::Initialize(const QString& AFamilyName, float ASize, TGPFo
     Style = AStyle;
 }
 
+void TrecNvx4FontInfo::Initialize(const IGPFont& AFont)
+{
+    if (!AFont) {
+        SetToInvalid();
+        return;
+    }
+    Initialize(AFont->GetFamilyName(), AFont->GetSize(), AFont->GetStyle());
+}
+
+IGPFont TrecNvx4FontInfo::CreateFont() const
+{
+    return TQkGDIPlusFont::CreateFont(FamilyName, Size, Style, UnitMillimeter);
+}
+
 float TrecNvx4FontInfo::GetSizeOfPoint() const { return Size * 72.0f / 25.4f; }
 
 float TrecNvx4FontInfo::GetSizeForDisplay(bool bFontSizeUnitIsPoint_WhenDisplay) const
@@ -1227,6 +1243,32 @@ void TrecNvx4FontInfos::SetToDefault_Init()
         const TGPFontStyle style = usage == fuFangZiText ? FontStyleItalic : FontStyleRegular;
         Value[usage].Initialize(family, DefaultSize(usage), style);
     }
+}
+
+void TrecNvx4CachedFontInfoItem::Initialize(const IGPFont& AFont, const QString& AFamilyName_Init)
+{
+    Free();
+    FamilyName_Init = AFamilyName_Init;
+    Font = AFont;
+    if (!AFont)
+        return;
+    Family = TQkGDIPlusFont::GetFamilyFromFont(AFont);
+    FamilyName = TQkGDIPlusFont::GetFamilyNameFromFont(AFont);
+    TQkGDIPlusFont::GetFontMetrics(AFont, WinAscent, WinDescent, LineSpacing, FontSizePerDesignUnit);
+}
+
+bool TrecNvx4CachedFontInfoItem::Check() const
+{
+    if (FamilyName == FamilyName_Init)
+        return true;
+    if (FamilyName.isEmpty() || FamilyName_Init.isEmpty())
+        return false;
+    return FamilyName.compare(FamilyName_Init, Qt::CaseInsensitive) == 0;
+}
+
+void TrecNvx4CachedFontInfoItem::Free()
+{
+    *this = TrecNvx4CachedFontInfoItem();
 }
 
 // ===========================================================================
@@ -1403,6 +1445,25 @@ int32_t Articulations_IndexOf(const std::vector<TNvx4Articulation>& AArray, TNvx
 {
     const auto it = std::find(AArray.begin(), AArray.end(), AValue);
     return it == AArray.end() ? -1 : static_cast<int32_t>(it - AArray.begin());
+}
+
+TIntArray6& DebugInfo()
+{
+    static TIntArray6 info{};
+    return info;
+}
+
+QString IntArray6_ToText(const TIntArray6& AValue)
+{
+    return Format("%d,%d,%d,%d,%d,%d", AValue[0], AValue[1], AValue[2], AValue[3], AValue[4], AValue[5]);
+}
+
+int32_t GetTickCount32()
+{
+    // The monotonic clock counts from the system's start, as a tick counter does.
+    QElapsedTimer timer;
+    timer.start();
+    return static_cast<int32_t>(static_cast<uint32_t>(timer.msecsSinceReference()));
 }
 
 // ===========================================================================

@@ -10,6 +10,7 @@
 // All notation text is written through MyUtils.Format, so numbers always
 // use "." whatever the locale.
 
+#include "MyUtils.GDIPlus.FontEngine.h"
 #include "MyUtils.GDIPlus.Types.h"
 #include "MyUtils.Range.h"
 #include "Nvx4.Basic.Types.h"
@@ -364,7 +365,11 @@ struct TrecNvx4FontInfo {
     TGPFontStyle Style = FontStyleRegular;
 
     void Initialize(const QString& AFamilyName, float ASize, TGPFontStyle AStyle);
+    // Family name, size and style of a font; a nil font gives the invalid record.
+    void Initialize(const IGPFont& AFont);
     void SetToInvalid() { Initialize(QString(), 0, FontStyleRegular); }
+    // A font of the family, size and style in millimetres (never nil).
+    IGPFont CreateFont() const;
     float GetSizeOfPoint() const;
     float GetSizeForDisplay(bool bFontSizeUnitIsPoint_WhenDisplay) const;
     void SetSize(float DisplayValue, bool bFontSizeUnitIsPoint_WhenDisplay);
@@ -390,6 +395,26 @@ struct TrecNvx4FontInfos {
     // "defaultfont.txt" in the program folder, when it can be read, name the
     // families of the usages in order from fuDefault.
     void SetToDefault_Init();
+};
+
+// A loaded font with the metrics that text placement needs, in the font's
+// unit (millimetres for every font of the score).
+struct TrecNvx4CachedFontInfoItem {
+    QString FamilyName_Init;  // the family that was asked for
+    IGPFont Font;
+    IGPFontFamily Family;
+    QString FamilyName;       // the family actually given
+    float WinAscent = 0;
+    float WinDescent = 0;
+    float LineSpacing = 0;
+    float FontSizePerDesignUnit = 0;
+
+    void Initialize(const IGPFont& AFont, const QString& AFamilyName_Init);
+    // False when the family asked for was not available.
+    bool Check() const;
+    float GetHeight() const { return WinAscent + WinDescent; }
+    bool IsAssigned() const { return Font != nullptr; }
+    void Free();
 };
 
 // ---------------------------------------------------------------------------
@@ -599,6 +624,16 @@ int32_t DynArray_Add(std::vector<T>& AArray, const T& AValue)
     return static_cast<int32_t>(AArray.size()) - 1;
 }
 int32_t Articulations_IndexOf(const std::vector<TNvx4Articulation>& AArray, TNvx4Articulation AValue);
+
+// The six integers of the crash report: the note entry writes the first two,
+// the note-digit glyph builder the third (tick count) and fourth (0 before,
+// 1 after computing a code point). Main thread only.
+using TIntArray6 = std::array<int32_t, 6>;
+TIntArray6& DebugInfo();
+// "%d,%d,%d,%d,%d,%d".
+QString IntArray6_ToText(const TIntArray6& AValue);
+// Milliseconds of a monotonic clock, wrapping like a 32-bit tick counter.
+int32_t GetTickCount32();
 
 // ---------------------------------------------------------------------------
 // Small value writers shared by every text form

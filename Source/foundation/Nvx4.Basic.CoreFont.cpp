@@ -154,14 +154,9 @@ char16_t CoreFont_GetNoteDigitUnicode(int32_t AFace, int32_t ADigit)
     return static_cast<char16_t>(CoreFontUnicode_Digit0_Other1 + CoreFontDigitsPerFace * (AFace - 4) + ADigit);
 }
 
-QString CoreFont_ResourcePath()
-{
-    return QStringLiteral(":/fonts/CoreTTF");
-}
-
 // The resource is compiled into a static library; naming its initialiser here
 // makes the linker keep it in every program that reads the font.
-static void InitCoreFontResource()
+void CoreFont_RegisterResource()
 {
     static const bool done = [] {
         Q_INIT_RESOURCE(CoreFontResources);
@@ -170,9 +165,14 @@ static void InitCoreFontResource()
     (void)done;
 }
 
+QString CoreFont_ResourcePath()
+{
+    CoreFont_RegisterResource();
+    return QStringLiteral(":/") + QString::fromUtf16(CoreFontResourceName);
+}
+
 QByteArray CoreFont_LoadFontData()
 {
-    InitCoreFontResource();
     QFile f(CoreFont_ResourcePath());
     if (!f.open(QIODevice::ReadOnly))
         return {};

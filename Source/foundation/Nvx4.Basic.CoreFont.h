@@ -54,7 +54,13 @@ constexpr char16_t CoreFontUnicode_Flat = 0x0023;
 // rest of printable ASCII after it (StartUnicode_x0021).
 constexpr char16_t CoreFontUnicode_TextStart_x0021 = 0xF780;
 
-// The core font file, compiled in as a Qt resource.
+// The core font file, compiled in as the Qt resource ":/CoreTTF"; its
+// family is "NvxCore", the name by which the drawing layer knows it as a
+// private font.
+inline constexpr char16_t CoreFontResourceName[] = u"CoreTTF";
+inline constexpr char16_t CoreFontFamilyName[] = u"NvxCore";
+// Makes the compiled-in resource readable; call before reading it by name.
+void CoreFont_RegisterResource();
 QString CoreFont_ResourcePath();
 // The bytes of the core font (empty only if the resource were missing).
 QByteArray CoreFont_LoadFontData();

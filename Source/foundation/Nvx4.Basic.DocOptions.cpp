@@ -1,9 +1,11 @@
 #include "Nvx4.Basic.DocOptions.h"
 
 #include "MyUtils.Format.h"
+#include "MyUtils.GDIPlus.Font.h"
 #include "MyUtils.GDIPlus.Transform.h"
 #include "MyUtils.Math.h"
 #include "MyUtils.Windows.h"
+#include "Nvx4.Basic.MusicFont.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -68,6 +70,17 @@ TrecNvx4DocOptions& CreateDocOptions()
 {
     static TrecNvx4DocOptions options;
     Meter_SetUCDVIs4thDotForMeter38Reader(&UCDVIs4thDotForMeter38FromOptions);
+    // The drum characters are placed by the document's own parameters.
+    TNvx4MusicFont::SetDrumCharPlacementProvider([]() {
+        const TrecNvx4DocOptionsParam_DrumPitchChar& d = options.Param_DrumPitchChar;
+        TrecNvx4DrumCharPlacement p;
+        p.ExternalFont_OffsetCoef = d.ExternalFont_OffsetCoef;
+        p.ExternalFont_ScaleX = d.ExternalFont_ScaleX;
+        p.CoreFont_OffsetCoef = d.CoreFont_OffsetCoef;
+        p.CoreFont_Scale = d.CoreFont_Scale;
+        p.NormalStyleDigitSize = options.GetNormalStyleDigitSize();
+        return p;
+    });
     return options;
 }
 
@@ -860,30 +873,104 @@ void MusicFont_SetDefaultFontInfos()
     try {
         TrecNvx4FontInfos infos;
         infos.SetToDefault_Init();
-        for (int usage = fuDefault; usage < FontUsageCount; ++usage)
-            MusicFont_SetFontInfo(TNvx4FontUsage(usage), infos.Value[usage]);
+        if (GMusicFont())
+            GMusicFont()->FontInfoArray_SetAllButCore(infos);
     } catch (const std::exception&) {
         // A font that cannot be made leaves the usages set so far.
     }
 }
 
 // ===========================================================================
-// Waiting for the music font: these forward to the one TNvx4MusicFont
-// (Nvx4.Basic.MusicFont) once it is connected.
+// Forwarding to the one music font. Without it (before start-up creates it,
+// or after shutdown) every getter answers nil, zero or empty and the setters
+// do nothing. Text paths are measured on the current drawing target.
 // ===========================================================================
 
-float TrecNvx4DocOptions::GetLyricTextLineSpacing() const { return 0.0f; }
+static TNvx4MusicFont* MusicFont() { return GMusicFont().get(); }
 
-IGPFont MusicFont_GetFont(TNvx4FontUsage AUsage) { return nullptr; }
-std::optional<QFont> MusicFont_CreateGDIFont(TNvx4FontUsage AUsage) { return std::nullopt; }
-TrecNvx4CachedFontInfoItem* MusicFont_GetFontInfoPtr(TNvx4FontUsage AUsage) { return nullptr; }
-IGPFontFamily MusicFont_GetFontFamily(TNvx4FontUsage AUsage) { return nullptr; }
-float MusicFont_GetFontSize(TNvx4FontUsage AUsage) { return 0.0f; }
-void MusicFont_GetFontAndFamily(TNvx4FontUsage AUsage, IGPFont& AFont, IGPFontFamily& AFamily) { AFont = nullptr; AFamily = nullptr; }
-void MusicFont_SetFont(TNvx4FontUsage AUsage, const QString& AFamilyName, TGPFontStyle AStyle, float ASize) {}
-void MusicFont_SetFontInfo(TNvx4FontUsage AUsage, const TrecNvx4FontInfo& AFontInfo) {}
-void MusicFont_SetFontSize(TNvx4FontUsage AUsage, float ASize) {}
-IGPGraphicsPath MusicFont_GetCachedTextPath_AtPos(TNvx4FontUsage AUsage, const QString& AText, const TGPPointF& APt, TTextRectPos APtPos, TGPRectF& ABounds, bool bOnlyCalc) { ABounds = TGPRectF(); return nullptr; }
-IGPGraphicsPath MusicFont_GetTextPath_AtPos_NoCached(TNvx4FontUsage AUsage, const QString& AText, const TGPPointF& APt, TTextRectPos APtPos, TGPRectF& ABounds, bool bOnlyCalc) { ABounds = TGPRectF(); return nullptr; }
-IGPGraphicsPath MusicFont_GetCachedTextPath_AtLT(TNvx4FontUsage AUsage, const QString& AText, const TGPPointF& APt, TGPRectF& ABounds, bool bOnlyCalc) { ABounds = TGPRectF(); return nullptr; }
-IGPGraphicsPath MusicFont_GetTextPath_AtPos_Scale(TNvx4FontUsage AUsage, const QString& AText, const TGPPointF& APt, TTextRectPos APtPos, float AScaleX, float AScaleY, TGPRectF& ABounds, bool bOnlyCalc) { ABounds = TGPRectF(); return nullptr; }
+float TrecNvx4DocOptions::GetLyricTextLineSpacing() const
+{
+    const TrecNvx4CachedFontInfoItem* info = MusicFont() ? MusicFont()->GetFontInfoPtr(fuLyric) : nullptr;
+    return info ? info->LineSpacing : 0.0f;
+}
+
+IGPFont MusicFont_GetFont(TNvx4FontUsage AUsage) { return MusicFont() ? MusicFont()->GetFont(AUsage) : nullptr; }
+
+std::optional<QFont> MusicFont_CreateGDIFont(TNvx4FontUsage AUsage)
+{
+    return TQkGDIPlusFont::CreateGDIFontFromGDIPlusFont(MusicFont_GetFont(AUsage));
+}
+
+const TrecNvx4CachedFontInfoItem* MusicFont_GetFontInfoPtr(TNvx4FontUsage AUsage)
+{
+    return MusicFont() ? MusicFont()->GetFontInfoPtr(AUsage) : nullptr;
+}
+
+IGPFontFamily MusicFont_GetFontFamily(TNvx4FontUsage AUsage)
+{
+    const TrecNvx4CachedFontInfoItem* info = MusicFont_GetFontInfoPtr(AUsage);
+    return info ? info->Family : nullptr;
+}
+
+float MusicFont_GetFontSize(TNvx4FontUsage AUsage) { return MusicFont() ? MusicFont()->GetFontSize(AUsage) : 0.0f; }
+
+void MusicFont_GetFontAndFamily(TNvx4FontUsage AUsage, IGPFont& AFont, IGPFontFamily& AFamily)
+{
+    AFont = MusicFont_GetFont(AUsage);
+    AFamily = MusicFont_GetFontFamily(AUsage);
+}
+
+void MusicFont_SetFont(TNvx4FontUsage AUsage, const QString& AFamilyName, TGPFontStyle AStyle, float ASize)
+{
+    if (MusicFont())
+        MusicFont()->FontInfoArray_Set(AUsage, AFamilyName, ASize, AStyle);
+}
+
+void MusicFont_SetFontInfo(TNvx4FontUsage AUsage, const TrecNvx4FontInfo& AFontInfo)
+{
+    if (MusicFont())
+        MusicFont()->FontInfoArray_Set(AUsage, AFontInfo);
+}
+
+void MusicFont_SetFontSize(TNvx4FontUsage AUsage, float ASize)
+{
+    const TrecNvx4CachedFontInfoItem* info = MusicFont_GetFontInfoPtr(AUsage);
+    const IGPFont font = MusicFont_GetFont(AUsage);
+    if (info && font)
+        MusicFont()->FontInfoArray_Set(AUsage, info->FamilyName_Init, ASize, font->GetStyle());
+}
+
+IGPGraphicsPath MusicFont_GetCachedTextPath_AtPos(TNvx4FontUsage AUsage, const QString& AText, const TGPPointF& APt,
+                                                  TTextRectPos APtPos, TGPRectF& ABounds, bool bOnlyCalc)
+{
+    ABounds = TGPRectF();
+    return MusicFont() ? MusicFont()->GetCachedTextPath_AtPos(DestGraphics_Get(), AUsage, AText, APt, APtPos, ABounds,
+                                                              bOnlyCalc)
+                       : nullptr;
+}
+
+IGPGraphicsPath MusicFont_GetTextPath_AtPos_NoCached(TNvx4FontUsage AUsage, const QString& AText,
+                                                     const TGPPointF& APt, TTextRectPos APtPos, TGPRectF& ABounds,
+                                                     bool bOnlyCalc)
+{
+    ABounds = TGPRectF();
+    return MusicFont() ? MusicFont()->GetTextPath_AtPos_NoCached(DestGraphics_Get(), AUsage, AText, APt, APtPos,
+                                                                 ABounds, bOnlyCalc)
+                       : nullptr;
+}
+
+IGPGraphicsPath MusicFont_GetCachedTextPath_AtLT(TNvx4FontUsage AUsage, const QString& AText, const TGPPointF& APt,
+                                                 TGPRectF& ABounds, bool bOnlyCalc)
+{
+    return MusicFont_GetCachedTextPath_AtPos(AUsage, AText, APt, rpLeftTop, ABounds, bOnlyCalc);
+}
+
+IGPGraphicsPath MusicFont_GetTextPath_AtPos_Scale(TNvx4FontUsage AUsage, const QString& AText, const TGPPointF& APt,
+                                                  TTextRectPos APtPos, float AScaleX, float AScaleY,
+                                                  TGPRectF& ABounds, bool bOnlyCalc)
+{
+    ABounds = TGPRectF();
+    return MusicFont() ? MusicFont()->GetTextPath_AtPos_Scale(DestGraphics_Get(), AUsage, AText, APt, APtPos, AScaleX,
+                                                              AScaleY, ABounds, bOnlyCalc)
+                       : nullptr;
+}

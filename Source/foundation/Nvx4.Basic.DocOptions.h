@@ -444,13 +444,12 @@ bool Template_DeleteByIndex(int32_t AIndex);
 // Font operations by usage, forwarding to the music font
 // ---------------------------------------------------------------------------
 
-struct TrecNvx4CachedFontInfoItem;
 
 IGPFont MusicFont_GetFont(TNvx4FontUsage AUsage);
 // A new window-system font equal to the usage's font.
 std::optional<QFont> MusicFont_CreateGDIFont(TNvx4FontUsage AUsage);
 // The usage's cached font record, or that of fuDefault when it has none.
-TrecNvx4CachedFontInfoItem* MusicFont_GetFontInfoPtr(TNvx4FontUsage AUsage);
+const TrecNvx4CachedFontInfoItem* MusicFont_GetFontInfoPtr(TNvx4FontUsage AUsage);
 IGPFontFamily MusicFont_GetFontFamily(TNvx4FontUsage AUsage);
 float MusicFont_GetFontSize(TNvx4FontUsage AUsage);
 void MusicFont_GetFontAndFamily(TNvx4FontUsage AUsage, IGPFont& AFont, IGPFontFamily& AFamily);

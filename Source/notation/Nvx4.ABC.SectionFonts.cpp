@@ -3,6 +3,7 @@
 #include "MyUtils.Format.h"
 #include "Nvx4.ABC.Common.h"
 #include "Nvx4.ABC.Keywords.h"
+#include "Nvx4.Basic.MusicFont.h"
 
 void TrecNvx4ABCParseInfo_FontInfo::SetToInvalid()
 {
@@ -56,8 +57,23 @@ bool ABC_Parse_FontItem(const QString& Text, const TQkRange& Range, TrecNvx4ABCP
 void ABC_ApplyFontItems(const TrecNvx4ABCParseInfo_Section_Fonts& ASection,
                         std::vector<TrecNvx4FontCheckInfoItem>& AFontsCheckInfoArray)
 {
-    // The fonts of the usages are held by the music font, which is not built
-    // yet; until it is, the items change nothing and nothing is reported.
-    (void)ASection;
     AFontsCheckInfoArray.clear();
+    TNvx4MusicFont* musicFont = GMusicFont().get();
+    if (!musicFont)
+        return;
+    TrecNvx4FontInfos defaults;
+    defaults.SetToDefault_Init();
+    musicFont->FontInfoArray_SetAllButCore(defaults);
+    for (const TrecNvx4ABCParseInfo_FontInfo& item : ASection.Buffer) {
+        // Every glyph of the score comes from the core font: a document
+        // cannot replace it.
+        if (item.FontUsage == fuCore)
+            continue;
+        TrecNvx4FontInfo info = item.FontInfo;
+        info.CheckFamilyName();
+        musicFont->FontInfoArray_Set(item.FontUsage, info);
+        const QString& given = musicFont->GetFontInfoPtr(item.FontUsage)->FamilyName;
+        if (given.compare(info.FamilyName, Qt::CaseInsensitive) != 0)
+            AFontsCheckInfoArray.push_back({item.FontUsage, info.FamilyName});
+    }
 }

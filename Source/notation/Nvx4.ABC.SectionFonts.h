@@ -46,7 +46,9 @@ struct TrecNvx4ABCParseInfo_Section_Fonts : TrecNvx4ABCSectionRanges {
 bool ABC_Parse_FontItem(const QString& Text, const TQkRange& Range, TrecNvx4ABCParseInfo_FontInfo& Item,
                         int32_t& EndIndex);
 
-// Sets the fonts of the usages from the items (every usage but fuCore back to
-// its default first) and records the usages whose family is not available.
+// Sets the fonts of the usages in the program's music font from the items
+// (every usage but fuCore back to its default first) and records the usages
+// whose family is not available. Items naming fuCore are ignored. Nothing
+// happens while there is no music font.
 void ABC_ApplyFontItems(const TrecNvx4ABCParseInfo_Section_Fonts& ASection,
                         std::vector<TrecNvx4FontCheckInfoItem>& AFontsCheckInfoArray);

@@ -1,17 +1,11 @@
 #include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.ABC.MeterAndKey.h"
 
+#include "NotationTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Doc(std::initializer_list<const char*> lines)
-{
-    QStringList l;
-    for (const char* s : lines)
-        l.append(QString::fromUtf8(s));
-    return l.join(u'\r');
-}
 
 // A document with all seven sections, comments that nest and span lines, an
 // unknown section, a repeated section and lines before any section.

@@ -1,0 +1,18 @@
+#pragma once
+// Runs the benchmarks of a program that draws: a GUI application object on
+// the offscreen platform unless another is asked for.
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+inline int RunBenchmarksWithGui(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
