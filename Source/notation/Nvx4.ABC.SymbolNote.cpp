@@ -63,13 +63,6 @@ void TrecNvx4ABCParseInfo_Note::SetToInvalid()
 
 namespace {
 
-// Shared, so that clearing a pitch record never allocates.
-const QString& NulCharText()
-{
-    static const QString text(QChar(0));
-    return text;
-}
-
 bool IsAccidentalChar(QChar c) { return c == u'#' || c == u'b'; }
 bool IsPercussionLetter(QChar c) { return c == u'X' || c == u'x'; }
 
@@ -102,7 +95,7 @@ bool StartsPitch(QChar c) { return IsAccidentalChar(c) || ABC_IsDigitChar(c) || 
 // ---------------------------------------------------------------------------
 // Pitch
 
-TParseRec_Pitch::TParseRec_Pitch() : DrumChar(NulCharText()) {}
+TParseRec_Pitch::TParseRec_Pitch() : DrumChar(TrecNvx4DrumPitch::CrossChar()) {}
 
 void TParseRec_Pitch::Clear() { *this = TParseRec_Pitch(); }
 
@@ -114,7 +107,7 @@ TrecNvx4Pitch TParseRec_Pitch::ToPitch() const
     if (bWithDrumDigit) {
         pitch.Digit = DigitDrum;
         // The cross notehead is always the text font's.
-        const bool bCross = DrumChar == NulCharText();
+        const bool bCross = DrumChar == TrecNvx4DrumPitch::CrossChar();
         pitch.DrumPitch.Initiallize(DrumChar, bCross ? false : bUseCoreFontForDrumChar);
     } else {
         pitch.Digit = static_cast<TNvx4Digit>(Digit);
@@ -323,30 +316,30 @@ bool ABC_Parse_ArcStartInfo(const QString& Text, const TQkRange& Range, TrecNvx4
     const int32_t last = Range.GetEndIndex();
     TrecNvx4ArcABCInfo info;
     if (Range.Length > 1) {
-        TRangeArray pieces;
-        ABC_SplitRange(Text, TQkRange::Create2(Range.StartIndex + 1, last), u',', true, true, pieces);
+        TRangeArray fields;
+        ABC_SplitRange(Text, TQkRange::Create2(Range.StartIndex + 1, last), u',', true, true, fields);
         int32_t end = -1;
-        if (!pieces.empty() && pieces[0].IsNonEmpty()) {
+        if (!fields.empty() && fields[0].IsNonEmpty()) {
             // tuplet [":" duration]; anything else after the tuplet is ignored
-            if (!ABC_ParseInteger(Text, pieces[0], info.TupletNumber, end))
+            if (!ABC_ParseInteger(Text, fields[0], info.TupletNumber, end))
                 return false;
-            const int32_t pieceLast = pieces[0].GetEndIndex();
+            const int32_t fieldLast = fields[0].GetEndIndex();
             int32_t duration = 0;
-            if (end + 2 <= pieceLast && Text[end + 1] == u':' &&
-                ABC_ParseInteger(Text, TQkRange::Create2(end + 2, pieceLast), duration, end))
+            if (end + 2 <= fieldLast && Text[end + 1] == u':' &&
+                ABC_ParseInteger(Text, TQkRange::Create2(end + 2, fieldLast), duration, end))
                 info.Duration = duration;
         }
         bool bCoefRead = true;
-        if (pieces.size() >= 2 && pieces[1].IsNonEmpty()) {
+        if (fields.size() >= 2 && fields[1].IsNonEmpty()) {
             float coef = 0;
-            bCoefRead = ABC_ParseFloat(Text, pieces[1], coef, end);
+            bCoefRead = ABC_ParseFloat(Text, fields[1], coef, end);
             if (bCoefRead)
                 info.ExtraVertOffsetCoef = coef;
         }
         int32_t arrow = 0;
         // The arrow style is one byte; a number that does not fit is not read.
-        if (bCoefRead && pieces.size() >= 3 && pieces[2].IsNonEmpty() &&
-            ABC_ParseInteger(Text, pieces[2], arrow, end) && arrow >= 0 && arrow <= 255)
+        if (bCoefRead && fields.size() >= 3 && fields[2].IsNonEmpty() &&
+            ABC_ParseInteger(Text, fields[2], arrow, end) && arrow >= 0 && arrow <= 255)
             info.ArrowStyle = static_cast<TNvx4ArcArrowStyle>(arrow);
     }
     ABCInfo = info;
@@ -436,16 +429,16 @@ bool ABC_Parse_Articulations(const QString& Text, const TQkRange& Range, TNvx4Ar
     EndIndex = -1;
     if (!ABC_RangeIsValid(Text, Range))
         return false;
-    TRangeArray pieces;
-    ABC_SplitRange(Text, Range, u',', true, true, pieces);
+    TRangeArray fields;
+    ABC_SplitRange(Text, Range, u',', true, true, fields);
     const QStringList& keywords = ABC_ArticulationKeywords();
-    for (const TQkRange& piece : pieces) {
-        if (!piece.IsNonEmpty())
+    for (const TQkRange& field : fields) {
+        if (!field.IsNonEmpty())
             continue;
         for (int32_t k = 0; k < keywords.size(); ++k) {
-            if (ABC_SameTextAtRange(Text, piece, keywords[k])) {
+            if (ABC_SameTextAtRange(Text, field, keywords[k])) {
                 TrecNvx4ArticulationInfoItem item;
-                item.Initialize(static_cast<TNvx4Articulation>(k), piece);
+                item.Initialize(static_cast<TNvx4Articulation>(k), field);
                 Items.push_back(item);
                 break;
             }
@@ -760,17 +753,17 @@ bool ABC_ParseTextElement_Chord(const QString& Text, const TQkRange& Range, TNvx
     EndIndex = -1;
     if (!ABC_RangeIsValid(Text, Range) || Range.Length <= 2)
         return false;
-    TRangeArray pieces;
-    ABC_SplitRange(Text, Range, u',', true, true, pieces);
-    if (pieces.empty() || pieces[0].Length < 3)
+    TRangeArray fields;
+    ABC_SplitRange(Text, Range, u',', true, true, fields);
+    if (fields.empty() || fields[0].Length < 3)
         return false;
-    const TQkRange chord = pieces[0];
+    const TQkRange chord = fields[0];
     int32_t end = -1;
     if (Text[chord.StartIndex] != u'[' || Text[chord.GetEndIndex()] != u']' ||
         !ABC_Parse_Pitches(Text, TQkRange::Create2(chord.StartIndex + 1, chord.GetEndIndex() - 1), Pitches, end))
         return false;
     TNvx4NoteSubStyle subStyle = nssNormal;
-    if (pieces.size() >= 2 && ABC_ParseNoteSubStyle(Text, pieces[1], subStyle, end))
+    if (fields.size() >= 2 && ABC_ParseNoteSubStyle(Text, fields[1], subStyle, end))
         SubStyle = subStyle;
     EndIndex = Range.GetEndIndex();
     return true;
