@@ -54,10 +54,32 @@ void BM_ScanNotes(benchmark::State& state)
     state.counters["chars"] = static_cast<double>(text.size());
 }
 
+// The reading alone: every note of the same text read into one record on
+// the stack, so that nothing is kept. The difference to BM_ScanNotes is the
+// cost of keeping the records (allocating and freeing them).
+void BM_ReadNotesOnly(benchmark::State& state)
+{
+    const int notes = static_cast<int>(state.range(0));
+    const QString text = GenerateNotes(notes);
+    TRangeArray noteRanges;
+    for (const auto& record : TNvx4ABCBuffer(text).Section_Voice.Buffer)
+        if (record->Header.aType == pitNote)
+            noteRanges.push_back(record->Header.ABCTextRange);
+    TrecNvx4ABCParseInfo_Note info;
+    for (auto _ : state) {
+        for (const TQkRange& range : noteRanges) {
+            int32_t end = -1;
+            benchmark::DoNotOptimize(ABC_Parse_Note(text, range, info, end));
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(noteRanges.size()));
+}
+
 } // namespace
 
 // items_per_second is notes per second; the two sizes show whether the
 // reading stays linear.
 BENCHMARK(BM_ScanNotes)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadNotesOnly)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -97,8 +97,6 @@ bool StartsPitch(QChar c) { return IsAccidentalChar(c) || ABC_IsDigitChar(c) || 
 
 TParseRec_Pitch::TParseRec_Pitch() : DrumChar(TrecNvx4DrumPitch::CrossChar()) {}
 
-void TParseRec_Pitch::Clear() { *this = TParseRec_Pitch(); }
-
 TrecNvx4Pitch TParseRec_Pitch::ToPitch() const
 {
     TrecNvx4Pitch pitch;

@@ -92,7 +92,7 @@ struct TrecNvx4ABCParseInfo_Note : TrecNvx4ABCParseInfo_BasicSymbol {
 
 // ---- The pitch reader's working record ----
 
-// What the pitch reader has met so far; cleared before each pitch.
+// What the pitch reader has met so far; a new one for each pitch.
 struct TParseRec_Pitch {
     bool bWithAccidental = false;
     // +1 per "#", -1 per "b".
@@ -108,7 +108,6 @@ struct TParseRec_Pitch {
     int32_t Octave = 0;
 
     TParseRec_Pitch();
-    void Clear();
     // A flat, sharp or natural by the net count; a percussion letter gives
     // DigitDrum (U+0000 is the cross notehead of the text font); the octave
     // is clamped to -3..3.
