@@ -122,6 +122,12 @@ TNvx4RewriteAccidentData TrecNvx4RewriteAccidentAttr::GetDataFromModeForRewriteA
 // ---------------------------------------------------------------------------
 // Drum pitch
 
+const QString& TrecNvx4DrumPitch::CrossChar()
+{
+    static const QString text(QChar(0));
+    return text;
+}
+
 void TrecNvx4DrumPitch::Initiallize(const QString& ADrumChar, bool AbUseCoreFont)
 {
     bUseCoreFont = AbUseCoreFont;
@@ -130,7 +136,7 @@ void TrecNvx4DrumPitch::Initiallize(const QString& ADrumChar, bool AbUseCoreFont
 
 void TrecNvx4DrumPitch::SetChars(const QString& Value)
 {
-    DrumChar = Value.isEmpty() ? QString(QChar(0)) : Value.left(MaxChars);
+    DrumChar = Value.isEmpty() ? CrossChar() : Value.left(MaxChars);
 }
 
 QChar TrecNvx4DrumPitch::GetChar() const { return DrumChar.isEmpty() ? QChar(0) : DrumChar.at(0); }

@@ -113,13 +113,15 @@ struct TrecNvx4RewriteAccidentAttr {
 // The one-character string #0 stands for the cross notehead.
 struct TrecNvx4DrumPitch {
     static constexpr int MaxChars = 8;
-    QString DrumChar = QString(QChar(0));
+    // The one-character string #0, shared: a new pitch allocates nothing.
+    static const QString& CrossChar();
+    QString DrumChar = CrossChar();
     bool bUseCoreFont = false;
 
     void Initiallize(const QString& ADrumChar, bool AbUseCoreFont);
-    void InitiallizeToX() { Initiallize(QString(QChar(0)), true); }
+    void InitiallizeToX() { Initiallize(CrossChar(), true); }
     void InitiallizeToSmallX() { Initiallize(QString(QChar(0xFF58)), false); }
-    void SetToDefault() { Initiallize(QString(QChar(0)), false); }
+    void SetToDefault() { Initiallize(CrossChar(), false); }
     void SetChars(const QString& Value);
     QChar GetChar() const;
     QString GetChars() const;

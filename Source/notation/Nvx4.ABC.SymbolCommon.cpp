@@ -5,6 +5,7 @@
 #include "Nvx4.ABC.Common.h"
 #include "Nvx4.ABC.Keywords.h"
 #include "Nvx4.ABC.MeterAndKey.h"
+#include "Nvx4.ABC.SymbolNote.h"
 #include "Nvx4.ABC.ValueWriters.h"
 
 #include <algorithm>
@@ -63,7 +64,8 @@ void TrecNvx4ABCParseInfo_SymbolHeader::InitializeToLyrics(const TQkRange& AABCT
 // reader is not listed simply never matches.
 static const std::vector<TNvx4BasicSymbolReader>& BasicSymbolReaders()
 {
-    static const std::vector<TNvx4BasicSymbolReader> readers{ABC_ParseBasicSymbol_Meter};
+    static const std::vector<TNvx4BasicSymbolReader> readers{ABC_ParseBasicSymbol_Meter,
+                                                                  ABC_ParseBasicSymbol_Note};
     return readers;
 }
 

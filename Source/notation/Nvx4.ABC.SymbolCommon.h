@@ -11,6 +11,7 @@
 #include "MyUtils.Range.h"
 #include "Nvx4.ABC.ControlOptions.h"
 #include "Nvx4.Basic.Common.h"
+#include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.Types.h"
 
 #include <QString>
@@ -233,8 +234,6 @@ bool ABC_Parse_HorzLocation(const QString& Text, const TQkRange& Range, TrecNvx4
                             int32_t& EndIndex);
 
 // ---- Lyric verse prefix ----
-enum TNvx4LyricCompressType : uint8_t { lctNormal, lctCompressX, lctCompressY };
-
 // How the syllables of a lyric are shown.
 struct TrecNvx4LyricExtraData {
     bool bOcupy = true;

@@ -224,16 +224,20 @@ TEST(ABCBufferTest, TidyingReplacements)
               Doc({".Voice", "1", "/* c */ 2", "3", ".Attachments", "", "x", "  ", "y"}));
     ASSERT_TRUE(buffer.FormatSectionAttachments_RemoveBlankLines(items));
     EXPECT_EQ(items.size(), 2u);
-    // The voice section has no symbols read yet, so its whole range is the name:
-    // no comment lies inside it.
-    EXPECT_FALSE(buffer.FormatSectionVoice_RemoveComment(items));
+    // The section runs from its name to the note 3, so the comment lies inside it.
+    ASSERT_TRUE(buffer.FormatSectionVoice_RemoveComment(items));
+    EXPECT_EQ(ABCTextReplaceItems_ApplyToText(text, items),
+              Doc({".Voice", "1", "  ", " 2", "", "3", ".Attachments", "", "x", "  ", "y"}));
+    // A comment after the last symbol stays.
+    TNvx4ABCBuffer trailing(Doc({".Voice", "1 /* c */"}));
+    EXPECT_FALSE(trailing.FormatSectionVoice_RemoveComment(items));
 }
 
 TEST(ABCBufferTest, VoiceSectionYieldsMeterRecords)
 {
     const QString text = Doc({
         ".Voice",
-        "3/4 xyz 4/4{C:1.200} 2/4x //6/8 /* 5/8 */ 12/8{C:0,None}",
+        "3/4 qyz 4/4{C:1.200} 2/4q //6/8 /* 5/8 */ 12/8{C:0,None}",
         "V:",
         "  3/8  ",
         ".Words",

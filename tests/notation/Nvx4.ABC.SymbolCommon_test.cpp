@@ -285,7 +285,7 @@ TEST(ABCBasicSymbolTest, MeterIsReadAndUnknownTextIsNot)
     EXPECT_EQ(end, 11);
     EXPECT_EQ(record->Header.ABCTextRange, TQkRange::Create(0, 12));
 
-    for (const char* none : {"xyz", "//3/4", "4 /4", ""}) {
+    for (const char* none : {"qyz", "//3/4", " 4/4", ""}) {
         end = 5;
         EXPECT_FALSE(ABC_ParseBasicSymbol(none, Whole(none), end)) << none;
         EXPECT_EQ(end, -1);
