@@ -24,7 +24,7 @@ void TokenItems_Add(TNvx4ABCTokenInfoItems& TokenItems, TNvx4ABCTokenType aType,
 
 void TokenItems_AddItems(TNvx4ABCTokenInfoItems& TokenItems, const TNvx4ABCTokenInfoItems& Others)
 {
-    TokenItems.insert(TokenItems.end(), Others.begin(), Others.end());
+    TokenItems.append(Others.constData(), Others.size());
 }
 
 const TrecNvx4ABCTokenInfoItem* TokenItems_Find(const TNvx4ABCTokenInfoItems& TokenItems, TNvx4ABCTokenType aType)
@@ -46,7 +46,8 @@ void TrecNvx4ABCParseInfo_SymbolHeader::SetToInvalid()
 {
     aType = pitInvalid;
     ABCTextRange.SetToInvalid();
-    TokenItems.clear();
+    if (!TokenItems.isEmpty()) // clearing goes through a reallocation even when empty
+        TokenItems.clear();
 }
 
 void TrecNvx4ABCParseInfo_SymbolHeader::InitializeToLyrics(const TQkRange& AABCTextRange)
@@ -58,6 +59,81 @@ void TrecNvx4ABCParseInfo_SymbolHeader::InitializeToLyrics(const TQkRange& AABCT
 
 // ---------------------------------------------------------------------------
 // Basic symbols of the .Voice section
+
+namespace {
+
+// Blocks of the basic-symbol records by size class (multiples of 64 bytes),
+// carved from slabs and kept on a free list once released. The slabs stay for
+// the life of the process, so repeated compiles reuse the same memory.
+class TBasicSymbolBlockPool {
+public:
+    static constexpr std::size_t Granule = 64;
+    static constexpr std::size_t ClassCount = 32; // records up to 2 KB
+    static constexpr std::size_t SlabSize = 256 * 1024;
+
+    void* Allocate(std::size_t ASize)
+    {
+        const std::size_t cls = ClassOf(ASize);
+        if (cls >= ClassCount)
+            return ::operator new(ASize);
+        if (FreeLists[cls]) {
+            FreeBlock* block = FreeLists[cls];
+            FreeLists[cls] = block->Next;
+            return block;
+        }
+        const std::size_t blockSize = (cls + 1) * Granule;
+        if (FSlabUsed + blockSize > SlabSize || FSlabs.empty()) {
+            FSlabs.push_back(std::unique_ptr<std::byte[]>(new std::byte[SlabSize])); // left uninitialised
+            FSlabUsed = 0;
+        }
+        void* p = FSlabs.back().get() + FSlabUsed;
+        FSlabUsed += blockSize;
+        return p;
+    }
+
+    void Release(void* APtr, std::size_t ASize)
+    {
+        const std::size_t cls = ClassOf(ASize);
+        if (cls >= ClassCount) {
+            ::operator delete(APtr);
+            return;
+        }
+        auto* block = static_cast<FreeBlock*>(APtr);
+        block->Next = FreeLists[cls];
+        FreeLists[cls] = block;
+    }
+
+private:
+    struct FreeBlock {
+        FreeBlock* Next;
+    };
+    static std::size_t ClassOf(std::size_t ASize) { return (ASize + Granule - 1) / Granule - 1; }
+
+    FreeBlock* FreeLists[ClassCount] = {};
+    std::vector<std::unique_ptr<std::byte[]>> FSlabs;
+    std::size_t FSlabUsed = 0;
+};
+
+TBasicSymbolBlockPool& BlockPool()
+{
+    // One pool for the process, never destroyed: records may be freed by
+    // static destructors running after any pool would be gone. Like every
+    // record of the score text it is used on the main thread only.
+    static TBasicSymbolBlockPool* pool = new TBasicSymbolBlockPool;
+    return *pool;
+}
+
+} // namespace
+
+void* TrecNvx4ABCParseInfo_BasicSymbol::operator new(std::size_t ASize)
+{
+    return BlockPool().Allocate(ASize);
+}
+
+void TrecNvx4ABCParseInfo_BasicSymbol::operator delete(void* APtr, std::size_t ASize)
+{
+    BlockPool().Release(APtr, ASize);
+}
 
 // The readers of the basic symbol kinds in the order they are tried: meter,
 // note, barline, accompaniment marker, quoted text, return. A kind whose

@@ -15,7 +15,9 @@
 #include "Nvx4.Basic.Types.h"
 
 #include <QString>
+#include <QVarLengthArray>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -136,7 +138,10 @@ struct TrecNvx4ABCTokenInfoItem {
         return aType == o.aType && ABCTextRange == o.ABCTextRange;
     }
 };
-using TNvx4ABCTokenInfoItems = std::vector<TrecNvx4ABCTokenInfoItem>;
+// Most items carry one or two tokens (a note: its pitch and its duration), and
+// every document holds tens of thousands of items: keep two inline so that
+// reading an item does not allocate for its tokens.
+using TNvx4ABCTokenInfoItems = QVarLengthArray<TrecNvx4ABCTokenInfoItem, 2>;
 
 void TokenItems_Add(TNvx4ABCTokenInfoItems& TokenItems, TNvx4ABCTokenType aType, const TQkRange& ARange);
 void TokenItems_AddItems(TNvx4ABCTokenInfoItems& TokenItems, const TNvx4ABCTokenInfoItems& Others);
@@ -164,6 +169,12 @@ struct TrecNvx4ABCParseInfo_BasicSymbol {
     TrecNvx4ABCParseInfo_BasicSymbol(const TrecNvx4ABCParseInfo_BasicSymbol&) = default;
     TrecNvx4ABCParseInfo_BasicSymbol& operator=(const TrecNvx4ABCParseInfo_BasicSymbol&) = default;
     virtual ~TrecNvx4ABCParseInfo_BasicSymbol() = default;
+
+    // A document holds tens of thousands of these and every compile frees
+    // them all and reads them anew: they come from recycled blocks rather than
+    // from the general heap.
+    static void* operator new(std::size_t ASize);
+    static void operator delete(void* APtr, std::size_t ASize);
 };
 using PNvx4ABCParseInfo_BasicSymbol = std::unique_ptr<TrecNvx4ABCParseInfo_BasicSymbol>;
 

@@ -486,7 +486,7 @@ namespace {
 void ReplaceElementTokens(TNvx4ABCTokenInfoItems& NoteTokens, const TNvx4ABCTokenInfoItems& ElementTokens)
 {
     for (const TrecNvx4ABCTokenInfoItem& token : ElementTokens)
-        std::erase_if(NoteTokens, [&](const TrecNvx4ABCTokenInfoItem& t) { return t.aType == token.aType; });
+        NoteTokens.removeIf([&](const TrecNvx4ABCTokenInfoItem& t) { return t.aType == token.aType; });
     if (NoteTokens.capacity() == 0)
         NoteTokens.reserve(4);
     TokenItems_AddItems(NoteTokens, ElementTokens);
@@ -643,13 +643,17 @@ bool ABC_Parse_Note(const QString& Text, const TQkRange& Range, TrecNvx4ABCParse
 PNvx4ABCParseInfo_BasicSymbol ABC_ParseBasicSymbol_Note(const QString& Text, const TQkRange& Range,
                                                         int32_t& EndIndex)
 {
-    // Read into a record on the stack and allocate only for a note that reads.
-    TrecNvx4ABCParseInfo_Note info;
-    if (!ABC_Parse_Note(Text, Range, info, EndIndex))
+    // Every token of a voice is offered to this reader. Read straight into a
+    // record on the heap (records are large: moving one costs more than
+    // reading it) and keep that record for the next try when nothing reads.
+    static std::unique_ptr<TrecNvx4ABCParseInfo_Note> spare; // main thread only, as the whole score text
+    if (!spare)
+        spare = std::make_unique<TrecNvx4ABCParseInfo_Note>();
+    if (!ABC_Parse_Note(Text, Range, *spare, EndIndex))
         return nullptr;
-    if (info.Duration.Value == sdNone)
-        info.Duration.Value = sd4th;
-    return std::make_unique<TrecNvx4ABCParseInfo_Note>(std::move(info));
+    if (spare->Duration.Value == sdNone)
+        spare->Duration.Value = sd4th;
+    return std::move(spare);
 }
 
 TNvx4PitchArray Pitches_FromABCText(const QString& Text)
