@@ -283,6 +283,8 @@ QString GetGMDrumTableEntry(int32_t ANote)
 
 QString GetGMProgramName(int32_t AProgram, bool bWithNumber)
 {
+    if (AProgram < 0 || AProgram >= 128)
+        return {};
     return ShownName(GetGMProgramTableEntry(AProgram), AProgram, bWithNumber);
 }
 

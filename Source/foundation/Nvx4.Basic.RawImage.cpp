@@ -159,5 +159,7 @@ void TNvx4RawImageIO::ShortText(int32_t AOffset, int32_t AMaxBytes, QString& AVa
     QByteArray utf8(std::min<int32_t>(len, AMaxBytes), '\0');
     if (!utf8.isEmpty())
         Bytes(AOffset + 1, utf8.data(), static_cast<int32_t>(utf8.size()));
-    AValue = QString::fromUtf8(utf8);
+    // Bytes that are no UTF-8 read as replacement characters; the text is
+    // held to what the field can store again.
+    AValue = ShortString_Cut(QString::fromUtf8(utf8), AMaxBytes);
 }
