@@ -3,9 +3,11 @@
 #include "MyUtils.Format.h"
 #include "MyUtils.GDIPlus.Common.h"
 #include "MyUtils.GDIPlus.Image.h"
+#include "MyUtils.GDIPlus.Path.h"
 #include "MyUtils.Windows.h"
 #include "Nvx4.Basic.Folders.h"
 #include "Nvx4.Basic.TextScan.h"
+#include "Nvx4.Basic.UsageInfo.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -528,48 +530,16 @@ void TrecNvx4ApplicationOptions_Page_Color::HighlightedMode_SetGroupIndex(int32_
         HighlightedMode_ColorGroupIndex = AIndex;
 }
 
-bool TrecNvx4ApplicationOptions_Page_Color::HighlightedMode_GetXiFen_Lyric() const
+bool TrecNvx4ApplicationOptions_Page_Color::GetXiFen(TXiFenFlag AFlag) const
 {
-    return CurrentGroup() && CurrentGroup()->XiFen_Lyric;
+    const TrecNvx5HighlightedModeColorGroup* group = CurrentGroup();
+    return group && group->*AFlag;
 }
 
-bool TrecNvx4ApplicationOptions_Page_Color::HighlightedMode_GetXiFen_Melody() const
-{
-    return CurrentGroup() && CurrentGroup()->XiFen_Melody;
-}
-
-bool TrecNvx4ApplicationOptions_Page_Color::HighlightedMode_GetXiFen_Part() const
-{
-    return CurrentGroup() && CurrentGroup()->XiFen_Part;
-}
-
-bool TrecNvx4ApplicationOptions_Page_Color::HighlightedMode_GetXiFen_TitleBlock() const
-{
-    return CurrentGroup() && CurrentGroup()->XiFen_TitleBlock;
-}
-
-void TrecNvx4ApplicationOptions_Page_Color::HighlightedMode_SetXiFen_Lyric(bool AValue)
+void TrecNvx4ApplicationOptions_Page_Color::SetXiFen(TXiFenFlag AFlag, bool AValue)
 {
     if (TrecNvx5HighlightedModeColorGroup* group = CurrentGroup())
-        group->XiFen_Lyric = AValue;
-}
-
-void TrecNvx4ApplicationOptions_Page_Color::HighlightedMode_SetXiFen_Melody(bool AValue)
-{
-    if (TrecNvx5HighlightedModeColorGroup* group = CurrentGroup())
-        group->XiFen_Melody = AValue;
-}
-
-void TrecNvx4ApplicationOptions_Page_Color::HighlightedMode_SetXiFen_Part(bool AValue)
-{
-    if (TrecNvx5HighlightedModeColorGroup* group = CurrentGroup())
-        group->XiFen_Part = AValue;
-}
-
-void TrecNvx4ApplicationOptions_Page_Color::HighlightedMode_SetXiFen_TitleBlock(bool AValue)
-{
-    if (TrecNvx5HighlightedModeColorGroup* group = CurrentGroup())
-        group->XiFen_TitleBlock = AValue;
+        group->*AFlag = AValue;
 }
 
 TGPColor TrecNvx4ApplicationOptions_Page_Color::HighlightedMode_GetColor_Barline() const
@@ -1027,6 +997,18 @@ void TrecNvx4ApplicationOptions::ImageTransfer(const TNvx4RawImageIO& io)
     FileLocationInfo.ImageTransfer(io.At(OffsetFileLocationInfo));
     MakeBufferOptions.ImageTransfer(io.At(OffsetMakeBufferOptions));
     io.Field(OffsetUseGDIWhenCreateTextPath, bUseGDIWhenCreateTextPath);
+}
+
+bool ApplicationOptions_LoadAtStartup()
+{
+    UsageInfo_LoadFromFile();
+    References_SetToDefault();
+    TrecNvx4ApplicationOptions& options = GetApplicationOptions();
+    options.LoadFromFile();
+    const bool bOk = options.CheckError(true);
+    GUseGDIWhenCreateTextPath() = options.bUseGDIWhenCreateTextPath;
+    GetReferences().FileLocationInfo = options.FileLocationInfo;
+    return bOk;
 }
 
 TrecNvx4ApplicationOptions& GetApplicationOptions()

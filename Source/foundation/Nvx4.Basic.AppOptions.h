@@ -422,14 +422,23 @@ struct TrecNvx4ApplicationOptions_Page_Color {
     bool HighlightedMode_GetBackGndIsGradientFill() const { return HighlightedMode_bBackGndIsGradientFill; }
     void HighlightedMode_SetBackGndIsGradientFill(bool AValue) { HighlightedMode_bBackGndIsGradientFill = AValue; }
     // The flags of the current group (false, and ignored, without one).
-    bool HighlightedMode_GetXiFen_Lyric() const;
-    bool HighlightedMode_GetXiFen_Melody() const;
-    bool HighlightedMode_GetXiFen_Part() const;
-    bool HighlightedMode_GetXiFen_TitleBlock() const;
-    void HighlightedMode_SetXiFen_Lyric(bool AValue);
-    void HighlightedMode_SetXiFen_Melody(bool AValue);
-    void HighlightedMode_SetXiFen_Part(bool AValue);
-    void HighlightedMode_SetXiFen_TitleBlock(bool AValue);
+    bool HighlightedMode_GetXiFen_Lyric() const { return GetXiFen(&TrecNvx5HighlightedModeColorGroup::XiFen_Lyric); }
+    bool HighlightedMode_GetXiFen_Melody() const { return GetXiFen(&TrecNvx5HighlightedModeColorGroup::XiFen_Melody); }
+    bool HighlightedMode_GetXiFen_Part() const { return GetXiFen(&TrecNvx5HighlightedModeColorGroup::XiFen_Part); }
+    bool HighlightedMode_GetXiFen_TitleBlock() const
+    {
+        return GetXiFen(&TrecNvx5HighlightedModeColorGroup::XiFen_TitleBlock);
+    }
+    void HighlightedMode_SetXiFen_Lyric(bool AValue) { SetXiFen(&TrecNvx5HighlightedModeColorGroup::XiFen_Lyric, AValue); }
+    void HighlightedMode_SetXiFen_Melody(bool AValue)
+    {
+        SetXiFen(&TrecNvx5HighlightedModeColorGroup::XiFen_Melody, AValue);
+    }
+    void HighlightedMode_SetXiFen_Part(bool AValue) { SetXiFen(&TrecNvx5HighlightedModeColorGroup::XiFen_Part, AValue); }
+    void HighlightedMode_SetXiFen_TitleBlock(bool AValue)
+    {
+        SetXiFen(&TrecNvx5HighlightedModeColorGroup::XiFen_TitleBlock, AValue);
+    }
 
     // The colours of the score elements in the coloured display mode.
     TGPColor HighlightedMode_GetColor_Barline() const;
@@ -448,8 +457,11 @@ struct TrecNvx4ApplicationOptions_Page_Color {
     void ImageTransfer(const TNvx4RawImageIO& io);
 
 private:
+    using TXiFenFlag = bool TrecNvx5HighlightedModeColorGroup::*;
     const TrecNvx5HighlightedModeColorGroup* CurrentGroup() const;
     TrecNvx5HighlightedModeColorGroup* CurrentGroup();
+    bool GetXiFen(TXiFenFlag AFlag) const;
+    void SetXiFen(TXiFenFlag AFlag, bool AValue);
 };
 
 struct TrecPageBkGndBmpDrawPosInfo {
@@ -613,6 +625,16 @@ struct TrecNvx4ApplicationOptions {
     void GetPartNameInfo(QStringList& PartNameStrings, float& PartNameMaxWidth) const;
     void ImageTransfer(const TNvx4RawImageIO& io);
 };
+
+// What the main window tells when the loaded options failed their check.
+inline constexpr char16_t ApplicationOptionsResetMessage[] = u"读取程序选项出现错误，已经将程序选项恢复为缺省值.";
+
+// The start-up of these records, in the main window's order: the usage
+// record is loaded, the per-run record set to its defaults, the options
+// loaded and checked (reset when in error), the text-path switch of the
+// drawing layer and the per-run folders taken from them. False when the
+// options were reset; the caller then shows ApplicationOptionsResetMessage.
+bool ApplicationOptions_LoadAtStartup();
 
 // The application options (main thread only). The first call also installs
 // the readers through which the document options follow the title-block gap

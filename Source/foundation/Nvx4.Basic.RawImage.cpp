@@ -105,20 +105,22 @@ void TNvx4RawImageIO::Field(int32_t AOffset, TGPSizeF& AValue) const
 
 void TNvx4RawImageIO::Field(int32_t AOffset, QPoint& AValue) const
 {
-    int32_t x = AValue.x();
-    int32_t y = AValue.y();
-    Field(AOffset, x);
-    Field(AOffset + 4, y);
-    AValue = QPoint(x, y);
+    IntegerPair(AOffset, AValue.rx(), AValue.ry());
 }
 
 void TNvx4RawImageIO::Field(int32_t AOffset, QSize& AValue) const
 {
-    int32_t w = AValue.width();
-    int32_t h = AValue.height();
-    Field(AOffset, w);
-    Field(AOffset + 4, h);
-    AValue = QSize(w, h);
+    IntegerPair(AOffset, AValue.rwidth(), AValue.rheight());
+}
+
+void TNvx4RawImageIO::IntegerPair(int32_t AOffset, int& A, int& B) const
+{
+    int32_t a = A;
+    int32_t b = B;
+    Field(AOffset, a);
+    Field(AOffset + 4, b);
+    A = a;
+    B = b;
 }
 
 void TNvx4RawImageIO::WideText(int32_t AOffset, int32_t AUnits, QString& AValue) const

@@ -73,6 +73,7 @@ private:
     {
     }
     void Bytes(int32_t AOffset, void* AData, int32_t ASize) const;
+    void IntegerPair(int32_t AOffset, int& A, int& B) const;
 
     QByteArray* FWrite;
     const QByteArray* FRead;

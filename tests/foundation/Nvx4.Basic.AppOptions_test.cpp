@@ -1,6 +1,7 @@
 #include "Nvx4.Basic.AppOptions.h"
 
 #include "MyUtils.GDIPlus.Common.h"
+#include "MyUtils.GDIPlus.Path.h"
 #include "Nvx4.Basic.Folders.h"
 #include "Nvx4.Basic.MusicFont.h"
 #include "TempProgramFolder.h"
@@ -316,6 +317,27 @@ TEST(AppOptionsTest, GlobalOptionsFeedTheDocumentOptions)
     EXPECT_FLOAT_EQ(GetAWGridStep(), GetNormalDigitSize().Width * 0.5f);
     References_SetToDefault();
     EXPECT_FLOAT_EQ(GetAWGridStep(), GetNormalDigitSize().Width * 0.25f);
+}
+
+TEST(AppOptionsTest, StartUpLoadsChecksAndHandsOnTheSwitches)
+{
+    TTempProgramFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    TrecNvx4ApplicationOptions stored;
+    stored.bUseGDIWhenCreateTextPath = true;
+    stored.FileLocationInfo.Path_Word = QStringLiteral("/w/");
+    ASSERT_TRUE(stored.SaveToFile());
+    GetReferences().AWGridCoef = 1;
+    EXPECT_TRUE(ApplicationOptions_LoadAtStartup());
+    EXPECT_TRUE(GUseGDIWhenCreateTextPath());
+    EXPECT_EQ(GetReferences().FileLocationInfo.Path_Word, QStringLiteral("/w/"));
+    EXPECT_FLOAT_EQ(GetReferences().AWGridCoef, 0.25f);
+
+    stored.Page.Color.NonHighlightedMode_SetColor_ForeGnd(aclWhite);
+    ASSERT_TRUE(stored.SaveToFile());
+    EXPECT_FALSE(ApplicationOptions_LoadAtStartup());
+    EXPECT_FALSE(GUseGDIWhenCreateTextPath());
+    EXPECT_EQ(RawImage_FromRecord(GetApplicationOptions()), DefaultImage());
 }
 
 TEST(AppOptionsTest, OperationHintsDefaultToAlwaysButFourForced)

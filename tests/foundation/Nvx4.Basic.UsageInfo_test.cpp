@@ -18,6 +18,16 @@ QByteArray ReadAll(const QString& AFileName)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A temporary program folder, and the global record as it was afterwards.
+class UsageInfoFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(FFolder.IsValid()); }
+    void TearDown() override { GetUsageInfo() = FSaved; }
+
+    TTempProgramFolder FFolder;
+    TrecNvx4UsageInfo FSaved = GetUsageInfo();
+};
+
 TEST(UsageInfoTest, DaysCountFromTheEndOf1899)
 {
     EXPECT_DOUBLE_EQ(DateTime_ToDays(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0.0);
@@ -60,19 +70,16 @@ TEST(UsageInfoTest, ScoreCountsUseAndIdleDays)
     global = saved;
 }
 
-TEST(UsageInfoTest, RecordReadsBackAndOddFilesAreIgnored)
+TEST_F(UsageInfoFileTest, RecordReadsBackAndOddFilesAreIgnored)
 {
-    TTempProgramFolder folder;
-    ASSERT_TRUE(folder.IsValid());
     TrecNvx4UsageInfo& info = GetUsageInfo();
-    const TrecNvx4UsageInfo saved = info;
     info.FirstStart = 45000.25;
     info.Minutes = 123;
     info.NotesEntered = 4567;
     UsageInfo_IncMinutes();
     UsageInfo_IncNotesEntered();
     ASSERT_TRUE(UsageInfo_SaveToFile());
-    const QByteArray bytes = ReadAll(folder.FilePath(UsageInfoFileName));
+    const QByteArray bytes = ReadAll(FFolder.FilePath(UsageInfoFileName));
     ASSERT_EQ(bytes.size(), 16);
     EXPECT_EQ(bytes.mid(8), QByteArray("\x7C\x00\x00\x00\xD8\x11\x00\x00", 8));
 
@@ -86,23 +93,19 @@ TEST(UsageInfoTest, RecordReadsBackAndOddFilesAreIgnored)
     for (int size : {15, 17}) {
         QByteArray odd = bytes;
         odd.resize(size, '\0');
-        ASSERT_TRUE(folder.WriteFile(UsageInfoFileName, odd));
+        ASSERT_TRUE(FFolder.WriteFile(UsageInfoFileName, odd));
         UsageInfo_LoadFromFile();
         EXPECT_NEAR(info.FirstStart, now, 0.01) << size;
         EXPECT_EQ(info.Minutes, 0) << size;
         EXPECT_EQ(info.NotesEntered, 0) << size;
     }
-    info = saved;
 }
 
 // The shell's worker saves a snapshot while the main thread goes on counting:
 // the file holds the snapshot, whatever the main thread did meanwhile.
-TEST(UsageInfoTest, WorkerSavesTheSnapshotItWasGiven)
+TEST_F(UsageInfoFileTest, WorkerSavesTheSnapshotItWasGiven)
 {
-    TTempProgramFolder folder;
-    ASSERT_TRUE(folder.IsValid());
     TrecNvx4UsageInfo& info = GetUsageInfo();
-    const TrecNvx4UsageInfo saved = info;
     info.Minutes = 10;
     info.NotesEntered = 20;
     const TrecNvx4UsageInfo snapshot = UsageInfo_GetSnapshot();
@@ -120,10 +123,9 @@ TEST(UsageInfoTest, WorkerSavesTheSnapshotItWasGiven)
     // A save that cannot be done leaves what was there.
     const QByteArray before = ReadAll(fileName);
     info.NotesEntered = 99;
-    EXPECT_FALSE(UsageInfo_SaveSnapshotToFile(info, folder.FilePath("missing/") + UsageInfoFileName));
+    EXPECT_FALSE(UsageInfo_SaveSnapshotToFile(info, FFolder.FilePath("missing/") + UsageInfoFileName));
     EXPECT_FALSE(UsageInfo_SaveSnapshotToFile(info, QString()));
     EXPECT_EQ(ReadAll(fileName), before);
-    info = saved;
 }
 
 TEST(RunMarkerTest, WrittenAtStartAndDeletedAtNormalClose)
