@@ -84,15 +84,15 @@ bool FloatInRange(const QString& AText, float AMin, float AMax, float& AValue)
     return true;
 }
 
-// The pieces of AText between separators, trimmed, brace groups kept whole.
+// The segments of AText between separators, trimmed, brace groups kept whole.
 QStringList SplitText(const QString& AText, QChar ASeparator)
 {
     TRangeArray ranges;
     ABC_SplitRange(AText, TQkRange::Create(0, static_cast<int32_t>(AText.size())), ASeparator, true, true, ranges);
-    QStringList pieces;
+    QStringList segments;
     for (const TQkRange& r : ranges)
-        pieces.append(r.IsNonEmpty() ? AText.mid(r.StartIndex, r.Length) : QString());
-    return pieces;
+        segments.append(r.IsNonEmpty() ? AText.mid(r.StartIndex, r.Length) : QString());
+    return segments;
 }
 
 using TChannels = std::array<bool, MidiChannelCount>;

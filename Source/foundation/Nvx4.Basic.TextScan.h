@@ -75,9 +75,9 @@ void ForEachDecodedChar(const QString& Text, const TQkRange& Range, TVisit AVisi
 }
 
 // ---- Splitting and lines ----
-// The pieces of a range between separators. With bKeepBraces a brace group
+// The segments of a range between separators. With bKeepBraces a brace group
 // is never split (an unmatched "{" runs to the range end); with bTrim every
-// piece is trimmed and a blank piece stays in its place as (-1, 0).
+// segment is trimmed and a blank segment stays in its place as (-1, 0).
 void ABC_SplitRange(const QString& Text, const TQkRange& Range, QChar Separator, bool bKeepBraces, bool bTrim,
                     TRangeArray& Ranges);
 void Strings_DeleteBlankLines(QStringList& Lines);

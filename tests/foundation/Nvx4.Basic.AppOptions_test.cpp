@@ -80,8 +80,9 @@ QByteArray DefaultImage()
 QString GoldenFileName() { return QStringLiteral(TONLET_TEST_DATA_DIR "/NvxOptions.defaults.cfg"); }
 
 // The byte image of the default options is fixed: a change of a default, an
-// offset or a padding byte shows here. The program folder is "/opt/tonlet/"
-// and no video-codec provider is installed.
+// offset or a padding byte shows here. The program folder is "/opt/tonlet/",
+// no video-codec provider is installed and the offscreen screen of the tests
+// gives the 100 % start-up view.
 //
 // To accept a deliberate change of the defaults, regenerate the fixture by
 // running this one test with TONLET_UPDATE_GOLDEN=1 set in the environment
