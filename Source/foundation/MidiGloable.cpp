@@ -218,10 +218,9 @@ const TDrumName DrumNames[] = {
     {84, u"(XG)Bell Tree"},
 };
 // The entry up to its first blank, with "#n " in front when asked.
-QString ShownName(const char16_t* AEntry, int32_t AIndex, bool bWithNumber)
+QString ShownName(const QString& AEntry, int32_t AIndex, bool bWithNumber)
 {
-    const QString entry = QString::fromUtf16(AEntry);
-    const QString name = entry.left(entry.indexOf(u' '));
+    const QString name = AEntry.left(AEntry.indexOf(u' '));
     return bWithNumber ? Format("#%d %s", AIndex + 1, name) : name;
 }
 
@@ -271,19 +270,29 @@ TMidiSystemMode GetMidiSystemModeFromSysEx(std::span<const uint8_t> AMessage)
     return msmWindows;
 }
 
+QString GetGMProgramTableEntry(int32_t AProgram)
+{
+    return AProgram < 0 || AProgram >= 128 ? QString() : QString::fromUtf16(ProgramNames[AProgram]);
+}
+
+QString GetGMDrumTableEntry(int32_t ANote)
+{
+    const auto it = std::ranges::find(DrumNames, ANote, [](const TDrumName& d) { return int32_t(d.Note); });
+    return it == std::end(DrumNames) ? QString() : QString::fromUtf16(it->Name);
+}
+
 QString GetGMProgramName(int32_t AProgram, bool bWithNumber)
 {
     if (AProgram < 0 || AProgram >= 128)
         return {};
-    return ShownName(ProgramNames[AProgram], AProgram, bWithNumber);
+    return ShownName(GetGMProgramTableEntry(AProgram), AProgram, bWithNumber);
 }
 
 QString GetGMDrumName(int32_t ANote, bool bWithNumber)
 {
     if (ANote < 0 || ANote >= 128)
         return {};
-    const auto it = std::ranges::find(DrumNames, ANote, &TDrumName::Note);
-    return ShownName(it == std::end(DrumNames) ? u"" : it->Name, ANote, bWithNumber);
+    return ShownName(GetGMDrumTableEntry(ANote), ANote, bWithNumber);
 }
 
 bool IsGMSoundEffectProgram(int32_t AProgram) { return static_cast<int8_t>(AProgram) >= 120; }

@@ -54,5 +54,10 @@ QString GetGMProgramName(int32_t AProgram, bool bWithNumber);
 // The same for a percussion note (0..127); a note without a name shows
 // only its number.
 QString GetGMDrumName(int32_t ANote, bool bWithNumber);
+// The whole table entries the names are searched in (the display name, and
+// for most the General MIDI name after it); empty outside 0..127 and for a
+// percussion note without a name.
+QString GetGMProgramTableEntry(int32_t AProgram);
+QString GetGMDrumTableEntry(int32_t ANote);
 // Programs 120..127 (taken as a signed byte), which the voice dialog disables.
 bool IsGMSoundEffectProgram(int32_t AProgram);

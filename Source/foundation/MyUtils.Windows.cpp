@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QProcess>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -144,6 +145,31 @@ QString ExtractFileExt(const QString& AFileName)
     const qsizetype dot = AFileName.lastIndexOf(u'.');
     const qsizetype slash = AFileName.lastIndexOf(u'/');
     return dot < 0 || dot < slash ? QString() : AFileName.mid(dot);
+}
+
+bool ReadWholeFile(const QString& AFileName, QByteArray& ABytes)
+{
+    ABytes.clear();
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    ABytes = file.readAll();
+    if (file.error() == QFile::NoError)
+        return true;
+    ABytes.clear();
+    return false;
+}
+
+bool WriteWholeFile(const QString& AFileName, const QByteArray& ABytes)
+{
+    QSaveFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(ABytes) != ABytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 QPageSize TrecPrinterPaperChoice::ToQPageSize() const

@@ -12,6 +12,7 @@
 
 #include "MyUtils.KeyCodes.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QPageLayout>
 #include <QPageSize>
@@ -42,6 +43,14 @@ private:
 // The extension of a file name with its dot ("D.07.~nvxabc" gives ".~nvxabc"),
 // empty when the name part has no dot; dots in the folder part do not count.
 QString ExtractFileExt(const QString& AFileName);
+
+// The whole content of a file; false (ABytes empty) when it cannot be read.
+bool ReadWholeFile(const QString& AFileName, QByteArray& ABytes);
+// Writes ABytes as the whole file. They go to a temporary file beside it that
+// replaces the old file only once completely written, so a failed or broken
+// write leaves the old file as it was. Uses nothing but its arguments, so a
+// worker thread may call it.
+bool WriteWholeFile(const QString& AFileName, const QByteArray& ABytes);
 
 // Shell folders that GetSpecialFolder knows.
 constexpr int32_t CSIDL_DESKTOP = 0x0000;

@@ -1212,12 +1212,19 @@ bool ReadTextList(const QString& AFileName, QStringList& ALines)
     QString text;
     if (file.error() != QFile::NoError || !DecodeTextFile(bytes, text))
         return false;
+    ALines = TextLines_Split(text);
+    return true;
+}
+
+QStringList TextLines_Split(const QString& AText)
+{
+    QString text = AText;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');
-    ALines = text.split(u'\n');
-    if (!ALines.isEmpty() && ALines.last().isEmpty())
-        ALines.removeLast();
-    return true;
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 void TrecNvx4FontInfos::SetToDefault_Init()

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <exception>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -613,8 +614,15 @@ TrecNvx4DocOptions& GetDocOptions()
     return options;
 }
 
-void DocOptions_SetTitleBlockGapReader(TNvx4SingleOptionReader AReader) { TitleBlockGapReader() = AReader; }
-void DocOptions_SetAWGridCoefReader(TNvx4SingleOptionReader AReader) { AWGridCoefReader() = AReader; }
+TNvx4SingleOptionReader DocOptions_SetTitleBlockGapReader(TNvx4SingleOptionReader AReader)
+{
+    return std::exchange(TitleBlockGapReader(), AReader);
+}
+
+TNvx4SingleOptionReader DocOptions_SetAWGridCoefReader(TNvx4SingleOptionReader AReader)
+{
+    return std::exchange(AWGridCoefReader(), AReader);
+}
 
 // ===========================================================================
 // The drawing target

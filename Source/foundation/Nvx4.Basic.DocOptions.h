@@ -361,9 +361,10 @@ TrecNvx4DocOptions& GetDocOptions();
 // Settings of the application options and of the per-run record that the
 // options read; those units install their readers at start-up. Without one
 // the title-block gap is 0 and the advance-width grid 0.25 digit widths.
+// Each answers the reader it replaces.
 using TNvx4SingleOptionReader = float (*)();
-void DocOptions_SetTitleBlockGapReader(TNvx4SingleOptionReader AReader);
-void DocOptions_SetAWGridCoefReader(TNvx4SingleOptionReader AReader);
+TNvx4SingleOptionReader DocOptions_SetTitleBlockGapReader(TNvx4SingleOptionReader AReader);
+TNvx4SingleOptionReader DocOptions_SetAWGridCoefReader(TNvx4SingleOptionReader AReader);
 
 // ---------------------------------------------------------------------------
 // The drawing target

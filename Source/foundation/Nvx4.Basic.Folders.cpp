@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -28,19 +27,6 @@ bool CreateFolder(const QString& AFolder) { return !AFolder.isEmpty() && QDir().
 bool HasExt(const QString& AFileName, const char* AExt)
 {
     return ExtractFileExt(AFileName).compare(QLatin1String(AExt), Qt::CaseInsensitive) == 0;
-}
-
-// Writes ABytes as the whole file; the old file stays until the new one is complete.
-bool WriteWholeFile(const QString& AFileName, const QByteArray& ABytes)
-{
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(ABytes) != ABytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 // Our own demo songs, tunes in the public domain, in menu groups.
@@ -284,11 +270,8 @@ bool AutoSave_RestoreToUserDoc(const QString& ABackupFileName, QString& ANewFile
     const QString target = FolderExists(UserDocFolder()) ? UserDocFolder() : GetProgramFolder();
     if (target.isEmpty())
         return false;
-    QFile backup(ABackupFileName);
-    if (!backup.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = backup.readAll();
-    if (backup.error() != QFile::NoError)
+    QByteArray bytes;
+    if (!ReadWholeFile(ABackupFileName, bytes))
         return false;
     ANewFileName = target + FileNameWithoutExt(ABackupFileName) + QLatin1String(NvxabcFileExt);
     return WriteWholeFile(ANewFileName, bytes);

@@ -167,6 +167,32 @@ enum TNvx4SymbolType : uint8_t {
     sbstTitleBlock
 };
 
+// The zoom levels of the score view.
+enum TNvx4ViewScaleLevel : uint8_t {
+    vslPercent25,
+    vslPercent50,
+    vslPercent75,
+    vslPercent100,
+    vslPercent150,
+    vslPercent200,
+    vslPercent500
+};
+constexpr int ViewScaleLevelCount = vslPercent500 + 1;
+
+// The bracket of a brace item: square or curly, each hidden variant four
+// places after its shown form.
+enum TNvx4AttachBraceStyle : uint8_t {
+    absZhiKuoHao,
+    absHuaKuoHao,
+    absHuaKuoHao2,
+    absHuaKuoHao3,
+    absZhiKuoHao_Hide,
+    absHuaKuoHao_Hide,
+    absHuaKuoHao2_Hide,
+    absHuaKuoHao3_Hide
+};
+constexpr int AttachBraceStyleCount = absHuaKuoHao3_Hide + 1;
+
 enum TNvx4EditMode : uint8_t { emStandard, emExtend, emPage, emLayout };
 
 // A note style is chosen by a main style (0..7) and a sub style.

@@ -7,6 +7,7 @@
 // it fails. Nothing here throws or shows a message.
 
 #include "MyUtils.Range.h"
+#include "Nvx4.Basic.TextScan.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,7 +28,6 @@ enum TNvx4ABCSectionType : uint8_t {
 };
 constexpr int ABCSectionTypeCount = astPage + 1;
 
-using TRangeArray = std::vector<TQkRange>;
 using TTwoDimArrayOfTQkRange = std::vector<TRangeArray>;
 
 // Fixed text arrays of raw record images: 300 (5000) units and a terminating zero.
@@ -70,9 +70,7 @@ TNvx4ABCTextReplaceItems ABCTextReplaceItems_InitializeForDeleteRanges(const TRa
 QString ABCTextReplaceItems_ApplyToText(const QString& AText, const TNvx4ABCTextReplaceItems& AItems);
 
 // ---- Character classes ----
-bool ABC_IsBlankChar(QChar c);
 bool ABC_IsBlankAt(const QString& Text, int32_t AIndex);
-bool ABC_IsDigitChar(QChar c);
 bool ABC_IsLetterChar(QChar c);
 bool ABC_IsWideChar(QChar c);
 bool ABC_IsOpeningPunctuation(QChar c);
@@ -90,20 +88,15 @@ QChar ABC_CharAt(const QString& Text, int32_t AIndex);
 QChar ABC_UpperCharAt(const QString& Text, int32_t AIndex);
 
 // ---- Ranges ----
-// Non-empty text, StartIndex >= 0, Length > 0, end index inside the text.
-bool ABC_RangeIsValid(const QString& Text, const TQkRange& Range);
 int32_t ABC_PosInRange(const QString& Text, const TQkRange& Range, const QString& Sub);
 int32_t ABC_FindFirstOfStrings(const QString& Text, const TQkRange& Range, const QStringList& Strings, int32_t& Which);
 int32_t ABC_FindFirstOfChars(const QString& Text, const TQkRange& Range, const QString& Chars, int32_t& Which);
-int32_t ABC_FindBlank(const QString& Text, const TQkRange& Range, bool bFromEnd = false);
-int32_t ABC_FindNonBlank(const QString& Text, const TQkRange& Range, bool bFromEnd = false);
 int32_t ABC_FindStringEscaped(const QString& Text, const TQkRange& Range, const QString& Str, int32_t& EndIndex);
 int32_t ABC_FindFirstOfStringsEscaped(const QString& Text, const TQkRange& Range, const QStringList& Strings,
                                       int32_t& Which, int32_t& EndIndex);
 
 QString ABC_GetTextOfRange(const QString& Text, const TQkRange& Range);
 QString ABC_GetTextOfNonEmptyRange(const QString& Text, const TQkRange& Range);
-TQkRange ABC_TrimRange(const QString& Text, const TQkRange& Range);
 TQkRange ABC_GetFirstTokenRange(const QString& Text, const TQkRange& Range);
 bool ABC_RangeIsEnclosedBy(const QString& Text, const TQkRange& Range, const QString& Open, const QString& Close);
 bool ABC_RangeIsInBraces(const QString& Text, const TQkRange& Range);
@@ -112,7 +105,6 @@ TQkRange ABC_RemoveBracesFromRange(const QString& Text, const TQkRange& Range);
 QString ABC_RemoveBraces(const QString& Text);
 QString ABC_GetTextOfRangeWithoutBraces(const QString& Text, const TQkRange& Range);
 bool ABC_RangeIsBlank(const QString& Text, const TQkRange& Range);
-bool ABC_IsBlankText(QStringView Text);
 bool ABC_IsBlankRange(const QString& Text, const TQkRange& Range);
 bool ABC_RangeIsLetterOrDigit(const QString& Text, const TQkRange& Range);
 bool ABC_IsWideOnlyText(QStringView Text);
@@ -125,21 +117,14 @@ bool ABC_MatchKeywordAt(const QString& Text, const TQkRange& Range, const QStrin
 // earlier one on equal lengths).
 bool ABC_MatchLongestKeyword(const QString& Text, const TQkRange& Range, const QStringList& Keywords,
                              bool bIgnoreCase, bool bNeedBlankAfter, int32_t& KeywordIndex, int32_t& EndIndex);
-// Index of the Close that closes the Open at the range start, counting nesting; -1 when none.
-int32_t ABC_FindMatchingClose(const QString& Text, const TQkRange& Range, const QString& Open, const QString& Close);
 bool ABC_GetEnclosedRange(const QString& Text, const TQkRange& Range, const QString& Open, const QString& Close,
                           TQkRange& Inner, int32_t& EndIndex);
 
 // ---- Numbers, Booleans, colours and sets ----
-bool ABC_ParseInteger(const QString& Text, const TQkRange& Range, int32_t& Value, int32_t& EndIndex);
 bool ABC_ParseFloat(const QString& Text, const TQkRange& Range, float& Value, int32_t& EndIndex,
                     bool bWholeRange = false);
 bool ABC_ParseBoolean(const QString& Text, const TQkRange& Range, bool& Value, int32_t& EndIndex,
                       bool bIgnoreCase = true);
-int32_t ABC_HexDigitValue(QChar c);
-int32_t ABC_DecDigitValue(QChar c);
-bool ABC_Parse4HexDigits(const QString& Text, const TQkRange& Range, char16_t& Value, int32_t& EndIndex);
-bool ABC_Parse5DecDigits(const QString& Text, const TQkRange& Range, char16_t& Value, int32_t& EndIndex);
 bool ABC_ParseColor(const QString& Text, const TQkRange& Range, uint32_t& Color, int32_t& EndIndex);
 // Font style set "[BIUS]": bold 1, italic 2, underline 4, strikeout 8.
 bool ABC_ParseFontStyle(const QString& Text, const TQkRange& Range, uint8_t& Style, int32_t& EndIndex);
@@ -147,20 +132,12 @@ bool ABC_ParseFontStyle(const QString& Text, const TQkRange& Range, uint8_t& Sty
 bool ABC_ParseDirectionSet(const QString& Text, const TQkRange& Range, uint8_t& Directions, int32_t& EndIndex);
 
 // ---- Character escapes ----
-bool ABC_ParseEscapeAt(const QString& Text, const TQkRange& Range, QChar& Ch, int32_t& EndIndex);
-// One character at the range start: an escape when one reads there, else the character itself.
-bool ABC_ReadCharAt(const QString& Text, const TQkRange& Range, QChar& Ch, int32_t& EndIndex, bool& bEscaped);
-QString ABC_UnescapeRange(const QString& Text, const TQkRange& Range);
-QString ABC_UnescapeRangeOrEmpty(const QString& Text, const TQkRange& Range);
-QString ABC_UnescapeText(const QString& Text);
 bool ABC_IsEscapedBlankAt(const QString& Text, const TQkRange& Range);
 int32_t ABC_CountLeadingBlanks(const QString& Text, const TQkRange& Range, int32_t& LastIndex);
 QString ABC_EscapeChar(QChar Ch, bool bBlankAsEscape, bool bForce = false, bool bDecimal = false);
 QString ABC_EscapeText(const QString& Text, bool bBlankAsEscape, bool bForce = false, bool bDecimal = false);
 
 // ---- Splitting ----
-void ABC_SplitRange(const QString& Text, const TQkRange& Range, QChar Separator, bool bKeepBraces, bool bTrim,
-                    TRangeArray& Ranges);
 void ABC_SplitRangeByBlanks(const QString& Text, const TQkRange& Range, bool bKeepBraces, TRangeArray& Tokens);
 bool ABC_ParseNameAndValues(const QString& Text, const TQkRange& Range, QChar AssignChar, QChar Separator,
                             bool bKeepBraces, bool bNeedValues, TQkRange& NameRange, TRangeArray& ValueRanges,
@@ -183,7 +160,6 @@ QString IntToStr_LeadingZeros(int32_t Value, int32_t Width);
 QString ABC_ReplaceRange(const QString& Text, const TQkRange& Range, const QString& NewStr);
 QString String_ReplaceFirstChar(const QString& Text, QChar Ch);
 QString String_ReplaceAll(const QString& Text, const QString& Old, const QString& New);
-void Strings_DeleteBlankLines(QStringList& Lines);
 QStringList Text_ToStringArray(const QString& Text, bool bTrim);
 QString ABC_AdjustLineBreak(const QString& Text);
 QString ABC_LineBreaksToBlanks(const QString& Text);

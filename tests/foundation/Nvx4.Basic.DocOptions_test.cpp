@@ -13,15 +13,22 @@
 
 namespace {
 
-// Every test starts and ends with the default options and no drawing target.
+// Every test starts and ends with the default options and no drawing target,
+// and runs without the readers of the application options, which it puts
+// back afterwards.
 class DocOptionsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Reset(); }
+    void SetUp() override
+    {
+        Reset();
+        FGapReader = DocOptions_SetTitleBlockGapReader(nullptr);
+        FGridReader = DocOptions_SetAWGridCoefReader(nullptr);
+    }
     void TearDown() override
     {
         Reset();
-        DocOptions_SetTitleBlockGapReader(nullptr);
-        DocOptions_SetAWGridCoefReader(nullptr);
+        DocOptions_SetTitleBlockGapReader(FGapReader);
+        DocOptions_SetAWGridCoefReader(FGridReader);
     }
     static void Reset()
     {
@@ -29,6 +36,9 @@ protected:
         GetDocOptions().DestGraphics_Now = nullptr;
         GetDocOptions().DestGraphics_Old = nullptr;
     }
+
+    TNvx4SingleOptionReader FGapReader = nullptr;
+    TNvx4SingleOptionReader FGridReader = nullptr;
 };
 
 // A drawing target that the options stop referring to before its image goes.
