@@ -1,5 +1,7 @@
 #include "Nvx4.Basic.MusicFont.h"
 
+#include <utility>
+
 #include "MyUtils.GDIPlus.Font.h"
 #include "MyUtils.GDIPlus.Path.h"
 #include "MyUtils.GDIPlus.Text.h"
@@ -187,9 +189,9 @@ std::unique_ptr<TNvx4MusicFont>& GMusicFont()
     return instance;
 }
 
-void TNvx4MusicFont::SetDrumCharPlacementProvider(TNvx4DrumCharPlacementProvider AProvider)
+TNvx4DrumCharPlacementProvider TNvx4MusicFont::SetDrumCharPlacementProvider(TNvx4DrumCharPlacementProvider AProvider)
 {
-    DrumCharPlacementProvider() = AProvider;
+    return std::exchange(DrumCharPlacementProvider(), AProvider);
 }
 
 TrecNvx4DrumCharPlacement TNvx4MusicFont::GetDrumCharPlacement()

@@ -183,7 +183,8 @@ public:
 
     // The drum-character placement comes from this function; nullptr
     // restores the built-in defaults (TrecNvx4DrumCharPlacement{}).
-    static void SetDrumCharPlacementProvider(TNvx4DrumCharPlacementProvider AProvider);
+    // Returns the provider it replaces.
+    static TNvx4DrumCharPlacementProvider SetDrumCharPlacementProvider(TNvx4DrumCharPlacementProvider AProvider);
     static TrecNvx4DrumCharPlacement GetDrumCharPlacement();
 
 private:

@@ -405,6 +405,8 @@ TrecNvx4DrumCharPlacement WideDrumPlacement()
 
 TEST_F(MusicFontTest, DrumPlacementComesFromTheProviderOrTheNewDocumentDefaults)
 {
+    // Without a provider (the document options install one) the defaults of a new document apply.
+    const TNvx4DrumCharPlacementProvider installed = TNvx4MusicFont::SetDrumCharPlacementProvider(nullptr);
     const TrecNvx4DrumCharPlacement d = TNvx4MusicFont::GetDrumCharPlacement();
     EXPECT_EQ(d.ExternalFont_OffsetCoef, TGPPointF(0, -0.1f));
     EXPECT_EQ(d.ExternalFont_ScaleX, 1.0f);
@@ -422,6 +424,7 @@ TEST_F(MusicFontTest, DrumPlacementComesFromTheProviderOrTheNewDocumentDefaults)
     TNvx4MusicFont::SetDrumCharPlacementProvider(nullptr);
     EXPECT_NEAR(wide.Width, normal.Width * 2, 2e-3f);
     EXPECT_EQ(TNvx4MusicFont::GetDrumCharPlacement().ExternalFont_ScaleX, 1.0f);
+    TNvx4MusicFont::SetDrumCharPlacementProvider(installed);
 }
 
 TEST_F(MusicFontTest, AccidentalsUseTheNaturalRowsBoxWithTheirOwnGlyph)
