@@ -301,6 +301,18 @@ bool ABC_Parse_PureNote(const QString& Text, const TQkRange& Range, TrecNvx4Musi
     return true;
 }
 
+bool ABC_Parse_PureNote(const QString& Text, const TQkRange& Range, TrecNvx4PureNote& PureNote, int32_t& EndIndex)
+{
+    PureNote.SetToDefault();
+    TrecNvx4MusicPureNote music;
+    if (!ABC_Parse_PureNote(Text, Range, music, EndIndex))
+        return false;
+    PureNote.SetPitch(music.Pitch);
+    if (music.Duration != sdNone)
+        PureNote.SetDuration(music.Duration);
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Arc starts and ends
 

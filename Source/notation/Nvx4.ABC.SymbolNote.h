@@ -17,6 +17,7 @@
 #include "Nvx4.ABC.SymbolRecords.h"
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.Pitches.h"
+#include "Nvx4.Basic.PureNote.h"
 #include "Nvx4.Basic.Types.h"
 
 #include <QString>
@@ -126,8 +127,10 @@ bool ABC_Parse_Chord(const QString& Text, const TQkRange& Range, TNvx4PitchArray
 // Underlines and dots in any mix, or dashes alone; the counts are clamped.
 bool ABC_Parse_Duration(const QString& Text, const TQkRange& Range, TNvx4Duration& Duration, int32_t& EndIndex);
 // A pitch with an optional duration directly after it (sdNone without one).
-// Only the pitch and duration of a pure note come from its text, so this
-// fills the music note that a pure note carries.
+// The pure note starts from its defaults; a duration read resets its options
+// for that duration.
+bool ABC_Parse_PureNote(const QString& Text, const TQkRange& Range, TrecNvx4PureNote& PureNote, int32_t& EndIndex);
+// The same for the music note alone.
 bool ABC_Parse_PureNote(const QString& Text, const TQkRange& Range, TrecNvx4MusicPureNote& PureNote,
                         int32_t& EndIndex);
 // The inside of an arc-start group: "(" [tuplet [":" duration]] ["," coef ["," arrow]].

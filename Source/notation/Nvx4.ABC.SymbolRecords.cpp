@@ -13,3 +13,49 @@ QString TrecNvx4ArcABCInfo::ToABCText_ArcStarting() const
         return Duration != 0 ? Format("{(%d:%d}", TupletNumber, Duration) : Format("{(%d}", TupletNumber);
     return Format("{(%d:%d,%.2f}", TupletNumber, Duration, ExtraVertOffsetCoef);
 }
+
+void TrecNvx4ABCArcsInfo::SetToDefault()
+{
+    ArcStartings.clear();
+    ArcEndings = 0;
+}
+
+bool TrecNvx4ABCArcsInfo::GetArcABCInfoFromDepth(int32_t AArcDepth, TrecNvx4ArcABCInfo& ArcABCInfo) const
+{
+    ArcABCInfo.SetToDefault();
+    for (const TrecNvx4ABCArcStartingsInfoItem& item : ArcStartings)
+        if (item.Depth == AArcDepth) {
+            ArcABCInfo = item.ABCInfo;
+            return true;
+        }
+    return false;
+}
+
+void TrecNvx4ABCAttachmentsInfoWithinSectionVoice::SetToDefault()
+{
+    ArcInfo.SetToDefault();
+    FangZiInfo.SetToDefault();
+    Articulations.clear();
+}
+
+std::vector<TNvx4Articulation> TrecNvx4ABCAttachmentsInfoWithinSectionVoice::GetArticulationArray() const
+{
+    std::vector<TNvx4Articulation> result;
+    result.reserve(Articulations.size());
+    for (const TrecNvx4ArticulationInfoItem& item : Articulations)
+        result.push_back(item.Articulation);
+    return result;
+}
+
+void TrecNvx4ArcInfoItem::SetToDefault()
+{
+    BasicIndexRange.SetToInvalid();
+    Depth_Start = -1;
+    Depth_End = -1;
+    ABCInfo.SetToDefault();
+    bTie = false;
+    bWrap = false;
+    AttachIndex_Full = -1;
+    AttachIndex_Left = -1;
+    AttachIndex_Right = -1;
+}

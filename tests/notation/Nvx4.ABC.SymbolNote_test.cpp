@@ -334,6 +334,30 @@ TEST(ABCNoteTest, GraceAndArticulationContents)
     EXPECT_EQ(end, -1);
 }
 
+TEST(ABCNoteTest, PureNoteWithOptionsStartsFromItsDefaults)
+{
+    const TrecNvx4DocOptions& o = GetDocOptions();
+    TrecNvx4PureNote note;
+    note.SetStyleIndex(TrecNvx4NoteStyleIndex::Create(3, nssGrace));
+    note.Options.RightLineSpacingCoefArray.fill(2.0f);
+    int32_t end = -1;
+    const QString dotted = QStringLiteral("#6'. ");
+    ASSERT_TRUE(ABC_Parse_PureNote(dotted, Whole(dotted), note, end));
+    EXPECT_EQ(end, 3);
+    EXPECT_EQ(MusicPureNote_ToABCText(note.MusicNote), "#6g.");
+    EXPECT_EQ(note.GetStyleIndex(), TrecNvx4NoteStyleIndex::Create(0, nssNormal));
+    EXPECT_FLOAT_EQ(note.Options.RightLineSpacingCoefArray[0], o.RightDot_DefaultPosCoef.X);
+
+    const QString bare = QStringLiteral("5");
+    ASSERT_TRUE(ABC_Parse_PureNote(bare, Whole(bare), note, end));
+    EXPECT_EQ(note.GetDuration(), sdNone);
+    EXPECT_FLOAT_EQ(note.Options.RightLineSpacingCoefArray[6], o.RightLine_SpacingCoef_Default);
+
+    const QString none = QStringLiteral("-");
+    EXPECT_FALSE(ABC_Parse_PureNote(none, Whole(none), note, end));
+    EXPECT_EQ(end, -1);
+}
+
 TEST(ABCNoteTest, PureNoteAndSubStyle)
 {
     TrecNvx4MusicPureNote note;

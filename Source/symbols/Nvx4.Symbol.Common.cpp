@@ -1,0 +1,906 @@
+#include "Nvx4.Symbol.Common.h"
+
+#include "MyUtils.GDIPlus.Path.h"
+#include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Basic.PureNoteStyle.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+// ===========================================================================
+// Hide levels
+// ===========================================================================
+
+namespace {
+
+// One row per hide level: the note elements it draws in the hidden colour,
+// and whether it hides a note, or another basic symbol, as a whole.
+struct THideLevelRow {
+    TNvx4NoteElementMask NoteElementMask;
+    bool bHidesNote;
+    bool bHidesOtherBasicSymbol;
+};
+
+constexpr TNvx4NoteElementMask DigitAndAccidental = NoteElementBit(pneDigit) | NoteElementBit(pneAccidental);
+constexpr TNvx4NoteElementMask WithOctaveDots = DigitAndAccidental | NoteElementBit(pneOctaveDots);
+
+constexpr std::array<THideLevelRow, SymbolHideLevelCount> HideLevelTable = {{
+    {0, false, false},                     // shlNone
+    {NoteElementMask_All, true, true},     // shlAll
+    {WithOctaveDots, false, false},        // shlDurationExclude
+    {DigitAndAccidental, false, false},    // shlDigitOnly
+    {WithOctaveDots, false, true},         // shlDurationExclude2
+    {DigitAndAccidental, false, true},     // shlDigitOnly2
+    {NoteElementMask_All, true, false},    // shlNote
+    {0, false, true},                      // shlOther
+}};
+
+// A level outside the enumeration hides nothing.
+const THideLevelRow& HideLevelRow(TNvx4SymbolHideLevel AHideLevel)
+{
+    return AHideLevel < SymbolHideLevelCount ? HideLevelTable[AHideLevel] : HideLevelTable[shlNone];
+}
+
+// Empty in the GDI+ sense: a side not above the rectangle epsilon.
+bool RectIsEmpty(const TGPRectF& R) { return R.Width <= GPRectEpsilon || R.Height <= GPRectEpsilon; }
+
+TGPRectF MovedBy(TGPRectF R, const TGPPointF& P)
+{
+    R.Offset(P.X, P.Y);
+    return R;
+}
+
+} // namespace
+
+TNvx4NoteElementMask SymbolHideLevel_GetNoteElementMask(TNvx4SymbolHideLevel AHideLevel)
+{
+    return HideLevelRow(AHideLevel).NoteElementMask;
+}
+
+bool SymbolHideLevel_HidesNote(TNvx4SymbolHideLevel AHideLevel) { return HideLevelRow(AHideLevel).bHidesNote; }
+
+bool SymbolHideLevel_HidesOtherBasicSymbol(TNvx4SymbolHideLevel AHideLevel)
+{
+    return HideLevelRow(AHideLevel).bHidesOtherBasicSymbol;
+}
+
+// ===========================================================================
+// Path items
+// ===========================================================================
+
+void TrecNvx4SymbolPathItem::InitializeToFill(const IGPGraphicsPath& AAPath)
+{
+    AType = TNvx4SymbolPathItemType::spitFill;
+    APath = AAPath;
+}
+
+void TrecNvx4SymbolPathItem::InitializeToStroke_Solid(const IGPGraphicsPath& AAPath, float APenWidth)
+{
+    InitializeToStroke_Dashed(AAPath, APenWidth, 0, 0);
+    bDashed = false;
+}
+
+void TrecNvx4SymbolPathItem::InitializeToStroke_Dashed(const IGPGraphicsPath& AAPath, float APenWidth,
+                                                      float ADashPatternLength_Solid, float ADashPatternLength_Gap)
+{
+    AType = TNvx4SymbolPathItemType::spitStroke;
+    APath = AAPath;
+    PenWidth = APenWidth;
+    bDashed = true;
+    DashPatternLength_Solid = ADashPatternLength_Solid;
+    DashPatternLength_Gap = ADashPatternLength_Gap;
+}
+
+void SymbolPathes_InitFill(const IGPGraphicsPath& APath, TNvx4SymbolPathes& AItems)
+{
+    AItems.assign(1, TrecNvx4SymbolPathItem());
+    AItems[0].InitializeToFill(APath);
+}
+
+void SymbolPathes_InitStroke_Solid(const IGPGraphicsPath& APath, TNvx4SymbolPathes& AItems, float APenWidth)
+{
+    AItems.assign(1, TrecNvx4SymbolPathItem());
+    AItems[0].InitializeToStroke_Solid(APath, APenWidth);
+}
+
+void SymbolPathes_InitStroke_Dashed(const IGPGraphicsPath& APath, TNvx4SymbolPathes& AItems, float APenWidth)
+{
+    AItems.assign(1, TrecNvx4SymbolPathItem());
+    AItems[0].InitializeToStroke_Dashed(APath, APenWidth, SymbolDash_LengthSolid, SymbolDash_LengthGap);
+}
+
+void SymbolPathes_AddFill(TNvx4SymbolPathes& AItems, const IGPGraphicsPath& APath)
+{
+    if (TQkGDIPlusPath::PathIsEmpty(APath))
+        return;
+    AItems.emplace_back().InitializeToFill(APath);
+}
+
+void SymbolPathes_AddStroke_Solid(TNvx4SymbolPathes& AItems, const IGPGraphicsPath& APath, float APenWidth)
+{
+    if (TQkGDIPlusPath::PathIsEmpty(APath))
+        return;
+    AItems.emplace_back().InitializeToStroke_Solid(APath, APenWidth);
+}
+
+void SymbolPathes_Transform(TNvx4SymbolPathes& AItems, const IGPMatrix& AMatrix)
+{
+    for (TrecNvx4SymbolPathItem& item : AItems)
+        TQkGDIPlusPath::PathTransform(item.APath, AMatrix);
+}
+
+void SymbolPathes_Join(const TNvx4SymbolPathes& AItems, IGPGraphicsPath& APath)
+{
+    APath = TGPGraphicsPath::Create();
+    for (const TrecNvx4SymbolPathItem& item : AItems)
+        TQkGDIPlusPath::PathAdd(APath, item.APath, false, true);
+}
+
+// ===========================================================================
+// Elements
+// ===========================================================================
+
+namespace {
+
+IGPGraphicsPath CloneOrNil(const IGPGraphicsPath& APath) { return APath ? APath->Clone() : nullptr; }
+
+void PathBlackBox(const IGPGraphicsPath& APath, TGPRectF& ABlackBox)
+{
+    ABlackBox = APath ? APath->GetBounds() : TGPRectF();
+}
+
+} // namespace
+
+TNvx4SymbolElementFillPath::TNvx4SymbolElementFillPath(const IGPGraphicsPath& srcPath) : FPath(CloneOrNil(srcPath))
+{
+}
+
+void TNvx4SymbolElementFillPath::GetBlackBox(TGPRectF& ABlackBox) const { PathBlackBox(FPath, ABlackBox); }
+
+void TNvx4SymbolElementFillPath::Draw(const IGPGraphics& g, TGPColor AColor) const
+{
+    if (FPath)
+        TQkGDIPlusPath::PathFill(g, FPath, AColor, true);
+}
+
+void TNvx4SymbolElementFillPath::AddToSymbolPathes(TNvx4SymbolPathes& ASymbolPathes) const
+{
+    ASymbolPathes.emplace_back().InitializeToFill(FPath);
+}
+
+TNvx4SymbolElementStrokePath::TNvx4SymbolElementStrokePath(const IGPGraphicsPath& srcPath, float APenWidth,
+                                                           bool AbDashed, float ADashPatternLength_Solid,
+                                                           float ADashPatternLength_Gap)
+    : FPath(CloneOrNil(srcPath)), FPenWidth(APenWidth), FbDashed(AbDashed),
+      FDashPatternLength_Solid(ADashPatternLength_Solid), FDashPatternLength_Gap(ADashPatternLength_Gap)
+{
+}
+
+std::unique_ptr<TNvx4SymbolElementStrokePath> TNvx4SymbolElementStrokePath::Create_Solid(
+    const IGPGraphicsPath& srcPath, float APenWidth)
+{
+    return std::make_unique<TNvx4SymbolElementStrokePath>(srcPath, APenWidth, false, 0.0f, 0.0f);
+}
+
+std::unique_ptr<TNvx4SymbolElementStrokePath> TNvx4SymbolElementStrokePath::Create_Dashed(
+    const IGPGraphicsPath& srcPath, float APenWidth)
+{
+    return std::make_unique<TNvx4SymbolElementStrokePath>(srcPath, APenWidth, true, SymbolDash_LengthSolid,
+                                                          SymbolDash_LengthGap);
+}
+
+void TNvx4SymbolElementStrokePath::GetBlackBox(TGPRectF& ABlackBox) const { PathBlackBox(FPath, ABlackBox); }
+
+void TNvx4SymbolElementStrokePath::Draw(const IGPGraphics& g, TGPColor AColor) const
+{
+    if (FbDashed)
+        TQkGDIPlusPath::PathStroke_Dashed(g, FPath, AColor, FPenWidth, FDashPatternLength_Solid,
+                                          FDashPatternLength_Gap);
+    else
+        TQkGDIPlusPath::PathStroke_Solid(g, FPath, AColor, FPenWidth);
+}
+
+void TNvx4SymbolElementStrokePath::AddToSymbolPathes(TNvx4SymbolPathes& ASymbolPathes) const
+{
+    ASymbolPathes.emplace_back().InitializeToStroke_Dashed(FPath, FPenWidth, FDashPatternLength_Solid,
+                                                           FDashPatternLength_Gap);
+    ASymbolPathes.back().bDashed = FbDashed;
+}
+
+// ===========================================================================
+// Meter, key and tempo
+// ===========================================================================
+
+namespace {
+constexpr float DefaultTempo = 120.0f;
+constexpr float TempoSameEps = 0.01f;
+} // namespace
+
+void TrecNvx5MeterAndKeyAndTempo::SetToDefault()
+{
+    Meter.SetToDefault();
+    Key.SetToDefault();
+    Tempo = DefaultTempo;
+}
+
+void TrecNvx5MeterAndKeyAndTempo::SetToInvalid()
+{
+    Meter.SetToInvalid();
+    Key.SetToInvalid();
+    Tempo = 0;
+}
+
+void TrecNvx5MeterAndKeyAndTempo::Check()
+{
+    if (!MeterIsValid())
+        Meter.SetToDefault();
+    if (!KeyIsValid())
+        Key.SetToDefault();
+    if (!TempoIsValid())
+        Tempo = DefaultTempo;
+}
+
+void TrecNvx5MeterAndKeyAndTempo::Merge(const TrecNvx5MeterAndKeyAndTempo& Another)
+{
+    if (Another.MeterIsValid())
+        Meter = Another.Meter;
+    if (Another.KeyIsValid())
+        Key = Another.Key;
+    if (Another.TempoIsValid())
+        Tempo = Another.Tempo;
+}
+
+bool TrecNvx5MeterAndKeyAndTempo::SameWith(const TrecNvx5MeterAndKeyAndTempo& Another) const
+{
+    return Meter.SameWith(Another.Meter) && Key.SameWith(Another.Key) &&
+           std::abs(Tempo - Another.Tempo) < TempoSameEps;
+}
+
+// ===========================================================================
+// Layout facts
+// ===========================================================================
+
+TQkRange TrecNvx4CalcInfo_WhenAsAttachSymbol::GetBasicIndexRange() const
+{
+    if (SourceIndex2 < 0)
+        return TQkRange::Create(SourceIndex, 1);
+    TQkRange range;
+    range.Initialize2_Any(SourceIndex, SourceIndex2);
+    return range;
+}
+
+void TrecNvx4CalcInfo_BoundsInfo::MyOffset(const TGPPointF& AOffset)
+{
+    Black.Offset(AOffset.X, AOffset.Y);
+    Layout.Offset(AOffset.X, AOffset.Y);
+}
+
+void TrecNvx4CalcInfo_BoundsInfo::MyOffsetY(float AOffsetY) { MyOffset({0, AOffsetY}); }
+
+void TrecNvx4CalcInfo_BoundsInfo::MyUnion(const TrecNvx4CalcInfo_BoundsInfo& APValue, bool bNoHorz, bool bNoVert)
+{
+    RectF_AddRect(Black, APValue.Black, bNoHorz, bNoVert);
+    RectF_AddRect(Layout, APValue.Layout, bNoHorz, bNoVert);
+}
+
+std::vector<int32_t> TrecNvx4CalcInfo_AttachmentsInfo::GetAllAttachIndexArray() const
+{
+    std::vector<int32_t> result;
+    for (const TrecNvx4CalcInfo_AttachmentsInfoItem* item : {&Lyrics, &Articulations, &Arcs, &FangZis, &Attachments})
+        result.insert(result.end(), item->AttachIndexArray.begin(), item->AttachIndexArray.end());
+    return result;
+}
+
+void TrecNvx4CalcInfo_SymboABCTextInfo::InitializeForVoice(int32_t VoiceBufferIndex)
+{
+    aType = spwabtSectionVoice;
+    BufferIndex = VoiceBufferIndex;
+}
+
+void TrecNvx4CalcInfo_SymboABCTextInfo::InitializeForLyrics(int32_t PrefixIndex, int32_t IndexWithinPrefix)
+{
+    aType = spwabtSectionLyrics;
+    BufferIndex = PrefixIndex;
+    SectionLyrics_VerseBufferPos = IndexWithinPrefix;
+}
+
+void TrecNvx4CalcInfo_SymboABCTextInfo::InitializeForAttachments(int32_t AttachmentsBufferIndex)
+{
+    aType = spwabtSectionAttachments;
+    BufferIndex = AttachmentsBufferIndex;
+}
+
+void TrecNvx4CalcInfo_SymboABCTextInfo::InitializeForPage(int32_t PageBufferIndex)
+{
+    aType = spwabtSectionPage;
+    BufferIndex = PageBufferIndex;
+}
+
+void TrecNvx4SymbolCalcInfo::SetToDefault()
+{
+    MidiNotes.clear();
+    Arc.SetToDefault();
+    DV.SetToDefault();
+    InfoWhenAsAttachSymbol.SetToDefault();
+    AttachmentsInfo.SetToDefault();
+    Bounds_Self.SetToDefault();
+    Bounds_Total.SetToDefault();
+    ExtraBoundsForLyric_Left = 0;
+    ExtraBoundsForLyric_Right = 0;
+    bIsLyricVerseStart = false;
+    SymbolABCTextInfo.SetToInvalid();
+    MeterAndKeyAndTempo.SetToDefault();
+}
+
+float TrecNvx4SymbolCalcInfo::GetArticulationsTop() const
+{
+    return std::min(Bounds_Self.Layout.GetTop(), AttachmentsInfo.Articulations.Bounds.Layout.GetTop());
+}
+
+float TrecNvx4SymbolCalcInfo::GetArcsTop() const
+{
+    return std::min(GetArticulationsTop(), AttachmentsInfo.Arcs.Bounds.Layout.GetTop());
+}
+
+void TrecNvx4SymbolCalcInfo::Update_Bounds_Total(bool bLyricOcupy, bool bIsReturn)
+{
+    constexpr float ReturnHeightCoef = 0.8f;
+    Bounds_Total = Bounds_Self;
+    if (bIsReturn) {
+        const float h = DigitHeightCoefToValue(ReturnHeightCoef);
+        Bounds_Total.Layout.Y = -h;
+        Bounds_Total.Layout.Height = h;
+    }
+    const TrecNvx4CalcInfo_AttachmentsInfo& a = AttachmentsInfo;
+    for (const TrecNvx4CalcInfo_AttachmentsInfoItem* item : {&a.Articulations, &a.Arcs, &a.FangZis, &a.Attachments})
+        Bounds_Total.MyUnion(item->Bounds, false, false);
+    Bounds_Total.MyUnion(a.Lyrics.Bounds, !bLyricOcupy, false);
+    for (TGPRectF* r : {&Bounds_Total.Black, &Bounds_Total.Layout}) {
+        if (ExtraBoundsForLyric_Left != 0) {
+            r->X -= ExtraBoundsForLyric_Left;
+            r->Width += ExtraBoundsForLyric_Left;
+        }
+        if (ExtraBoundsForLyric_Right != 0)
+            r->Width += ExtraBoundsForLyric_Right;
+    }
+}
+
+// ===========================================================================
+// Attachment buffer items
+// ===========================================================================
+
+TrecNvx4AttachBufferItem::TrecNvx4AttachBufferItem() = default;
+TrecNvx4AttachBufferItem::TrecNvx4AttachBufferItem(TrecNvx4AttachBufferItem&&) noexcept = default;
+TrecNvx4AttachBufferItem& TrecNvx4AttachBufferItem::operator=(TrecNvx4AttachBufferItem&&) noexcept = default;
+TrecNvx4AttachBufferItem::~TrecNvx4AttachBufferItem() = default;
+
+void TrecNvx4AttachBufferItem::Initialize(int32_t StartIndex)
+{
+    Symbol.reset();
+    SourceIndex = StartIndex;
+    SourceIndex2 = -1;
+    AttachOffset = {0, 0};
+}
+
+void TrecNvx4AttachBufferItem::Initialize2_Full(int32_t StartIndex, int32_t EndIndex)
+{
+    Initialize(StartIndex);
+    SourceIndex2 = EndIndex;
+}
+
+void TrecNvx4AttachBufferItem::Initialize2_Right(int32_t StartIndex, int32_t EndIndex)
+{
+    Initialize2_Full(EndIndex, StartIndex);
+}
+
+TNvx4SymbolType TrecNvx4AttachBufferItem::GetSymbolType() const
+{
+    return Symbol ? Symbol->GetSymbolType() : sbstNone;
+}
+
+// ===========================================================================
+// Spacing facts
+// ===========================================================================
+
+float SimpleBuffer_GetAWCoefFromDV(float ADV) { return GetDocOptions().Param_HorzSpacing_AW.GetAWCoef(ADV); }
+
+void TrecNvx4HorzSpacingInfoForGetAW::InitializeFromSymbol(TNvx4Symbol* Symbol_This, TNvx4Symbol* Symbol_Next)
+{
+    if (!Symbol_This)
+        return;
+    TNvx4Symbol& t = *Symbol_This;
+    ThisSymbol_Type = t.GetSymbolType();
+    ThisSymbol_Duration = t.GetDuration();
+    ThisSymbol_DV = t.GetDV();
+    ThisSymbol_RightWidth = t.GetRightWidth();
+    ThisSymbol_NoteStyleIndex = t.GetNoteStyleIndex();
+    ThisSymbol_DigitWidth = t.GetDigitSize().Width;
+    ThisSymbol_bAtFullBeat_After = t.CalcInfo.DV.bAtFullBeat_After;
+    const TrecNvx4SymbolControlOptions* options = t.GetControlOptionsPtr();
+    ThisSymbol_WithRightlineAndRightlineSpacingIsNotLocked =
+        t.IsNote() && Duration_WithRightLine(ThisSymbol_Duration) &&
+        !(options && options->RightLineSpacingCoefIsLocked());
+    if (Symbol_Next) {
+        TNvx4Symbol& n = *Symbol_Next;
+        NextSymbol_Type = n.GetSymbolType();
+        NextSymbol_Duration = n.GetDuration();
+        NextSymbol_DV = n.GetDV();
+        NextSymbol_LeftWidth = n.GetLeftWidth();
+        NextSymbol_NoteStyleIndex = n.GetNoteStyleIndex();
+        NextSymbol_bWithLeftExtra = n.IsNote() && n.WithLeftExtra();
+    } else {
+        NextSymbol_Type = sbstNone;
+        NextSymbol_Duration = sdNone;
+        NextSymbol_DV = 0;
+        NextSymbol_LeftWidth = 0;
+        NextSymbol_NoteStyleIndex.SetToDefault();
+        NextSymbol_bWithLeftExtra = false;
+    }
+}
+
+float TrecNvx4HorzSpacingInfoForGetAW::GetAWCoefForNoGap() const
+{
+    if (ThisSymbol_DigitWidth == 0)
+        return 0;
+    const float width = ThisSymbol_RightWidth + (ThisSymbolIsLastSymbol() ? 0 : NextSymbol_LeftWidth);
+    return width / ThisSymbol_DigitWidth;
+}
+
+// ===========================================================================
+// TNvx4Symbol: creation and kinds
+// ===========================================================================
+
+TNvx4Symbol::TNvx4Symbol()
+{
+    ABCAttachmentsInfo.SetToDefault();
+    CalcInfo.SetToDefault();
+}
+
+TNvx4Symbol::~TNvx4Symbol() = default;
+
+void TNvx4Symbol::Create(const void* APSymbolRec)
+{
+    if (FbCreated)
+        return;
+    FbCreated = true;
+    FColor = GetApplicationOptions().Page.Color.NonHighlightedMode_GetColor_ForeGnd();
+    if (FRecordLinks.GetColor && APSymbolRec)
+        FColor = FRecordLinks.GetColor(APSymbolRec);
+    FNeedUpdate = true;
+    if (APSymbolRec)
+        CopySymbolRecFrom(APSymbolRec);
+    if (!IsBasicSymbol())
+        return;
+    const TrecNvx4SymbolControlOptions* options = GetControlOptionsPtr();
+    if (options && options->AWCoefIsLocked())
+        SetAWCoef(options->AWCoef.AWCoef);
+    else if (IsNote())
+        SetAWCoef(SimpleBuffer_GetAWCoefFromDV(Duration_GetDV(GetDuration())));
+    if (IsNote())
+        CopyLockedRightLineSpacing();
+}
+
+bool TNvx4Symbol::IsBasicSymbol() const
+{
+    switch (GetSymbolType()) {
+    case sbstNote:
+    case sbstBarline:
+    case sbstAccompMarker:
+    case sbstMeter:
+    case sbstText:
+    case sbstReturn:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TNvx4Symbol::IsAttachments() const
+{
+    const TNvx4SymbolType t = GetSymbolType();
+    return (t >= sbstAttachText && t <= sbstAttachBranch) || t == sbstAttachBrace;
+}
+
+bool TNvx4Symbol::IsAttach() const
+{
+    switch (GetSymbolType()) {
+    case sbstArc:
+    case sbstLyric:
+    case sbstArticulation:
+    case sbstFangZi:
+        return true;
+    default:
+        return IsAttachments();
+    }
+}
+
+bool TNvx4Symbol::IsPage() const { return IsMemo() || IsTitleBlock(); }
+
+bool TNvx4Symbol::IsOverlaySymbol() const
+{
+    return IsAttachText() && FRecordLinks.IsOverlay && FRecordLinks.IsOverlay(GetSymbolRecPtr());
+}
+
+bool TNvx4Symbol::IsFullOverlaySymbol() const
+{
+    return IsAttachText() && FRecordLinks.IsFullOverlay && FRecordLinks.IsFullOverlay(GetSymbolRecPtr());
+}
+
+bool TNvx4Symbol::IsComplexPlaySymbol() const
+{
+    return IsAttachText() && FRecordLinks.IsComplexPlay && FRecordLinks.IsComplexPlay(GetSymbolRecPtr());
+}
+
+// ===========================================================================
+// TNvx4Symbol: elements
+// ===========================================================================
+
+void TNvx4Symbol::Update(bool bForce)
+{
+    if (!bForce && !FNeedUpdate)
+        return;
+    FElementList.clear();
+    FBlackBox = TGPRectF();
+    FBounds = TGPRectF();
+    FNeedUpdate = true;
+    if (bWithinAttachBranch && !IsNote() && GetHided())
+        return;
+    CreateElements();
+    GetBlackBox();
+    GetBounds();
+    FNeedUpdate = false;
+}
+
+void TNvx4Symbol::AddElement(PNvx4SymbolElement AElement)
+{
+    if (!AElement)
+        return;
+    FElementList.push_back(std::move(AElement));
+    FNeedUpdate = true;
+}
+
+void TNvx4Symbol::AddElement_FillPath(const IGPGraphicsPath& APath)
+{
+    AddElement(std::make_unique<TNvx4SymbolElementFillPath>(APath));
+}
+
+void TNvx4Symbol::AddElementsFromSymbolPathes(const TNvx4SymbolPathes& ASymbolPathes)
+{
+    for (const TrecNvx4SymbolPathItem& item : ASymbolPathes) {
+        if (!item.IsStroke())
+            AddElement_FillPath(item.APath);
+        else if (item.IsDashed())
+            AddElement(TNvx4SymbolElementStrokePath::Create_Dashed(item.APath, item.PenWidth));
+        else
+            AddElement(TNvx4SymbolElementStrokePath::Create_Solid(item.APath, item.PenWidth));
+    }
+}
+
+TNvx4SymbolPathes TNvx4Symbol::GetSymbolPathes() const
+{
+    TNvx4SymbolPathes result;
+    result.reserve(FElementList.size());
+    for (const PNvx4SymbolElement& element : FElementList)
+        element->AddToSymbolPathes(result);
+    return result;
+}
+
+TNvx4SymbolElement& TNvx4Symbol::ReadElement(int32_t Index) const
+{
+    if (Index < 0 || Index >= ElementsCount())
+        throw std::out_of_range("List index out of bounds");
+    return *FElementList[static_cast<size_t>(Index)];
+}
+
+// ===========================================================================
+// TNvx4Symbol: drawing
+// ===========================================================================
+
+TNvx4Symbol::TDrawColors TNvx4Symbol::NoteDrawColors() const
+{
+    const TrecNvx4References& refs = GetReferences();
+    TDrawColors c;
+    c.Normal = FColor;
+    if (FHighlighted) {
+        c.Background = refs.HighlightColor_Back;
+        c.Normal = refs.HighlightColor_Fore;
+    }
+    c.Hidden = GPColor_SetAlpha(FColor, refs.AuxInfo.bShowHidedSymbol ? SymbolHiddenAlpha_Shown : 0);
+    return c;
+}
+
+TNvx4Symbol::TDrawColors TNvx4Symbol::OtherDrawColors() const
+{
+    const TrecNvx4References& refs = GetReferences();
+    const TrecNvx4References_AuxInfo& aux = refs.AuxInfo;
+    TDrawColors c;
+    c.Normal = FColor;
+    if (FHighlighted && bWithinSymbolEditStatus) {
+        c.Normal = aclBlack;
+        c.Background = MakeGPColor(128, 255, 255, 255);
+    } else if (FHighlighted) {
+        c.Normal = refs.HighlightColor_Fore;
+        c.Background = refs.HighlightColor_Back;
+    } else if (IsReturn()) {
+        c.Normal = SymbolReturnColor;
+    } else if (CalcInfo.bIsLyricVerseStart && aux.LyricVerseStart_bShow) {
+        c.Background = aux.LyricVerseStart_BackColor;
+    } else if (IsAttachments() && aux.AttachmentsSymbol_bShow) {
+        c.Background = aux.AttachmentsSymbol_BackColor;
+    } else if (IsPage() && aux.PageSymbol_bShow) {
+        c.Background = aux.PageSymbol_BackColor;
+    }
+    if (GetHided())
+        c.Normal = GPColor_SetAlpha(c.Normal, aux.bShowHidedSymbol ? SymbolHiddenAlpha_Shown : 0);
+    return c;
+}
+
+void TNvx4Symbol::DrawNoteElements(const IGPGraphics& g, const TDrawColors& AColors)
+{
+    const TNvx4NoteElementMask mask = SymbolHideLevel_GetNoteElementMask(GetHideLevel());
+    // A note holds its seven elements once updated; a shorter list (not
+    // updated yet) draws what it has.
+    const int32_t count = std::min(ElementsCount(), NoteElementCount);
+    for (int32_t i = 0; i < count; ++i) {
+        const bool bHidden = (mask & (1u << i)) != 0;
+        FElementList[static_cast<size_t>(i)]->Draw(g, bHidden ? AColors.Hidden : AColors.Normal);
+    }
+}
+
+void TNvx4Symbol::DrawOtherElements(const IGPGraphics& g, const TDrawColors& AColors)
+{
+    const bool bOutlineOnly =
+        IsFullOverlaySymbol() && (GetReferences().AuxInfo.AttachmentsSymbol_bShow || FHighlighted || GetHided());
+    if (bOutlineOnly) {
+        TQkGDIPlusPath::PathStroke_Solid(g, TQkGDIPlusPath::CreateRectWithDiagonal(GetBounds()), AColors.Normal,
+                                         SymbolOverlayOutlinePenWidth);
+        return;
+    }
+    for (const PNvx4SymbolElement& element : FElementList)
+        element->Draw(g, AColors.Normal);
+}
+
+void TNvx4Symbol::Draw(const IGPGraphics& g, float ScaleX, float ScaleY)
+{
+    if (!g || (IsReturn() && !GetReferences().AuxInfo.bShowReturn))
+        return;
+    const uint32_t state = g->Save();
+    g->TranslateTransform(FPos.X, FPos.Y, MatrixOrderPrepend);
+    g->ScaleTransform(ScaleX, ScaleY, MatrixOrderPrepend);
+    const TDrawColors colors = IsNote() ? NoteDrawColors() : OtherDrawColors();
+    if ((colors.Background >> 24) != 0)
+        TQkGDIPlusPath::PathFill_Rectangle(g, GetBounds(), colors.Background);
+    if (IsNote())
+        DrawNoteElements(g, colors);
+    else
+        DrawOtherElements(g, colors);
+    g->Restore(state);
+}
+
+// ===========================================================================
+// TNvx4Symbol: colour and style
+// ===========================================================================
+
+void TNvx4Symbol::SetHighlighted(bool AValue)
+{
+    FNeedUpdate = FHighlighted != AValue;
+    FHighlighted = AValue;
+}
+
+void TNvx4Symbol::SetMainStyle(TNvx4NoteMainStyle AValue)
+{
+    FMainStyle = AValue;
+    MainStyleChanged(AValue);
+    FNeedUpdate = true;
+}
+
+void TNvx4Symbol::SetSubStyle(TNvx4NoteSubStyle AValue)
+{
+    FSubStyle = AValue;
+    SubStyleChanged(AValue);
+    FNeedUpdate = true;
+}
+
+void TNvx4Symbol::SetNoteStyleIndex(const TrecNvx4NoteStyleIndex& AValue)
+{
+    FNoteStyleIndex = AValue;
+    NoteStyleIndexChanged(AValue);
+    FNeedUpdate = true;
+}
+
+const TrecNvx4PureNoteStyle* TNvx4Symbol::GetPureNoteStylePtr() const
+{
+    return GetPureNoteStylePtr_FromStyles(FMainStyle, FSubStyle);
+}
+
+TGPSizeF TNvx4Symbol::GetDigitSize() const { return GetPureNoteStylePtr()->GetDigitSize(); }
+
+void TNvx4Symbol::UpdateColorToDefault()
+{
+    FColor = GetApplicationOptions().Page.Color.NonHighlightedMode_GetColor_ForeGnd();
+}
+
+void TNvx4Symbol::UpdateStyleToDefault()
+{
+    const TrecNvx4DocOptions& o = GetDocOptions();
+    SetMainStyle(o.NoteMainStyle_Default);
+    SetSubStyle(o.NoteSubStyle_Default);
+}
+
+void TNvx4Symbol::UpdateColorAndStyleToDefault()
+{
+    UpdateColorToDefault();
+    UpdateStyleToDefault();
+}
+
+bool TNvx4Symbol::IsAutoColor() const
+{
+    return !FRecordLinks.IsAutoColor || FRecordLinks.IsAutoColor(GetSymbolRecPtr());
+}
+
+// ===========================================================================
+// TNvx4Symbol: advance width
+// ===========================================================================
+
+bool TNvx4Symbol::RightLineSpacingIsLocked() const
+{
+    const TrecNvx4SymbolControlOptions* options = GetControlOptionsPtr();
+    return options && options->RightLineSpacingCoefIsLocked();
+}
+
+void TNvx4Symbol::CopyLockedRightLineSpacing()
+{
+    if (FRecordLinks.MainNote && RightLineSpacingIsLocked())
+        FRecordLinks.MainNote->Options.RightLineSpacingCoefArray =
+            GetControlOptionsPtr()->AWCoef.RightLineSpacingCoefArray;
+}
+
+void TNvx4Symbol::SetAWCoef(float Value)
+{
+    FAWCoef = Value;
+    TrecNvx4PureNote* note = IsNote() ? FRecordLinks.MainNote : nullptr;
+    if (!note || RightLineSpacingIsLocked())
+        return;
+    if (note->WithRightLine()) {
+        PureNote_AutoSetRightLineSpacing(*note, Value);
+        FNeedUpdate = true;
+    } else if (note->WithRightDot()) {
+        PureNote_AutoSetRightDotSpacing(*note, Value);
+        FNeedUpdate = true;
+    }
+}
+
+float TNvx4Symbol::GetAW() const { return GetDigitSize().Width * FAWCoef; }
+
+void TNvx4Symbol::SetAW(float AValue)
+{
+    const float width = GetDigitSize().Width;
+    if (width > 0)
+        SetAWCoef(AValue / width);
+}
+
+void TNvx4Symbol::ZoomAWCoef(float ZoomFactor)
+{
+    FAWCoef *= ZoomFactor;
+    if (TrecNvx4PureNote* note = IsNote() ? FRecordLinks.MainNote : nullptr) {
+        if (note->WithRightLine())
+            PureNote_ZoomRightLineSpacing(*note, ZoomFactor);
+        else if (note->WithRightDot())
+            PureNote_ZoomRightDotSpacing(*note, ZoomFactor);
+    }
+    FNeedUpdate = true;
+}
+
+bool TNvx4Symbol::GetAWCoefIsLocked() const
+{
+    const TrecNvx4SymbolControlOptions* options = GetControlOptionsPtr();
+    return options && options->AWCoefIsLocked();
+}
+
+void TNvx4Symbol::SetAWCoefIsLocked(bool Value)
+{
+    TrecNvx4SymbolControlOptions* options = GetControlOptionsPtr();
+    if (!options)
+        return;
+    if (Value)
+        options->AWCoef.LockTo(FAWCoef);
+    else
+        options->AWCoef.UnlockAWCoef();
+    if (IsNote())
+        CopyLockedRightLineSpacing();
+    FNeedUpdate = true;
+}
+
+// ===========================================================================
+// TNvx4Symbol: hiding, bounds and record facts
+// ===========================================================================
+
+TNvx4SymbolHideLevel TNvx4Symbol::GetHideLevel() const
+{
+    if (IsBasicSymbol()) {
+        const TrecNvx4SymbolControlOptions* options = GetControlOptionsPtr();
+        return options ? options->HideLevel : shlNone;
+    }
+    return FHideForNonBasicSymbol ? shlAll : shlNone;
+}
+
+void TNvx4Symbol::SetHideLevel(TNvx4SymbolHideLevel AValue)
+{
+    if (IsBasicSymbol()) {
+        if (TrecNvx4SymbolControlOptions* options = GetControlOptionsPtr())
+            options->HideLevel = AValue;
+        return;
+    }
+    FHideForNonBasicSymbol = AValue == shlAll;
+}
+
+bool TNvx4Symbol::GetHided() const
+{
+    if (IsNote())
+        return SymbolHideLevel_HidesNote(GetHideLevel());
+    if (IsBasicSymbol())
+        return SymbolHideLevel_HidesOtherBasicSymbol(GetHideLevel());
+    if (FRecordLinks.IsHided)
+        return FRecordLinks.IsHided(GetSymbolRecPtr());
+    return FHideForNonBasicSymbol;
+}
+
+TGPRectF TNvx4Symbol::GetBounds()
+{
+    if (RectIsEmpty(FBounds))
+        CalcBounds(FBounds);
+    return FBounds;
+}
+
+TGPRectF TNvx4Symbol::GetBlackBox()
+{
+    if (RectIsEmpty(FBlackBox)) {
+        FBlackBox = TGPRectF();
+        for (const PNvx4SymbolElement& element : FElementList) {
+            TGPRectF box;
+            element->GetBlackBox(box);
+            RectF_AddRect(FBlackBox, box, false, false);
+        }
+    }
+    return FBlackBox;
+}
+
+TGPRectF TNvx4Symbol::GetBoundsWithPos() { return MovedBy(GetBounds(), FPos); }
+
+TGPRectF TNvx4Symbol::GetBlackBoxWithPos() { return MovedBy(GetBlackBox(), FPos); }
+
+TrecNvx4SymbolControlOptions* TNvx4Symbol::GetControlOptionsPtr() const
+{
+    return IsBasicSymbol() ? FRecordLinks.ControlOptions : nullptr;
+}
+
+TNvx4Duration TNvx4Symbol::GetDuration() const
+{
+    if (!IsNote() || !FRecordLinks.MainNote)
+        return sdNone;
+    const TNvx4Duration d = FRecordLinks.MainNote->GetDuration();
+    return d == sdNone ? sd4th : d;
+}
+
+bool TNvx4Symbol::WithUnderline() const
+{
+    return IsNote() && FRecordLinks.MainNote && FRecordLinks.MainNote->WithUnderline();
+}
+
+bool TNvx4Symbol::WithRightline() const
+{
+    return IsNote() && FRecordLinks.MainNote && FRecordLinks.MainNote->WithRightLine();
+}
+
+bool TNvx4Symbol::WithRightDot() const
+{
+    return IsNote() && FRecordLinks.MainNote && FRecordLinks.MainNote->WithRightDot();
+}
+
+bool TNvx4Symbol::WithLeftExtra() const
+{
+    return IsNote() && FRecordLinks.WithLeftExtra && FRecordLinks.WithLeftExtra(GetSymbolRecPtr());
+}

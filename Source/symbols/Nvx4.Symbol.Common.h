@@ -1,0 +1,620 @@
+#pragma once
+// The base of every thing drawn in a score (note, barline, meter, text, arc,
+// volta, lyric, attachment, memo, title block): a symbol owns the record of
+// its kind, a list of drawing elements rebuilt from that record on demand,
+// its place on the page, its colour, its note style, its hide level and the
+// layout facts the model writes into it. Beside it the drawing elements (one
+// filled or stroked path each, in millimetres), their plain form for handing
+// element lists around, and the small records every kind and the model
+// share: layout facts, attachment-buffer items, resize requests, spacing
+// facts and the meter-key-tempo triple.
+//
+// Geometry is in millimetres relative to the symbol's reference point; y
+// grows downwards.
+
+#include "MyUtils.GDIPlus.Graphics.h"
+#include "MyUtils.GDIPlus.Types.h"
+#include "MyUtils.Range.h"
+#include "Nvx4.ABC.ControlOptions.h"
+#include "Nvx4.ABC.SymbolRecords.h"
+#include "Nvx4.Basic.Common.h"
+#include "Nvx4.Basic.PureNote.h"
+#include "Nvx4.Basic.Types.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TNvx4Symbol;
+
+// ===========================================================================
+// Hide levels
+// ===========================================================================
+
+// The note elements a hide level draws in the hidden colour (bit i for
+// element i of TNvx4NoteElement).
+TNvx4NoteElementMask SymbolHideLevel_GetNoteElementMask(TNvx4SymbolHideLevel AHideLevel);
+// Whether the level hides a note as a whole (shlAll, shlNote).
+bool SymbolHideLevel_HidesNote(TNvx4SymbolHideLevel AHideLevel);
+// Whether the level hides another basic symbol as a whole (shlAll,
+// shlDurationExclude2, shlDigitOnly2, shlOther).
+bool SymbolHideLevel_HidesOtherBasicSymbol(TNvx4SymbolHideLevel AHideLevel);
+
+// ===========================================================================
+// Drawing elements and their plain form
+// ===========================================================================
+
+// Dashed strokes made from a path item always take these lengths (mm).
+constexpr float SymbolDash_LengthSolid = 1.2f;
+constexpr float SymbolDash_LengthGap = 0.9f;
+
+enum class TNvx4SymbolPathItemType : uint8_t { spitFill, spitStroke };
+
+// One element in plain form.
+struct TrecNvx4SymbolPathItem {
+    TNvx4SymbolPathItemType AType = TNvx4SymbolPathItemType::spitFill;
+    IGPGraphicsPath APath;
+    float PenWidth = 0;
+    bool bDashed = false;
+    float DashPatternLength_Solid = 0;
+    float DashPatternLength_Gap = 0;
+
+    // Fill of the path; the other fields keep their values.
+    void InitializeToFill(const IGPGraphicsPath& AAPath);
+    void InitializeToStroke_Solid(const IGPGraphicsPath& AAPath, float APenWidth);
+    void InitializeToStroke_Dashed(const IGPGraphicsPath& AAPath, float APenWidth, float ADashPatternLength_Solid,
+                                   float ADashPatternLength_Gap);
+    bool IsStroke() const { return AType == TNvx4SymbolPathItemType::spitStroke; }
+    bool IsDashed() const { return IsStroke() && bDashed; }
+};
+using TNvx4SymbolPathes = std::vector<TrecNvx4SymbolPathItem>;
+
+// AItems := one item of APath.
+void SymbolPathes_InitFill(const IGPGraphicsPath& APath, TNvx4SymbolPathes& AItems);
+void SymbolPathes_InitStroke_Solid(const IGPGraphicsPath& APath, TNvx4SymbolPathes& AItems, float APenWidth);
+void SymbolPathes_InitStroke_Dashed(const IGPGraphicsPath& APath, TNvx4SymbolPathes& AItems, float APenWidth);
+// Appends one item, only for a path with points.
+void SymbolPathes_AddFill(TNvx4SymbolPathes& AItems, const IGPGraphicsPath& APath);
+void SymbolPathes_AddStroke_Solid(TNvx4SymbolPathes& AItems, const IGPGraphicsPath& APath, float APenWidth);
+// Transforms every item's path in place (paths are shared, as handles are).
+void SymbolPathes_Transform(TNvx4SymbolPathes& AItems, const IGPMatrix& AMatrix);
+// A new path holding every item's path in order.
+void SymbolPathes_Join(const TNvx4SymbolPathes& AItems, IGPGraphicsPath& APath);
+
+// One drawing element. The Part's abstract GetBounds of an element is never
+// called by anything and is left out.
+class TNvx4SymbolElement {
+public:
+    virtual ~TNvx4SymbolElement() = default;
+    // The path's bounds without a pen; the zero rectangle without a path.
+    virtual void GetBlackBox(TGPRectF& ABlackBox) const = 0;
+    virtual void Draw(const IGPGraphics& g, TGPColor AColor) const = 0;
+    // Elements have no text form: empty, and nothing read.
+    virtual QString ToString() const { return QString(); }
+    virtual void FromString(const QString& str) {}
+    virtual void AddToSymbolPathes(TNvx4SymbolPathes& ASymbolPathes) const = 0;
+};
+using PNvx4SymbolElement = std::unique_ptr<TNvx4SymbolElement>;
+
+class TNvx4SymbolElementFillPath : public TNvx4SymbolElement {
+public:
+    // Keeps a clone of srcPath (nil for nil).
+    explicit TNvx4SymbolElementFillPath(const IGPGraphicsPath& srcPath);
+    const IGPGraphicsPath& GetPath() const { return FPath; }
+
+    void GetBlackBox(TGPRectF& ABlackBox) const override;
+    // Nothing without a path; else a winding fill.
+    void Draw(const IGPGraphics& g, TGPColor AColor) const override;
+    void AddToSymbolPathes(TNvx4SymbolPathes& ASymbolPathes) const override;
+
+private:
+    IGPGraphicsPath FPath;
+};
+
+class TNvx4SymbolElementStrokePath : public TNvx4SymbolElement {
+public:
+    // Keeps a clone of srcPath and the pen (lengths in mm).
+    TNvx4SymbolElementStrokePath(const IGPGraphicsPath& srcPath, float APenWidth, bool AbDashed,
+                                 float ADashPatternLength_Solid, float ADashPatternLength_Gap);
+    static std::unique_ptr<TNvx4SymbolElementStrokePath> Create_Solid(const IGPGraphicsPath& srcPath,
+                                                                      float APenWidth);
+    // Solid 1.2, gap 0.9.
+    static std::unique_ptr<TNvx4SymbolElementStrokePath> Create_Dashed(const IGPGraphicsPath& srcPath,
+                                                                       float APenWidth);
+    const IGPGraphicsPath& GetPath() const { return FPath; }
+    float GetPenWidth() const { return FPenWidth; }
+    void SetPenWidth(float AValue) { FPenWidth = AValue; }
+    bool GetbDashed() const { return FbDashed; }
+    float GetDashPatternLength_Solid() const { return FDashPatternLength_Solid; }
+    float GetDashPatternLength_Gap() const { return FDashPatternLength_Gap; }
+
+    void GetBlackBox(TGPRectF& ABlackBox) const override;
+    void Draw(const IGPGraphics& g, TGPColor AColor) const override;
+    void AddToSymbolPathes(TNvx4SymbolPathes& ASymbolPathes) const override;
+
+private:
+    IGPGraphicsPath FPath;
+    float FPenWidth = 0;
+    bool FbDashed = false;
+    float FDashPatternLength_Solid = 0;
+    float FDashPatternLength_Gap = 0;
+};
+
+// ===========================================================================
+// Shared records
+// ===========================================================================
+
+// Meter, key and tempo in force at a symbol.
+struct TrecNvx5MeterAndKeyAndTempo {
+    TrecNvx4Meter Meter;
+    TrecNvx4KeySignature Key;
+    float Tempo = 120.0f; // 0 or less: not set
+
+    // 4/4, the default key, 120.
+    void SetToDefault();
+    // 0/0, no key, tempo 0.
+    void SetToInvalid();
+    bool MeterIsValid() const { return Meter.IsValid(); }
+    bool KeyIsValid() const { return Key.IsValid(); }
+    bool TempoIsValid() const { return Tempo > 0; }
+    // Each invalid part becomes its default.
+    void Check();
+    // Each valid part of Another replaces this one's.
+    void Merge(const TrecNvx5MeterAndKeyAndTempo& Another);
+    // Equal meters and keys, tempos within 0.01.
+    bool SameWith(const TrecNvx5MeterAndKeyAndTempo& Another) const;
+};
+
+enum TNvx4ArcPassType : uint8_t { aptStart, aptEnd, aptPass };
+
+// How arcs meet a symbol: a set of TNvx4ArcPassType.
+struct TrecNvx4CalcInfo_Arc {
+    uint8_t PassTypes = 0;
+
+    void SetToDefault() { PassTypes = 0; }
+    bool Contains(TNvx4ArcPassType AType) const { return (PassTypes & (1u << AType)) != 0; }
+    void Include(TNvx4ArcPassType AType) { PassTypes = static_cast<uint8_t>(PassTypes | (1u << AType)); }
+    bool IsEmpty() const { return PassTypes == 0; }
+};
+
+struct TrecNvx4CalcInfo_DV {
+    float DV = 0; // quarters
+    float DVSumWithinMeasure_After = 0;
+    float DVSumWithinMeasure_Before = 0;
+    bool bAtFullBeat_After = false;
+    bool bAtFullBeat_Before = false;
+    float DVPosWithinSong = 0;
+
+    void SetToDefault() { *this = TrecNvx4CalcInfo_DV(); }
+};
+
+// Where an attach symbol hangs: the basic symbols (SourceIndex2 -1 when it
+// hangs on one).
+struct TrecNvx4CalcInfo_WhenAsAttachSymbol {
+    int32_t SourceIndex = -1;
+    int32_t SourceIndex2 = -1;
+    TGPPointF AttachPosxxx;
+
+    void SetToDefault() { *this = TrecNvx4CalcInfo_WhenAsAttachSymbol(); }
+    // From SourceIndex to SourceIndex2 in either order; the one symbol
+    // SourceIndex when there is no second.
+    TQkRange GetBasicIndexRange() const;
+};
+
+// Ink and layout bounds.
+struct TrecNvx4CalcInfo_BoundsInfo {
+    TGPRectF Black;
+    TGPRectF Layout;
+
+    void SetToDefault() { *this = TrecNvx4CalcInfo_BoundsInfo(); }
+    void MyOffset(const TGPPointF& AOffset);
+    void MyOffsetY(float AOffsetY);
+    // Each rectangle grown to take in APValue's (RectF_AddRect).
+    void MyUnion(const TrecNvx4CalcInfo_BoundsInfo& APValue, bool bNoHorz, bool bNoVert);
+};
+
+// Attach symbols of one kind at a symbol: their indexes in the attachment
+// buffer and the union of their bounds.
+struct TrecNvx4CalcInfo_AttachmentsInfoItem {
+    std::vector<int32_t> AttachIndexArray;
+    TrecNvx4CalcInfo_BoundsInfo Bounds;
+
+    void SetToDefault() { *this = TrecNvx4CalcInfo_AttachmentsInfoItem(); }
+    void AddAttachIndexToArray(int32_t AAttachIndex) { AttachIndexArray.push_back(AAttachIndex); }
+};
+
+struct TrecNvx4CalcInfo_AttachmentsInfo {
+    TrecNvx4CalcInfo_AttachmentsInfoItem Lyrics;
+    TrecNvx4CalcInfo_AttachmentsInfoItem Articulations;
+    TrecNvx4CalcInfo_AttachmentsInfoItem Arcs;
+    TrecNvx4CalcInfo_AttachmentsInfoItem FangZis;
+    TrecNvx4CalcInfo_AttachmentsInfoItem Attachments;
+
+    void SetToDefault() { *this = TrecNvx4CalcInfo_AttachmentsInfo(); }
+    // The five index arrays in field order.
+    std::vector<int32_t> GetAllAttachIndexArray() const;
+};
+
+enum TNvx4SymbolABCTextInfoType : uint8_t {
+    spwabtNone,
+    spwabtSectionVoice,
+    spwabtSectionLyrics,
+    spwabtSectionAttachments,
+    spwabtSectionPage,
+    spwabtReserved
+};
+
+// Where a symbol's text lies in the document. BufferIndex is read by aType
+// as the voice, verse, attachments or page buffer index.
+struct TrecNvx4CalcInfo_SymboABCTextInfo {
+    TNvx4SymbolABCTextInfoType aType = spwabtNone;
+    int32_t BufferIndex = 0;
+    int32_t SectionLyrics_VerseBufferPos = 0;
+
+    int32_t SectionVoice_BufferIndex() const { return BufferIndex; }
+    int32_t SectionLyrics_VerseBufferIndex() const { return BufferIndex; }
+    int32_t SectionAttachments_BufferIndex() const { return BufferIndex; }
+    int32_t SectionPage_BufferIndex() const { return BufferIndex; }
+
+    void InitializeForVoice(int32_t VoiceBufferIndex);
+    // The verse and the position in it.
+    void InitializeForLyrics(int32_t PrefixIndex, int32_t IndexWithinPrefix);
+    void InitializeForAttachments(int32_t AttachmentsBufferIndex);
+    void InitializeForPage(int32_t PageBufferIndex);
+    void SetToInvalid() { aType = spwabtNone; }
+    bool IsAttachments() const { return aType == spwabtSectionAttachments; }
+};
+
+// The layout facts the model writes into every symbol.
+struct TrecNvx4SymbolCalcInfo {
+    TrecNvx4SymbolBufferIndex SymbolBufferIndex{sbtBasic, 0};
+    std::vector<uint8_t> MidiNotes;
+    int32_t Key = 0;
+    TrecNvx4CalcInfo_Arc Arc;
+    TrecNvx4CalcInfo_DV DV;
+    TrecNvx4CalcInfo_WhenAsAttachSymbol InfoWhenAsAttachSymbol;
+    TrecNvx4CalcInfo_AttachmentsInfo AttachmentsInfo;
+    TrecNvx4CalcInfo_BoundsInfo Bounds_Self;
+    TrecNvx4CalcInfo_BoundsInfo Bounds_Total;
+    float ExtraBoundsForLyric_Left = 0;
+    float ExtraBoundsForLyric_Right = 0;
+    bool bIsLyricVerseStart = false;
+    TrecNvx4CalcInfo_SymboABCTextInfo SymbolABCTextInfo;
+    TrecNvx5MeterAndKeyAndTempo MeterAndKeyAndTempo;
+
+    // Everything but SymbolBufferIndex and Key.
+    void SetToDefault();
+    float GetArticulationsTop() const;
+    float GetArcsTop() const;
+    // Bounds_Self grown by every kind of attach symbol (the lyrics only
+    // vertically unless they occupy room), a return first given its fixed
+    // layout height, then widened for lyrics that stick out.
+    void Update_Bounds_Total(bool bLyricOcupy, bool bIsReturn);
+};
+
+// One attach symbol of the model's attachment buffer, which owns it.
+// Building the articulation and lyric symbols (InitializeForArticulation,
+// InitializeForLyric) belongs to those kinds' units.
+struct TrecNvx4AttachBufferItem {
+    std::unique_ptr<TNvx4Symbol> Symbol;
+    int32_t SourceIndex = -1;
+    int32_t SourceIndex2 = -1;
+    TGPPointF AttachOffset;
+
+    TrecNvx4AttachBufferItem();
+    TrecNvx4AttachBufferItem(TrecNvx4AttachBufferItem&&) noexcept;
+    TrecNvx4AttachBufferItem& operator=(TrecNvx4AttachBufferItem&&) noexcept;
+    ~TrecNvx4AttachBufferItem();
+
+    // Hangs on StartIndex alone, no offset; the symbol is released.
+    void Initialize(int32_t StartIndex);
+    void Initialize2_Full(int32_t StartIndex, int32_t EndIndex);
+    void Initialize2_Left(int32_t StartIndex, int32_t EndIndex) { Initialize2_Full(StartIndex, EndIndex); }
+    // The indexes swapped.
+    void Initialize2_Right(int32_t StartIndex, int32_t EndIndex);
+    // sbstNone without a symbol.
+    TNvx4SymbolType GetSymbolType() const;
+};
+
+enum TNvx4SymbolResizeType : uint8_t { srtToLeft, srtToRight, srtToTop, srtToBottom };
+
+struct TrecNvx4SymbolResizeInfo {
+    TNvx4SymbolResizeType ResizeType = srtToRight;
+    float LengthDelta = 0; // mm
+
+    void Initialize(TNvx4SymbolResizeType AResizeType, float ALengthDelta)
+    {
+        ResizeType = AResizeType;
+        LengthDelta = ALengthDelta;
+    }
+    void SetToDefault() { Initialize(srtToRight, 0); }
+    bool IsToLeft() const { return ResizeType == srtToLeft; }
+    bool IsToRight() const { return ResizeType == srtToRight; }
+    bool IsToTop() const { return ResizeType == srtToTop; }
+    bool IsValid() const { return LengthDelta != 0; }
+};
+
+// What the advance width of a symbol depends on: itself and the next one.
+struct TrecNvx4HorzSpacingInfoForGetAW {
+    TNvx4SymbolType ThisSymbol_Type = sbstNone;
+    TNvx4SymbolType NextSymbol_Type = sbstNone;
+    TNvx4Duration ThisSymbol_Duration = sdNone;
+    TNvx4Duration NextSymbol_Duration = sdNone;
+    float ThisSymbol_DV = 0;
+    float NextSymbol_DV = 0;
+    float ThisSymbol_RightWidth = 0;
+    float NextSymbol_LeftWidth = 0;
+    TrecNvx4NoteStyleIndex ThisSymbol_NoteStyleIndex;
+    TrecNvx4NoteStyleIndex NextSymbol_NoteStyleIndex;
+    float ThisSymbol_DigitWidth = 0;
+    bool ThisSymbol_bAtFullBeat_After = false;
+    bool NextSymbol_bWithLeftExtra = false;
+    bool ThisSymbol_WithRightlineAndRightlineSpacingIsNotLocked = false;
+
+    // Nothing when Symbol_This is nil; Symbol_Next may be nil (the last symbol).
+    void InitializeFromSymbol(TNvx4Symbol* Symbol_This, TNvx4Symbol* Symbol_Next);
+    // The coefficient at which the two symbols would touch; 0 without a digit width.
+    float GetAWCoefForNoGap() const;
+    bool IsInvalid() const { return ThisSymbol_Type == sbstNone; }
+    bool ThisSymbolIsNote() const { return ThisSymbol_Type == sbstNote; }
+    bool ThisSymbolIsReturn() const { return ThisSymbol_Type == sbstReturn; }
+    bool NextSymbolIsNote() const { return NextSymbol_Type == sbstNote; }
+    bool NextSymbolIsBarline() const { return NextSymbol_Type == sbstBarline; }
+    bool ThisSymbolIsLastSymbol() const { return NextSymbol_Type == sbstNone || NextSymbol_Type == sbstReturn; }
+    bool bAtFullBeat() const { return ThisSymbol_bAtFullBeat_After; }
+    bool IsWithRightLine() const { return Duration_WithRightLine(ThisSymbol_Duration); }
+    bool NextIsWithUnderline() const { return Duration_WithUnderline(NextSymbol_Duration); }
+};
+
+// The advance-width coefficient, in digit widths, of a note of ADV quarters
+// by the document's horizontal spacing. This is the model's
+// _GetAWCoefFromDV; it lives here so that symbols need not call the model.
+float SimpleBuffer_GetAWCoefFromDV(float ADV);
+
+// ===========================================================================
+// The symbol base class
+// ===========================================================================
+
+// What the base class reads of a kind's own record. The kinds are built on
+// this class, so it cannot name their records: each kind fills in, in its
+// constructor and before Create, the entries its record has. An empty entry
+// gives the rule for kinds without it. The tests receive the record address
+// (GetSymbolRecPtr).
+struct TrecNvx4SymbolRecordLinks {
+    using TRecordTest = bool (*)(const void* APSymbolRec);
+    using TRecordColor = TGPColor (*)(const void* APSymbolRec);
+
+    // The record's ControlOptions (note, barline, accompaniment marker,
+    // meter, text, return).
+    TrecNvx4SymbolControlOptions* ControlOptions = nullptr;
+    // The note's main note: its duration and right-line spacing.
+    TrecNvx4PureNote* MainNote = nullptr;
+    // The colour a memo, title block or attachment takes from its record at
+    // creation; without: the page foreground colour.
+    TRecordColor GetColor = nullptr;
+    // The record's bAutoColor; without: true.
+    TRecordTest IsAutoColor = nullptr;
+    // The record's own hidden state (an arc with a hidden arrow style, a
+    // hidden attached branch); without: the hide level's rule.
+    TRecordTest IsHided = nullptr;
+    // The attached text's overlay tests; without: false.
+    TRecordTest IsOverlay = nullptr;
+    TRecordTest IsFullOverlay = nullptr;
+    TRecordTest IsComplexPlay = nullptr;
+    // A note with an accidental or grace notes (room wanted on its left);
+    // without: false.
+    TRecordTest WithLeftExtra = nullptr;
+};
+
+// The alpha of hidden symbols when they are shown, and of a return's blue.
+constexpr uint8_t SymbolHiddenAlpha_Shown = 32;
+constexpr uint8_t SymbolReturnAlpha = 96;
+constexpr TGPColor SymbolReturnColor = MakeGPColor(SymbolReturnAlpha, 0, 0, 255);
+// The outline of a full-overlay attached text, mm.
+constexpr float SymbolOverlayOutlinePenWidth = 0.2f;
+
+// A kind derives from this class, adds its record as field SymbolRec and
+// overrides the eight working operations (slots 0 to 7 of the kinds) and the
+// destructor. Its constructor fills FRecordLinks and then calls Create with
+// the record to copy (virtual calls reach the kind only once its own
+// constructor runs, hence the two steps):
+//
+//     explicit TNvx4SymbolBarline(const TrecNvx4SymbolBarline* APRec)
+//     {
+//         FRecordLinks.ControlOptions = &SymbolRec.ControlOptions;
+//         Create(APRec);
+//     }
+//
+// The two further slots of the kinds are never called by anything and are
+// left out.
+class TNvx4Symbol {
+public:
+    virtual ~TNvx4Symbol();
+    TNvx4Symbol(const TNvx4Symbol&) = delete;
+    TNvx4Symbol& operator=(const TNvx4Symbol&) = delete;
+
+    // ---- the kind's record and type (slots 2 and 4) ----
+    virtual void* GetSymbolRecPtr() = 0;
+    const void* GetSymbolRecPtr() const { return const_cast<TNvx4Symbol*>(this)->GetSymbolRecPtr(); }
+    virtual TNvx4SymbolType GetSymbolType() const = 0;
+
+    // ---- kinds ----
+    bool IsBasicSymbol() const;
+    bool IsAttach() const;
+    bool IsAttachments() const;
+    bool IsPage() const;
+    bool IsNote() const { return GetSymbolType() == sbstNote; }
+    bool IsBarline() const { return GetSymbolType() == sbstBarline; }
+    bool IsArc() const { return GetSymbolType() == sbstArc; }
+    bool IsLyric() const { return GetSymbolType() == sbstLyric; }
+    bool IsAccompMarker() const { return GetSymbolType() == sbstAccompMarker; }
+    bool IsMeter() const { return GetSymbolType() == sbstMeter; }
+    bool IsArticulation() const { return GetSymbolType() == sbstArticulation; }
+    bool IsFangZi() const { return GetSymbolType() == sbstFangZi; }
+    bool IsText() const { return GetSymbolType() == sbstText; }
+    bool IsReturn() const { return GetSymbolType() == sbstReturn; }
+    bool IsAttachText() const { return GetSymbolType() == sbstAttachText; }
+    bool IsAttachFangZi() const { return GetSymbolType() == sbstAttachFangZi; }
+    bool IsAttachArc() const { return GetSymbolType() == sbstAttachArc; }
+    bool IsAttachDynamic() const { return GetSymbolType() == sbstAttachDynamic; }
+    bool IsAttachOften() const { return GetSymbolType() == sbstAttachOften; }
+    bool IsAttachExtend() const { return GetSymbolType() == sbstAttachExtend; }
+    bool IsAttachBranch() const { return GetSymbolType() == sbstAttachBranch; }
+    bool IsAttachBrace() const { return GetSymbolType() == sbstAttachBrace; }
+    bool IsMemo() const { return GetSymbolType() == sbstMemo; }
+    bool IsTitleBlock() const { return GetSymbolType() == sbstTitleBlock; }
+    bool IsNoteOrBarline() const { return IsNote() || IsBarline(); }
+    // Attached texts only, by their own tests.
+    bool IsOverlaySymbol() const;
+    bool IsFullOverlaySymbol() const;
+    bool IsComplexPlaySymbol() const;
+
+    // ---- elements ----
+    // Rebuilds the elements, black box and bounds when bForce or marked.
+    void Update(bool bForce);
+    // Adds the element (owned from now on) and marks the symbol.
+    void AddElement(PNvx4SymbolElement AElement);
+    // A fill element on a clone of APath.
+    void AddElement_FillPath(const IGPGraphicsPath& APath);
+    // Fill items as fill elements, stroke items as solid or dashed strokes
+    // (a dashed one always with the lengths 1.2 and 0.9).
+    void AddElementsFromSymbolPathes(const TNvx4SymbolPathes& ASymbolPathes);
+    TNvx4SymbolPathes GetSymbolPathes() const;
+    // Throws std::out_of_range outside the list.
+    TNvx4SymbolElement& ReadElement(int32_t Index) const;
+    int32_t ElementsCount() const { return static_cast<int32_t>(FElementList.size()); }
+
+    // ---- drawing ----
+    // Draws the elements scaled about the reference point and placed at Pos,
+    // in the colours of the highlight, hide level and display aids. Nothing
+    // without a graphics.
+    void Draw(const IGPGraphics& g, float ScaleX, float ScaleY);
+
+    // ---- place, colour, style ----
+    const TGPPointF& GetPos() const { return FPos; }
+    void SetPos(const TGPPointF& AValue) { FPos = AValue; }
+    TGPColor GetColor() const { return FColor; }
+    void SetColor(TGPColor AValue) { FColor = AValue; }
+    bool GetHighlighted() const { return FHighlighted; }
+    // Marks the symbol for update when the value changes and unmarks it when not.
+    void SetHighlighted(bool AValue);
+    bool GetNeedUpdate() const { return FNeedUpdate; }
+    void SetNeedUpdate(bool AValue) { FNeedUpdate = AValue; }
+    TNvx4NoteMainStyle GetMainStyle() const { return FMainStyle; }
+    void SetMainStyle(TNvx4NoteMainStyle AValue);
+    TNvx4NoteSubStyle GetSubStyle() const { return FSubStyle; }
+    void SetSubStyle(TNvx4NoteSubStyle AValue);
+    const TrecNvx4NoteStyleIndex& GetNoteStyleIndex() const { return FNoteStyleIndex; }
+    void SetNoteStyleIndex(const TrecNvx4NoteStyleIndex& AValue);
+    // The digit size of the style (MainStyle, SubStyle) and that style.
+    TGPSizeF GetDigitSize() const;
+    const TrecNvx4PureNoteStyle* GetPureNoteStylePtr() const;
+    void UpdateColorToDefault();
+    void UpdateStyleToDefault();
+    void UpdateColorAndStyleToDefault();
+    bool IsAutoColor() const;
+
+    // ---- advance width ----
+    float GetAWCoef() const { return FAWCoef; }
+    // A note whose right-line spacing is not locked respaces its right lines
+    // (or its first right dot) for the new coefficient.
+    void SetAWCoef(float Value);
+    // Millimetres: digit width x AWCoef. Setting it needs a digit width.
+    float GetAW() const;
+    void SetAW(float AValue);
+    void ZoomAWCoef(float ZoomFactor);
+    bool GetAWCoefIsLocked() const;
+    void SetAWCoefIsLocked(bool Value);
+
+    // ---- hiding ----
+    TNvx4SymbolHideLevel GetHideLevel() const;
+    void SetHideLevel(TNvx4SymbolHideLevel AValue);
+    bool GetHided() const;
+
+    // ---- bounds (cached; an empty rectangle is computed anew) ----
+    TGPRectF GetBounds();
+    TGPRectF GetBlackBox();
+    TGPRectF GetBoundsWithPos();
+    TGPRectF GetBlackBoxWithPos();
+    float GetLeftWidth() const { return -CalcInfo.Bounds_Total.Layout.X; }
+    float GetRightWidth() const { return CalcInfo.Bounds_Total.Layout.GetRight(); }
+    float GetRightPos_Self() { return GetBoundsWithPos().GetRight(); }
+    float GetRightPos_Total() const { return FPos.X + GetRightWidth(); }
+    float GetNextSymbolRefPosX() const { return FPos.X + GetAW(); }
+
+    // ---- record facts ----
+    // The record's control options for the six basic kinds, else nullptr.
+    TrecNvx4SymbolControlOptions* GetControlOptionsPtr() const;
+    // The note's duration (sdNone read as a quarter); sdNone for other kinds.
+    TNvx4Duration GetDuration() const;
+    float GetDV() const { return CalcInfo.DV.DV; }
+    TGPRectF GetLyricBounds() const { return CalcInfo.AttachmentsInfo.Lyrics.Bounds.Layout; }
+    bool WithLyric() const { return !CalcInfo.AttachmentsInfo.Lyrics.AttachIndexArray.empty(); }
+    bool WithUnderline() const;
+    bool WithRightline() const;
+    bool WithRightDot() const;
+    // A note with an accidental or grace notes.
+    bool WithLeftExtra() const;
+
+    bool bWithinSymbolEditStatus = false;
+    bool bWithinAttachBranch = false;
+    bool bWithinAttachBranchAndForceSubStyle = false;
+    TrecNvx4ABCAttachmentsInfoWithinSectionVoice ABCAttachmentsInfo;
+    TrecNvx4SymbolCalcInfo CalcInfo;
+
+protected:
+    // Step one of the creation: the element list and default layout facts.
+    TNvx4Symbol();
+    // The rest of the creation, called once by the kind's constructor: the
+    // colour, the record copied in (slot 3), the advance width and, for a
+    // note, its locked right-line spacing.
+    void Create(const void* APSymbolRec);
+
+    // ---- the kind's working operations (slots 0, 1, 3, 5, 6, 7) ----
+    // The layout bounds from the record, without building paths.
+    virtual void CalcBounds(TGPRectF& ABounds) = 0;
+    // Builds the elements with AddElement, AddElement_FillPath or
+    // AddElementsFromSymbolPathes.
+    virtual void CreateElements() = 0;
+    // Copies a whole record of the kind into SymbolRec.
+    virtual void CopySymbolRecFrom(const void* APSymbolRec) = 0;
+    // The style changed: the kind stores it into its record.
+    virtual void NoteStyleIndexChanged(const TrecNvx4NoteStyleIndex& AValue) = 0;
+    virtual void MainStyleChanged(TNvx4NoteMainStyle AValue) = 0;
+    virtual void SubStyleChanged(TNvx4NoteSubStyle AValue) = 0;
+
+    TrecNvx4SymbolRecordLinks FRecordLinks;
+    bool FHideForNonBasicSymbol = false;
+
+private:
+    // The colours of one drawing.
+    struct TDrawColors {
+        TGPColor Background = 0;
+        TGPColor Normal = 0;
+        TGPColor Hidden = 0;
+    };
+    TDrawColors NoteDrawColors() const;
+    TDrawColors OtherDrawColors() const;
+    void DrawNoteElements(const IGPGraphics& g, const TDrawColors& AColors);
+    void DrawOtherElements(const IGPGraphics& g, const TDrawColors& AColors);
+    // The note's right-line spacing locked in its control options, copied
+    // into its main note.
+    void CopyLockedRightLineSpacing();
+    bool RightLineSpacingIsLocked() const;
+
+    TGPRectF FBounds;
+    TGPRectF FBlackBox;
+    std::vector<PNvx4SymbolElement> FElementList;
+    TGPPointF FPos;
+    TGPColor FColor = 0;
+    bool FHighlighted = false;
+    float FAWCoef = 0;
+    TNvx4NoteMainStyle FMainStyle = 0;
+    TNvx4NoteSubStyle FSubStyle = nssNormal;
+    TrecNvx4NoteStyleIndex FNoteStyleIndex;
+    bool FNeedUpdate = true;
+    bool FbCreated = false;
+};
+using PNvx4Symbol = std::unique_ptr<TNvx4Symbol>;
