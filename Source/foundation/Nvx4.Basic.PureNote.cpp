@@ -85,58 +85,35 @@ void AddLine(const IGPGraphics& g, TNvx4MusicFont* AFont, const IGPGraphicsPath&
         APath->AddPath(AFont->CreateScriptLine_Horz(g, ARect), false);
 }
 
-IGPGraphicsPath NilWhenEmpty(const IGPGraphicsPath& APath)
-{
-    return TQkGDIPlusPath::PathIsEmpty(APath) ? nullptr : APath;
-}
+using TAddMark = void (*)(const IGPGraphics&, TNvx4MusicFont*, const IGPGraphicsPath&, const TGPRectF&, bool);
 
-IGPGraphicsPath OctaveDotsPath(const IGPGraphics& g, TNvx4MusicFont* AFont, const TrecNvx4PureNote& ANote,
-                               bool bScript)
+// One path of ACount marks (dots or lines), mark i in ABoundsOf(i); nil
+// without marks.
+template <typename TBoundsOf>
+IGPGraphicsPath MarksPath(const IGPGraphics& g, TNvx4MusicFont* AFont, bool bScript, TAddMark AAddMark,
+                          int32_t ACount, const TBoundsOf& ABoundsOf)
 {
-    const TrecNvx4PureNoteStyle& style = *ANote.GetStylePtr();
-    const bool bHigh = ANote.MusicNote.Pitch.Octave > 0;
-    const int32_t count = ANote.GetOctaveDotCount();
-    const int32_t underlines = ANote.GetUnderlineCount();
+    if (ACount <= 0)
+        return nullptr;
     IGPGraphicsPath path = TGPGraphicsPath::Create(FillModeAlternate);
-    for (int32_t i = 0; i < count; ++i) {
-        TGPRectF square = bHigh ? style.GetBounds_OctaveDotHigh(i) : style.GetBounds_OctaveDotLow(i, underlines);
-        if (bScript) {
-            // Shrunk about its top-left corner.
-            square.Width *= PureNote_ScriptOctaveDotScale;
-            square.Height *= PureNote_ScriptOctaveDotScale;
-        }
-        AddDot(g, AFont, path, square, bScript);
-    }
-    return NilWhenEmpty(path);
+    for (int32_t i = 0; i < ACount; ++i)
+        AAddMark(g, AFont, path, ABoundsOf(i), bScript);
+    return TQkGDIPlusPath::PathIsEmpty(path) ? nullptr : path;
 }
 
-IGPGraphicsPath UnderlinesPath(const IGPGraphics& g, TNvx4MusicFont* AFont, const TrecNvx4PureNote& ANote,
-                               bool bScript)
+// The square of octave dot i: above the digit for a high note, else below
+// its underlines; a script dot takes 0.7 of it about its top-left corner.
+TGPRectF OctaveDotSquare(const TrecNvx4PureNote& ANote, int32_t AIndex, bool bScript)
 {
     const TrecNvx4PureNoteStyle& style = *ANote.GetStylePtr();
-    const int32_t dots = ANote.GetRightDotCount();
-    IGPGraphicsPath path = TGPGraphicsPath::Create();
-    for (int32_t i = 0; i < ANote.GetUnderlineCount(); ++i)
-        AddLine(g, AFont, path, style.GetBounds_Underline(i, dots), bScript);
-    return NilWhenEmpty(path);
-}
-
-IGPGraphicsPath RightDotsPath(const IGPGraphics& g, TNvx4MusicFont* AFont, const TrecNvx4PureNote& ANote,
-                              bool bScript)
-{
-    IGPGraphicsPath path = TGPGraphicsPath::Create();
-    for (int32_t i = 0; i < ANote.GetRightDotCount(); ++i)
-        AddDot(g, AFont, path, ANote.GetBounds_RightDot(i), bScript);
-    return NilWhenEmpty(path);
-}
-
-IGPGraphicsPath RightLinesPath(const IGPGraphics& g, TNvx4MusicFont* AFont, const TrecNvx4PureNote& ANote,
-                               bool bScript)
-{
-    IGPGraphicsPath path = TGPGraphicsPath::Create();
-    for (int32_t i = 0; i < ANote.GetRightLineCount(); ++i)
-        AddLine(g, AFont, path, ANote.GetBounds_RightLine(i), bScript);
-    return NilWhenEmpty(path);
+    TGPRectF square = ANote.MusicNote.Pitch.Octave > 0
+                          ? style.GetBounds_OctaveDotHigh(AIndex)
+                          : style.GetBounds_OctaveDotLow(AIndex, ANote.GetUnderlineCount());
+    if (bScript) {
+        square.Width *= PureNote_ScriptOctaveDotScale;
+        square.Height *= PureNote_ScriptOctaveDotScale;
+    }
+    return square;
 }
 
 } // namespace
@@ -371,13 +348,18 @@ void PureNote_CreateElementPaths(const IGPGraphics& g, const TrecNvx4PureNote* A
     if (font && wanted(pneAccidental))
         Paths[pneAccidental] = AccidentalPath(g, *font, note);
     if (wanted(pneOctaveDots))
-        Paths[pneOctaveDots] = OctaveDotsPath(g, font, note, bScript);
+        Paths[pneOctaveDots] = MarksPath(g, font, bScript, AddDot, note.GetOctaveDotCount(),
+                                         [&](int32_t i) { return OctaveDotSquare(note, i, bScript); });
     if (wanted(pneUnderlines))
-        Paths[pneUnderlines] = UnderlinesPath(g, font, note, bScript);
+        Paths[pneUnderlines] = MarksPath(g, font, bScript, AddLine, note.GetUnderlineCount(), [&](int32_t i) {
+            return note.GetStylePtr()->GetBounds_Underline(i, note.GetRightDotCount());
+        });
     if (wanted(pneRightDots))
-        Paths[pneRightDots] = RightDotsPath(g, font, note, bScript);
+        Paths[pneRightDots] = MarksPath(g, font, bScript, AddDot, note.GetRightDotCount(),
+                                        [&](int32_t i) { return note.GetBounds_RightDot(i); });
     if (wanted(pneRightLines))
-        Paths[pneRightLines] = RightLinesPath(g, font, note, bScript);
+        Paths[pneRightLines] = MarksPath(g, font, bScript, AddLine, note.GetRightLineCount(),
+                                         [&](int32_t i) { return note.GetBounds_RightLine(i); });
     // Grace notes belong to the note symbol.
 
     if (note.GetStylePtr()->GetbItalic())

@@ -18,6 +18,7 @@
 #include "Nvx4.ABC.ControlOptions.h"
 #include "Nvx4.ABC.SymbolRecords.h"
 #include "Nvx4.Basic.Common.h"
+#include "Nvx4.Basic.Pitches.h"
 #include "Nvx4.Basic.PureNote.h"
 #include "Nvx4.Basic.Types.h"
 
@@ -270,7 +271,7 @@ struct TrecNvx4CalcInfo_SymboABCTextInfo {
 // The layout facts the model writes into every symbol.
 struct TrecNvx4SymbolCalcInfo {
     TrecNvx4SymbolBufferIndex SymbolBufferIndex{sbtBasic, 0};
-    std::vector<uint8_t> MidiNotes;
+    TNvx4MidiNoteArray MidiNotes;
     int32_t Key = 0;
     TrecNvx4CalcInfo_Arc Arc;
     TrecNvx4CalcInfo_DV DV;
@@ -380,8 +381,8 @@ float SimpleBuffer_GetAWCoefFromDV(float ADV);
 // What the base class reads of a kind's own record. The kinds are built on
 // this class, so it cannot name their records: each kind fills in, in its
 // constructor and before Create, the entries its record has. An empty entry
-// gives the rule for kinds without it. The tests receive the record address
-// (GetSymbolRecPtr).
+// gives the rule for kinds without it. Each function receives the record's
+// address (GetSymbolRecPtr).
 struct TrecNvx4SymbolRecordLinks {
     using TRecordTest = bool (*)(const void* APSymbolRec);
     using TRecordColor = TGPColor (*)(const void* APSymbolRec);
