@@ -102,7 +102,7 @@ struct TrecNvx4ABCAttachmentsInfoWithinSectionVoice {
 
 // One arc as the model lays it out: the basic symbols it spans, the depths
 // of its start and end, what its start says, and the attach symbols drawn
-// for it (a wrapped arc has a left and a right piece).
+// for it (a wrapped arc has a left and a right segment).
 struct TrecNvx4ArcInfoItem {
     TQkRange BasicIndexRange;
     int32_t Depth_Start = -1;
