@@ -58,6 +58,15 @@ void TrecNvx4ABCParseInfo_Note::SetToInvalid()
     ArcEndings.SetToInvalid();
 }
 
+void TrecNvx4ABCParseInfo_Note::ToSymbolRecNote(TrecNvx4SymbolNote& Rec) const
+{
+    Rec.SetToDefault();
+    Rec.SetDuration(Duration.Value);
+    Rec.SetPitches_Main(Pitches.Value, true);
+    Rec.SetGrace(Grace.Value);
+    Rec.ControlOptions = ControlOptions.Value;
+}
+
 // ---------------------------------------------------------------------------
 // Character classes
 
@@ -668,11 +677,29 @@ PNvx4ABCParseInfo_BasicSymbol ABC_ParseBasicSymbol_Note(const QString& Text, con
     return std::move(spare);
 }
 
+namespace {
+
+bool ParseWholeTextAsNote(const QString& Text, TrecNvx4ABCParseInfo_Note& Info)
+{
+    int32_t end = -1;
+    return ABC_Parse_Note(Text, TQkRange::Create(0, static_cast<int32_t>(Text.size())), Info, end);
+}
+
+} // namespace
+
+bool ABC_TextToSymbolNote(const QString& Text, TrecNvx4SymbolNote& Note)
+{
+    TrecNvx4ABCParseInfo_Note info;
+    if (!ParseWholeTextAsNote(Text, info))
+        return false;
+    info.ToSymbolRecNote(Note);
+    return true;
+}
+
 TNvx4PitchArray Pitches_FromABCText(const QString& Text)
 {
     TrecNvx4ABCParseInfo_Note info;
-    int32_t end = -1;
-    if (!ABC_Parse_Note(Text, TQkRange::Create(0, static_cast<int32_t>(Text.size())), info, end))
+    if (!ParseWholeTextAsNote(Text, info))
         return {};
     return info.Pitches.Value;
 }

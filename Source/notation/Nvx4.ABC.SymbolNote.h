@@ -14,6 +14,7 @@
 
 #include "MyUtils.Range.h"
 #include "Nvx4.ABC.SymbolCommon.h"
+#include "Nvx4.ABC.SymbolNoteRecord.h"
 #include "Nvx4.ABC.SymbolRecords.h"
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.Pitches.h"
@@ -89,6 +90,10 @@ struct TrecNvx4ABCParseInfo_Note : TrecNvx4ABCParseInfo_BasicSymbol {
 
     void SetToInvalid();
     bool IsValid() const { return Header.IsValid(); }
+    // The note record of what was read: the duration, the pitches as a
+    // chord sorted from the lowest up, the grace pitches (before the note,
+    // sixteenths) and the control options. Value2 of the grace group is not used.
+    void ToSymbolRecNote(TrecNvx4SymbolNote& Rec) const;
 };
 
 // ---- The pitch reader's working record ----
@@ -173,6 +178,10 @@ bool ABC_Parse_Note(const QString& Text, const TQkRange& Range, TrecNvx4ABCParse
 // written, or nullptr when no note reads.
 PNvx4ABCParseInfo_BasicSymbol ABC_ParseBasicSymbol_Note(const QString& Text, const TQkRange& Range,
                                                         int32_t& EndIndex);
+
+// The whole text read as one note (characters after it are not checked);
+// a note without a written duration keeps sdNone.
+bool ABC_TextToSymbolNote(const QString& Text, TrecNvx4SymbolNote& Note);
 
 // The pitches of the whole text read as one note; empty when it is no note.
 TNvx4PitchArray Pitches_FromABCText(const QString& Text);

@@ -58,3 +58,14 @@ QString GracePitches_ToABCText(const TNvx4PitchArray& APitches)
 {
     return APitches.empty() ? QString() : Pitches_ToABCText_Grace(APitches);
 }
+
+QString SymbolNote_PitchToABCText(const TrecNvx4SymbolNote& ANote)
+{
+    return ANote.IsChord() ? ChordPitches_ToABCText(ANote.ChordNote.Pitches)
+                           : Pitch_ToABCText(ANote.GetMainNotePitch());
+}
+
+QString SymbolNote_GraceToABCText(const TrecNvx4SymbolNote& ANote)
+{
+    return GracePitches_ToABCText(ANote.GraceNote.Pitches);
+}

@@ -3,6 +3,7 @@
 // always has one spelling. Every reader reads back what these write.
 
 #include "MyUtils.GDIPlus.Types.h"
+#include "Nvx4.ABC.SymbolNoteRecord.h"
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.Pitches.h"
 #include "Nvx4.Basic.Types.h"
@@ -35,3 +36,7 @@ QString MusicPureNote_ToABCText(const TrecNvx4MusicPureNote& ANote);
 QString ChordPitches_ToABCText(const TNvx4PitchArray& APitches);
 // Empty for no pitches, else "{" + the pitches + "}".
 QString GracePitches_ToABCText(const TNvx4PitchArray& APitches);
+// The pitch part of a note: the chord when it is one, else the main pitch.
+QString SymbolNote_PitchToABCText(const TrecNvx4SymbolNote& ANote);
+// The grace part of a note: empty, or its grace pitches in braces.
+QString SymbolNote_GraceToABCText(const TrecNvx4SymbolNote& ANote);

@@ -296,8 +296,8 @@ struct TrecNvx4SymbolCalcInfo {
 };
 
 // One attach symbol of the model's attachment buffer, which owns it.
-// Building the articulation and lyric symbols (InitializeForArticulation,
-// InitializeForLyric) belongs to those kinds' units.
+// Building the articulation and lyric symbols belongs to those kinds' units
+// (InitializeForArticulation is defined with the articulation symbol).
 struct TrecNvx4AttachBufferItem {
     std::unique_ptr<TNvx4Symbol> Symbol;
     int32_t SourceIndex = -1;
@@ -315,6 +315,9 @@ struct TrecNvx4AttachBufferItem {
     void Initialize2_Left(int32_t StartIndex, int32_t EndIndex) { Initialize2_Full(StartIndex, EndIndex); }
     // The indexes swapped.
     void Initialize2_Right(int32_t StartIndex, int32_t EndIndex);
+    // Hangs on ASourceIndex: a new articulation symbol of the mark at the
+    // document's scale for it, default colour and style, updated.
+    void InitializeForArticulation(int32_t ASourceIndex, TNvx4Articulation AArticulation);
     // sbstNone without a symbol.
     TNvx4SymbolType GetSymbolType() const;
 };

@@ -1,0 +1,75 @@
+#include "Nvx4.Symbol.Articulation.h"
+
+#include "Nvx4.Basic.CoreFont.h"
+#include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Basic.MusicFont.h"
+
+#include <memory>
+
+namespace {
+
+// The catalogue rows of the marks follow the articulations' order.
+constexpr int32_t FirstArticulationRow = 5;
+
+} // namespace
+
+void TrecNvx4SymbolArticulation::Initialize(TNvx4Articulation AArticulation, float AScale)
+{
+    SetToDefault();
+    Articulation = AArticulation;
+    Scale = AScale;
+}
+
+TNvx4SymbolArticulation::TNvx4SymbolArticulation(TNvx4Articulation AArticulation, float AScale)
+{
+    TrecNvx4SymbolArticulation rec;
+    rec.Initialize(AArticulation, AScale);
+    Create(&rec);
+}
+
+TNvx4SymbolArticulation::~TNvx4SymbolArticulation() = default;
+
+void TNvx4SymbolArticulation::CalcBounds(TGPRectF& ABounds) { ABounds = GetBlackBox(); }
+
+void TNvx4SymbolArticulation::CreateElements()
+{
+    IGPGraphicsPath path;
+    TNvx4MusicFont* font = GMusicFont().get();
+    if (font && SymbolRec.Articulation < ArticulationCount) {
+        TGPRectF bounds;
+        path = font->CreatePath_CoreFont_Char(
+            DestGraphics_Get(), &CoreFont_GetSymbolInfoItem(FirstArticulationRow + SymbolRec.Articulation),
+            SymbolRec.GetDigitSize(), SymbolRec.Scale, bounds, false);
+    }
+    AddElement_FillPath(path);
+}
+
+void TNvx4SymbolArticulation::CopySymbolRecFrom(const void* APSymbolRec)
+{
+    SymbolRec = *static_cast<const TrecNvx4SymbolArticulation*>(APSymbolRec);
+}
+
+void TNvx4SymbolArticulation::NoteStyleIndexChanged(const TrecNvx4NoteStyleIndex& AValue)
+{
+    SymbolRec.NoteStyleIndex = AValue;
+}
+
+void TNvx4SymbolArticulation::MainStyleChanged(TNvx4NoteMainStyle AValue)
+{
+    SymbolRec.NoteStyleIndex.MainStyle = AValue;
+}
+
+void TNvx4SymbolArticulation::SubStyleChanged(TNvx4NoteSubStyle AValue)
+{
+    SymbolRec.NoteStyleIndex.SubStyle = AValue;
+}
+
+// Declared with the attachment-buffer item; built here with its symbol.
+void TrecNvx4AttachBufferItem::InitializeForArticulation(int32_t ASourceIndex, TNvx4Articulation AArticulation)
+{
+    Initialize(ASourceIndex);
+    Symbol = std::make_unique<TNvx4SymbolArticulation>(AArticulation,
+                                                        GetDocOptions().GetArticulationScale(AArticulation));
+    Symbol->UpdateColorAndStyleToDefault();
+    Symbol->Update(true);
+}
