@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <algorithm>
 #include <functional>
 
 inline QImage MakeWhiteCanvas(int AWidth, int AHeight)
@@ -49,6 +50,20 @@ inline int CountInkRuns(const QImage& AImage, int ARow)
     bool bIn = false;
     for (int x = 0; x < AImage.width(); ++x) {
         const bool bInk = IsInk(AImage.pixel(x, ARow));
+        if (bInk && !bIn)
+            ++runs;
+        bIn = bInk;
+    }
+    return runs;
+}
+
+// Number of separate inked runs down one column, between two rows (inclusive).
+inline int CountInkRunsInColumn(const QImage& AImage, int AColumn, int AFromRow, int AToRow)
+{
+    int runs = 0;
+    bool bIn = false;
+    for (int y = std::max(AFromRow, 0); y <= std::min(AToRow, AImage.height() - 1); ++y) {
+        const bool bInk = IsInk(AImage.pixel(AColumn, y));
         if (bInk && !bIn)
             ++runs;
         bIn = bInk;
