@@ -1,11 +1,17 @@
-// area: notation
+// area: symbols
 // Reading the notes of a voice into parse-info records, as every compile
-// does before the symbols are created from them.
+// does, and creating their symbols with their drawing elements from them.
+#include "BenchMain.h"
 #include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.ABC.DocumentFile.h"
 #include "Nvx4.ABC.SymbolNote.h"
+#include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Basic.MusicFont.h"
+#include "Nvx4.Basic.PureNoteStyle.h"
+#include "Nvx4.Symbol.Note.h"
 
-#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -75,11 +81,44 @@ void BM_ReadNotesOnly(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(noteRanges.size()));
 }
 
+// A compile's first steps for the notes: the document scanned into records,
+// then every note's symbol created from its record and updated (its seven
+// drawing elements built on a measuring target, as the model does).
+void BM_ScanNotesAndCreateSymbols(benchmark::State& state)
+{
+    const int notes = static_cast<int>(state.range(0));
+    const QString text = GenerateNotes(notes);
+    GetDocOptions().SetToDefault();
+    RebuildPureNoteStyles();
+    GMusicFont() = std::make_unique<TNvx4MusicFont>();
+    MusicFont_SetDefaultFontInfos();
+    TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
+    std::vector<PNvx4SymbolNote> symbols;
+    symbols.reserve(static_cast<size_t>(notes));
+    for (auto _ : state) {
+        symbols.clear();
+        TNvx4ABCBuffer buffer(text);
+        for (const auto& record : buffer.Section_Voice.Buffer) {
+            if (record->Header.aType != pitNote)
+                continue;
+            symbols.push_back(ABC_CreateSymbol_Note(static_cast<const TrecNvx4ABCParseInfo_Note&>(*record)));
+            symbols.back()->Update(true);
+        }
+        benchmark::DoNotOptimize(symbols.data());
+    }
+    if (static_cast<int>(symbols.size()) != notes)
+        state.SkipWithError("not every note became a symbol");
+    symbols.clear();
+    GMusicFont().reset();
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * notes);
+}
+
 } // namespace
 
 // items_per_second is notes per second; the two sizes show whether the
-// reading stays linear.
+// reading and the symbol creation stay linear.
 BENCHMARK(BM_ScanNotes)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadNotesOnly)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanNotesAndCreateSymbols)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarksWithGui(argc, argv); }

@@ -650,10 +650,106 @@ void TGPGraphicsPath::Widen(const IGPPen& APen, const IGPMatrix& AMatrix, float 
     AddQPainterPath(outline);
 }
 
+namespace {
+
+// The smallest rectangle holding the points added to it, in double precision.
+class TBoundsAccumulator {
+public:
+    void Add(double X, double Y)
+    {
+        FMinX = std::min(FMinX, X);
+        FMinY = std::min(FMinY, Y);
+        FMaxX = std::max(FMaxX, X);
+        FMaxY = std::max(FMaxY, Y);
+    }
+    void Add(const TGPPointF& P) { Add(P.X, P.Y); }
+    // The cubic curve's end points and its turning points between them.
+    void AddBezier(const TGPPointF& P0, const TGPPointF& P1, const TGPPointF& P2, const TGPPointF& P3)
+    {
+        Add(P0);
+        Add(P3);
+        double ts[4];
+        int count = TurningPoints(P0.X, P1.X, P2.X, P3.X, ts);
+        count += TurningPoints(P0.Y, P1.Y, P2.Y, P3.Y, ts + count);
+        for (int k = 0; k < count; ++k) {
+            const double t = ts[k], u = 1 - t;
+            const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+            Add(a * P0.X + b * P1.X + c * P2.X + d * P3.X, a * P0.Y + b * P1.Y + c * P2.Y + d * P3.Y);
+        }
+    }
+    TGPRectF Rect() const
+    {
+        return TGPRectF(QRectF(QPointF(FMinX, FMinY), QPointF(FMaxX, FMaxY)));
+    }
+
+private:
+    // The t in (0, 1) where the derivative of one coordinate vanishes.
+    static int TurningPoints(double p0, double p1, double p2, double p3, double* ts)
+    {
+        const double a = -p0 + 3 * p1 - 3 * p2 + p3;
+        const double b = 2 * (p0 - 2 * p1 + p2);
+        const double c = p1 - p0;
+        int count = 0;
+        const auto keep = [&](double t) {
+            if (t > 0 && t < 1)
+                ts[count++] = t;
+        };
+        if (std::abs(a) < 1e-12) {
+            if (std::abs(b) > 1e-12)
+                keep(-c / b);
+            return count;
+        }
+        const double disc = b * b - 4 * a * c;
+        if (disc < 0)
+            return 0;
+        const double root = std::sqrt(disc);
+        keep((-b + root) / (2 * a));
+        keep((-b - root) / (2 * a));
+        return count;
+    }
+
+    double FMinX = 1e300, FMinY = 1e300, FMaxX = -1e300, FMaxY = -1e300;
+};
+
+} // namespace
+
+// Read straight from the points, the same figures as ToQPainterPath: a start
+// point followed by another start point is dropped, as a Qt path drops a
+// move that another move follows.
+TGPRectF TGPGraphicsPath::PointsBounds() const
+{
+    TBoundsAccumulator bounds;
+    const size_t n = FPoints.size();
+    const TGPPointF* pendingStart = nullptr;
+    const auto flushStart = [&] {
+        if (pendingStart)
+            bounds.Add(*pendingStart);
+        pendingStart = nullptr;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t kind = FTypes[i] & PathPointTypePathTypeMask;
+        if (kind == PathPointTypeStart || i == 0) {
+            pendingStart = &FPoints[i];
+        } else if (kind == PathPointTypeBezier && i + 2 < n) {
+            flushStart();
+            bounds.AddBezier(FPoints[i - 1], FPoints[i], FPoints[i + 1], FPoints[i + 2]);
+            i += 2;
+        } else {
+            flushStart();
+            bounds.Add(FPoints[i]);
+        }
+    }
+    flushStart();
+    return bounds.Rect();
+}
+
 TGPRectF TGPGraphicsPath::GetBounds(const IGPMatrix& AMatrix, const IGPPen& APen) const
 {
     if (FPoints.empty())
         return {};
+    // Every symbol measures the ink of its paths: no Qt path for that.
+    if (!AMatrix && !APen)
+        return PointsBounds();
     QPainterPath p = ToQPainterPath();
     if (AMatrix)
         p = AMatrix->ToQTransform().map(p);

@@ -218,6 +218,8 @@ public:
 
 private:
     void AppendPoint(const TGPPointF& APt, uint8_t AType);
+    // The tight bounds without a matrix or a pen.
+    TGPRectF PointsBounds() const;
     // Begins a new figure at APt or continues the open one with a line to it.
     void ContinueFigureAt(const TGPPointF& APt);
     void AddSeparateFigures(const QPainterPath& AFigure);

@@ -158,6 +158,13 @@ TNvx4SymbolElementFillPath::TNvx4SymbolElementFillPath(const IGPGraphicsPath& sr
 {
 }
 
+std::unique_ptr<TNvx4SymbolElementFillPath> TNvx4SymbolElementFillPath::Create_Adopting(IGPGraphicsPath APath)
+{
+    std::unique_ptr<TNvx4SymbolElementFillPath> element(new TNvx4SymbolElementFillPath());
+    element->FPath = std::move(APath);
+    return element;
+}
+
 void TNvx4SymbolElementFillPath::GetBlackBox(TGPRectF& ABlackBox) const { PathBlackBox(FPath, ABlackBox); }
 
 void TNvx4SymbolElementFillPath::Draw(const IGPGraphics& g, TGPColor AColor) const

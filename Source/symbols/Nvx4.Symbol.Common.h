@@ -103,6 +103,9 @@ class TNvx4SymbolElementFillPath : public TNvx4SymbolElement {
 public:
     // Keeps a clone of srcPath (nil for nil).
     explicit TNvx4SymbolElementFillPath(const IGPGraphicsPath& srcPath);
+    // Keeps APath itself: for a path built for this element alone, which
+    // nothing changes afterwards (saves a copy of every point).
+    static std::unique_ptr<TNvx4SymbolElementFillPath> Create_Adopting(IGPGraphicsPath APath);
     const IGPGraphicsPath& GetPath() const { return FPath; }
 
     void GetBlackBox(TGPRectF& ABlackBox) const override;
@@ -111,6 +114,8 @@ public:
     void AddToSymbolPathes(TNvx4SymbolPathes& ASymbolPathes) const override;
 
 private:
+    TNvx4SymbolElementFillPath() = default;
+
     IGPGraphicsPath FPath;
 };
 
@@ -575,6 +580,9 @@ protected:
     // colour, the record copied in (slot 3), the advance width and, for a
     // note, its locked right-line spacing.
     void Create(const void* APSymbolRec);
+
+    // Room for ACount elements, for a kind that knows how many it builds.
+    void ReserveElements(int32_t ACount) { FElementList.reserve(static_cast<size_t>(ACount)); }
 
     // ---- the kind's working operations (slots 0, 1, 3, 5, 6, 7) ----
     // The layout bounds from the record, without building paths.

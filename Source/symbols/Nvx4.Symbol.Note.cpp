@@ -207,12 +207,23 @@ TGPRectF SymbolNote_CreatePath_GraceAt(const IGPGraphics& g, const TGPPointF& Pt
 
 TNvx4SymbolNote::TNvx4SymbolNote(const TrecNvx4SymbolNote* APRec)
 {
+    LinkRecord();
+    Create(APRec);
+}
+
+TNvx4SymbolNote::TNvx4SymbolNote(TrecNvx4SymbolNote&& ARec) : SymbolRec(std::move(ARec))
+{
+    LinkRecord();
+    Create(nullptr);
+}
+
+void TNvx4SymbolNote::LinkRecord()
+{
     FRecordLinks.ControlOptions = &SymbolRec.ControlOptions;
     FRecordLinks.MainNote = &SymbolRec.MainNote;
     FRecordLinks.WithLeftExtra = [](const void* APSymbolRec) {
         return static_cast<const TrecNvx4SymbolNote*>(APSymbolRec)->WithLeftExtra();
     };
-    Create(APRec);
 }
 
 TNvx4SymbolNote::~TNvx4SymbolNote() = default;
@@ -312,8 +323,10 @@ void TNvx4SymbolNote::CreateElements()
     }
     if (!Skips(mask, pneGraceNotes))
         paths[pneGraceNotes] = SymbolNote_CreateGracePath(g, SymbolRec, false);
-    for (const IGPGraphicsPath& path : paths)
-        AddElement_FillPath(path);
+    // The paths were built for these elements alone.
+    ReserveElements(NoteElementCount);
+    for (IGPGraphicsPath& path : paths)
+        AddElement(TNvx4SymbolElementFillPath::Create_Adopting(std::move(path)));
 }
 
 void TNvx4SymbolNote::CopySymbolRecFrom(const void* APSymbolRec)
@@ -354,7 +367,7 @@ PNvx4SymbolNote ABC_CreateSymbol_Note(const TrecNvx4ABCParseInfo_Note& Info)
         return nullptr;
     TrecNvx4SymbolNote rec;
     Info.ToSymbolRecNote(rec);
-    auto symbol = std::make_unique<TNvx4SymbolNote>(&rec);
+    auto symbol = std::make_unique<TNvx4SymbolNote>(std::move(rec));
     TrecNvx4ABCAttachmentsInfoWithinSectionVoice& marks = symbol->ABCAttachmentsInfo;
     marks.ArcInfo.ArcStartings = Info.ArcStartings.Value;
     marks.ArcInfo.ArcEndings = Info.ArcEndings.Value;

@@ -19,6 +19,8 @@ class TNvx4SymbolNote : public TNvx4Symbol {
 public:
     // Copies the record (a default one for nullptr).
     explicit TNvx4SymbolNote(const TrecNvx4SymbolNote* APRec);
+    // Takes the record over instead of copying it.
+    explicit TNvx4SymbolNote(TrecNvx4SymbolNote&& ARec);
     ~TNvx4SymbolNote() override;
 
     void* GetSymbolRecPtr() override { return &SymbolRec; }
@@ -92,6 +94,7 @@ protected:
     void SubStyleChanged(TNvx4NoteSubStyle AValue) override;
 
 private:
+    void LinkRecord();
     // Bit i skips element i: what a branch hides, and the underlines that
     // the automatic beams draw instead.
     TNvx4NoteElementMask GetElementMask() const;

@@ -78,6 +78,37 @@ TEST(GDIPlusGraphicsPathTest, CurvesAndArcs)
     EXPECT_FALSE(pie->IsVisible({-0.3f, 0.3f}));
 }
 
+TEST(GDIPlusGraphicsPathTest, BoundsAreTheTightBoundsOfTheFigures)
+{
+    // Read from the points they equal the bounds that a Qt path of the same
+    // figures gives (the route taken with a matrix).
+    IGPGraphicsPath path = TGPGraphicsPath::Create();
+    path->AddEllipse({1, 2, 3, 4});
+    path->AddArc({-5, -5, 4, 2}, 30, 200);
+    path->AddBezier({10, 0}, {14, -6}, {8, 9}, {12, 1});
+    path->AddRectangle({-2, 7, 0.5f, 0.25f});
+    const IGPMatrix identity = TGPMatrix::Create();
+    const TGPRectF direct = path->GetBounds();
+    const TGPRectF viaQt = path->GetBounds(identity);
+    EXPECT_NEAR(direct.X, viaQt.X, 1e-5);
+    EXPECT_NEAR(direct.Y, viaQt.Y, 1e-5);
+    EXPECT_NEAR(direct.GetRight(), viaQt.GetRight(), 1e-5);
+    EXPECT_NEAR(direct.GetBottom(), viaQt.GetBottom(), 1e-5);
+    // A curve's bulge, not its control points.
+    IGPGraphicsPath curve = TGPGraphicsPath::Create();
+    curve->AddBezier({10, 0}, {14, -6}, {8, 9}, {12, 1});
+    EXPECT_NEAR(curve->GetBounds().Y, -1.456f, 1e-3);
+    EXPECT_NEAR(curve->GetBounds().GetBottom(), 3.41f, 1e-2);
+    EXPECT_NEAR(curve->GetBounds().GetRight(), 12, 1e-5);
+
+    // A start point that another start point follows is no figure.
+    const IGPGraphicsPath moves = TGPGraphicsPath::Create({{-9, -9}, {1, 1}, {2, 3}}, {S, S, L});
+    EXPECT_EQ(moves->GetBounds(), moves->GetBounds(identity));
+    EXPECT_EQ(moves->GetBounds(), TGPRectF(1, 1, 1, 2));
+    const IGPGraphicsPath single = TGPGraphicsPath::Create({{4, 5}}, {S});
+    EXPECT_EQ(single->GetBounds(), TGPRectF(4, 5, 0, 0));
+}
+
 TEST(GDIPlusGraphicsPathTest, MatrixOrder)
 {
     IGPMatrix m = TGPMatrix::Create();
