@@ -1,6 +1,7 @@
 #include "Nvx4.ABC.SymbolNoteRecord.h"
 
 #include "DrawingGlobalsScope.h"
+#include "NotationTestSupport.h"
 #include "Nvx4.ABC.SymbolNote.h"
 #include "Nvx4.ABC.ValueWriters.h"
 #include "Nvx4.Basic.AppOptions.h"
@@ -11,14 +12,6 @@
 namespace {
 
 constexpr float Eps = 1e-4f;
-
-QString PitchesText(const TNvx4PitchArray& APitches)
-{
-    QStringList parts;
-    for (const auto& p : APitches)
-        parts.append(Pitch_ToABCText(p));
-    return parts.join(u' ');
-}
 
 TrecNvx4Pitch P(int ADigit, int AOctave = 0, int AAccidental = 0)
 {

@@ -12,16 +12,6 @@ namespace {
 
 TQkRange Whole(const QString& s) { return TQkRange::Create(0, static_cast<int32_t>(s.size())); }
 
-// Pitches in their written form, separated by blanks: the text form tells
-// drum characters and fonts apart, which pitch equality does not.
-QString PitchesText(const TNvx4PitchArray& APitches)
-{
-    QStringList parts;
-    for (const auto& p : APitches)
-        parts.append(Pitch_ToABCText(p));
-    return parts.join(u' ');
-}
-
 QString ArticulationsText(const TNvx4ArticulationInfoArray& AItems)
 {
     std::vector<TNvx4Articulation> list;

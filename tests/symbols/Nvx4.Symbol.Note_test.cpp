@@ -19,14 +19,6 @@ namespace {
 
 constexpr float Eps = 1e-3f;
 
-QString PitchesText(const TNvx4PitchArray& APitches)
-{
-    QStringList parts;
-    for (const auto& p : APitches)
-        parts.append(Pitch_ToABCText(p));
-    return parts.join(u' ');
-}
-
 TGPRectF ElementBox(const TNvx4Symbol& ASymbol, TNvx4NoteElement AElement)
 {
     TGPRectF box;
