@@ -84,8 +84,8 @@ void SymbolPathes_Transform(TNvx4SymbolPathes& AItems, const IGPMatrix& AMatrix)
 // A new path holding every item's path in order.
 void SymbolPathes_Join(const TNvx4SymbolPathes& AItems, IGPGraphicsPath& APath);
 
-// One drawing element. The Part's abstract GetBounds of an element is never
-// called by anything and is left out.
+// One drawing element. It has no layout bounds of its own: the symbol asks
+// its elements only for their black boxes.
 class TNvx4SymbolElement {
 public:
     virtual ~TNvx4SymbolElement() = default;
@@ -425,26 +425,23 @@ constexpr TGPColor SymbolReturnColor = MakeGPColor(SymbolReturnAlpha, 0, 0, 255)
 constexpr float SymbolOverlayOutlinePenWidth = 0.2f;
 
 // A kind derives from this class, adds its record as field SymbolRec and
-// overrides the eight working operations (slots 0 to 7 of the kinds) and the
-// destructor. Its constructor fills FRecordLinks and then calls Create with
-// the record to copy (virtual calls reach the kind only once its own
-// constructor runs, hence the two steps):
+// overrides the eight working operations below and the destructor. Its
+// constructor fills FRecordLinks and then calls Create with the record to
+// copy (virtual calls reach the kind only once its own constructor runs,
+// hence the two steps):
 //
 //     explicit TNvx4SymbolBarline(const TrecNvx4SymbolBarline* APRec)
 //     {
 //         FRecordLinks.ControlOptions = &SymbolRec.ControlOptions;
 //         Create(APRec);
 //     }
-//
-// The two further slots of the kinds are never called by anything and are
-// left out.
 class TNvx4Symbol {
 public:
     virtual ~TNvx4Symbol();
     TNvx4Symbol(const TNvx4Symbol&) = delete;
     TNvx4Symbol& operator=(const TNvx4Symbol&) = delete;
 
-    // ---- the kind's record and type (slots 2 and 4) ----
+    // ---- the kind's record and type ----
     virtual void* GetSymbolRecPtr() = 0;
     const void* GetSymbolRecPtr() const { return const_cast<TNvx4Symbol*>(this)->GetSymbolRecPtr(); }
     virtual TNvx4SymbolType GetSymbolType() const = 0;
@@ -577,14 +574,14 @@ protected:
     // Step one of the creation: the element list and default layout facts.
     TNvx4Symbol();
     // The rest of the creation, called once by the kind's constructor: the
-    // colour, the record copied in (slot 3), the advance width and, for a
+    // colour, the record copied in, the advance width and, for a
     // note, its locked right-line spacing.
     void Create(const void* APSymbolRec);
 
     // Room for ACount elements, for a kind that knows how many it builds.
     void ReserveElements(int32_t ACount) { FElementList.reserve(static_cast<size_t>(ACount)); }
 
-    // ---- the kind's working operations (slots 0, 1, 3, 5, 6, 7) ----
+    // ---- the kind's working operations ----
     // The layout bounds from the record, without building paths.
     virtual void CalcBounds(TGPRectF& ABounds) = 0;
     // Builds the elements with AddElement, AddElement_FillPath or
