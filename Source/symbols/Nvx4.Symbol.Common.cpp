@@ -1,13 +1,13 @@
 #include "Nvx4.Symbol.Common.h"
 
 #include "MyUtils.GDIPlus.Path.h"
+#include "MyUtils.Math.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.PureNoteStyle.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <stdexcept>
 
 // ===========================================================================
@@ -46,12 +46,6 @@ const THideLevelRow& HideLevelRow(TNvx4SymbolHideLevel AHideLevel)
 
 // Empty in the GDI+ sense: a side not above the rectangle epsilon.
 bool RectIsEmpty(const TGPRectF& R) { return R.Width <= GPRectEpsilon || R.Height <= GPRectEpsilon; }
-
-TGPRectF MovedBy(TGPRectF R, const TGPPointF& P)
-{
-    R.Offset(P.X, P.Y);
-    return R;
-}
 
 } // namespace
 
@@ -223,7 +217,6 @@ void TNvx4SymbolElementStrokePath::AddToSymbolPathes(TNvx4SymbolPathes& ASymbolP
 
 namespace {
 constexpr float DefaultTempo = 120.0f;
-constexpr float TempoSameEps = 0.01f;
 } // namespace
 
 void TrecNvx5MeterAndKeyAndTempo::SetToDefault()
@@ -262,8 +255,7 @@ void TrecNvx5MeterAndKeyAndTempo::Merge(const TrecNvx5MeterAndKeyAndTempo& Anoth
 
 bool TrecNvx5MeterAndKeyAndTempo::SameWith(const TrecNvx5MeterAndKeyAndTempo& Another) const
 {
-    return Meter.SameWith(Another.Meter) && Key.SameWith(Another.Key) &&
-           std::abs(Tempo - Another.Tempo) < TempoSameEps;
+    return Meter.SameWith(Another.Meter) && Key.SameWith(Another.Key) && SameValueEps(0.01f, Tempo, Another.Tempo);
 }
 
 // ===========================================================================
@@ -875,9 +867,9 @@ TGPRectF TNvx4Symbol::GetBlackBox()
     return FBlackBox;
 }
 
-TGPRectF TNvx4Symbol::GetBoundsWithPos() { return MovedBy(GetBounds(), FPos); }
+TGPRectF TNvx4Symbol::GetBoundsWithPos() { return RectF_OffsetByPoint(GetBounds(), FPos); }
 
-TGPRectF TNvx4Symbol::GetBlackBoxWithPos() { return MovedBy(GetBlackBox(), FPos); }
+TGPRectF TNvx4Symbol::GetBlackBoxWithPos() { return RectF_OffsetByPoint(GetBlackBox(), FPos); }
 
 TrecNvx4SymbolControlOptions* TNvx4Symbol::GetControlOptionsPtr() const
 {

@@ -35,10 +35,7 @@ IGPGraphicsPath NilIfEmpty(const IGPGraphicsPath& APath)
 
 TGPRectF Inflated(TGPRectF R, float ADelta)
 {
-    R.X -= ADelta;
-    R.Y -= ADelta;
-    R.Width += 2 * ADelta;
-    R.Height += 2 * ADelta;
+    R.Inflate(ADelta, ADelta);
     return R;
 }
 
