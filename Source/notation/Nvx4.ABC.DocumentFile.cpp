@@ -1,6 +1,7 @@
 #include "Nvx4.ABC.DocumentFile.h"
 
-#include <QFile>
+#include "MyUtils.Windows.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -101,11 +102,8 @@ TNvx4DocumentReadStatus ABCDocument_Load(const QString& AFileName, QString& ATex
     const QFileInfo info(AFileName);
     if (!info.exists())
         return TNvx4DocumentReadStatus::Missing;
-    QFile file(AFileName);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return TNvx4DocumentReadStatus::Unreadable;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (!info.isFile() || !ReadWholeFile(AFileName, bytes))
         return TNvx4DocumentReadStatus::Unreadable;
     QString text = ABCDocument_FileTextToText(ABCDocument_DecodeBytes(bytes));
     const bool bRepaired = ABCDocument_RepairHeader(text);
