@@ -469,7 +469,19 @@ bool ABC_Parse_Articulations(const QString& Text, const TQkRange& Range, TNvx4Ar
     return true;
 }
 
-TNvx4NoteBraceGroupKind ABC_ClassifyNoteBraceGroup(const QString& Text, const TQkRange& Range, int32_t& EndIndex)
+namespace {
+
+// The values of a brace group next to a note, as its kind was found: the
+// note takes them over, so that no group is read twice.
+struct TNoteBraceGroup {
+    TNvx4PitchArray GracePitches;
+    TNvx4PitchArray GracePitches2;
+    TNvx4ArticulationInfoArray Articulations;
+    TrecNvx4SymbolControlOptions ControlOptions;
+};
+
+TNvx4NoteBraceGroupKind ReadNoteBraceGroup(const QString& Text, const TQkRange& Range, TNoteBraceGroup& Group,
+                                           int32_t& EndIndex)
 {
     EndIndex = -1;
     if (!ABC_RangeIsValid(Text, Range) || Text[Range.StartIndex] != u'{')
@@ -485,16 +497,21 @@ TNvx4NoteBraceGroupKind ABC_ClassifyNoteBraceGroup(const QString& Text, const TQ
     TrecNvx4ArcABCInfo arc;
     if (ABC_Parse_ArcStartInfo(Text, inner, arc, end))
         return nbgkArcStart;
-    TNvx4PitchArray pitches, pitches2;
-    if (ABC_Parse_GracePitches(Text, inner, pitches, pitches2))
+    if (ABC_Parse_GracePitches(Text, inner, Group.GracePitches, Group.GracePitches2))
         return nbgkGrace;
-    TNvx4ArticulationInfoArray articulations;
-    if (ABC_Parse_Articulations(Text, inner, articulations, end))
+    if (ABC_Parse_Articulations(Text, inner, Group.Articulations, end))
         return nbgkArticulations;
-    TrecNvx4SymbolControlOptions options;
-    if (ABC_Parse_ControlOptions(Text, inner, options, end))
+    if (ABC_Parse_ControlOptions(Text, inner, Group.ControlOptions, end))
         return nbgkControlOptions;
     return nbgkUnknown;
+}
+
+} // namespace
+
+TNvx4NoteBraceGroupKind ABC_ClassifyNoteBraceGroup(const QString& Text, const TQkRange& Range, int32_t& EndIndex)
+{
+    TNoteBraceGroup group;
+    return ReadNoteBraceGroup(Text, Range, group, EndIndex);
 }
 
 // ---------------------------------------------------------------------------
@@ -534,8 +551,6 @@ bool ReadArcStartings(const QString& Text, const TQkRange& Rest, TrecNvx4ABCPars
     return true;
 }
 
-TQkRange InsideOfGroup(int32_t AOpen, int32_t AClose) { return TQkRange::Create2(AOpen + 1, AClose - 1); }
-
 // The elements before the pitches, then the pitch or chord. Answers the
 // position after the pitches, -1 when the note cannot be read.
 int32_t ReadNoteHead(const QString& Text, const TQkRange& Range, TrecNvx4ABCParseInfo_Note& Info)
@@ -550,7 +565,8 @@ int32_t ReadNoteHead(const QString& Text, const TQkRange& Range, TrecNvx4ABCPars
             if (!ReadArcStartings(Text, rest, Info, end))
                 return -1;
         } else if (c == u'{') {
-            switch (ABC_ClassifyNoteBraceGroup(Text, rest, end)) {
+            TNoteBraceGroup group;
+            switch (ReadNoteBraceGroup(Text, rest, group, end)) {
             case nbgkUnmatched:
                 return -1;
             case nbgkArcStart:
@@ -558,17 +574,16 @@ int32_t ReadNoteHead(const QString& Text, const TQkRange& Range, TrecNvx4ABCPars
                     return -1;
                 break;
             case nbgkGrace:
-                ABC_Parse_GracePitches(Text, InsideOfGroup(pos, end), Info.Grace.Value, Info.Grace.Value2);
+                Info.Grace.Value = std::move(group.GracePitches);
+                Info.Grace.Value2 = std::move(group.GracePitches2);
                 MarkElementRead(Info.Header, Info.Grace.Header, pitNote_Grace, ttNote_Grace,
                                 TQkRange::Create2(pos, end));
                 break;
-            case nbgkArticulations: {
-                int32_t inner = -1;
-                ABC_Parse_Articulations(Text, InsideOfGroup(pos, end), Info.Articulations.Value, inner);
+            case nbgkArticulations:
+                Info.Articulations.Value = std::move(group.Articulations);
                 MarkElementRead(Info.Header, Info.Articulations.Header, pitNote_Articulations, ttNote_Articulations,
                                 TQkRange::Create2(pos, end));
                 break;
-            }
             default:
                 break; // empty, control options and unknown groups are skipped here
             }
@@ -617,12 +632,14 @@ int32_t ReadNoteTail(const QString& Text, int32_t APos, int32_t ALast, TrecNvx4A
                             TQkRange::Create2(pos, end));
             previous = TNoteTailElement::Duration;
         } else if (c == u'{') {
-            const TNvx4NoteBraceGroupKind kind = ABC_ClassifyNoteBraceGroup(Text, rest, end);
+            TNoteBraceGroup group;
+            const TNvx4NoteBraceGroupKind kind = ReadNoteBraceGroup(Text, rest, group, end);
             if (kind == nbgkUnmatched)
                 return -1;
             if (kind == nbgkControlOptions) {
-                ABC_Parse_ControlOptionsInBraces(Text, rest, Info.ControlOptions, end);
-                ReplaceElementTokens(Info.Header.TokenItems, Info.ControlOptions.Header.TokenItems);
+                Info.ControlOptions.Value = group.ControlOptions;
+                MarkElementRead(Info.Header, Info.ControlOptions.Header, pitSymbolControlOptions, ttControlOptions,
+                                TQkRange::Create2(pos, end));
             } else if (kind != nbgkEmpty) {
                 break; // an arc start, grace, articulation or unknown group belongs to what follows
             }
