@@ -519,19 +519,9 @@ TNvx4NoteBraceGroupKind ABC_ClassifyNoteBraceGroup(const QString& Text, const TQ
 
 namespace {
 
-// The note header keeps one token per element type: a newer reading of an
-// element replaces the older one's tokens.
-void ReplaceElementTokens(TNvx4ABCTokenInfoItems& NoteTokens, const TNvx4ABCTokenInfoItems& ElementTokens)
-{
-    for (const TrecNvx4ABCTokenInfoItem& token : ElementTokens)
-        NoteTokens.removeIf([&](const TrecNvx4ABCTokenInfoItem& t) { return t.aType == token.aType; });
-    if (NoteTokens.capacity() == 0)
-        NoteTokens.reserve(4);
-    TokenItems_AddItems(NoteTokens, ElementTokens);
-}
-
 // An element read: its sub-record header gets the type, the range and one
-// token of its own, which the note header takes over.
+// token of its own. The note header keeps one token per element type, so
+// that token replaces the one of an earlier reading of the element.
 void MarkElementRead(TrecNvx4ABCParseInfo_SymbolHeader& NoteHeader, TrecNvx4ABCParseInfo_SymbolHeader& Element,
                      TNvx4ABCParseInfoType AParseInfoType, TNvx4ABCTokenType ATokenType, const TQkRange& ARange)
 {
@@ -539,7 +529,8 @@ void MarkElementRead(TrecNvx4ABCParseInfo_SymbolHeader& NoteHeader, TrecNvx4ABCP
     Element.ABCTextRange = ARange;
     Element.TokenItems.clear();
     TokenItems_Add(Element.TokenItems, ATokenType, ARange);
-    ReplaceElementTokens(NoteHeader.TokenItems, Element.TokenItems);
+    NoteHeader.TokenItems.removeIf([ATokenType](const TrecNvx4ABCTokenInfoItem& t) { return t.aType == ATokenType; });
+    TokenItems_Add(NoteHeader.TokenItems, ATokenType, ARange);
 }
 
 bool ReadArcStartings(const QString& Text, const TQkRange& Rest, TrecNvx4ABCParseInfo_Note& Info, int32_t& EndIndex)
