@@ -457,11 +457,10 @@ void TNvx4ABCBuffer::ScanSection_Page()
         [this](const auto& item) { Section_Page.AddItem(item); });
 }
 
-void TNvx4ABCBuffer::ScanVoiceSegment(const TQkRange& ASegment)
+void TNvx4ABCBuffer::ScanVoiceSegment(const TQkRange& ASegment, TRangeArray& ATokens)
 {
-    TRangeArray tokens;
-    ABC_SplitRangeByBlanks(FABCText, ASegment, true, tokens);
-    for (const TQkRange& token : tokens) {
+    ABC_SplitRangeByBlanks(FABCText, ASegment, true, ATokens);
+    for (const TQkRange& token : ATokens) {
         int32_t pos = token.StartIndex;
         while (pos <= token.GetEndIndex()) {
             int32_t end = -1;
@@ -483,6 +482,7 @@ void TNvx4ABCBuffer::ScanSection_Voice()
     Section_Voice.ABCTextRange_Line = lines;
     if (lines.IsInvalidOrEmpty())
         return;
+    TRangeArray tokens; // one array for every segment: it keeps its room
     for (int32_t i = lines.StartIndex; i <= lines.GetEndIndex(); ++i) {
         switch (LineTypeArray[i]) {
         case altSectionVoice_Start: {
@@ -506,7 +506,7 @@ void TNvx4ABCBuffer::ScanSection_Voice()
         case altSectionNone_PrefixNone:
             for (const TQkRange& segment : NonCommentRangesArrayArray[i])
                 if (segment.IsNonEmpty())
-                    ScanVoiceSegment(segment);
+                    ScanVoiceSegment(segment, tokens);
             break;
         default:
             break;

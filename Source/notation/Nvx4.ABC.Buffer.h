@@ -154,7 +154,8 @@ private:
     void ScanSection_Lyrics();
     void ScanSection_Attachments();
     void ScanSection_Page();
-    void ScanVoiceSegment(const TQkRange& ASegment);
+    // Reads the basic symbols of one segment; ATokens is working room.
+    void ScanVoiceSegment(const TQkRange& ASegment, TRangeArray& ATokens);
     bool RemoveBlankLinesOfSection(TNvx4ABCSectionType ASection, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
 
     QString FABCText;
