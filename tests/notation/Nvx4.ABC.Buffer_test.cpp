@@ -130,12 +130,12 @@ TEST(ABCBufferTest, FontItemRefusals)
         const QString t = line;
         TrecNvx4ABCParseInfo_FontInfo item;
         int32_t end = -1;
-        EXPECT_FALSE(ABC_Parse_FontItem(t, TQkRange::Create(0, static_cast<int32_t>(t.size())), item, end)) << line;
+        EXPECT_FALSE(ABC_Parse_FontItem(t, Whole(t), item, end)) << line;
     }
     const QString t = "LYRICPREFIX = Arial, 3, [Q]";
     TrecNvx4ABCParseInfo_FontInfo item;
     int32_t end = -1;
-    ASSERT_TRUE(ABC_Parse_FontItem(t, TQkRange::Create(0, static_cast<int32_t>(t.size())), item, end));
+    ASSERT_TRUE(ABC_Parse_FontItem(t, Whole(t), item, end));
     EXPECT_EQ(item.FontUsage, fuLyricPrefix);
     EXPECT_EQ(item.FontInfo.Style, FontStyleRegular); // a style that does not read is ignored
     EXPECT_EQ(end, static_cast<int32_t>(t.size()) - 1);

@@ -1,10 +1,10 @@
 #include "Nvx4.ABC.Common.h"
+#include "NotationTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TQkRange Whole(const QString& s) { return TQkRange::Create(0, static_cast<int32_t>(s.size())); }
 TQkRange R(int s, int l) { return TQkRange::Create(s, l); }
 
 std::vector<QString> Texts(const QString& text, const TRangeArray& ranges)

@@ -1,11 +1,10 @@
 #include "Nvx4.ABC.ControlOptions.h"
 #include "Nvx4.ABC.SymbolCommon.h"
+#include "NotationTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TQkRange Whole(const QString& s) { return TQkRange::Create(0, static_cast<int32_t>(s.size())); }
 
 TrecNvx4SymbolControlOptions Options(float AW, std::initializer_list<float> Spacing, TNvx4SymbolHideLevel Hide,
                                      TNvx4UnderlineConnectType Connect)

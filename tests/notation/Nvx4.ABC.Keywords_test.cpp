@@ -1,11 +1,10 @@
 #include "Nvx4.ABC.Keywords.h"
 #include "Nvx4.ABC.ValueWriters.h"
+#include "NotationTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TQkRange Whole(const QString& s) { return TQkRange::Create(0, static_cast<int32_t>(s.size())); }
 
 TEST(ABCKeywordsTest, ListsMatchTheirEnumerations)
 {

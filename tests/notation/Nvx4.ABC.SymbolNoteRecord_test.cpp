@@ -314,7 +314,7 @@ TEST_F(NoteRecordTest, ParsedNoteConvertsIntoTheRecord)
         TrecNvx4ABCParseInfo_Note info;
         const QString text = QString::fromUtf8(c.Text);
         int32_t end = -1;
-        ASSERT_TRUE(ABC_Parse_Note(text, TQkRange::Create(0, static_cast<int32_t>(text.size())), info, end));
+        ASSERT_TRUE(ABC_Parse_Note(text, Whole(text), info, end));
         // A record holding other grace notes and options is reset first.
         TrecNvx4SymbolNote rec = Rec("{77}1{C:2.0}");
         rec.GraceNote.Options.bRight = true;

@@ -10,8 +10,6 @@
 
 namespace {
 
-TQkRange Whole(const QString& s) { return TQkRange::Create(0, static_cast<int32_t>(s.size())); }
-
 QString ArticulationsText(const TNvx4ArticulationInfoArray& AItems)
 {
     std::vector<TNvx4Articulation> list;

@@ -1,13 +1,18 @@
 #pragma once
-// Document texts for the notation tests: lines joined with the CR separator
-// that the document text uses in memory; pitches in their written form.
+// Texts for the notation tests: the range of a whole text, documents as
+// lines joined with the CR separator that the document text uses in memory,
+// and pitches in their written form.
 
+#include "MyUtils.Range.h"
 #include "Nvx4.ABC.ValueWriters.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <initializer_list>
+
+// The range of a whole text.
+inline TQkRange Whole(const QString& AText) { return TQkRange::Create(0, static_cast<int32_t>(AText.size())); }
 
 inline QString Doc(std::initializer_list<const char*> ALines)
 {

@@ -70,7 +70,7 @@ protected:
         const QString text = QString::fromUtf8(AText);
         int32_t end = -1;
         PNvx4ABCParseInfo_BasicSymbol record =
-            ABC_ParseBasicSymbol_Note(text, TQkRange::Create(0, static_cast<int32_t>(text.size())), end);
+            ABC_ParseBasicSymbol_Note(text, Whole(text), end);
         EXPECT_TRUE(record) << AText;
         if (!record)
             return nullptr;
