@@ -43,13 +43,14 @@ inline QRect InkBounds(const QImage& AImage, const std::function<bool(QRgb)>& AI
     return bounds;
 }
 
-// Number of separate inked runs along one row.
-inline int CountInkRuns(const QImage& AImage, int ARow)
+// Number of separate inked runs among the pixels APixelAt(i), i from AFrom to ATo.
+template <typename TPixelAt>
+int CountInkRunsAlong(int AFrom, int ATo, TPixelAt APixelAt)
 {
     int runs = 0;
     bool bIn = false;
-    for (int x = 0; x < AImage.width(); ++x) {
-        const bool bInk = IsInk(AImage.pixel(x, ARow));
+    for (int i = AFrom; i <= ATo; ++i) {
+        const bool bInk = IsInk(APixelAt(i));
         if (bInk && !bIn)
             ++runs;
         bIn = bInk;
@@ -57,16 +58,15 @@ inline int CountInkRuns(const QImage& AImage, int ARow)
     return runs;
 }
 
+// Number of separate inked runs along one row.
+inline int CountInkRuns(const QImage& AImage, int ARow)
+{
+    return CountInkRunsAlong(0, AImage.width() - 1, [&](int x) { return AImage.pixel(x, ARow); });
+}
+
 // Number of separate inked runs down one column, between two rows (inclusive).
 inline int CountInkRunsInColumn(const QImage& AImage, int AColumn, int AFromRow, int AToRow)
 {
-    int runs = 0;
-    bool bIn = false;
-    for (int y = std::max(AFromRow, 0); y <= std::min(AToRow, AImage.height() - 1); ++y) {
-        const bool bInk = IsInk(AImage.pixel(AColumn, y));
-        if (bInk && !bIn)
-            ++runs;
-        bIn = bInk;
-    }
-    return runs;
+    return CountInkRunsAlong(std::max(AFromRow, 0), std::min(AToRow, AImage.height() - 1),
+                             [&](int y) { return AImage.pixel(AColumn, y); });
 }
