@@ -90,9 +90,7 @@ void TNvx4ABCBuffer::Scan_OverAll()
 
 QString TNvx4ABCBuffer::GetABCTextFromRange(const TQkRange& ARange) const
 {
-    if (ARange.IsInvalidOrEmpty())
-        return {};
-    return FABCText.mid(ARange.StartIndex, ARange.Length);
+    return ABC_GetTextOfNonEmptyRange(FABCText, ARange);
 }
 
 QString TNvx4ABCBuffer::GetABCTextOfLine(int32_t ALineIndex) const
