@@ -975,12 +975,10 @@ QString Lyric_BraceGroupSyllables(const QString& Text, bool bCentred)
             continue;
         }
         if (c == u'{') {
-            qsizetype next = -1;
-            for (qsizetype k = i + 1; k < s.size(); ++k)
-                if (s[k] == u'\r' || s[k] == u'\n' || s[k] == u'}') {
-                    next = k;
-                    break;
-                }
+            int32_t which = -1;
+            const int32_t next = ABC_FindFirstOfChars(
+                s, TQkRange::Create2(static_cast<int32_t>(i) + 1, static_cast<int32_t>(s.size()) - 1),
+                QStringLiteral("\r\n}"), which);
             if (next < 0)
                 break;
             i = next;
