@@ -48,6 +48,22 @@ bool IsSectionStartType(TNvx4ABCLineType AType)
     }
 }
 
+// An option line read without storing its values.
+bool ReadOptionItem(const QString& Text, const TQkRange& Range, TrecNvx4ABCParseInfo_OptionItem& Item,
+                    int32_t& EndIndex)
+{
+    return ABC_Parse_OptionItem(Text, Range, Item, EndIndex, false);
+}
+
+// Whether the segment reads as one item of the reader's kind; the item is not kept.
+template <typename TItem, typename TReadItem>
+bool ReadsAsItem(const QString& Text, const TQkRange& ASegment, TReadItem AReadItem)
+{
+    TItem item;
+    int32_t end = -1;
+    return AReadItem(Text, ASegment, item, end);
+}
+
 bool IsVoicePrefixAt(const QString& Text, const TQkRange& ASegment)
 {
     return ASegment.Length >= 2 && (Text[ASegment.StartIndex] == u'V' || Text[ASegment.StartIndex] == u'v') &&
@@ -141,38 +157,28 @@ bool TNvx4ABCBuffer::LineWithNonCommnet(int32_t LineIndex) const
 
 bool TNvx4ABCBuffer::LineIsOptionItem(int32_t ALineIndex) const
 {
-    TrecNvx4ABCParseInfo_OptionItem item;
-    int32_t end = -1;
-    return ABC_Parse_OptionItem(FABCText, FirstSegment(ALineIndex), item, end, false);
+    return ReadsAsItem<TrecNvx4ABCParseInfo_OptionItem>(FABCText, FirstSegment(ALineIndex), ReadOptionItem);
 }
-
 
 bool TNvx4ABCBuffer::LineIsFontItem(int32_t ALineIndex) const
 {
-    TrecNvx4ABCParseInfo_FontInfo item;
-    int32_t end = -1;
-    return ABC_Parse_FontItem(FABCText, FirstSegment(ALineIndex), item, end);
+    return ReadsAsItem<TrecNvx4ABCParseInfo_FontInfo>(FABCText, FirstSegment(ALineIndex), ABC_Parse_FontItem);
 }
 
 bool TNvx4ABCBuffer::LineIsTitleItem(int32_t ALineIndex) const
 {
-    TrecNvx4ABCParseInfo_TitleItem item;
-    int32_t end = -1;
-    return ABC_Parse_TitleItem(FABCText, FirstSegment(ALineIndex), item, end);
+    return ReadsAsItem<TrecNvx4ABCParseInfo_TitleItem>(FABCText, FirstSegment(ALineIndex), ABC_Parse_TitleItem);
 }
 
 bool TNvx4ABCBuffer::LineIsAttachmentsItem(int32_t ALineIndex) const
 {
-    TrecNvx4SectiontItemWithParseInfo_Attachments item;
-    int32_t end = -1;
-    return ABC_Parse_AttachmentsItem(FABCText, FirstSegment(ALineIndex), item, end);
+    return ReadsAsItem<TrecNvx4SectiontItemWithParseInfo_Attachments>(FABCText, FirstSegment(ALineIndex),
+                                                                     ABC_Parse_AttachmentsItem);
 }
 
 bool TNvx4ABCBuffer::LineIsPageItem(int32_t ALineIndex) const
 {
-    TrecNvx4SectiontItemWithParseInfo_Page item;
-    int32_t end = -1;
-    return ABC_Parse_PageItem(FABCText, FirstSegment(ALineIndex), item, end);
+    return ReadsAsItem<TrecNvx4SectiontItemWithParseInfo_Page>(FABCText, FirstSegment(ALineIndex), ABC_Parse_PageItem);
 }
 
 bool TNvx4ABCBuffer::WithPrefix_Voice(int32_t ALineIndex) const
@@ -183,9 +189,8 @@ bool TNvx4ABCBuffer::WithPrefix_Voice(int32_t ALineIndex) const
 
 bool TNvx4ABCBuffer::WithPrefix_Lyrics(int32_t ALineIndex) const
 {
-    TrecNvx4LyricVersePrefix_WithParseInfo prefix;
-    int32_t end = -1;
-    return ABC_Parse_LyricVersePrefix(FABCText, FirstSegment(ALineIndex), prefix, end);
+    return ReadsAsItem<TrecNvx4LyricVersePrefix_WithParseInfo>(FABCText, FirstSegment(ALineIndex),
+                                                              ABC_Parse_LyricVersePrefix);
 }
 
 TNvx4ABCLineType TNvx4ABCBuffer::GetLineTypeFromSectionName(int32_t ALineIndex, TQkRange& SectionNameRange) const
@@ -408,12 +413,6 @@ void TNvx4ABCBuffer::ScanItemSection(TNvx4ABCSectionType ASection, TNvx4ABCLineT
             }
         }
     }
-}
-
-static bool ReadOptionItem(const QString& Text, const TQkRange& Range, TrecNvx4ABCParseInfo_OptionItem& Item,
-                           int32_t& EndIndex)
-{
-    return ABC_Parse_OptionItem(Text, Range, Item, EndIndex, false);
 }
 
 void TNvx4ABCBuffer::ScanSection_Options()
