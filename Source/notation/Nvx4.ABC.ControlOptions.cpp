@@ -31,9 +31,7 @@ static int32_t MatchKeywordIndex(const QString& Text, const TQkRange& Range, con
                                  int32_t& EndIndex)
 {
     int32_t index = -1;
-    if (!ABC_RangeIsValid(Text, Range) || !ABC_MatchLongestKeyword(Text, Range, Keywords, true, false, index, EndIndex))
-        EndIndex = -1;
-    return EndIndex < 0 ? -1 : index;
+    return ABC_MatchLongestKeyword(Text, Range, Keywords, true, false, index, EndIndex) ? index : -1;
 }
 
 bool ABC_ParseSymbolHideLevel(const QString& Text, const TQkRange& Range, TNvx4SymbolHideLevel& AHideLevel,

@@ -757,8 +757,7 @@ bool ABC_ParseNoteSubStyle(const QString& Text, const TQkRange& Range, TNvx4Note
     SubStyle = nssNormal;
     EndIndex = -1;
     int32_t index = -1, end = -1;
-    if (!ABC_RangeIsValid(Text, Range) ||
-        !ABC_MatchLongestKeyword(Text, Range, ABC_NoteSubStyleKeywords(), true, true, index, end))
+    if (!ABC_MatchLongestKeyword(Text, Range, ABC_NoteSubStyleKeywords(), true, true, index, end))
         return false;
     SubStyle = static_cast<TNvx4NoteSubStyle>(index);
     EndIndex = end;
