@@ -12,6 +12,7 @@
 #include "MyUtils.GDIPlus.Graphics.h"
 #include "MyUtils.GDIPlus.Path.h"
 #include "MyUtils.GDIPlus.Transform.h"
+#include "MyUtils.Math.h"
 #include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.ABC.DocumentFile.h"
 #include "Nvx4.Basic.DocOptions.h"
@@ -158,10 +159,10 @@ QImage Draw(const TPicture& APicture)
 {
     const float widthMm = 2 * MarginMm + APicture.Width;
     const float heightMm = 2 * MarginMm + static_cast<float>(APicture.Rows) * RowHeightMm - RowHeightMm / 2;
-    const auto pixels = [](float AMm) { return static_cast<int>(AMm * Dpi / 25.4f + 0.5f); };
+    const auto pixels = [](float AMm) { return static_cast<int>(RoundHalfUp(AMm * Dpi / 25.4f)); };
     QImage image(pixels(widthMm), pixels(heightMm), QImage::Format_ARGB32);
     image.fill(Qt::white);
-    image.setDotsPerMeterX(static_cast<int>(Dpi / 0.0254f + 0.5f));
+    image.setDotsPerMeterX(pixels(1000));
     image.setDotsPerMeterY(image.dotsPerMeterX());
     IGPGraphics g = TGPGraphics::FromImage(&image, Dpi, Dpi);
     g->SetSmoothingMode(SmoothingModeAntiAlias);
