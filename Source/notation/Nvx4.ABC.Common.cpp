@@ -737,26 +737,9 @@ void ABC_Scan_GetLineCommentRanges(const QString&, TRangeArray& Comments)
 
 void ABC_Scan_GetCommentRangeArray(const QString& Text, TRangeArray& Comments)
 {
-    TRangeArray blocks;
-    ABC_Scan_GetBlockCommentRanges(Text, blocks);
-    TRangeArray lineComments;
-    ABC_Scan_GetLineCommentRanges(Text, lineComments);
-    if (lineComments.empty()) {
-        Comments = std::move(blocks);
-        return;
-    }
-    for (const auto& b : blocks) {
-        bool bMerged = false;
-        for (auto& l : lineComments)
-            if (l.IntersectsWith(b)) {
-                l.MyMerge(b);
-                bMerged = true;
-            }
-        if (!bMerged)
-            lineComments.push_back(b);
-    }
-    DynArray_SortRanges(lineComments);
-    Comments = std::move(lineComments);
+    // The score text has no line comment (ABC_Scan_GetLineCommentRanges finds
+    // none), so the block comments, in text order, are all the comments.
+    ABC_Scan_GetBlockCommentRanges(Text, Comments);
 }
 
 void ABC_Scan_GetNonCommentRanges(const TRangeArray& Lines, const TRangeArray& Comments, const QString& Text,
