@@ -24,13 +24,6 @@ TrecNvx4Pitch P(int ADigit, int AOctave = 0, int AAccidental = 0)
 // found them.
 class NoteRecordTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        GetDocOptions().SetToDefault();
-        GetApplicationOptions().SetToDefault();
-        RebuildPureNoteStyles();
-    }
-
     // The record of a note written as text.
     static TrecNvx4SymbolNote Rec(const char* AText)
     {

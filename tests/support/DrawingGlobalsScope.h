@@ -1,6 +1,7 @@
 #pragma once
 // For the tests that build or draw notes: keeps the document options, the
-// application options and the per-run record as they were, gives the test a
+// application options and the per-run record as they were, starts the test
+// from their defaults with the note styles built from them, gives the test a
 // music font of its own, and on leaving puts all of them back (the note
 // styles rebuilt from the restored options).
 
@@ -18,6 +19,10 @@ public:
           FMusicFont(std::move(GMusicFont()))
     {
         GMusicFont() = std::make_unique<TNvx4MusicFont>();
+        GetDocOptions().SetToDefault();
+        GetApplicationOptions().SetToDefault();
+        GetReferences().SetToDefault();
+        RebuildPureNoteStyles();
     }
     ~TDrawingGlobalsScope()
     {

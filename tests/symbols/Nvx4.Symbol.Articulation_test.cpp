@@ -17,9 +17,6 @@ class ArticulationSymbolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GetDocOptions().SetToDefault();
-        GetApplicationOptions().SetToDefault();
-        RebuildPureNoteStyles();
         FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
     }
     void TearDown() override { FTarget.reset(); }

@@ -142,10 +142,6 @@ protected:
 
     void SetUp() override
     {
-        GetDocOptions().SetToDefault();
-        GetApplicationOptions().SetToDefault();
-        GetReferences().SetToDefault();
-        RebuildPureNoteStyles();
         Image = MakeWhiteCanvas(400, 300);
         G = MakeMillimetreGraphics(Image, Dpi, 1.0f, false);
     }

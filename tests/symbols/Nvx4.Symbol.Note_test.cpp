@@ -48,10 +48,6 @@ class NoteSymbolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GetDocOptions().SetToDefault();
-        GetApplicationOptions().SetToDefault();
-        GetReferences().SetToDefault();
-        RebuildPureNoteStyles();
         MusicFont_SetDefaultFontInfos();
         FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
     }
