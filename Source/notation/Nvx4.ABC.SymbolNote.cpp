@@ -127,6 +127,14 @@ namespace {
 
 enum class TPitchPhase : uint8_t { Start, Accidentals, Digit, Octave };
 
+// The character at APos as text; a surrogate pair that ends by ALast stays
+// one character.
+QString CharTextAt(const QString& Text, int32_t APos, int32_t ALast)
+{
+    const bool bPair = Text[APos].isHighSurrogate() && APos < ALast && Text[APos + 1].isLowSurrogate();
+    return Text.mid(APos, bPair ? 2 : 1);
+}
+
 // The percussion character right after the letter at ALetter: a brace group
 // holding a text, an escape, or one character from U+0100 up (a surrogate
 // pair counts as one). Answers the last character consumed: ALetter itself
@@ -147,12 +155,9 @@ int32_t ReadDrumChar(const QString& Text, int32_t ALetter, int32_t ALast, TParse
         if (!ABC_ParseEscapeAt(Text, rest, escaped, end))
             return ALetter;
         Rec.DrumChar = QString(escaped);
-    } else if (c.isHighSurrogate() && next < ALast && Text[next + 1].isLowSurrogate()) {
-        Rec.DrumChar = Text.mid(next, 2);
-        end = next + 1;
     } else {
-        Rec.DrumChar = QString(c);
-        end = next;
+        Rec.DrumChar = CharTextAt(Text, next, ALast);
+        end = next + static_cast<int32_t>(Rec.DrumChar.size()) - 1;
     }
     Rec.bUseCoreFontForDrumChar = Text[ALetter] == u'x';
     return end;
@@ -732,12 +737,9 @@ bool ABC_ParseDrumPitches(const QString& Text, QStringList& Items, std::vector<T
         } else if (c == u' ') {
             ++pos;
             continue;
-        } else if (c.isHighSurrogate() && pos < last && Text[pos + 1].isLowSurrogate()) {
-            item = Text.mid(pos, 2);
-            pos += 2;
         } else {
-            item = QString(c);
-            ++pos;
+            item = CharTextAt(Text, pos, last);
+            pos += static_cast<int32_t>(item.size());
         }
         TrecNvx4DrumPitch drum;
         drum.Initiallize(item, false);
