@@ -3,6 +3,7 @@
 #include "MyUtils.Format.h"
 #include "Nvx4.ABC.Common.h"
 #include "Nvx4.ABC.Keywords.h"
+#include "Nvx4.ABC.ValueWriters.h"
 #include "Nvx4.Basic.MusicFont.h"
 
 void TrecNvx4ABCParseInfo_FontInfo::SetToInvalid()
@@ -14,7 +15,7 @@ void TrecNvx4ABCParseInfo_FontInfo::SetToInvalid()
 
 QString TrecNvx4ABCParseInfo_FontInfo::ToABCText() const
 {
-    return Format("%s = %s", ABC_FontUsageKeywords().value(FontUsage), FontInfo.ToABCText(false));
+    return Format("%s = %s", FontUsage_ToABCText(FontUsage), FontInfo.ToABCText(false));
 }
 
 bool ABC_Parse_FontItem(const QString& Text, const TQkRange& Range, TrecNvx4ABCParseInfo_FontInfo& Item,
