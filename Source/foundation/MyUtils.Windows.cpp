@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -117,6 +118,17 @@ bool IsUrl(const QString& AText)
     static const QStringList schemes = {"http", "https", "ftp", "mailto", "file"};
     const QUrl url(AText);
     return url.isValid() && schemes.contains(url.scheme().toLower());
+}
+
+bool IsExistingFolder(const QString& AFolder) { return !AFolder.isEmpty() && QFileInfo(AFolder).isDir(); }
+
+// Writes the line "asdf" into an open probe file and closes it; true when all
+// of it reached the file.
+bool WriteProbeLine(QFileDevice& AFile)
+{
+    const bool bWritten = AFile.write("asdf\n", 5) == 5;
+    AFile.close();
+    return bWritten && AFile.error() == QFileDevice::NoError;
 }
 
 void CollectFiles(const QString& AFolder, const QString& AFileExt, bool bWithSubFolder, QStringList& AFiles)
@@ -458,22 +470,27 @@ QString TQkMyUtilsWindows::GetProgramFilesFolder()
     return QStringLiteral("/usr");
 }
 
-bool TQkMyUtilsWindows::IfInstalledIntoProgramfiles()
+bool TQkMyUtilsWindows::IfInstalledIntoProgramfiles() { return IsUnderProgramFilesFolder(GetApplicationPath()); }
+
+bool TQkMyUtilsWindows::IsUnderProgramFilesFolder(const QString& AFolder)
 {
-    const QString programFolder = CheckPath(QDir::cleanPath(GetApplicationPath()));
-    return programFolder.startsWith(CheckPath(GetProgramFilesFolder()));
+    return CheckPath(QDir::cleanPath(AFolder)).startsWith(CheckPath(GetProgramFilesFolder()));
 }
 
 bool TQkMyUtilsWindows::DirWritable(const QString& m_dir)
 {
-    if (m_dir.isEmpty() || !QFileInfo(m_dir).isDir())
+    if (!IsExistingFolder(m_dir))
         return false;
     QFile file(CheckPath(m_dir) + QStringLiteral("tmp_1_2_3.txt"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && WriteProbeLine(file);
+}
+
+bool TQkMyUtilsWindows::DirAcceptsNewFile(const QString& ADir)
+{
+    if (!IsExistingFolder(ADir))
         return false;
-    const bool bWritten = file.write("asdf\n") == 5;
-    file.close();
-    return bWritten && file.error() == QFileDevice::NoError;
+    QTemporaryFile probe(CheckPath(ADir) + QStringLiteral("probe_XXXXXX.tmp"));
+    return probe.open() && WriteProbeLine(probe);
 }
 
 bool TQkMyUtilsWindows::IsValidFileName(const QString& fileName)

@@ -154,8 +154,14 @@ public:
     static QString GetProgramFilesFolder();
     // True when the program folder lies under the system's program folder.
     static bool IfInstalledIntoProgramfiles();
+    // True when AFolder is the system's program folder or lies below it
+    // (compared as text after removing "." and ".." parts).
+    static bool IsUnderProgramFilesFolder(const QString& AFolder);
     // Writes "tmp_1_2_3.txt" (one line "asdf") into the folder; the file stays.
     static bool DirWritable(const QString& m_dir);
+    // The same test with a probe file of a fresh name that is removed again,
+    // for a check that must leave the folder as it found it.
+    static bool DirAcceptsNewFile(const QString& ADir);
     static bool IsValidFileName(const QString& fileName);
     static int64_t GetFileSize(const QString& AFileName);
     // Local last-write time; 1 January 1601 for a file that cannot be read.

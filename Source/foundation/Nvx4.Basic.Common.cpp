@@ -5,13 +5,12 @@
 #include "MyUtils.GDIPlus.Graphics.h"
 #include "MyUtils.GDIPlus.Transform.h"
 #include "MyUtils.Math.h"
+#include "MyUtils.Windows.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
@@ -32,31 +31,23 @@ QString& ProgramFolderStore()
     return folder;
 }
 
-QString WithTrailingSlash(const QString& AFolder)
-{
-    if (AFolder.isEmpty() || AFolder.endsWith(u'/'))
-        return AFolder;
-    return AFolder + u'/';
-}
-
 } // namespace
 
 const QString& GetProgramFolder() { return ProgramFolderStore(); }
 
-void SetProgramFolder(const QString& AFolder) { ProgramFolderStore() = WithTrailingSlash(AFolder); }
+void SetProgramFolder(const QString& AFolder) { ProgramFolderStore() = TQkMyUtilsWindows::CheckPath(AFolder); }
 
-QString ProgramFolder_FromExecutable() { return WithTrailingSlash(QCoreApplication::applicationDirPath()); }
+QString ProgramFolder_FromExecutable() { return TQkMyUtilsWindows::GetApplicationPath(); }
 
 TNvx4ProgramFolderCheck ProgramFolder_Check(const QString& AFolder)
 {
     const QFileInfo info(AFolder);
     if (AFolder.isEmpty() || !info.isDir())
         return pfcMissing;
-    const QString path = info.canonicalFilePath();
-    if (path == QLatin1String("/usr") || path.startsWith(QLatin1String("/usr/")))
+    // Compared with links resolved, so that a link cannot hide a system folder.
+    if (TQkMyUtilsWindows::IsUnderProgramFilesFolder(info.canonicalFilePath()))
         return pfcUnderSystemFolder;
-    QTemporaryFile probe(WithTrailingSlash(path) + QStringLiteral("probe_XXXXXX.tmp"));
-    if (!probe.open() || probe.write("asdf\n", 5) != 5)
+    if (!TQkMyUtilsWindows::DirAcceptsNewFile(AFolder))
         return pfcNotWritable;
     return pfcOk;
 }

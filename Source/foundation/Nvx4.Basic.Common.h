@@ -41,7 +41,8 @@ void SetProgramFolder(const QString& AFolder);
 
 enum TNvx4ProgramFolderCheck : uint8_t { pfcOk, pfcMissing, pfcUnderSystemFolder, pfcNotWritable };
 
-// The folder of the running executable, with a trailing "/".
+// The folder of the running executable, with a trailing "/", as
+// TQkMyUtilsWindows::GetApplicationPath gives it (tests may point it elsewhere).
 QString ProgramFolder_FromExecutable();
 // Whether AFolder can serve as the program folder of a portable install: it
 // must exist, must not lie under /usr (a system install is read-only and
