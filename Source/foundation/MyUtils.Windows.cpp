@@ -400,11 +400,9 @@ bool TQkMyUtilsWindows::DeleteRegKey_FileExts(const QString& FileExt)
 QString TQkMyUtilsWindows::GetAutoLoadInfoFromRegistry()
 {
     QString info = qEnvironmentVariable("LD_PRELOAD").trimmed();
-    if (info.isEmpty()) {
-        QFile preload(QStringLiteral("/etc/ld.so.preload"));
-        if (preload.open(QIODevice::ReadOnly))
-            info = QString::fromLocal8Bit(preload.readAll()).trimmed();
-    }
+    QByteArray preload;
+    if (info.isEmpty() && ReadWholeFile(QStringLiteral("/etc/ld.so.preload"), preload))
+        info = QString::fromLocal8Bit(preload).trimmed();
     return info;
 }
 

@@ -8,7 +8,6 @@
 #include "MyUtils.Windows.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -1196,12 +1195,9 @@ static bool DecodeTextFile(const QByteArray& ABytes, QString& AText)
 
 bool ReadTextList(const QString& AFileName, QStringList& ALines)
 {
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes;
     QString text;
-    if (file.error() != QFile::NoError || !DecodeTextFile(bytes, text))
+    if (!ReadWholeFile(AFileName, bytes) || !DecodeTextFile(bytes, text))
         return false;
     ALines = TextLines_Split(text);
     return true;
