@@ -29,11 +29,7 @@ TNvx4IntegerProvider& VideoCodecProvider()
 }
 
 // AName in the "image" folder of the program folder; empty while it is not set.
-QString ProgramImageFile(const QString& AName)
-{
-    const QString folder = GetProgramFolder();
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("image/") + AName;
-}
+QString ProgramImageFile(const QString& AName) { return ProgramFolder_GetFileName(QStringLiteral("image/") + AName); }
 
 // The names and colours of the coloured display mode, by element; the
 // colours of groups 0..3 in ARGB.
@@ -941,8 +937,7 @@ void TrecNvx4ApplicationOptions::SetOperationHintToDefault()
 
 QString TrecNvx4ApplicationOptions::GetFileName()
 {
-    const QString folder = GetProgramFolder();
-    return folder.isEmpty() ? QString() : folder + QLatin1String(ApplicationOptionsFileName);
+    return ProgramFolder_GetFileName(QLatin1String(ApplicationOptionsFileName));
 }
 
 void TrecNvx4ApplicationOptions::LoadFromFile()

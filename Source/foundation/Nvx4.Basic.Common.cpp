@@ -36,6 +36,12 @@ const QString& GetProgramFolder() { return ProgramFolderStore(); }
 
 void SetProgramFolder(const QString& AFolder) { ProgramFolderStore() = TQkMyUtilsWindows::CheckPath(AFolder); }
 
+QString ProgramFolder_GetFileName(const QString& AName)
+{
+    const QString& folder = GetProgramFolder();
+    return folder.isEmpty() ? QString() : folder + AName;
+}
+
 QString ProgramFolder_FromExecutable() { return TQkMyUtilsWindows::GetApplicationPath(); }
 
 TNvx4ProgramFolderCheck ProgramFolder_Check(const QString& AFolder)
@@ -1221,9 +1227,9 @@ void TrecNvx4FontInfos::SetToDefault_Init()
     Value[fuLyricExtra2] = Value[fuLyricExtra1];
     Value[fuWaterMark] = Value[fuDefault];
 
-    const QString folder = GetProgramFolder();
+    const QString fileName = ProgramFolder_GetFileName(QLatin1String(DefaultFontFileName));
     QStringList lines;
-    if (folder.isEmpty() || !ReadTextList(folder + QLatin1String(DefaultFontFileName), lines))
+    if (fileName.isEmpty() || !ReadTextList(fileName, lines))
         return;
     // Line n names the family of the usage n + 1, so fuCore is never touched.
     for (int n = 0; n < lines.size() && n <= LineOfWaterMark; ++n) {

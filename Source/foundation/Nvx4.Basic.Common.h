@@ -38,6 +38,10 @@ using IGPGraphics = std::shared_ptr<TGPGraphics>;
 const QString& GetProgramFolder();
 // Stores AFolder with a trailing "/" added when missing; an empty text clears it.
 void SetProgramFolder(const QString& AFolder);
+// AName (a file, or a folder written with its trailing "/") in the program
+// folder; empty while the folder is not set, so that no working file ever
+// lands in the current directory.
+QString ProgramFolder_GetFileName(const QString& AName);
 
 enum TNvx4ProgramFolderCheck : uint8_t { pfcOk, pfcMissing, pfcUnderSystemFolder, pfcNotWritable };
 

@@ -810,11 +810,7 @@ void HorzSpacingParams_Zoom(bool bNarrow, TrecNvx4DocOptionsParam_HorzSpacing_AW
 // Templates
 // ===========================================================================
 
-QString Template_GetFolder()
-{
-    const QString folder = GetProgramFolder();
-    return folder.isEmpty() ? QString() : folder + QLatin1String("template/");
-}
+QString Template_GetFolder() { return ProgramFolder_GetFileName(QStringLiteral("template/")); }
 
 QString Template_GetFileName(const QString& AName)
 {

@@ -14,7 +14,8 @@
 
 namespace {
 
-// AParent + AName + "/", or empty while AParent is empty.
+// AParent + AName + "/", or empty while AParent is empty: the sub-folders of
+// the user documents.
 QString SubFolder(const QString& AParent, const char* AName)
 {
     return AParent.isEmpty() ? QString() : AParent + QLatin1String(AName) + u'/';
@@ -76,15 +77,15 @@ bool ParseBackupNumber(const QString& AText, int32_t& ANumber)
 // Folders
 // ===========================================================================
 
-QString UserDocFolder() { return SubFolder(GetProgramFolder(), "userdoc"); }
+QString UserDocFolder() { return ProgramFolder_GetFileName(QStringLiteral("userdoc/")); }
 QString UserDocFolder_Nvxabc() { return SubFolder(UserDocFolder(), "nvxabc"); }
 QString UserDocFolder_Image() { return SubFolder(UserDocFolder(), "image"); }
 QString UserDocFolder_Pdf() { return SubFolder(UserDocFolder(), "pdf"); }
 QString UserDocFolder_Word() { return SubFolder(UserDocFolder(), "word"); }
 QString UserDocFolder_Midi() { return SubFolder(UserDocFolder(), "midi"); }
 QString UserDocFolder_Mp3Mp4() { return SubFolder(UserDocFolder(), "mp3mp4"); }
-QString DemoFolder() { return SubFolder(GetProgramFolder(), "demo"); }
-QString AutoSaveFolder() { return SubFolder(GetProgramFolder(), "autosave"); }
+QString DemoFolder() { return ProgramFolder_GetFileName(QStringLiteral("demo/")); }
+QString AutoSaveFolder() { return ProgramFolder_GetFileName(QStringLiteral("autosave/")); }
 
 bool WorkingFolders_Create()
 {
@@ -291,18 +292,18 @@ void TrecExtractSingNameAndLyricsForXStudio::SetSingNameChars(const QString& S)
 
 void TrecExtractSingNameAndLyricsForXStudio::LoadFromFile()
 {
-    const QString folder = GetProgramFolder();
+    const QString fileName = ProgramFolder_GetFileName(QLatin1String(SingNameFileName));
     QStringList lines;
-    if (!folder.isEmpty() && ReadTextList(folder + QLatin1String(SingNameFileName), lines))
+    if (!fileName.isEmpty() && ReadTextList(fileName, lines))
         SetSingNameChars(lines.join(QString()));
 }
 
 bool TrecExtractSingNameAndLyricsForXStudio::SaveToFile() const
 {
-    const QString folder = GetProgramFolder();
-    if (folder.isEmpty())
+    const QString fileName = ProgramFolder_GetFileName(QLatin1String(SingNameFileName));
+    if (fileName.isEmpty())
         return false;
     QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
     const QByteArray bytes = encoder.encode(SingNameChars);
-    return WriteWholeFile(folder + QLatin1String(SingNameFileName), bytes);
+    return WriteWholeFile(fileName, bytes);
 }

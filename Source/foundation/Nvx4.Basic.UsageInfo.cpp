@@ -17,11 +17,7 @@ constexpr int64_t MSecsPerDay = 24LL * 60 * 60 * 1000;
 
 QDate DaysEpoch() { return QDate(1899, 12, 30); }
 
-QString ProgramFile(const char* AName)
-{
-    const QString folder = GetProgramFolder();
-    return folder.isEmpty() ? QString() : folder + QLatin1String(AName);
-}
+QString ProgramFile(const char* AName) { return ProgramFolder_GetFileName(QLatin1String(AName)); }
 
 } // namespace
 
