@@ -120,8 +120,6 @@ bool IsUrl(const QString& AText)
     return url.isValid() && schemes.contains(url.scheme().toLower());
 }
 
-bool IsExistingFolder(const QString& AFolder) { return !AFolder.isEmpty() && QFileInfo(AFolder).isDir(); }
-
 // Writes the line "asdf" into an open probe file and closes it; true when all
 // of it reached the file.
 bool WriteProbeLine(QFileDevice& AFile)
@@ -158,6 +156,8 @@ QString ExtractFileExt(const QString& AFileName)
     const qsizetype slash = AFileName.lastIndexOf(u'/');
     return dot < 0 || dot < slash ? QString() : AFileName.mid(dot);
 }
+
+bool DirectoryExists(const QString& ADir) { return !ADir.isEmpty() && QFileInfo(ADir).isDir(); }
 
 bool ReadWholeFile(const QString& AFileName, QByteArray& ABytes)
 {
@@ -337,7 +337,7 @@ bool TQkMyUtilsWindows::MyVisitURL(const QString& AUrl, bool bWith360Warning)
 
 bool TQkMyUtilsWindows::OpenExeplorerAndSelectFolder(const QString& APath, bool bShowErrorMessage)
 {
-    if (!APath.isEmpty() && QFileInfo(APath).isDir())
+    if (DirectoryExists(APath))
         return GuiApp() && QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(APath).absoluteFilePath()));
     if (bShowErrorMessage)
         ShowMessage(TMessageBoxKind::mbkOK, QString(), QStringLiteral("文件夹不存在：\r\n") + APath);
@@ -477,7 +477,7 @@ bool TQkMyUtilsWindows::IsUnderProgramFilesFolder(const QString& AFolder)
 
 bool TQkMyUtilsWindows::DirWritable(const QString& m_dir)
 {
-    if (!IsExistingFolder(m_dir))
+    if (!DirectoryExists(m_dir))
         return false;
     QFile file(CheckPath(m_dir) + QStringLiteral("tmp_1_2_3.txt"));
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && WriteProbeLine(file);
@@ -485,7 +485,7 @@ bool TQkMyUtilsWindows::DirWritable(const QString& m_dir)
 
 bool TQkMyUtilsWindows::DirAcceptsNewFile(const QString& ADir)
 {
-    if (!IsExistingFolder(ADir))
+    if (!DirectoryExists(ADir))
         return false;
     QTemporaryFile probe(CheckPath(ADir) + QStringLiteral("probe_XXXXXX.tmp"));
     return probe.open() && WriteProbeLine(probe);
@@ -523,7 +523,7 @@ QStringList TQkMyUtilsWindows::FindFileType(const QString& Folder, const QString
 {
     QStringList files;
     const QString folder = CheckPath(Folder.trimmed());
-    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+    if (DirectoryExists(folder))
         CollectFiles(folder, FileExt, bWithSubFolder, files);
     return files;
 }

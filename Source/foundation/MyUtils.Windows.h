@@ -43,6 +43,9 @@ private:
 // The extension of a file name with its dot ("D.07.~nvxabc" gives ".~nvxabc"),
 // empty when the name part has no dot; dots in the folder part do not count.
 QString ExtractFileExt(const QString& AFileName);
+// True when ADir names an existing folder; an empty name never does (it would
+// otherwise stand for the current directory).
+bool DirectoryExists(const QString& ADir);
 
 // The whole content of a file; false (ABytes empty) when it cannot be read.
 bool ReadWholeFile(const QString& AFileName, QByteArray& ABytes);

@@ -867,10 +867,9 @@ void TrecNvx4FileLocationInfo::SetToDefault()
 
 void TrecNvx4FileLocationInfo::Check()
 {
-    const QString userDoc = UserDocFolder();
-    const QString fallback = !userDoc.isEmpty() && QFileInfo(userDoc).isDir() ? userDoc : GetProgramFolder();
+    const QString fallback = UserDocOrProgramFolder();
     for (QString* path : {&Path_Nvxabc, &Path_Image, &Path_Pdf, &Path_Word, &Path_Midi, &Path_Mp3Mp4}) {
-        const QString folder = !path->isEmpty() && QFileInfo(*path).isDir() ? *path : fallback;
+        const QString folder = DirectoryExists(*path) ? *path : fallback;
         *path = ShortString_Cut(TQkMyUtilsWindows::CheckPath(folder), FolderMaxBytes);
     }
 }

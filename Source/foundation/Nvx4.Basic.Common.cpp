@@ -46,11 +46,10 @@ QString ProgramFolder_FromExecutable() { return TQkMyUtilsWindows::GetApplicatio
 
 TNvx4ProgramFolderCheck ProgramFolder_Check(const QString& AFolder)
 {
-    const QFileInfo info(AFolder);
-    if (AFolder.isEmpty() || !info.isDir())
+    if (!DirectoryExists(AFolder))
         return pfcMissing;
     // Compared with links resolved, so that a link cannot hide a system folder.
-    if (TQkMyUtilsWindows::IsUnderProgramFilesFolder(info.canonicalFilePath()))
+    if (TQkMyUtilsWindows::IsUnderProgramFilesFolder(QFileInfo(AFolder).canonicalFilePath()))
         return pfcUnderSystemFolder;
     if (!TQkMyUtilsWindows::DirAcceptsNewFile(AFolder))
         return pfcNotWritable;

@@ -21,8 +21,6 @@ QString SubFolder(const QString& AParent, const char* AName)
     return AParent.isEmpty() ? QString() : AParent + QLatin1String(AName) + u'/';
 }
 
-bool FolderExists(const QString& AFolder) { return !AFolder.isEmpty() && QFileInfo(AFolder).isDir(); }
-
 bool CreateFolder(const QString& AFolder) { return !AFolder.isEmpty() && QDir().mkpath(AFolder); }
 
 bool HasExt(const QString& AFileName, const char* AExt)
@@ -86,6 +84,12 @@ QString UserDocFolder_Midi() { return SubFolder(UserDocFolder(), "midi"); }
 QString UserDocFolder_Mp3Mp4() { return SubFolder(UserDocFolder(), "mp3mp4"); }
 QString DemoFolder() { return ProgramFolder_GetFileName(QStringLiteral("demo/")); }
 QString AutoSaveFolder() { return ProgramFolder_GetFileName(QStringLiteral("autosave/")); }
+
+QString UserDocOrProgramFolder()
+{
+    const QString userDoc = UserDocFolder();
+    return DirectoryExists(userDoc) ? userDoc : GetProgramFolder();
+}
 
 bool WorkingFolders_Create()
 {
@@ -190,7 +194,7 @@ QString DemoSongs_GetFileNameByName(const QString& AText)
 // Auto-save
 // ===========================================================================
 
-bool AutoSaveFolder_Exists() { return FolderExists(AutoSaveFolder()); }
+bool AutoSaveFolder_Exists() { return DirectoryExists(AutoSaveFolder()); }
 bool AutoSaveFolder_Create() { return CreateFolder(AutoSaveFolder()); }
 
 bool AutoSave_ParseBackupFileName(const QString& AFileName, QString& ABase, int32_t& ANumber)
@@ -268,7 +272,7 @@ bool AutoSave_RestoreToUserDoc(const QString& ABackupFileName, QString& ANewFile
     int32_t number = 0;
     if (!QFileInfo(ABackupFileName).isFile() || !AutoSave_ParseBackupFileName(ABackupFileName, base, number))
         return false;
-    const QString target = FolderExists(UserDocFolder()) ? UserDocFolder() : GetProgramFolder();
+    const QString target = UserDocOrProgramFolder();
     if (target.isEmpty())
         return false;
     QByteArray bytes;
