@@ -5,6 +5,7 @@
 #include "MyUtils.GDIPlus.Transform.h"
 #include "MyUtils.Math.h"
 #include "MyUtils.Windows.h"
+#include "Nvx4.Basic.Folders.h"
 #include "Nvx4.Basic.MusicFont.h"
 
 #include <QFile>
@@ -827,10 +828,8 @@ QStringList Template_GetFileList()
 QStringList Template_GetNameList()
 {
     QStringList names;
-    for (const QString& file : Template_GetFileList()) {
-        const QString name = QFileInfo(file).fileName();
-        names.append(name.left(name.size() - ExtractFileExt(name).size()));
-    }
+    for (const QString& file : Template_GetFileList())
+        names.append(FileNameWithoutExt(file));
     return names;
 }
 
