@@ -939,23 +939,9 @@ QString TrecNvx4ApplicationOptions::GetFileName()
     return ProgramFolder_GetFileName(QLatin1String(ApplicationOptionsFileName));
 }
 
-void TrecNvx4ApplicationOptions::LoadFromFile()
-{
-    SetToDefault();
-    const QString fileName = GetFileName();
-    // Only a file of exactly one image is read at all.
-    const QFileInfo info(fileName);
-    QByteArray bytes;
-    if (fileName.isEmpty() || !info.isFile() || info.size() != ImageSize || !ReadWholeFile(fileName, bytes))
-        return;
-    RawImage_ToRecord(bytes, *this);
-}
+void TrecNvx4ApplicationOptions::LoadFromFile() { RawImage_LoadFromFile(GetFileName(), *this); }
 
-bool TrecNvx4ApplicationOptions::SaveToFile() const
-{
-    const QString fileName = GetFileName();
-    return !fileName.isEmpty() && WriteWholeFile(fileName, RawImage_FromRecord(*this));
-}
+bool TrecNvx4ApplicationOptions::SaveToFile() const { return RawImage_SaveToFile(GetFileName(), *this); }
 
 bool TrecNvx4ApplicationOptions::CheckError(bool bSetToDefaultIfError)
 {
