@@ -127,8 +127,6 @@ int32_t TupletBaseExponent(int32_t N)
 
 bool IsTupletExemptFromCompoundFactor(int32_t N) { return N == 3 || N == 6 || N == 12 || N == 24; }
 
-uint8_t ColorChannel(TGPColor AColor, int AShift) { return static_cast<uint8_t>((AColor >> AShift) & 0xFF); }
-
 void SetVisible(TrecNvx4References_AuxInfo& A, bool AValue)
 {
     for (bool* field : {&A.BarNumber_bDraw, &A.LineNumber_bDraw, &A.PageNumber_bDraw, &A.bShowRulesCheckMarker,
@@ -728,7 +726,7 @@ TGPColor GPColor_Blend(TGPColor AColorA, TGPColor AColorB, int32_t k)
 {
     const int32_t w = std::clamp(k, 0, 255);
     const auto mix = [&](int shift) {
-        const int32_t v = (ColorChannel(AColorA, shift) * (255 - w) + ColorChannel(AColorB, shift) * w) / 255;
+        const int32_t v = (GPColor_Channel(AColorA, shift) * (255 - w) + GPColor_Channel(AColorB, shift) * w) / 255;
         return static_cast<uint8_t>(std::min(v, 255));
     };
     return MakeGPColor(255, mix(16), mix(8), mix(0));
