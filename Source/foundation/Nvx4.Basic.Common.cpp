@@ -1448,8 +1448,7 @@ uint8_t UnitSingle_ToByte(float x)
 
 int32_t Articulations_IndexOf(const std::vector<TNvx4Articulation>& AArray, TNvx4Articulation AValue)
 {
-    const auto it = std::find(AArray.begin(), AArray.end(), AValue);
-    return it == AArray.end() ? -1 : static_cast<int32_t>(it - AArray.begin());
+    return DynArray_IndexOf(AArray, AValue);
 }
 
 TIntArray6& DebugInfo()
