@@ -6,6 +6,7 @@
 #include "MyUtils.GDIPlus.Transform.h"
 #include "MyUtils.Math.h"
 #include "MyUtils.Windows.h"
+#include "Nvx4.Basic.CoreFont.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -78,10 +79,6 @@ constexpr int MidiNoteMax = 127;
 constexpr int DrumMidiNote = 127;
 
 int ClampOctave(int AOctave) { return std::clamp(AOctave, int(OctaveMin), int(OctaveMax)); }
-
-// The core-font glyphs of the seven accordion chords.
-constexpr char16_t ShouFengQinChordFirst = 0xF148;
-constexpr char16_t ShouFengQinChordLast = 0xF14E;
 
 } // namespace
 
@@ -176,10 +173,10 @@ bool TrecNvx4DrumPitch::IsShouFengQinChord(int32_t& ChordLevel) const
     ChordLevel = 0;
     if (!bUseCoreFont || DrumChar.size() != 1)
         return false;
-    const char16_t c = DrumChar.at(0).unicode();
-    if (c < ShouFengQinChordFirst || c > ShouFengQinChordLast)
+    const int32_t level = DrumChar.at(0).unicode() - CoreFontUnicode_ShouFengQinChord1 + 1;
+    if (level < 1 || level > CoreFontShouFengQinChordCount)
         return false;
-    ChordLevel = c - ShouFengQinChordFirst + 1;
+    ChordLevel = level;
     return true;
 }
 
