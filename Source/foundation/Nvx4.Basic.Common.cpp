@@ -138,13 +138,13 @@ QString TrecNvx4DrumPitch::GetChars() const
     if (bUseCoreFont)
         return QString(GetChar());
     if (DrumChar.isEmpty())
-        return QString(QChar(0));
+        return CrossChar();
     return DrumChar.left(MaxChars);
 }
 
 bool TrecNvx4DrumPitch::IsX() const
 {
-    if (DrumChar.isEmpty() || DrumChar == QString(QChar(0)))
+    if (DrumChar.isEmpty() || DrumChar == CrossChar())
         return true;
     if (bUseCoreFont || DrumChar.size() != 1)
         return false;
@@ -215,7 +215,7 @@ QString TrecNvx4DrumPitch::ToEditText() const
     if (bUseCoreFont)
         return EscapeUpperHex(GetChar());
     const QString chars = GetChars();
-    if (chars == QString(QChar(0)))
+    if (chars == CrossChar())
         return QString();
     return chars;
 }
@@ -273,7 +273,7 @@ bool TrecNvx4Pitch::FromMidiNote(int32_t Value)
         return true;
     }
     if (Value == DrumMidiNote) {
-        Initialize_ToDrumPitch(QString(QChar(0)), false);
+        Initialize_ToDrumPitch(TrecNvx4DrumPitch::CrossChar(), false);
         return true;
     }
     if (Value < 0 || Value > MidiNoteMax)
