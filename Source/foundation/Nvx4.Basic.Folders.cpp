@@ -168,10 +168,10 @@ bool DemoSongs_IsDemoFile(const QString& AFileName)
 {
     if (AFileName.isEmpty())
         return false;
-    for (int32_t song = 0; DemoSongs_SongIndexToListIndex(song) >= 0; ++song)
-        if (DemoSongs_GetFileName(song).compare(AFileName, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    const QStringList& list = DemoSongList();
+    return std::any_of(list.begin(), list.end(), [&AFileName](const QString& e) {
+        return !IsSeparator(e) && DemoSongs_GetFileNameFromName(e).compare(AFileName, Qt::CaseInsensitive) == 0;
+    });
 }
 
 int32_t DemoSongs_IndexOfSubText(const QString& AText)
