@@ -342,9 +342,8 @@ void PureNote_CreateElementPaths(const IGPGraphics& g, const TrecNvx4PureNote* A
         Paths[pneOctaveDots] = MarksPath(g, font, bScript, AddDot, note.GetOctaveDotCount(),
                                          [&](int32_t i) { return OctaveDotSquare(note, i, bScript); });
     if (wanted(pneUnderlines))
-        Paths[pneUnderlines] = MarksPath(g, font, bScript, AddLine, note.GetUnderlineCount(), [&](int32_t i) {
-            return note.GetStylePtr()->GetBounds_Underline(i, note.GetRightDotCount());
-        });
+        Paths[pneUnderlines] = MarksPath(g, font, bScript, AddLine, note.GetUnderlineCount(),
+                                         [&](int32_t i) { return note.GetBounds_Underline(i); });
     if (wanted(pneRightDots))
         Paths[pneRightDots] = MarksPath(g, font, bScript, AddDot, note.GetRightDotCount(),
                                         [&](int32_t i) { return note.GetBounds_RightDot(i); });
