@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
@@ -148,6 +149,27 @@ void CollectFiles(const QString& AFolder, const QString& AFileExt, bool bWithSub
     }
 }
 
+// The text of a file as the platform's loader reads it: the encoding from a
+// byte order mark, else UTF-8 (the system encoding here), falling back to
+// GB18030 for a file written on a Chinese system.
+bool DecodeTextFile(const QByteArray& ABytes, QString& AText)
+{
+    if (const auto bom = QStringConverter::encodingForData(ABytes)) {
+        QStringDecoder decoder(*bom);
+        AText = decoder.decode(ABytes);
+        return !decoder.hasError();
+    }
+    QStringDecoder utf8(QStringConverter::Utf8);
+    AText = utf8.decode(ABytes);
+    if (!utf8.hasError())
+        return true;
+    QStringDecoder gb("GB18030");
+    if (!gb.isValid())
+        return false;
+    AText = gb.decode(ABytes);
+    return !gb.hasError();
+}
+
 } // namespace
 
 QString ExtractFileExt(const QString& AFileName)
@@ -182,6 +204,27 @@ bool WriteWholeFile(const QString& AFileName, const QByteArray& ABytes)
         return false;
     }
     return file.commit();
+}
+
+bool ReadTextList(const QString& AFileName, QStringList& ALines)
+{
+    QByteArray bytes;
+    QString text;
+    if (!ReadWholeFile(AFileName, bytes) || !DecodeTextFile(bytes, text))
+        return false;
+    ALines = TextLines_Split(text);
+    return true;
+}
+
+QStringList TextLines_Split(const QString& AText)
+{
+    QString text = AText;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 QPageSize TrecPrinterPaperChoice::ToQPageSize() const

@@ -54,6 +54,12 @@ bool ReadWholeFile(const QString& AFileName, QByteArray& ABytes);
 // write leaves the old file as it was. Uses nothing but its arguments, so a
 // worker thread may call it.
 bool WriteWholeFile(const QString& AFileName, const QByteArray& ABytes);
+// Reads a text file as a list of lines: the encoding from a byte order mark,
+// else UTF-8, falling back to GB18030; CR LF, LF and CR all end a line and a
+// final line break opens no further line. False when it cannot be read.
+bool ReadTextList(const QString& AFileName, QStringList& ALines);
+// The lines of a text by the same rule.
+QStringList TextLines_Split(const QString& AText);
 
 // Shell folders that GetSpecialFolder knows.
 constexpr int32_t CSIDL_DESKTOP = 0x0000;

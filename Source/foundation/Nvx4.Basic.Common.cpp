@@ -10,7 +10,6 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -1172,49 +1171,6 @@ constexpr int LineOfLyricExtra2 = fuLyricExtra2 - 1;
 constexpr int LineOfWaterMark = fuWaterMark - 1;
 
 } // namespace
-
-// A text list as the platform's loader reads it: the encoding from a byte
-// order mark, else UTF-8 (the system encoding here), falling back to GB18030
-// for a file written on a Chinese system; CR LF, LF and CR all end a line, and
-// a final line break opens no further line.
-static bool DecodeTextFile(const QByteArray& ABytes, QString& AText)
-{
-    if (const auto bom = QStringConverter::encodingForData(ABytes)) {
-        QStringDecoder decoder(*bom);
-        AText = decoder.decode(ABytes);
-        return !decoder.hasError();
-    }
-    QStringDecoder utf8(QStringConverter::Utf8);
-    AText = utf8.decode(ABytes);
-    if (!utf8.hasError())
-        return true;
-    QStringDecoder gb("GB18030");
-    if (!gb.isValid())
-        return false;
-    AText = gb.decode(ABytes);
-    return !gb.hasError();
-}
-
-bool ReadTextList(const QString& AFileName, QStringList& ALines)
-{
-    QByteArray bytes;
-    QString text;
-    if (!ReadWholeFile(AFileName, bytes) || !DecodeTextFile(bytes, text))
-        return false;
-    ALines = TextLines_Split(text);
-    return true;
-}
-
-QStringList TextLines_Split(const QString& AText)
-{
-    QString text = AText;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(u'\r', u'\n');
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
 
 void TrecNvx4FontInfos::SetToDefault_Init()
 {

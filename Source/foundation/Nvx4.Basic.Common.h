@@ -386,13 +386,6 @@ struct TrecNvx4FontInfo {
     bool operator==(const TrecNvx4FontInfo&) const = default;
 };
 
-// Reads a text file as a list of lines: the encoding from a byte order mark,
-// else UTF-8, falling back to GB18030; CR LF, LF and CR all end a line and a
-// final line break opens no further line. False when it cannot be read.
-bool ReadTextList(const QString& AFileName, QStringList& ALines);
-// The lines of a text by the same rule.
-QStringList TextLines_Split(const QString& AText);
-
 // The name of the optional file of default families in the program folder.
 inline constexpr char DefaultFontFileName[] = "defaultfont.txt";
 

@@ -3,6 +3,7 @@
 #include "MidiGloable.h"
 #include "MyUtils.Format.h"
 #include "MyUtils.Math.h"
+#include "MyUtils.Windows.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.CoreFont.h"
 #include "Nvx4.Basic.TextScan.h"
