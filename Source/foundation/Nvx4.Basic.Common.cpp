@@ -18,6 +18,16 @@
 #include <numbers>
 #include <utility>
 
+namespace {
+
+// A value written inside a longer item stands in braces ("{...}").
+QString WithDaKuoHao(const QString& AText, bool bWithDaKuoHao)
+{
+    return bWithDaKuoHao ? u'{' + AText + u'}' : AText;
+}
+
+} // namespace
+
 // ===========================================================================
 // Program folder
 // ===========================================================================
@@ -806,7 +816,7 @@ void TrecNvx4MusicPureNote::SetToDefault()
 QString TrecNvx4MusicPureNote::ToABCText(bool bWithDaKuoHao) const
 {
     const QString text = Format("%s%s", Pitch.ToABCText(), Duration_ToABCText(Duration));
-    return bWithDaKuoHao ? u'{' + text + u'}' : text;
+    return WithDaKuoHao(text, bWithDaKuoHao);
 }
 
 // ===========================================================================
@@ -984,7 +994,7 @@ QString TrecNvx4KeySignature::ToABCString(bool bWithDaKuoHao) const
         const int digit = (DigitWithinOneIs >= 1 && DigitWithinOneIs <= 7) ? DigitWithinOneIs : 1;
         text.prepend(Format("%d=", digit));
     }
-    return bWithDaKuoHao ? u'{' + text + u'}' : text;
+    return WithDaKuoHao(text, bWithDaKuoHao);
 }
 
 void TrecNvx4KeyAndMeters::SetToDefault()
@@ -1024,7 +1034,7 @@ QString TrecNvx4KeyAndMeters::ToABCString(bool bWithDaKuoHao) const
     if (!meters.isEmpty())
         parts << meters.join(u',');
     const QString text = parts.join(u',');
-    return bWithDaKuoHao ? u'{' + text + u'}' : text;
+    return WithDaKuoHao(text, bWithDaKuoHao);
 }
 
 // ===========================================================================
@@ -1380,7 +1390,7 @@ QString TrecNvx4SymbolTransform2::ToABCText(bool bWithDaKuoHao) const
         else
             text = Format("%.2f, %.2f", Sx, Sy);
     }
-    return bWithDaKuoHao ? u'{' + text + u'}' : text;
+    return WithDaKuoHao(text, bWithDaKuoHao);
 }
 
 bool EditMode_IsStandard(TNvx4EditMode AMode) { return AMode == emStandard; }
