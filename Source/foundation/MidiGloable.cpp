@@ -259,10 +259,8 @@ TMidiSystemMode GetMidiSystemModeFromSysEx(std::span<const uint8_t> AMessage)
 {
     if (SameBytes(AMessage, SysEx_GMSystemOn))
         return msmGM;
-    if (SameBytes(AMessage, SysEx_XGSystemOn))
-        return msmXG;
-    if (SameBytes(AMessage, SysEx_GSReset))
-        return msmGS;
+    // The messages differ in length, so the tolerant tests below also take
+    // the exact XG and GS messages.
     if (SameButDevice(AMessage, SysEx_XGSystemOn))
         return msmXG;
     if (SameButDevice(AMessage, SysEx_GSReset))

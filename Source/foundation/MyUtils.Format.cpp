@@ -320,7 +320,7 @@ QString FormatArgs(QStringView AFormat, std::span<const TFormatArg> AArgs)
             readNumber(sp.Precision);
         }
         if (j >= n || !IsTypeChar(AFormat[j]) || argIndex >= AArgs.size()) {
-            // Not a specifier we can serve: copy it as it stands.
+            // Not a directive we can serve: copy it as it stands.
             out += AFormat.mid(i, (j < n ? j + 1 : j) - i);
             i = (j < n ? j + 1 : j);
             continue;

@@ -11,7 +11,7 @@
 //     with the 0 flag), "-" left-justifies;
 //   - %s takes QString, const char* (UTF-8), QChar or any number;
 //   - %c takes a QChar or a character code; %% is one percent sign.
-// A specifier without an argument, or a stray "%", is copied as it stands.
+// A directive without an argument, or a stray "%", is copied as it stands.
 
 #include <QString>
 #include <QStringView>

@@ -11,11 +11,6 @@ constexpr int32_t HLSMAX = 240;
 constexpr int32_t RGBMAX = 255;
 constexpr int32_t UndefinedHue = HLSMAX * 2 / 3;
 
-uint8_t Channel(TGPColor AColor, int AShift)
-{
-    return static_cast<uint8_t>((AColor >> AShift) & 0xFF);
-}
-
 TGPColor OpaqueFromHSL(int32_t h, int32_t s, int32_t l)
 {
     int32_t r = 0, g = 0, b = 0;
@@ -59,13 +54,14 @@ float TQkGDIPlusCommon::PointToMillimeter(float Value_Point)
 
 TColor TQkGDIPlusCommon::GPColorToVCLColor(TGPColor AGPColor)
 {
-    return static_cast<TColor>(Channel(AGPColor, 16) | (Channel(AGPColor, 8) << 8) | (Channel(AGPColor, 0) << 16));
+    return static_cast<TColor>(GPColor_Channel(AGPColor, 16) | (GPColor_Channel(AGPColor, 8) << 8) |
+                               (GPColor_Channel(AGPColor, 0) << 16));
 }
 
 TGPColor TQkGDIPlusCommon::VCLColorToGPColor(TColor AVCLColor)
 {
     const auto c = static_cast<uint32_t>(AVCLColor);
-    return MakeGPColor(255, Channel(c, 0), Channel(c, 8), Channel(c, 16));
+    return MakeGPColor(255, GPColor_Channel(c, 0), GPColor_Channel(c, 8), GPColor_Channel(c, 16));
 }
 
 QString TQkGDIPlusCommon::GPColorToHexStr(TGPColor AGPColor, bool bWithAlpha, bool bWithRGBEqual)
@@ -92,7 +88,7 @@ TGPColor TQkGDIPlusCommon::HexStrToGPColor(const QString& AStr)
 QString TQkGDIPlusCommon::GPColorToHSLStr(TGPColor AGPColor)
 {
     int32_t h = 0, s = 0, l = 0;
-    RGB2HSL(Channel(AGPColor, 16), Channel(AGPColor, 8), Channel(AGPColor, 0), h, s, l);
+    RGB2HSL(GPColor_Channel(AGPColor, 16), GPColor_Channel(AGPColor, 8), GPColor_Channel(AGPColor, 0), h, s, l);
     return Format("HSL=%.3d,%.3d,%.3d", h, s, l);
 }
 
@@ -158,7 +154,8 @@ TGPColor TQkGDIPlusCommon::AlphaBlend_GPColor(TGPColor ColorA, TGPColor ColorB, 
 {
     TGPColor result = 0;
     for (int shift : {24, 16, 8, 0}) {
-        const auto v = Round(BlendCoef * Channel(ColorA, shift) + (1.0f - BlendCoef) * Channel(ColorB, shift));
+        const auto v =
+            Round(BlendCoef * GPColor_Channel(ColorA, shift) + (1.0f - BlendCoef) * GPColor_Channel(ColorB, shift));
         result |= static_cast<TGPColor>(std::clamp<int64_t>(v, 0, 255)) << shift;
     }
     return result;
@@ -169,7 +166,7 @@ void TQkGDIPlusCommon::FillRectWithGradient(const IGPGraphics& g, const TGPRectF
     if (!g)
         return;
     int32_t h = 0, s = 0, l = 0;
-    RGB2HSL(Channel(Color, 16), Channel(Color, 8), Channel(Color, 0), h, s, l);
+    RGB2HSL(GPColor_Channel(Color, 16), GPColor_Channel(Color, 8), GPColor_Channel(Color, 0), h, s, l);
     const IGPBrush brush = TGPBrush::CreateLinearGradient({Bounds.X, Bounds.Y}, {Bounds.X, Bounds.GetBottom()},
                                                           OpaqueFromHSL(h, s, l + 10), OpaqueFromHSL(h, s, l - 20));
     g->FillRectangle(brush, Bounds);

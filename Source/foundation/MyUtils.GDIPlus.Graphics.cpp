@@ -184,6 +184,21 @@ QList<qreal> ToQtDashes(const std::vector<float>& APattern)
     return dashes;
 }
 
+// The cap, join, miter limit and dashes, which a drawn stroke and its
+// outline (QPen and QPainterPathStroker) take alike.
+template <typename TStroke>
+void ApplyStrokeStyle(TStroke& AStroke, TGPLineCap ACap, TGPLineJoin AJoin, float AMiterLimit,
+                      const std::vector<float>& APattern, float ADashOffset)
+{
+    AStroke.setCapStyle(ToQtCap(ACap));
+    AStroke.setJoinStyle(ToQtJoin(AJoin));
+    AStroke.setMiterLimit(AMiterLimit);
+    if (!APattern.empty()) {
+        AStroke.setDashPattern(ToQtDashes(APattern));
+        AStroke.setDashOffset(ADashOffset);
+    }
+}
+
 } // namespace
 
 QPen TGPPen::ToQPen(double ADevicePerWorld) const
@@ -195,28 +210,14 @@ QPen TGPPen::ToQPen(double ADevicePerWorld) const
     } else {
         pen.setWidthF(FWidth);
     }
-    pen.setCapStyle(ToQtCap(FStartCap));
-    pen.setJoinStyle(ToQtJoin(FLineJoin));
-    pen.setMiterLimit(FMiterLimit);
-    const std::vector<float> pattern = GetDashPattern();
-    if (!pattern.empty()) {
-        pen.setDashPattern(ToQtDashes(pattern));
-        pen.setDashOffset(FDashOffset);
-    }
+    ApplyStrokeStyle(pen, FStartCap, FLineJoin, FMiterLimit, GetDashPattern(), FDashOffset);
     return pen;
 }
 
 void TGPPen::SetupStroker(QPainterPathStroker& AStroker) const
 {
     AStroker.setWidth(FWidth);
-    AStroker.setCapStyle(ToQtCap(FStartCap));
-    AStroker.setJoinStyle(ToQtJoin(FLineJoin));
-    AStroker.setMiterLimit(FMiterLimit);
-    const std::vector<float> pattern = GetDashPattern();
-    if (!pattern.empty()) {
-        AStroker.setDashPattern(ToQtDashes(pattern));
-        AStroker.setDashOffset(FDashOffset);
-    }
+    ApplyStrokeStyle(AStroker, FStartCap, FLineJoin, FMiterLimit, GetDashPattern(), FDashOffset);
 }
 
 // ---------------------------------------------------------------------------

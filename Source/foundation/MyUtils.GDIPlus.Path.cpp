@@ -4,8 +4,7 @@
 #include "MyUtils.GDIPlus.Test.h"
 #include "MyUtils.GDIPlus.Text.h"
 #include "MyUtils.GDIPlus.Transform.h"
-
-#include <QRegularExpression>
+#include "MyUtils.Windows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,15 +85,6 @@ float RadiusCoefOfFrameType(int32_t AFrameType)
 TGPRectF CircleSquareOfFrame(const TGPRectF& ARect)
 {
     return {ARect.X + ARect.Width / 2 - ARect.Height / 2, ARect.Y, ARect.Height, ARect.Height};
-}
-
-QStringList SplitLines(const QString& AText)
-{
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = AText.split(lineBreak);
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    return lines;
 }
 
 } // namespace
@@ -317,7 +307,7 @@ IGPGraphicsPath TQkGDIPlusPath::CreateTextPath_MultiLines_WithLineSpacing(
         ++lineCount;
     };
 
-    for (const QString& line : SplitLines(Text)) {
+    for (const QString& line : TextLines_Split(Text)) {
         if (line.isEmpty()) {
             y += lineStep;
             ++lineCount;

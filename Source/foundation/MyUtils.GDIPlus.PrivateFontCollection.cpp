@@ -1,16 +1,16 @@
 #include "MyUtils.GDIPlus.PrivateFontCollection.h"
 
-#include <QFile>
+#include "MyUtils.Windows.h"
 
 int32_t TQkGDIPlusPrivateFontCollection::AddResouceFile(const QString& ResourceID)
 {
     if (ResourceID.isEmpty())
         return -1;
     const QString path = ResourceID.startsWith(u':') ? ResourceID : QStringLiteral(":/") + ResourceID;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!ReadWholeFile(path, bytes))
         return -1;
-    return AddMemoryFont(file.readAll(), ResourceID);
+    return AddMemoryFont(bytes, ResourceID);
 }
 
 int32_t TQkGDIPlusPrivateFontCollection::AddMemoryFont(const QByteArray& AData, const QString& AFileName)

@@ -118,6 +118,8 @@ constexpr TGPColor MakeGPColor(uint8_t a, uint8_t r, uint8_t g, uint8_t b)
 {
     return (TGPColor(a) << 24) | (TGPColor(r) << 16) | (TGPColor(g) << 8) | TGPColor(b);
 }
+// One channel of a colour by its bit position: 24 alpha, 16 red, 8 green, 0 blue.
+constexpr uint8_t GPColor_Channel(TGPColor AColor, int AShift) { return static_cast<uint8_t>((AColor >> AShift) & 0xFF); }
 constexpr TGPColor aclBlack = 0xFF000000u;
 constexpr TGPColor aclWhite = 0xFFFFFFFFu;
 constexpr TGPColor aclRed = 0xFFFF0000u;

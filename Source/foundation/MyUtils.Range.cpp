@@ -59,6 +59,5 @@ bool TQkRange::Exclude(const TQkRange& R1, const TQkRange& R2, TQkRange& R_Left,
 
 int32_t IntegerArray_IndexOf(const std::vector<int32_t>& AArray, int32_t AValue)
 {
-    const auto it = std::find(AArray.begin(), AArray.end(), AValue);
-    return it == AArray.end() ? -1 : static_cast<int32_t>(it - AArray.begin());
+    return DynArray_IndexOf(AArray, AValue);
 }

@@ -3,6 +3,7 @@
 // indexes, lines, measures, pages). End index = StartIndex + Length - 1 and is
 // never stored; (-1, 0) means "no range".
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -65,4 +66,10 @@ struct TQkRange {
 };
 
 // Position of the first element equal to AValue, -1 when absent.
+template <typename T>
+int32_t DynArray_IndexOf(const std::vector<T>& AArray, const T& AValue)
+{
+    const auto it = std::find(AArray.begin(), AArray.end(), AValue);
+    return it == AArray.end() ? -1 : static_cast<int32_t>(it - AArray.begin());
+}
 int32_t IntegerArray_IndexOf(const std::vector<int32_t>& AArray, int32_t AValue);

@@ -16,6 +16,8 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -119,6 +121,15 @@ bool IsUrl(const QString& AText)
     return url.isValid() && schemes.contains(url.scheme().toLower());
 }
 
+// Writes the line "asdf" into an open probe file and closes it; true when all
+// of it reached the file.
+bool WriteProbeLine(QFileDevice& AFile)
+{
+    const bool bWritten = AFile.write("asdf\n", 5) == 5;
+    AFile.close();
+    return bWritten && AFile.error() == QFileDevice::NoError;
+}
+
 void CollectFiles(const QString& AFolder, const QString& AFileExt, bool bWithSubFolder, QStringList& AFiles)
 {
     const QDir dir(AFolder);
@@ -138,6 +149,27 @@ void CollectFiles(const QString& AFolder, const QString& AFileExt, bool bWithSub
     }
 }
 
+// The text of a file as the platform's loader reads it: the encoding from a
+// byte order mark, else UTF-8 (the system encoding here), falling back to
+// GB18030 for a file written on a Chinese system.
+bool DecodeTextFile(const QByteArray& ABytes, QString& AText)
+{
+    if (const auto bom = QStringConverter::encodingForData(ABytes)) {
+        QStringDecoder decoder(*bom);
+        AText = decoder.decode(ABytes);
+        return !decoder.hasError();
+    }
+    QStringDecoder utf8(QStringConverter::Utf8);
+    AText = utf8.decode(ABytes);
+    if (!utf8.hasError())
+        return true;
+    QStringDecoder gb("GB18030");
+    if (!gb.isValid())
+        return false;
+    AText = gb.decode(ABytes);
+    return !gb.hasError();
+}
+
 } // namespace
 
 QString ExtractFileExt(const QString& AFileName)
@@ -146,6 +178,8 @@ QString ExtractFileExt(const QString& AFileName)
     const qsizetype slash = AFileName.lastIndexOf(u'/');
     return dot < 0 || dot < slash ? QString() : AFileName.mid(dot);
 }
+
+bool DirectoryExists(const QString& ADir) { return !ADir.isEmpty() && QFileInfo(ADir).isDir(); }
 
 bool ReadWholeFile(const QString& AFileName, QByteArray& ABytes)
 {
@@ -170,6 +204,27 @@ bool WriteWholeFile(const QString& AFileName, const QByteArray& ABytes)
         return false;
     }
     return file.commit();
+}
+
+bool ReadTextList(const QString& AFileName, QStringList& ALines)
+{
+    QByteArray bytes;
+    QString text;
+    if (!ReadWholeFile(AFileName, bytes) || !DecodeTextFile(bytes, text))
+        return false;
+    ALines = TextLines_Split(text);
+    return true;
+}
+
+QStringList TextLines_Split(const QString& AText)
+{
+    QString text = AText;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 QPageSize TrecPrinterPaperChoice::ToQPageSize() const
@@ -325,7 +380,7 @@ bool TQkMyUtilsWindows::MyVisitURL(const QString& AUrl, bool bWith360Warning)
 
 bool TQkMyUtilsWindows::OpenExeplorerAndSelectFolder(const QString& APath, bool bShowErrorMessage)
 {
-    if (!APath.isEmpty() && QFileInfo(APath).isDir())
+    if (DirectoryExists(APath))
         return GuiApp() && QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(APath).absoluteFilePath()));
     if (bShowErrorMessage)
         ShowMessage(TMessageBoxKind::mbkOK, QString(), QStringLiteral("文件夹不存在：\r\n") + APath);
@@ -388,11 +443,9 @@ bool TQkMyUtilsWindows::DeleteRegKey_FileExts(const QString& FileExt)
 QString TQkMyUtilsWindows::GetAutoLoadInfoFromRegistry()
 {
     QString info = qEnvironmentVariable("LD_PRELOAD").trimmed();
-    if (info.isEmpty()) {
-        QFile preload(QStringLiteral("/etc/ld.so.preload"));
-        if (preload.open(QIODevice::ReadOnly))
-            info = QString::fromLocal8Bit(preload.readAll()).trimmed();
-    }
+    QByteArray preload;
+    if (info.isEmpty() && ReadWholeFile(QStringLiteral("/etc/ld.so.preload"), preload))
+        info = QString::fromLocal8Bit(preload).trimmed();
     return info;
 }
 
@@ -458,22 +511,27 @@ QString TQkMyUtilsWindows::GetProgramFilesFolder()
     return QStringLiteral("/usr");
 }
 
-bool TQkMyUtilsWindows::IfInstalledIntoProgramfiles()
+bool TQkMyUtilsWindows::IfInstalledIntoProgramfiles() { return IsUnderProgramFilesFolder(GetApplicationPath()); }
+
+bool TQkMyUtilsWindows::IsUnderProgramFilesFolder(const QString& AFolder)
 {
-    const QString programFolder = CheckPath(QDir::cleanPath(GetApplicationPath()));
-    return programFolder.startsWith(CheckPath(GetProgramFilesFolder()));
+    return CheckPath(QDir::cleanPath(AFolder)).startsWith(CheckPath(GetProgramFilesFolder()));
 }
 
 bool TQkMyUtilsWindows::DirWritable(const QString& m_dir)
 {
-    if (m_dir.isEmpty() || !QFileInfo(m_dir).isDir())
+    if (!DirectoryExists(m_dir))
         return false;
     QFile file(CheckPath(m_dir) + QStringLiteral("tmp_1_2_3.txt"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && WriteProbeLine(file);
+}
+
+bool TQkMyUtilsWindows::DirAcceptsNewFile(const QString& ADir)
+{
+    if (!DirectoryExists(ADir))
         return false;
-    const bool bWritten = file.write("asdf\n") == 5;
-    file.close();
-    return bWritten && file.error() == QFileDevice::NoError;
+    QTemporaryFile probe(CheckPath(ADir) + QStringLiteral("probe_XXXXXX.tmp"));
+    return probe.open() && WriteProbeLine(probe);
 }
 
 bool TQkMyUtilsWindows::IsValidFileName(const QString& fileName)
@@ -508,7 +566,7 @@ QStringList TQkMyUtilsWindows::FindFileType(const QString& Folder, const QString
 {
     QStringList files;
     const QString folder = CheckPath(Folder.trimmed());
-    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+    if (DirectoryExists(folder))
         CollectFiles(folder, FileExt, bWithSubFolder, files);
     return files;
 }

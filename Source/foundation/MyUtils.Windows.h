@@ -43,6 +43,9 @@ private:
 // The extension of a file name with its dot ("D.07.~nvxabc" gives ".~nvxabc"),
 // empty when the name part has no dot; dots in the folder part do not count.
 QString ExtractFileExt(const QString& AFileName);
+// True when ADir names an existing folder; an empty name never does (it would
+// otherwise stand for the current directory).
+bool DirectoryExists(const QString& ADir);
 
 // The whole content of a file; false (ABytes empty) when it cannot be read.
 bool ReadWholeFile(const QString& AFileName, QByteArray& ABytes);
@@ -51,6 +54,12 @@ bool ReadWholeFile(const QString& AFileName, QByteArray& ABytes);
 // write leaves the old file as it was. Uses nothing but its arguments, so a
 // worker thread may call it.
 bool WriteWholeFile(const QString& AFileName, const QByteArray& ABytes);
+// Reads a text file as a list of lines: the encoding from a byte order mark,
+// else UTF-8, falling back to GB18030; CR LF, LF and CR all end a line and a
+// final line break opens no further line. False when it cannot be read.
+bool ReadTextList(const QString& AFileName, QStringList& ALines);
+// The lines of a text by the same rule.
+QStringList TextLines_Split(const QString& AText);
 
 // Shell folders that GetSpecialFolder knows.
 constexpr int32_t CSIDL_DESKTOP = 0x0000;
@@ -154,8 +163,14 @@ public:
     static QString GetProgramFilesFolder();
     // True when the program folder lies under the system's program folder.
     static bool IfInstalledIntoProgramfiles();
+    // True when AFolder is the system's program folder or lies below it
+    // (compared as text after removing "." and ".." parts).
+    static bool IsUnderProgramFilesFolder(const QString& AFolder);
     // Writes "tmp_1_2_3.txt" (one line "asdf") into the folder; the file stays.
     static bool DirWritable(const QString& m_dir);
+    // The same test with a probe file of a fresh name that is removed again,
+    // for a check that must leave the folder as it found it.
+    static bool DirAcceptsNewFile(const QString& ADir);
     static bool IsValidFileName(const QString& fileName);
     static int64_t GetFileSize(const QString& AFileName);
     // Local last-write time; 1 January 1601 for a file that cannot be read.

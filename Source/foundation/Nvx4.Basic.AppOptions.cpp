@@ -29,11 +29,7 @@ TNvx4IntegerProvider& VideoCodecProvider()
 }
 
 // AName in the "image" folder of the program folder; empty while it is not set.
-QString ProgramImageFile(const QString& AName)
-{
-    const QString folder = GetProgramFolder();
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("image/") + AName;
-}
+QString ProgramImageFile(const QString& AName) { return ProgramFolder_GetFileName(QStringLiteral("image/") + AName); }
 
 // The names and colours of the coloured display mode, by element; the
 // colours of groups 0..3 in ARGB.
@@ -871,10 +867,9 @@ void TrecNvx4FileLocationInfo::SetToDefault()
 
 void TrecNvx4FileLocationInfo::Check()
 {
-    const QString userDoc = UserDocFolder();
-    const QString fallback = !userDoc.isEmpty() && QFileInfo(userDoc).isDir() ? userDoc : GetProgramFolder();
+    const QString fallback = UserDocOrProgramFolder();
     for (QString* path : {&Path_Nvxabc, &Path_Image, &Path_Pdf, &Path_Word, &Path_Midi, &Path_Mp3Mp4}) {
-        const QString folder = !path->isEmpty() && QFileInfo(*path).isDir() ? *path : fallback;
+        const QString folder = DirectoryExists(*path) ? *path : fallback;
         *path = ShortString_Cut(TQkMyUtilsWindows::CheckPath(folder), FolderMaxBytes);
     }
 }
@@ -941,27 +936,12 @@ void TrecNvx4ApplicationOptions::SetOperationHintToDefault()
 
 QString TrecNvx4ApplicationOptions::GetFileName()
 {
-    const QString folder = GetProgramFolder();
-    return folder.isEmpty() ? QString() : folder + QLatin1String(ApplicationOptionsFileName);
+    return ProgramFolder_GetFileName(QLatin1String(ApplicationOptionsFileName));
 }
 
-void TrecNvx4ApplicationOptions::LoadFromFile()
-{
-    SetToDefault();
-    const QString fileName = GetFileName();
-    // Only a file of exactly one image is read at all.
-    const QFileInfo info(fileName);
-    QByteArray bytes;
-    if (fileName.isEmpty() || !info.isFile() || info.size() != ImageSize || !ReadWholeFile(fileName, bytes))
-        return;
-    RawImage_ToRecord(bytes, *this);
-}
+void TrecNvx4ApplicationOptions::LoadFromFile() { RawImage_LoadFromFile(GetFileName(), *this); }
 
-bool TrecNvx4ApplicationOptions::SaveToFile() const
-{
-    const QString fileName = GetFileName();
-    return !fileName.isEmpty() && WriteWholeFile(fileName, RawImage_FromRecord(*this));
-}
+bool TrecNvx4ApplicationOptions::SaveToFile() const { return RawImage_SaveToFile(GetFileName(), *this); }
 
 bool TrecNvx4ApplicationOptions::CheckError(bool bSetToDefaultIfError)
 {

@@ -5,13 +5,11 @@
 #include "MyUtils.GDIPlus.Graphics.h"
 #include "MyUtils.GDIPlus.Transform.h"
 #include "MyUtils.Math.h"
+#include "MyUtils.Windows.h"
+#include "Nvx4.Basic.CoreFont.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +17,16 @@
 #include <iterator>
 #include <numbers>
 #include <utility>
+
+namespace {
+
+// A value written inside a longer item stands in braces ("{...}").
+QString WithDaKuoHao(const QString& AText, bool bWithDaKuoHao)
+{
+    return bWithDaKuoHao ? u'{' + AText + u'}' : AText;
+}
+
+} // namespace
 
 // ===========================================================================
 // Program folder
@@ -32,31 +40,28 @@ QString& ProgramFolderStore()
     return folder;
 }
 
-QString WithTrailingSlash(const QString& AFolder)
-{
-    if (AFolder.isEmpty() || AFolder.endsWith(u'/'))
-        return AFolder;
-    return AFolder + u'/';
-}
-
 } // namespace
 
 const QString& GetProgramFolder() { return ProgramFolderStore(); }
 
-void SetProgramFolder(const QString& AFolder) { ProgramFolderStore() = WithTrailingSlash(AFolder); }
+void SetProgramFolder(const QString& AFolder) { ProgramFolderStore() = TQkMyUtilsWindows::CheckPath(AFolder); }
 
-QString ProgramFolder_FromExecutable() { return WithTrailingSlash(QCoreApplication::applicationDirPath()); }
+QString ProgramFolder_GetFileName(const QString& AName)
+{
+    const QString& folder = GetProgramFolder();
+    return folder.isEmpty() ? QString() : folder + AName;
+}
+
+QString ProgramFolder_FromExecutable() { return TQkMyUtilsWindows::GetApplicationPath(); }
 
 TNvx4ProgramFolderCheck ProgramFolder_Check(const QString& AFolder)
 {
-    const QFileInfo info(AFolder);
-    if (AFolder.isEmpty() || !info.isDir())
+    if (!DirectoryExists(AFolder))
         return pfcMissing;
-    const QString path = info.canonicalFilePath();
-    if (path == QLatin1String("/usr") || path.startsWith(QLatin1String("/usr/")))
+    // Compared with links resolved, so that a link cannot hide a system folder.
+    if (TQkMyUtilsWindows::IsUnderProgramFilesFolder(QFileInfo(AFolder).canonicalFilePath()))
         return pfcUnderSystemFolder;
-    QTemporaryFile probe(WithTrailingSlash(path) + QStringLiteral("probe_XXXXXX.tmp"));
-    if (!probe.open() || probe.write("asdf\n", 5) != 5)
+    if (!TQkMyUtilsWindows::DirAcceptsNewFile(AFolder))
         return pfcNotWritable;
     return pfcOk;
 }
@@ -83,10 +88,6 @@ constexpr int MidiNoteMax = 127;
 constexpr int DrumMidiNote = 127;
 
 int ClampOctave(int AOctave) { return std::clamp(AOctave, int(OctaveMin), int(OctaveMax)); }
-
-// The core-font glyphs of the seven accordion chords.
-constexpr char16_t ShouFengQinChordFirst = 0xF148;
-constexpr char16_t ShouFengQinChordLast = 0xF14E;
 
 } // namespace
 
@@ -146,13 +147,13 @@ QString TrecNvx4DrumPitch::GetChars() const
     if (bUseCoreFont)
         return QString(GetChar());
     if (DrumChar.isEmpty())
-        return QString(QChar(0));
+        return CrossChar();
     return DrumChar.left(MaxChars);
 }
 
 bool TrecNvx4DrumPitch::IsX() const
 {
-    if (DrumChar.isEmpty() || DrumChar == QString(QChar(0)))
+    if (DrumChar.isEmpty() || DrumChar == CrossChar())
         return true;
     if (bUseCoreFont || DrumChar.size() != 1)
         return false;
@@ -181,10 +182,10 @@ bool TrecNvx4DrumPitch::IsShouFengQinChord(int32_t& ChordLevel) const
     ChordLevel = 0;
     if (!bUseCoreFont || DrumChar.size() != 1)
         return false;
-    const char16_t c = DrumChar.at(0).unicode();
-    if (c < ShouFengQinChordFirst || c > ShouFengQinChordLast)
+    const int32_t level = DrumChar.at(0).unicode() - CoreFontUnicode_ShouFengQinChord1 + 1;
+    if (level < 1 || level > CoreFontShouFengQinChordCount)
         return false;
-    ChordLevel = c - ShouFengQinChordFirst + 1;
+    ChordLevel = level;
     return true;
 }
 
@@ -223,7 +224,7 @@ QString TrecNvx4DrumPitch::ToEditText() const
     if (bUseCoreFont)
         return EscapeUpperHex(GetChar());
     const QString chars = GetChars();
-    if (chars == QString(QChar(0)))
+    if (chars == CrossChar())
         return QString();
     return chars;
 }
@@ -281,7 +282,7 @@ bool TrecNvx4Pitch::FromMidiNote(int32_t Value)
         return true;
     }
     if (Value == DrumMidiNote) {
-        Initialize_ToDrumPitch(QString(QChar(0)), false);
+        Initialize_ToDrumPitch(TrecNvx4DrumPitch::CrossChar(), false);
         return true;
     }
     if (Value < 0 || Value > MidiNoteMax)
@@ -815,7 +816,7 @@ void TrecNvx4MusicPureNote::SetToDefault()
 QString TrecNvx4MusicPureNote::ToABCText(bool bWithDaKuoHao) const
 {
     const QString text = Format("%s%s", Pitch.ToABCText(), Duration_ToABCText(Duration));
-    return bWithDaKuoHao ? u'{' + text + u'}' : text;
+    return WithDaKuoHao(text, bWithDaKuoHao);
 }
 
 // ===========================================================================
@@ -993,7 +994,7 @@ QString TrecNvx4KeySignature::ToABCString(bool bWithDaKuoHao) const
         const int digit = (DigitWithinOneIs >= 1 && DigitWithinOneIs <= 7) ? DigitWithinOneIs : 1;
         text.prepend(Format("%d=", digit));
     }
-    return bWithDaKuoHao ? u'{' + text + u'}' : text;
+    return WithDaKuoHao(text, bWithDaKuoHao);
 }
 
 void TrecNvx4KeyAndMeters::SetToDefault()
@@ -1033,7 +1034,7 @@ QString TrecNvx4KeyAndMeters::ToABCString(bool bWithDaKuoHao) const
     if (!meters.isEmpty())
         parts << meters.join(u',');
     const QString text = parts.join(u',');
-    return bWithDaKuoHao ? u'{' + text + u'}' : text;
+    return WithDaKuoHao(text, bWithDaKuoHao);
 }
 
 // ===========================================================================
@@ -1181,52 +1182,6 @@ constexpr int LineOfWaterMark = fuWaterMark - 1;
 
 } // namespace
 
-// A text list as the platform's loader reads it: the encoding from a byte
-// order mark, else UTF-8 (the system encoding here), falling back to GB18030
-// for a file written on a Chinese system; CR LF, LF and CR all end a line, and
-// a final line break opens no further line.
-static bool DecodeTextFile(const QByteArray& ABytes, QString& AText)
-{
-    if (const auto bom = QStringConverter::encodingForData(ABytes)) {
-        QStringDecoder decoder(*bom);
-        AText = decoder.decode(ABytes);
-        return !decoder.hasError();
-    }
-    QStringDecoder utf8(QStringConverter::Utf8);
-    AText = utf8.decode(ABytes);
-    if (!utf8.hasError())
-        return true;
-    QStringDecoder gb("GB18030");
-    if (!gb.isValid())
-        return false;
-    AText = gb.decode(ABytes);
-    return !gb.hasError();
-}
-
-bool ReadTextList(const QString& AFileName, QStringList& ALines)
-{
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    QString text;
-    if (file.error() != QFile::NoError || !DecodeTextFile(bytes, text))
-        return false;
-    ALines = TextLines_Split(text);
-    return true;
-}
-
-QStringList TextLines_Split(const QString& AText)
-{
-    QString text = AText;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(u'\r', u'\n');
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 void TrecNvx4FontInfos::SetToDefault_Init()
 {
     for (const TDefaultFont& f : DefaultFonts)
@@ -1234,9 +1189,9 @@ void TrecNvx4FontInfos::SetToDefault_Init()
     Value[fuLyricExtra2] = Value[fuLyricExtra1];
     Value[fuWaterMark] = Value[fuDefault];
 
-    const QString folder = GetProgramFolder();
+    const QString fileName = ProgramFolder_GetFileName(QLatin1String(DefaultFontFileName));
     QStringList lines;
-    if (folder.isEmpty() || !ReadTextList(folder + QLatin1String(DefaultFontFileName), lines))
+    if (fileName.isEmpty() || !ReadTextList(fileName, lines))
         return;
     // Line n names the family of the usage n + 1, so fuCore is never touched.
     for (int n = 0; n < lines.size() && n <= LineOfWaterMark; ++n) {
@@ -1435,7 +1390,7 @@ QString TrecNvx4SymbolTransform2::ToABCText(bool bWithDaKuoHao) const
         else
             text = Format("%.2f, %.2f", Sx, Sy);
     }
-    return bWithDaKuoHao ? u'{' + text + u'}' : text;
+    return WithDaKuoHao(text, bWithDaKuoHao);
 }
 
 bool EditMode_IsStandard(TNvx4EditMode AMode) { return AMode == emStandard; }
@@ -1456,8 +1411,7 @@ uint8_t UnitSingle_ToByte(float x)
 
 int32_t Articulations_IndexOf(const std::vector<TNvx4Articulation>& AArray, TNvx4Articulation AValue)
 {
-    const auto it = std::find(AArray.begin(), AArray.end(), AValue);
-    return it == AArray.end() ? -1 : static_cast<int32_t>(it - AArray.begin());
+    return DynArray_IndexOf(AArray, AValue);
 }
 
 TIntArray6& DebugInfo()

@@ -38,10 +38,15 @@ using IGPGraphics = std::shared_ptr<TGPGraphics>;
 const QString& GetProgramFolder();
 // Stores AFolder with a trailing "/" added when missing; an empty text clears it.
 void SetProgramFolder(const QString& AFolder);
+// AName (a file, or a folder written with its trailing "/") in the program
+// folder; empty while the folder is not set, so that no working file ever
+// lands in the current directory.
+QString ProgramFolder_GetFileName(const QString& AName);
 
 enum TNvx4ProgramFolderCheck : uint8_t { pfcOk, pfcMissing, pfcUnderSystemFolder, pfcNotWritable };
 
-// The folder of the running executable, with a trailing "/".
+// The folder of the running executable, with a trailing "/", as
+// TQkMyUtilsWindows::GetApplicationPath gives it (tests may point it elsewhere).
 QString ProgramFolder_FromExecutable();
 // Whether AFolder can serve as the program folder of a portable install: it
 // must exist, must not lie under /usr (a system install is read-only and
@@ -380,13 +385,6 @@ struct TrecNvx4FontInfo {
     QString ToABCText(bool bFontSizeUnitIsPoint_WhenDisplay) const;
     bool operator==(const TrecNvx4FontInfo&) const = default;
 };
-
-// Reads a text file as a list of lines: the encoding from a byte order mark,
-// else UTF-8, falling back to GB18030; CR LF, LF and CR all end a line and a
-// final line break opens no further line. False when it cannot be read.
-bool ReadTextList(const QString& AFileName, QStringList& ALines);
-// The lines of a text by the same rule.
-QStringList TextLines_Split(const QString& AText);
 
 // The name of the optional file of default families in the program folder.
 inline constexpr char DefaultFontFileName[] = "defaultfont.txt";

@@ -1,6 +1,6 @@
 #include "Nvx4.Basic.CoreFont.h"
 
-#include <QFile>
+#include "MyUtils.Windows.h"
 
 #include <array>
 
@@ -173,8 +173,7 @@ QString CoreFont_ResourcePath()
 
 QByteArray CoreFont_LoadFontData()
 {
-    QFile f(CoreFont_ResourcePath());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
+    QByteArray bytes;
+    ReadWholeFile(CoreFont_ResourcePath(), bytes);
+    return bytes;
 }

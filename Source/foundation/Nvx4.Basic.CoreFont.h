@@ -50,6 +50,11 @@ constexpr char16_t CoreFontUnicode_Natural = 0x0021;
 constexpr char16_t CoreFontUnicode_Sharp = 0x0022;
 constexpr char16_t CoreFontUnicode_Flat = 0x0023;
 
+// The accordion chords 1..7 (a drum pitch of the core font) follow one
+// another from this code point.
+constexpr char16_t CoreFontUnicode_ShouFengQinChord1 = 0xF148;
+constexpr int32_t CoreFontShouFengQinChordCount = 7;
+
 // Texts drawn in the core font move "!" (U+0021) onto this code point and the
 // rest of printable ASCII after it (StartUnicode_x0021).
 constexpr char16_t CoreFontUnicode_TextStart_x0021 = 0xF780;

@@ -5,6 +5,7 @@
 #include "MyUtils.GDIPlus.Transform.h"
 #include "MyUtils.Math.h"
 #include "MyUtils.Windows.h"
+#include "Nvx4.Basic.Folders.h"
 #include "Nvx4.Basic.MusicFont.h"
 
 #include <QFile>
@@ -125,8 +126,6 @@ int32_t TupletBaseExponent(int32_t N)
 }
 
 bool IsTupletExemptFromCompoundFactor(int32_t N) { return N == 3 || N == 6 || N == 12 || N == 24; }
-
-uint8_t ColorChannel(TGPColor AColor, int AShift) { return static_cast<uint8_t>((AColor >> AShift) & 0xFF); }
 
 void SetVisible(TrecNvx4References_AuxInfo& A, bool AValue)
 {
@@ -727,7 +726,7 @@ TGPColor GPColor_Blend(TGPColor AColorA, TGPColor AColorB, int32_t k)
 {
     const int32_t w = std::clamp(k, 0, 255);
     const auto mix = [&](int shift) {
-        const int32_t v = (ColorChannel(AColorA, shift) * (255 - w) + ColorChannel(AColorB, shift) * w) / 255;
+        const int32_t v = (GPColor_Channel(AColorA, shift) * (255 - w) + GPColor_Channel(AColorB, shift) * w) / 255;
         return static_cast<uint8_t>(std::min(v, 255));
     };
     return MakeGPColor(255, mix(16), mix(8), mix(0));
@@ -810,11 +809,7 @@ void HorzSpacingParams_Zoom(bool bNarrow, TrecNvx4DocOptionsParam_HorzSpacing_AW
 // Templates
 // ===========================================================================
 
-QString Template_GetFolder()
-{
-    const QString folder = GetProgramFolder();
-    return folder.isEmpty() ? QString() : folder + QLatin1String("template/");
-}
+QString Template_GetFolder() { return ProgramFolder_GetFileName(QStringLiteral("template/")); }
 
 QString Template_GetFileName(const QString& AName)
 {
@@ -831,10 +826,8 @@ QStringList Template_GetFileList()
 QStringList Template_GetNameList()
 {
     QStringList names;
-    for (const QString& file : Template_GetFileList()) {
-        const QString name = QFileInfo(file).fileName();
-        names.append(name.left(name.size() - ExtractFileExt(name).size()));
-    }
+    for (const QString& file : Template_GetFileList())
+        names.append(FileNameWithoutExt(file));
     return names;
 }
 

@@ -14,13 +14,12 @@
 
 namespace {
 
-// AParent + AName + "/", or empty while AParent is empty.
+// AParent + AName + "/", or empty while AParent is empty: the sub-folders of
+// the user documents.
 QString SubFolder(const QString& AParent, const char* AName)
 {
     return AParent.isEmpty() ? QString() : AParent + QLatin1String(AName) + u'/';
 }
-
-bool FolderExists(const QString& AFolder) { return !AFolder.isEmpty() && QFileInfo(AFolder).isDir(); }
 
 bool CreateFolder(const QString& AFolder) { return !AFolder.isEmpty() && QDir().mkpath(AFolder); }
 
@@ -76,15 +75,21 @@ bool ParseBackupNumber(const QString& AText, int32_t& ANumber)
 // Folders
 // ===========================================================================
 
-QString UserDocFolder() { return SubFolder(GetProgramFolder(), "userdoc"); }
+QString UserDocFolder() { return ProgramFolder_GetFileName(QStringLiteral("userdoc/")); }
 QString UserDocFolder_Nvxabc() { return SubFolder(UserDocFolder(), "nvxabc"); }
 QString UserDocFolder_Image() { return SubFolder(UserDocFolder(), "image"); }
 QString UserDocFolder_Pdf() { return SubFolder(UserDocFolder(), "pdf"); }
 QString UserDocFolder_Word() { return SubFolder(UserDocFolder(), "word"); }
 QString UserDocFolder_Midi() { return SubFolder(UserDocFolder(), "midi"); }
 QString UserDocFolder_Mp3Mp4() { return SubFolder(UserDocFolder(), "mp3mp4"); }
-QString DemoFolder() { return SubFolder(GetProgramFolder(), "demo"); }
-QString AutoSaveFolder() { return SubFolder(GetProgramFolder(), "autosave"); }
+QString DemoFolder() { return ProgramFolder_GetFileName(QStringLiteral("demo/")); }
+QString AutoSaveFolder() { return ProgramFolder_GetFileName(QStringLiteral("autosave/")); }
+
+QString UserDocOrProgramFolder()
+{
+    const QString userDoc = UserDocFolder();
+    return DirectoryExists(userDoc) ? userDoc : GetProgramFolder();
+}
 
 bool WorkingFolders_Create()
 {
@@ -163,10 +168,10 @@ bool DemoSongs_IsDemoFile(const QString& AFileName)
 {
     if (AFileName.isEmpty())
         return false;
-    for (int32_t song = 0; DemoSongs_SongIndexToListIndex(song) >= 0; ++song)
-        if (DemoSongs_GetFileName(song).compare(AFileName, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    const QStringList& list = DemoSongList();
+    return std::any_of(list.begin(), list.end(), [&AFileName](const QString& e) {
+        return !IsSeparator(e) && DemoSongs_GetFileNameFromName(e).compare(AFileName, Qt::CaseInsensitive) == 0;
+    });
 }
 
 int32_t DemoSongs_IndexOfSubText(const QString& AText)
@@ -189,7 +194,7 @@ QString DemoSongs_GetFileNameByName(const QString& AText)
 // Auto-save
 // ===========================================================================
 
-bool AutoSaveFolder_Exists() { return FolderExists(AutoSaveFolder()); }
+bool AutoSaveFolder_Exists() { return DirectoryExists(AutoSaveFolder()); }
 bool AutoSaveFolder_Create() { return CreateFolder(AutoSaveFolder()); }
 
 bool AutoSave_ParseBackupFileName(const QString& AFileName, QString& ABase, int32_t& ANumber)
@@ -267,7 +272,7 @@ bool AutoSave_RestoreToUserDoc(const QString& ABackupFileName, QString& ANewFile
     int32_t number = 0;
     if (!QFileInfo(ABackupFileName).isFile() || !AutoSave_ParseBackupFileName(ABackupFileName, base, number))
         return false;
-    const QString target = FolderExists(UserDocFolder()) ? UserDocFolder() : GetProgramFolder();
+    const QString target = UserDocOrProgramFolder();
     if (target.isEmpty())
         return false;
     QByteArray bytes;
@@ -291,18 +296,18 @@ void TrecExtractSingNameAndLyricsForXStudio::SetSingNameChars(const QString& S)
 
 void TrecExtractSingNameAndLyricsForXStudio::LoadFromFile()
 {
-    const QString folder = GetProgramFolder();
+    const QString fileName = ProgramFolder_GetFileName(QLatin1String(SingNameFileName));
     QStringList lines;
-    if (!folder.isEmpty() && ReadTextList(folder + QLatin1String(SingNameFileName), lines))
+    if (!fileName.isEmpty() && ReadTextList(fileName, lines))
         SetSingNameChars(lines.join(QString()));
 }
 
 bool TrecExtractSingNameAndLyricsForXStudio::SaveToFile() const
 {
-    const QString folder = GetProgramFolder();
-    if (folder.isEmpty())
+    const QString fileName = ProgramFolder_GetFileName(QLatin1String(SingNameFileName));
+    if (fileName.isEmpty())
         return false;
     QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
     const QByteArray bytes = encoder.encode(SingNameChars);
-    return WriteWholeFile(folder + QLatin1String(SingNameFileName), bytes);
+    return WriteWholeFile(fileName, bytes);
 }

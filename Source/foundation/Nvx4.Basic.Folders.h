@@ -38,6 +38,9 @@ QString UserDocFolder_Midi();
 QString UserDocFolder_Mp3Mp4();
 QString DemoFolder();
 QString AutoSaveFolder();
+// The user documents folder when it exists, else the program folder: where a
+// file or a stored folder goes that has no place of its own.
+QString UserDocOrProgramFolder();
 
 // Creates every working folder that is missing (the user documents with their
 // six sub-folders, the demo songs, the backups); true when all exist after.

@@ -172,8 +172,8 @@ TNvx4MusicFont::TNvx4MusicFont()
     : FPrivateFontCollection(std::make_unique<TQkGDIPlusPrivateFontCollection>()),
       FIndexes(std::make_unique<TCacheIndexes>())
 {
-    CoreFont_RegisterResource();
-    const int32_t index = FPrivateFontCollection->AddResouceFile(QString::fromUtf16(CoreFontResourceName));
+    const int32_t index =
+        FPrivateFontCollection->AddMemoryFont(CoreFont_LoadFontData(), QString::fromUtf16(CoreFontResourceName));
     const IGPFontFamily family = FPrivateFontCollection->GetFontInfoItem(index).Family;
     // Without its own font the core usage stays empty rather than drawing
     // glyphs of an installed font.

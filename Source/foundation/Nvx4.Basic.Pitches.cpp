@@ -52,8 +52,7 @@ TNvx4MidiNoteArray Pitches_ToMidiNotes(const TNvx4PitchArray& APitches, int32_t 
 
 int32_t Pitches_IndexOf(const TNvx4PitchArray& APitches, const TrecNvx4Pitch& APitch)
 {
-    const auto it = std::find(APitches.begin(), APitches.end(), APitch);
-    return it == APitches.end() ? -1 : static_cast<int32_t>(it - APitches.begin());
+    return DynArray_IndexOf(APitches, APitch);
 }
 
 int32_t Pitches_FindDuplicate(const TNvx4PitchArray& APitches)

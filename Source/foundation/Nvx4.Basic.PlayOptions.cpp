@@ -3,7 +3,9 @@
 #include "MidiGloable.h"
 #include "MyUtils.Format.h"
 #include "MyUtils.Math.h"
+#include "MyUtils.Windows.h"
 #include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Basic.CoreFont.h"
 #include "Nvx4.Basic.TextScan.h"
 
 #include <QStringList>
@@ -55,12 +57,11 @@ constexpr TMetronomePreset MetronomePresets[8] = {
 };
 constexpr uint8_t JazzBass = 35;
 
-// The accordion chords of the core font, chords 1..7 from U+F148.
-constexpr char16_t AccordionChordFirst = 0xF148;
-constexpr int32_t AccordionChordOffsets[7][3] = {
+// The accordion chords of the core font, chords 1..7.
+constexpr int32_t AccordionChordOffsets[CoreFontShouFengQinChordCount][3] = {
     {0, 4, 7}, {2, 5, 9}, {-1, 4, 7}, {0, 5, 9}, {-1, 2, 7}, {-3, 0, 4}, {-1, 2, 5},
 };
-constexpr int32_t AccordionChordRoots[7] = {60, 62, 52, 53, 55, 57, 59};
+constexpr int32_t AccordionChordRoots[CoreFontShouFengQinChordCount] = {60, 62, 52, 53, 55, 57, 59};
 
 constexpr int32_t MinVelocity = 31;
 
@@ -982,8 +983,8 @@ std::vector<uint8_t> TrecNvx5MakeBufferOptions_DrumChar::GetVoices(bool bInterna
 {
     bChannelIsDrum = true;
     if (bInternal) {
-        const int32_t chord = AChars.size() == 1 ? AChars[0].unicode() - AccordionChordFirst : -1;
-        if (chord >= 0 && chord < 7) {
+        const int32_t chord = AChars.size() == 1 ? AChars[0].unicode() - CoreFontUnicode_ShouFengQinChord1 : -1;
+        if (chord >= 0 && chord < CoreFontShouFengQinChordCount) {
             bChannelIsDrum = false;
             return AccordionChordNotes(chord, ATranspose);
         }

@@ -190,42 +190,33 @@ void TrecNvx4PureNote::GetElementCountAndBoundsInfo(TrecPureNoteElementCountInfo
     const TrecNvx4PureNoteStyle& style = *GetStylePtr();
     const float W = style.GetDigitWidth();
     const float H = style.GetDigitHeight();
-    const float dotSize = style.GetOctaveDotSize();
     const TGPPointF accPos = style.GetAccidentalPos();
     TrecPureNoteBoundsInfo& b = BoundsInfo;
 
+    // The outer edges are those of the outermost elements, so the box always
+    // agrees with what is drawn.
     b.X_DigitLeft = -W / 2;
     b.X_DigitRight = W / 2;
     b.X_Right = W / 2;
     b.X_Left = c.AccidentalCount > 0 ? accPos.X - style.GetAccidentalWidth() : b.X_DigitLeft;
     if (c.RightLineCount > 0)
-        b.X_Right = GetRightLinePosX(c.RightLineCount - 1) + W * style.RightLineWidthCoef / 2;
+        b.X_Right = GetBounds_RightLine(c.RightLineCount - 1).GetRight();
     else if (c.RightDotCount > 0)
         b.X_Right = GetBounds_RightDot(c.RightDotCount - 1).GetRight();
 
     b.Y_DigitTop = -H;
     b.Y_DigitBottom = 0;
-    b.Y_FirstUnderline = 0;
+    b.Y_FirstUnderline = c.UnderlineCount > 0 ? style.GetUnderLine_Digit_Gap() : 0;
     b.Y_Accidental = c.AccidentalCount > 0 ? accPos.Y - style.GetAccidentalHeight() / 2 : -H;
-    b.Y_OctaveDotHigh = -H;
-    if (c.OctaveDotHighCount > 0)
-        b.Y_OctaveDotHigh = -(H + H * style.OctaveDotHigh_Digit_GapCoef +
-                              static_cast<float>(c.OctaveDotHighCount - 1) * H * style.OctaveDotsGapCoef +
-                              dotSize / 2);
+    b.Y_OctaveDotHigh =
+        c.OctaveDotHighCount > 0 ? style.GetBounds_OctaveDotHigh(c.OctaveDotHighCount - 1).GetTop() : -H;
     b.Y_Top = std::min(b.Y_Accidental, b.Y_OctaveDotHigh);
-
-    const float lowDotsExtent =
-        static_cast<float>(c.OctaveDotLowCount - 1) * H * style.OctaveDotsGapCoef + dotSize / 2;
-    if (c.UnderlineCount > 0) {
-        b.Y_FirstUnderline = H * style.UnderLine_Digit_GapCoef;
-        const float lastUnderlineCentre = static_cast<float>(c.UnderlineCount - 1) * H * style.UnderLinesGapCoef +
-                                          H * style.UnderLine_Digit_GapCoef;
-        b.Y_Bottom = c.OctaveDotLowCount > 0
-                         ? lastUnderlineCentre + H * style.UnderLine_OctaveDotLow_GapCoef + lowDotsExtent
-                         : lastUnderlineCentre + style.GetUnderLineHeight() / 2;
-    } else {
-        b.Y_Bottom = c.OctaveDotLowCount > 0 ? H * style.OctaveDotLow_Digit_GapCoef + lowDotsExtent : 0;
-    }
+    if (c.OctaveDotLowCount > 0)
+        b.Y_Bottom = style.GetBounds_OctaveDotLow(c.OctaveDotLowCount - 1, c.UnderlineCount).GetBottom();
+    else if (c.UnderlineCount > 0)
+        b.Y_Bottom = style.GetBounds_Underline(c.UnderlineCount - 1, 0).GetBottom();
+    else
+        b.Y_Bottom = 0;
 
     b.Bounds = RectFromEdges(b.X_Left, b.Y_Top, b.X_Right, b.Y_Bottom);
     b.Bounds_NoAccidental = RectFromEdges(b.X_DigitLeft, b.Y_OctaveDotHigh, b.X_Right, b.Y_Bottom);
@@ -351,9 +342,8 @@ void PureNote_CreateElementPaths(const IGPGraphics& g, const TrecNvx4PureNote* A
         Paths[pneOctaveDots] = MarksPath(g, font, bScript, AddDot, note.GetOctaveDotCount(),
                                          [&](int32_t i) { return OctaveDotSquare(note, i, bScript); });
     if (wanted(pneUnderlines))
-        Paths[pneUnderlines] = MarksPath(g, font, bScript, AddLine, note.GetUnderlineCount(), [&](int32_t i) {
-            return note.GetStylePtr()->GetBounds_Underline(i, note.GetRightDotCount());
-        });
+        Paths[pneUnderlines] = MarksPath(g, font, bScript, AddLine, note.GetUnderlineCount(),
+                                         [&](int32_t i) { return note.GetBounds_Underline(i); });
     if (wanted(pneRightDots))
         Paths[pneRightDots] = MarksPath(g, font, bScript, AddDot, note.GetRightDotCount(),
                                         [&](int32_t i) { return note.GetBounds_RightDot(i); });

@@ -1,5 +1,8 @@
 #include "Nvx4.Basic.RawImage.h"
 
+#include "MyUtils.Windows.h"
+
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
@@ -29,6 +32,18 @@ QString WideString_Cut(const QString& AText, int32_t AUnits)
     if (n > 0 && AText[n - 1].isHighSurrogate())
         --n;
     return AText.left(n);
+}
+
+bool RawImage_ReadFile(const QString& AFileName, int32_t ASize, QByteArray& ABytes)
+{
+    ABytes.clear();
+    const QFileInfo info(AFileName);
+    return !AFileName.isEmpty() && info.isFile() && info.size() == ASize && ReadWholeFile(AFileName, ABytes);
+}
+
+bool RawImage_WriteFile(const QString& AFileName, const QByteArray& ABytes)
+{
+    return !AFileName.isEmpty() && WriteWholeFile(AFileName, ABytes);
 }
 
 void TNvx4RawImageIO::Bytes(int32_t AOffset, void* AData, int32_t ASize) const

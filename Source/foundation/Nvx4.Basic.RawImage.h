@@ -102,3 +102,28 @@ bool RawImage_ToRecord(const QByteArray& ABytes, TRec& ARecord)
     ARecord.ImageTransfer(TNvx4RawImageIO::ForReading(ABytes));
     return true;
 }
+
+// The bytes of the file AFileName when it holds exactly ASize bytes; a file of
+// any other size is not read at all.
+bool RawImage_ReadFile(const QString& AFileName, int32_t ASize, QByteArray& ABytes);
+// Writes ABytes as the whole file, replacing an old one only once the new one
+// is complete; false for an empty name. Safe on any thread.
+bool RawImage_WriteFile(const QString& AFileName, const QByteArray& ABytes);
+
+// Sets ARecord to its defaults, then reads it from the file AFileName when
+// that holds exactly one image; false when it did not.
+template <typename TRec>
+bool RawImage_LoadFromFile(const QString& AFileName, TRec& ARecord)
+{
+    QByteArray bytes;
+    if (RawImage_ReadFile(AFileName, TRec::ImageSize, bytes))
+        return RawImage_ToRecord(bytes, ARecord);
+    ARecord.SetToDefault();
+    return false;
+}
+
+template <typename TRec>
+bool RawImage_SaveToFile(const QString& AFileName, const TRec& ARecord)
+{
+    return RawImage_WriteFile(AFileName, RawImage_FromRecord(ARecord));
+}

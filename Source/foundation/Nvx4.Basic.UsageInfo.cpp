@@ -17,11 +17,7 @@ constexpr int64_t MSecsPerDay = 24LL * 60 * 60 * 1000;
 
 QDate DaysEpoch() { return QDate(1899, 12, 30); }
 
-QString ProgramFile(const char* AName)
-{
-    const QString folder = GetProgramFolder();
-    return folder.isEmpty() ? QString() : folder + QLatin1String(AName);
-}
+QString ProgramFile(const char* AName) { return ProgramFolder_GetFileName(QLatin1String(AName)); }
 
 } // namespace
 
@@ -75,18 +71,7 @@ TrecNvx4UsageInfo& GetUsageInfo()
 
 QString UsageInfo_GetFileName() { return ProgramFile(UsageInfoFileName); }
 
-void UsageInfo_LoadFromFile()
-{
-    TrecNvx4UsageInfo& info = GetUsageInfo();
-    info.SetToDefault();
-    const QString fileName = UsageInfo_GetFileName();
-    const QFileInfo file(fileName);
-    QByteArray bytes;
-    if (fileName.isEmpty() || !file.isFile() || file.size() != TrecNvx4UsageInfo::ImageSize ||
-        !ReadWholeFile(fileName, bytes))
-        return;
-    RawImage_ToRecord(bytes, info);
-}
+void UsageInfo_LoadFromFile() { RawImage_LoadFromFile(UsageInfo_GetFileName(), GetUsageInfo()); }
 
 bool UsageInfo_SaveToFile() { return UsageInfo_SaveSnapshotToFile(UsageInfo_GetSnapshot(), UsageInfo_GetFileName()); }
 
@@ -94,7 +79,7 @@ TrecNvx4UsageInfo UsageInfo_GetSnapshot() { return GetUsageInfo(); }
 
 bool UsageInfo_SaveSnapshotToFile(const TrecNvx4UsageInfo& ASnapshot, const QString& AFileName)
 {
-    return !AFileName.isEmpty() && WriteWholeFile(AFileName, RawImage_FromRecord(ASnapshot));
+    return RawImage_SaveToFile(AFileName, ASnapshot);
 }
 
 void UsageInfo_IncMinutes() { ++GetUsageInfo().Minutes; }

@@ -33,8 +33,9 @@ TEST(MathTest, ToleranceIsStrict)
     // A exceeds B by exactly Eps in single precision: neither zero nor negative.
     const float a = 0.51f, b = 0.5f;
     const float d = b - a;
-    if (d == -0.01f)
+    if (d == -0.01f) {
         EXPECT_FALSE(GreaterOrEqualEps(0.01f, a, b));
+    }
     EXPECT_FALSE(GreaterOrEqualEps(0.01f, 0.25f + 0.01f, 0.25f) && (0.25f - (0.25f + 0.01f)) == -0.01f);
     EXPECT_TRUE(IsIntegerEps(0.01f, 2.004f));
     EXPECT_FALSE(IsIntegerEps(0.01f, 2.02f));

@@ -73,6 +73,16 @@ TEST(WindowsHelpersTest, WritabilityTestLeavesItsFile)
     EXPECT_FALSE(TQkMyUtilsWindows::DirWritable(QString()));
 }
 
+TEST(WindowsHelpersTest, NewFileProbeLeavesNothingBehind)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_TRUE(TQkMyUtilsWindows::DirAcceptsNewFile(dir.path()));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_FALSE(TQkMyUtilsWindows::DirAcceptsNewFile(dir.filePath(QStringLiteral("missing"))));
+    EXPECT_FALSE(TQkMyUtilsWindows::DirAcceptsNewFile(QString()));
+}
+
 TEST(WindowsHelpersTest, ProgramFolder)
 {
     TQkMyUtilsWindows::SetApplicationPath(QStringLiteral("/usr/lib/tonlet"));
@@ -83,6 +93,10 @@ TEST(WindowsHelpersTest, ProgramFolder)
     TQkMyUtilsWindows::SetApplicationPath(QString());
     EXPECT_TRUE(TQkMyUtilsWindows::GetApplicationPath().endsWith(u'/'));
     EXPECT_EQ(TQkMyUtilsWindows::GetProgramFilesFolder(), "/usr");
+    EXPECT_TRUE(TQkMyUtilsWindows::IsUnderProgramFilesFolder(QStringLiteral("/usr")));
+    EXPECT_TRUE(TQkMyUtilsWindows::IsUnderProgramFilesFolder(QStringLiteral("/opt/../usr/share/")));
+    EXPECT_FALSE(TQkMyUtilsWindows::IsUnderProgramFilesFolder(QStringLiteral("/usrlocal")));
+    EXPECT_FALSE(TQkMyUtilsWindows::IsUnderProgramFilesFolder(QString()));
     EXPECT_EQ(TQkMyUtilsWindows::GetSpecialFolder(CSIDL_PROGRAM_FILES), "/usr");
     EXPECT_EQ(TQkMyUtilsWindows::GetSpecialFolder(0x7777), "");
     EXPECT_FALSE(TQkMyUtilsWindows::GetParentProcessExePath().isEmpty());

@@ -150,12 +150,15 @@ TEST_F(PureNoteTest, BoundsRecordAgreesWithTheDrawnElements)
         EXPECT_TRUE(RectF_ContainsRect(bounds, PureNote_GetElementPathsBounds(Paths(note)), Eps));
         // Dots and lines reach the edges they set.
         const TGPRectF marks = PureNote_GetElementPathsBounds(Paths(note, glyphs));
-        if (note.WithRightDuration())
+        if (note.WithRightDuration()) {
             EXPECT_NEAR(marks.GetRight(), bounds.GetRight(), Eps);
-        if (note.WithUnderline() || c.Octave < 0)
+        }
+        if (note.WithUnderline() || c.Octave < 0) {
             EXPECT_NEAR(marks.GetBottom(), bounds.GetBottom(), Eps);
-        if (c.Octave > 0)
+        }
+        if (c.Octave > 0) {
             EXPECT_NEAR(marks.GetTop(), bounds.GetTop(), Eps);
+        }
     }
 }
 
