@@ -904,7 +904,11 @@ std::optional<QFont> MusicFont_CreateGDIFont(TNvx4FontUsage AUsage)
 
 const TrecNvx4CachedFontInfoItem* MusicFont_GetFontInfoPtr(TNvx4FontUsage AUsage)
 {
-    return MusicFont() ? MusicFont()->GetFontInfoPtr(AUsage) : nullptr;
+    if (!MusicFont())
+        return nullptr;
+    // A usage without a font of its own draws with the default font.
+    const TrecNvx4CachedFontInfoItem* info = MusicFont()->GetFontInfoPtr(AUsage);
+    return info->IsAssigned() || AUsage == fuCore ? info : MusicFont()->GetFontInfoPtr(fuDefault);
 }
 
 IGPFontFamily MusicFont_GetFontFamily(TNvx4FontUsage AUsage)

@@ -412,21 +412,27 @@ bool ABC_ParseFloat(const QString& Text, const TQkRange& Range, float& Value, in
     const int32_t pointPos = intEnd + 1;
     if (pointPos <= Range.GetEndIndex() && Text[pointPos] == u'.') {
         end = pointPos;
-        if (pointPos + 1 <= Range.GetEndIndex()) {
-            const TQkRange fracRange = TQkRange::Create2(pointPos + 1, Range.GetEndIndex());
-            int32_t frac = 0;
-            int32_t fracEnd = -1;
-            if (ABC_ParseInteger(Text, fracRange, frac, fracEnd)) {
-                if (frac < 0 || Text[pointPos + 1] == u'-')
-                    return false; // «1.-5»
-                const int32_t digits = fracEnd - pointPos;
-                double divisor = 1;
-                for (int32_t k = 0; k < digits; ++k)
-                    divisor *= 10;
-                const double magnitude = std::abs(static_cast<double>(intPart)) + frac / divisor;
-                value = static_cast<float>(Text[Range.StartIndex] == u'-' ? -magnitude : magnitude);
-                end = fracEnd;
+        const int32_t fracStart = pointPos + 1;
+        if (ABC_CharAt(Text, fracStart) == u'-' && fracStart + 1 <= Range.GetEndIndex() &&
+            ABC_IsDigitChar(Text[fracStart + 1]))
+            return false; // «1.-5»: a negative fraction
+        // The fraction digits are read as a run of any length (a long run is
+        // no reason to drop it); digits past the ninth are below what a
+        // single-precision value holds and only move EndIndex.
+        int32_t fracEnd = fracStart - 1;
+        int64_t fraction = 0;
+        double divisor = 1;
+        while (fracEnd + 1 <= Range.GetEndIndex() && ABC_IsDigitChar(Text[fracEnd + 1])) {
+            ++fracEnd;
+            if (fracEnd - fracStart < 9) {
+                fraction = fraction * 10 + (Text[fracEnd].unicode() - u'0');
+                divisor *= 10;
             }
+        }
+        if (fracEnd >= fracStart) {
+            const double magnitude = std::abs(static_cast<double>(intPart)) + fraction / divisor;
+            value = static_cast<float>(Text[Range.StartIndex] == u'-' ? -magnitude : magnitude);
+            end = fracEnd;
         }
     }
     if (bWholeRange && end != Range.GetEndIndex())

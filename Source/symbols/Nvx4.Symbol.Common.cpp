@@ -685,7 +685,10 @@ void TNvx4Symbol::Draw(const IGPGraphics& g, float ScaleX, float ScaleY)
 
 void TNvx4Symbol::SetHighlighted(bool AValue)
 {
-    FNeedUpdate = FHighlighted != AValue;
+    // A change asks for a rebuild; setting the same value again must not
+    // cancel a rebuild that another change still needs.
+    if (FHighlighted != AValue)
+        FNeedUpdate = true;
     FHighlighted = AValue;
 }
 

@@ -667,6 +667,15 @@ TEST(MusicFontThroughDocOptionsTest, WrappersForwardToTheGlobalFont)
 {
     EXPECT_FLOAT_EQ(MusicFont_GetFontSize(fuLyric), 0.0f); // no music font: nothing, no crash
     GMusicFont() = std::make_unique<TNvx4MusicFont>();
+    // A usage without a font of its own answers with the default font's record.
+    TrecNvx4FontInfo defaultFont;
+    defaultFont.Initialize(QStringLiteral("DejaVu Sans"), 3.5f, FontStyleRegular);
+    MusicFont_SetFontInfo(fuDefault, defaultFont);
+    ASSERT_TRUE(MusicFont_GetFontInfoPtr(fuMemo4));
+    EXPECT_EQ(MusicFont_GetFontInfoPtr(fuMemo4), MusicFont_GetFontInfoPtr(fuDefault));
+    EXPECT_TRUE(MusicFont_GetFontFamily(fuMemo4));
+    EXPECT_NE(MusicFont_GetFontInfoPtr(fuCore), MusicFont_GetFontInfoPtr(fuDefault));
+
     MusicFont_SetDefaultFontInfos();
     EXPECT_GT(MusicFont_GetFontSize(fuTitle), 0.0f);
 

@@ -33,6 +33,8 @@ TEST(ABCCommonNumbersTest, ParseFloatTable)
         {"3.5x", true, false, 0, -1},     {"3.5x", false, true, 3.5f, 2}, {"-2.5", true, true, -2.5f, 3},
         {"1.-", false, true, 1, 1},       {"007", false, true, 7, 2},     {"", false, false, 0, -1},
         {"99999999999", false, false, 0, -1},
+        // a long fraction still reads; digits past the ninth only move EndIndex
+        {"0.1234567890123", true, true, 0.123456789f, 14}, {"-2.50000000000001", true, true, -2.5f, 16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text.toStdString());

@@ -464,8 +464,13 @@ TEST_F(SymbolTest, UpdateRebuildsOnlyWhenMarkedOrForced)
 
     s.SetHighlighted(true);
     EXPECT_TRUE(s.GetNeedUpdate());
-    s.SetHighlighted(true); // the same value unmarks it
-    EXPECT_FALSE(s.GetNeedUpdate());
+    // Setting the same value again keeps the rebuild the first change asked for.
+    s.SetHighlighted(true);
+    EXPECT_TRUE(s.GetNeedUpdate());
+    s.Update(false);
+    EXPECT_EQ(s.CreateElementsCalls, 3);
+    s.SetHighlighted(true);
+    EXPECT_FALSE(s.GetNeedUpdate()); // nothing changed, nothing to rebuild
 }
 
 TEST_F(SymbolTest, EmptyBoundsAreComputedAnewOnEveryRequest)
