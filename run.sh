@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
 BUILD_DIR="${BUILD_DIR:-build}"
-export CCACHE_DIR="${CCACHE_DIR:-$PWD/.cache/ccache}"
+# The compiler cache lives outside the clone, so a fresh clone (as CI makes)
+# reuses it.
+export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tonlet-ccache}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)"
 APP="$BUILD_DIR/Source/app/Tonlet"

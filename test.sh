@@ -7,7 +7,9 @@ cd "$(dirname "$0")"
 ./scripts/setup.sh
 BUILD_DIR="${BUILD_DIR:-build}"
 JOBS="${JOBS:-$(nproc)}"
-export CCACHE_DIR="${CCACHE_DIR:-$PWD/.cache/ccache}"
+# The compiler cache lives outside the clone, so a fresh clone (as CI makes)
+# reuses it.
+export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tonlet-ccache}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 export QT_QPA_PLATFORM=offscreen

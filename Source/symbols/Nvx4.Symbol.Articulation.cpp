@@ -44,26 +44,6 @@ void TNvx4SymbolArticulation::CreateElements()
     AddElement_FillPath(path);
 }
 
-void TNvx4SymbolArticulation::CopySymbolRecFrom(const void* APSymbolRec)
-{
-    SymbolRec = *static_cast<const TrecNvx4SymbolArticulation*>(APSymbolRec);
-}
-
-void TNvx4SymbolArticulation::NoteStyleIndexChanged(const TrecNvx4NoteStyleIndex& AValue)
-{
-    SymbolRec.NoteStyleIndex = AValue;
-}
-
-void TNvx4SymbolArticulation::MainStyleChanged(TNvx4NoteMainStyle AValue)
-{
-    SymbolRec.NoteStyleIndex.MainStyle = AValue;
-}
-
-void TNvx4SymbolArticulation::SubStyleChanged(TNvx4NoteSubStyle AValue)
-{
-    SymbolRec.NoteStyleIndex.SubStyle = AValue;
-}
-
 // Declared with the attachment-buffer item; built here with its symbol.
 void TrecNvx4AttachBufferItem::InitializeForArticulation(int32_t ASourceIndex, TNvx4Articulation AArticulation)
 {

@@ -18,16 +18,12 @@ struct TrecNvx4SymbolArticulation {
     TGPSizeF GetDigitSize() const { return NoteStyleIndex.GetDigitSize(); }
 };
 
-class TNvx4SymbolArticulation : public TNvx4Symbol {
+class TNvx4SymbolArticulation : public TNvx4SymbolOf<TrecNvx4SymbolArticulation, sbstArticulation> {
 public:
     TNvx4SymbolArticulation(TNvx4Articulation AArticulation, float AScale);
     ~TNvx4SymbolArticulation() override;
 
-    void* GetSymbolRecPtr() override { return &SymbolRec; }
-    TNvx4SymbolType GetSymbolType() const override { return sbstArticulation; }
     TNvx4Articulation GetArticulation() const { return SymbolRec.Articulation; }
-
-    TrecNvx4SymbolArticulation SymbolRec;
 
 protected:
     // The ink of the mark.
@@ -36,8 +32,4 @@ protected:
     // digit as it stands to the digit 0 in the font's design, times Scale.
     // A mark outside the enumeration has an empty element.
     void CreateElements() override;
-    void CopySymbolRecFrom(const void* APSymbolRec) override;
-    void NoteStyleIndexChanged(const TrecNvx4NoteStyleIndex& AValue) override;
-    void MainStyleChanged(TNvx4NoteMainStyle AValue) override;
-    void SubStyleChanged(TNvx4NoteSubStyle AValue) override;
 };

@@ -466,11 +466,10 @@ void TNvx4Symbol::Create(const void* APSymbolRec)
         return;
     FbCreated = true;
     FColor = GetApplicationOptions().Page.Color.NonHighlightedMode_GetColor_ForeGnd();
-    if (FRecordLinks.GetColor && APSymbolRec)
-        FColor = FRecordLinks.GetColor(APSymbolRec);
     FNeedUpdate = true;
     if (APSymbolRec)
         CopySymbolRecFrom(APSymbolRec);
+    RecordColor(FColor);
     if (!IsBasicSymbol())
         return;
     const TrecNvx4SymbolControlOptions* options = GetControlOptionsPtr();
@@ -520,17 +519,17 @@ bool TNvx4Symbol::IsPage() const { return IsMemo() || IsTitleBlock(); }
 
 bool TNvx4Symbol::IsOverlaySymbol() const
 {
-    return IsAttachText() && FRecordLinks.IsOverlay && FRecordLinks.IsOverlay(GetSymbolRecPtr());
+    return IsAttachText() && RecordIsOverlay();
 }
 
 bool TNvx4Symbol::IsFullOverlaySymbol() const
 {
-    return IsAttachText() && FRecordLinks.IsFullOverlay && FRecordLinks.IsFullOverlay(GetSymbolRecPtr());
+    return IsAttachText() && RecordIsFullOverlay();
 }
 
 bool TNvx4Symbol::IsComplexPlaySymbol() const
 {
-    return IsAttachText() && FRecordLinks.IsComplexPlay && FRecordLinks.IsComplexPlay(GetSymbolRecPtr());
+    return IsAttachText() && RecordIsComplexPlay();
 }
 
 // ===========================================================================
@@ -740,7 +739,7 @@ void TNvx4Symbol::UpdateColorAndStyleToDefault()
 
 bool TNvx4Symbol::IsAutoColor() const
 {
-    return !FRecordLinks.IsAutoColor || FRecordLinks.IsAutoColor(GetSymbolRecPtr());
+    return RecordIsAutoColor();
 }
 
 // ===========================================================================
@@ -755,15 +754,15 @@ bool TNvx4Symbol::RightLineSpacingIsLocked() const
 
 void TNvx4Symbol::CopyLockedRightLineSpacing()
 {
-    if (FRecordLinks.MainNote && RightLineSpacingIsLocked())
-        FRecordLinks.MainNote->Options.RightLineSpacingCoefArray =
+    if (TrecNvx4PureNote* note = RecordMainNote(); note && RightLineSpacingIsLocked())
+        note->Options.RightLineSpacingCoefArray =
             GetControlOptionsPtr()->AWCoef.RightLineSpacingCoefArray;
 }
 
 void TNvx4Symbol::SetAWCoef(float Value)
 {
     FAWCoef = Value;
-    TrecNvx4PureNote* note = IsNote() ? FRecordLinks.MainNote : nullptr;
+    TrecNvx4PureNote* note = IsNote() ? RecordMainNote() : nullptr;
     if (!note || RightLineSpacingIsLocked())
         return;
     if (note->WithRightLine()) {
@@ -787,7 +786,7 @@ void TNvx4Symbol::SetAW(float AValue)
 void TNvx4Symbol::ZoomAWCoef(float ZoomFactor)
 {
     FAWCoef *= ZoomFactor;
-    if (TrecNvx4PureNote* note = IsNote() ? FRecordLinks.MainNote : nullptr) {
+    if (TrecNvx4PureNote* note = IsNote() ? RecordMainNote() : nullptr) {
         if (note->WithRightLine())
             PureNote_ZoomRightLineSpacing(*note, ZoomFactor);
         else if (note->WithRightDot())
@@ -845,19 +844,22 @@ bool TNvx4Symbol::GetHided() const
         return SymbolHideLevel_HidesNote(GetHideLevel());
     if (IsBasicSymbol())
         return SymbolHideLevel_HidesOtherBasicSymbol(GetHideLevel());
-    if (FRecordLinks.IsHided)
-        return FRecordLinks.IsHided(GetSymbolRecPtr());
+    bool bHided = false;
+    if (RecordHasOwnHided(bHided))
+        return bHided;
     return FHideForNonBasicSymbol;
 }
 
-TGPRectF TNvx4Symbol::GetBounds()
+TGPRectF TNvx4Symbol::GetBounds() const
 {
+    // The kind computes into the cache and may note what it found in its
+    // layout facts; neither is a change a caller can see.
     if (RectIsEmpty(FBounds))
-        CalcBounds(FBounds);
+        const_cast<TNvx4Symbol*>(this)->CalcBounds(FBounds);
     return FBounds;
 }
 
-TGPRectF TNvx4Symbol::GetBlackBox()
+TGPRectF TNvx4Symbol::GetBlackBox() const
 {
     if (RectIsEmpty(FBlackBox)) {
         FBlackBox = TGPRectF();
@@ -870,39 +872,40 @@ TGPRectF TNvx4Symbol::GetBlackBox()
     return FBlackBox;
 }
 
-TGPRectF TNvx4Symbol::GetBoundsWithPos() { return RectF_OffsetByPoint(GetBounds(), FPos); }
+TGPRectF TNvx4Symbol::GetBoundsWithPos() const { return RectF_OffsetByPoint(GetBounds(), FPos); }
 
-TGPRectF TNvx4Symbol::GetBlackBoxWithPos() { return RectF_OffsetByPoint(GetBlackBox(), FPos); }
+TGPRectF TNvx4Symbol::GetBlackBoxWithPos() const { return RectF_OffsetByPoint(GetBlackBox(), FPos); }
 
 TrecNvx4SymbolControlOptions* TNvx4Symbol::GetControlOptionsPtr() const
 {
-    return IsBasicSymbol() ? FRecordLinks.ControlOptions : nullptr;
+    return IsBasicSymbol() ? const_cast<TNvx4Symbol*>(this)->RecordControlOptions() : nullptr;
 }
 
 TNvx4Duration TNvx4Symbol::GetDuration() const
 {
-    if (!IsNote() || !FRecordLinks.MainNote)
+    const TrecNvx4PureNote* note = IsNote() ? RecordMainNote() : nullptr;
+    if (!note)
         return sdNone;
-    const TNvx4Duration d = FRecordLinks.MainNote->GetDuration();
+    const TNvx4Duration d = note->GetDuration();
     return d == sdNone ? sd4th : d;
 }
 
 bool TNvx4Symbol::WithUnderline() const
 {
-    return IsNote() && FRecordLinks.MainNote && FRecordLinks.MainNote->WithUnderline();
+    return IsNote() && RecordMainNote() && RecordMainNote()->WithUnderline();
 }
 
 bool TNvx4Symbol::WithRightline() const
 {
-    return IsNote() && FRecordLinks.MainNote && FRecordLinks.MainNote->WithRightLine();
+    return IsNote() && RecordMainNote() && RecordMainNote()->WithRightLine();
 }
 
 bool TNvx4Symbol::WithRightDot() const
 {
-    return IsNote() && FRecordLinks.MainNote && FRecordLinks.MainNote->WithRightDot();
+    return IsNote() && RecordMainNote() && RecordMainNote()->WithRightDot();
 }
 
 bool TNvx4Symbol::WithLeftExtra() const
 {
-    return IsNote() && FRecordLinks.WithLeftExtra && FRecordLinks.WithLeftExtra(GetSymbolRecPtr());
+    return IsNote() && RecordWithLeftExtra();
 }

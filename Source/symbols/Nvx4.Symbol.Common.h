@@ -24,6 +24,7 @@
 
 #include <QString>
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -386,37 +387,6 @@ float SimpleBuffer_GetAWCoefFromDV(float ADV);
 // The symbol base class
 // ===========================================================================
 
-// What the base class reads of a kind's own record. The kinds are built on
-// this class, so it cannot name their records: each kind fills in, in its
-// constructor and before Create, the entries its record has. An empty entry
-// gives the rule for kinds without it. Each function receives the record's
-// address (GetSymbolRecPtr).
-struct TrecNvx4SymbolRecordLinks {
-    using TRecordTest = bool (*)(const void* APSymbolRec);
-    using TRecordColor = TGPColor (*)(const void* APSymbolRec);
-
-    // The record's ControlOptions (note, barline, accompaniment marker,
-    // meter, text, return).
-    TrecNvx4SymbolControlOptions* ControlOptions = nullptr;
-    // The note's main note: its duration and right-line spacing.
-    TrecNvx4PureNote* MainNote = nullptr;
-    // The colour a memo, title block or attachment takes from its record at
-    // creation; without: the page foreground colour.
-    TRecordColor GetColor = nullptr;
-    // The record's bAutoColor; without: true.
-    TRecordTest IsAutoColor = nullptr;
-    // The record's own hidden state (an arc with a hidden arrow style, a
-    // hidden attached branch); without: the hide level's rule.
-    TRecordTest IsHided = nullptr;
-    // The attached text's overlay tests; without: false.
-    TRecordTest IsOverlay = nullptr;
-    TRecordTest IsFullOverlay = nullptr;
-    TRecordTest IsComplexPlay = nullptr;
-    // A note with an accidental or grace notes (room wanted on its left);
-    // without: false.
-    TRecordTest WithLeftExtra = nullptr;
-};
-
 // The alpha of hidden symbols when they are shown, and of a return's blue.
 constexpr uint8_t SymbolHiddenAlpha_Shown = 32;
 constexpr uint8_t SymbolReturnAlpha = 96;
@@ -424,17 +394,14 @@ constexpr TGPColor SymbolReturnColor = MakeGPColor(SymbolReturnAlpha, 0, 0, 255)
 // The outline of a full-overlay attached text, mm.
 constexpr float SymbolOverlayOutlinePenWidth = 0.2f;
 
-// A kind derives from this class, adds its record as field SymbolRec and
-// overrides the eight working operations below and the destructor. Its
-// constructor fills FRecordLinks and then calls Create with the record to
-// copy (virtual calls reach the kind only once its own constructor runs,
-// hence the two steps):
+// The base of every kind. A kind derives from TNvx4SymbolOf (below), which
+// gives it its record SymbolRec, its type and the record's copy, and
+// overrides the working operations CalcBounds and CreateElements and, where
+// its record holds them, the record facts below. Its constructor calls
+// Create with the record to copy once its own members exist (virtual calls
+// reach the kind only from its own constructor on, hence the two steps):
 //
-//     explicit TNvx4SymbolBarline(const TrecNvx4SymbolBarline* APRec)
-//     {
-//         FRecordLinks.ControlOptions = &SymbolRec.ControlOptions;
-//         Create(APRec);
-//     }
+//     explicit TNvx4SymbolBarline(const TrecNvx4SymbolBarline* APRec) { Create(APRec); }
 class TNvx4Symbol {
 public:
     virtual ~TNvx4Symbol();
@@ -540,13 +507,15 @@ public:
     bool GetHided() const;
 
     // ---- bounds (cached; an empty rectangle is computed anew) ----
-    TGPRectF GetBounds();
-    TGPRectF GetBlackBox();
-    TGPRectF GetBoundsWithPos();
-    TGPRectF GetBlackBoxWithPos();
+    // Filling a cache is not a change of the symbol, so these are const; a
+    // kind's CalcBounds may keep what it computed in its layout facts.
+    TGPRectF GetBounds() const;
+    TGPRectF GetBlackBox() const;
+    TGPRectF GetBoundsWithPos() const;
+    TGPRectF GetBlackBoxWithPos() const;
     float GetLeftWidth() const { return -CalcInfo.Bounds_Total.Layout.X; }
     float GetRightWidth() const { return CalcInfo.Bounds_Total.Layout.GetRight(); }
-    float GetRightPos_Self() { return GetBoundsWithPos().GetRight(); }
+    float GetRightPos_Self() const { return GetBoundsWithPos().GetRight(); }
     float GetRightPos_Total() const { return FPos.X + GetRightWidth(); }
     float GetNextSymbolRefPosX() const { return FPos.X + GetAW(); }
 
@@ -594,7 +563,31 @@ protected:
     virtual void MainStyleChanged(TNvx4NoteMainStyle AValue) = 0;
     virtual void SubStyleChanged(TNvx4NoteSubStyle AValue) = 0;
 
-    TrecNvx4SymbolRecordLinks FRecordLinks;
+    // ---- record facts the base reads; the answers for a record without them ----
+    // The record's ControlOptions (the six basic kinds).
+    virtual TrecNvx4SymbolControlOptions* RecordControlOptions() { return nullptr; }
+    const TrecNvx4SymbolControlOptions* RecordControlOptions() const
+    {
+        return const_cast<TNvx4Symbol*>(this)->RecordControlOptions();
+    }
+    // The note's main note: its duration and right-line spacing.
+    virtual TrecNvx4PureNote* RecordMainNote() { return nullptr; }
+    const TrecNvx4PureNote* RecordMainNote() const { return const_cast<TNvx4Symbol*>(this)->RecordMainNote(); }
+    // The colour a memo, title block or attachment takes from its record at
+    // creation; false keeps the page foreground colour.
+    virtual bool RecordColor(TGPColor& AColor) const { return false; }
+    // The record's bAutoColor.
+    virtual bool RecordIsAutoColor() const { return true; }
+    // The record's own hidden state (an arc with a hidden arrow style, a
+    // hidden attached branch); false leaves it to the hide level's rule.
+    virtual bool RecordHasOwnHided(bool& bHided) const { return false; }
+    // The attached text's overlay tests.
+    virtual bool RecordIsOverlay() const { return false; }
+    virtual bool RecordIsFullOverlay() const { return false; }
+    virtual bool RecordIsComplexPlay() const { return false; }
+    // A note with an accidental or grace notes (room wanted on its left).
+    virtual bool RecordWithLeftExtra() const { return false; }
+
     bool FHideForNonBasicSymbol = false;
 
 private:
@@ -613,8 +606,8 @@ private:
     void CopyLockedRightLineSpacing();
     bool RightLineSpacingIsLocked() const;
 
-    TGPRectF FBounds;
-    TGPRectF FBlackBox;
+    mutable TGPRectF FBounds;
+    mutable TGPRectF FBlackBox;
     std::vector<PNvx4SymbolElement> FElementList;
     TGPPointF FPos;
     TGPColor FColor = 0;
@@ -627,3 +620,101 @@ private:
     bool FbCreated = false;
 };
 using PNvx4Symbol = std::unique_ptr<TNvx4Symbol>;
+
+// Gives a kind its record and type, and writes once what every kind would
+// otherwise write alike: the record pointer and type (slots 2 and 4), the
+// copy of the record (slot 3: the one cast from the base's untyped record
+// pointer), the three style slots (5 to 7) into the record's
+// SetNoteStyleIndex/SetMainStyle/SetSubStyle or its NoteStyleIndex field,
+// the control options of a record with a ControlOptions field, and the
+// colour and bAutoColor of a record with GetColor() and bAutoColor. A kind
+// overrides only what its record keeps otherwise.
+template <class TRec, TNvx4SymbolType AType>
+class TNvx4SymbolOf : public TNvx4Symbol {
+public:
+    using TSymbolRec = TRec;
+    static constexpr TNvx4SymbolType KindType = AType;
+
+    void* GetSymbolRecPtr() override { return &SymbolRec; }
+    TNvx4SymbolType GetSymbolType() const override { return AType; }
+
+    TRec SymbolRec;
+
+protected:
+    TNvx4SymbolOf() = default;
+    // Takes the record over; the kind then calls Create(nullptr).
+    explicit TNvx4SymbolOf(TRec&& ARec) : SymbolRec(std::move(ARec)) {}
+
+    // Step two of the creation with a record of the kind (nullptr keeps
+    // SymbolRec as it is).
+    void Create(const TRec* APRec) { TNvx4Symbol::Create(APRec); }
+
+    void CopySymbolRecFrom(const void* APSymbolRec) override { SymbolRec = *static_cast<const TRec*>(APSymbolRec); }
+
+    void NoteStyleIndexChanged(const TrecNvx4NoteStyleIndex& AValue) override
+    {
+        if constexpr (requires(TRec& r) { r.SetNoteStyleIndex(AValue); })
+            SymbolRec.SetNoteStyleIndex(AValue);
+        else if constexpr (requires(TRec& r) { r.NoteStyleIndex = AValue; })
+            SymbolRec.NoteStyleIndex = AValue;
+    }
+    void MainStyleChanged(TNvx4NoteMainStyle AValue) override
+    {
+        if constexpr (requires(TRec& r) { r.SetMainStyle(AValue); })
+            SymbolRec.SetMainStyle(AValue);
+        else if constexpr (requires(TRec& r) { r.NoteStyleIndex.MainStyle = AValue; })
+            SymbolRec.NoteStyleIndex.MainStyle = AValue;
+    }
+    void SubStyleChanged(TNvx4NoteSubStyle AValue) override
+    {
+        if constexpr (requires(TRec& r) { r.SetSubStyle(AValue); })
+            SymbolRec.SetSubStyle(AValue);
+        else if constexpr (requires(TRec& r) { r.NoteStyleIndex.SubStyle = AValue; })
+            SymbolRec.NoteStyleIndex.SubStyle = AValue;
+    }
+
+    TrecNvx4SymbolControlOptions* RecordControlOptions() override
+    {
+        if constexpr (requires(TRec& r) {
+                          { r.ControlOptions } -> std::same_as<TrecNvx4SymbolControlOptions&>;
+                      })
+            return &SymbolRec.ControlOptions;
+        else
+            return nullptr;
+    }
+    using TNvx4Symbol::RecordControlOptions;
+
+    bool RecordColor(TGPColor& AColor) const override
+    {
+        if constexpr (requires(const TRec& r) {
+                          { r.GetColor() } -> std::convertible_to<TGPColor>;
+                      }) {
+            AColor = SymbolRec.GetColor();
+            return true;
+        } else {
+            return false;
+        }
+    }
+    bool RecordIsAutoColor() const override
+    {
+        if constexpr (requires(const TRec& r) {
+                          { r.bAutoColor } -> std::convertible_to<bool>;
+                      })
+            return SymbolRec.bAutoColor;
+        else
+            return true;
+    }
+};
+
+// The symbol as the kind TKind (a TNvx4SymbolOf), or nullptr when it is
+// none or of another kind.
+template <class TKind>
+TKind* Symbol_As(TNvx4Symbol* ASymbol)
+{
+    return ASymbol && ASymbol->GetSymbolType() == TKind::KindType ? static_cast<TKind*>(ASymbol) : nullptr;
+}
+template <class TKind>
+const TKind* Symbol_As(const TNvx4Symbol* ASymbol)
+{
+    return ASymbol && ASymbol->GetSymbolType() == TKind::KindType ? static_cast<const TKind*>(ASymbol) : nullptr;
+}

@@ -202,26 +202,9 @@ TGPRectF SymbolNote_CreatePath_GraceAt(const IGPGraphics& g, const TGPPointF& Pt
 // TNvx4SymbolNote
 // ===========================================================================
 
-TNvx4SymbolNote::TNvx4SymbolNote(const TrecNvx4SymbolNote* APRec)
-{
-    LinkRecord();
-    Create(APRec);
-}
+TNvx4SymbolNote::TNvx4SymbolNote(const TrecNvx4SymbolNote* APRec) { Create(APRec); }
 
-TNvx4SymbolNote::TNvx4SymbolNote(TrecNvx4SymbolNote&& ARec) : SymbolRec(std::move(ARec))
-{
-    LinkRecord();
-    Create(nullptr);
-}
-
-void TNvx4SymbolNote::LinkRecord()
-{
-    FRecordLinks.ControlOptions = &SymbolRec.ControlOptions;
-    FRecordLinks.MainNote = &SymbolRec.MainNote;
-    FRecordLinks.WithLeftExtra = [](const void* APSymbolRec) {
-        return static_cast<const TrecNvx4SymbolNote*>(APSymbolRec)->WithLeftExtra();
-    };
-}
+TNvx4SymbolNote::TNvx4SymbolNote(TrecNvx4SymbolNote&& ARec) : TNvx4SymbolOf(std::move(ARec)) { Create(nullptr); }
 
 TNvx4SymbolNote::~TNvx4SymbolNote() = default;
 
@@ -325,20 +308,6 @@ void TNvx4SymbolNote::CreateElements()
     for (IGPGraphicsPath& path : paths)
         AddElement(TNvx4SymbolElementFillPath::Create_Adopting(std::move(path)));
 }
-
-void TNvx4SymbolNote::CopySymbolRecFrom(const void* APSymbolRec)
-{
-    SymbolRec = *static_cast<const TrecNvx4SymbolNote*>(APSymbolRec);
-}
-
-void TNvx4SymbolNote::NoteStyleIndexChanged(const TrecNvx4NoteStyleIndex& AValue)
-{
-    SymbolRec.SetNoteStyleIndex(AValue);
-}
-
-void TNvx4SymbolNote::MainStyleChanged(TNvx4NoteMainStyle AValue) { SymbolRec.SetMainStyle(AValue); }
-
-void TNvx4SymbolNote::SubStyleChanged(TNvx4NoteSubStyle AValue) { SymbolRec.SetSubStyle(AValue); }
 
 // ===========================================================================
 // Creation

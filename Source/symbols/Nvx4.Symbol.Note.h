@@ -15,16 +15,13 @@
 
 #include <memory>
 
-class TNvx4SymbolNote : public TNvx4Symbol {
+class TNvx4SymbolNote : public TNvx4SymbolOf<TrecNvx4SymbolNote, sbstNote> {
 public:
     // Copies the record (a default one for nullptr).
     explicit TNvx4SymbolNote(const TrecNvx4SymbolNote* APRec);
     // Takes the record over instead of copying it.
     explicit TNvx4SymbolNote(TrecNvx4SymbolNote&& ARec);
     ~TNvx4SymbolNote() override;
-
-    void* GetSymbolRecPtr() override { return &SymbolRec; }
-    TNvx4SymbolType GetSymbolType() const override { return sbstNote; }
 
     // ---- properties (each setter marks the symbol for update) ----
     TNvx4Digit GetDigit() const { return SymbolRec.GetDigit(); }
@@ -82,19 +79,15 @@ public:
     // line stands for one quarter.
     float GetDVOffsetFromPosOffset(float PosOffset) const;
 
-    TrecNvx4SymbolNote SymbolRec;
-
 protected:
     // The record's bounds, also kept as the layout facts' own bounds.
     void CalcBounds(TGPRectF& ABounds) override;
     void CreateElements() override;
-    void CopySymbolRecFrom(const void* APSymbolRec) override;
-    void NoteStyleIndexChanged(const TrecNvx4NoteStyleIndex& AValue) override;
-    void MainStyleChanged(TNvx4NoteMainStyle AValue) override;
-    void SubStyleChanged(TNvx4NoteSubStyle AValue) override;
+    TrecNvx4PureNote* RecordMainNote() override { return &SymbolRec.MainNote; }
+    using TNvx4Symbol::RecordMainNote;
+    bool RecordWithLeftExtra() const override { return SymbolRec.WithLeftExtra(); }
 
 private:
-    void LinkRecord();
     // Bit i skips element i: what a branch hides, and the underlines that
     // the automatic beams draw instead.
     TNvx4NoteElementMask GetElementMask() const;

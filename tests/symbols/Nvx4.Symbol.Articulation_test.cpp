@@ -92,7 +92,7 @@ TEST_F(ArticulationSymbolTest, AttachmentItemTakesTheDocumentsScale)
     EXPECT_EQ(item.SourceIndex2, -1);
     EXPECT_EQ(item.AttachOffset, TGPPointF(0, 0));
     ASSERT_EQ(item.GetSymbolType(), sbstArticulation);
-    const auto& symbol = static_cast<TNvx4SymbolArticulation&>(*item.Symbol);
+    const auto& symbol = *Symbol_As<TNvx4SymbolArticulation>(item.Symbol.get());
     EXPECT_FLOAT_EQ(symbol.SymbolRec.Scale, 1.5f);
     EXPECT_FALSE(item.Symbol->GetNeedUpdate());
     EXPECT_NEAR(item.Symbol->GetBounds().Width, DesignSize(mfsaBoYin).Width * 1.5f, Eps);

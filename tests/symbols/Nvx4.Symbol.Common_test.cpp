@@ -40,22 +40,9 @@ const TTestRec& Rec(const void* APSymbolRec) { return *static_cast<const TTestRe
 // links, and counting the calls of its working operations.
 class TTestSymbol : public TNvx4Symbol {
 public:
-    TTestSymbol(TNvx4SymbolType AType, const TTestRec& ARec, bool bLinkControlOptions = true) : FType(AType)
+    TTestSymbol(TNvx4SymbolType AType, const TTestRec& ARec, bool bLinkControlOptions = true)
+        : FType(AType), FbLinkControlOptions(bLinkControlOptions)
     {
-        if (bLinkControlOptions)
-            FRecordLinks.ControlOptions = &SymbolRec.ControlOptions;
-        if (AType == sbstNote) {
-            FRecordLinks.MainNote = &SymbolRec.MainNote;
-            FRecordLinks.WithLeftExtra = [](const void* r) { return Rec(r).bLeftExtra; };
-        }
-        if (AType == sbstAttachText) {
-            FRecordLinks.GetColor = [](const void* r) { return Rec(r).Color; };
-            FRecordLinks.IsAutoColor = [](const void* r) { return Rec(r).bAutoColor; };
-            FRecordLinks.IsOverlay = [](const void* r) { return Rec(r).bFullOverlay; };
-            FRecordLinks.IsFullOverlay = [](const void* r) { return Rec(r).bFullOverlay; };
-        }
-        if (AType == sbstArc)
-            FRecordLinks.IsHided = [](const void* r) { return Rec(r).bRecordHided; };
         Create(&ARec);
     }
 
@@ -103,8 +90,32 @@ protected:
         SymbolRec.StyleIndex.SubStyle = AValue;
     }
 
+    // The record facts a kind of this type has.
+    TrecNvx4SymbolControlOptions* RecordControlOptions() override
+    {
+        return FbLinkControlOptions ? &SymbolRec.ControlOptions : nullptr;
+    }
+    TrecNvx4PureNote* RecordMainNote() override { return FType == sbstNote ? &SymbolRec.MainNote : nullptr; }
+    bool RecordWithLeftExtra() const override { return FType == sbstNote && SymbolRec.bLeftExtra; }
+    bool RecordColor(TGPColor& AColor) const override
+    {
+        if (FType != sbstAttachText)
+            return false;
+        AColor = SymbolRec.Color;
+        return true;
+    }
+    bool RecordIsAutoColor() const override { return FType != sbstAttachText || SymbolRec.bAutoColor; }
+    bool RecordIsOverlay() const override { return FType == sbstAttachText && SymbolRec.bFullOverlay; }
+    bool RecordIsFullOverlay() const override { return RecordIsOverlay(); }
+    bool RecordHasOwnHided(bool& bHided) const override
+    {
+        bHided = SymbolRec.bRecordHided;
+        return FType == sbstArc;
+    }
+
 private:
     TNvx4SymbolType FType;
+    bool FbLinkControlOptions;
 };
 
 TTestRec BoxesRec(std::vector<TGPRectF> ABoxes, const TGPRectF& ALayoutBounds)
@@ -740,4 +751,68 @@ TEST_F(SymbolTest, MeterKeyAndTempoCompareWithinAHundredth)
     partial.Check();
     EXPECT_TRUE(partial.MeterIsValid() && partial.KeyIsValid());
     EXPECT_FLOAT_EQ(partial.Tempo, 90);
+}
+
+// A kind built on TNvx4SymbolOf finds the record facts in its record's own
+// fields, and Symbol_As gives the kind only to a symbol of its type.
+namespace {
+
+struct TKindRec {
+    TrecNvx4SymbolControlOptions ControlOptions;
+    TrecNvx4NoteStyleIndex NoteStyleIndex;
+    TGPColor Color = MakeGPColor(255, 1, 2, 3);
+    bool bAutoColor = false;
+    TGPColor GetColor() const { return Color; }
+};
+
+struct TPlainRec {
+    int32_t Value = 0;
+};
+
+class TKindSymbol : public TNvx4SymbolOf<TKindRec, sbstMeter> {
+public:
+    explicit TKindSymbol(const TKindRec& ARec) { Create(&ARec); }
+
+protected:
+    void CalcBounds(TGPRectF& ABounds) override { ABounds = TGPRectF(0, -1, 2, 1); }
+    void CreateElements() override {}
+};
+
+class TPlainSymbol : public TNvx4SymbolOf<TPlainRec, sbstMemo> {
+public:
+    explicit TPlainSymbol(const TPlainRec& ARec) { Create(&ARec); }
+
+protected:
+    void CalcBounds(TGPRectF& ABounds) override { ABounds = TGPRectF(); }
+    void CreateElements() override {}
+};
+
+} // namespace
+
+TEST_F(SymbolTest, AKindFindsItsRecordFactsByTheRecordsFields)
+{
+    TKindRec rec;
+    rec.ControlOptions.HideLevel = shlAll;
+    TKindSymbol kind(rec);
+    EXPECT_EQ(kind.GetSymbolType(), sbstMeter);
+    EXPECT_EQ(kind.GetSymbolRecPtr(), &kind.SymbolRec);
+    ASSERT_EQ(kind.GetControlOptionsPtr(), &kind.SymbolRec.ControlOptions);
+    EXPECT_TRUE(kind.GetHided());
+    EXPECT_EQ(kind.GetColor(), rec.Color);
+    EXPECT_FALSE(kind.IsAutoColor());
+    kind.SetMainStyle(3);
+    kind.SetSubStyle(nssSmallSize);
+    EXPECT_EQ(kind.SymbolRec.NoteStyleIndex.MainStyle, 3);
+    EXPECT_EQ(kind.SymbolRec.NoteStyleIndex.SubStyle, nssSmallSize);
+
+    TPlainSymbol plain(TPlainRec{7});
+    EXPECT_EQ(plain.SymbolRec.Value, 7);
+    EXPECT_EQ(plain.GetControlOptionsPtr(), nullptr);
+    EXPECT_TRUE(plain.IsAutoColor());
+    EXPECT_EQ(plain.GetColor(), GetApplicationOptions().Page.Color.NonHighlightedMode_GetColor_ForeGnd());
+
+    TNvx4Symbol* any = &kind;
+    EXPECT_EQ(Symbol_As<TKindSymbol>(any), &kind);
+    EXPECT_EQ(Symbol_As<TPlainSymbol>(any), nullptr);
+    EXPECT_EQ(Symbol_As<TKindSymbol>(static_cast<TNvx4Symbol*>(nullptr)), nullptr);
 }
