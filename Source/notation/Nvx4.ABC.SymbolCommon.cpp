@@ -5,6 +5,7 @@
 #include "Nvx4.ABC.Common.h"
 #include "Nvx4.ABC.Keywords.h"
 #include "Nvx4.ABC.MeterAndKey.h"
+#include "Nvx4.ABC.SymbolBarline.h"
 #include "Nvx4.ABC.SymbolNote.h"
 #include "Nvx4.ABC.ValueWriters.h"
 
@@ -141,7 +142,10 @@ void TrecNvx4ABCParseInfo_BasicSymbol::operator delete(void* APtr, std::size_t A
 static const std::vector<TNvx4BasicSymbolReader>& BasicSymbolReaders()
 {
     static const std::vector<TNvx4BasicSymbolReader> readers{ABC_ParseBasicSymbol_Meter,
-                                                                  ABC_ParseBasicSymbol_Note};
+                                                                  ABC_ParseBasicSymbol_Note,
+                                                                  ABC_ParseBasicSymbol_Barline,
+                                                                  ABC_ParseBasicSymbol_AccompMarker,
+                                                                  ABC_ParseBasicSymbol_Return};
     return readers;
 }
 
