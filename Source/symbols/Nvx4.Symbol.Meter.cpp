@@ -54,9 +54,8 @@ void TNvx4SymbolMeter::CreatePath_Meter(const TrecNvx4SymbolMeter* APSymbolRec, 
     if (!APSymbolRec || !font || !IsMeterNumber(APSymbolRec->Meter.FenZi) || !IsMeterNumber(APSymbolRec->Meter.FenMu))
         return;
     const IGPGraphics g = DestGraphics_Get();
-    const TrecNvx4PureNoteStyle& style = *APSymbolRec->NoteStyleIndex.GetStylePtr();
-    const float DW = style.GetDigitWidth();
-    const float DH = style.GetDigitHeight();
+    const float DW = APSymbolRec->GetDigitSize().Width;
+    const float DH = APSymbolRec->GetDigitSize().Height;
     const float scale = APSymbolRec->Scale;
 
     if (APSymbolRec->Meter.IsFreeBeat()) {
@@ -71,7 +70,7 @@ void TNvx4SymbolMeter::CreatePath_Meter(const TrecNvx4SymbolMeter* APSymbolRec, 
 
     const TGPSizeF box(DW * scale, 0.7f * DH * scale);
     const float gap = 0.2f * DH;
-    const float lineHeight = style.GetUnderLineHeight();
+    const float lineHeight = APSymbolRec->NoteStyleIndex.GetStylePtr()->GetUnderLineHeight();
     const float width = (APSymbolRec->Meter.FenZi >= 10 ? 2.0f : 1.5f) * box.Width;
     if (!bOnlyCalc) {
         Path->AddRectangle(TGPRectF(-width / 2, -lineHeight / 2, width, lineHeight));
