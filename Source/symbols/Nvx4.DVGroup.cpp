@@ -471,20 +471,23 @@ TrecNvx4DVGroupItem TNvx4DVGroupItems::GetItem(int32_t AItemIndex) const
     return FItems[AItemIndex];
 }
 
-int32_t TNvx4DVGroupItems::IndexOf(TNvx4UCDV AUCDV, const TNvx4DurationArray& ADurationArray) const
+int32_t TNvx4DVGroupItems::IndexOfDurations(TNvx4UCDV AUCDV, const TNvx4DurationArray& ADurationArray,
+                                            bool bSkipExtra) const
 {
     for (int32_t i = 0; i < GetItemsCount_All(); ++i)
-        if (FItems[i].UCDV == AUCDV && FDurations[i] == ADurationArray)
+        if (!(bSkipExtra && FItems[i].bExtra) && FItems[i].UCDV == AUCDV && FDurations[i] == ADurationArray)
             return i;
     return -1;
 }
 
+int32_t TNvx4DVGroupItems::IndexOf(TNvx4UCDV AUCDV, const TNvx4DurationArray& ADurationArray) const
+{
+    return IndexOfDurations(AUCDV, ADurationArray, false);
+}
+
 int32_t TNvx4DVGroupItems::IndexOf_NoExtra(TNvx4UCDV AUCDV, const TNvx4DurationArray& ADurationArray) const
 {
-    for (int32_t i = 0; i < GetItemsCount_All(); ++i)
-        if (!FItems[i].bExtra && FItems[i].UCDV == AUCDV && FDurations[i] == ADurationArray)
-            return i;
-    return -1;
+    return IndexOfDurations(AUCDV, ADurationArray, true);
 }
 
 int32_t TNvx4DVGroupItems::IndexOf_Invert_NoExtra(TNvx4UCDV AUCDV,

@@ -135,6 +135,9 @@ protected:
 
 private:
     void AddRows(std::span<const TNvx4DVGroupRowText> ARows);
+    // The first row of the beat unit with these durations, extra rows
+    // skipped when asked; -1 when none.
+    int32_t IndexOfDurations(TNvx4UCDV AUCDV, const TNvx4DurationArray& ADurationArray, bool bSkipExtra) const;
 
     bool FbIncludeSingleNoteItems;
     bool FbOldToggleOrder;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <numeric>
 
 namespace {
@@ -353,25 +354,26 @@ TEST(ComplexPlayRhythm, APatternOfStepsBecomesMidiItems)
 
 TEST(ComplexPlayRhythm, EveryPresetResolvesItsDrumsAndHasItsLength)
 {
-    for (int32_t n = 1; n <= 48; ++n) {
-        SCOPED_TRACE(n);
-        TrecComplexRhythmDataItems pattern;
-        pattern.FromABCText(QStringLiteral("Popular%1").arg(n));
-        ASSERT_FALSE(pattern.IsInvalid());
-        for (const TrecComplexRhythmDataItem& step : pattern.Data_NormalMode)
-            EXPECT_FALSE(step.IsInvalid());
-        const float expected = n == 27 || n == 28 ? 3 : n == 29 ? 3.998f : n == 30 || n == 31 ? 3.996f : 4;
-        EXPECT_NEAR(TotalLength(pattern), expected, 1e-4);
-    }
-    for (int32_t n = 1; n <= 15; ++n) {
-        SCOPED_TRACE(n);
-        TrecComplexRhythmDataItems pattern;
-        pattern.FromABCText(QStringLiteral("FillIn%1").arg(n));
-        ASSERT_FALSE(pattern.IsInvalid());
-        for (const TrecComplexRhythmDataItem& step : pattern.Data_NormalMode)
-            EXPECT_FALSE(step.IsInvalid());
-        const float expected = n == 10 ? 4.25f : n == 14 || n == 15 ? 3.75f : 4;
-        EXPECT_NEAR(TotalLength(pattern), expected, 1e-4);
+    // Every preset lasts 4 quarters but these.
+    const struct {
+        const char* Prefix;
+        int32_t Count;
+        std::map<int32_t, float> OtherLengths;
+    } presets[] = {
+        {"Popular", 48, {{27, 3.0f}, {28, 3.0f}, {29, 3.998f}, {30, 3.996f}, {31, 3.996f}}},
+        {"FillIn", 15, {{10, 4.25f}, {14, 3.75f}, {15, 3.75f}}},
+    };
+    for (const auto& p : presets) {
+        for (int32_t n = 1; n <= p.Count; ++n) {
+            SCOPED_TRACE(::testing::Message() << p.Prefix << n);
+            TrecComplexRhythmDataItems pattern;
+            pattern.FromABCText(QStringLiteral("%1%2").arg(QLatin1String(p.Prefix)).arg(n));
+            ASSERT_FALSE(pattern.IsInvalid());
+            for (const TrecComplexRhythmDataItem& step : pattern.Data_NormalMode)
+                EXPECT_FALSE(step.IsInvalid());
+            const auto other = p.OtherLengths.find(n);
+            EXPECT_NEAR(TotalLength(pattern), other == p.OtherLengths.end() ? 4.0f : other->second, 1e-4);
+        }
     }
     TrecComplexRhythmDataItems pattern;
     pattern.FromABCText("FillIn16");
