@@ -52,27 +52,20 @@ public:
         AField = value;
         return Accept();
     }
+    // An integer in AMin..AMax; with bOutsideAsZero any integer, one
+    // outside the range stored as 0.
     template <typename TField>
-    bool Integer(TField& AField, int32_t AMin, int32_t AMax)
+    bool Integer(TField& AField, int32_t AMin, int32_t AMax, bool bOutsideAsZero = false)
     {
-        int32_t value = 0;
         if (!HasValue())
             return true;
-        if (!ReadInteger(value) || value < AMin || value > AMax)
+        int32_t value = 0, end = -1;
+        if (!ABC_ParseInteger(FText, Value(), value, end))
             return false;
-        AField = static_cast<TField>(value);
-        return Accept();
-    }
-    // Any integer; one outside AMin..AMax is stored as 0.
-    template <typename TField>
-    bool IntegerOrZero(TField& AField, int32_t AMin, int32_t AMax)
-    {
-        int32_t value = 0;
-        if (!HasValue())
-            return true;
-        if (!ReadInteger(value))
+        const bool bInside = value >= AMin && value <= AMax;
+        if (!bInside && !bOutsideAsZero)
             return false;
-        AField = static_cast<TField>(value >= AMin && value <= AMax ? value : 0);
+        AField = static_cast<TField>(bInside ? value : 0);
         return Accept();
     }
     bool Boolean(bool& AField)
@@ -112,11 +105,6 @@ public:
 private:
     bool HasValue() const { return FNext < FItem.ValueRanges.size(); }
     const TQkRange& Value() const { return FItem.ValueRanges[FNext]; }
-    bool ReadInteger(int32_t& AValue) const
-    {
-        int32_t end = -1;
-        return ABC_RangeIsValid(FText, Value()) && ABC_ParseInteger(FText, Value(), AValue, end);
-    }
     bool Accept()
     {
         const TQkRange& value = Value();
@@ -211,7 +199,7 @@ bool ReadDrumPitchChar(TOptionValueReader& r, TrecNvx4DocOptionsParam_DrumPitchC
 bool ReadLyric(TOptionValueReader& r, TrecNvx4DocOptionsParam_Lyric& p)
 {
     return r.Boolean(p.bCompressBiaoDian) && r.Float(p.GapBetweenLyrics) && r.Float(p.GapBetweenEnglishLyrics) &&
-           r.IntegerOrZero(p.CompressType, lctNormal, lctCompressY);
+           r.Integer(p.CompressType, lctNormal, lctCompressY, true);
 }
 
 bool ReadSpecialMeter(TOptionValueReader& r, TrecNvx4DocOptionsParam_SpecialMeter& p)

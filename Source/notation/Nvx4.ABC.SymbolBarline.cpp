@@ -14,30 +14,6 @@
 
 namespace {
 
-QString PaddedWithSpace(const QString& AText, bool bPadWithSpace)
-{
-    return bPadWithSpace ? u' ' + AText + u' ' : AText;
-}
-
-// A control-options group read right after APos when a character follows
-// it inside the range: its options and tokens go to the header, whose range
-// (and AEnd) then runs to the group's "}". Nothing changes otherwise.
-void ReadTrailingControlOptions(const QString& Text, const TQkRange& Range, int32_t APos,
-                                TrecNvx4ABCParseInfo_SymbolHeader& Header, TrecNvx4SymbolControlOptions& Options,
-                                int32_t& AEnd)
-{
-    if (APos >= Range.GetEndIndex())
-        return;
-    TrecNvx4ABCParseInfo_SymbolControlOptions info;
-    int32_t end = -1;
-    if (!ABC_Parse_ControlOptionsInBraces(Text, TQkRange::Create2(APos + 1, Range.GetEndIndex()), info, end))
-        return;
-    Options = info.Value;
-    TokenItems_AddItems(Header.TokenItems, info.Header.TokenItems);
-    Header.ABCTextRange.SetEndIndex(end);
-    AEnd = end;
-}
-
 // Index of the longest barline token that the range starts with, -1 for none.
 int32_t LongestBarlineTokenAt(const QString& Text, const TQkRange& Range)
 {
@@ -98,7 +74,7 @@ void TrecNvx4SymbolBarline::Initialize(TNvx4BarlineStyle ABarlineStyle)
 QString TrecNvx4SymbolBarline::ToABCText(bool bPadWithSpace) const
 {
     const QString text = ABC_BarlineStyleTokens().value(BarlineStyle) + ControlOptions.ToABCText() + FangZi.ToABCText();
-    return PaddedWithSpace(text, bPadWithSpace);
+    return ABC_PadWithSpace(text, bPadWithSpace);
 }
 
 void TrecNvx4ABCParseInfo_Barline_Pure::SetToInvalid()
@@ -130,7 +106,7 @@ bool ABC_Parse_BarlinePure(const QString& Text, const TQkRange& Range, TrecNvx4A
     Info.Header.ABCTextRange = TQkRange::Create2(Range.StartIndex, end);
     TokenItems_Add(Info.Header.TokenItems, ttBarline_Pure_Barline, Info.Header.ABCTextRange);
     Info.Style = static_cast<TNvx4BarlineStyle>(style);
-    ReadTrailingControlOptions(Text, Range, end, Info.Header, Info.ControlOptions, end);
+    ABC_Parse_TrailingControlOptions(Text, Range, Info.Header, Info.ControlOptions, end);
     EndIndex = end;
     return true;
 }
@@ -194,7 +170,7 @@ bool ABC_Parse_Barline(const QString& Text, const TQkRange& Range, TrecNvx4ABCPa
 QString TrecNvx4SymbolAccompMarker::ToABCText(bool bPadWithSpace) const
 {
     const QString text = QString(aType == sctStart ? u'(' : u')') + ControlOptions.ToABCText();
-    return PaddedWithSpace(text, bPadWithSpace);
+    return ABC_PadWithSpace(text, bPadWithSpace);
 }
 
 void TrecNvx4ABCParseInfo_AccompMarker::SetToInvalid()
@@ -218,7 +194,7 @@ bool ABC_Parse_AccompMarker(const QString& Text, const TQkRange& Range, TrecNvx4
     Info.Header.ABCTextRange = TQkRange::Create(end, 1);
     TokenItems_Add(Info.Header.TokenItems, ttAccompMarker, Info.Header.ABCTextRange);
     Info.Value.aType = c == u'(' ? sctStart : sctEnd;
-    ReadTrailingControlOptions(Text, Range, end, Info.Header, Info.Value.ControlOptions, end);
+    ABC_Parse_TrailingControlOptions(Text, Range, Info.Header, Info.Value.ControlOptions, end);
     EndIndex = end;
     return true;
 }
@@ -264,7 +240,7 @@ QString TrecNvx4SymbolReturnPrivateOptions::ToABCText() const
 
 QString TrecNvx4SymbolReturn::ToABCText(bool bPadWithSpace) const
 {
-    return PaddedWithSpace(u'$' + PrivateOptions.ToABCText(), bPadWithSpace);
+    return ABC_PadWithSpace(u'$' + PrivateOptions.ToABCText(), bPadWithSpace);
 }
 
 void TrecNvx4ABCParseInfo_Return::SetToInvalid()

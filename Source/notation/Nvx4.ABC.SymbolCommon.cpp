@@ -664,6 +664,22 @@ bool ABC_Parse_ControlOptionsInBraces(const QString& Text, const TQkRange& Range
     return true;
 }
 
+void ABC_Parse_TrailingControlOptions(const QString& Text, const TQkRange& Range,
+                                      TrecNvx4ABCParseInfo_SymbolHeader& Header,
+                                      TrecNvx4SymbolControlOptions& Options, int32_t& AEnd)
+{
+    if (AEnd >= Range.GetEndIndex())
+        return;
+    TrecNvx4ABCParseInfo_SymbolControlOptions info;
+    int32_t end = -1;
+    if (!ABC_Parse_ControlOptionsInBraces(Text, TQkRange::Create2(AEnd + 1, Range.GetEndIndex()), info, end))
+        return;
+    Options = info.Value;
+    TokenItems_AddItems(Header.TokenItems, info.Header.TokenItems);
+    Header.ABCTextRange.SetEndIndex(end);
+    AEnd = end;
+}
+
 // ---------------------------------------------------------------------------
 // Point, rotation and transform fields
 

@@ -22,14 +22,6 @@ namespace {
 
 constexpr float Eps = 2e-3f;
 
-void ExpectRectNear(const TGPRectF& A, const TGPRectF& B, float AEps = Eps)
-{
-    EXPECT_NEAR(A.X, B.X, AEps);
-    EXPECT_NEAR(A.Y, B.Y, AEps);
-    EXPECT_NEAR(A.Width, B.Width, AEps);
-    EXPECT_NEAR(A.Height, B.Height, AEps);
-}
-
 // The inked runs of one pixel row, as [first, last] columns.
 std::vector<std::pair<int, int>> InkRunsOfRow(const QImage& AImage, int ARow)
 {
@@ -44,8 +36,6 @@ std::vector<std::pair<int, int>> InkRunsOfRow(const QImage& AImage, int ARow)
     }
     return runs;
 }
-
-TGPRectF PathBox(const IGPGraphicsPath& APath) { return APath ? APath->GetBounds() : TGPRectF(); }
 
 // Barlines and markers on a measuring target from the default options,
 // which are put back afterwards; drawings at PxPerMm pixels to the millimetre.
@@ -114,7 +104,7 @@ TEST_F(BarlineSymbolTest, BoundsOfEveryStyle)
         if (c.Style == blsInvisible)
             EXPECT_TRUE(TQkGDIPlusPath::PathIsEmpty(path));
         else
-            ExpectRectNear(PathBox(path), bounds);
+            ExpectRectNear(PathBounds(path), bounds);
         TGPRectF calc;
         EXPECT_FALSE(TNvx4SymbolBarline::CreatePath_Barline(&rec, calc, true, false));
         EXPECT_EQ(calc, bounds);

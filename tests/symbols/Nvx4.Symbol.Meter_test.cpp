@@ -1,6 +1,7 @@
 #include "Nvx4.Symbol.Meter.h"
 
 #include "DrawingGlobalsScope.h"
+#include "GDIPlusTestSupport.h"
 #include "MyUtils.Format.h"
 #include "MyUtils.GDIPlus.Path.h"
 #include "NotationTestSupport.h"
@@ -15,16 +16,6 @@
 namespace {
 
 constexpr float Eps = 2e-3f;
-
-void ExpectRectNear(const TGPRectF& A, const TGPRectF& B, float AEps = Eps)
-{
-    EXPECT_NEAR(A.X, B.X, AEps);
-    EXPECT_NEAR(A.Y, B.Y, AEps);
-    EXPECT_NEAR(A.Width, B.Width, AEps);
-    EXPECT_NEAR(A.Height, B.Height, AEps);
-}
-
-TGPRectF PathBox(const IGPGraphicsPath& APath) { return APath ? APath->GetBounds() : TGPRectF(); }
 
 // The ink of glyphs lies inside the boxes they are placed in (a digit such
 // as 1 fills only part of its box).
@@ -100,7 +91,7 @@ TEST_F(KeyAndMeterSymbolTest, MeterGeometry)
         const float half = 0.7f * H * c.Scale + 0.2f * H;
         ExpectRectNear(bounds, TGPRectF(0, -H / 2 - half, line, 2 * half));
         EXPECT_FLOAT_EQ(centerY, -H / 2);
-        const TGPRectF ink = PathBox(path);
+        const TGPRectF ink = PathBounds(path);
         if (c.bSticksOut) {
             EXPECT_LT(ink.X, bounds.X - 0.1f * W);
             EXPECT_GT(ink.GetRight(), bounds.GetRight() + 0.1f * W);
@@ -126,7 +117,7 @@ TEST_F(KeyAndMeterSymbolTest, FreeMeterDrawsItsGlyphCentredOnTheDigitsMiddle)
     IGPGraphicsPath path;
     TNvx4SymbolMeter::CreatePath_Meter(&rec, bounds, centerY, path, false);
     ExpectRectNear(bounds, TGPRectF(0, -H / 2 - 0.75f * H, 1.5f * W, 1.5f * H));
-    ExpectRectNear(PathBox(path), bounds, 0.02f);
+    ExpectRectNear(PathBounds(path), bounds, 0.02f);
     EXPECT_FLOAT_EQ(centerY, -H / 2);
 }
 
@@ -207,7 +198,7 @@ TEST_F(KeyAndMeterSymbolTest, KeySignatureGlyphsInARow)
         EXPECT_NEAR(bounds.X, c.bWithOneIs || c.Accidental != 0 ? 0 : 0.1f * W, Eps);
         // The letter, as tall as a digit, is centred on the digit's middle.
         EXPECT_NEAR(bounds.GetBottom(), 0, Eps);
-        ExpectInside(PathBox(path), bounds);
+        ExpectInside(PathBounds(path), bounds);
     }
     // A smaller scale draws every glyph smaller.
     TrecNvx4KeySignature key;
@@ -246,7 +237,7 @@ TEST_F(KeyAndMeterSymbolTest, TempoMarkRoundsHalfToEvenWithinItsRange)
         }
         ExpectRectNear(bounds, TGPRectF(pos.X, pos.Y - H / 2, note + c.Digits * digit, H));
         EXPECT_FLOAT_EQ(centerY, pos.Y);
-        ExpectInside(PathBox(path), bounds);
+        ExpectInside(PathBounds(path), bounds);
     }
     // Another note value changes only the note glyph; an unknown one counts as a quarter.
     TGPRectF dotted, unknown;
@@ -261,7 +252,7 @@ TEST_F(KeyAndMeterSymbolTest, TempoMarkRoundsHalfToEvenWithinItsRange)
     TGPRectF scaled;
     TempoMark_CreatePath(tit4th, pos, scaled, path, false, centerY, 60);
     ExpectRectNear(scaled, TGPRectF(pos.X, pos.Y - H, 2 * (note + 2 * digit), 2 * H));
-    ExpectInside(PathBox(path), scaled, 0.04f);
+    ExpectInside(PathBounds(path), scaled, 0.04f);
 }
 
 TEST_F(KeyAndMeterSymbolTest, KeyAndMetersInOneRow)
@@ -284,14 +275,14 @@ TEST_F(KeyAndMeterSymbolTest, KeyAndMetersInOneRow)
     EXPECT_NEAR(bounds.X, pos.X, Eps);
     EXPECT_NEAR(bounds.Width, keyBounds.Width + W + 1.5f * W + W + 2 * W, Eps);
     EXPECT_NEAR(bounds.Y + bounds.Height / 2, pos.Y, Eps) << "centred on Pos.Y";
-    ExpectInside(PathBox(path), bounds);
+    ExpectInside(PathBounds(path), bounds);
 
     // Without a valid key the first meter starts at Pos.X.
     value.Key.SetToInvalid();
     KeyAndMeters_CreatePath(value, pos, bounds, path, false);
     EXPECT_NEAR(bounds.X, pos.X, Eps);
     EXPECT_NEAR(bounds.Width, 1.5f * W + W + 2 * W, Eps);
-    EXPECT_NEAR(PathBox(path).X, pos.X, 0.02f);
+    EXPECT_NEAR(PathBounds(path).X, pos.X, 0.02f);
 
     GetApplicationOptions().General.ScaleForKeyAndMeter = 1.5f;
     TGPRectF scaled;
