@@ -1,7 +1,7 @@
 #include "Nvx4.Symbol.Arc.h"
 
 #include "DrawingGlobalsScope.h"
-#include "InkBoxSupport.h"
+#include "DrawnBoundsSupport.h"
 #include "MyUtils.GDIPlus.Path.h"
 #include "Nvx4.Basic.DocOptions.h"
 

@@ -1,7 +1,7 @@
 #include "Nvx4.Symbol.ChordName.h"
 
 #include "DrawingGlobalsScope.h"
-#include "InkBoxSupport.h"
+#include "DrawnBoundsSupport.h"
 #include "MyUtils.GDIPlus.Transform.h"
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.CoreFont.h"
@@ -16,14 +16,6 @@
 namespace {
 
 constexpr float Eps = 1e-3f;
-
-void ExpectRectNear(const TGPRectF& A, const TGPRectF& B, float ATolerance = Eps)
-{
-    EXPECT_NEAR(A.X, B.X, ATolerance);
-    EXPECT_NEAR(A.Y, B.Y, ATolerance);
-    EXPECT_NEAR(A.Width, B.Width, ATolerance);
-    EXPECT_NEAR(A.Height, B.Height, ATolerance);
-}
 
 TEST(ChordNameKeysTest, KeysNameSingleGlyphs)
 {

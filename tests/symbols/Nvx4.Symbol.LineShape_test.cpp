@@ -1,7 +1,7 @@
 #include "Nvx4.Symbol.LineShape.h"
 
 #include "DrawingGlobalsScope.h"
-#include "InkBoxSupport.h"
+#include "DrawnBoundsSupport.h"
 #include "Nvx4.Basic.CoreFont.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.MusicFont.h"
@@ -17,14 +17,6 @@ namespace {
 constexpr float Eps = 1e-3f;
 const TGPSizeF Digit(2.5f, 4.0f);
 constexpr float t = 0.07f * 4.0f;
-
-void ExpectRectNear(const TGPRectF& A, const TGPRectF& B, float ATolerance = Eps)
-{
-    EXPECT_NEAR(A.X, B.X, ATolerance);
-    EXPECT_NEAR(A.Y, B.Y, ATolerance);
-    EXPECT_NEAR(A.Width, B.Width, ATolerance);
-    EXPECT_NEAR(A.Height, B.Height, ATolerance);
-}
 
 std::vector<TGPRectF> FigureBoxes(const IGPGraphicsPath& APath)
 {
