@@ -6,9 +6,9 @@
 // INPUT is a document file, or else the text of a voice such as
 // "3/4 1 2 3 | 5_6_ [135]- |: {12}3_. 0 :|[1. ( 4 ) |] $". The symbols are
 // set in rows: notes with the articulations their text carries above them,
-// meters, barlines with the volta that opens at them (a hook and its text,
-// running to the next barline), accompaniment markers, and returns, which
-// end their row. Automatic beams join the underlines of neighbouring notes
+// meters, barlines with the volta that opens at them (running to the next
+// barline that can end it, or to the row's end), accompaniment markers, and
+// returns, which end their row. Automatic beams join the underlines of neighbouring notes
 // in the editor; they belong to the layout, so here every note draws its
 // own underlines.
 
@@ -23,6 +23,7 @@
 #include "Nvx4.Basic.PureNoteStyle.h"
 #include "Nvx4.Symbol.Articulation.h"
 #include "Nvx4.Symbol.Barline.h"
+#include "Nvx4.Symbol.FangZi.h"
 #include "Nvx4.Symbol.Meter.h"
 #include "Nvx4.Symbol.Note.h"
 #include "Nvx4.Symbol.Return.h"
@@ -48,11 +49,8 @@ constexpr float NoteGapMm = 0.8f;
 // Room on both sides of a barline, a marker or a meter.
 constexpr float BarlineGapMm = 1.5f;
 constexpr float ArticulationGapMm = 0.6f;
-// The volta hook: its height above the barline top and its pen.
-constexpr float VoltaHookMm = 2.5f;
-constexpr float VoltaPenMm = 0.2f;
 
-// A volta opened at a barline, running to the next barline of its row.
+// A volta opened at a barline, running to the next barline that can end it.
 struct TVolta {
     int Row = 0;
     float X0 = 0;
@@ -149,8 +147,8 @@ public:
         FPicture.Rows = FRow + 1;
         if (bNote)
             AddArticulations(*ASymbol, FPicture);
-        if (ASymbol->IsBarline())
-            AddBarline(*ASymbol);
+        if (const auto* barline = Symbol_As<TNvx4SymbolBarline>(ASymbol.get()))
+            AddBarline(*barline);
         const bool bReturn = ASymbol->IsReturn();
         FPicture.Symbols.push_back(std::move(ASymbol));
         if (bReturn)
@@ -172,16 +170,18 @@ private:
             FPicture.Voltas[static_cast<size_t>(FOpenVolta)].X1 = AX;
         FOpenVolta = -1;
     }
-    // A barline closes the volta before it and may open one.
-    void AddBarline(const TNvx4Symbol& ABarline)
+    // A barline may end the volta before it and may open one.
+    void AddBarline(const TNvx4SymbolBarline& ABarline)
     {
         const float x = ABarline.GetPos().X;
-        CloseVolta(x);
         const TrecNvx4ABCFangZiInfo& volta = ABarline.ABCAttachmentsInfo.FangZiInfo;
+        if (ABarline.CanEndWithFangZi() || volta.bWithFangZi)
+            CloseVolta(x);
         if (!volta.bWithFangZi)
             return;
+        const float start = x + ABarline.GetFangZiOffsetCoefX0() * ABarline.GetDigitSize().Width;
         FOpenVolta = static_cast<int>(FPicture.Voltas.size());
-        FPicture.Voltas.push_back({FRow, x, x, volta.FangeZiText});
+        FPicture.Voltas.push_back({FRow, start, start, volta.FangeZiText});
     }
 
     TPicture& FPicture;
@@ -201,18 +201,16 @@ TPicture LayOut(const TNvx4ABCBuffer& ABuffer)
     return picture;
 }
 
+// The volta symbol above the barlines of its row.
 void DrawVolta(const IGPGraphics& g, const TVolta& AVolta)
 {
-    const float top = RowBaseline(AVolta.Row) - GetDocOptions().BarlineHeightCoef_Top * GetNormalDigitSize().Height;
-    const float y = top - VoltaHookMm;
-    IGPGraphicsPath hook = TGPGraphicsPath::Create();
-    hook->AddLines({{AVolta.X0, top}, {AVolta.X0, y}, {std::max(AVolta.X1, AVolta.X0 + VoltaHookMm), y}});
-    TQkGDIPlusPath::PathStroke_Solid(g, hook, aclBlack, VoltaPenMm);
-    TGPRectF bounds;
-    IGPGraphicsPath text = MusicFont_GetCachedTextPath_AtPos(fuFangZiText, AVolta.Text,
-                                                             {AVolta.X0 + VoltaPenMm * 2, y + VoltaPenMm},
-                                                             rpLeftTop, bounds, false);
-    TQkGDIPlusPath::PathFill(g, text, aclBlack, true);
+    const float H = GetNormalDigitSize().Height;
+    const float top = RowBaseline(AVolta.Row) - (GetDocOptions().BarlineHeightCoef_Top + GetDocOptions().FangZiGapCoefY_Barline) * H;
+    auto volta = TNvx4SymbolFangZi::Create_Full(std::max(AVolta.X1 - AVolta.X0, H), AVolta.Text, 0);
+    volta->UpdateColorAndStyleToDefault();
+    volta->Update(true);
+    volta->SetPos({AVolta.X0, top - volta->GetBounds().Height});
+    volta->Draw(g, 1, 1);
 }
 
 QImage Draw(const TPicture& APicture)

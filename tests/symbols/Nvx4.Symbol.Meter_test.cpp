@@ -1,7 +1,7 @@
 #include "Nvx4.Symbol.Meter.h"
 
 #include "DrawingGlobalsScope.h"
-#include "GDIPlusTestSupport.h"
+#include "DrawnBoundsSupport.h"
 #include "MyUtils.Format.h"
 #include "MyUtils.GDIPlus.Path.h"
 #include "NotationTestSupport.h"
@@ -22,10 +22,7 @@ constexpr float Eps = 2e-3f;
 void ExpectInside(const TGPRectF& AInner, const TGPRectF& AOuter, float AEps = 0.02f)
 {
     EXPECT_FALSE(AInner.IsEmptyArea());
-    EXPECT_GE(AInner.X, AOuter.X - AEps);
-    EXPECT_GE(AInner.Y, AOuter.Y - AEps);
-    EXPECT_LE(AInner.GetRight(), AOuter.GetRight() + AEps);
-    EXPECT_LE(AInner.GetBottom(), AOuter.GetBottom() + AEps);
+    EXPECT_TRUE(RectLiesWithin(AInner, AOuter, AEps));
 }
 
 // Paths built on a measuring target from the default options, which are
