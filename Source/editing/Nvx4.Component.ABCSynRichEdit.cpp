@@ -146,14 +146,10 @@ bool TQkABCSynRichEdit::InsertDoubleSlashToLineStart(int32_t ALineIndex)
 
 bool TQkABCSynRichEdit::InsertDoubleSlashToLineStart(const TQkRange& ALineIndexRange)
 {
-    if (!CheckLineIndex(ALineIndexRange))
-        return false;
-    QStringList lines = FLinesText.split(u'\r');
-    for (int32_t i = ALineIndexRange.StartIndex; i <= ALineIndexRange.GetEndIndex(); ++i)
-        lines[i].prepend(DoubleSlash());
-    FLinesText = lines.join(u'\r');
-    MyUpdateModifiedStatus(true);
-    return true;
+    return ChangeLines(ALineIndexRange, [](QString& ALine) {
+        ALine.prepend(DoubleSlash());
+        return true;
+    });
 }
 
 bool TQkABCSynRichEdit::RemoveDoubleSlashAtLineStart(int32_t ALineIndex)
@@ -163,16 +159,22 @@ bool TQkABCSynRichEdit::RemoveDoubleSlashAtLineStart(int32_t ALineIndex)
 
 bool TQkABCSynRichEdit::RemoveDoubleSlashAtLineStart(const TQkRange& ALineIndexRange)
 {
+    return ChangeLines(ALineIndexRange, [](QString& ALine) {
+        if (!ALine.startsWith(DoubleSlash()))
+            return false;
+        ALine.remove(0, DoubleSlash().size());
+        return true;
+    });
+}
+
+bool TQkABCSynRichEdit::ChangeLines(const TQkRange& ALineIndexRange, const std::function<bool(QString&)>& AChange)
+{
     if (!CheckLineIndex(ALineIndexRange))
         return false;
     QStringList lines = FLinesText.split(u'\r');
     bool bChanged = false;
-    for (int32_t i = ALineIndexRange.StartIndex; i <= ALineIndexRange.GetEndIndex(); ++i) {
-        if (lines[i].startsWith(DoubleSlash())) {
-            lines[i].remove(0, 2);
-            bChanged = true;
-        }
-    }
+    for (int32_t i = ALineIndexRange.StartIndex; i <= ALineIndexRange.GetEndIndex(); ++i)
+        bChanged = AChange(lines[i]) || bChanged;
     if (bChanged) {
         FLinesText = lines.join(u'\r');
         MyUpdateModifiedStatus(true);

@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TQkABCSynRichEdit {
@@ -102,6 +103,10 @@ protected:
     uint32_t AtTime_LastModified = 0;
 
 private:
+    // Applies AChange to each line of a valid range; the text and the flag
+    // change when any line did. False for a bad range.
+    bool ChangeLines(const TQkRange& ALineIndexRange, const std::function<bool(QString&)>& AChange);
+
     QString FLinesText;
     QString FLastSaveError;
 };
