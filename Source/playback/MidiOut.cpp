@@ -501,8 +501,9 @@ void TMidiOut::PutGSSysexWithString(const QByteArray& SysexStr)
 {
     // The first byte is the command (12 = data set); the check covers the rest.
     const auto* bytes = reinterpret_cast<const uint8_t*>(SysexStr.constData());
+    const auto size = static_cast<size_t>(SysexStr.size());
     const std::span<const uint8_t> addressAndData =
-        SysexStr.isEmpty() ? std::span<const uint8_t>() : std::span(bytes + 1, static_cast<size_t>(SysexStr.size() - 1));
+        size == 0 ? std::span<const uint8_t>() : std::span<const uint8_t>(bytes + 1, size - 1);
     PutSysexWithString(Bytes({0xF0, 0x41, 0x10, 0x42}) + SysexStr + Bytes({RolandCheckByte(addressAndData), 0xF7}));
 }
 
@@ -568,28 +569,31 @@ void TMidiOut::PutGSEffect(const TMidiEffectType& AType)
     PutGSSysexWithString(Bytes({0x12, 0x40, 0x01, AType.Byte1, AType.Byte2}));
 }
 
+bool TMidiOut::AcceptEffectType(TMidiSystemMode AMode, std::span<const TMidiEffectType> ATable, uint8_t AValue,
+                                uint8_t& AField)
+{
+    if (FSystemMode != AMode || AValue >= ATable.size())
+        return false;
+    AField = AValue;
+    return true;
+}
+
 void TMidiOut::SetXGChorusType(uint8_t AValue)
 {
-    if (FSystemMode != msmXG || AValue >= std::size(XGChorusTypes))
-        return;
-    FXGChorusType = AValue;
-    PutXGEffect(XGChorusTypeAddress, XGChorusTypes[AValue]);
+    if (AcceptEffectType(msmXG, XGChorusTypes, AValue, FXGChorusType))
+        PutXGEffect(XGChorusTypeAddress, XGChorusTypes[AValue]);
 }
 
 void TMidiOut::SetXGReverbType(uint8_t AValue)
 {
-    if (FSystemMode != msmXG || AValue >= std::size(XGReverbTypes))
-        return;
-    FXGReverbType = AValue;
-    PutXGEffect(XGReverbTypeAddress, XGReverbTypes[AValue]);
+    if (AcceptEffectType(msmXG, XGReverbTypes, AValue, FXGReverbType))
+        PutXGEffect(XGReverbTypeAddress, XGReverbTypes[AValue]);
 }
 
 void TMidiOut::SetXGVariType(uint8_t AValue)
 {
-    if (FSystemMode != msmXG || AValue >= std::size(XGVariationTypes))
-        return;
-    FXGVariType = AValue;
-    PutXGEffect(XGVariationTypeAddress, XGVariationTypes[AValue]);
+    if (AcceptEffectType(msmXG, XGVariationTypes, AValue, FXGVariType))
+        PutXGEffect(XGVariationTypeAddress, XGVariationTypes[AValue]);
 }
 
 void TMidiOut::SetXGVariTypeSystemMode(bool AValue)
@@ -602,26 +606,20 @@ void TMidiOut::SetXGVariTypeSystemMode(bool AValue)
 
 void TMidiOut::SetGSChorusType(uint8_t AValue)
 {
-    if (FSystemMode != msmGS || AValue >= std::size(GSChorusTypes))
-        return;
-    FGSChorusType = AValue;
-    PutGSEffect(GSChorusTypes[AValue]);
+    if (AcceptEffectType(msmGS, GSChorusTypes, AValue, FGSChorusType))
+        PutGSEffect(GSChorusTypes[AValue]);
 }
 
 void TMidiOut::SetGSReverbType(uint8_t AValue)
 {
-    if (FSystemMode != msmGS || AValue >= std::size(GSReverbTypes))
-        return;
-    FGSReverbType = AValue;
-    PutGSEffect(GSReverbTypes[AValue]);
+    if (AcceptEffectType(msmGS, GSReverbTypes, AValue, FGSReverbType))
+        PutGSEffect(GSReverbTypes[AValue]);
 }
 
 void TMidiOut::SetGSDelayType(uint8_t AValue)
 {
-    if (FSystemMode != msmGS || AValue >= std::size(GSDelayTypes))
-        return;
-    FGSDelayType = AValue;
-    PutGSEffect(GSDelayTypes[AValue]);
+    if (AcceptEffectType(msmGS, GSDelayTypes, AValue, FGSDelayType))
+        PutGSEffect(GSDelayTypes[AValue]);
 }
 
 void TMidiOut::SetChorusType(uint8_t AValue)

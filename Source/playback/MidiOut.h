@@ -279,6 +279,10 @@ private:
     // Sends to the open device and keeps its code; nothing when closed.
     int32_t SendShort(uint8_t Status, uint8_t Data1, uint8_t Data2);
     void SendPatch(int32_t ch, const TPatch& APatch);
+    // Stores AValue in AField when the output is in AMode and ATable has that
+    // row; whether it did.
+    bool AcceptEffectType(TMidiSystemMode AMode, std::span<const TMidiEffectType> ATable, uint8_t AValue,
+                          uint8_t& AField);
     // XG parameter change at 02 01 AAddress with the row's two bytes.
     void PutXGEffect(uint8_t AAddress, const TMidiEffectType& AType);
     // GS data set at 40 01 <row's address> with the row's value.

@@ -91,7 +91,8 @@ TEST_F(MidiOutTest, BeforeHookCanVetoOrChangeAMessage)
         afterBytes = {s, d1, d2};
     });
 
-    FOut->SetBeforePutShortMsg([](uint8_t&, uint8_t&, uint8_t&, bool& ignore, TSenderTypeOfPutShortMsg) { ignore = true; });
+    FOut->SetBeforePutShortMsg(
+        [](uint8_t&, uint8_t&, uint8_t&, bool& ignore, TSenderTypeOfPutShortMsg) { ignore = true; });
     FOut->NoteOn(0, 60, 100);
     EXPECT_TRUE(FDevice.Log.empty());
     EXPECT_EQ(afterCalls, 0);
@@ -153,6 +154,21 @@ TEST_F(MidiOutTest, GMModeSendsGMOnThenWaitsAndResetsEveryChannel)
     const uint8_t expectedVolumes[16] = {110, 110, 90, 80, 80, 80, 80, 100, 100, 80, 100, 100, 100, 100, 100, 100};
     for (int ch = 0; ch < 16; ++ch)
         EXPECT_EQ(MidiOutStatus().ControllerStatus[ch][7], expectedVolumes[ch]) << "channel " << ch;
+}
+
+TEST_F(MidiOutTest, WindowsModeFirstSilencesEveryChannel)
+{
+    FOut->SetSystemMode(msmWindows);
+    const auto sent = FDevice.ShortMessages();
+    ASSERT_GE(sent.size(), 48u);
+    for (uint8_t ch = 0; ch < 16; ++ch) {
+        SCOPED_TRACE(int(ch));
+        const auto cc = static_cast<uint8_t>(0xB0 + ch);
+        EXPECT_EQ(sent[3 * ch], (TBytes{cc, 121, 0}));
+        EXPECT_EQ(sent[3 * ch + 1], (TBytes{cc, 7, MidiOut_DefaultChannelVolume(ch)}));
+        EXPECT_EQ(sent[3 * ch + 2], (TBytes{cc, 120, 0}));
+    }
+    EXPECT_EQ(FDevice.Log[48].AtMs, FDevice.Log[0].AtMs + 50);
 }
 
 TEST_F(MidiOutTest, XGModeConnectsTheVariationAsSystemEffect)
@@ -250,7 +266,8 @@ TEST_F(MidiOutTest, AFailedOpenTellsWhyAndKeepsTheStatusSilently)
     };
     const TRow rows[] = {
         {MMSYSERR_ALLOCATED, "", QStringLiteral("MIDI设备被占用.")},
-        {MMSYSERR_NODRIVER, "无法打开ALSA音序器。", QStringLiteral("没有MIDI驱动！\r\n无法打开ALSA音序器。")},
+        {MMSYSERR_NODRIVER, "无法打开ALSA音序器。",
+         QStringLiteral("没有MIDI驱动！\r\n无法打开ALSA音序器。")},
         {MMSYSERR_INVALPARAM, "", QStringLiteral("MIDI错误(Code=11).")},
         {MIDIERR_NODEVICE, "", QStringLiteral("没有MIDI输出设备！")},
         {MMSYSERR_NOERROR, "", QString()},
