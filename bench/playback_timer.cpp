@@ -6,9 +6,9 @@
 #include "BenchMain.h"
 #include "QkTimer.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -43,8 +43,8 @@ void BM_HiTimer5ms(benchmark::State& state)
         });
         timer.SetEnabled(true);
         QEventLoop loop;
-        while (clock.elapsed() < RunMs)
-            loop.processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QTimer::singleShot(RunMs, &loop, &QEventLoop::quit);
+        loop.exec();
         timer.SetEnabled(false);
     }
     if (intervals.empty())
