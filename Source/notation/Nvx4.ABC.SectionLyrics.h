@@ -61,6 +61,7 @@ struct TrecNvx4ABCParseInfo_Lyrics_Verse {
     int32_t FromBasicIndex = -1;
 
     void AddItem(const TrecNvx4ABCParseInfo_Lyric& ALyric) { LyricsArray.push_back(ALyric); }
+    void AddItem(TrecNvx4ABCParseInfo_Lyric&& ALyric) { LyricsArray.push_back(std::move(ALyric)); }
     // Reads lyric items one after another from the range start and appends
     // them, up to the first that does not read; true when one was read.
     bool AppendToLyricsArray(const QString& ABCText_Lyrics, const TQkRange& ParseRange);

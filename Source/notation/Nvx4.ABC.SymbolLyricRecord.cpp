@@ -22,34 +22,6 @@ bool IsTrimmedBlank(QChar c) { return c == u' '; }
 
 bool IsClosingOrMinus(QChar c) { return ABC_IsClosingPunctuation(c) || c == u'-'; }
 
-// A stretch of a syllable with the counts of its characters.
-struct TLyricPart {
-    QString Text;
-    std::vector<int32_t> Counts;
-
-    void Take(const TrecNvx4SymbolPureLyricData& AData, int32_t AFrom, int32_t ACount)
-    {
-        Text = AData.Text.mid(AFrom, ACount);
-        Counts.assign(AData.TextUnderlineCountArray.begin() + AFrom,
-                      AData.TextUnderlineCountArray.begin() + AFrom + ACount);
-    }
-    void TrimLeft()
-    {
-        qsizetype n = 0;
-        while (n < Text.size() && IsTrimmedBlank(Text[n]))
-            ++n;
-        Text.remove(0, n);
-        Counts.erase(Counts.begin(), Counts.begin() + n);
-    }
-    void TrimRight()
-    {
-        while (!Text.isEmpty() && IsTrimmedBlank(Text.back())) {
-            Text.chop(1);
-            Counts.pop_back();
-        }
-    }
-};
-
 // Characters that mean something inside braces (underline, centring
 // brackets, the braces, the escape, line breaks, a comment opening) are
 // written as escapes there, so that the text reads back as it was.
@@ -202,23 +174,36 @@ void TrecNvx4SymbolPureLyricData::Check()
     if (!IsValid())
         return;
     CheckUnderlineArray();
+    const auto blankAt = [this](int32_t i) { return IsTrimmedBlank(Text[i]); };
     const int32_t start = TextCenteredRange.StartIndex;
     const int32_t afterCentred = TextCenteredRange.GetEndIndex() + 1;
-    TLyricPart prefix, centred, postfix;
-    prefix.Take(*this, 0, start);
-    centred.Take(*this, start, TextCenteredRange.Length);
-    postfix.Take(*this, afterCentred, static_cast<int32_t>(Text.size()) - afterCentred);
-    prefix.TrimLeft();
-    prefix.TrimRight();
-    centred.TrimLeft();
-    centred.TrimRight();
-    postfix.TrimRight();
-    Text = prefix.Text + centred.Text + postfix.Text;
-    TextCenteredRange = TQkRange::Create(static_cast<int32_t>(prefix.Text.size()),
-                                         static_cast<int32_t>(centred.Text.size()));
-    TextUnderlineCountArray = std::move(prefix.Counts);
-    TextUnderlineCountArray.insert(TextUnderlineCountArray.end(), centred.Counts.begin(), centred.Counts.end());
-    TextUnderlineCountArray.insert(TextUnderlineCountArray.end(), postfix.Counts.begin(), postfix.Counts.end());
+    int32_t postfixEnd = static_cast<int32_t>(Text.size());
+    while (postfixEnd > afterCentred && blankAt(postfixEnd - 1))
+        --postfixEnd;
+    int32_t centredEnd = afterCentred;
+    while (centredEnd > start && blankAt(centredEnd - 1))
+        --centredEnd;
+    int32_t centredStart = start;
+    while (centredStart < centredEnd && blankAt(centredStart))
+        ++centredStart;
+    int32_t prefixEnd = start;
+    while (prefixEnd > 0 && blankAt(prefixEnd - 1))
+        --prefixEnd;
+    int32_t prefixStart = 0;
+    while (prefixStart < prefixEnd && blankAt(prefixStart))
+        ++prefixStart;
+    // The blank stretches from the back, so that the earlier ones stay where they are.
+    const auto erase = [this](int32_t AFrom, int32_t ATo) {
+        if (ATo <= AFrom)
+            return;
+        Text.remove(AFrom, ATo - AFrom);
+        TextUnderlineCountArray.erase(TextUnderlineCountArray.begin() + AFrom, TextUnderlineCountArray.begin() + ATo);
+    };
+    erase(postfixEnd, static_cast<int32_t>(Text.size()));
+    erase(centredEnd, afterCentred);
+    erase(prefixEnd, centredStart); // the prefix's trailing and the centred part's leading blanks
+    erase(0, prefixStart);
+    TextCenteredRange = TQkRange::Create(prefixEnd - prefixStart, centredEnd - centredStart);
 }
 
 void TrecNvx4SymbolPureLyricData::CheckCenteredRange()
