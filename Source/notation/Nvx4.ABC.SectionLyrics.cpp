@@ -169,6 +169,17 @@ void CompleteSyllable(TrecNvx4SymbolPureLyricData& AData, const TQkRange& ARange
     EndIndex = ARange.GetEndIndex();
 }
 
+// Moves AEnd over the blanks that follow it up to ALast; a CR or LF among
+// them sets bLineBreak.
+void SkipBlanksAfter(const QString& Text, int32_t ALast, int32_t& AEnd, bool& bLineBreak)
+{
+    while (AEnd < ALast && ABC_IsBlankAt(Text, AEnd + 1)) {
+        ++AEnd;
+        if (ABC_IsLineBreakAt(Text, AEnd))
+            bLineBreak = true;
+    }
+}
+
 // The one escape read inside braces: "\x" and four hex digits.
 bool ParseHexEscapeAt(const QString& Text, int32_t AIndex, int32_t ALast, QChar& Ch, int32_t& EndIndex)
 {
@@ -318,11 +329,7 @@ bool ABC_Parse_PureLyric(const QString& Text, const TQkRange& Range, TrecNvx4ABC
                                                        : ABC_Parse_PureLyric_Plain(Text, Range, Info, end);
     if (!bRead)
         return false;
-    while (end < Range.GetEndIndex() && ABC_IsBlankAt(Text, end + 1)) {
-        ++end;
-        if (ABC_IsLineBreakAt(Text, end))
-            Info.bLineBreak = true;
-    }
+    SkipBlanksAfter(Text, Range.GetEndIndex(), end, Info.bLineBreak);
     EndIndex = end;
     return true;
 }
@@ -359,11 +366,7 @@ bool ABC_Parse_Lyric(const QString& Text, const TQkRange& Range, TrecNvx4ABCPars
     if (end < last &&
         ABC_Parse_BarlinesAndNotesToSkip(Text, TQkRange::Create2(end + 1, last), lyric.RightLocation, marksEnd)) {
         end = marksEnd;
-        while (end < last && ABC_IsBlankAt(Text, end + 1)) {
-            ++end;
-            if (ABC_IsLineBreakAt(Text, end))
-                lyric.Text.bLineBreak = true;
-        }
+        SkipBlanksAfter(Text, last, end, lyric.Text.bLineBreak);
     }
     lyric.Header.aType = pitLyric;
     lyric.Header.ABCTextRange = TQkRange::Create2(Range.StartIndex, end);
