@@ -577,7 +577,7 @@ void TNvx4ABCBuffer::ScanSection_Lyrics()
                 }
                 TrecNvx4ABCParseInfo_Lyrics_Verse& verse = Section_Lyrics.VerseBuffer.back();
                 const TQkRange lyricRange = TQkRange::Create2(pos, end);
-                verse.AddItem(lyric);
+                verse.AddItem(std::move(lyric));
                 verse.ABCTextRange.MyMerge(lyricRange);
                 Section_Lyrics.ExtendAll(lyricRange);
                 pos = end + 1;
