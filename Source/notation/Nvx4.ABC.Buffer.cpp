@@ -437,7 +437,7 @@ void TNvx4ABCBuffer::ScanSection_Title()
     Section_Title.SetToDefault();
     ScanItemSection<TrecNvx4ABCParseInfo_TitleItem>(
         astTitle, altSectionTitle_Item, Section_Title, ABC_Parse_TitleItem,
-        [this](const auto& item) { Section_Title.AddItem(item, item.Header.TokenItems); });
+        [this](const auto& item) { Section_Title.AddItem(item.Value, item.TokenItems); });
 }
 
 void TNvx4ABCBuffer::ScanSection_Attachments()
