@@ -672,9 +672,11 @@ QString TNvx4ABCBuffer::CreateEmptyDoc()
     for (int section = astOptions; section <= astPage; ++section) {
         lines << names[section];
         if (section == astTitle) {
-            for (const char* item : {"Intro", "Title", "SubTitle", "SubTitle2", "KeyAndMeters", "WordsByAndMusicBy",
-                                     "Expression"})
-                lines << QString::fromLatin1(item) + QStringLiteral(" = ");
+            TrecNvx4SectionTitleItem item;
+            for (int32_t i = 0; i < SectionTitleTextItemCount; ++i) {
+                item.InitializeToText(static_cast<TNvx4SectionTitleItemType>(i), QString());
+                lines << item.ToABCText();
+            }
         } else if (section == astVoice) {
             lines << QStringLiteral(" $ ");
         }
