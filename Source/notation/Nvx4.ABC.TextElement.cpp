@@ -287,11 +287,19 @@ bool ReadBoolean(const QString& Text, const TQkRange& AField, bool& AValue)
     return ABC_ParseBoolean(Text, AField, AValue, end, true);
 }
 
-// Width, height and the dashed flag must read; a fourth field that reads
-// as a Boolean sets the filled flag.
-bool ReadShape(const QString& Text, const TQkRange& ARest, TGPSizeF& ASize, bool& bDashed, bool& bFilled)
+// A rectangle or an ellipse: width, height and the dashed flag must read;
+// a fourth field that reads as a Boolean sets the filled flag. ASize,
+// bDashed and bFilled are the element's fields of that kind.
+bool ReadShapeElement(const QString& Text, const TQkRange& Range, TNvx4TextElementTag ATag,
+                      TNvx4TextElementType AType, TRecNvx4TextElement& Element, TGPSizeF& ASize, bool& bDashed,
+                      bool& bFilled)
 {
-    const TRangeArray fields = Fields(Text, ARest);
+    Element.SetToInvalid();
+    TNvx4TextElementTag tag = tetGap;
+    TQkRange rest;
+    if (!MatchTag(Text, Range, {ATag}, tag, rest))
+        return false;
+    const TRangeArray fields = Fields(Text, rest);
     float width = 0, height = 0;
     bool dashed = false;
     if (fields.size() < 3 || !ReadFloat(Text, fields[0], width) || !ReadFloat(Text, fields[1], height) ||
@@ -300,6 +308,7 @@ bool ReadShape(const QString& Text, const TQkRange& ARest, TGPSizeF& ASize, bool
     bool filled = false;
     if (fields.size() >= 4 && !ReadBoolean(Text, fields[3], filled))
         filled = false;
+    Element.aType = AType;
     ASize = TGPSizeF(width, height);
     bDashed = dashed;
     bFilled = filled;
@@ -399,34 +408,14 @@ bool ABC_ParseTextElement_GeneralLine(const QString& Text, const TQkRange& Range
 
 bool ABC_ParseTextElement_Rectangle(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
 {
-    Element.SetToInvalid();
-    TNvx4TextElementTag tag = tetGap;
-    TQkRange rest;
-    TGPSizeF size;
-    bool bDashed = false, bFilled = false;
-    if (!MatchTag(Text, Range, {tetRectangle}, tag, rest) || !ReadShape(Text, rest, size, bDashed, bFilled))
-        return false;
-    Element.aType = stetRectangle;
-    Element.Rectangle_Size = size;
-    Element.Rectangle_bDashed = bDashed;
-    Element.Rectangle_bFilled = bFilled;
-    return true;
+    return ReadShapeElement(Text, Range, tetRectangle, stetRectangle, Element, Element.Rectangle_Size,
+                            Element.Rectangle_bDashed, Element.Rectangle_bFilled);
 }
 
 bool ABC_ParseTextElement_Ellipse(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
 {
-    Element.SetToInvalid();
-    TNvx4TextElementTag tag = tetGap;
-    TQkRange rest;
-    TGPSizeF size;
-    bool bDashed = false, bFilled = false;
-    if (!MatchTag(Text, Range, {tetEllipse}, tag, rest) || !ReadShape(Text, rest, size, bDashed, bFilled))
-        return false;
-    Element.aType = stetEllipse;
-    Element.Ellipse_Size = size;
-    Element.Ellipse_bDashed = bDashed;
-    Element.Ellipse_bFilled = bFilled;
-    return true;
+    return ReadShapeElement(Text, Range, tetEllipse, stetEllipse, Element, Element.Ellipse_Size,
+                            Element.Ellipse_bDashed, Element.Ellipse_bFilled);
 }
 
 bool ABC_ParseTextElement_Overlay(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
