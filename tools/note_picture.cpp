@@ -20,6 +20,7 @@
 #include "Nvx4.Basic.PureNoteStyle.h"
 #include "Nvx4.Symbol.Articulation.h"
 #include "Nvx4.Symbol.Note.h"
+#include "ScoreInput.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -56,19 +57,6 @@ struct TPicture {
 };
 
 float RowBaseline(int ARow) { return MarginMm + static_cast<float>(ARow) * RowHeightMm + BaselineMm; }
-
-bool ReadScore(const QString& AInput, QString& AText)
-{
-    if (!QFileInfo(AInput).isFile()) {
-        AText = NvxABCFileHeaderLine() + QStringLiteral("\r.Voice\rV:\r") + AInput;
-        return true;
-    }
-    if (ABCDocument_Load(AInput, AText) != TNvx4DocumentReadStatus::Score) {
-        std::fprintf(stderr, "%s: not a score document\n", qPrintable(AInput));
-        return false;
-    }
-    return true;
-}
 
 // The options, styles and fonts of the document, as a compile sets them.
 void ApplyDocument(TNvx4ABCBuffer& ABuffer)
@@ -194,7 +182,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QString text;
-    if (!ReadScore(QString::fromLocal8Bit(argv[1]), text))
+    if (!ReadScoreInput(QString::fromLocal8Bit(argv[1]), text))
         return 1;
     GMusicFont() = std::make_unique<TNvx4MusicFont>();
     TNvx4ABCBuffer buffer(text);
