@@ -2,6 +2,7 @@
 // The build of the laid-out model from a scanned document, as every edit
 // runs it: the two sizes show whether the passes stay linear in the score.
 #include "BenchMain.h"
+#include "BenchScores.h"
 #include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.ABC.DocumentFile.h"
 #include "Nvx4.Basic.MusicFont.h"
@@ -18,17 +19,7 @@ QString GenerateScore(int ANoteCount)
 {
     static const char* const Forms[] = {"1_", "2_", "{DunYin,ZhongYin}3", "5", "#4gg_.", "[135]-", "{YanYin}6"};
     QStringList lines{NvxABCFileHeaderLine(), ".Voice"};
-    QString line;
-    for (int i = 0; i < ANoteCount; ++i) {
-        line += QString::fromUtf8(Forms[i % std::size(Forms)]) + u' ';
-        if (i % 4 == 3)
-            line += QStringLiteral("| ");
-        if (i % 8 == 7) {
-            lines.append(line);
-            line.clear();
-        }
-    }
-    lines.append(line);
+    lines += VoiceLines(Forms, ANoteCount);
     lines.append(QStringLiteral(".Words"));
     for (int v = 0; v < 8; ++v)
         lines.append(QStringLiteral("W%1@@%2:la la la").arg(v + 1).arg(1 + v * ANoteCount / 8));

@@ -173,17 +173,15 @@ QImage Draw(const TPicture& APicture)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatformUnlessAsked();
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: note_picture INPUT OUTPUT.png\n"
-                             "  INPUT: a document file, or the text of a voice\n");
-        return 2;
-    }
     QString text;
-    if (!ReadScoreInput(QString::fromLocal8Bit(argv[1]), text))
-        return 1;
+    int exitCode = 0;
+    if (!ReadScoreArguments(argc, argv,
+                            "usage: note_picture INPUT OUTPUT.png\n"
+                            "  INPUT: a document file, or the text of a voice\n",
+                            text, exitCode))
+        return exitCode;
     GMusicFont() = std::make_unique<TNvx4MusicFont>();
     TNvx4ABCBuffer buffer(text);
     ApplyDocument(buffer);

@@ -240,17 +240,15 @@ bool DrawUnplaced(TNvx4SimpleBuffer& AModel, const QDir& AOutDir)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatformUnlessAsked();
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: score_pages DOCUMENT OUTDIR\n"
-                             "  DOCUMENT: a document file, or the text of a voice\n");
-        return 2;
-    }
     QString text;
-    if (!ReadScoreInput(QString::fromLocal8Bit(argv[1]), text))
-        return 1;
+    int exitCode = 0;
+    if (!ReadScoreArguments(argc, argv,
+                            "usage: score_pages DOCUMENT OUTDIR\n"
+                            "  DOCUMENT: a document file, or the text of a voice\n",
+                            text, exitCode))
+        return exitCode;
     const QDir outDir(QString::fromLocal8Bit(argv[2]));
     if (!QDir().mkpath(outDir.path())) {
         std::fprintf(stderr, "%s: cannot make the folder\n", argv[2]);
