@@ -7,6 +7,7 @@
 #include "Nvx4.ABC.MeterAndKey.h"
 #include "Nvx4.ABC.SymbolNote.h"
 #include "Nvx4.ABC.ValueWriters.h"
+#include "Nvx4.Basic.AppOptions.h"
 
 #include <algorithm>
 #include <array>
@@ -316,7 +317,22 @@ bool ABC_Parse_HorzLocation(const QString& Text, const TQkRange& Range, TrecNvx4
 // ---------------------------------------------------------------------------
 // Lyric extra data and verse prefix
 
-void TrecNvx4LyricExtraData::SetToDefault() { *this = TrecNvx4LyricExtraData(); }
+void TrecNvx4LyricExtraData::SetToDefault()
+{
+    *this = TrecNvx4LyricExtraData();
+    UpdateCommpressTypeFromDocOptions();
+    Color = GetApplicationOptions().Page.Color.NonHighlightedMode_GetColor_ForeGnd();
+}
+
+TGPColor TrecNvx4LyricExtraData::GetColor() const
+{
+    return bAutoColor ? GetApplicationOptions().Page.Color.NonHighlightedMode_GetColor_Lyrics() : Color;
+}
+
+void TrecNvx4LyricExtraData::UpdateCommpressTypeFromDocOptions()
+{
+    CompressType = GetDocOptions().Param_Lyric.CompressType;
+}
 
 bool TrecNvx4LyricExtraData::operator==(const TrecNvx4LyricExtraData& o) const
 {

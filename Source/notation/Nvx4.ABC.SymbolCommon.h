@@ -254,7 +254,12 @@ struct TrecNvx4LyricExtraData {
     TGPColor Color = aclBlack;
     bool bAutoColor = true;
 
+    // Occupying, fuLyric, scale 1, the document's compress type, the page's
+    // foreground colour, automatic colour.
     void SetToDefault();
+    // The page's lyric colour when bAutoColor, else Color.
+    TGPColor GetColor() const;
+    void UpdateCommpressTypeFromDocOptions();
     // Empty with bSimply when everything but the compress type is at its default.
     QString ToABCText(bool bSimply) const;
     bool operator==(const TrecNvx4LyricExtraData& o) const;

@@ -31,6 +31,7 @@
 #include <vector>
 
 class TNvx4Symbol;
+struct TrecNvx4SymbolLyric;
 
 // ===========================================================================
 // Hide levels
@@ -304,7 +305,7 @@ struct TrecNvx4SymbolCalcInfo {
 
 // One attach symbol of the model's attachment buffer, which owns it.
 // Building the articulation and lyric symbols belongs to those kinds' units
-// (InitializeForArticulation is defined with the articulation symbol).
+// (InitializeForArticulation and InitializeForLyric are defined with those symbols).
 struct TrecNvx4AttachBufferItem {
     std::unique_ptr<TNvx4Symbol> Symbol;
     int32_t SourceIndex = -1;
@@ -325,6 +326,10 @@ struct TrecNvx4AttachBufferItem {
     // Hangs on ASourceIndex: a new articulation symbol of the mark at the
     // document's scale for it, default colour and style, updated.
     void InitializeForArticulation(int32_t ASourceIndex, TNvx4Articulation AArticulation);
+    // Hangs on ASourceIndex, AttachPosY below it: a new lyric symbol of a
+    // copy of the record, default colour and style, then the record's
+    // colour, updated. Without a record the item stays without a symbol.
+    void InitializeForLyric(int32_t ASourceIndex, float AttachPosY, const TrecNvx4SymbolLyric* APLyricSymbolRec);
     // sbstNone without a symbol.
     TNvx4SymbolType GetSymbolType() const;
 };
