@@ -352,7 +352,9 @@ void TNvx4SimpleBuffer::Lyric_CreateAll()
 }
 
 // Needs: the basic symbols, measures and songs. Writes: the verse's
-// attach range and FromBasicIndex, its lyric symbols.
+// attach range and FromBasicIndex, its lyric symbols: the first on the note
+// the verse's location names, each next one on the note its predecessor's
+// skip marks name, while that note lies in the same song.
 void TNvx4SimpleBuffer::Lyric_CreateLyricsWithinOnePrefixFromParseInfo(int32_t LyricsVerseBufferIndex,
                                                                       int32_t FromIndex, int32_t& LastIndex)
 {
@@ -367,12 +369,41 @@ void TNvx4SimpleBuffer::Lyric_CreateLyricsWithinOnePrefixFromParseInfo(int32_t L
     const TrecNvx4HorzLocation& location = verse.VersePrefix.Value.HorzLocation;
     if (location.IsRelLocate_BarlineAndNote() && !Basic_CheckIndex(FromIndex))
         return;
-    const int32_t note = GetBasicIndexFromHorzLocation(location, FromIndex);
+    int32_t note = GetBasicIndexFromHorzLocation(location, FromIndex);
     if (!Basic_IsNote(note) || SectionInfo_IndexOf_FromBasicIndex(note) < 0)
         return;
     verse.FromBasicIndex = note;
-    // The syllables hang on the notes from here, each moving on by its own
-    // right location, once the lyric symbol exists (Lyric_Add).
+    const int32_t song = SectionInfo_IndexOf_FromBasicIndex(note);
+    const float vertLocation = verse.VersePrefix.Value.GetRealVertLocation();
+    for (int32_t k = 0; k < static_cast<int32_t>(verse.LyricsArray.size()); ++k) {
+        const TrecNvx4ABCParseInfo_Lyric& item = verse.LyricsArray[k];
+        const TrecNvx4SymbolLyric record = Lyric_GetSymbolRec(verse, k);
+        const int32_t attach = Lyric_Add(note, vertLocation, &record);
+        if (TNvx4Symbol* lyric = Attach_GetSymbol(attach)) {
+            lyric->CalcInfo.SymbolBufferIndex.InitializeToAttach(attach);
+            lyric->CalcInfo.SymbolABCTextInfo.InitializeForLyrics(LyricsVerseBufferIndex, k);
+            lyric->CalcInfo.bIsLyricVerseStart = k == 0;
+            verse.AttachIndexRange.MyMerge(TQkRange::Create(attach, 1));
+            LastIndex = note;
+        }
+        note = GetBasicIndexFromHorzLocation(item.RightLocation.ToHorzLocation(), note);
+        if (note < 0 || SectionInfo_IndexOf_FromBasicIndex(note) != song)
+            break;
+    }
+}
+
+TrecNvx4SymbolLyric TNvx4SimpleBuffer::Lyric_GetSymbolRec(const TrecNvx4ABCParseInfo_Lyrics_Verse& AVerse,
+                                                          int32_t AItemIndex)
+{
+    TrecNvx4SymbolLyric record;
+    record.SetToDefault();
+    record.Data = AVerse.LyricsArray[AItemIndex].Text.Data;
+    record.ExtraData = AVerse.VersePrefix.Value.ExtraInfo;
+    // The verse's text names no compress type: the document's is in force.
+    record.ExtraData.UpdateCommpressTypeFromDocOptions();
+    if (AItemIndex == 0)
+        record.VerseNumberText = AVerse.GetVerseNumberText();
+    return record;
 }
 
 // Needs: the basic symbols and measures. Writes: one attach entry per item

@@ -7,6 +7,8 @@
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
 #include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Symbol.Lyric.h"
 
 #include <algorithm>
 #include <iterator>
@@ -25,9 +27,12 @@ void CutToSliver(TGPRectF& ALayout, bool bAtRightEnd)
     ALayout.Width = AttachSliverWidth;
 }
 
-// Whether a lyric takes up width beside its note. The lyric symbol answers
-// this (its own occupy flag) once it exists.
-bool LyricOcupiesWidth(const TNvx4Symbol& ALyric) { return true; }
+// Whether a lyric takes up width beside its note.
+bool LyricOcupiesWidth(const TNvx4Symbol& ALyric)
+{
+    const auto* lyric = Symbol_As<TNvx4SymbolLyric>(&ALyric);
+    return lyric && lyric->GetIsOcupy();
+}
 
 // The sides on which an attachments-section symbol claims room around its
 // basic symbol (its kind's occupy flags); none until those kinds exist.
@@ -133,6 +138,17 @@ int32_t TNvx4SimpleBuffer::Attach_AddItem(TrecNvx4AttachBufferItem&& AItem)
     AttachBuffer.push_back(std::move(AItem));
     Attach_LinkToBasicSymbol(index);
     return index;
+}
+
+int32_t TNvx4SimpleBuffer::Lyric_Add(int32_t ABasicIndex, float ALyricsVerseVertLocation,
+                                     const TrecNvx4SymbolLyric* APLyricSymbolRec)
+{
+    if (!Basic_IsNote(ABasicIndex) || !APLyricSymbolRec || !APLyricSymbolRec->IsValid())
+        return -1;
+    TrecNvx4AttachBufferItem item;
+    item.InitializeForLyric(ABasicIndex, ALyricsVerseVertLocation * GetDocOptions().GetLyricTextLineTotalSpacing(),
+                            APLyricSymbolRec);
+    return Attach_AddItem(std::move(item));
 }
 
 void TNvx4SimpleBuffer::Attach_LinkToBasicSymbol(int32_t AAttachIndex)

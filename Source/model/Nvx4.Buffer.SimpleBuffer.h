@@ -22,6 +22,7 @@
 // outside its array answers -1, (-1, 0), null, 0 or false.
 
 #include "Nvx4.ABC.Buffer.h"
+#include "Nvx4.ABC.SymbolLyricRecord.h"
 #include "Nvx4.Buffer.SimpleBuffer.Records.h"
 #include "Nvx4.DVGroup.h"
 #include "Nvx4.Symbol.Common.h"
@@ -107,6 +108,10 @@ public:
     // when SourceIndex is no basic index or there is no symbol.
     int32_t Attach_AddItem(TrecNvx4AttachBufferItem&& AItem);
     void Attach_Clear();
+    // Hangs a lyric of a copy of the record on a note, ALyricsVerseVertLocation
+    // lyric lines below it; -1 when the index names no note or the record is
+    // not valid.
+    int32_t Lyric_Add(int32_t ABasicIndex, float ALyricsVerseVertLocation, const TrecNvx4SymbolLyric* APLyricSymbolRec);
 
     bool Basic_CheckIndex(int32_t AIndex) const;
     // Valid, non-empty and inside the buffer.
@@ -263,6 +268,10 @@ private:
     void Lyric_CreateAll();
     void Lyric_CreateLyricsWithinOnePrefixFromParseInfo(int32_t LyricsVerseBufferIndex, int32_t FromIndex,
                                                         int32_t& LastIndex);
+    // The lyric record of item AItemIndex of a verse: its syllable, the
+    // verse's display settings and, on the first item, the verse number.
+    static TrecNvx4SymbolLyric Lyric_GetSymbolRec(const TrecNvx4ABCParseInfo_Lyrics_Verse& AVerse,
+                                                  int32_t AItemIndex);
     void Attachments_CreateAll();
     void Process_HideSymbol();
     // Empties every array the build fills, after a step raised.

@@ -5,6 +5,7 @@
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.Articulation.h"
+#include "Nvx4.Symbol.Lyric.h"
 #include "Nvx4.Symbol.Note.h"
 
 #include <gtest/gtest.h>
@@ -115,16 +116,16 @@ TEST(SimpleBufferBuildTest, ArticulationsStackUpwardsFromTheNotesDigits)
     EXPECT_TRUE(model.Basic_GetSymbol(0)->CalcInfo.AttachmentsInfo.Articulations.AttachIndexArray.empty());
 }
 
-TEST(SimpleBufferBuildTest, HiddenNoteHidesItsArticulations)
+TEST(SimpleBufferBuildTest, HiddenNoteHidesItsArticulationsButNotItsLyrics)
 {
-    TCompiledScore score(VoiceDoc("{DunYin,ZhongYin}1{C:0,None} {DunYin}2"));
+    TCompiledScore score(ScoreDoc({".Voice", "{DunYin,ZhongYin}1{C:0,None} {DunYin}2", ".Words", "W1@@1:a b"}));
     const TNvx4SimpleBuffer& model = score.Model;
     ASSERT_EQ(model.Basic_GetCount(), 2);
     ASSERT_TRUE(model.Basic_GetSymbol(0)->GetHided());
-    ASSERT_EQ(model.Attach_GetCount(), 3);
-    for (int32_t k = 0; k < 3; ++k) {
+    ASSERT_EQ(model.Attach_GetCount(), 5);
+    for (int32_t k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
-        const bool bOnHiddenNote = model.Attach_GetBasicIndex(k) == 0;
+        const bool bOnHiddenNote = model.Attach_GetBasicIndex(k) == 0 && model.Attach_GetSymbol(k)->IsArticulation();
         EXPECT_EQ(model.Attach_GetSymbol(k)->GetHideLevel(), bOnHiddenNote ? shlAll : shlNone);
         EXPECT_EQ(model.Attach_GetSymbol(k)->GetHided(), bOnHiddenNote);
     }
@@ -163,23 +164,89 @@ TEST(SimpleBufferBuildTest, AFailingStepLeavesAnEmptyModel)
 
 TEST(SimpleBufferBuildTest, VersesStartWhereTheirLocationAndThePreviousVerseSay)
 {
-    TCompiledScore score(ScoreDoc({".Voice", "1 2 3", ".Words", "W1@@9:a", "W2/:b", "W3@@1:c"}));
+    TCompiledScore score(ScoreDoc({".Voice", "1 2 3 4 5 6", ".Words", "W1@@9:a", "W2/:b", "W3(True)@@1:c d/ e",
+                                   "W4/:g"}));
+    const TNvx4SimpleBuffer& model = score.Model;
     const TrecNvx4ABCParseInfo_Section_Lyrics& lyrics = score.Buffer.Section_Lyrics;
-    ASSERT_EQ(lyrics.GetBufferItemCount(), 3);
+    ASSERT_EQ(lyrics.GetBufferItemCount(), 4);
     struct TCase {
         const char* Verse;
         int32_t FromBasicIndex;
+        std::vector<int32_t> Notes;
     };
     // A verse on no note makes nothing; the next verse then has no note to
     // count from, so its relative location resolves to nothing either; an
-    // absolute location still resolves (@@1 is basic index 0).
-    const TCase cases[] = {{"@@9", -1}, {"relative", -1}, {"@@1", 0}};
-    for (int32_t v = 0; v < 3; ++v) {
+    // absolute location still resolves (@@1 is basic index 0). Each syllable
+    // moves on by its skip marks, and a relative verse counts from the note
+    // where the verse before it ended.
+    const TCase cases[] = {{"@@9", -1, {}}, {"relative", -1, {}}, {"@@1", 0, {0, 1, 3}}, {"after it", 5, {5}}};
+    const float lineSpacing = GetDocOptions().GetLyricTextLineTotalSpacing();
+    for (int32_t v = 0; v < 4; ++v) {
         SCOPED_TRACE(cases[v].Verse);
-        EXPECT_EQ(lyrics.VerseBuffer[v].FromBasicIndex, cases[v].FromBasicIndex);
-        EXPECT_FALSE(lyrics.VerseBuffer[v].AttachIndexRange.IsValid());
+        const TrecNvx4ABCParseInfo_Lyrics_Verse& verse = lyrics.VerseBuffer[v];
+        EXPECT_EQ(verse.FromBasicIndex, cases[v].FromBasicIndex);
+        std::vector<int32_t> notes;
+        for (int32_t k = verse.AttachIndexRange.StartIndex; k <= verse.AttachIndexRange.GetEndIndex(); ++k) {
+            SCOPED_TRACE(k);
+            const auto* lyric = Symbol_As<TNvx4SymbolLyric>(model.Attach_GetSymbol(k));
+            ASSERT_TRUE(lyric);
+            const int32_t item = k - verse.AttachIndexRange.StartIndex;
+            notes.push_back(model.Attach_GetBasicIndex(k));
+            EXPECT_EQ(lyric->CalcInfo.SymbolBufferIndex.BufferInex, k);
+            EXPECT_EQ(lyric->CalcInfo.SymbolABCTextInfo.aType, spwabtSectionLyrics);
+            EXPECT_EQ(lyric->CalcInfo.SymbolABCTextInfo.SectionLyrics_VerseBufferIndex(), v);
+            EXPECT_EQ(lyric->CalcInfo.SymbolABCTextInfo.SectionLyrics_VerseBufferPos, item);
+            EXPECT_EQ(lyric->CalcInfo.bIsLyricVerseStart, item == 0);
+            EXPECT_NEAR(model.Attach_GetOffset(k).Y, static_cast<float>(v) * lineSpacing, Eps);
+            // The verse number stands before the first syllable alone.
+            EXPECT_EQ(lyric->SymbolRec.VerseNumberText, v == 2 && item == 0 ? QStringLiteral("3.") : QString());
+        }
+        EXPECT_EQ(notes, cases[v].Notes);
+        EXPECT_EQ(verse.AttachIndexRange.IsValid(), !cases[v].Notes.empty());
     }
-    EXPECT_EQ(lyrics.CalcInfo.TotalVerseCount, 3);
+    EXPECT_EQ(model.Basic_GetSymbol(1)->CalcInfo.AttachmentsInfo.Lyrics.AttachIndexArray, std::vector<int32_t>{1});
+    EXPECT_EQ(lyrics.CalcInfo.TotalVerseCount, 4);
+}
+
+TEST(SimpleBufferBuildTest, AVersesSettingsReachItsSyllables)
+{
+    TCompiledScore score(ScoreDoc({".Voice", "1 2", ".Words", "W1@@1(False,Lyric,0.80,$FF0000FF,False):a b"}),
+                         [](TNvx4SimpleBuffer&) { GetDocOptions().Param_Lyric.CompressType = lctCompressX; });
+    ASSERT_EQ(score.Model.Attach_GetCount(), 2);
+    for (int32_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        const auto* lyric = Symbol_As<TNvx4SymbolLyric>(score.Model.Attach_GetSymbol(k));
+        ASSERT_TRUE(lyric);
+        EXPECT_FALSE(lyric->GetIsOcupy());
+        EXPECT_FLOAT_EQ(lyric->SymbolRec.ExtraData.Scale, 0.8f);
+        EXPECT_FALSE(lyric->SymbolRec.ExtraData.bAutoColor);
+        EXPECT_EQ(lyric->GetColor(), 0xFF0000FFu);
+        // The verse names no compress type: the document's, as this compile read it.
+        EXPECT_EQ(lyric->SymbolRec.ExtraData.CompressType, lctCompressX);
+    }
+}
+
+TEST(SimpleBufferQueryTest, LyricsHangOnNotesOnly)
+{
+    TCompiledScore score(VoiceDoc("1 2"));
+    TNvx4SimpleBuffer& model = score.Model;
+    TrecNvx4SymbolLyric record;
+    record.SetToDefault();
+    record.Data.Text = QStringLiteral("啊");
+    EXPECT_EQ(model.Lyric_Add(2, 0, &record), -1);
+    EXPECT_EQ(model.Lyric_Add(0, 0, nullptr), -1);
+    TrecNvx4SymbolLyric empty;
+    empty.SetToDefault();
+    EXPECT_EQ(model.Lyric_Add(0, 0, &empty), -1);
+    EXPECT_TRUE(model.IsEmpty_Attach());
+    // A lyric that does not take up width adds its height to its note, not its width.
+    record.ExtraData.bOcupy = false;
+    ASSERT_EQ(model.Lyric_Add(1, 1, &record), 0);
+    const TrecNvx4CalcInfo_BoundsInfo& bounds = model.Basic_GetSymbol(1)->CalcInfo.AttachmentsInfo.Lyrics.Bounds;
+    const TGPRectF lyric = model.Attach_GetSymbol(0)->GetBounds();
+    EXPECT_LT(bounds.Layout.Width, 0.1f);
+    EXPECT_NEAR(bounds.Layout.Height, lyric.Height, Eps);
+    EXPECT_NEAR(bounds.Layout.Y, lyric.Y + GetDocOptions().GetLyricTextLineTotalSpacing(), Eps);
 }
 
 // ---------------------------------------------------------------------------
