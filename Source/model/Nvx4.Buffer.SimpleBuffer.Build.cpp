@@ -9,7 +9,10 @@
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.PureNoteStyle.h"
+#include "Nvx4.Symbol.Barline.h"
+#include "Nvx4.Symbol.Meter.h"
 #include "Nvx4.Symbol.Note.h"
+#include "Nvx4.Symbol.Return.h"
 
 #include <algorithm>
 #include <exception>
@@ -46,9 +49,11 @@ TDVGroupSlot& DVGroupSlot()
 
 using TBasicSymbolCreator = PNvx4Symbol (*)(const TrecNvx4ABCParseInfo_BasicSymbol& AInfo);
 
-PNvx4Symbol CreateBasicSymbol_Note(const TrecNvx4ABCParseInfo_BasicSymbol& AInfo)
+// The symbol of a voice record whose kind the record's type names.
+template <class TInfo, auto ACreate>
+PNvx4Symbol CreateBasicSymbolOf(const TrecNvx4ABCParseInfo_BasicSymbol& AInfo)
 {
-    return ABC_CreateSymbol_Note(static_cast<const TrecNvx4ABCParseInfo_Note&>(AInfo));
+    return ACreate(static_cast<const TInfo&>(AInfo));
 }
 
 struct TBasicSymbolKind {
@@ -59,8 +64,12 @@ struct TBasicSymbolKind {
 
 // The six kinds a voice holds, and their symbols.
 constexpr TBasicSymbolKind BasicSymbolKinds[] = {
-    {pitNote, CreateBasicSymbol_Note}, {pitBarline, nullptr}, {pitAccompMarker, nullptr},
-    {pitReturn, nullptr},              {pitMeter, nullptr},   {pitText, nullptr},
+    {pitNote, CreateBasicSymbolOf<TrecNvx4ABCParseInfo_Note, ABC_CreateSymbol_Note>},
+    {pitBarline, CreateBasicSymbolOf<TrecNvx4ABCParseInfo_Barline, ABC_CreateSymbol_Barline>},
+    {pitAccompMarker, CreateBasicSymbolOf<TrecNvx4ABCParseInfo_AccompMarker, ABC_CreateSymbol_AccompMarker>},
+    {pitReturn, CreateBasicSymbolOf<TrecNvx4ABCParseInfo_Return, ABC_CreateSymbol_Return>},
+    {pitMeter, CreateBasicSymbolOf<TrecNvx4ABCParseInfo_Meter, ABC_CreateSymbol_Meter>},
+    {pitText, nullptr},
 };
 
 // The kind of a voice record; null for a record of no basic kind.

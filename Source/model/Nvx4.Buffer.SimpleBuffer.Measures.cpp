@@ -6,11 +6,16 @@
 
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
+#include "Nvx4.Symbol.Return.h"
+
 namespace {
 
-// A return whose paragraph options start a new song. The return symbol
-// answers this once it exists; until then the document is one song.
-bool IsNewSectionReturn(const TNvx4Symbol& ASymbol) { return false; }
+// A return whose paragraph options start a new song.
+bool IsNewSectionReturn(const TNvx4Symbol& ASymbol)
+{
+    const auto* r = Symbol_As<TNvx4SymbolReturn>(&ASymbol);
+    return r && r->IsNewSection();
+}
 
 } // namespace
 

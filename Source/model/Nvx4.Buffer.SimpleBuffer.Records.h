@@ -11,6 +11,7 @@
 #include "MyUtils.GDIPlus.Graphics.h"
 #include "MyUtils.GDIPlus.Types.h"
 #include "MyUtils.Range.h"
+#include "Nvx4.ABC.SymbolBarline.h"
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.TextScan.h"
 #include "Nvx4.Symbol.Common.h"
@@ -41,12 +42,13 @@ struct TrecNvx4SectionInfoItem {
 };
 using TNvx4SectionInfoArray = std::vector<TrecNvx4SectionInfoItem>;
 
-// One paragraph: the symbols after a return up to the next return. Its
-// options (those of its closing return) join when the return symbol exists.
+// One paragraph: the symbols after a return up to the next return, with
+// the options of that closing return (the defaults without one).
 struct TrecNvx4ParagraphInfoItem {
     TQkRange BasicIndexRange;
     TQkRange MeasureIndexRange;
     TQkRange LineIndexRange;
+    TrecNvx4SymbolReturnPrivateOptions Options;
 };
 using TNvx4ParagraphInfoArray = std::vector<TrecNvx4ParagraphInfoItem>;
 

@@ -83,6 +83,58 @@ TEST(SimpleBufferBuildTest, VoiceRecordsBecomeBasicSymbolsThatKnowWhereTheyCameF
     EXPECT_EQ(model.Basic_GetSymbolType(-1), sbstNone);
 }
 
+TEST(SimpleBufferBuildTest, NewEmptyDocumentHoldsOneReturn)
+{
+    TCompiledScore score(VoiceDoc("$"));
+    const TNvx4SimpleBuffer& model = score.Model;
+    ASSERT_EQ(model.Basic_GetCount(), 1);
+    const TNvx4Symbol* symbol = model.Basic_GetSymbol(0);
+    EXPECT_TRUE(symbol->IsReturn());
+    EXPECT_EQ(symbol->CalcInfo.SymbolBufferIndex.BufferInex, 0);
+    EXPECT_EQ(symbol->CalcInfo.SymbolABCTextInfo.aType, spwabtSectionVoice);
+    EXPECT_EQ(symbol->CalcInfo.SymbolABCTextInfo.SectionVoice_BufferIndex(), 0);
+    // A return takes up a fixed height above the baseline in the layout.
+    EXPECT_NEAR(symbol->CalcInfo.Bounds_Total.Layout.Height, 0.8f * GetNormalDigitSize().Height, Eps);
+    ASSERT_EQ(model.SectionInfo_GetCount(), 1);
+    EXPECT_EQ(model.SectionInfoArray[0].BasicIndexRange, TQkRange::Create(0, 1));
+}
+
+TEST(SimpleBufferBuildTest, EveryBasicKindOfTheVoiceBecomesItsSymbol)
+{
+    TCompiledScore score(VoiceDoc("3/4 1 | ( 2 ) $ 5"));
+    const TNvx4SimpleBuffer& model = score.Model;
+    const TNvx4SymbolType kinds[] = {sbstMeter,        sbstNote, sbstBarline, sbstAccompMarker,
+                                     sbstNote,         sbstAccompMarker, sbstReturn, sbstNote};
+    ASSERT_EQ(model.Basic_GetCount(), static_cast<int32_t>(std::size(kinds)));
+    for (int32_t i = 0; i < model.Basic_GetCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(model.Basic_GetSymbolType(i), kinds[i]);
+        EXPECT_EQ(model.Basic_GetSymbol(i)->CalcInfo.SymbolABCTextInfo.SectionVoice_BufferIndex(), i);
+        EXPECT_FALSE(model.Basic_GetSymbol(i)->GetNeedUpdate());
+    }
+    // A plain return does not start a new song.
+    EXPECT_EQ(model.SectionInfo_GetCount(), 1);
+}
+
+TEST(SimpleBufferBuildTest, ReturnsThatStartANewSongCutTheVoiceIntoSongs)
+{
+    TCompiledScore score(ScoreDoc({".Voice", "1 2 $(False,0,1,False,False,True)", "3 4 $", "5",
+                                   ".Words", "W1@@2:a b c d", "W2@@4:e f"}));
+    const TNvx4SimpleBuffer& model = score.Model;
+    ASSERT_EQ(model.Basic_GetCount(), 7);
+    ASSERT_EQ(model.SectionInfo_GetCount(), 2);
+    EXPECT_EQ(model.SectionInfoArray[0].BasicIndexRange, TQkRange::Create2(0, 2));
+    EXPECT_EQ(model.SectionInfoArray[1].BasicIndexRange, TQkRange::Create2(3, 6));
+    EXPECT_EQ(model.SectionInfo_IndexOf_FromBasicIndex(2), 0);
+    EXPECT_EQ(model.SectionInfo_IndexOf_FromBasicIndex(6), 1);
+    // A verse ends where its song ends; one starting in the second song goes on.
+    const auto& verses = score.Buffer.Section_Lyrics.VerseBuffer;
+    EXPECT_EQ(verses[0].AttachIndexRange, TQkRange::Create(0, 1));
+    EXPECT_EQ(verses[1].AttachIndexRange, TQkRange::Create(1, 2));
+    EXPECT_EQ(model.Attach_GetBasicIndex(1), 3);
+    EXPECT_EQ(model.Attach_GetBasicIndex(2), 4);
+}
+
 TEST(SimpleBufferBuildTest, ArticulationsStackUpwardsFromTheNotesDigits)
 {
     TCompiledScore score(VoiceDoc("2 {DunYin,ZhongYin,YanYin}1"));
@@ -331,7 +383,7 @@ TEST(SimpleBufferBuildTest, AnOlderModelNeverTakesTheNewerOnesGroupTable)
 
 TEST(SimpleBufferQueryTest, LocationsNameBasicSymbols)
 {
-    TCompiledScore score(VoiceDoc("1 2 3 4"));
+    TCompiledScore score(VoiceDoc("1 2 | 3 4 5"));
     const TNvx4SimpleBuffer& model = score.Model;
     struct TCase {
         const char* Name;
@@ -353,11 +405,15 @@ TEST(SimpleBufferQueryTest, LocationsNameBasicSymbols)
     none.SetToInvalid();
     const TCase cases[] = {
         {"basic index", basic(2), -1, 2},
-        {"basic index past the end", basic(4), 0, -1},
-        {"next note after a note", relative(0, 0), 1, 2},
+        {"basic index past the end", basic(6), 0, -1},
+        {"next note after a note", relative(0, 0), 1, 3},
         // From a note, one note skipped after it.
-        {"one note skipped", relative(0, 1), 0, 2},
-        {"past the last note", relative(0, 0), 3, -1},
+        {"one note skipped", relative(0, 1), 0, 3},
+        {"past the last note", relative(0, 0), 5, -1},
+        // From a symbol that is no note, the first note at or after it; with
+        // notes to skip, that note counts as the first of them.
+        {"next note after a barline", relative(0, 0), 2, 3},
+        {"one note skipped after a barline", relative(0, 1), 2, 5},
         {"relative without a start", relative(0, 0), -1, -1},
         {"no location", none, 0, -1},
     };
