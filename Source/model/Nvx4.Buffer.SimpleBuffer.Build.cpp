@@ -167,6 +167,13 @@ void TNvx4SimpleBuffer::ClearAfterFailedBuild()
     SystemLineRangeArray.clear();
     SystemLineInfoArray.clear();
     PageTitleBlockInfoArray_WithAttachPos.clear();
+    // What the lyric step wrote into the document buffer names no symbol now.
+    TrecNvx4ABCParseInfo_Section_Lyrics& lyrics = FABCBuffer->Section_Lyrics;
+    for (TrecNvx4ABCParseInfo_Lyrics_Verse& verse : lyrics.VerseBuffer) {
+        verse.AttachIndexRange.SetToInvalid();
+        verse.FromBasicIndex = -1;
+    }
+    lyrics.CalcInfo.SetToDefault();
 }
 
 // ===========================================================================
@@ -455,10 +462,11 @@ void TNvx4SimpleBuffer::Attachments_CreateAll()
 // voltas and attachments-section items keep their own.
 void TNvx4SimpleBuffer::Process_HideSymbol()
 {
-    for (const PNvx4Symbol& symbol : BasicBuffer) {
-        if (!symbol->GetHided())
+    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
+        const TNvx4Symbol& symbol = *std::as_const(*this).Basic_GetSymbol(i);
+        if (!symbol.GetHided())
             continue;
-        const TrecNvx4CalcInfo_AttachmentsInfo& lists = symbol->CalcInfo.AttachmentsInfo;
+        const TrecNvx4CalcInfo_AttachmentsInfo& lists = symbol.CalcInfo.AttachmentsInfo;
         for (const TrecNvx4CalcInfo_AttachmentsInfoItem* list : {&lists.Articulations, &lists.Arcs})
             for (int32_t attach : list->AttachIndexArray)
                 if (TNvx4Symbol* attached = Attach_GetSymbol(attach))
