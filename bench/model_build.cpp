@@ -39,15 +39,16 @@ void BM_BuildModel(benchmark::State& state)
         built = model.Basic_GetCount();
         benchmark::DoNotOptimize(model.BasicBuffer.data());
     }
-    if (built != notes)
-        state.SkipWithError("not every note became a basic symbol");
+    // The notes and a barline after every fourth.
+    if (built != notes + notes / 4)
+        state.SkipWithError("not every note and barline became a basic symbol");
     GMusicFont().reset();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * notes);
 }
 
 } // namespace
 
-// items_per_second is notes per second.
+// items_per_second is notes per second (each fourth followed by a barline).
 BENCHMARK(BM_BuildModel)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return RunBenchmarksWithGui(argc, argv); }
