@@ -287,6 +287,25 @@ bool ReadBoolean(const QString& Text, const TQkRange& AField, bool& AValue)
     return ABC_ParseBoolean(Text, AField, AValue, end, true);
 }
 
+// A wave or solid line: its vertical or horizontal tag and a length right
+// after the colon (not split). AbVert and ALength are the element's fields
+// of that kind.
+bool ReadStraightLineElement(const QString& Text, const TQkRange& Range, TNvx4TextElementTag ATagVert,
+                             TNvx4TextElementTag ATagHorz, TNvx4TextElementType AType, TRecNvx4TextElement& Element,
+                             bool& AbVert, float& ALength)
+{
+    Element.SetToInvalid();
+    TNvx4TextElementTag tag = tetGap;
+    TQkRange rest;
+    float length = 0;
+    if (!MatchTag(Text, Range, {ATagVert, ATagHorz}, tag, rest) || !ReadFloat(Text, rest, length))
+        return false;
+    Element.aType = AType;
+    AbVert = tag == ATagVert;
+    ALength = length;
+    return true;
+}
+
 // A rectangle or an ellipse: width, height and the dashed flag must read;
 // a fourth field that reads as a Boolean sets the filled flag. ASize,
 // bDashed and bFilled are the element's fields of that kind.
@@ -351,30 +370,14 @@ bool ABC_ParseTextElement_BarNumber(const QString& Text, const TQkRange& Range, 
 
 bool ABC_ParseTextElement_WaveLine(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
 {
-    Element.SetToInvalid();
-    TNvx4TextElementTag tag = tetGap;
-    TQkRange rest;
-    float length = 0;
-    if (!MatchTag(Text, Range, {tetWaveLineV, tetWaveLineH}, tag, rest) || !ReadFloat(Text, rest, length))
-        return false;
-    Element.aType = stetWaveLine;
-    Element.WaveLine_bVert = tag == tetWaveLineV;
-    Element.WaveLine_Length = length;
-    return true;
+    return ReadStraightLineElement(Text, Range, tetWaveLineV, tetWaveLineH, stetWaveLine, Element,
+                                   Element.WaveLine_bVert, Element.WaveLine_Length);
 }
 
 bool ABC_ParseTextElement_SolidLine(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
 {
-    Element.SetToInvalid();
-    TNvx4TextElementTag tag = tetGap;
-    TQkRange rest;
-    float length = 0;
-    if (!MatchTag(Text, Range, {tetSolidLineV, tetSolidLineH}, tag, rest) || !ReadFloat(Text, rest, length))
-        return false;
-    Element.aType = stetSolidLine;
-    Element.SolidLine_bVert = tag == tetSolidLineV;
-    Element.SolidLine_Length = length;
-    return true;
+    return ReadStraightLineElement(Text, Range, tetSolidLineV, tetSolidLineH, stetSolidLine, Element,
+                                   Element.SolidLine_bVert, Element.SolidLine_Length);
 }
 
 bool ABC_ParseTextElement_GeneralLine(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
