@@ -723,7 +723,8 @@ private:
     // ---- Queries.cpp ----
     void WithinSymbolEdit_UpdataSymbolStatus(bool bEnable);
     // The meter, key and tempo a basic symbol writes itself: a meter
-    // symbol's meter, a text's parts; all invalid for the other kinds.
+    // symbol's meter (a text's parts join with the text symbol); all
+    // invalid for the other kinds.
     static TrecNvx5MeterAndKeyAndTempo Basic_GetOwnMeterAndKeyAndTempo(const TNvx4Symbol& ASymbol);
     // The meter, key and tempo changes at a symbol from all its sources, the
     // last one found winning part by part; all invalid out of range.
