@@ -302,18 +302,18 @@ void TrecNvx4AttachBranchData::ForCheck_GetInfo(float& APosX_FirstNote, float& A
     }
 }
 
-TrecNvx4AttachBranchAccompMarkerInfo TrecNvx4AttachBranchData::GetInfo_AccompMarkerOfTwoSides() const
+void TrecNvx4AttachBranchData::GetInfo_AccompMarkerOfTwoSides(bool& bWithLeft, bool& bLeftIsHide, bool& bWithRight,
+                                                              bool& bRightIsHide) const
 {
-    TrecNvx4AttachBranchAccompMarkerInfo info;
+    bWithLeft = bLeftIsHide = bWithRight = bRightIsHide = false;
     if (IsEmpty_Basic())
-        return info;
+        return;
     const auto* left = Symbol_As<TNvx4SymbolAccompMarker>(Buf_Basic.front().get());
     const auto* right = Symbol_As<TNvx4SymbolAccompMarker>(Buf_Basic.back().get());
-    info.bWithLeft = left && left->IsStart();
-    info.bLeftIsHide = info.bWithLeft && SymbolHideLevel_HidesOtherBasicSymbol(left->GetHideLevel());
-    info.bWithRight = right && right->IsEnd();
-    info.bRightIsHide = info.bWithRight && SymbolHideLevel_HidesOtherBasicSymbol(right->GetHideLevel());
-    return info;
+    bWithLeft = left && left->IsStart();
+    bLeftIsHide = bWithLeft && SymbolHideLevel_HidesOtherBasicSymbol(left->GetHideLevel());
+    bWithRight = right && right->IsEnd();
+    bRightIsHide = bWithRight && SymbolHideLevel_HidesOtherBasicSymbol(right->GetHideLevel());
 }
 
 bool TrecNvx4AttachBranchData::StartsWithKuoHao() const

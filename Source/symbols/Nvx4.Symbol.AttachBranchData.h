@@ -100,14 +100,6 @@ struct TrecNvx4AttachBranchSymbolPos {
     bool operator==(const TrecNvx4AttachBranchSymbolPos&) const = default;
 };
 
-// The accompaniment markers at the two ends of a branch.
-struct TrecNvx4AttachBranchAccompMarkerInfo {
-    bool bWithLeft = false;
-    bool bLeftIsHide = false;
-    bool bWithRight = false;
-    bool bRightIsHide = false;
-};
-
 struct TrecNvx4AttachBranchData {
     // ---- copied from the branch record before a build ----
     TNvxAttachBranchPlayMode PlayMode = abpmAuto;
@@ -169,8 +161,8 @@ struct TrecNvx4AttachBranchData {
     // of 3 take that meter's tuplet value; the measures are counted again.
     void Basic_ModifyTupletDVWhenMeterFenMuIs8();
     // Hangs an attach symbol on its basic symbol and registers it there:
-    // the new attach index, or -1 (the item's symbol then freed) when its
-    // basic index is not valid or it has no symbol.
+    // the new attach index, or -1 (keeping nothing) when its basic index is
+    // not valid or it has no symbol.
     int32_t Attach_AddItem(TrecNvx4AttachBufferItem&& AItem);
 
     // ===== Layout (.Layout.cpp) =====
@@ -285,7 +277,8 @@ struct TrecNvx4AttachBranchData {
     void ForCheck_GetInfo(float& APosX_FirstNote, float& ADVSum_FirstMeasure, bool& bFirstMeasureEndsWithBarline) const;
     // Whether the first symbol is an accompaniment start marker and the last
     // an end marker, and whether each is hidden as a whole.
-    TrecNvx4AttachBranchAccompMarkerInfo GetInfo_AccompMarkerOfTwoSides() const;
+    void GetInfo_AccompMarkerOfTwoSides(bool& bWithLeft, bool& bLeftIsHide, bool& bWithRight,
+                                        bool& bRightIsHide) const;
     // The first symbol (the second after a leading barline) is a start marker.
     bool StartsWithKuoHao() const;
     // The last symbol (the one before a final barline) is an end marker.

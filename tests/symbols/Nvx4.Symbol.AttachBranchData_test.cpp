@@ -725,12 +725,14 @@ TEST_F(AttachBranchDataTest, WidthsAndBranchEndsAreReported)
     EXPECT_TRUE(data.StartsWithKuoHao());
     EXPECT_TRUE(data.EndsWithKuoHao());
     // The markers are not the very first and last symbols.
-    EXPECT_FALSE(data.GetInfo_AccompMarkerOfTwoSides().bWithLeft);
+    bool bWithLeft = true, bLeftIsHide = true, bWithRight = true, bRightIsHide = true;
+    data.GetInfo_AccompMarkerOfTwoSides(bWithLeft, bLeftIsHide, bWithRight, bRightIsHide);
+    EXPECT_FALSE(bWithLeft || bWithRight);
 
     const TrecNvx4AttachBranchData sides = Build("({C:0,None} 1 2 )");
-    const TrecNvx4AttachBranchAccompMarkerInfo info = sides.GetInfo_AccompMarkerOfTwoSides();
-    EXPECT_TRUE(info.bWithLeft && info.bLeftIsHide && info.bWithRight);
-    EXPECT_FALSE(info.bRightIsHide);
+    sides.GetInfo_AccompMarkerOfTwoSides(bWithLeft, bLeftIsHide, bWithRight, bRightIsHide);
+    EXPECT_TRUE(bWithLeft && bLeftIsHide && bWithRight);
+    EXPECT_FALSE(bRightIsHide);
 
     float x = -1, sum = 0;
     bool bBarline = false;
