@@ -1,12 +1,10 @@
 #include "Nvx4.Symbol.AttachBranchData.h"
 
-#include "Nvx4.ABC.MeterAndKey.h"
-#include "Nvx4.ABC.SymbolBarline.h"
-#include "Nvx4.ABC.SymbolNote.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.TextScan.h"
 #include "Nvx4.Symbol.Articulation.h"
 #include "Nvx4.Symbol.Barline.h"
+#include "Nvx4.Symbol.BasicSymbols.h"
 #include "Nvx4.Symbol.Lyric.h"
 #include "Nvx4.Symbol.Meter.h"
 #include "Nvx4.Symbol.Note.h"
@@ -20,23 +18,12 @@ namespace {
 
 constexpr float DVEps = 0.01f;
 
-// The symbol of a parse record of a kind a branch holds; nullptr for any
-// other kind, which ends the branch's symbols. (A quoted text is such a kind
-// too, but no symbol kind is made from it yet, so it ends them as well.)
+// The symbol of a voice record of a kind a branch holds; nullptr for any
+// other kind, which ends the branch's symbols. A return never stands in a
+// branch.
 PNvx4Symbol CreateBranchBasicSymbol(const TrecNvx4ABCParseInfo_BasicSymbol& AInfo)
 {
-    switch (AInfo.Header.aType) {
-    case pitNote:
-        return ABC_CreateSymbol_Note(static_cast<const TrecNvx4ABCParseInfo_Note&>(AInfo));
-    case pitBarline:
-        return ABC_CreateSymbol_Barline(static_cast<const TrecNvx4ABCParseInfo_Barline&>(AInfo));
-    case pitAccompMarker:
-        return ABC_CreateSymbol_AccompMarker(static_cast<const TrecNvx4ABCParseInfo_AccompMarker&>(AInfo));
-    case pitMeter:
-        return ABC_CreateSymbol_Meter(static_cast<const TrecNvx4ABCParseInfo_Meter&>(AInfo));
-    default:
-        return nullptr;
-    }
+    return AInfo.Header.aType == pitReturn ? nullptr : ABC_CreateSymbol_BasicSymbol(AInfo);
 }
 
 // The symbol's own ink and layout bounds, kept in its layout facts.
