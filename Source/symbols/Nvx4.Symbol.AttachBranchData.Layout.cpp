@@ -205,7 +205,10 @@ void TrecNvx4AttachBranchData::AutoSetAWCoefFromAutoAlignInfo()
         const TrecNvx4SymbolControlOptions_AWCoef& entry = AutoAlignInfo.Symbols[i];
         TNvx4Symbol& symbol = *Buf_Basic[i];
         symbol.SetAWCoef(entry.AWCoef);
-        if (auto* note = Symbol_As<TNvx4SymbolNote>(&symbol); note && note->WithRightline()) {
+        // An entry without right-line spacing (its first value 0) leaves the
+        // spacing the coefficient gave.
+        if (auto* note = Symbol_As<TNvx4SymbolNote>(&symbol);
+            note && note->WithRightline() && entry.RightLineSpacingCoefIsLocked()) {
             note->SymbolRec.MainNote.Options.RightLineSpacingCoefArray = entry.RightLineSpacingCoefArray;
             note->SetNeedUpdate(true);
         }

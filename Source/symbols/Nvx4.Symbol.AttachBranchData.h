@@ -277,8 +277,7 @@ struct TrecNvx4AttachBranchData {
     void ForCheck_GetInfo(float& APosX_FirstNote, float& ADVSum_FirstMeasure, bool& bFirstMeasureEndsWithBarline) const;
     // Whether the first symbol is an accompaniment start marker and the last
     // an end marker, and whether each is hidden as a whole.
-    void GetInfo_AccompMarkerOfTwoSides(bool& bWithLeft, bool& bLeftIsHide, bool& bWithRight,
-                                        bool& bRightIsHide) const;
+    void GetInfo_AccompMarkerOfTwoSides(bool& bWithLeft, bool& bLeftIsHide, bool& bWithRight, bool& bRightIsHide) const;
     // The first symbol (the second after a leading barline) is a start marker.
     bool StartsWithKuoHao() const;
     // The last symbol (the one before a final barline) is an end marker.

@@ -10,8 +10,7 @@ namespace {
 using TBasicSymbolCreator = PNvx4Symbol (*)(const TrecNvx4ABCParseInfo_BasicSymbol& AInfo);
 
 // The symbol of a record whose kind the record's type names.
-template <class TInfo, auto ACreate>
-PNvx4Symbol CreateBasicSymbolOf(const TrecNvx4ABCParseInfo_BasicSymbol& AInfo)
+template <class TInfo, auto ACreate> PNvx4Symbol CreateBasicSymbolOf(const TrecNvx4ABCParseInfo_BasicSymbol& AInfo)
 {
     return ACreate(static_cast<const TInfo&>(AInfo));
 }

@@ -325,6 +325,18 @@ TEST_F(AttachBranchDataTest, AutoAlignAppliesOnlyToItsEntries)
         d.AutoAlignInfo.Symbols.fill({2.0f, {}});
     });
     EXPECT_NEAR(huge.Basic_GetSymbol(1)->GetAWCoef(), 2.0f, Eps);
+
+    // A note with right lines takes the entry's spacing when it gives one,
+    // else the spacing of its new coefficient.
+    const TrecNvx4AttachBranchData lines = Build("2-- 3- 1", "", [](TrecNvx4AttachBranchData& d) {
+        d.bAutoAlign = true;
+        d.AutoAlignInfo.SymbolCount = 2;
+        d.AutoAlignInfo.Symbols[0] = {4.0f, {1.0f, 0.5f}};
+        d.AutoAlignInfo.Symbols[1] = {3.0f, {}};
+    });
+    EXPECT_NEAR(Note(lines, 0)->GetRightLineSpacingCoefArray()[0], 1.0f, Eps);
+    EXPECT_NEAR(Note(lines, 0)->GetRightLineSpacingCoefArray()[1], 0.5f, Eps);
+    EXPECT_GT(Note(lines, 1)->GetRightLineSpacingCoefArray()[0], 0.1f);
 }
 
 TEST_F(AttachBranchDataTest, LockedWidthsNeverMove)
