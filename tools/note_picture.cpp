@@ -27,6 +27,7 @@
 #include "Nvx4.Symbol.Meter.h"
 #include "Nvx4.Symbol.Note.h"
 #include "Nvx4.Symbol.Return.h"
+#include "ScoreInput.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -66,19 +67,6 @@ struct TPicture {
 };
 
 float RowBaseline(int ARow) { return MarginMm + static_cast<float>(ARow) * RowHeightMm + BaselineMm; }
-
-bool ReadScore(const QString& AInput, QString& AText)
-{
-    if (!QFileInfo(AInput).isFile()) {
-        AText = NvxABCFileHeaderLine() + QStringLiteral("\r.Voice\rV:\r") + AInput;
-        return true;
-    }
-    if (ABCDocument_Load(AInput, AText) != TNvx4DocumentReadStatus::Score) {
-        std::fprintf(stderr, "%s: not a score document\n", qPrintable(AInput));
-        return false;
-    }
-    return true;
-}
 
 // The options, styles and fonts of the document, as a compile sets them.
 void ApplyDocument(TNvx4ABCBuffer& ABuffer)
@@ -236,17 +224,15 @@ QImage Draw(const TPicture& APicture)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatformUnlessAsked();
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: note_picture INPUT OUTPUT.png\n"
-                             "  INPUT: a document file, or the text of a voice\n");
-        return 2;
-    }
     QString text;
-    if (!ReadScore(QString::fromLocal8Bit(argv[1]), text))
-        return 1;
+    int exitCode = 0;
+    if (!ReadScoreArguments(argc, argv,
+                            "usage: note_picture INPUT OUTPUT.png\n"
+                            "  INPUT: a document file, or the text of a voice\n",
+                            text, exitCode))
+        return exitCode;
     GMusicFont() = std::make_unique<TNvx4MusicFont>();
     TNvx4ABCBuffer buffer(text);
     ApplyDocument(buffer);
