@@ -39,6 +39,12 @@ int32_t IndexOfRangeHolding(const std::vector<TItem>& AItems, int32_t AIndex, TG
     return AGetRange(*it).Include(AIndex) ? static_cast<int32_t>(it - AItems.begin()) : -1;
 }
 
+// A height of a line's record (page mm); 0 for an invalid line.
+float LineGeometry(const TrecNvx4LineInfoItem* ALine, float (TrecNvx4LineInfoItem::*AGet)() const)
+{
+    return ALine ? (ALine->*AGet)() : 0;
+}
+
 // The range from the conversion of a range's first index to that of its
 // last; invalid when either has none.
 TQkRange JoinRange(int32_t AFirst, int32_t ALast)
@@ -271,32 +277,27 @@ float TNvx4SimpleBuffer::Line_GetLineBaseY(int32_t ALineIndex) const
 
 float TNvx4SimpleBuffer::Line_GetTop(int32_t ALineIndex) const
 {
-    const TrecNvx4LineInfoItem* line = Line_GetLineInfoItemPtr(ALineIndex);
-    return line ? line->GetBoundsTop() : 0;
+    return LineGeometry(Line_GetLineInfoItemPtr(ALineIndex), &TrecNvx4LineInfoItem::GetBoundsTop);
 }
 
 float TNvx4SimpleBuffer::Line_GetBottom(int32_t ALineIndex) const
 {
-    const TrecNvx4LineInfoItem* line = Line_GetLineInfoItemPtr(ALineIndex);
-    return line ? line->GetBoundsBottom() : 0;
+    return LineGeometry(Line_GetLineInfoItemPtr(ALineIndex), &TrecNvx4LineInfoItem::GetBoundsBottom);
 }
 
 float TNvx4SimpleBuffer::Line_GetDigitMiddle(int32_t ALineIndex) const
 {
-    const TrecNvx4LineInfoItem* line = Line_GetLineInfoItemPtr(ALineIndex);
-    return line ? line->GetDigitMiddle() : 0;
+    return LineGeometry(Line_GetLineInfoItemPtr(ALineIndex), &TrecNvx4LineInfoItem::GetDigitMiddle);
 }
 
 float TNvx4SimpleBuffer::Line_GetBarlineTop(int32_t ALineIndex) const
 {
-    const TrecNvx4LineInfoItem* line = Line_GetLineInfoItemPtr(ALineIndex);
-    return line ? line->GetBarlineTop() : 0;
+    return LineGeometry(Line_GetLineInfoItemPtr(ALineIndex), &TrecNvx4LineInfoItem::GetBarlineTop);
 }
 
 float TNvx4SimpleBuffer::Line_GetBarlineBottom(int32_t ALineIndex) const
 {
-    const TrecNvx4LineInfoItem* line = Line_GetLineInfoItemPtr(ALineIndex);
-    return line ? line->GetBarlineBottom() : 0;
+    return LineGeometry(Line_GetLineInfoItemPtr(ALineIndex), &TrecNvx4LineInfoItem::GetBarlineBottom);
 }
 
 TGPRectF TNvx4SimpleBuffer::Line_GetLineRect(int32_t ALineIndex) const

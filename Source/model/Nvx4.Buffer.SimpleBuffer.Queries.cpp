@@ -35,6 +35,14 @@ void CutToSliver(TGPRectF& ALayout, bool bAtRightEnd)
     ALayout.Width = AttachSliverWidth;
 }
 
+// The symbol is of the kind ATest belongs to and passes it.
+template <class TKind>
+bool SymbolOfKindIs(const TNvx4Symbol* ASymbol, bool (TKind::*ATest)() const)
+{
+    const TKind* symbol = Symbol_As<TKind>(ASymbol);
+    return symbol && (symbol->*ATest)();
+}
+
 // Whether a lyric takes up width beside its note.
 bool LyricOcupiesWidth(const TNvx4Symbol& ALyric)
 {
@@ -385,20 +393,17 @@ float TNvx4SimpleBuffer::GetTotalDuration(const TQkRange& ABasicIndexRange) cons
 
 bool TNvx4SimpleBuffer::Basic_IsNote_Rest(int32_t AIndex) const
 {
-    const auto* note = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(AIndex));
-    return note && note->IsRest();
+    return SymbolOfKindIs(Basic_GetSymbol(AIndex), &TNvx4SymbolNote::IsRest);
 }
 
 bool TNvx4SimpleBuffer::Basic_IsNote_Drum(int32_t AIndex) const
 {
-    const auto* note = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(AIndex));
-    return note && note->IsDrum();
+    return SymbolOfKindIs(Basic_GetSymbol(AIndex), &TNvx4SymbolNote::IsDrum);
 }
 
 bool TNvx4SimpleBuffer::Basic_IsChord(int32_t AIndex) const
 {
-    const auto* note = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(AIndex));
-    return note && note->IsChord();
+    return SymbolOfKindIs(Basic_GetSymbol(AIndex), &TNvx4SymbolNote::IsChord);
 }
 
 bool TNvx4SimpleBuffer::Basic_IsHided(int32_t AIndex) const
@@ -409,14 +414,12 @@ bool TNvx4SimpleBuffer::Basic_IsHided(int32_t AIndex) const
 
 bool TNvx4SimpleBuffer::Basic_IsAccompMarker_Start(int32_t AIndex) const
 {
-    const auto* marker = Symbol_As<TNvx4SymbolAccompMarker>(Basic_GetSymbol(AIndex));
-    return marker && marker->IsStart();
+    return SymbolOfKindIs(Basic_GetSymbol(AIndex), &TNvx4SymbolAccompMarker::IsStart);
 }
 
 bool TNvx4SimpleBuffer::Basic_IsAccompMarker_End(int32_t AIndex) const
 {
-    const auto* marker = Symbol_As<TNvx4SymbolAccompMarker>(Basic_GetSymbol(AIndex));
-    return marker && marker->IsEnd();
+    return SymbolOfKindIs(Basic_GetSymbol(AIndex), &TNvx4SymbolAccompMarker::IsEnd);
 }
 
 bool TNvx4SimpleBuffer::Basic_IsShouFengQinChord(int32_t ABasicIndex, int32_t& ChordLevel) const

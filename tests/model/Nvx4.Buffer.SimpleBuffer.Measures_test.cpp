@@ -302,12 +302,10 @@ TEST(SimpleBufferMeasuresTest, MeterByScanTakesChangesBeforeAndInsideTheMeasureB
     TNvx4SimpleBuffer& model = score.Model;
     ASSERT_EQ(model.Measure_GetCount(), 3);
     // A page title block placed at the first barline sets 6/8 there.
-    TrecNvx5PageTitleBlockInfoItem_WithAttachPos titleBlock;
-    titleBlock.PageBufferIndex = 0;
-    titleBlock.AttachPos_BasicIndex = 2;
-    titleBlock.MeterAndKeyAndTempo.SetToInvalid();
-    titleBlock.MeterAndKeyAndTempo.Meter = TrecNvx4Meter::Create(6, 8);
-    model.PageTitleBlockInfoArray_WithAttachPos.push_back(titleBlock);
+    TrecNvx5MeterAndKeyAndTempo sixEight;
+    sixEight.SetToInvalid();
+    sixEight.Meter = TrecNvx4Meter::Create(6, 8);
+    PlacePageTitleBlock(model, 2, sixEight);
 
     const TrecNvx4Meter init = TrecNvx4Meter::Create(2, 4);
     EXPECT_EQ(model.GetMeterFromMeasureIndex_ByScan(init, 0), init);

@@ -233,13 +233,11 @@ TEST(SimpleBufferQueryTest, APageTitleBlockAtASymbolWinsOverTheSymbolsOwnMeter)
     EXPECT_FALSE(model.Basic_WithMeterChange(1, meter));
     EXPECT_FALSE(meter.IsValid());
 
-    TrecNvx5PageTitleBlockInfoItem_WithAttachPos titleBlock;
-    titleBlock.PageBufferIndex = 0;
-    titleBlock.AttachPos_BasicIndex = 0;
-    titleBlock.MeterAndKeyAndTempo.SetToDefault();
-    titleBlock.MeterAndKeyAndTempo.Meter = TrecNvx4Meter::Create(6, 8);
-    titleBlock.MeterAndKeyAndTempo.Tempo = 90;
-    model.PageTitleBlockInfoArray_WithAttachPos.push_back(titleBlock);
+    TrecNvx5MeterAndKeyAndTempo titleBlock;
+    titleBlock.SetToDefault();
+    titleBlock.Meter = TrecNvx4Meter::Create(6, 8);
+    titleBlock.Tempo = 90;
+    PlacePageTitleBlock(model, 0, titleBlock);
 
     EXPECT_TRUE(model.Basic_WithMeterChange(0, meter));
     EXPECT_EQ(meter, TrecNvx4Meter::Create(6, 8));

@@ -78,3 +78,14 @@ TrecNvx4AttachBufferItem BoxEntry(int32_t ASource, int32_t ASource2, const TGPRe
     item.AttachOffset = AOffset;
     return item;
 }
+
+// Places a page title block setting AValue at basic symbol ABasicIndex, as
+// the page layout records one that introduces a line there.
+inline void PlacePageTitleBlock(TNvx4SimpleBuffer& AModel, int32_t ABasicIndex, const TrecNvx5MeterAndKeyAndTempo& AValue)
+{
+    TrecNvx5PageTitleBlockInfoItem_WithAttachPos item;
+    item.PageBufferIndex = 0;
+    item.AttachPos_BasicIndex = ABasicIndex;
+    item.MeterAndKeyAndTempo = AValue;
+    AModel.PageTitleBlockInfoArray_WithAttachPos.push_back(item);
+}
