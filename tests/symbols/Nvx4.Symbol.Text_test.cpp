@@ -5,6 +5,7 @@
 #include "MyUtils.GDIPlus.Path.h"
 #include "NotationTestSupport.h"
 #include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Symbol.BasicSymbols.h"
 #include "Nvx4.Symbol.GraphicText.h"
 #include "Nvx4.Symbol.LineShape.h"
 
@@ -175,6 +176,9 @@ TEST_F(TextLayoutTest, TheSymbolStandsHalfADigitAboveItsOrigin)
     EXPECT_EQ(symbol->GetText(), "{J=90}Allegro");
     EXPECT_TRUE(symbol->GetAWCoefIsLocked());
     symbol->Update(true);
+    const PNvx4Symbol fromVoice = ABC_CreateSymbol_BasicSymbol(info); // the voice's factory table
+    ASSERT_NE(fromVoice, nullptr);
+    EXPECT_TRUE(fromVoice->IsText());
 
     const float H = symbol->SymbolRec.GetDigitSize().Height;
     TGPRectF expected;
