@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -71,14 +73,25 @@ int32_t SortRank(const TMidiEventType& e)
     return 1;
 }
 
+// Events of equal time and rank go by ticks: milliseconds of far-apart
+// ticks can round to one value, and their order must not then depend on the
+// order they were read or added in.
 bool EventBefore(const TMidiEventType& A, const TMidiEventType& B)
 {
     if (A.time != B.time)
         return A.time < B.time;
-    return SortRank(A) < SortRank(B);
+    if (SortRank(A) != SortRank(B))
+        return SortRank(A) < SortRank(B);
+    return A.Units < B.Units;
 }
 
-void SortEvents(std::vector<TMidiEventType>& AList) { std::stable_sort(AList.begin(), AList.end(), EventBefore); }
+// A list already in order (as most are, read from a file or sorted before)
+// costs one pass.
+void SortEvents(std::vector<TMidiEventType>& AList)
+{
+    if (!std::is_sorted(AList.begin(), AList.end(), EventBefore))
+        std::stable_sort(AList.begin(), AList.end(), EventBefore);
+}
 
 TEventType EventTypeOfStatus(uint8_t AStatus)
 {
@@ -432,8 +445,14 @@ void TMidiBuffer::AddMetaEvent_ChangeTempo(int32_t AtUnits, float AtTime, float 
     if (!(NewTempo > 0) || !std::isfinite(NewTempo) || !IsValidPosition(AtUnits, AtTime))
         return;
     const std::array<uint8_t, 3> data = GetTempoDataFromTempo(NewTempo);
-    TrackEventList.MetaEvent.push_back(MakeMetaEvent(AtUnits, AtTime, metTEMPO, data[0], data[1], data[2]));
-    FTempoMapDirty = true;
+    const TMidiEventType e = MakeMetaEvent(AtUnits, AtTime, metTEMPO, data[0], data[1], data[2]);
+    TrackEventList.MetaEvent.push_back(e);
+    // Tempos added in time order, as the score adds them, extend the map;
+    // only one added earlier than the last has it rebuilt.
+    if (FTempoMapDirty || (!TempoChangeTable.empty() && AtUnits < TempoChangeTable.back().Units))
+        FTempoMapDirty = true;
+    else if (TempoChangeTable.size() < MaxTempoChanges)
+        TempoChangeTable.push_back({AtUnits, AtTime, GetTempoFromTempoEvent(e)});
 }
 
 void TMidiBuffer::AddMetaEvent_ChangeTact(int32_t AtUnits, float AtTime, const TTact& NewTact)
@@ -751,25 +770,28 @@ void TMidiBuffer::MergeSameEvent_Meta()
 {
     // Comparing with the last kept event of each kind deletes every run of
     // repeats in one pass.
-    const TMidiEventType* lastTempo = nullptr;
-    const TMidiEventType* lastTact = nullptr;
-    const TMidiEventType* lastKey = nullptr;
-    std::vector<TMidiEventType> kept;
-    kept.reserve(TrackEventList.MetaEvent.size());
-    for (const TMidiEventType& e : TrackEventList.MetaEvent) {
+    // The kept events are moved to the front in place.
+    std::optional<float> lastTempo;
+    std::optional<std::pair<uint8_t, uint8_t>> lastTact, lastKey;
+    auto& list = TrackEventList.MetaEvent;
+    size_t keptCount = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const TMidiEventType& e = list[i];
         if (IsTempoEvent(e)) {
-            if (lastTempo && std::fabs(GetTempoFromTempoEvent(e) - GetTempoFromTempoEvent(*lastTempo)) <= 0.1f)
+            const float tempo = GetTempoFromTempoEvent(e);
+            if (lastTempo && std::fabs(tempo - *lastTempo) <= 0.1f)
                 continue;
-            lastTempo = &e;
+            lastTempo = tempo;
         } else if (IsTactEvent(e) || IsKeyEvent(e)) {
-            const TMidiEventType*& last = IsTactEvent(e) ? lastTact : lastKey;
-            if (last && last->Data[0] == e.Data[0] && last->Data[1] == e.Data[1])
+            auto& last = IsTactEvent(e) ? lastTact : lastKey;
+            const std::pair value(e.Data[0], e.Data[1]);
+            if (last == value)
                 continue;
-            last = &e;
+            last = value;
         }
-        kept.push_back(e);
+        list[keptCount++] = e;
     }
-    TrackEventList.MetaEvent = std::move(kept);
+    list.resize(keptCount);
 }
 
 void TMidiBuffer::MergeSameEvent_AllChannel()
@@ -811,10 +833,10 @@ void TMidiBuffer::MergeSameEvent_OneChannel(int32_t ch)
     std::array<int32_t, 128> lastControllerValue;
     lastControllerValue.fill(-1);
     int32_t lastProgram = -1;
-    std::vector<TMidiEventType> kept;
-    kept.reserve(count);
+    // The kept events are moved to the front in place.
+    size_t keptCount = 0;
     for (size_t i = 0; i < count; ++i) {
-        const TMidiEventType& e = list[i];
+        const TMidiEventType e = list[i];
         const int32_t data1 = e.Data[1] & 0x7F;
         if (e.IsNoteOff()) {
             if (openCount[data1] == 0)
@@ -834,14 +856,15 @@ void TMidiBuffer::MergeSameEvent_OneChannel(int32_t ch)
                 continue;
             lastProgram = data1;
         }
-        kept.push_back(e);
+        list[keptCount++] = e;
     }
+    list.resize(keptCount);
 
     // Notes still open end with the channel's last event; one that starts
     // just then ends 1 tick and 1 ms later, as an off at its on's time would
     // sort before it.
-    if (!kept.empty()) {
-        const TMidiEventType last = kept.back();
+    if (!list.empty()) {
+        const TMidiEventType last = list.back();
         for (int32_t note = 0; note < 128; ++note) {
             const bool startsAtEnd = lastOnTime[note] >= last.time;
             for (int32_t k = 0; k < openCount[note]; ++k) {
@@ -850,11 +873,10 @@ void TMidiBuffer::MergeSameEvent_OneChannel(int32_t ch)
                 off.time = startsAtEnd ? last.time + 1 : last.time;
                 off.EventType = EventTypeOfStatus(0x80);
                 off.Data = {static_cast<uint8_t>(0x80 | ch), static_cast<uint8_t>(note), 64, 0};
-                kept.push_back(off);
+                list.push_back(off);
             }
         }
     }
-    list = std::move(kept);
 }
 
 void TMidiBuffer::AdustEventTimeToZeroBeforeFirstNote_AllChannel()
@@ -938,7 +960,11 @@ void TMidiBuffer::ClearTexts()
 
 void TMidiBuffer::Clear()
 {
-    TrackEventList = TTrackEventListType();
+    // The lists keep their memory for the next filling.
+    for (auto& list : TrackEventList.ChannelEvent)
+        list.clear();
+    TrackEventList.MetaEvent.clear();
+    TrackEventList.SysexEvent.clear();
     FMidiFormat = 1;
     FTrackCount = 0;
     FUnitsPerQuarterNote = DefaultUnitsPerQuarterNote;

@@ -333,7 +333,7 @@ public:
     // tempo map and compute the summary values.
     void Update();
     // By time; at equal times meta before MIDI, other MIDI before notes,
-    // note-offs before note-ons; equal events keep their order.
+    // note-offs before note-ons, then by ticks; equal events keep their order.
     void SortEvent_AllChannel();
     // A tempo, meter or key repeating the last one of its kind (tempos
     // within 0.1) is deleted.
