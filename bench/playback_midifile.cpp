@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -35,7 +36,10 @@ QStringList InstalledMidiFiles(const QString& APackage)
     return files;
 }
 
-void ReadFiles(benchmark::State& state, const QStringList& AFiles)
+// Reads ACount files an iteration, file i with ARead (its error code);
+// reports milliseconds and channel events per file and nanoseconds per event.
+void TimeReads(benchmark::State& state, qsizetype ACount,
+               const std::function<int32_t(TMidiRead& AReader, qsizetype i)>& ARead)
 {
     TMidiBuffer buffer;
     TMidiRead reader;
@@ -44,19 +48,26 @@ void ReadFiles(benchmark::State& state, const QStringList& AFiles)
     QElapsedTimer clock;
     clock.start();
     for (auto _ : state) {
-        for (const QString& file : AFiles) {
-            if (reader.ReadMidiFile(file) != MidiReadError_None) {
-                state.SkipWithError(qPrintable(QStringLiteral("cannot read ") + file));
+        for (qsizetype i = 0; i < ACount; ++i) {
+            if (ARead(reader, i) != MidiReadError_None) {
+                state.SkipWithError("a file does not read");
                 return;
             }
             for (const auto& list : buffer.GetTrackEventList().ChannelEvent)
                 events += static_cast<int64_t>(list.size());
         }
     }
-    const double files = static_cast<double>(state.iterations()) * AFiles.size();
-    state.counters["ms_per_file"] = clock.nsecsElapsed() / 1e6 / files;
-    state.counters["files"] = static_cast<double>(AFiles.size());
+    const double files = static_cast<double>(state.iterations()) * ACount;
+    const auto ns = static_cast<double>(clock.nsecsElapsed());
+    state.counters["ms_per_file"] = ns / 1e6 / files;
     state.counters["events_per_file"] = events / files;
+    state.counters["ns_per_event"] = ns / events;
+}
+
+void ReadFiles(benchmark::State& state, const QStringList& AFiles)
+{
+    TimeReads(state, AFiles.size(), [&](TMidiRead& AReader, qsizetype i) { return AReader.ReadMidiFile(AFiles[i]); });
+    state.counters["files"] = static_cast<double>(AFiles.size());
 }
 
 void RegisterFileBenchmarks()
@@ -120,23 +131,7 @@ BENCHMARK(BM_FillBufferLikeAScore)->Arg(20'000)->Arg(200'000)->Unit(benchmark::k
 void BM_ReadGeneratedMidiData(benchmark::State& state)
 {
     const QByteArray file = GeneratedFile(state.range(0));
-    TMidiBuffer buffer;
-    TMidiRead reader;
-    reader.MidiBuffer = &buffer;
-    int64_t events = 0;
-    QElapsedTimer clock;
-    clock.start();
-    for (auto _ : state) {
-        if (reader.ReadMidiData(file) != MidiReadError_None) {
-            state.SkipWithError("generated file does not read");
-            return;
-        }
-        events = 0;
-        for (const auto& list : buffer.GetTrackEventList().ChannelEvent)
-            events += static_cast<int64_t>(list.size());
-    }
-    state.counters["events"] = static_cast<double>(events);
-    state.counters["ns_per_event"] = static_cast<double>(clock.nsecsElapsed()) / events / state.iterations();
+    TimeReads(state, 1, [&](TMidiRead& AReader, qsizetype) { return AReader.ReadMidiData(file); });
 }
 BENCHMARK(BM_ReadGeneratedMidiData)->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 

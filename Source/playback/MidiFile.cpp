@@ -1095,7 +1095,8 @@ int32_t TMidiRead::ReadHeader(TCursor& AFile)
     if (!AFile.ReadChunkId("MThd") || !AFile.ReadNumber(4, length) || length < 6)
         return MidiReadError_BadFile;
     const int64_t chunkEnd = AFile.Pos + length;
-    if (chunkEnd > AFile.End || !AFile.ReadNumber(2, format) || !AFile.ReadNumber(2, tracks) || !AFile.ReadNumber(2, division))
+    if (chunkEnd > AFile.End || !AFile.ReadNumber(2, format) || !AFile.ReadNumber(2, tracks) ||
+        !AFile.ReadNumber(2, division))
         return MidiReadError_BadFile;
     // Time-code divisions (bit 15 set) are refused with the rest.
     if (format > 1 || division < 1 || division > 4000)
@@ -1509,7 +1510,9 @@ QByteArray ConductorTrack(const TMidiBuffer& ABuffer)
     const std::vector<size_t> sysexOrder = OrderByUnits(sysex);
     size_t m = 0, s = 0;
     while (m < metaOrder.size() || s < sysexOrder.size()) {
-        if (s == sysexOrder.size() || (m < metaOrder.size() && meta[metaOrder[m]].Units <= sysex[sysexOrder[s]].Units)) {
+        const bool metaNext =
+            s == sysexOrder.size() || (m < metaOrder.size() && meta[metaOrder[m]].Units <= sysex[sysexOrder[s]].Units);
+        if (metaNext) {
             WriteMetaEvent(track, meta[metaOrder[m++]]);
         } else {
             const TSysexEventType& e = sysex[sysexOrder[s++]];

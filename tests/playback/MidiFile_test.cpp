@@ -532,7 +532,8 @@ TEST(MidiReadTest, TextsAndSystemExclusiveMessages)
         .Sysex(0, QByteArray(70, '\x01') + QByteArray("\xF7", 1))
         .Meta(0, 0x7F, QByteArray("\x00\x01", 2)) // skipped
         .End();
-    second.Text(0, 0x02, QStringLiteral("ignored")).Text(0, 0x06, QStringLiteral("A")).Text(0, 0x06, QStringLiteral("B"));
+    second.Text(0, 0x02, QStringLiteral("ignored")); // only the first track's counts
+    second.Text(0, 0x06, QStringLiteral("A")).Text(0, 0x06, QStringLiteral("B"));
     second.Text(0, 0x04, QStringLiteral("Flute")).Text(0, 0x07, QStringLiteral("cue")).End();
     TMidiBuffer buffer;
     TMidiRead reader;
