@@ -54,7 +54,7 @@ bool IsSectionStartType(TNvx4ABCLineType AType)
 bool ReadOptionItem(const QString& Text, const TQkRange& Range, TrecNvx4ABCParseInfo_OptionItem& Item,
                     int32_t& EndIndex)
 {
-    return ABC_Parse_OptionItem(Text, Range, Item, EndIndex, false);
+    return ABC_ParseOptionItem(Text, Range, Item, true, EndIndex);
 }
 
 // Whether the segment reads as one item of the reader's kind; the item is not kept.
@@ -600,7 +600,7 @@ void TNvx4ABCBuffer::UpdateOptions() const
             continue;
         TrecNvx4ABCParseInfo_OptionItem item;
         int32_t end = -1;
-        ABC_Parse_OptionItem(FABCText, FirstSegment(i), item, end, true);
+        ABC_ParseOptionItem(FABCText, FirstSegment(i), item, false, end);
     }
 }
 

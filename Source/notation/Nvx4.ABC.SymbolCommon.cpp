@@ -5,6 +5,7 @@
 #include "Nvx4.ABC.Common.h"
 #include "Nvx4.ABC.Keywords.h"
 #include "Nvx4.ABC.MeterAndKey.h"
+#include "Nvx4.ABC.SymbolBarline.h"
 #include "Nvx4.ABC.SymbolNote.h"
 #include "Nvx4.ABC.ValueWriters.h"
 #include "Nvx4.Basic.AppOptions.h"
@@ -142,7 +143,10 @@ void TrecNvx4ABCParseInfo_BasicSymbol::operator delete(void* APtr, std::size_t A
 static const std::vector<TNvx4BasicSymbolReader>& BasicSymbolReaders()
 {
     static const std::vector<TNvx4BasicSymbolReader> readers{ABC_ParseBasicSymbol_Meter,
-                                                                  ABC_ParseBasicSymbol_Note};
+                                                                  ABC_ParseBasicSymbol_Note,
+                                                                  ABC_ParseBasicSymbol_Barline,
+                                                                  ABC_ParseBasicSymbol_AccompMarker,
+                                                                  ABC_ParseBasicSymbol_Return};
     return readers;
 }
 
@@ -674,6 +678,22 @@ bool ABC_Parse_ControlOptionsInBraces(const QString& Text, const TQkRange& Range
     Info.Value = options;
     EndIndex = close;
     return true;
+}
+
+void ABC_Parse_TrailingControlOptions(const QString& Text, const TQkRange& Range,
+                                      TrecNvx4ABCParseInfo_SymbolHeader& Header,
+                                      TrecNvx4SymbolControlOptions& Options, int32_t& AEnd)
+{
+    if (AEnd >= Range.GetEndIndex())
+        return;
+    TrecNvx4ABCParseInfo_SymbolControlOptions info;
+    int32_t end = -1;
+    if (!ABC_Parse_ControlOptionsInBraces(Text, TQkRange::Create2(AEnd + 1, Range.GetEndIndex()), info, end))
+        return;
+    Options = info.Value;
+    TokenItems_AddItems(Header.TokenItems, info.Header.TokenItems);
+    Header.ABCTextRange.SetEndIndex(end);
+    AEnd = end;
 }
 
 // ---------------------------------------------------------------------------

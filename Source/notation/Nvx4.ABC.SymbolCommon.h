@@ -344,6 +344,12 @@ bool ABC_Parse_ControlOptions(const QString& Text, const TQkRange& Range, TrecNv
 // pitSymbolControlOptions and one ttControlOptions token over the group.
 bool ABC_Parse_ControlOptionsInBraces(const QString& Text, const TQkRange& Range,
                                       TrecNvx4ABCParseInfo_SymbolControlOptions& Info, int32_t& EndIndex);
+// The group that may follow a symbol's last character AEnd inside the
+// range: when it reads, its options go to Options, its token to Header,
+// and Header's range and AEnd run to its "}". Nothing changes otherwise.
+void ABC_Parse_TrailingControlOptions(const QString& Text, const TQkRange& Range,
+                                      TrecNvx4ABCParseInfo_SymbolHeader& Header,
+                                      TrecNvx4SymbolControlOptions& Options, int32_t& AEnd);
 
 // ---- Point, rotation and transform fields ----
 // "(x,y)" without blanks; EndIndex at ")".

@@ -2,7 +2,8 @@
 // Where a drawing really puts ink, in millimetres: the drawing is rendered
 // offscreen over an area of the page and the inked pixels are measured, so
 // that tests can hold a figure's ink against the bounds it claims; and the
-// comparisons of rectangles that go with it.
+// containment test that goes with it (ExpectRectNear is in
+// GDIPlusTestSupport.h, for the foundation's tests as well).
 
 #include "GDIPlusTestSupport.h"
 #include "MyUtils.GDIPlus.Graphics.h"
@@ -63,13 +64,4 @@ inline bool RectLiesWithin(const TGPRectF& AInner, const TGPRectF& AOuter, float
     return AInner.X >= AOuter.X - ATolerance && AInner.Y >= AOuter.Y - ATolerance &&
            AInner.GetRight() <= AOuter.GetRight() + ATolerance &&
            AInner.GetBottom() <= AOuter.GetBottom() + ATolerance;
-}
-
-// Each side of A within ATolerance of B's.
-inline void ExpectRectNear(const TGPRectF& A, const TGPRectF& B, float ATolerance = 1e-3f)
-{
-    EXPECT_NEAR(A.X, B.X, ATolerance);
-    EXPECT_NEAR(A.Y, B.Y, ATolerance);
-    EXPECT_NEAR(A.Width, B.Width, ATolerance);
-    EXPECT_NEAR(A.Height, B.Height, ATolerance);
 }
