@@ -752,7 +752,8 @@ void TMidiBuffer::SortEvent_AllChannel()
     for (auto& list : TrackEventList.ChannelEvent)
         SortEvents(list);
     SortEvents(TrackEventList.MetaEvent);
-    std::ranges::stable_sort(TrackEventList.SysexEvent, {}, &TSysexEventType::time);
+    std::ranges::stable_sort(TrackEventList.SysexEvent, {},
+                             [](const TSysexEventType& e) { return std::pair(e.time, e.Units); });
 }
 
 void TMidiBuffer::ComputeChannelFirstNoteTimes()

@@ -334,6 +334,7 @@ public:
     void Update();
     // By time; at equal times meta before MIDI, other MIDI before notes,
     // note-offs before note-ons, then by ticks; equal events keep their order.
+    // System-exclusive messages go by time, then ticks.
     void SortEvent_AllChannel();
     // A tempo, meter or key repeating the last one of its kind (tempos
     // within 0.1) is deleted.
