@@ -10,6 +10,7 @@
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.PureNoteStyle.h"
 #include "Nvx4.Symbol.Barline.h"
+#include "Nvx4.Symbol.BasicSymbols.h"
 #include "Nvx4.Symbol.Meter.h"
 #include "Nvx4.Symbol.Note.h"
 #include "Nvx4.Symbol.Return.h"
@@ -42,43 +43,6 @@ TDVGroupSlot& DVGroupSlot()
 {
     static TDVGroupSlot slot;
     return slot;
-}
-
-// ---------------------------------------------------------------------------
-// Basic symbols of the voice
-
-using TBasicSymbolCreator = PNvx4Symbol (*)(const TrecNvx4ABCParseInfo_BasicSymbol& AInfo);
-
-// The symbol of a voice record whose kind the record's type names.
-template <class TInfo, auto ACreate>
-PNvx4Symbol CreateBasicSymbolOf(const TrecNvx4ABCParseInfo_BasicSymbol& AInfo)
-{
-    return ACreate(static_cast<const TInfo&>(AInfo));
-}
-
-struct TBasicSymbolKind {
-    TNvx4ABCParseInfoType ParseInfoType;
-    // Null while the kind's symbol class does not exist: its records make no symbol.
-    TBasicSymbolCreator Create;
-};
-
-// The six kinds a voice holds, and their symbols.
-constexpr TBasicSymbolKind BasicSymbolKinds[] = {
-    {pitNote, CreateBasicSymbolOf<TrecNvx4ABCParseInfo_Note, ABC_CreateSymbol_Note>},
-    {pitBarline, CreateBasicSymbolOf<TrecNvx4ABCParseInfo_Barline, ABC_CreateSymbol_Barline>},
-    {pitAccompMarker, CreateBasicSymbolOf<TrecNvx4ABCParseInfo_AccompMarker, ABC_CreateSymbol_AccompMarker>},
-    {pitReturn, CreateBasicSymbolOf<TrecNvx4ABCParseInfo_Return, ABC_CreateSymbol_Return>},
-    {pitMeter, CreateBasicSymbolOf<TrecNvx4ABCParseInfo_Meter, ABC_CreateSymbol_Meter>},
-    {pitText, nullptr},
-};
-
-// The kind of a voice record; null for a record of no basic kind.
-const TBasicSymbolKind* FindBasicSymbolKind(TNvx4ABCParseInfoType AType)
-{
-    for (const TBasicSymbolKind& kind : BasicSymbolKinds)
-        if (kind.ParseInfoType == AType)
-            return &kind;
-    return nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -313,10 +277,9 @@ void TNvx4SimpleBuffer::CreateAndAddBasicSymbols()
     BasicBuffer.reserve(records.size());
     for (int32_t k = 0; k < static_cast<int32_t>(records.size()); ++k) {
         const TrecNvx4ABCParseInfo_BasicSymbol& record = *records[k];
-        const TBasicSymbolKind* kind = FindBasicSymbolKind(record.Header.aType);
-        if (!kind)
+        if (!ABC_IsBasicSymbolParseInfoType(record.Header.aType))
             break;
-        PNvx4Symbol symbol = kind->Create ? kind->Create(record) : nullptr;
+        PNvx4Symbol symbol = ABC_CreateSymbol_BasicSymbol(record);
         if (!symbol)
             continue;
         symbol->bWithinAttachBranch = false;
