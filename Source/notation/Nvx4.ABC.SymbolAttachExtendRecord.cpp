@@ -168,7 +168,7 @@ bool TrecNvx4AttachExtendData::EditFirstChar_Prev()
     if (Items.empty())
         return false;
     const QString text = Items.front().GetText();
-    if (text.isEmpty() || text[0].unicode() < AttachExtend_FirstSteppableChar ||
+    if (text.isEmpty() || text[0].unicode() <= AttachExtend_FirstSteppableChar ||
         !CoreFontHasGlyph(text[0].unicode() - 1))
         return false;
     SetUnicode(text[0].unicode() - 1);

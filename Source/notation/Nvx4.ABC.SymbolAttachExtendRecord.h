@@ -28,7 +28,7 @@ constexpr int32_t AttachExtend_MaxTextLength = 5000;
 // The core font's square-bracket glyph and its plain line glyph.
 constexpr char16_t AttachExtend_ZhiKuoHaoChar = 0xF0D4;
 constexpr char16_t AttachExtend_LineChar = 0xF00C;
-// Stepping down stops at the first glyph of the core font's range.
+// Stepping down stops here, at the first glyph of the core font's range.
 constexpr char16_t AttachExtend_FirstSteppableChar = 0xF001;
 
 // One glyph text placed and transformed.
@@ -73,8 +73,9 @@ struct TrecNvx4AttachExtendData {
     // The first item's SetUnicode, when there are items.
     void SetUnicode(char16_t NewValue);
     // The first item's first character moved to the next (previous) code
-    // point the core font has a glyph for; false, and nothing changed, at
-    // U+FFFF (below U+F001), without items, or when there is no such glyph.
+    // point when the core font has a glyph for it; false, and nothing
+    // changed, at U+FFFF (at U+F001 or below: stepping never goes under
+    // U+F001), without items, or when there is no such glyph.
     bool EditFirstChar_Next();
     bool EditFirstChar_Prev();
     // The items' texts, each in braces, joined with ", "; in braces when asked.
