@@ -114,6 +114,23 @@ TEST_F(AttachSymbolsTest, FramesAndDrawingsAreStrokedATenthOfADigitWidth)
             }
         }
     }
+    // A beat drawing: its polyline stroked (dashed as the drawing says),
+    // every arrow head filled.
+    TrecBeatDrawingData beats;
+    beats.DurationArray_16th = {4, 4};
+    beats.bDashed = true;
+    TrecNvx4SymbolAttachText drawing = TextOf(QString());
+    drawing.SetABCTextToBeatDrawing(beats);
+    float strokeWidth = 0;
+    bool bStrokeDashed = true;
+    ASSERT_TRUE(SymbolAttachText_IsStroke(drawing, strokeWidth, bStrokeDashed));
+    EXPECT_FALSE(bStrokeDashed);
+    const TNvx4SymbolPathes beatItems = SymbolAttachText_GetPathes(drawing);
+    ASSERT_GE(beatItems.size(), 2u);
+    EXPECT_TRUE(beatItems[0].IsDashed());
+    for (size_t i = 1; i < beatItems.size(); ++i)
+        EXPECT_FALSE(beatItems[i].IsStroke());
+
     // A dashed unfilled rectangle: 0.1 of the normal digit width.
     float width = 0;
     bool bDashed = false;
