@@ -105,8 +105,11 @@ void TMidiPlay::OnPlayTimer(float ATime, float AMeasure, bool& DeleteThisNotify)
     FCurrMeasureEscapedWhenPlayOn_Single = AMeasure;
     if (ATime > MidiBuffer->GetTotalTime()) {
         DeleteThisNotify = true;
-        // Last: the owner may stop or even free this player in the call.
-        HandOver(etpEndPlay, 0, 0, 0, -1, ATime);
+        // Last, and through a copy: the owner may stop or even free this
+        // player in the call.
+        const TOnEventForPlay onEvent = FOnEventForPlay;
+        if (onEvent)
+            onEvent(this, etpEndPlay, 0, 0, 0, -1, ATime, {});
     }
 }
 
