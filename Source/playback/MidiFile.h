@@ -26,6 +26,7 @@
 // key in force at the new position first. It never talks to a device.
 
 #include "MidiGloable.h"
+#include "MyUtils.EnumSet.h"
 #include "MidiOut.h"
 #include "QkMetronome.h"
 
@@ -35,7 +36,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -70,20 +70,8 @@ enum TEventTypeItem : uint8_t {
     metNONE
 };
 
-// A set of TEventTypeItem, one bit each in declared order.
-struct TEventType {
-    uint32_t Bits = 0;
-
-    constexpr TEventType() = default;
-    constexpr TEventType(std::initializer_list<TEventTypeItem> AItems)
-    {
-        for (TEventTypeItem item : AItems)
-            Include(item);
-    }
-    constexpr bool Contains(TEventTypeItem AItem) const { return (Bits & (1u << AItem)) != 0; }
-    constexpr void Include(TEventTypeItem AItem) { Bits |= 1u << AItem; }
-    bool operator==(const TEventType&) const = default;
-};
+// A set of TEventTypeItem.
+using TEventType = TEnumSet<TEventTypeItem, uint32_t>;
 
 // One MIDI or meta event. Data holds the status and data bytes of a channel
 // message; for a tempo the three bytes of microseconds per quarter note

@@ -18,12 +18,12 @@
 // Everything runs on the GUI thread.
 
 #include "MidiGloable.h"
+#include "MyUtils.EnumSet.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -64,27 +64,8 @@ enum TMetronomeNotifyEvent : uint8_t {
     mneAtBeat
 };
 
-// A set of TMetronomeNotifyEvent, one bit each in declared order.
-struct TMetronomeNotifyFilter {
-    uint16_t Bits = 0;
-
-    constexpr TMetronomeNotifyFilter() = default;
-    constexpr TMetronomeNotifyFilter(std::initializer_list<TMetronomeNotifyEvent> AItems)
-    {
-        for (TMetronomeNotifyEvent item : AItems)
-            Include(item);
-    }
-    constexpr bool Contains(TMetronomeNotifyEvent AItem) const { return (Bits & (1u << AItem)) != 0; }
-    constexpr void Include(TMetronomeNotifyEvent AItem) { Bits = static_cast<uint16_t>(Bits | (1u << AItem)); }
-    constexpr bool IsEmpty() const { return Bits == 0; }
-    constexpr TMetronomeNotifyFilter operator&(TMetronomeNotifyFilter AOther) const
-    {
-        TMetronomeNotifyFilter result;
-        result.Bits = static_cast<uint16_t>(Bits & AOther.Bits);
-        return result;
-    }
-    bool operator==(const TMetronomeNotifyFilter&) const = default;
-};
+// A set of TMetronomeNotifyEvent.
+using TMetronomeNotifyFilter = TEnumSet<TMetronomeNotifyEvent, uint16_t>;
 
 class TMetronome;
 
