@@ -24,6 +24,30 @@ const std::array<TGPPointF, SectionAttachmentsItemTypeCount> DefaultOffsetCoefs{
 }};
 
 // ---------------------------------------------------------------------------
+// The parameters of one kind
+
+// Reads one kind's parameter list into its parse record: from the kind's
+// default, AReadValue(reader, value) reads the parameters and answers
+// whether the required ones read. The record changes only on success; its
+// header then covers the parameters read.
+template <typename TInfo, typename TReadValue>
+bool ReadKindParams(const QString& Text, const TRangeArray& AParams, TNvx4ABCParseInfoType AType, TInfo& AInfo,
+                    int32_t& AEndIndex, TReadValue AReadValue)
+{
+    AInfo.SetToInvalid();
+    AEndIndex = -1;
+    TInfo info;
+    info.SetToInvalid();
+    TNvx4ABCParamReader p(Text, AParams, info.Header.TokenItems);
+    if (!AReadValue(p, info.Value))
+        return false;
+    p.SetKindHeader(info.Header, AType);
+    AInfo = info;
+    AEndIndex = p.LastEnd();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
 // The kinds of an item line
 
 // Reads one kind's parameters into the item: its value and its tokens.
@@ -301,84 +325,68 @@ bool ABC_Parse_AttachmentsItem(const QString& Text, const TQkRange& Range,
 bool ABC_Parse_AttachText(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachText& Info,
                           int32_t& EndIndex)
 {
-    Info.SetToInvalid();
-    EndIndex = -1;
-    TrecNvx4ABCParseInfo_AttachText info;
-    info.SetToInvalid();
-    TrecNvx4SymbolAttachText& value = info.Value;
-    TNvx4ABCParamReader p(Text, Params, info.Header.TokenItems);
-    TNvx4FontUsage fontUsage = fuDefault;
-    if (p.Count() < 2 || !p.Has(0) || !ABC_ParseFontUsage(Text, p.At(0), fontUsage) || !p.Has(1))
-        return false;
-    value.FontUsage = fontUsage;
-    p.Took(0, ttFontUsage);
-    value.SetABCTextFromEscapedText(ABC_GetTextOfRange(Text, p.At(1)));
-    p.Took(1, ttString);
-    p.Transform(2, value.Transform);
-    p.Ocupy(3, value.Ocupy);
-    p.Color(4, value.Color);
-    // A colour written without its flag is meant to be used.
-    if (p.Count() == 5)
-        value.bAutoColor = false;
-    p.Boolean(5, value.bAutoColor);
-    p.Boolean(6, value.bHide);
-    p.SetKindHeader(info.Header, pitSectionItem_Attachments_Text);
-    Info = info;
-    EndIndex = p.LastEnd();
-    return true;
+    return ReadKindParams(Text, Params, pitSectionItem_Attachments_Text, Info, EndIndex,
+                          [&](TNvx4ABCParamReader& p, TrecNvx4SymbolAttachText& value) {
+                              TNvx4FontUsage fontUsage = fuDefault;
+                              if (p.Count() < 2 || !p.Has(0) || !ABC_ParseFontUsage(Text, p.At(0), fontUsage) ||
+                                  !p.Has(1))
+                                  return false;
+                              value.FontUsage = fontUsage;
+                              p.Took(0, ttFontUsage);
+                              value.SetABCTextFromEscapedText(ABC_GetTextOfRange(Text, p.At(1)));
+                              p.Took(1, ttString);
+                              p.Transform(2, value.Transform);
+                              p.Ocupy(3, value.Ocupy);
+                              p.Color(4, value.Color);
+                              // A colour written without its flag is meant to be used.
+                              if (p.Count() == 5)
+                                  value.bAutoColor = false;
+                              p.Boolean(5, value.bAutoColor);
+                              p.Boolean(6, value.bHide);
+                              return true;
+                          });
 }
 
 bool ABC_Parse_AttachFangZi(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachFangZi& Info,
                             int32_t& EndIndex)
 {
-    Info.SetToInvalid();
-    EndIndex = -1;
-    TrecNvx4ABCParseInfo_AttachFangZi info;
-    info.SetToInvalid();
-    TrecNvx4SymbolAttachFangZi& value = info.Value;
-    TNvx4ABCParamReader p(Text, Params, info.Header.TokenItems);
-    int32_t end = -1;
-    if (p.Count() < 3 || !p.Has(0) ||
-        !ABC_ParseFangZiTypeAndStyle(Text, p.At(0), value.FangZiType, value.ContinueStyle, end))
-        return false;
-    p.Took(0, ttLineSymbolContinueStyle);
-    if (!p.Number(1, value.Length))
-        return false;
-    value.SetText(ABC_GetTextOfNonEmptyRange(Text, p.At(2)));
-    if (p.Has(2))
-        p.Took(2, ttString);
-    p.Boolean(3, value.bOcupy);
-    p.Boolean(4, value.bAutoAlign);
-    p.Color(5, value.Color);
-    p.Boolean(6, value.bAutoColor);
-    p.SetKindHeader(info.Header, pitSectionItem_Attachments_FangZi);
-    Info = info;
-    EndIndex = p.LastEnd();
-    return true;
+    return ReadKindParams(Text, Params, pitSectionItem_Attachments_FangZi, Info, EndIndex,
+                          [&](TNvx4ABCParamReader& p, TrecNvx4SymbolAttachFangZi& value) {
+                              int32_t end = -1;
+                              if (p.Count() < 3 || !p.Has(0) ||
+                                  !ABC_ParseFangZiTypeAndStyle(Text, p.At(0), value.FangZiType,
+                                                               value.ContinueStyle, end))
+                                  return false;
+                              p.Took(0, ttLineSymbolContinueStyle);
+                              if (!p.Number(1, value.Length))
+                                  return false;
+                              value.SetText(ABC_GetTextOfNonEmptyRange(Text, p.At(2)));
+                              if (p.Has(2))
+                                  p.Took(2, ttString);
+                              p.Boolean(3, value.bOcupy);
+                              p.Boolean(4, value.bAutoAlign);
+                              p.Color(5, value.Color);
+                              p.Boolean(6, value.bAutoColor);
+                              return true;
+                          });
 }
 
 bool ABC_Parse_AttachExtend(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachExtend& Info,
                             int32_t& EndIndex)
 {
-    Info.SetToInvalid();
-    EndIndex = -1;
-    TrecNvx4ABCParseInfo_AttachExtend info;
-    info.SetToInvalid();
-    TrecNvx4SymbolAttachExtend& value = info.Value;
-    TNvx4ABCParamReader p(Text, Params, info.Header.TokenItems);
-    TrecNvx4AttachExtendData data;
-    if (p.Count() < 1 || !p.Has(0) || !ABC_ParseAttachExtendData(Text, p.At(0), data))
-        return false;
-    value.SetABCTextFromEscapedText(ABC_GetTextOfRange(Text, p.At(0)));
-    p.Took(0, ttString);
-    p.Transform(1, value.Transform);
-    p.Ocupy(2, value.Ocupy);
-    p.Color(3, value.Color);
-    p.Boolean(4, value.bAutoColor);
-    p.SetKindHeader(info.Header, pitSectionItem_Attachments_Lyric);
-    Info = info;
-    EndIndex = p.LastEnd();
-    return true;
+    return ReadKindParams(Text, Params, pitSectionItem_Attachments_Lyric, Info, EndIndex,
+                          [&](TNvx4ABCParamReader& p, TrecNvx4SymbolAttachExtend& value) {
+                              TrecNvx4AttachExtendData data;
+                              if (p.Count() < 1 || !p.Has(0) || !ABC_ParseAttachExtendData(Text, p.At(0), data))
+                                  return false;
+                              value.SetABCTextFromEscapedText(ABC_GetTextOfRange(Text, p.At(0)));
+                              p.Took(0, ttString);
+                              p.Transform(1, value.Transform);
+                              p.Ocupy(2, value.Ocupy);
+                              p.Color(3, value.Color);
+                              p.Boolean(4, value.bAutoColor);
+                              return true;
+                          });
 }
 
 TNvx4TextElementType ABC_GetTextFirstElementType(const QString& AText)

@@ -37,6 +37,19 @@ void AddLineAndHeads(TNvx4SymbolPathes& AItems, const IGPGraphicsPath& APath, fl
         SymbolPathes_AddFill(AItems, APath->GetFigure(i));
 }
 
+// A wave, solid or general line; bVert its element's flag.
+bool IsStraightLine(const TrecNvx4SymbolAttachText& ARec, bool& bVert)
+{
+    float length = 0;
+    int32_t type = 0;
+    TNvx4GeneralLineType lineType = gltSolidLine;
+    QString text;
+    TNvx4FangZiTextPos textPos = fztpStart;
+    bool bDown = false;
+    return ARec.IsWaveLine(bVert, length, type) || ARec.IsSolidLine(bVert, length) ||
+           ARec.IsGeneralLine(lineType, bVert, length, text, textPos, bDown);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -130,18 +143,14 @@ bool SymbolAttachText_IsScatterText(const TrecNvx4SymbolAttachText& ARec, float&
 bool SymbolAttachText_IsLineSymbol(const TrecNvx4SymbolAttachText& ARec, bool& bVert)
 {
     bVert = false;
-    float length = 0;
-    int32_t type = 0;
-    TNvx4GeneralLineType lineType = gltSolidLine;
-    QString text;
-    TNvx4FangZiTextPos textPos = fztpStart;
-    bool bDown = false;
-    if (ARec.IsWaveLine(bVert, length, type) || ARec.IsSolidLine(bVert, length) ||
-        ARec.IsGeneralLine(lineType, bVert, length, text, textPos, bDown))
+    if (IsStraightLine(ARec, bVert))
         return true;
     bVert = false;
     TGPSizeF size;
     bool bDashed = false, bFilled = false;
+    float length = 0;
+    int32_t type = 0;
+    QString text;
     QStringList lines;
     TrecBeatDrawingData beats;
     return (ARec.IsRectangle(size, bDashed, bFilled) && !bFilled) || ARec.IsArc(length, type) ||
@@ -195,17 +204,10 @@ bool TNvx4SymbolAttachText::IsScatterText(float& ALength, QStringList& AStrings)
 
 bool TNvx4SymbolAttachText::IsLineSymbol(bool& bVert) const
 {
-    if (!SymbolAttachText_IsLineSymbol(SymbolRec, bVert))
-        return false;
-    float length = 0;
-    int32_t type = 0;
-    TNvx4GeneralLineType lineType = gltSolidLine;
-    QString text;
-    TNvx4FangZiTextPos textPos = fztpStart;
-    bool bDown = false;
-    if (!IsWaveLine(bVert, length, type) && !IsSolidLine(bVert, length) &&
-        !IsGeneralLine(lineType, bVert, length, text, textPos, bDown))
-        bVert = false;
+    bool bElementVert = false;
+    if (!IsStraightLine(SymbolRec, bElementVert))
+        return SymbolAttachText_IsLineSymbol(SymbolRec, bVert);
+    bVert = RectF_IsTallerThanWide(GetBounds());
     return true;
 }
 

@@ -2,9 +2,9 @@
 #include "Nvx4.ABC.SymbolAttachFangZiRecord.h"
 #include "Nvx4.ABC.SymbolAttachTextRecord.h"
 
+#include "AttachRecordsTestSupport.h"
 #include "DrawingGlobalsScope.h"
 #include "NotationTestSupport.h"
-#include "Nvx4.ABC.Common.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +13,6 @@ namespace {
 // Every test starts from the default options and a music font of its own.
 class AttachRecordsTest : public ::testing::Test {
 protected:
-    static TrecNvx4SymbolAttachText TextOf(const char* AText_ABC)
-    {
-        TrecNvx4SymbolAttachText rec;
-        rec.SetToDefault();
-        rec.SetABCText(QString::fromUtf8(AText_ABC));
-        return rec;
-    }
-    static TrecNvx4SymbolAttachExtend ExtendOf(const QString& AText_ABC)
-    {
-        TrecNvx4SymbolAttachExtend rec;
-        rec.SetToDefault();
-        rec.SetABCTextFromEscapedText(AText_ABC);
-        return rec;
-    }
-    // The single glyph of a one-glyph extension text.
-    static QString Glyph(char16_t AUnicode) { return u'{' + ABC_EscapeText(QString(QChar(AUnicode)), true) + u'}'; }
-
     TDrawingGlobalsScope FGlobals;
 };
 
@@ -40,7 +23,7 @@ protected:
 
 TEST_F(AttachRecordsTest, TextDefaultsAndWriter)
 {
-    TrecNvx4SymbolAttachText rec = TextOf("");
+    TrecNvx4SymbolAttachText rec = AttachTextOf(QString());
     EXPECT_EQ(rec.FontUsage, fuAttachText1);
     EXPECT_TRUE(rec.bAutoColor);
     EXPECT_FALSE(rec.bHide);
@@ -59,7 +42,7 @@ TEST_F(AttachRecordsTest, TextDefaultsAndWriter)
 
 TEST_F(AttachRecordsTest, SingleElementWritersReadBackThroughTheirTests)
 {
-    TrecNvx4SymbolAttachText rec = TextOf("");
+    TrecNvx4SymbolAttachText rec = AttachTextOf(QString());
     float length = 0;
     int32_t type = 0;
     bool bVert = false;
@@ -133,7 +116,7 @@ TEST_F(AttachRecordsTest, ElementTestsNeedExactlyOneElementBeginningWithItsTag)
         SCOPED_TRACE(c.Text);
         QString number;
         int32_t frame = 0;
-        EXPECT_EQ(TextOf(c.Text).IsBarNumber(number, frame), c.bBarNumber);
+        EXPECT_EQ(AttachTextOf(QString::fromUtf8(c.Text)).IsBarNumber(number, frame), c.bBarNumber);
     }
     TrecNvx4SymbolAttachText rec;
     rec.InitializeToBarNumber(7, 1, {});
@@ -160,7 +143,7 @@ TEST_F(AttachRecordsTest, TempoIsTheFirstOrSecondElement)
         SCOPED_TRACE(c.Text);
         float tempo = 0;
         TNvx4TempoIsType beat = tit4th;
-        EXPECT_EQ(TextOf(c.Text).IsTempo(tempo, beat), c.bTempo);
+        EXPECT_EQ(AttachTextOf(QString::fromUtf8(c.Text)).IsTempo(tempo, beat), c.bTempo);
         if (c.bTempo)
             EXPECT_FLOAT_EQ(tempo, 90);
     }
@@ -180,7 +163,7 @@ TEST_F(AttachRecordsTest, PlainTextsAndPartNames)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text);
-        EXPECT_EQ(TextOf(c.Text).IsNormalTextOnly(), c.bNormalTextOnly);
+        EXPECT_EQ(AttachTextOf(QString::fromUtf8(c.Text)).IsNormalTextOnly(), c.bNormalTextOnly);
     }
     TrecNvx4SymbolAttachText rec;
     rec.InitializeToNormalText(QStringLiteral("Flute"), fuPartName, {});
@@ -193,13 +176,13 @@ TEST_F(AttachRecordsTest, PlainTextsAndPartNames)
 
 TEST_F(AttachRecordsTest, OverlaysTakeTheirOwnColours)
 {
-    TrecNvx4SymbolAttachText partial = TextOf("{ovl:20,10,False}");
+    TrecNvx4SymbolAttachText partial = AttachTextOf(QStringLiteral("{ovl:20,10,False}"));
     partial.Color = 0xFF102030u;
     partial.bAutoColor = false;
     EXPECT_TRUE(partial.IsOverlaySymbol());
     EXPECT_FALSE(partial.IsFullOverlaySymbol());
     EXPECT_EQ(partial.GetColor(), 0x60102030u);
-    const TrecNvx4SymbolAttachText full = TextOf("{ovl:20,10,True}");
+    const TrecNvx4SymbolAttachText full = AttachTextOf(QStringLiteral("{ovl:20,10,True}"));
     EXPECT_TRUE(full.IsFullOverlaySymbol());
     EXPECT_EQ(full.GetColor(), 0xFFFFFFFFu);
 }
@@ -318,9 +301,9 @@ TEST_F(AttachRecordsTest, ExtensionSingleGlyphs)
     ASSERT_TRUE(rec.IsSingleChar(c));
     EXPECT_EQ(c, AttachExtend_ZhiKuoHaoChar);
     EXPECT_TRUE(rec.IsBrace_ZhiKuoHao());
-    EXPECT_FALSE(ExtendOf(QStringLiteral("{\\xf0d4, \\xf00c}")).IsSingleChar(c));
-    EXPECT_FALSE(ExtendOf(QStringLiteral("{\\xf0d4\\xf00c}")).IsSingleChar(c));
-    EXPECT_FALSE(ExtendOf(QStringLiteral("{\\xf00c}")).IsBrace_ZhiKuoHao());
+    EXPECT_FALSE(AttachExtendOf(QStringLiteral("{\\xf0d4, \\xf00c}")).IsSingleChar(c));
+    EXPECT_FALSE(AttachExtendOf(QStringLiteral("{\\xf0d4\\xf00c}")).IsSingleChar(c));
+    EXPECT_FALSE(AttachExtendOf(QStringLiteral("{\\xf00c}")).IsBrace_ZhiKuoHao());
 
     // The record's writer: the sides and colour only when they say something.
     const QString color = Color_ToABCText(rec.Color);
@@ -335,17 +318,17 @@ TEST_F(AttachRecordsTest, SteppingTheFirstGlyphStaysOnGlyphsOfTheCoreFont)
 {
     const TNvx4MusicFont& font = *GMusicFont();
     ASSERT_TRUE(font.CodePointExsitsForCoreFont(0xF00B));
-    TrecNvx4SymbolAttachExtend rec = ExtendOf(QStringLiteral("{{1.00, 0.00, \\xf00c}, \\xf0d4}"));
+    TrecNvx4SymbolAttachExtend rec = AttachExtendOf(QStringLiteral("{{1.00, 0.00, \\xf00c}, \\xf0d4}"));
     ASSERT_TRUE(rec.EditFirstChar_Prev());
     EXPECT_EQ(rec.Text_ABC, QStringLiteral("{{1.00, 0.00, \\xf00b}, {\\xf0d4}}"));
     ASSERT_TRUE(rec.EditFirstChar_Next());
     EXPECT_EQ(rec.Text_ABC, QStringLiteral("{{1.00, 0.00, \\xf00c}, {\\xf0d4}}"));
 
     // Never below U+F001.
-    rec = ExtendOf(Glyph(0xF001));
+    rec = AttachExtendOf(AttachExtendGlyph(0xF001));
     EXPECT_FALSE(rec.EditFirstChar_Prev());
-    EXPECT_EQ(rec.Text_ABC, Glyph(0xF001));
-    rec = ExtendOf(Glyph(0xF002));
+    EXPECT_EQ(rec.Text_ABC, AttachExtendGlyph(0xF001));
+    rec = AttachExtendOf(AttachExtendGlyph(0xF002));
     EXPECT_EQ(rec.EditFirstChar_Prev(), font.CodePointExsitsForCoreFont(0xF001));
 
     // Not onto a code point without a glyph.
@@ -354,23 +337,23 @@ TEST_F(AttachRecordsTest, SteppingTheFirstGlyphStaysOnGlyphsOfTheCoreFont)
         if (font.CodePointExsitsForCoreFont(c) && !font.CodePointExsitsForCoreFont(c + 1))
             last = c;
     ASSERT_NE(last, 0);
-    rec = ExtendOf(Glyph(last));
+    rec = AttachExtendOf(AttachExtendGlyph(last));
     EXPECT_FALSE(rec.EditFirstChar_Next());
-    EXPECT_EQ(rec.Text_ABC, Glyph(last));
+    EXPECT_EQ(rec.Text_ABC, AttachExtendGlyph(last));
 
     // A text that does not read is left alone.
-    rec = ExtendOf(QStringLiteral("\\xf00c"));
+    rec = AttachExtendOf(QStringLiteral("\\xf00c"));
     EXPECT_FALSE(rec.EditFirstChar_Next());
     EXPECT_EQ(rec.Text_ABC, QStringLiteral("\\xf00c"));
 }
 
 TEST_F(AttachRecordsTest, SettingTheFirstGlyph)
 {
-    TrecNvx4SymbolAttachExtend rec = ExtendOf(QStringLiteral("{\\xf00cx, \\xf0d4}"));
+    TrecNvx4SymbolAttachExtend rec = AttachExtendOf(QStringLiteral("{\\xf00cx, \\xf0d4}"));
     rec.SetUnicode(0xF250);
     EXPECT_EQ(rec.Text_ABC, QStringLiteral("{{\\xf250x}, {\\xf0d4}}"));
     // An unreadable text stays as it is rather than becoming an empty list.
-    rec = ExtendOf(QStringLiteral("{1.00, 2.00}"));
+    rec = AttachExtendOf(QStringLiteral("{1.00, 2.00}"));
     rec.SetUnicode(0xF250);
     EXPECT_EQ(rec.Text_ABC, QStringLiteral("{1.00, 2.00}"));
 }

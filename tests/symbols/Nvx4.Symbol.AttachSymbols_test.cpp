@@ -2,9 +2,9 @@
 #include "Nvx4.Symbol.AttachFangZi.h"
 #include "Nvx4.Symbol.AttachText.h"
 
+#include "AttachRecordsTestSupport.h"
 #include "DrawingGlobalsScope.h"
 #include "MyUtils.GDIPlus.Path.h"
-#include "Nvx4.ABC.Common.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.FangZi.h"
@@ -29,21 +29,6 @@ protected:
     }
     void TearDown() override { FTarget.reset(); }
 
-    static TrecNvx4SymbolAttachText TextOf(const QString& AText_ABC)
-    {
-        TrecNvx4SymbolAttachText rec;
-        rec.SetToDefault();
-        rec.SetABCText(AText_ABC);
-        return rec;
-    }
-    static TrecNvx4SymbolAttachExtend ExtendOf(const QString& AText_ABC)
-    {
-        TrecNvx4SymbolAttachExtend rec;
-        rec.SetToDefault();
-        rec.SetABCTextFromEscapedText(AText_ABC);
-        return rec;
-    }
-    static QString Glyph(char16_t AUnicode) { return u'{' + ABC_EscapeText(QString(QChar(AUnicode)), true) + u'}'; }
 
     TDrawingGlobalsScope FGlobals;
     std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
@@ -56,7 +41,7 @@ protected:
 
 TEST_F(AttachSymbolsTest, AWordIsCentredOnTheOriginAndTurnsWithItsTransform)
 {
-    TrecNvx4SymbolAttachText rec = TextOf(QStringLiteral("Allegro"));
+    TrecNvx4SymbolAttachText rec = AttachTextOf(QStringLiteral("Allegro"));
     TNvx4SymbolAttachText word(&rec);
     word.Update(true);
     EXPECT_EQ(word.GetSymbolType(), sbstAttachText);
@@ -99,7 +84,7 @@ TEST_F(AttachSymbolsTest, FramesAndDrawingsAreStrokedATenthOfADigitWidth)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text);
-        const TrecNvx4SymbolAttachText rec = TextOf(QString::fromUtf8(c.Text));
+        const TrecNvx4SymbolAttachText rec = AttachTextOf(QString::fromUtf8(c.Text));
         float width = 0;
         bool bDashed = false;
         ASSERT_EQ(SymbolAttachText_IsStroke(rec, width, bDashed), c.bStroke);
@@ -119,7 +104,7 @@ TEST_F(AttachSymbolsTest, FramesAndDrawingsAreStrokedATenthOfADigitWidth)
     TrecBeatDrawingData beats;
     beats.DurationArray_16th = {4, 4};
     beats.bDashed = true;
-    TrecNvx4SymbolAttachText drawing = TextOf(QString());
+    TrecNvx4SymbolAttachText drawing = AttachTextOf(QString());
     drawing.SetABCTextToBeatDrawing(beats);
     float strokeWidth = 0;
     bool bStrokeDashed = true;
@@ -134,13 +119,13 @@ TEST_F(AttachSymbolsTest, FramesAndDrawingsAreStrokedATenthOfADigitWidth)
     // A dashed unfilled rectangle: 0.1 of the normal digit width.
     float width = 0;
     bool bDashed = false;
-    ASSERT_TRUE(SymbolAttachText_IsStroke(TextOf(QStringLiteral("{rct:10.0,5.0,True,False}")), width, bDashed));
+    ASSERT_TRUE(SymbolAttachText_IsStroke(AttachTextOf(QStringLiteral("{rct:10.0,5.0,True,False}")), width, bDashed));
     EXPECT_NEAR(width, 0.1f * GetNormalDigitSize().Width, 1e-5f);
 }
 
 TEST_F(AttachSymbolsTest, HiddenTextsAndOverlays)
 {
-    TrecNvx4SymbolAttachText rec = TextOf(QStringLiteral("a"));
+    TrecNvx4SymbolAttachText rec = AttachTextOf(QStringLiteral("a"));
     rec.bHide = true;
     TNvx4SymbolAttachText hidden(&rec);
     hidden.Update(true);
@@ -150,7 +135,7 @@ TEST_F(AttachSymbolsTest, HiddenTextsAndOverlays)
     shown.Update(true);
     EXPECT_EQ(shown.GetHideLevel(), shlNone);
 
-    rec = TextOf(QStringLiteral("{ovl:20,10,False}"));
+    rec = AttachTextOf(QStringLiteral("{ovl:20,10,False}"));
     rec.bAutoColor = false;
     rec.Color = 0xFF102030u;
     TNvx4SymbolAttachText overlay(&rec);
@@ -182,7 +167,7 @@ TEST_F(AttachSymbolsTest, LineTextsLieOrStandAsTheirBounds)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text);
-        const TrecNvx4SymbolAttachText rec = TextOf(QString::fromUtf8(c.Text));
+        const TrecNvx4SymbolAttachText rec = AttachTextOf(QString::fromUtf8(c.Text));
         TNvx4SymbolAttachText symbol(&rec);
         symbol.Update(true);
         bool bVert = !c.bVert;
@@ -190,7 +175,7 @@ TEST_F(AttachSymbolsTest, LineTextsLieOrStandAsTheirBounds)
         EXPECT_EQ(bVert, c.bVert);
     }
     // A vertical line turned on its side answers by its bounds.
-    TrecNvx4SymbolAttachText rec = TextOf(QStringLiteral("{slv:10.0}"));
+    TrecNvx4SymbolAttachText rec = AttachTextOf(QStringLiteral("{slv:10.0}"));
     rec.Transform.Initialize(1, 1, false, false, rt90, 0);
     TNvx4SymbolAttachText turned(&rec);
     turned.Update(true);
@@ -272,7 +257,7 @@ TEST_F(AttachSymbolsTest, ABracketOccupiesUpAndDownOrNothing)
 
 TEST_F(AttachSymbolsTest, ExtensionGlyphsAreCentredWithTheirInkAsHeight)
 {
-    TrecNvx4SymbolAttachExtend rec = ExtendOf(Glyph(AttachExtend_LineChar));
+    TrecNvx4SymbolAttachExtend rec = AttachExtendOf(AttachExtendGlyph(AttachExtend_LineChar));
     TNvx4SymbolAttachExtend line(&rec);
     line.Update(true);
     EXPECT_EQ(line.GetSymbolType(), sbstAttachExtend);
@@ -302,7 +287,7 @@ TEST_F(AttachSymbolsTest, ExtensionGlyphsAreCentredWithTheirInkAsHeight)
     EXPECT_NEAR(length, upright.GetBounds().Height, Eps);
 
     // Two glyphs side by side are centred as a whole.
-    const TrecNvx4SymbolAttachExtend pair = ExtendOf(QStringLiteral("{{\\xf00c}, {5.00, 0.00, \\xf00c}}"));
+    const TrecNvx4SymbolAttachExtend pair = AttachExtendOf(QStringLiteral("{{\\xf00c}, {5.00, 0.00, \\xf00c}}"));
     TGPRectF pairBounds, pairInk;
     SymbolAttachExtend_GetPathes(pair, pairBounds, pairInk, false);
     EXPECT_NEAR(pairBounds.Width, 5 + bounds.Width, Eps);
@@ -322,7 +307,7 @@ TEST_F(AttachSymbolsTest, ExtensionSingleGlyphTests)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.Char));
-        const TrecNvx4SymbolAttachExtend rec = ExtendOf(Glyph(c.Char));
+        const TrecNvx4SymbolAttachExtend rec = AttachExtendOf(AttachExtendGlyph(c.Char));
         TNvx4SymbolAttachExtend symbol(&rec);
         QChar type;
         EXPECT_EQ(symbol.IsShouFengQinChordType(type), c.bChordType);
@@ -332,13 +317,13 @@ TEST_F(AttachSymbolsTest, ExtensionSingleGlyphTests)
         EXPECT_FALSE(symbol.IsLineSymbol(bVert, length));
         EXPECT_EQ(length, 0);
     }
-    const TrecNvx4SymbolAttachExtend bracket = ExtendOf(Glyph(AttachExtend_ZhiKuoHaoChar));
+    const TrecNvx4SymbolAttachExtend bracket = AttachExtendOf(AttachExtendGlyph(AttachExtend_ZhiKuoHaoChar));
     EXPECT_TRUE(TNvx4SymbolAttachExtend(&bracket).IsBrace_ZhiKuoHao());
 }
 
 TEST_F(AttachSymbolsTest, AnUnreadableExtensionDrawsNothing)
 {
-    const TrecNvx4SymbolAttachExtend rec = ExtendOf(QStringLiteral("{1.00, 2.00}"));
+    const TrecNvx4SymbolAttachExtend rec = AttachExtendOf(QStringLiteral("{1.00, 2.00}"));
     TNvx4SymbolAttachExtend symbol(&rec);
     symbol.Update(true);
     EXPECT_EQ(symbol.ElementsCount(), 0);
