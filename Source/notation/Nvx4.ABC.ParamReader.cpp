@@ -75,8 +75,7 @@ void TNvx4ABCParamReader::SetKindHeader(TrecNvx4ABCParseInfo_SymbolHeader& AHead
                                         TNvx4ABCParseInfoType AType) const
 {
     AHeader.aType = AType;
-    AHeader.ABCTextRange =
-        FParams.empty() ? TQkRange::Invalid() : TQkRange::Create2(FParams.front().StartIndex, FLastEnd);
+    AHeader.ABCTextRange = FParams.empty() ? TQkRange::Invalid() : TQkRange::Create2(FParams.front().StartIndex, FLastEnd);
 }
 
 TRangeArray ABC_SplitItemParams(const QString& Text, const TQkRange& ALine, int32_t& AEqualPos)
