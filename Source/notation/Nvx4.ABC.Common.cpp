@@ -610,15 +610,17 @@ QString ABC_EscapeListField(const QString& Text, QChar Separator)
     while (pos <= last) {
         const QChar c = Text[pos];
         if (c == u'{') {
-            // The split keeps a brace group whole, and an open group runs to the end.
+            // The split keeps a brace group whole; a "{" that opens no
+            // group would run over the fields after it, so it is escaped.
             const int32_t close = ABC_FindMatchingClose(Text, TQkRange::Create2(pos, last), QStringLiteral("{"),
                                                         QStringLiteral("}"));
-            const int32_t groupEnd = close < 0 ? last : close;
-            out += QStringView(Text).mid(pos, groupEnd - pos + 1);
-            pos = groupEnd + 1;
-            continue;
+            if (close >= 0) {
+                out += QStringView(Text).mid(pos, close - pos + 1);
+                pos = close + 1;
+                continue;
+            }
         }
-        out += c == Separator ? ABC_EscapeChar(c, false, true) : QString(c);
+        out += c == Separator || c == u'{' ? ABC_EscapeChar(c, false, true) : QString(c);
         ++pos;
     }
     for (int32_t i = std::max(last + 1, first); i < n; ++i)

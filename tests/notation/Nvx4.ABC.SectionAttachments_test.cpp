@@ -350,3 +350,30 @@ TEST_F(SectionAttachmentsTest, TheDocumentBufferKeepsEveryItemLine)
     EXPECT_TRUE(items[1].Value.IsFangZi());
     EXPECT_TRUE(items[2].Value.IsExtend());
 }
+
+TEST_F(SectionAttachmentsTest, CutLinesReadOrFailButWhatReadsWritesBackAsItself)
+{
+    // Every prefix of lines of each kind: no crash, and whatever reads is
+    // written as a line that reads to the same value.
+    const char* lines[] = {
+        "Text@1,2(0.5,-2.5) = Expression, {J=90}Allegro, {1.5, 2.0, True, False, Rotate90}, [UD], $FF00FF00, "
+        "False, True",
+        "FangZi@@3(0,-2.89) = Right,22.5,1.2.,True,False,$FF0000FF,False",
+        "Extend|//(0,-2.5) = {{1.00, 2.00, \\xf0d4, 1.5}, \\xf00c}, {2.0, 2.0}, [LR], $FF123456, False",
+    };
+    for (const char* full : lines) {
+        const QString line = QString::fromUtf8(full);
+        for (int32_t n = 0; n <= line.size(); ++n) {
+            const QString cut = line.left(n);
+            SCOPED_TRACE(cut.toStdString());
+            bool bRead = false;
+            const auto item = Read(cut, bRead);
+            if (!bRead)
+                continue;
+            const QString written = item.Value.ToABCText();
+            const auto back = Read(written, bRead);
+            ASSERT_TRUE(bRead) << written.toStdString();
+            EXPECT_EQ(back.Value.ToABCText().toStdString(), written.toStdString());
+        }
+    }
+}
