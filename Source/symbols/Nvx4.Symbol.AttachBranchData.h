@@ -32,6 +32,7 @@
 #include "Nvx4.ABC.ComplexPlay.h"
 #include "Nvx4.ABC.ControlOptions.h"
 #include "Nvx4.ABC.SectionLyrics.h"
+#include "Nvx4.ABC.SymbolAttachBranchRecord.h"
 #include "Nvx4.ABC.SymbolCommon.h"
 #include "Nvx4.ABC.SymbolRecords.h"
 #include "Nvx4.Basic.Common.h"
@@ -44,52 +45,6 @@
 #include <array>
 #include <cstdint>
 #include <vector>
-
-// How playback treats a branch; abpmPlayAsDrum stands in the place of
-// channel 10.
-enum TNvxAttachBranchPlayMode : uint8_t {
-    abpmAuto,
-    abpmNoPlay,
-    abpmPlayAsAccomp,
-    abpmPlayAsPart,
-    abpmPlayAsMelodyDiff,
-    abpmPlayAsCh1,
-    abpmPlayAsCh2,
-    abpmPlayAsCh3,
-    abpmPlayAsCh4,
-    abpmPlayAsCh5,
-    abpmPlayAsCh6,
-    abpmPlayAsCh7,
-    abpmPlayAsCh8,
-    abpmPlayAsCh9,
-    abpmPlayAsDrum,
-    abpmPlayAsCh11,
-    abpmPlayAsCh12,
-    abpmPlayAsCh13,
-    abpmPlayAsCh14,
-    abpmPlayAsCh15,
-    abpmPlayAsCh16
-};
-constexpr int AttachBranchPlayModeCount = abpmPlayAsCh16 + 1;
-
-// The longest voice or lyric text a branch keeps (UTF-16 units).
-constexpr int32_t AttachBranch_MaxTextLength = 5000;
-
-// Per-symbol spacing that aligns a branch with the main voice: entry i
-// belongs to basic symbol i of the branch.
-struct TrecNvx4AttachBranchAutoAlignInfo {
-    static constexpr int32_t MaxSymbolCount = 300;
-
-    int32_t SymbolCount = 0;
-    std::array<TrecNvx4SymbolControlOptions_AWCoef, MaxSymbolCount> Symbols{};
-
-    bool IsEmpty() const { return SymbolCount == 0; }
-    // No entries, every one automatic.
-    void SetToDefault() { *this = TrecNvx4AttachBranchAutoAlignInfo(); }
-    // The entries that may be read: SymbolCount held within 0..300.
-    int32_t GetUsableCount() const;
-    bool operator==(const TrecNvx4AttachBranchAutoAlignInfo&) const = default;
-};
 
 // An edit position resolved: the basic symbol and the right line of it
 // (0 for the symbol itself, k for its right line k - 1).
