@@ -1,7 +1,7 @@
 // area: symbols
 // Building an attached branch from its texts, as every update of a branch
 // symbol does: reading, symbols, arcs, note values, measures, lyrics,
-// layout; then taking its paths.
+// layout; then taking its paths. Also the play items of a built branch.
 #include "BenchMain.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.MusicFont.h"
@@ -50,11 +50,33 @@ void BM_BuildBranch(benchmark::State& state)
     state.counters["symbols"] = symbols;
 }
 
+// The play items of a branch full of ties: the walk over the tie chains
+// stays linear in the branch's size.
+void BM_BranchPlayInfo(benchmark::State& state)
+{
+    GetDocOptions().SetToDefault();
+    RebuildPureNoteStyles();
+    GMusicFont() = std::make_unique<TNvx4MusicFont>();
+    MusicFont_SetDefaultFontInfos();
+    TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
+    QString voice;
+    while (voice.size() < state.range(0) - 10)
+        voice += QStringLiteral("(3_ 3_) ");
+    TrecNvx4AttachBranchData data;
+    data.BuildFromABCText(voice, QString());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(data.GetPlayInfo().size());
+    GMusicFont().reset();
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * data.Basic_GetCount());
+    state.counters["symbols"] = data.Basic_GetCount();
+}
+
 } // namespace
 
 // items_per_second is basic symbols per second; the two sizes (a quarter
 // and the whole of the 5000 characters a branch keeps) show whether the
 // build stays linear.
 BENCHMARK(BM_BuildBranch)->Arg(1250)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BranchPlayInfo)->Arg(1250)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) { return RunBenchmarksWithGui(argc, argv); }
