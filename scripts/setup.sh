@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth
+  planetblupi-music-midi openttd-openmsx
 )
 
 missing=()

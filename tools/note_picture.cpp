@@ -7,10 +7,10 @@
 // "3/4 1 2 3 | 5_6_ [135]- |: {12}3_. 0 :|[1. ( 4 ) |] $". The symbols are
 // set in rows: notes with the articulations their text carries above them,
 // meters, barlines with the volta that opens at them (running to the next
-// barline that can end it, or to the row's end), accompaniment markers, and
-// returns, which end their row. Automatic beams join the underlines of neighbouring notes
-// in the editor; they belong to the layout, so here every note draws its
-// own underlines.
+// barline that can end it, or to the row's end), accompaniment markers,
+// quoted texts ("{J=90}Allegro"), and returns, which end their row.
+// Automatic beams join the underlines of neighbouring notes in the editor;
+// they belong to the layout, so here every note draws its own underlines.
 
 #include "MyUtils.GDIPlus.Graphics.h"
 #include "MyUtils.GDIPlus.Path.h"

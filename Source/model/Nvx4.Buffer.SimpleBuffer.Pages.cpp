@@ -103,3 +103,18 @@ TNvx4SymbolType TNvx4SimpleBuffer::PageBuffer_GetSymbolType(int32_t AIndex) cons
     const TNvx4Symbol* symbol = PageBuffer_GetSymbol(AIndex);
     return symbol ? symbol->GetSymbolType() : sbstNone;
 }
+
+// ===========================================================================
+// The title block's meter, key and tempo
+// ===========================================================================
+
+// The title section's meters, key and tempo join here when the title
+// section reads its items; until then a score has none of its own.
+TrecNvx4Meter TNvx4SimpleBuffer::GetFirstMeterFromTitleBlock() const { return TrecNvx4Meter::Create(0, 0); }
+
+TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::GetMeterAndKeyAndTempo_FromTitleBlock() const
+{
+    TrecNvx5MeterAndKeyAndTempo value;
+    value.SetToInvalid();
+    return value;
+}

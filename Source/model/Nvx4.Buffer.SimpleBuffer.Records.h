@@ -1,8 +1,8 @@
 #pragma once
 // The records the laid-out score model declares beside itself: what it knows
 // of each song, paragraph and page, of each volta of the voice, of the meter
-// and key changes of a song and of the page title blocks that restart them;
-// the position records of braces and of ties that cross a line end; the
+// and key changes of a song and of the page title blocks that restart them,
+// of the play marks at a symbol and of what a line shows; the position records of braces and of ties that cross a line end; the
 // drawing options; and the editing state a model hands on to the next one
 // (selection, highlight, in-symbol editing, the internal clipboards) with
 // the answer of a hit test. All are plain values with their small operations;
@@ -11,6 +11,7 @@
 #include "MyUtils.GDIPlus.Graphics.h"
 #include "MyUtils.GDIPlus.Types.h"
 #include "MyUtils.Range.h"
+#include "Nvx4.ABC.ComplexPlay.h"
 #include "Nvx4.ABC.SymbolBarline.h"
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.TextScan.h"
@@ -111,6 +112,27 @@ struct TrecNvx5PageTitleBlockInfoItem_WithAttachPos {
     int32_t AttachPos_BasicIndex = -1;
     int32_t AttachPos_LineIndex = -1;
     TrecNvx5MeterAndKeyAndTempo MeterAndKeyAndTempo;
+};
+
+// A play mark hung on a basic symbol, and the attach index of its text.
+struct TrecComplexPlayInfoItem {
+    TrecComplexPlay Value;
+    int32_t AttachIndex = -1;
+};
+
+// What the editing window shows about one line.
+struct TrecNvx4LineAuxInfo {
+    bool bIsEmpty = false;
+    bool bWithReturn = false;
+    bool bDVError = false;
+    bool bWithIndent = false;
+    // Not empty, and ends with neither a barline nor a text.
+    bool bNoBarline = false;
+    bool bWithAWLockedSymbol = false;
+    bool bAllSymbolsAWLocked = false;
+    bool bIsMultiParts = false;
+    bool bJustify = false;
+    bool bLastBarlineNoJustify = false;
 };
 
 // The stretch of time in which the played melody differs from the written one.

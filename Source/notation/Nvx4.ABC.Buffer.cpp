@@ -437,7 +437,7 @@ void TNvx4ABCBuffer::ScanSection_Title()
     Section_Title.SetToDefault();
     ScanItemSection<TrecNvx4ABCParseInfo_TitleItem>(
         astTitle, altSectionTitle_Item, Section_Title, ABC_Parse_TitleItem,
-        [this](const auto& item) { Section_Title.AddItem(item, item.Header.TokenItems); });
+        [this](const auto& item) { Section_Title.AddItem(item.Value, item.TokenItems); });
 }
 
 void TNvx4ABCBuffer::ScanSection_Attachments()
@@ -675,9 +675,11 @@ QString TNvx4ABCBuffer::CreateEmptyDoc()
     for (int section = astOptions; section <= astPage; ++section) {
         lines << names[section];
         if (section == astTitle) {
-            for (const char* item : {"Intro", "Title", "SubTitle", "SubTitle2", "KeyAndMeters", "WordsByAndMusicBy",
-                                     "Expression"})
-                lines << QString::fromLatin1(item) + QStringLiteral(" = ");
+            TrecNvx4SectionTitleItem item;
+            for (int32_t i = 0; i < SectionTitleTextItemCount; ++i) {
+                item.InitializeToText(static_cast<TNvx4SectionTitleItemType>(i), QString());
+                lines << item.ToABCText();
+            }
         } else if (section == astVoice) {
             lines << QStringLiteral(" $ ");
         }

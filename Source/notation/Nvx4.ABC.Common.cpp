@@ -880,6 +880,12 @@ QString ABC_TrimLines(const QString& Text)
     return lines.join(u'\r');
 }
 
+QString ABC_TrimBlanks(const QString& Text)
+{
+    const TQkRange trimmed = ABC_TrimRange(Text, TQkRange::Create(0, static_cast<int32_t>(Text.size())));
+    return trimmed.Length > 0 ? Text.mid(trimmed.StartIndex, trimmed.Length) : QString();
+}
+
 QString ABC_ResetControlOptionsAWCoef(const QString& Text)
 {
     QString s = Text;

@@ -7,6 +7,7 @@
 #include "Nvx4.ABC.MeterAndKey.h"
 #include "Nvx4.ABC.SymbolBarline.h"
 #include "Nvx4.ABC.SymbolNote.h"
+#include "Nvx4.ABC.SymbolText.h"
 #include "Nvx4.ABC.ValueWriters.h"
 #include "Nvx4.Basic.AppOptions.h"
 
@@ -146,6 +147,7 @@ static const std::vector<TNvx4BasicSymbolReader>& BasicSymbolReaders()
                                                                   ABC_ParseBasicSymbol_Note,
                                                                   ABC_ParseBasicSymbol_Barline,
                                                                   ABC_ParseBasicSymbol_AccompMarker,
+                                                                  ABC_ParseBasicSymbol_Text,
                                                                   ABC_ParseBasicSymbol_Return};
     return readers;
 }

@@ -4,6 +4,7 @@
 #include "Nvx4.Symbol.Meter.h"
 #include "Nvx4.Symbol.Note.h"
 #include "Nvx4.Symbol.Return.h"
+#include "Nvx4.Symbol.Text.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr TBasicSymbolKind BasicSymbolKinds[] = {
     {pitAccompMarker, CreateBasicSymbolOf<TrecNvx4ABCParseInfo_AccompMarker, ABC_CreateSymbol_AccompMarker>},
     {pitReturn, CreateBasicSymbolOf<TrecNvx4ABCParseInfo_Return, ABC_CreateSymbol_Return>},
     {pitMeter, CreateBasicSymbolOf<TrecNvx4ABCParseInfo_Meter, ABC_CreateSymbol_Meter>},
-    {pitText, nullptr},
+    {pitText, CreateBasicSymbolOf<TrecNvx4ABCParseInfo_Text, ABC_CreateSymbol_Text>},
 };
 
 const TBasicSymbolKind* FindBasicSymbolKind(TNvx4ABCParseInfoType AType)

@@ -10,6 +10,5 @@
 // Whether records of this kind are basic symbols of a voice.
 bool ABC_IsBasicSymbolParseInfoType(TNvx4ABCParseInfoType AType);
 // The symbol of a voice record, made by its kind's factory and not yet
-// updated; nullptr for a record of another kind and for a quoted text,
-// whose symbol kind does not exist yet.
+// updated; nullptr for a record of another kind.
 PNvx4Symbol ABC_CreateSymbol_BasicSymbol(const TrecNvx4ABCParseInfo_BasicSymbol& AInfo);

@@ -423,42 +423,6 @@ TEST(SimpleBufferQueryTest, LocationsNameBasicSymbols)
     }
 }
 
-// A symbol of any kind that draws and measures one rectangle.
-struct TrecTestBox {
-    TGPRectF Box;
-};
-
-template <TNvx4SymbolType AType>
-class TTestBoxSymbol : public TNvx4SymbolOf<TrecTestBox, AType> {
-public:
-    explicit TTestBoxSymbol(const TGPRectF& ABox)
-    {
-        this->SymbolRec.Box = ABox;
-        this->Create(nullptr);
-        this->Update(true);
-    }
-
-protected:
-    void CalcBounds(TGPRectF& ABounds) override { ABounds = this->SymbolRec.Box; }
-    void CreateElements() override
-    {
-        IGPGraphicsPath path = TGPGraphicsPath::Create();
-        path->AddRectangle(this->SymbolRec.Box);
-        this->AddElement_FillPath(path);
-    }
-};
-
-template <TNvx4SymbolType AType>
-TrecNvx4AttachBufferItem BoxEntry(int32_t ASource, int32_t ASource2, const TGPRectF& ABox, const TGPPointF& AOffset)
-{
-    TrecNvx4AttachBufferItem item;
-    item.Symbol = std::make_unique<TTestBoxSymbol<AType>>(ABox);
-    item.SourceIndex = ASource;
-    item.SourceIndex2 = ASource2;
-    item.AttachOffset = AOffset;
-    return item;
-}
-
 TEST(SimpleBufferQueryTest, AttachedSymbolsJoinTheirBasicSymbolsLists)
 {
     TCompiledScore score(VoiceDoc("1 2 3"));
