@@ -183,11 +183,8 @@ struct TrecDoReMiOperationInfo {
 };
 
 // ---------------------------------------------------------------------------
-// Edit kinds and in-place spacing actions
+// In-place spacing actions
 // ---------------------------------------------------------------------------
-
-// What a single-symbol planner does with the symbol's text.
-enum TNvx4SymbolEditType : uint8_t { setAdd, setChange, setRemove };
 
 // The in-place changes of a symbol's advance-width coefficient.
 enum TNvx4InlineChangeAction_AWCoef : uint8_t {

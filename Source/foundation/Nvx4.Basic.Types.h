@@ -270,3 +270,6 @@ struct TNvx4AttachmentsOcupyTypes {
     constexpr bool IsEmpty() const { return Bits == 0; }
     bool operator==(const TNvx4AttachmentsOcupyTypes&) const = default;
 };
+
+// What an edit does to one symbol or item.
+enum TNvx4SymbolEditType : uint8_t { setAdd, setChange, setRemove };

@@ -2,6 +2,7 @@
 
 #include "DrawingGlobalsScope.h"
 #include "MyUtils.Format.h"
+#include "MyUtils.Math.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.Symbol.Note.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -334,6 +336,15 @@ TEST_F(AttachBranchPlannersTest, PitchesDigitsAccidentalsAndDrums)
     ASSERT_TRUE(data.CanChangeNoteToDrum(1, QString::fromUtf8("中"), false, item));
     EXPECT_EQ(Apply(data, item), QString::fromUtf8("#1' X中_ [13] 0 X"));
 
+    TrecNvx4Pitch five;
+    five.Initialize_ToNormalPitch(Digit5, 0, ssNone);
+    ASSERT_TRUE(data.CanChangeNote_Pitch(2, five, item));
+    EXPECT_EQ(Apply(data, item), "#1' 2_ 5 0 X"); // a chord made one pitch
+    ASSERT_TRUE(data.CanChangeNote_Pitches(1, TNvx4PitchArray{five, five}, item));
+    EXPECT_EQ(Apply(data, item), "#1' [55]_ [13] 0 X");
+    EXPECT_FALSE(data.CanChangeNote_Pitches(1, TNvx4PitchArray{}, item)); // a note keeps a pitch
+    EXPECT_TRUE(item.IsInvalid());
+
     TNvx4ABCTextReplaceItems items;
     // "/" keeps the first note, "0" rests the second, the chord becomes 中.
     ASSERT_TRUE(data.CanConvertNoteToDrum_Range(TQkRange::Create(0, 5), QString::fromUtf8("/0中"), items));
@@ -460,6 +471,38 @@ TEST_F(AttachBranchPlannersTest, ArcsToggleAndDelete)
     EXPECT_FALSE(data.CanToggleArc_Range(TQkRange::Create2(1, 3), false, items)); // would cross
 }
 
+TEST_F(AttachBranchPlannersTest, ArcMarksSharingANoteAreTakenByDepth)
+{
+    // Toggling an arc that is there removes its own two marks, not those of
+    // another arc that starts or ends at the same note.
+    struct TCase {
+        const char* Voice;
+        int32_t Start, End;
+        const char* Expected;
+    } cases[] = {
+        {"{(3}(1 2) 3) 4", 0, 1, "{(3}1 2 3) 4"},
+        {"{(3}(1 2) 3) 4", 0, 2, "(1 2) 3 4"},
+        {"({(3}1 2) 3) 4", 0, 1, "(1 2 3) 4"},
+        {"({(3}1 2) 3) 4", 0, 2, "{(3}1 2) 3 4"},
+        {"(1 {(2}2 3)) 4", 1, 2, "(1 2 3) 4"},
+        {"(1 {(2}2 3)) 4", 0, 2, "1 {(2}2 3) 4"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Voice << " " << c.Start << ".." << c.End);
+        const TrecNvx4AttachBranchData data = Build(c.Voice);
+        ASSERT_GE(data.ArcInfoArray_BasicIndexOf(c.Start, c.End), 0);
+        TNvx4ABCTextReplaceItems items;
+        ASSERT_TRUE(data.CanToggleArc_Range(TQkRange::Create2(c.Start, c.End), false, items));
+        EXPECT_EQ(items.size(), 2u);
+        const QString text = Apply(data, items);
+        EXPECT_EQ(text, QString::fromUtf8(c.Expected));
+        // The other arc is still there, and this one is gone.
+        const TrecNvx4AttachBranchData after = Build(text.toUtf8().constData());
+        EXPECT_EQ(after.ArcInfoArray.size(), 1u);
+        EXPECT_LT(after.ArcInfoArray_BasicIndexOf(c.Start, c.End), 0);
+    }
+}
+
 // ===========================================================================
 // Control options and spacing
 // ===========================================================================
@@ -534,6 +577,48 @@ TEST_F(AttachBranchPlannersTest, AWCoefActions)
     EXPECT_FALSE(data.CanUnlockAWCoef_Range(TQkRange::Create(1, 5), items));
 }
 
+TEST_F(AttachBranchPlannersTest, GridActionsPutTheNextSymbolOnTheGrid)
+{
+    const TrecNvx4AttachBranchData data = Build("1 2 3");
+    const float step = GetAWGridStep();
+    ASSERT_GT(step, 0);
+    const float digitWidth = data.Basic_GetSymbol(0)->GetDigitSize().Width;
+    ASSERT_NEAR(digitWidth, GetNormalDigitSize().Width, Eps);
+    const float x0 = data.Basic_GetSymbolPos(0).X;
+    const float x1 = data.Basic_GetSymbolPos(1).X;
+    const float current = data.Basic_GetAWCoef_2(0);
+
+    struct TCase {
+        const char* Name;
+        TNvx4InlineChangeAction_AWCoef Action;
+        float ExpectedX1; // where the next symbol lands
+    } cases[] = {
+        {"next grid line", nicaAWCoef_SetToNextGrid, NextGridEps(0.01f, step, x1)},
+        {"previous grid line", nicaAWCoef_SetToPrevGrid, PrevGridEps(0.01f, step, x1)},
+        {"a small step on", nicaAWCoef_Increase_Small, x1 + step / 5},
+        {"a large step back", nicaAWCoef_Decrease_Large, x1 - step},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TrecNvx4ABCTextReplaceItem item;
+        ASSERT_TRUE(data.CanChangeAWCoef(0, c.Action, 0, item));
+        const TrecNvx4AttachBranchData after = Build(Apply(data, item).toUtf8().constData());
+        EXPECT_NEAR(after.Basic_GetSymbolPos(0).X, x0, 2e-3f);
+        EXPECT_NEAR(after.Basic_GetSymbolPos(1).X, c.ExpectedX1, 2e-3f);
+        EXPECT_NE(after.Basic_GetAWCoef_2(0), current);
+    }
+
+    // Both the coefficient and the right-line spacing, written as given.
+    const TrecNvx4AttachBranchData half = Build("1-- 2");
+    TRightLineSpacingCoefArray spacing{};
+    spacing[0] = 1.5f;
+    spacing[1] = 1.25f;
+    TrecNvx4ABCTextReplaceItem item;
+    ASSERT_TRUE(half.CanChangeAWCoefAndRightlineSpacingCoef(0, 4, spacing, item));
+    EXPECT_EQ(Apply(half, item), "1--{C:4.000(1.500,1.250,0,0,0,0,0)} 2");
+    EXPECT_FALSE(half.CanChangeAWCoefAndRightlineSpacingCoef(2, 4, spacing, item));
+}
+
 TEST_F(AttachBranchPlannersTest, WholeBranchZoom)
 {
     const TrecNvx4AttachBranchData data = Build("1 2 3");
@@ -595,6 +680,46 @@ TEST_F(AttachBranchPlannersTest, RightlineSpacing)
 // ===========================================================================
 // Play items
 // ===========================================================================
+
+TEST_F(AttachBranchPlannersTest, PlayItemsMergeOnlyTies)
+{
+    struct TItem {
+        float AtTime, Duration;
+    };
+    struct TCase {
+        const char* Name;
+        const char* Voice;
+        std::vector<TItem> Expected;
+    } cases[] = {
+        {"a tie from the second note to the third", "1 (2 2)", {{0, 1}, {1, 2}}},
+        {"a chain of ties", "(1 (1) 1_) 2", {{0, 2.5f}, {2.5f, 1}}},
+        {"a slur between other pitches", "(1 2) 3", {{0, 1}, {1, 1}, {2, 1}}},
+        {"a note between equal pitches", "(1 2 1)", {{0, 1}, {1, 1}, {2, 1}}},
+        {"a tuplet is no tie", "{(3}1_ 1_ 1_)", {{0, 1 / 3.0f}, {1 / 3.0f, 1 / 3.0f}, {2 / 3.0f, 1 / 3.0f}}},
+        {"barlines take no time", "| 1- | 0 |", {{0, 2}, {2, 1}}},
+        {"no note", "| |", {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TNvx5AttachBranchPlayInfoItems items = Build(c.Voice).GetPlayInfo();
+        ASSERT_EQ(items.size(), c.Expected.size());
+        for (size_t k = 0; k < items.size(); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_NEAR(items[k].AtTime, c.Expected[k].AtTime, Eps);
+            EXPECT_NEAR(items[k].Duration, c.Expected[k].Duration, Eps);
+            EXPECT_EQ(items[k].PlayMode, abpmAuto);
+        }
+    }
+
+    // A drum note is a drum in any play mode; a rest has no sounding pitch.
+    const TNvx5AttachBranchPlayInfoItems mixed = Build("X 0 1").GetPlayInfo();
+    ASSERT_EQ(mixed.size(), 3u);
+    EXPECT_TRUE(mixed[0].bDrum);
+    EXPECT_TRUE(mixed[1].bRest);
+    EXPECT_FALSE(mixed[1].bDrum || mixed[2].bDrum || mixed[2].bRest);
+    ASSERT_EQ(mixed[2].MidiNotes.size(), 1u);
+    EXPECT_EQ(mixed[2].MidiNotes[0], 60);
+}
 
 TEST_F(AttachBranchPlannersTest, TiedNotesPlayAsOne)
 {
