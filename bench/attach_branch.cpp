@@ -27,13 +27,33 @@ void GenerateBranch(int AChars, QString& AVoice, QString& ALyrics)
         ALyrics += QString::fromUtf8("{啊_} ");
 }
 
+// Default options and note styles, a music font and a measuring target for
+// the time of one benchmark; the font is freed at the end.
+class TBranchGlobals {
+public:
+    TBranchGlobals()
+    {
+        GetDocOptions().SetToDefault();
+        RebuildPureNoteStyles();
+        GMusicFont() = std::make_unique<TNvx4MusicFont>();
+        MusicFont_SetDefaultFontInfos();
+        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
+    }
+    ~TBranchGlobals()
+    {
+        FTarget.reset();
+        GMusicFont().reset();
+    }
+    TBranchGlobals(const TBranchGlobals&) = delete;
+    TBranchGlobals& operator=(const TBranchGlobals&) = delete;
+
+private:
+    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
+};
+
 void BM_BuildBranch(benchmark::State& state)
 {
-    GetDocOptions().SetToDefault();
-    RebuildPureNoteStyles();
-    GMusicFont() = std::make_unique<TNvx4MusicFont>();
-    MusicFont_SetDefaultFontInfos();
-    TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
+    TBranchGlobals globals;
     QString voice;
     QString lyrics;
     GenerateBranch(static_cast<int>(state.range(0)), voice, lyrics);
@@ -45,7 +65,6 @@ void BM_BuildBranch(benchmark::State& state)
         benchmark::DoNotOptimize(data.GetPathes(bounds, false).size());
         symbols = data.Basic_GetCount();
     }
-    GMusicFont().reset();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * symbols);
     state.counters["symbols"] = symbols;
 }
@@ -54,11 +73,7 @@ void BM_BuildBranch(benchmark::State& state)
 // stays linear in the branch's size.
 void BM_BranchPlayInfo(benchmark::State& state)
 {
-    GetDocOptions().SetToDefault();
-    RebuildPureNoteStyles();
-    GMusicFont() = std::make_unique<TNvx4MusicFont>();
-    MusicFont_SetDefaultFontInfos();
-    TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
+    TBranchGlobals globals;
     QString voice;
     while (voice.size() < state.range(0) - 10)
         voice += QStringLiteral("(3_ 3_) ");
@@ -66,7 +81,6 @@ void BM_BranchPlayInfo(benchmark::State& state)
     data.BuildFromABCText(voice, QString());
     for (auto _ : state)
         benchmark::DoNotOptimize(data.GetPlayInfo().size());
-    GMusicFont().reset();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * data.Basic_GetCount());
     state.counters["symbols"] = data.Basic_GetCount();
 }

@@ -99,6 +99,28 @@ bool MakeItem(const TQkRange& ARange, const QString& AText, TrecNvx4ABCTextRepla
 // The position just after a range (its start for an empty one).
 int32_t PosAfter(const TQkRange& ARange) { return ARange.StartIndex + ARange.Length; }
 
+// The note's duration stepped by AStep, written over its duration token.
+bool ChangeNoteDuration(const TrecNvx4AttachBranchData& AData, int32_t ANote, void (*AStep)(TNvx4Duration&),
+                        TrecNvx4ABCTextReplaceItem& AItem)
+{
+    AItem.SetToInvalid();
+    if (!AData.Basic_IsNote(ANote))
+        return false;
+    TNvx4Duration duration = AData.Basic_GetSymbol(ANote)->GetDuration();
+    AStep(duration);
+    return AData.CanChangeNote_SetDuration(ANote, duration, AItem);
+}
+
+// The control options of a symbol that has them, to be changed and
+// written back; false for no symbol or a kind without them.
+bool CopyControlOptions(const TNvx4Symbol* ASymbol, TrecNvx4SymbolControlOptions& AOptions)
+{
+    if (!ASymbol || !ASymbol->GetControlOptionsPtr())
+        return false;
+    AOptions = *ASymbol->GetControlOptionsPtr();
+    return true;
+}
+
 // Collects the items of a planner run over several symbols: only those
 // that change something.
 class TItemCollector {
@@ -294,32 +316,17 @@ bool TrecNvx4AttachBranchData::CanChangeNote_SetDuration(int32_t ANote, TNvx4Dur
 
 bool TrecNvx4AttachBranchData::CanChangeNote_ToggleRightDot(int32_t ANote, TrecNvx4ABCTextReplaceItem& AItem) const
 {
-    AItem.SetToInvalid();
-    if (!Basic_IsNote(ANote))
-        return false;
-    TNvx4Duration duration = Buf_Basic[ANote]->GetDuration();
-    Duration_ToggleRightDot(duration);
-    return CanChangeNote_SetDuration(ANote, duration, AItem);
+    return ChangeNoteDuration(*this, ANote, Duration_ToggleRightDot, AItem);
 }
 
 bool TrecNvx4AttachBranchData::CanChangeNote_ToggleRightline(int32_t ANote, TrecNvx4ABCTextReplaceItem& AItem) const
 {
-    AItem.SetToInvalid();
-    if (!Basic_IsNote(ANote))
-        return false;
-    TNvx4Duration duration = Buf_Basic[ANote]->GetDuration();
-    Duration_ToggleRightline(duration);
-    return CanChangeNote_SetDuration(ANote, duration, AItem);
+    return ChangeNoteDuration(*this, ANote, Duration_ToggleRightline, AItem);
 }
 
 bool TrecNvx4AttachBranchData::CanChangeNote_ToggleUnderline(int32_t ANote, TrecNvx4ABCTextReplaceItem& AItem) const
 {
-    AItem.SetToInvalid();
-    if (!Basic_IsNote(ANote))
-        return false;
-    TNvx4Duration duration = Buf_Basic[ANote]->GetDuration();
-    Duration_ToggleUnderline(duration);
-    return CanChangeNote_SetDuration(ANote, duration, AItem);
+    return ChangeNoteDuration(*this, ANote, Duration_ToggleUnderline, AItem);
 }
 
 bool TrecNvx4AttachBranchData::CanSetUnderline_Range(const TQkRange& ABasicIndexRange, int32_t Count,
@@ -733,10 +740,9 @@ bool TrecNvx4AttachBranchData::CanChangeHideLevel(int32_t ABasicIndex, TNvx4Symb
                                                   TrecNvx4ABCTextReplaceItem& AItem) const
 {
     AItem.SetToInvalid();
-    const TNvx4Symbol* symbol = Basic_GetSymbol(ABasicIndex);
-    if (!symbol || !symbol->GetControlOptionsPtr())
+    TrecNvx4SymbolControlOptions options;
+    if (!CopyControlOptions(Basic_GetSymbol(ABasicIndex), options))
         return false;
-    TrecNvx4SymbolControlOptions options = *symbol->GetControlOptionsPtr();
     options.SetHideLevel(AHideLevel);
     return CanChangeControlOptions(ABasicIndex, options, AItem);
 }
@@ -796,7 +802,8 @@ bool TrecNvx4AttachBranchData::CanChangeAWCoef(int32_t ABasicIndex, TNvx4InlineC
 {
     AItem.SetToInvalid();
     const TNvx4Symbol* symbol = Basic_GetSymbol(ABasicIndex);
-    if (!symbol || !symbol->GetControlOptionsPtr())
+    TrecNvx4SymbolControlOptions options;
+    if (!CopyControlOptions(symbol, options))
         return false;
     const float current = Basic_GetAWCoef_2(ABasicIndex);
     float value = 0;
@@ -832,7 +839,6 @@ bool TrecNvx4AttachBranchData::CanChangeAWCoef(int32_t ABasicIndex, TNvx4InlineC
     }
     if (AAction != nicaAWCoef_Unlock)
         value = std::max(value, MinAWCoef);
-    TrecNvx4SymbolControlOptions options = *symbol->GetControlOptionsPtr();
     options.AWCoef.ChangeAWCoef(value);
     return CanChangeControlOptions(ABasicIndex, options, AItem);
 }
@@ -841,10 +847,9 @@ bool TrecNvx4AttachBranchData::CanChangeAWCoef(int32_t ABasicIndex, float NewVal
                                                TrecNvx4ABCTextReplaceItem& AItem) const
 {
     AItem.SetToInvalid();
-    const TNvx4Symbol* symbol = Basic_GetSymbol(ABasicIndex);
-    if (!symbol || !symbol->GetControlOptionsPtr())
+    TrecNvx4SymbolControlOptions options;
+    if (!CopyControlOptions(Basic_GetSymbol(ABasicIndex), options))
         return false;
-    TrecNvx4SymbolControlOptions options = *symbol->GetControlOptionsPtr();
     options.AWCoef.AWCoef = NewValue;
     return CanChangeControlOptions(ABasicIndex, options, AItem);
 }
@@ -854,10 +859,9 @@ bool TrecNvx4AttachBranchData::CanChangeAWCoefAndRightlineSpacingCoef(
     TrecNvx4ABCTextReplaceItem& AItem) const
 {
     AItem.SetToInvalid();
-    const TNvx4Symbol* symbol = Basic_GetSymbol(ABasicIndex);
-    if (!symbol || !symbol->GetControlOptionsPtr())
+    TrecNvx4SymbolControlOptions options;
+    if (!CopyControlOptions(Basic_GetSymbol(ABasicIndex), options))
         return false;
-    TrecNvx4SymbolControlOptions options = *symbol->GetControlOptionsPtr();
     options.AWCoef.AWCoef = NewValue_AWCoef;
     options.AWCoef.RightLineSpacingCoefArray = NewValue_RightlineSpacingCoef;
     return CanChangeControlOptions(ABasicIndex, options, AItem);
@@ -899,10 +903,9 @@ bool TrecNvx4AttachBranchData::CanUnlockAWCoef(int32_t ABasicIndex, bool bUnlock
                                                TrecNvx4ABCTextReplaceItem& AItem) const
 {
     AItem.SetToInvalid();
-    const TNvx4Symbol* symbol = Basic_GetSymbol(ABasicIndex);
-    if (!symbol || !symbol->GetControlOptionsPtr())
+    TrecNvx4SymbolControlOptions options;
+    if (!CopyControlOptions(Basic_GetSymbol(ABasicIndex), options))
         return false;
-    TrecNvx4SymbolControlOptions options = *symbol->GetControlOptionsPtr();
     options.AWCoef.InitializeToAuto();
     if (bUnlockRightlineSpacing)
         options.AWCoef.UnlockRightLineSpacing();

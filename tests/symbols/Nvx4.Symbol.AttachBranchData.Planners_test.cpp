@@ -33,6 +33,13 @@ protected:
         data.BuildFromABCText(QString::fromUtf8(AVoice), QString());
         return data;
     }
+    // A plain pitch of the digit, with no accidental.
+    static TrecNvx4Pitch Pitch(TNvx4Digit ADigit, int32_t AOctave = 0)
+    {
+        TrecNvx4Pitch pitch;
+        pitch.Initialize_ToNormalPitch(ADigit, AOctave, ssNone);
+        return pitch;
+    }
     static QString Apply(const TrecNvx4AttachBranchData& AData, const TNvx4ABCTextReplaceItems& AItems)
     {
         return ABCTextReplaceItems_ApplyToText(AData.ABCText_Voice, AItems);
@@ -252,10 +259,8 @@ TEST_F(AttachBranchPlannersTest, DurationsAndUnderlines)
 TEST_F(AttachBranchPlannersTest, ChordPitches)
 {
     const TrecNvx4AttachBranchData data = Build("1 [35] X");
-    TrecNvx4Pitch three;
-    three.Initialize_ToNormalPitch(Digit3, 0, ssNone);
-    TrecNvx4Pitch one;
-    one.Initialize_ToNormalPitch(Digit1, 0, ssNone);
+    const TrecNvx4Pitch three = Pitch(Digit3);
+    const TrecNvx4Pitch one = Pitch(Digit1);
     TrecNvx4ABCTextReplaceItem item;
     ASSERT_TRUE(data.CanChangeNote_AddOrRemoveChordPitch_FromEditPos(0, three, item));
     EXPECT_EQ(Apply(data, item), "[13] [35] X");
@@ -267,18 +272,15 @@ TEST_F(AttachBranchPlannersTest, ChordPitches)
 
     const TrecNvx4AttachBranchData full = Build("[1234567'1'']");
     ASSERT_EQ(Symbol_As<TNvx4SymbolNote>(full.Basic_GetSymbol(0))->GetPitches().size(), 8u);
-    TrecNvx4Pitch high;
-    high.Initialize_ToNormalPitch(Digit2, 2, ssNone);
+    const TrecNvx4Pitch high = Pitch(Digit2, 2);
     EXPECT_FALSE(full.CanChangeNote_AddOrRemoveChordPitch_FromEditPos(0, high, item)); // a ninth
 }
 
 TEST_F(AttachBranchPlannersTest, GracePitches)
 {
     const TrecNvx4AttachBranchData data = Build("{12}3 4");
-    TrecNvx4Pitch two;
-    two.Initialize_ToNormalPitch(Digit2, 0, ssNone);
-    TrecNvx4Pitch five;
-    five.Initialize_ToNormalPitch(Digit5, 0, ssNone);
+    const TrecNvx4Pitch two = Pitch(Digit2);
+    const TrecNvx4Pitch five = Pitch(Digit5);
     TrecNvx4ABCTextReplaceItem item;
     ASSERT_TRUE(data.CanChangeNote_AddOrRemoveGracePitch_FromEditPos(0, two, item));
     EXPECT_EQ(Apply(data, item), "{1}3 4");
@@ -336,8 +338,7 @@ TEST_F(AttachBranchPlannersTest, PitchesDigitsAccidentalsAndDrums)
     ASSERT_TRUE(data.CanChangeNoteToDrum(1, QString::fromUtf8("中"), false, item));
     EXPECT_EQ(Apply(data, item), QString::fromUtf8("#1' X中_ [13] 0 X"));
 
-    TrecNvx4Pitch five;
-    five.Initialize_ToNormalPitch(Digit5, 0, ssNone);
+    const TrecNvx4Pitch five = Pitch(Digit5);
     ASSERT_TRUE(data.CanChangeNote_Pitch(2, five, item));
     EXPECT_EQ(Apply(data, item), "#1' 2_ 5 0 X"); // a chord made one pitch
     ASSERT_TRUE(data.CanChangeNote_Pitches(1, TNvx4PitchArray{five, five}, item));
