@@ -9,6 +9,7 @@
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.PureNoteStyle.h"
+#include "Nvx4.Symbol.AttachBranch.h"
 #include "Nvx4.Symbol.AttachExtend.h"
 #include "Nvx4.Symbol.AttachFangZi.h"
 #include "Nvx4.Symbol.AttachText.h"
@@ -71,6 +72,7 @@ PNvx4Symbol AttachmentsItem_CreateSymbol(const TrecNvx4SectiontItemWithParseInfo
     case satitText: return std::make_unique<TNvx4SymbolAttachText>(&value.Text);
     case satitFangZi: return std::make_unique<TNvx4SymbolAttachFangZi>(&value.FangZi);
     case satitExtend: return std::make_unique<TNvx4SymbolAttachExtend>(&value.Extend);
+    case satitBranch: return std::make_unique<TNvx4SymbolAttachBranch>(TrecNvx4SymbolAttachBranch(value.Branch));
     default: return nullptr;
     }
 }

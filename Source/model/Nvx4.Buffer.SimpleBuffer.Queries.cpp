@@ -11,6 +11,7 @@
 #include "MyUtils.Math.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Symbol.AttachBranch.h"
 #include "Nvx4.Symbol.AttachExtend.h"
 #include "Nvx4.Symbol.AttachFangZi.h"
 #include "Nvx4.Symbol.AttachText.h"
@@ -73,6 +74,8 @@ TOcupySides AttachmentsSymbol_GetOcupySides(const TNvx4Symbol& ASymbol)
         ocupy = bracket->GetOcupy();
     else if (const auto* extend = Symbol_As<TNvx4SymbolAttachExtend>(&ASymbol))
         ocupy = extend->GetOcupy();
+    else if (const auto* branch = Symbol_As<TNvx4SymbolAttachBranch>(&ASymbol))
+        ocupy = branch->GetOcupy();
     return {ocupy.Contains(atotUp), ocupy.Contains(atotDown), ocupy.Contains(atotLeft), ocupy.Contains(atotRight)};
 }
 

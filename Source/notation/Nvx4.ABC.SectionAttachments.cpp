@@ -4,6 +4,7 @@
 #include "Nvx4.ABC.Common.h"
 #include "Nvx4.ABC.Keywords.h"
 #include "Nvx4.ABC.ParamReader.h"
+#include "Nvx4.ABC.SymbolNote.h"
 #include "Nvx4.ABC.SymbolText.h"
 #include "Nvx4.ABC.ValueWriters.h"
 
@@ -89,6 +90,40 @@ bool ReadExtendItem(const QString& Text, const TRangeArray& AParams,
                     AEndIndex);
 }
 
+bool ReadBranchItem(const QString& Text, const TRangeArray& AParams,
+                    TrecNvx4SectiontItemWithParseInfo_Attachments& AItem, int32_t& AEndIndex)
+{
+    return ReadKind(ABC_Parse_AttachBranch, &TrecNvx4SectionItem_Attachments::Branch, Text, AParams, AItem,
+                    AEndIndex);
+}
+
+// An integer from AMin to AMax filling the whole parameter.
+bool IntegerIn(const QString& text, TNvx4ABCParamReader& p, int32_t i, int32_t AMin, int32_t AMax, int32_t& AValue)
+{
+    int32_t v = 0;
+    int32_t end = -1;
+    if (!p.Has(i) || !ABC_ParseInteger(text, p.At(i), v, end) || end != p.At(i).GetEndIndex() || v < AMin ||
+        v > AMax)
+        return false;
+    AValue = v;
+    p.Took(i, ttGeneral);
+    return true;
+}
+
+// The inside of a brace group filling the whole parameter (nesting counted).
+bool BraceGroup(const QString& text, TNvx4ABCParamReader& p, int32_t i, TNvx4ABCTokenType AToken, QString& AInside)
+{
+    if (!p.Has(i))
+        return false;
+    const TQkRange& range = p.At(i);
+    if (text[range.StartIndex] != u'{' ||
+        ABC_FindMatchingClose(text, range, QStringLiteral("{"), QStringLiteral("}")) != range.GetEndIndex())
+        return false;
+    AInside = text.mid(range.StartIndex + 1, range.Length - 2);
+    p.Took(i, AToken);
+    return true;
+}
+
 // The reader of each kind, in kind order; the kinds whose values come with
 // their own units (arcs, dynamics, often-used marks, branches, braces) are
 // not read yet.
@@ -99,7 +134,7 @@ constexpr std::array<TKindItemReader, SectionAttachmentsItemTypeCount> KindItemR
     nullptr,        // Dynamic
     nullptr,        // Often
     ReadExtendItem, // Extend
-    nullptr,        // Branch
+    ReadBranchItem, // Branch
     nullptr,        // Brace
 }};
 
@@ -168,6 +203,12 @@ void TrecNvx4SectionItem_Attachments::SetToDefaultForExtend()
     Extend.SetToDefault();
 }
 
+void TrecNvx4SectionItem_Attachments::SetToDefaultForBranch()
+{
+    Header.SetToDefaultForBranch();
+    Branch.SetToDefault();
+}
+
 void TrecNvx4SectionItem_Attachments::SetToInvalid()
 {
     SetToDefaultForText();
@@ -200,6 +241,7 @@ QString TrecNvx4SectionItem_Attachments::ValueToABCText() const
     case satitText: return Text.ToABCText();
     case satitFangZi: return FangZi.ToABCText();
     case satitExtend: return Extend.ToABCText();
+    case satitBranch: return Branch.ToABCText();
     default: return QString();
     }
 }
@@ -236,6 +278,12 @@ void TrecNvx4ABCParseInfo_AttachExtend::SetToInvalid()
     Value.SetToDefault();
 }
 
+void TrecNvx4ABCParseInfo_AttachBranch::SetToInvalid()
+{
+    Header.SetToInvalid();
+    Value.SetToDefault();
+}
+
 void TrecNvx4FormInfo_EditAttachments::SetToDefaultForAddText()
 {
     *this = TrecNvx4FormInfo_EditAttachments();
@@ -252,6 +300,12 @@ void TrecNvx4FormInfo_EditAttachments::SetToDefaultForAddExtend()
 {
     *this = TrecNvx4FormInfo_EditAttachments();
     Value.SetToDefaultForExtend();
+}
+
+void TrecNvx4FormInfo_EditAttachments::SetToDefaultForAddBranch()
+{
+    *this = TrecNvx4FormInfo_EditAttachments();
+    Value.SetToDefaultForBranch();
 }
 
 bool TrecNvx4FormInfo_EditAttachments::IsNormalTextOnly() const
@@ -387,6 +441,57 @@ bool ABC_Parse_AttachExtend(const QString& Text, const TRangeArray& Params, Trec
                               p.Boolean(4, value.bAutoColor);
                               return true;
                           });
+}
+
+bool ABC_Parse_AttachBranch(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachBranch& Info,
+                            int32_t& EndIndex)
+{
+    return ReadKindParams(
+        Text, Params, pitSectionItem_Attachments_Branch, Info, EndIndex,
+        [&](TNvx4ABCParamReader& p, TrecNvx4SymbolAttachBranchValue& value) {
+            int32_t numerator = 0, denominator = 0, beatPos = 0;
+            QString voice, lyrics;
+            if (p.Count() < 5 || !p.Boolean(0, value.bAutoAlign, ttAttachBranchAutoAlign) ||
+                !IntegerIn(Text, p, 1, 0, 99, numerator) || !IntegerIn(Text, p, 2, 0, 9, denominator) ||
+                !IntegerIn(Text, p, 3, 0, 20, beatPos) || !BraceGroup(Text, p, 4, ttAttachBranchVoice, voice) ||
+                voice.isEmpty() || voice.size() > AttachBranch_MaxTextLength)
+                return false;
+            value.InitMeter = TrecNvx4Meter{numerator, denominator};
+            value.InitBeatPos_8thCount = beatPos;
+            value.SetABCText_Voice(voice);
+            if (!BraceGroup(Text, p, 5, ttAttachBranchLyrics, lyrics))
+                return true;
+            value.SetABCText_Lyrics(lyrics);
+            p.Transform(6, value.Transform);
+            p.Ocupy(7, value.Ocupy);
+            p.Boolean(8, value.bForceUseSubStyle);
+            int32_t end = -1;
+            TNvx4NoteSubStyle subStyle = nssNormal;
+            if (p.Has(9) && ABC_ParseNoteSubStyle(Text, p.At(9), subStyle, end)) {
+                value.SubStyleToForceUse = subStyle;
+                p.Took(9, ttNoteSubStyle);
+            }
+            TNvx4FontUsage fontUsage = fuLyric;
+            if (p.Has(10) && ABC_ParseFontUsage(Text, p.At(10), fontUsage)) {
+                value.FontUsageForLyric = fontUsage;
+                p.Took(10, ttFontUsage);
+            }
+            p.Color(11, value.Color);
+            p.Boolean(12, value.bAutoColor);
+            const QString playMode = p.Has(13) ? ABC_GetTextOfRange(Text, p.At(13)) : QString();
+            if (ABC_ParseAttachBranchPlayMode(playMode, value.PlayMode))
+                p.Took(13, ttGeneral);
+            if (p.Has(14)) {
+                value.recPassIndex.FromABCText(ABC_GetTextOfRange(Text, p.At(14)));
+                p.Took(14, ttGeneral);
+            }
+            int32_t diffPass = -1;
+            if (p.Boolean(15, value.bHide) && ABC_ParseAttachBranchPlayModeDiffPass(playMode, diffPass)) {
+                value.PlayMode = abpmPlayAsMelodyDiff;
+                value.recPassIndex.SetToSinglePass(diffPass);
+            }
+            return true;
+        });
 }
 
 TNvx4TextElementType ABC_GetTextFirstElementType(const QString& AText)

@@ -16,6 +16,7 @@
 
 #include "MyUtils.GDIPlus.Types.h"
 #include "Nvx4.ABC.SectionRanges.h"
+#include "Nvx4.ABC.SymbolAttachBranchRecord.h"
 #include "Nvx4.ABC.SymbolAttachExtendRecord.h"
 #include "Nvx4.ABC.SymbolAttachFangZiRecord.h"
 #include "Nvx4.ABC.SymbolAttachTextRecord.h"
@@ -86,6 +87,7 @@ struct TrecNvx4SectionItem_Attachments {
     TrecNvx4SymbolAttachText Text;
     TrecNvx4SymbolAttachFangZi FangZi;
     TrecNvx4SymbolAttachExtend Extend;
+    TrecNvx4SymbolAttachBranchValue Branch;
 
     // ---- kinds ----
     bool IsText() const { return Header.aType == satitText; }
@@ -103,6 +105,7 @@ struct TrecNvx4SectionItem_Attachments {
     void SetToDefaultForFangZi(TNvx4AttachFangZiType AFangZiType, TNvx4LineSymbolContinueStyle AContinueStyle,
                                bool AbAutoAlign);
     void SetToDefaultForExtend();
+    void SetToDefaultForBranch();
     // The text defaults with the kind 255.
     void SetToInvalid();
 
@@ -153,6 +156,13 @@ struct TrecNvx4ABCParseInfo_AttachExtend {
     void SetToInvalid();
 };
 
+struct TrecNvx4ABCParseInfo_AttachBranch {
+    TrecNvx4ABCParseInfo_SymbolHeader Header;
+    TrecNvx4SymbolAttachBranchValue Value;
+
+    void SetToInvalid();
+};
+
 // What the attachment dialogs exchange with the editor.
 struct TrecNvx4FormInfo_EditAttachments {
     TNvx4SymbolEditType EditType = setAdd;
@@ -168,6 +178,7 @@ struct TrecNvx4FormInfo_EditAttachments {
     // A whole volta aligned automatically.
     void SetToDefaultForAddFangZi();
     void SetToDefaultForAddExtend();
+    void SetToDefaultForAddBranch();
     // False unless the value is a text whose elements are all plain text
     // (or that does not read).
     bool IsNormalTextOnly() const;
@@ -219,6 +230,16 @@ bool ABC_Parse_AttachFangZi(const QString& Text, const TRangeArray& Params, Trec
 // Extend: the item list (required, kept as written), transform, sides,
 // colour, bAutoColor.
 bool ABC_Parse_AttachExtend(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachExtend& Info,
+                            int32_t& EndIndex);
+// Branch: bAutoAlign, meter numerator 0..99, denominator 0..9, start in
+// eighths 0..20, the voice text in braces (not empty; all five required);
+// then the lyrics in braces (anything else ends the reading there,
+// successfully), transform, sides, bForceUseSubStyle, the sub style, the
+// lyric font usage, colour, bAutoColor, the play mode (its exact keyword;
+// an unknown one is left alone), the passes and bHide. With bHide present,
+// the older "PlayModeAsDiff2" and "PlayModeAsDiff3" play the melody
+// difference on the second or the third pass only.
+bool ABC_Parse_AttachBranch(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachBranch& Info,
                             int32_t& EndIndex);
 
 // The kind of the first element of a text read unquoted; stetInvalid when

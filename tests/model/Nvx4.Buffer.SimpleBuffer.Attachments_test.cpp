@@ -100,3 +100,16 @@ TEST(SimpleBufferAttachmentsTest, LineAttachmentsOfTheSection)
         EXPECT_EQ(bVert, c.bVert);
     }
 }
+
+TEST(SimpleBufferAttachmentsTest, ABranchLineBecomesABranchThatOccupiesUpAndDown)
+{
+    TCompiledScore score(ScoreDoc({".Voice", "1 2", ".Attachments", "Branch@1,2(0,-2.7) = False, 4, 4, 0, {3 4}"}));
+    const TNvx4SimpleBuffer& model = score.Model;
+    ASSERT_EQ(model.Attach_GetCount(), 1);
+    EXPECT_TRUE(model.Attach_IsAttachBranch(0));
+    EXPECT_EQ(model.Attach_GetBasicIndex(0), 1);
+    const TrecNvx4CalcInfo_AttachmentsInfoItem& claimed = model.Basic_GetSymbol(1)->CalcInfo.AttachmentsInfo.Attachments;
+    const TGPRectF note = model.Basic_GetSymbol(1)->CalcInfo.Bounds_Self.Layout;
+    ASSERT_FALSE(claimed.Bounds.Layout.IsEmptyArea());
+    EXPECT_LT(claimed.Bounds.Layout.Y, note.Y);
+}

@@ -377,3 +377,74 @@ TEST_F(SectionAttachmentsTest, CutLinesReadOrFailButWhatReadsWritesBackAsItself)
         }
     }
 }
+
+TEST_F(SectionAttachmentsTest, BranchParameters)
+{
+    struct TCase {
+        const char* Params;
+        bool bRead;
+    };
+    const TCase cases[] = {
+        {"False, 4, 4, 0, {1 2 3}", true},
+        {"True, 99, 9, 20, {1, 2}", true},   // a comma inside the voice
+        {"False, 100, 4, 0, {1 2 3}", false}, // numerator above 99
+        {"False, 4, 10, 0, {1 2 3}", false},  // denominator above 9
+        {"False, 4, 4, 21, {1 2 3}", false},  // start above 20 eighths
+        {"False, 4, 4, -1, {1 2 3}", false},
+        {"False, 4, 4, 0, {}", false},        // an empty voice
+        {"False, 4, 4, 0, 1 2 3", false},     // not a brace group
+        {"False, 4, 4, 0, {1 2 3", false},    // an open group
+        {"maybe, 4, 4, 0, {1 2 3}", false},
+        {"False, 4, 4, 0", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Params);
+        const QString line = QStringLiteral("Branch@1,1(0,-2.7) = ") + QString::fromUtf8(c.Params);
+        bool bRead = false;
+        const auto item = Read(line, bRead);
+        EXPECT_EQ(bRead, c.bRead);
+        if (bRead)
+            EXPECT_TRUE(item.Value.IsBranch());
+    }
+    // Without a lyrics group the reading ends there: what follows is not read.
+    const auto noLyrics = ReadOk("Branch@1,1(0,-2.7) = True, 3, 4, 2, {1 2 3}, words, {2.0, 2.0}, []");
+    const TrecNvx4SymbolAttachBranchValue& plain = noLyrics.Value.Branch;
+    EXPECT_TRUE(plain.bAutoAlign);
+    EXPECT_EQ(plain.InitMeter.FenZi, 3);
+    EXPECT_EQ(plain.InitBeatPos_8thCount, 2);
+    EXPECT_EQ(plain.GetABCText_Voice(), QStringLiteral("1 2 3"));
+    EXPECT_EQ(plain.GetABCText_Lyrics(), QString());
+    EXPECT_TRUE(plain.Transform.IsDefault());
+    EXPECT_EQ(plain.Ocupy, (TNvx4AttachmentsOcupyTypes{atotUp, atotDown}));
+
+    // The older melody-difference keywords with bHide present.
+    const auto diff = ReadOk("Branch@1,1(0,-2.7) = False, 4, 4, 0, {1 2}, {a b}, {}, [U], True, SubStyleZip, "
+                             "Lyric, $FF000000, False, PlayModeAsDiff3, -1, True");
+    const TrecNvx4SymbolAttachBranchValue& value = diff.Value.Branch;
+    EXPECT_EQ(value.GetABCText_Lyrics(), QStringLiteral("a b"));
+    EXPECT_EQ(value.Ocupy, (TNvx4AttachmentsOcupyTypes{atotUp}));
+    EXPECT_TRUE(value.bForceUseSubStyle);
+    EXPECT_FALSE(value.bAutoColor);
+    EXPECT_TRUE(value.bHide);
+    EXPECT_EQ(value.PlayMode, abpmPlayAsMelodyDiff);
+    EXPECT_FALSE(value.recPassIndex.Include(0));
+    EXPECT_TRUE(value.recPassIndex.Include(2));
+    EXPECT_FALSE(value.recPassIndex.Include(1));
+    // Without bHide the old keyword is not known and leaves the mode alone.
+    const auto unknown = ReadOk("Branch@1,1(0,-2.7) = False, 4, 4, 0, {1 2}, {a b}, {}, [U], True, SubStyleZip, "
+                                "Lyric, $FF000000, False, PlayModeAsDiff3, -1");
+    EXPECT_EQ(unknown.Value.Branch.PlayMode, abpmAuto);
+
+    // A written branch reads back as itself.
+    TrecNvx4SectionItem_Attachments item;
+    item.SetToDefaultForBranch();
+    item.Branch.Initialize(QStringLiteral("1 2 | 3"), QStringLiteral("a b c"), nssZip, 0.8f);
+    item.Branch.PlayMode = abpmPlayAsCh3;
+    item.Header.HorzLocation.InitializeToAbsLocate_BasicIndex(3);
+    const QString line = item.ToABCText();
+    EXPECT_TRUE(line.startsWith(QStringLiteral("Branch@@4(0.00,-2.70) = False, 4, 4, 0, {1 2 | 3}, {a b c}")));
+    bool bRead = false;
+    const auto back = Read(line, bRead);
+    ASSERT_TRUE(bRead);
+    EXPECT_EQ(back.Value.ToABCText(), line);
+}
