@@ -25,30 +25,6 @@ const std::array<TGPPointF, SectionAttachmentsItemTypeCount> DefaultOffsetCoefs{
 }};
 
 // ---------------------------------------------------------------------------
-// The parameters of one kind
-
-// Reads one kind's parameter list into its parse record: from the kind's
-// default, AReadValue(reader, value) reads the parameters and answers
-// whether the required ones read. The record changes only on success; its
-// header then covers the parameters read.
-template <typename TInfo, typename TReadValue>
-bool ReadKindParams(const QString& Text, const TRangeArray& AParams, TNvx4ABCParseInfoType AType, TInfo& AInfo,
-                    int32_t& AEndIndex, TReadValue AReadValue)
-{
-    AInfo.SetToInvalid();
-    AEndIndex = -1;
-    TInfo info;
-    info.SetToInvalid();
-    TNvx4ABCParamReader p(Text, AParams, info.Header.TokenItems);
-    if (!AReadValue(p, info.Value))
-        return false;
-    p.SetKindHeader(info.Header, AType);
-    AInfo = info;
-    AEndIndex = p.LastEnd();
-    return true;
-}
-
-// ---------------------------------------------------------------------------
 // The kinds of an item line
 
 // Reads one kind's parameters into the item: its value and its tokens.
@@ -379,7 +355,7 @@ bool ABC_Parse_AttachmentsItem(const QString& Text, const TQkRange& Range,
 bool ABC_Parse_AttachText(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachText& Info,
                           int32_t& EndIndex)
 {
-    return ReadKindParams(Text, Params, pitSectionItem_Attachments_Text, Info, EndIndex,
+    return ABC_ReadKindParams(Text, Params, pitSectionItem_Attachments_Text, Info, EndIndex,
                           [&](TNvx4ABCParamReader& p, TrecNvx4SymbolAttachText& value) {
                               TNvx4FontUsage fontUsage = fuDefault;
                               if (p.Count() < 2 || !p.Has(0) || !ABC_ParseFontUsage(Text, p.At(0), fontUsage) ||
@@ -404,7 +380,7 @@ bool ABC_Parse_AttachText(const QString& Text, const TRangeArray& Params, TrecNv
 bool ABC_Parse_AttachFangZi(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachFangZi& Info,
                             int32_t& EndIndex)
 {
-    return ReadKindParams(Text, Params, pitSectionItem_Attachments_FangZi, Info, EndIndex,
+    return ABC_ReadKindParams(Text, Params, pitSectionItem_Attachments_FangZi, Info, EndIndex,
                           [&](TNvx4ABCParamReader& p, TrecNvx4SymbolAttachFangZi& value) {
                               int32_t end = -1;
                               if (p.Count() < 3 || !p.Has(0) ||
@@ -428,7 +404,7 @@ bool ABC_Parse_AttachFangZi(const QString& Text, const TRangeArray& Params, Trec
 bool ABC_Parse_AttachExtend(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachExtend& Info,
                             int32_t& EndIndex)
 {
-    return ReadKindParams(Text, Params, pitSectionItem_Attachments_Lyric, Info, EndIndex,
+    return ABC_ReadKindParams(Text, Params, pitSectionItem_Attachments_Lyric, Info, EndIndex,
                           [&](TNvx4ABCParamReader& p, TrecNvx4SymbolAttachExtend& value) {
                               TrecNvx4AttachExtendData data;
                               if (p.Count() < 1 || !p.Has(0) || !ABC_ParseAttachExtendData(Text, p.At(0), data))
@@ -446,7 +422,7 @@ bool ABC_Parse_AttachExtend(const QString& Text, const TRangeArray& Params, Trec
 bool ABC_Parse_AttachBranch(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachBranch& Info,
                             int32_t& EndIndex)
 {
-    return ReadKindParams(
+    return ABC_ReadKindParams(
         Text, Params, pitSectionItem_Attachments_Branch, Info, EndIndex,
         [&](TNvx4ABCParamReader& p, TrecNvx4SymbolAttachBranchValue& value) {
             int32_t numerator = 0, denominator = 0, beatPos = 0;
