@@ -21,10 +21,7 @@ using TOptions = std::function<void(TrecNvx4DocOptions&)>;
 // A score compiled with the document options changed by AOptions.
 struct TScore : TCompiledScore {
     explicit TScore(const QString& AText, const TOptions& AOptions = {})
-        : TCompiledScore(AText, [AOptions](TNvx4SimpleBuffer&) {
-              if (AOptions)
-                  AOptions(GetDocOptions());
-          })
+        : TCompiledScore(AText, AOptions ? ChangeDocOptions(AOptions) : TNvx4SimpleBuffer::TRequestDocOptionsEvent())
     {
     }
 };

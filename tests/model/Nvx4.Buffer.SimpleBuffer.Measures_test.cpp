@@ -287,17 +287,24 @@ TEST(SimpleBufferMeasuresTest, APickupIsAShortFirstMeasureOfItsSong)
 
 TEST(SimpleBufferMeasuresTest, FinalMeterOfAReturnIsThatOfTheMeasureBeforeIt)
 {
-    TCompiledScore score(VoiceDoc("1 2 | 3/4 1 2 3 $ 4"));
-    TNvx4SimpleBuffer& model = score.Model;
-    ASSERT_EQ(model.Measure_GetCount(), 3);
-    model.MeasureInfoArray[0].Meter_Final = TrecNvx4Meter::Create(2, 4);
-    model.MeasureInfoArray[1].Meter_Final = TrecNvx4Meter::Create(3, 4);
-    model.MeasureInfoArray[2].Meter_Final = TrecNvx4Meter::Create(6, 8);
+    TCompiledScore score(VoiceDoc("1 2 | 3/4 1 2 3 $ 4 | 6/8 5 6 $"));
+    const TNvx4SimpleBuffer& model = score.Model;
+    ASSERT_EQ(model.Measure_GetCount(), 4);
+    // The lines carry the running meter from measure to measure.
+    const TrecNvx4Meter finals[] = {{4, 4}, {3, 4}, {3, 4}, {6, 8}};
+    for (int32_t m = 0; m < 4; ++m)
+        EXPECT_EQ(model.Measure_GetFinalMeter(m), finals[m]);
     EXPECT_EQ(model.GetFinalMeterFromBasicIndex(4, false), TrecNvx4Meter::Create(3, 4));
     EXPECT_EQ(model.GetFinalMeterFromBasicIndex(7, true), TrecNvx4Meter::Create(3, 4));
     EXPECT_EQ(model.GetFinalMeterFromBasicIndex(7, false), TrecNvx4Meter::Create(4, 4));
+    EXPECT_EQ(model.GetFinalMeterFromBasicIndex(model.Basic_GetLast(), true), TrecNvx4Meter::Create(6, 8));
     EXPECT_EQ(model.GetFinalMeterFromBasicIndex(-1, true), TrecNvx4Meter::Create(4, 4));
-    EXPECT_EQ(model.Measure_GetFinalMeter(3), TrecNvx4Meter::Create(0, 0));
+    EXPECT_EQ(model.Measure_GetFinalMeter(4), TrecNvx4Meter::Create(0, 0));
+    // Full beats follow the final meter: in 6/8 a beat is a dotted quarter.
+    const int32_t six = model.Basic_GetLast() - 1;
+    ASSERT_TRUE(model.Basic_IsNote(six));
+    EXPECT_FALSE(model.Basic_GetCalcInfoPtr(six - 1)->DV.bAtFullBeat_After);
+    EXPECT_EQ(model.GetUCDV(six), dvgiuc4thDot);
 }
 
 TEST(SimpleBufferMeasuresTest, MeterByScanTakesChangesBeforeAndInsideTheMeasureButNotOnItsClosingBarline)
