@@ -270,7 +270,8 @@ void TNvx4SimpleBuffer::ProcessABCBuffer_SectionPage() { PageBuffer_CreateAll();
 // ===========================================================================
 
 // Needs: the note styles. Writes: the basic buffer; each symbol's buffer
-// index, own bounds and text origin.
+// index, own bounds and text origin. The symbols' paths wait until they are
+// drawn.
 void TNvx4SimpleBuffer::CreateAndAddBasicSymbols()
 {
     const auto& records = FABCBuffer->Section_Voice.Buffer;
@@ -288,8 +289,7 @@ void TNvx4SimpleBuffer::CreateAndAddBasicSymbols()
         TNvx4Symbol& added = *symbol;
         const int32_t index = Basic_AddItem(std::move(symbol));
         added.CalcInfo.SymbolBufferIndex.InitializeToBasic(index);
-        added.CalcInfo.Bounds_Self.Black = added.GetBlackBox();
-        added.CalcInfo.Bounds_Self.Layout = added.GetBounds();
+        added.CalcInfo.Bounds_Self = Symbol_GetLayoutBoundsInfo(added);
         added.CalcInfo.SymbolABCTextInfo.InitializeForVoice(k);
     }
 }

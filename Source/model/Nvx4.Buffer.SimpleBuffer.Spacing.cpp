@@ -22,6 +22,12 @@ constexpr float LyricOverhangEps = 0.01f;
 // Bounds
 // ===========================================================================
 
+TrecNvx4CalcInfo_BoundsInfo Symbol_GetLayoutBoundsInfo(const TNvx4Symbol& ASymbol)
+{
+    const TGPRectF bounds = ASymbol.GetBounds();
+    return {bounds, bounds};
+}
+
 // Needs: each basic symbol's own bounds and its attached symbols' lists.
 // Writes: each basic symbol's total bounds. Whether a lyric takes up width
 // was decided when it was hung on its note (its bounds join the list only

@@ -69,7 +69,11 @@ TEST(SimpleBufferBuildTest, VoiceRecordsBecomeBasicSymbolsThatKnowWhereTheyCameF
         EXPECT_EQ(symbol->CalcInfo.SymbolABCTextInfo.aType, spwabtSectionVoice);
         EXPECT_EQ(symbol->CalcInfo.SymbolABCTextInfo.SectionVoice_BufferIndex(), i);
         EXPECT_EQ(symbol->CalcInfo.Bounds_Self.Layout, symbol->GetBounds());
-        EXPECT_EQ(symbol->CalcInfo.Bounds_Self.Black, symbol->GetBlackBox());
+        // The layout measures without paths: both rectangles are the
+        // layout bounds, and the ink drawn later stays inside them.
+        EXPECT_FALSE(symbol->GetElementsBuilt());
+        EXPECT_EQ(symbol->CalcInfo.Bounds_Self.Black, symbol->GetBounds());
+        EXPECT_TRUE(symbol->GetBounds().Contains(symbol->GetBlackBox()));
         // The layout's first step took in the total bounds.
         EXPECT_EQ(symbol->CalcInfo.Bounds_Total.Layout, symbol->GetBounds());
         EXPECT_EQ(model.GetSymbolFromSymbolBufferIndex(symbol->CalcInfo.SymbolBufferIndex), symbol);
