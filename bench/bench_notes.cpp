@@ -1,6 +1,7 @@
 // area: symbols
 // Reading the notes of a voice into parse-info records, as every compile
-// does, and creating their symbols with their drawing elements from them.
+// does, and creating their symbols from them; then drawing them once, which
+// builds their drawing elements.
 #include "BenchMain.h"
 #include "BenchScores.h"
 #include "Nvx4.ABC.Buffer.h"
@@ -73,34 +74,74 @@ void BM_ReadNotesOnly(benchmark::State& state)
 }
 
 // A compile's first steps for the notes: the document scanned into records,
-// then every note's symbol created from its record and updated (its seven
-// drawing elements built on a measuring target, as the model does).
+// then every note's symbol created from its record and updated on a
+// measuring target, as the model does (its bounds; its drawing elements
+// wait until it is drawn).
+// The default options and note styles, the music font and a measuring
+// target, as a compile has them; the font goes with the scope.
+struct TNoteSymbolsScope {
+    TNoteSymbolsScope()
+    {
+        GetDocOptions().SetToDefault();
+        RebuildPureNoteStyles();
+        GMusicFont() = std::make_unique<TNvx4MusicFont>();
+        MusicFont_SetDefaultFontInfos();
+        Target = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
+    }
+    ~TNoteSymbolsScope()
+    {
+        Target.reset();
+        GMusicFont().reset();
+    }
+    std::unique_ptr<TNvx4DestGraphicsScope> Target;
+};
+
+// ASymbols := the updated symbols of the buffer's notes.
+void CreateNoteSymbols(const TNvx4ABCBuffer& ABuffer, std::vector<PNvx4SymbolNote>& ASymbols)
+{
+    ASymbols.clear();
+    for (const auto& record : ABuffer.Section_Voice.Buffer) {
+        if (record->Header.aType != pitNote)
+            continue;
+        ASymbols.push_back(ABC_CreateSymbol_Note(static_cast<const TrecNvx4ABCParseInfo_Note&>(*record)));
+        ASymbols.back()->Update(true);
+    }
+}
+
 void BM_ScanNotesAndCreateSymbols(benchmark::State& state)
 {
     const int notes = static_cast<int>(state.range(0));
     const QString text = GenerateNotes(notes);
-    GetDocOptions().SetToDefault();
-    RebuildPureNoteStyles();
-    GMusicFont() = std::make_unique<TNvx4MusicFont>();
-    MusicFont_SetDefaultFontInfos();
-    TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
+    const TNoteSymbolsScope scope;
     std::vector<PNvx4SymbolNote> symbols;
     symbols.reserve(static_cast<size_t>(notes));
     for (auto _ : state) {
-        symbols.clear();
         TNvx4ABCBuffer buffer(text);
-        for (const auto& record : buffer.Section_Voice.Buffer) {
-            if (record->Header.aType != pitNote)
-                continue;
-            symbols.push_back(ABC_CreateSymbol_Note(static_cast<const TrecNvx4ABCParseInfo_Note&>(*record)));
-            symbols.back()->Update(true);
-        }
+        CreateNoteSymbols(buffer, symbols);
         benchmark::DoNotOptimize(symbols.data());
     }
     if (static_cast<int>(symbols.size()) != notes)
         state.SkipWithError("not every note became a symbol");
     symbols.clear();
-    GMusicFont().reset();
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * notes);
+}
+
+// The first drawing of created notes: each builds its seven drawing
+// elements on the way (the part of a symbol the compile leaves for later).
+void BM_BuildNoteElements(benchmark::State& state)
+{
+    const int notes = static_cast<int>(state.range(0));
+    const TNoteSymbolsScope scope;
+    const TNvx4ABCBuffer buffer(GenerateNotes(notes));
+    std::vector<PNvx4SymbolNote> symbols;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CreateNoteSymbols(buffer, symbols);
+        state.ResumeTiming();
+        for (const PNvx4SymbolNote& symbol : symbols)
+            benchmark::DoNotOptimize(symbol->GetBlackBox());
+    }
+    symbols.clear();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * notes);
 }
 
@@ -111,5 +152,6 @@ void BM_ScanNotesAndCreateSymbols(benchmark::State& state)
 BENCHMARK(BM_ScanNotes)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadNotesOnly)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanNotesAndCreateSymbols)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildNoteElements)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return RunBenchmarksWithGui(argc, argv); }

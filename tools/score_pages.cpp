@@ -7,7 +7,8 @@
 // "1 2 {DunYin}3 4". Prints the timing marks of the compile and the number
 // of symbols of each kind, and draws every symbol where the build put it:
 // one picture per laid-out page (page-1.png, page-2.png ...) with the title
-// block, the basic symbols of the page and what hangs on them. Symbols on no
+// block, the page's own symbols (page title blocks, memos), its basic
+// symbols and what hangs on them. Symbols on no
 // page go to unplaced.png: the basic symbols side by side in text order,
 // each with its attached symbols at their offsets, then the page symbols.
 
@@ -139,6 +140,8 @@ bool DrawPages(TNvx4SimpleBuffer& AModel, const QDir& AOutDir)
             for (const auto& group : AModel.TitleBlockPathes)
                 for (const IGPGraphicsPath& path : group)
                     TQkGDIPlusPath::PathFill(picture.Graphics, path, aclBlack, true);
+        for (int32_t k : AModel.PageBuffer_GetAllPageSymbolsAtPage(p))
+            AModel.PageBuffer[k]->Draw(picture.Graphics, 1, 1);
         const TQkRange range = AModel.PageInfoArray[p].BasicIndexRange;
         for (int32_t i = range.StartIndex; i <= range.GetEndIndex() && AModel.Basic_CheckIndex(i); ++i) {
             AModel.Basic_GetSymbol(i)->Draw(picture.Graphics, 1, 1);

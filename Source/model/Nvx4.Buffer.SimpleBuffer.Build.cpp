@@ -5,6 +5,7 @@
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
 #include "MyUtils.FineTimer.h"
+#include "MyUtils.Heap.h"
 #include "Nvx4.ABC.SymbolNote.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
@@ -88,6 +89,9 @@ std::shared_ptr<const TNvx4DVGroupItems> DVGroupItems_GetCurrent() { return DVGr
 TNvx4SimpleBuffer::TNvx4SimpleBuffer(TNvx4ABCBuffer& AABCBuffer, TRequestDocOptionsEvent AEventHandler_RequestHMIDocOptions)
     : FABCBuffer(&AABCBuffer), FEventHandler_RequestHMIDocOptions(std::move(AEventHandler_RequestHMIDocOptions))
 {
+    // Each compile frees the model before it: its memory is to serve the
+    // next one rather than go back to the system.
+    Heap_KeepFreedMemoryForReuse();
     FDVGroupItems =
         DVGroupItems_GetShared(false, GetApplicationOptions().General.KeyDefine.bUseOldToggleDVGroupOrder);
     DVGroupSlot() = {FDVGroupItems, this};
@@ -281,7 +285,8 @@ void TNvx4SimpleBuffer::ProcessABCBuffer_SectionPage() { PageBuffer_CreateAll();
 // ===========================================================================
 
 // Needs: the note styles. Writes: the basic buffer; each symbol's buffer
-// index, own bounds and text origin.
+// index, own bounds and text origin. The symbols' paths wait until they are
+// drawn.
 void TNvx4SimpleBuffer::CreateAndAddBasicSymbols()
 {
     const auto& records = FABCBuffer->Section_Voice.Buffer;
@@ -299,8 +304,7 @@ void TNvx4SimpleBuffer::CreateAndAddBasicSymbols()
         TNvx4Symbol& added = *symbol;
         const int32_t index = Basic_AddItem(std::move(symbol));
         added.CalcInfo.SymbolBufferIndex.InitializeToBasic(index);
-        added.CalcInfo.Bounds_Self.Black = added.GetBlackBox();
-        added.CalcInfo.Bounds_Self.Layout = added.GetBounds();
+        added.CalcInfo.Bounds_Self = Symbol_GetLayoutBoundsInfo(added);
         added.CalcInfo.SymbolABCTextInfo.InitializeForVoice(k);
     }
 }

@@ -784,6 +784,12 @@ int32_t TNvx4SimpleBuffer::GetParagraphIndexFromLineIndex(int32_t ALineIndex) co
                                [](const TrecNvx4ParagraphInfoItem& AItem) { return AItem.LineIndexRange; });
 }
 
+int32_t TNvx4SimpleBuffer::GetParagraphIndexFromBasicIndex(int32_t ABasicIndex) const
+{
+    return IndexOfRangeHolding(ParagraphInfoArray, ABasicIndex,
+                               [](const TrecNvx4ParagraphInfoItem& AItem) { return AItem.BasicIndexRange; });
+}
+
 TrecNvx4SymbolReturnPrivateOptions TNvx4SimpleBuffer::Paragraph_GetPrivateOptions(int32_t AParagraphIndex) const
 {
     return Paragraph_CheckIndex(AParagraphIndex) ? ParagraphInfoArray[AParagraphIndex].Options

@@ -1,9 +1,23 @@
 // Lines: the arcs and ties written in the voice, the breaking of the voice
-// into lines, and the systems that join the lines of several parts. The
-// passes without a body here are filled by that work; their place in the
-// build is fixed.
+// into lines of whole measures, their justification to the layout width,
+// the placing of what hangs across line ends, and the systems that join the
+// lines of several parts. The passes without a body here are filled by
+// the arcs, voltas, branches and systems; their place in the build is fixed.
 
 #include "Nvx4.Buffer.SimpleBuffer.h"
+
+#include "Nvx4.Basic.DocOptions.h"
+
+#include <algorithm>
+
+namespace {
+
+// A run of measures may overflow the layout width by this much (mm).
+constexpr float LineOverflowEps = 0.3f;
+// Factors and widths agree within this much.
+constexpr float FactorEps = 0.01f;
+
+} // namespace
 
 // Needs: the basic symbols with their arc starts and ends. Writes:
 // ArcRangeArray and ArcInfoArray.
@@ -11,6 +25,186 @@ void TNvx4SimpleBuffer::GetArcInfoArray() {}
 
 // Needs: ArcInfoArray. Writes: each symbol's CalcInfo.Arc pass types.
 void TNvx4SimpleBuffer::GetCalcInfo_Arc() {}
+
+// ===========================================================================
+// Line breaking
+// ===========================================================================
+
+void TNvx4SimpleBuffer::AddLine(const TQkRange& AMeasureIndexRange, const TQkRange& ABasicIndexRange,
+                                bool bWithReturn)
+{
+    TrecNvx4LineInfoItem line;
+    line.MeasureIndexRange = AMeasureIndexRange;
+    line.BasicIndexRange = ABasicIndexRange;
+    line.bWithReturn = bWithReturn;
+    LineRangeArray.push_back(AMeasureIndexRange);
+    LineInfoArray.push_back(line);
+    if (AMeasureIndexRange.IsNonEmpty())
+        TakeInLyricOverhang(ABasicIndexRange);
+}
+
+// Needs: the measures, the advance widths and the paragraphs' indents.
+// Writes: LineRangeArray and LineInfoArray (ranges and bWithReturn). A run
+// of measures grows while it fits the layout width (within 0.3 mm); the
+// measure that makes it overflow starts the next line, unless it stands
+// alone, and a return right after a line closes it. A return with no run
+// before it is an empty line of its own. Each line's first symbol takes in
+// the room its lyrics need before it.
+void TNvx4SimpleBuffer::GetLineRangeArray()
+{
+    LineRangeArray.clear();
+    LineInfoArray.clear();
+    const float width = GetDocOptions().GetLayoutWidth();
+    const int32_t lastMeasure = Measure_GetCount() - 1;
+    TQkRange run = TQkRange::Invalid();
+    int32_t b = 0;
+    while (b <= Basic_GetLast()) {
+        if (Basic_IsReturn(b)) {
+            if (run.IsNonEmpty())
+                AddLine(run, TQkRange::Create2(Measure_GetFirstBasicIndex(run.StartIndex), b), true);
+            else
+                AddLine(TQkRange::Invalid(), TQkRange::Create(b, 1), true);
+            run = TQkRange::Invalid();
+            ++b;
+            continue;
+        }
+        const int32_t m = GetMeasureIndexFromBasicIndex(b);
+        if (m < 0) {
+            ++b;
+            continue;
+        }
+        if (run.IsNonEmpty())
+            run.SetEndIndex(m);
+        else
+            run = TQkRange::Create(m, 1);
+        const bool bOverflow = _GetTotalWidthFromMeasureIndexRange(run) - width > LineOverflowEps;
+        if (!bOverflow && m < lastMeasure) {
+            b = Measure_GetLastBasicIndex(m) + 1;
+            continue;
+        }
+        if (bOverflow && run.Length > 1)
+            run.Length -= 1;
+        TQkRange basic = GetBasicIndexRangeFromMeasureRange(run);
+        const bool bReturn = Basic_IsReturn(basic.GetEndIndex() + 1);
+        if (bReturn)
+            basic.Length += 1;
+        AddLine(run, basic, bReturn);
+        b = basic.GetEndIndex() + 1;
+        run = TQkRange::Invalid();
+    }
+}
+
+// The line breaker fills the basic ranges already; the step keeps its place.
+void TNvx4SimpleBuffer::LineInfoArray_GetBasicIndexRange() {}
+
+// ===========================================================================
+// Justification
+// ===========================================================================
+
+// Needs: the lines and the paragraphs with their line ranges. Writes: the
+// coefficients of the lines of every horizontally justified paragraph and
+// their ZoomFactor.
+void TNvx4SimpleBuffer::AdjustAWCoefToFitLayoutWidth()
+{
+    const float width = GetDocOptions().GetLayoutWidth();
+    const int32_t lastNonEmpty = Line_GetLastNonEmptyLine();
+    for (const TrecNvx4ParagraphInfoItem& paragraph : ParagraphInfoArray) {
+        if (!paragraph.Options.bJustifyHorz || !Line_CheckIndex(paragraph.LineIndexRange))
+            continue;
+        for (int32_t line = paragraph.LineIndexRange.StartIndex; line <= paragraph.LineIndexRange.GetEndIndex(); ++line)
+            AdjustLineToFitWidth(line, width, line == lastNonEmpty);
+    }
+}
+
+// The fixed width F holds the locked widths (unless locks are ignored) and
+// the two ends, so that the stretched line measures AWidth within rounding.
+// A line with nothing to stretch (every symbol but the last locked) is left
+// as it is rather than divided by nothing.
+void TNvx4SimpleBuffer::AdjustLineToFitWidth(int32_t ALineIndex, float AWidth, bool bLastNonEmptyLine)
+{
+    TrecNvx4LineInfoItem& line = LineInfoArray[ALineIndex];
+    line.ZoomFactor = 1.0f;
+    const TQkRange range = line.GetBasicIndexRangeExcludeReturn();
+    if (!Basic_CheckIndex(range))
+        return;
+    if (range.Length == 1) {
+        TNvx4Symbol& symbol = *BasicBuffer[range.StartIndex];
+        symbol.SetAW(AWidth - symbol.GetLeftWidth());
+        return;
+    }
+    const TrecNvx4DocOptions& options = GetDocOptions();
+    const bool bIgnoreLocked = options.HorzSpacing_IgnoreLockedAWCoef;
+    const float fixed = _GetTotalFixedWidth_Range(range, bIgnoreLocked);
+    const float total = _GetTotalWidth_Range(range);
+    if (total - fixed < FactorEps)
+        return;
+    const float zoom = (AWidth - fixed) / (total - fixed);
+    if (zoom > options.Param_FitFactor.MaxFactorForFitWidth - FactorEps)
+        return;
+    // The document's last line keeps its natural width unless asked, but is
+    // squeezed when it does not fit.
+    if (bLastNonEmptyLine && !options.Param_FitFactor.bFitWidthForLastLine && zoom >= 1)
+        return;
+    line.ZoomFactor = zoom;
+    for (int32_t i = range.StartIndex; i < range.GetEndIndex(); ++i)
+        if (bIgnoreLocked || !BasicBuffer[i]->GetAWCoefIsLocked())
+            BasicBuffer[i]->ZoomAWCoef(zoom);
+}
+
+// ===========================================================================
+// Queries of the justification
+// ===========================================================================
+
+std::vector<int32_t> TNvx4SimpleBuffer::AlignLines_GetLinesFromLineRange(const TQkRange& ALineRange) const
+{
+    return GetNonEmptyLineArrayFromLineIndexRange(ALineRange);
+}
+
+bool TNvx4SimpleBuffer::AllParagraphJustifyHorzIsFalse() const
+{
+    return std::none_of(ParagraphInfoArray.begin(), ParagraphInfoArray.end(),
+                        [](const TrecNvx4ParagraphInfoItem& AItem) { return AItem.Options.bJustifyHorz; });
+}
+
+bool TNvx4SimpleBuffer::AllParagraphJustifyHorzIsTrue(bool bSelectionOnly) const
+{
+    TQkRange paragraphs = TQkRange::Create(0, GetParagraphsCount());
+    if (bSelectionOnly)
+        paragraphs = GetParagraphIndexRangeFromSelection();
+    if (!Paragraph_CheckIndex(paragraphs))
+        return true;
+    for (int32_t p = paragraphs.StartIndex; p <= paragraphs.GetEndIndex(); ++p)
+        if (!ParagraphInfoArray[p].Options.bJustifyHorz)
+            return false;
+    return true;
+}
+
+// ===========================================================================
+// What hangs across line ends
+// ===========================================================================
+
+// Needs: the symbols placed in one row and ArcInfoArray. Writes: one arc
+// symbol per arc (two when it wraps) in the attach buffer.
+void TNvx4SimpleBuffer::CreateArcs() {}
+
+// Needs: the lines and the volta marks of the barlines. Writes: FangZiInfoArray.
+void TNvx4SimpleBuffer::GetFangZiInfoArray() {}
+
+// Needs: FangZiInfoArray. Writes: one volta symbol per volta (two when it wraps).
+void TNvx4SimpleBuffer::CreateFangZis() {}
+
+// Needs: the pages laid out. Writes: the advance widths of the attached
+// branches that align with the voice.
+void TNvx4SimpleBuffer::ProcessAutoAlign_AttachBranches() {}
+
+// Needs: every position final. Writes: the lengths of the automatically
+// aligned halves of attached arcs and voltas, to their lines' ends.
+void TNvx4SimpleBuffer::ProcessAutoAlign_WrappedAttachArcs() {}
+void TNvx4SimpleBuffer::ProcessAutoAlign_WrappedAttachFangZis() {}
+
+// ===========================================================================
+// Systems
+// ===========================================================================
 
 // Needs: the lines on their pages and the braces. Writes:
 // SystemLineRangeArray, SystemLineInfoArray and the measures' system meters.

@@ -286,8 +286,7 @@ void TNvx4SimpleBuffer::Basic_SetAccompSubStyle(const TQkRange& ARange)
             continue;
         symbol.SetSubStyle(subStyle);
         symbol.Update(false);
-        symbol.CalcInfo.Bounds_Self.Black = symbol.GetBlackBox();
-        symbol.CalcInfo.Bounds_Self.Layout = symbol.GetBounds();
+        symbol.CalcInfo.Bounds_Self = Symbol_GetLayoutBoundsInfo(symbol);
     }
 }
 

@@ -1,18 +1,47 @@
-// Pages: the layout driver, the title block at the top of page 0, the page
-// symbols of the page section and the page buffer.
+// Pages: the layout driver, the paragraphs, the vertical extent and the
+// baseline of every line, the move of each line to its margin, the cut of
+// the one long column of lines into pages with their vertical
+// justification; the title block at the top of page 0, the page symbols of
+// the page section and the page title blocks that introduce a line.
 
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
 #include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Symbol.Return.h"
+#include "Nvx4.TitleBlock.h"
+
+#include <algorithm>
 
 namespace {
+
+// A line may end this much below the layout area and stay on its page (mm).
+constexpr float PageOverflowEps = 0.5f;
+// A page title block introduces the first line whose baseline lies more
+// than this below its middle (mm).
+constexpr float PageTitleBlockAttachGap = 5.0f;
 
 // The memo or title-block symbol of a page item and its page position; null
 // for other kinds (and, until the page kinds exist, for every item).
 PNvx4Symbol PageItem_CreateSymbol(const TrecNvx4SectiontItemWithParseInfo_Page& AItem, TrecNvx4PagePos& APagePos)
 {
-    APagePos.SetToInvalid();
+    APagePos = AItem.Location;
     return nullptr;
+}
+
+// The meter, key and tempo a page title block sets; invalid until the
+// title-block page symbol reads its texts.
+TrecNvx5MeterAndKeyAndTempo PageTitleBlock_GetMeterAndKeyAndTempo(const TNvx4Symbol& ATitleBlock)
+{
+    TrecNvx5MeterAndKeyAndTempo value;
+    value.SetToInvalid();
+    return value;
+}
+
+// The options that close a paragraph: its return's, else the defaults.
+TrecNvx4SymbolReturnPrivateOptions ClosingOptions(const TNvx4Symbol* ALast)
+{
+    const auto* r = Symbol_As<TNvx4SymbolReturn>(ALast);
+    return r ? r->SymbolRec.PrivateOptions : TrecNvx4SymbolReturnPrivateOptions();
 }
 
 } // namespace
@@ -21,29 +50,284 @@ PNvx4Symbol PageItem_CreateSymbol(const TrecNvx4SectiontItemWithParseInfo_Page& 
 // The layout
 // ===========================================================================
 
-// Needs: every symbol of the three section steps. Writes: the bounds,
-// spacing, lines, arcs, voltas, pages and positions of every symbol; the
-// steps of horizontal spacing, line breaking, paragraphs and pages join
-// here in their order.
-void TNvx4SimpleBuffer::LocateAllSymbols() { GetAllSymbolBoundsInfo(); }
+// Needs: every symbol of the three section steps. Writes: the spacing,
+// lines, paragraphs, arcs, voltas, pages and the page positions of every
+// symbol, in this order.
+void TNvx4SimpleBuffer::LocateAllSymbols()
+{
+    GetAllSymbolBoundsInfo();
+    AutoSetAWCoef();
+    Lyric_CheckAllOcupy();
+    // The indents of the paragraphs are the line breaker's left ends.
+    GetParagraphRangeArray();
+    GetParagraphInfoArray();
+    GetLineRangeArray();
+    LineInfoArray_GetBasicIndexRange();
+    GetParagraphInfoArray();
+    AdjustAWCoefToFitLayoutWidth();
+    Basic_UpdateSymbols(false);
+    UpdateAllBasicSymbolsHorzPosFromAW(TGPPointF(0, 0));
+    CreateArcs();
+    GetFangZiInfoArray();
+    CreateFangZis();
+    LineInfoArray_Get_VertOffset_BasicSymbolTopAndBottom();
+    LineInfoArray_Get_VertOffset_FirstLyricLine();
+    AdjustLyricsVertPos();
+    GetAllSymbolBoundsInfo();
+    LineInfoArray_GetBounds_SingleLine();
+    LineInfoArray_GetBaselineY();
+    SingleLineToSinglePage();
+    GetPageRangeArray();
+    PageInfoArray_GetIndexRange();
+    SinglePageToMultiPage();
+    ProcessAutoAlign_AttachBranches();
+    UpdateAllAttachSymbolsPos();
+    ProcessAutoAlign_WrappedAttachArcs();
+    ProcessAutoAlign_WrappedAttachFangZis();
+}
+
+// ===========================================================================
+// Paragraphs
+// ===========================================================================
+
+// Needs: the basic symbols. Writes: ParagraphRangeArray, each paragraph up
+// to the first return at or after its start (inclusive) or to the last symbol.
+void TNvx4SimpleBuffer::GetParagraphRangeArray()
+{
+    ParagraphRangeArray.clear();
+    int32_t start = 0;
+    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
+        if (i < Basic_GetLast() && !BasicBuffer[i]->IsReturn())
+            continue;
+        ParagraphRangeArray.push_back(TQkRange::Create2(start, i));
+        start = i + 1;
+    }
+}
+
+// Needs: ParagraphRangeArray, the measures and (from its second run) the
+// lines. Writes: ParagraphInfoArray with the ranges and the options of each
+// paragraph's closing return.
+void TNvx4SimpleBuffer::GetParagraphInfoArray()
+{
+    ParagraphInfoArray.clear();
+    ParagraphInfoArray.reserve(ParagraphRangeArray.size());
+    for (const TQkRange& range : ParagraphRangeArray) {
+        TrecNvx4ParagraphInfoItem item;
+        item.BasicIndexRange = range;
+        item.MeasureIndexRange = GetMeasureRangeFromBasicIndexRange(range);
+        item.LineIndexRange = GetLineRangeFromBasicIndexRange(range);
+        item.Options = ClosingOptions(Basic_GetSymbol(range.GetEndIndex()));
+        ParagraphInfoArray.push_back(item);
+    }
+}
+
+// ===========================================================================
+// Lines in the column
+// ===========================================================================
+
+// Needs: the basic symbols' own bounds. Writes: each line's
+// VertOffset_BasicSymbol_Top (at most 0) and _Bottom (at least 0).
+void TNvx4SimpleBuffer::LineInfoArray_Get_VertOffset_BasicSymbolTopAndBottom()
+{
+    for (TrecNvx4LineInfoItem& line : LineInfoArray) {
+        float top = 0;
+        float bottom = 0;
+        for (int32_t i = line.BasicIndexRange.StartIndex; i <= line.BasicIndexRange.GetEndIndex(); ++i) {
+            const TGPRectF bounds = BasicBuffer[i]->GetBounds();
+            top = std::min(top, bounds.GetTop());
+            bottom = std::max(bottom, bounds.GetBottom());
+        }
+        line.VertOffset_BasicSymbol_Top = top;
+        line.VertOffset_BasicSymbol_Bottom = bottom;
+    }
+}
+
+// Needs: the lines' bottoms. Writes: each line's VertOffset_FirstLyricLine,
+// the score-to-lyric gap below the baseline or below the lowest symbol.
+void TNvx4SimpleBuffer::LineInfoArray_Get_VertOffset_FirstLyricLine()
+{
+    const TrecNvx4DocOptions& options = GetDocOptions();
+    const float gap = DigitHeightCoefToValue(options.Param_VertSpacing.GapCoef_Score_Lyric);
+    for (TrecNvx4LineInfoItem& line : LineInfoArray)
+        line.VertOffset_FirstLyricLine =
+            gap + (options.bFirstLineLyricGapYIsRelToBaseline ? 0 : line.VertOffset_BasicSymbol_Bottom);
+}
+
+// Needs: every line's first lyric line. Writes: each lyric moved down to
+// its line's lyric lines (the lyric layout fills this step).
+void TNvx4SimpleBuffer::AdjustLyricsVertPos() {}
+
+// Needs: the total bounds and the positions in the one long row. Writes:
+// each line's bounds, the union of its symbols' total bounds where they stand.
+void TNvx4SimpleBuffer::LineInfoArray_GetBounds_SingleLine()
+{
+    for (TrecNvx4LineInfoItem& line : LineInfoArray) {
+        line.Bounds.SetToDefault();
+        for (int32_t i = line.BasicIndexRange.StartIndex; i <= line.BasicIndexRange.GetEndIndex(); ++i) {
+            TrecNvx4CalcInfo_BoundsInfo bounds = BasicBuffer[i]->CalcInfo.Bounds_Total;
+            bounds.MyOffset(BasicBuffer[i]->GetPos());
+            line.Bounds.MyUnion(bounds, false, false);
+        }
+    }
+}
+
+// Needs: the lines' bounds on Y = 0 and FirstLineTop_Min. Writes: each
+// line's BaselineY in one endless column: the first line's top touches
+// FirstLineTop_Min, each next one stands the lyric-to-score gap below the
+// line before (half of it beside an empty line, times the paragraph's gap
+// after a paragraph's end).
+void TNvx4SimpleBuffer::LineInfoArray_GetBaselineY()
+{
+    const float gap = DigitHeightCoefToValue(GetDocOptions().Param_VertSpacing.GapCoef_Lyric_Score);
+    for (int32_t i = 0; i < Line_GetCount(); ++i) {
+        TrecNvx4LineInfoItem& line = LineInfoArray[i];
+        if (i == 0) {
+            line.BaselineY = FirstLineTop_Min - line.GetBoundsTop();
+            continue;
+        }
+        const TrecNvx4LineInfoItem& before = LineInfoArray[i - 1];
+        float g = gap;
+        if (line.IsEmpty() || before.IsEmpty())
+            g = gap * 0.5f;
+        else if (before.bWithReturn)
+            g = gap * Line_GetParagraphGapCoef(i - 1);
+        line.BaselineY = before.BaselineY + before.GetBoundsBottom() + g - line.GetBoundsTop();
+    }
+}
+
+// Needs: the baselines. Writes: the symbols and bounds of each line moved
+// to its baseline and to the left margin: an indented paragraph's line has
+// its first symbol's reference point at the margin plus the indent, any
+// other line its left edge on the margin.
+void TNvx4SimpleBuffer::SingleLineToSinglePage()
+{
+    const float margin = GetDocOptions().Param_Paper.MarginLeft;
+    for (int32_t i = 0; i < Line_GetCount(); ++i) {
+        TrecNvx4LineInfoItem& line = LineInfoArray[i];
+        const TGPPointF offset(margin + Line_GetIndentGap(i) - line.Bounds.Layout.GetLeft(), line.BaselineY);
+        Basic_OffsetSymbols(line.BasicIndexRange, offset);
+        line.Bounds.MyOffset(offset);
+    }
+}
+
+// ===========================================================================
+// Pages
+// ===========================================================================
+
+// Needs: the lines in the column. Writes: PageRangeArray. A page takes
+// lines until one ends more than 0.5 mm below the layout area (it starts
+// the next page unless it stands alone), a paragraph with a page break
+// ends, or the lines run out.
+void TNvx4SimpleBuffer::GetPageRangeArray()
+{
+    PageRangeArray.clear();
+    const TrecNvx4DocOptionsParam_Paper& paper = GetDocOptions().Param_Paper;
+    const float height = paper.GetLayoutHeight();
+    float top = paper.GetLayoutTop();
+    int32_t first = 0;
+    for (int32_t i = 0; i < Line_GetCount(); ++i) {
+        const bool bOverflow = LineInfoArray[i].GetBoundsBottom() - top > height + PageOverflowEps;
+        const bool bBreak = Line_IsParagraphEnd(i) && Paragraph_GetPageBreak(GetParagraphIndexFromLineIndex(i));
+        if (!bOverflow && !bBreak && i < Line_GetCount() - 1)
+            continue;
+        const int32_t last = bOverflow && i > first ? i - 1 : i;
+        PageRangeArray.push_back(TQkRange::Create2(first, last));
+        first = last + 1;
+        if (first < Line_GetCount())
+            top = LineInfoArray[first].GetBoundsTop();
+        i = last;
+    }
+}
+
+// Needs: PageRangeArray. Writes: PageInfoArray with each page's line,
+// measure and basic ranges.
+void TNvx4SimpleBuffer::PageInfoArray_GetIndexRange()
+{
+    PageInfoArray.assign(PageRangeArray.size(), TrecNvx4PageInfoItem());
+    for (size_t p = 0; p < PageRangeArray.size(); ++p) {
+        TrecNvx4PageInfoItem& page = PageInfoArray[p];
+        page.LineIndexRange = PageRangeArray[p];
+        page.MeasureIndexRange = GetMeasureRangeFromLineIndexRange(page.LineIndexRange);
+        page.BasicIndexRange = GetBasicIndexRangeFromLineRange(page.LineIndexRange);
+    }
+}
+
+void TNvx4SimpleBuffer::Line_OffsetY(int32_t ALineIndex, float AOffsetY)
+{
+    Basic_OffsetYSymbols(ALineIndex, AOffsetY);
+    LineInfoArray[ALineIndex].BaselineY += AOffsetY;
+    LineInfoArray[ALineIndex].Bounds.MyOffsetY(AOffsetY);
+}
+
+// Needs: the pages' line ranges. Writes: every line moved onto its page:
+// the lines of a later page up to the top of the layout area, and, where
+// the page's last whole paragraph asks for it, the lines spread down over
+// the free height (at most MaxFactorForFitHeight of what they use). On
+// page 0 a title block lets its first line move down as well.
+void TNvx4SimpleBuffer::SinglePageToMultiPage()
+{
+    const TrecNvx4DocOptions& options = GetDocOptions();
+    const TrecNvx4DocOptionsParam_Paper& paper = options.Param_Paper;
+    for (int32_t p = 0; p < static_cast<int32_t>(PageRangeArray.size()); ++p) {
+        const int32_t f = PageRangeArray[p].StartIndex;
+        const int32_t l = PageRangeArray[p].GetEndIndex();
+        const int32_t n = l - f + 1;
+        const bool bJustify = Paragraph_GetJustifyVert(Page_GetLastParagraph(p, true));
+        const float used = LineInfoArray[l].GetBoundsBottom() - LineInfoArray[f].GetBoundsTop();
+        const float avail = p == 0 ? paper.GetLayoutBottom() - FirstLineTop_Min : paper.GetLayoutHeight();
+        const float extra = std::min((options.Param_FitFactor.MaxFactorForFitHeight - 1) * used, avail - used);
+        if (p == 0) {
+            if (n == 1 || !bJustify)
+                continue;
+            const int32_t moving = bWithTitleBlock ? n : n - 1;
+            const float step = extra / static_cast<float>(moving);
+            for (int32_t k = 1; k <= moving; ++k)
+                Line_OffsetY(l - moving + k, static_cast<float>(k) * step);
+            continue;
+        }
+        const float shift = paper.GetLayoutTop() - LineInfoArray[f].GetBoundsTop();
+        const float step = n > 1 && bJustify ? extra / static_cast<float>(n - 1) : 0;
+        for (int32_t k = 0; k < n; ++k)
+            Line_OffsetY(f + k, shift + static_cast<float>(k) * step);
+    }
+    GetPageInfoArray();
+}
+
+// Needs: the lines on their pages. Writes: each page's bounds, the union
+// of its lines' bounds.
+void TNvx4SimpleBuffer::GetPageInfoArray()
+{
+    for (TrecNvx4PageInfoItem& page : PageInfoArray) {
+        page.Bounds.SetToDefault();
+        for (int32_t line = page.LineIndexRange.StartIndex; line <= page.LineIndexRange.GetEndIndex(); ++line)
+            page.Bounds.MyUnion(LineInfoArray[line].Bounds, false, false);
+    }
+}
 
 // ===========================================================================
 // Title block
 // ===========================================================================
 
-// Needs: the document options. Writes: the title block's paths and bounds,
-// bWithTitleBlock and FirstLineTop_Min. The title texts are laid out in the
-// title-block rectangle once the title section is read into a layout.
+// Needs: the document options and the title section. Writes: the title
+// block's paths (one group per title line) and bounds, the bounds of each
+// item, bWithTitleBlock and FirstLineTop_Min.
 void TNvx4SimpleBuffer::CreateTitleBlock()
 {
-    TitleItemsBoundsArray.clear();
+    TGPRectF used;
+    TNvx4TitleBlockLinePaths paths;
+    TNvx4TitleBlockItemRects items;
+    const TrecNvx4DocOptions& options = GetDocOptions();
+    TitleBlock_Layout(options.GetLayoutRectForTitleBlock(), FABCBuffer->Section_Title.Buffer, used, paths, false,
+                      items);
+    TitleBlockBounds = used;
+    TitleItemsBoundsArray.assign(items.begin(), items.end());
     TitleBlockPathes.clear();
-    TitleBlockBounds = TGPRectF();
+    for (IGPGraphicsPath& path : paths)
+        TitleBlockPathes.push_back(path ? std::vector<IGPGraphicsPath>{std::move(path)} : std::vector<IGPGraphicsPath>{});
     bWithTitleBlock = !TitleBlockBounds.IsEmptyArea();
 
-    const TrecNvx4DocOptions& options = GetDocOptions();
     const float top = options.Param_Paper.MarginTop;
-    const float gap = options.Param_VertSpacing.GapCoef_TitleBlock_Score * GetNormalDigitSize().Height;
+    const float gap = DigitHeightCoefToValue(options.Param_VertSpacing.GapCoef_TitleBlock_Score);
     float height = options.TitleBlock_HeightForLayout;
     float below = gap;
     if (height == 0) {
@@ -52,6 +336,19 @@ void TNvx4SimpleBuffer::CreateTitleBlock()
     }
     FirstLineTop_Min = top + height + below;
 }
+
+// The title section's meters, key and tempo: its first meter (the default
+// meter without one) and its first key and tempo.
+TrecNvx4Meter TNvx4SimpleBuffer::GetFirstMeterFromTitleBlock() const { return FABCBuffer->Section_Title.GetFirstMeter(); }
+
+TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::GetMeterAndKeyAndTempo_FromTitleBlock() const
+{
+    return FABCBuffer->Section_Title.GetMeterAndKeyAndTempo();
+}
+
+// ===========================================================================
+// Page symbols
+// ===========================================================================
 
 // Needs: the page section. Writes: the page buffer, each symbol at its page
 // position with its buffer index and text origin.
@@ -71,14 +368,6 @@ void TNvx4SimpleBuffer::PageBuffer_CreateAll()
         added.CalcInfo.SymbolABCTextInfo.InitializeForPage(k);
     }
 }
-
-// Needs: the pages laid out. Writes: the page title blocks that introduce a
-// line, with the meter, key and tempo they set.
-void TNvx4SimpleBuffer::Update_PageTitleBlockInfoArray_WithAttachPos() { PageTitleBlockInfoArray_WithAttachPos.clear(); }
-
-// ===========================================================================
-// Page buffer
-// ===========================================================================
 
 int32_t TNvx4SimpleBuffer::PageBuffer_AddItem(PNvx4Symbol AItem)
 {
@@ -104,17 +393,82 @@ TNvx4SymbolType TNvx4SimpleBuffer::PageBuffer_GetSymbolType(int32_t AIndex) cons
     return symbol ? symbol->GetSymbolType() : sbstNone;
 }
 
-// ===========================================================================
-// The title block's meter, key and tempo
-// ===========================================================================
-
-// The title section's meters, key and tempo join here when the title
-// section reads its items; until then a score has none of its own.
-TrecNvx4Meter TNvx4SimpleBuffer::GetFirstMeterFromTitleBlock() const { return TrecNvx4Meter::Create(0, 0); }
-
-TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::GetMeterAndKeyAndTempo_FromTitleBlock() const
+TrecNvx4PagePos TNvx4SimpleBuffer::PageBuffer_GetPageLocation(int32_t AIndex) const
 {
-    TrecNvx5MeterAndKeyAndTempo value;
-    value.SetToInvalid();
-    return value;
+    TrecNvx4PagePos location;
+    location.SetToInvalid();
+    const TNvx4Symbol* symbol = PageBuffer_GetSymbol(AIndex);
+    if (!symbol || symbol->CalcInfo.SymbolABCTextInfo.aType != spwabtSectionPage)
+        return location;
+    const int32_t item = symbol->CalcInfo.SymbolABCTextInfo.SectionPage_BufferIndex();
+    const auto& items = FABCBuffer->Section_Page.Buffer;
+    return item >= 0 && item < static_cast<int32_t>(items.size()) ? items[item].Location : location;
+}
+
+std::vector<int32_t> TNvx4SimpleBuffer::PageBuffer_GetAllPageSymbolsAtPage(int32_t APageIndex) const
+{
+    std::vector<int32_t> result;
+    if (!Page_CheckIndex(APageIndex))
+        return result;
+    for (int32_t i = 0; i < PageBuffer_GetCount(); ++i)
+        if (PageBuffer_GetPageIndex(i) == APageIndex)
+            result.push_back(i);
+    return result;
+}
+
+TrecNvx4RectAtPage TNvx4SimpleBuffer::Page_GetSymbolBounds_RectAtPage(int32_t AIndex) const
+{
+    TrecNvx4RectAtPage rect;
+    const int32_t page = PageBuffer_GetPageIndex(AIndex);
+    if (page >= 0)
+        rect.Initialize(page, PageBuffer[AIndex]->GetBoundsWithPos());
+    return rect;
+}
+
+// ===========================================================================
+// Page title blocks
+// ===========================================================================
+
+// Only the first line far enough below the block is looked at: a block
+// over music introduces nothing.
+int32_t TNvx4SimpleBuffer::GetAttachPosForPageTitleBlock(int32_t APageTitleBlock) const
+{
+    if (!PageBuffer_IsTitleBlock(APageTitleBlock))
+        return -1;
+    const TQkRange lines = Page_GetLineIndexRange(PageBuffer_GetPageIndex(APageTitleBlock));
+    if (!Line_CheckIndex(lines))
+        return -1;
+    const TGPRectF bounds = PageBuffer[APageTitleBlock]->GetBoundsWithPos();
+    const float middle = bounds.GetTop() + bounds.Height / 2;
+    for (int32_t line = lines.StartIndex; line <= lines.GetEndIndex(); ++line) {
+        if (Line_GetLineBaseY(line) - middle <= PageTitleBlockAttachGap)
+            continue;
+        const int32_t first = Line_GetFirstBasicIndex(line);
+        return Basic_IsReturn(first) ? first : -1;
+    }
+    return -1;
+}
+
+std::vector<TrecNvx5PageTitleBlockInfoItem_WithAttachPos> TNvx4SimpleBuffer::GetPageTitleBlockInfoArray_WithAttachPos() const
+{
+    std::vector<TrecNvx5PageTitleBlockInfoItem_WithAttachPos> result;
+    for (int32_t i = 0; i < PageBuffer_GetCount(); ++i) {
+        const int32_t attach = GetAttachPosForPageTitleBlock(i);
+        if (attach < 0)
+            continue;
+        TrecNvx5PageTitleBlockInfoItem_WithAttachPos item;
+        item.PageBufferIndex = i;
+        item.AttachPos_BasicIndex = attach;
+        item.AttachPos_LineIndex = GetLineIndexFromBasicIndex(attach);
+        item.MeterAndKeyAndTempo = PageTitleBlock_GetMeterAndKeyAndTempo(*PageBuffer[i]);
+        result.push_back(item);
+    }
+    return result;
+}
+
+// Needs: the pages laid out and the page symbols placed. Writes: the page
+// title blocks that introduce a line, with the meter, key and tempo they set.
+void TNvx4SimpleBuffer::Update_PageTitleBlockInfoArray_WithAttachPos()
+{
+    PageTitleBlockInfoArray_WithAttachPos = GetPageTitleBlockInfoArray_WithAttachPos();
 }

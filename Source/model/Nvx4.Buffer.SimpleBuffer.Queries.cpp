@@ -175,7 +175,7 @@ void TNvx4SimpleBuffer::Attach_LinkToBasicSymbol(int32_t AAttachIndex)
     const TNvx4Symbol& attached = *entry.Symbol;
     TNvx4Symbol& basic = *BasicBuffer[entry.SourceIndex];
     TrecNvx4CalcInfo_AttachmentsInfo& lists = basic.CalcInfo.AttachmentsInfo;
-    TrecNvx4CalcInfo_BoundsInfo bounds{attached.GetBlackBox(), attached.GetBounds()};
+    TrecNvx4CalcInfo_BoundsInfo bounds = Symbol_GetLayoutBoundsInfo(attached);
     bounds.MyOffset(entry.AttachOffset);
     const bool bOtherEndBefore = entry.SourceIndex2 < entry.SourceIndex;
     switch (attached.GetSymbolType()) {

@@ -1,7 +1,32 @@
 // Spacing: the bounds every basic symbol takes up with what hangs on it,
-// and the horizontal spacing of the voice.
+// the automatic advance widths of the voice, the width sums that the line
+// breaker, the justification, the pages and the spacing planners share,
+// and the placing of the symbols from left to right. The width sums are
+// computed when asked, each linear in its range.
 
 #include "Nvx4.Buffer.SimpleBuffer.h"
+
+#include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Symbol.HorzSpacing.h"
+
+#include <algorithm>
+
+namespace {
+
+// A lyric reaching left of a range widens its left end from this much on (mm).
+constexpr float LyricOverhangEps = 0.01f;
+
+} // namespace
+
+// ===========================================================================
+// Bounds
+// ===========================================================================
+
+TrecNvx4CalcInfo_BoundsInfo Symbol_GetLayoutBoundsInfo(const TNvx4Symbol& ASymbol)
+{
+    const TGPRectF bounds = ASymbol.GetBounds();
+    return {bounds, bounds};
+}
 
 // Needs: each basic symbol's own bounds and its attached symbols' lists.
 // Writes: each basic symbol's total bounds. Whether a lyric takes up width
@@ -13,10 +38,231 @@ void TNvx4SimpleBuffer::GetAllSymbolBoundsInfo()
         symbol->CalcInfo.Update_Bounds_Total(true, symbol->IsReturn());
 }
 
-// Needs: the symbols' records and coefficients. Writes: the elements of
-// every basic symbol that needs them (all with bForce), in index order.
+// Needs: the symbols' records and coefficients. Writes: the bounds of
+// every basic symbol that needs them (all with bForce), in index order;
+// their paths follow when they are drawn.
 void TNvx4SimpleBuffer::Basic_UpdateSymbols(bool bForce)
 {
     for (const PNvx4Symbol& symbol : BasicBuffer)
         symbol->Update(bForce);
+}
+
+// ===========================================================================
+// Automatic advance widths
+// ===========================================================================
+
+float TNvx4SimpleBuffer::_AutoGetAWCoef(const TrecNvx4HorzSpacingInfoForGetAW& APHorzSpacingInfoForGetAW)
+{
+    return HorzSpacing_AutoGetAWCoef(APHorzSpacingInfoForGetAW);
+}
+
+// Needs: the total bounds, durations and full-beat flags. Writes: every
+// basic symbol's coefficient. A locked coefficient is set again (which
+// respaces a note's right lines) and never changed by the marker rules; a
+// marker may change its predecessor's coefficient after that was set.
+void TNvx4SimpleBuffer::AutoSetAWCoef()
+{
+    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
+        TNvx4Symbol& symbol = *BasicBuffer[i];
+        if (symbol.GetAWCoefIsLocked()) {
+            symbol.SetAWCoef(symbol.GetAWCoef());
+            continue;
+        }
+        HorzSpacing_AutoSetAWCoef(Basic_GetSymbol(i - 1), symbol, Basic_GetSymbol(i + 1));
+    }
+}
+
+// Needs: the coefficients and the lyrics' bounds. Writes: the coefficients
+// widened where lyrics would come too close (the lyric layout fills this
+// step); true when one was widened.
+bool TNvx4SimpleBuffer::Lyric_CheckAllOcupy() { return false; }
+
+// ===========================================================================
+// Width sums
+// ===========================================================================
+
+float TNvx4SimpleBuffer::_GetAWCoefSum(const TQkRange& ABasicIndexRange) const
+{
+    if (!Basic_CheckIndex(ABasicIndexRange))
+        return 0;
+    float sum = 0;
+    for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i)
+        sum += BasicBuffer[i]->GetAWCoef();
+    return sum;
+}
+
+int32_t TNvx4SimpleBuffer::Lyric_FindBasicIndexWithLyric(const TQkRange& ABasicIndexRange, bool bBackward) const
+{
+    if (!Basic_CheckIndex(ABasicIndexRange))
+        return -1;
+    const int32_t first = ABasicIndexRange.StartIndex;
+    const int32_t last = ABasicIndexRange.GetEndIndex();
+    for (int32_t k = 0; k <= last - first; ++k) {
+        const int32_t i = bBackward ? last - k : first + k;
+        if (BasicBuffer[i]->WithLyric())
+            return i;
+    }
+    return -1;
+}
+
+// How far the range's first lyric sticks out before the range's start:
+// minus its left edge less the advance widths of the symbols before its
+// note; 0 without a lyric.
+float TNvx4SimpleBuffer::_GetLyricOverhang_Range(const TQkRange& ABasicIndexRange) const
+{
+    const int32_t withLyric = Lyric_FindBasicIndexWithLyric(ABasicIndexRange, false);
+    if (withLyric < 0)
+        return 0;
+    float before = 0;
+    for (int32_t i = ABasicIndexRange.StartIndex; i < withLyric; ++i)
+        before += BasicBuffer[i]->GetAW();
+    return -BasicBuffer[withLyric]->GetLyricBounds().GetLeft() - before;
+}
+
+float TNvx4SimpleBuffer::_GetLeftWidthPlusRightWidth_Range(const TQkRange& ABasicIndexRange) const
+{
+    if (!Basic_CheckIndex(ABasicIndexRange))
+        return 0;
+    const float right = BasicBuffer[ABasicIndexRange.GetEndIndex()]->GetRightWidth();
+    float indent = 0;
+    if (Paragraph_IsWithIndent(GetParagraphIndexFromBasicIndex(ABasicIndexRange.StartIndex), indent))
+        return indent + right;
+    const float leftWidth = BasicBuffer[ABasicIndexRange.StartIndex]->GetLeftWidth();
+    const float overhang = _GetLyricOverhang_Range(ABasicIndexRange);
+    return (overhang - leftWidth > LyricOverhangEps ? overhang : leftWidth) + right;
+}
+
+// The first symbol's bounds reach out to the overhang, so that its left
+// width (and the line's left edge) says so from now on.
+void TNvx4SimpleBuffer::TakeInLyricOverhang(const TQkRange& ABasicIndexRange)
+{
+    float indent = 0;
+    if (!Basic_CheckIndex(ABasicIndexRange) ||
+        Paragraph_IsWithIndent(GetParagraphIndexFromBasicIndex(ABasicIndexRange.StartIndex), indent))
+        return;
+    TNvx4Symbol& first = *BasicBuffer[ABasicIndexRange.StartIndex];
+    const float extra = _GetLyricOverhang_Range(ABasicIndexRange) - first.GetLeftWidth();
+    if (extra <= LyricOverhangEps)
+        return;
+    first.CalcInfo.ExtraBoundsForLyric_Left += extra;
+    first.CalcInfo.Update_Bounds_Total(true, first.IsReturn());
+}
+
+float TNvx4SimpleBuffer::_GetTotalWidth_Range(const TQkRange& ABasicIndexRange) const
+{
+    if (!Basic_CheckIndex(ABasicIndexRange))
+        return 0;
+    float width = _GetLeftWidthPlusRightWidth_Range(ABasicIndexRange);
+    for (int32_t i = ABasicIndexRange.StartIndex; i < ABasicIndexRange.GetEndIndex(); ++i)
+        width += BasicBuffer[i]->GetAW();
+    return width;
+}
+
+float TNvx4SimpleBuffer::_GetTotalWidthFromMeasureIndexRange(const TQkRange& AMeasureIndexRange) const
+{
+    return _GetTotalWidth_Range(GetBasicIndexRangeFromMeasureRange(AMeasureIndexRange));
+}
+
+float TNvx4SimpleBuffer::_GetTotalFixedWidth_Range(const TQkRange& ABasicIndexRange, bool bIgnoreLockedAW) const
+{
+    if (!Basic_CheckIndex(ABasicIndexRange))
+        return 0;
+    float width = _GetLeftWidthPlusRightWidth_Range(ABasicIndexRange);
+    if (bIgnoreLockedAW)
+        return width;
+    for (int32_t i = ABasicIndexRange.StartIndex; i < ABasicIndexRange.GetEndIndex(); ++i)
+        if (BasicBuffer[i]->GetAWCoefIsLocked())
+            width += BasicBuffer[i]->GetAW();
+    return width;
+}
+
+float TNvx4SimpleBuffer::Layout_GetTotalWidth(int32_t ALineIndex) const
+{
+    return _GetTotalWidth_Range(Line_GetBasicIndexRange_NoReturn(ALineIndex));
+}
+
+float TNvx4SimpleBuffer::Layout_GetFixedWidth(int32_t ALineIndex) const
+{
+    return _GetTotalFixedWidth_Range(Line_GetBasicIndexRange_NoReturn(ALineIndex),
+                                     GetDocOptions().HorzSpacing_IgnoreLockedAWCoef);
+}
+
+float TNvx4SimpleBuffer::Layout_GetLineGapX_Measure(int32_t MeasureIndex) const
+{
+    const TNvx4Symbol* last = Basic_GetSymbol(Measure_GetLastBasicIndex(MeasureIndex));
+    return last ? GetDocOptions().Param_Paper.GetLayoutRight() - last->GetRightPos_Total() : 0;
+}
+
+float TNvx4SimpleBuffer::Layout_GetLineGapX_Line(int32_t LineIndex) const
+{
+    const TQkRange measures = Line_GetMeasureRange(LineIndex);
+    return measures.IsNonEmpty() ? Layout_GetLineGapX_Measure(measures.GetEndIndex()) : 0;
+}
+
+float TNvx4SimpleBuffer::Layout_GetLineRight(int32_t LineIndex) const
+{
+    return GetDocOptions().Param_Paper.GetLayoutRight() - Layout_GetLineGapX_Line(LineIndex);
+}
+
+float TNvx4SimpleBuffer::Layout_GetLineLeft(int32_t LineIndex) const { return Line_GetLineRect(LineIndex).GetLeft(); }
+
+float TNvx4SimpleBuffer::Layout_GetMeasureFixedWidth_NoLeftWidthAndRightWidth(const TQkRange& MeasureRange,
+                                                                              bool bIgnoreLockedAWCoef) const
+{
+    if (bIgnoreLockedAWCoef || !MeasureRangeIsAtSameLine(MeasureRange))
+        return 0;
+    const TQkRange range = GetBasicIndexRangeFromMeasureRange(MeasureRange);
+    const int32_t from = MeasureRange_AtLineStart(MeasureRange) ? range.StartIndex : range.StartIndex - 1;
+    float width = 0;
+    for (int32_t i = std::max(from, 0); i < range.GetEndIndex(); ++i)
+        if (BasicBuffer[i]->GetAWCoefIsLocked())
+            width += BasicBuffer[i]->GetAW();
+    return width;
+}
+
+float TNvx4SimpleBuffer::Layout_GetMeasureWidth_NoLeftWidthAndRightWidth(const TQkRange& MeasureRange) const
+{
+    if (!MeasureRangeIsAtSameLine(MeasureRange))
+        return 0;
+    const TQkRange range = GetBasicIndexRangeFromMeasureRange(MeasureRange);
+    const int32_t from = MeasureRange_AtLineStart(MeasureRange) ? range.StartIndex : range.StartIndex - 1;
+    const TNvx4Symbol* start = Basic_GetSymbol(from);
+    return start ? BasicBuffer[range.GetEndIndex()]->GetPos().X - start->GetPos().X : 0;
+}
+
+// ===========================================================================
+// Placing
+// ===========================================================================
+
+// Needs: the advance widths. Writes: every basic symbol's position, all in
+// one row from FirstSymbolRefPt; the pages move each line to its place.
+void TNvx4SimpleBuffer::UpdateAllBasicSymbolsHorzPosFromAW(const TGPPointF& FirstSymbolRefPt)
+{
+    TGPPointF pen = FirstSymbolRefPt;
+    for (const PNvx4Symbol& symbol : BasicBuffer) {
+        symbol->SetPos(pen);
+        pen.X += symbol->GetAW();
+    }
+}
+
+// Needs: the basic symbols at their page positions. Writes: each attached
+// symbol's position, at its basic symbol's position and its attach offset.
+void TNvx4SimpleBuffer::UpdateAllAttachSymbolsPos()
+{
+    for (const TrecNvx4AttachBufferItem& entry : AttachBuffer)
+        if (entry.Symbol && Basic_CheckIndex(entry.SourceIndex))
+            entry.Symbol->SetPos(PointF_Add(BasicBuffer[entry.SourceIndex]->GetPos(), entry.AttachOffset));
+}
+
+void TNvx4SimpleBuffer::Basic_OffsetSymbols(const TQkRange& AIndexRange, const TGPPointF& AOffset)
+{
+    if (!Basic_CheckIndex(AIndexRange))
+        return;
+    for (int32_t i = AIndexRange.StartIndex; i <= AIndexRange.GetEndIndex(); ++i)
+        BasicBuffer[i]->SetPos(PointF_Add(BasicBuffer[i]->GetPos(), AOffset));
+}
+
+void TNvx4SimpleBuffer::Basic_OffsetYSymbols(int32_t ALineIndex, float AOffsetY)
+{
+    Basic_OffsetSymbols(Line_GetBasicIndexRange(ALineIndex), TGPPointF(0, AOffsetY));
 }

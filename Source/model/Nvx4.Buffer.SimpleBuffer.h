@@ -12,9 +12,10 @@
 // once; its member functions live in one file per family:
 //   .Build.cpp     construction, the section steps, hiding
 //   .Measures.cpp  durations, measures, songs, play data
-//   .Spacing.cpp   bounds and horizontal spacing
-//   .Lines.cpp     arcs of the voice, line breaking, systems
-//   .Pages.cpp     the layout driver, title block, page symbols, pages
+//   .Spacing.cpp   bounds, horizontal spacing and width sums, placing
+//   .Lines.cpp     arcs of the voice, line breaking and justification, systems
+//   .Pages.cpp     the layout driver, paragraphs, pages, title block, page symbols
+//   .PageQueries.cpp  pages and paragraphs, and the rectangles of their lines
 //   .Queries.cpp   the basic and attach buffers: access, kinds, note
 //                  searches, meter and play changes, locations, in-symbol editing
 //   .LineQueries.cpp  lines, measures, bar numbers, and the songs,
@@ -23,6 +24,30 @@
 //   .Checks.cpp    the rules check
 // and the planners in files of their own. Queries never throw: an index
 // outside its array answers -1, (-1, 0), null, 0 or false.
+//
+// Reading the layout (what a view draws):
+//   - Units are millimetres on the paper, y growing downwards. Every page
+//     has its own origin at the paper's top-left corner: a symbol's GetPos
+//     (and GetBoundsWithPos) is on the page that holds it, so a view offsets
+//     each page by its own rectangle.
+//   - Pages: GetPagesCount() (at least 1) and PageInfoArray[p], whose
+//     LineIndexRange, MeasureIndexRange and BasicIndexRange name what stands
+//     on page p (Page_GetLineIndexRange, GetPageIndexFromLineIndex,
+//     GetPageIndexFromBasicIndex convert). A model without lines has an
+//     empty PageInfoArray, yet GetPagesCount() answers 1: a blank page.
+//   - Lines: LineInfoArray[l] (Line_GetBasicIndexRange, Line_GetLineBaseY,
+//     Line_GetTop/Bottom, Line_GetLineRect); an empty line holds only a
+//     return. Paragraphs group lines up to a return (Paragraph_...).
+//   - Symbols: each basic index of a page's range draws with
+//     Basic_GetSymbol(i)->Draw(g, 1, 1); what hangs on it is in its
+//     CalcInfo.AttachmentsInfo (attach indexes; Attach_GetBasicIndex goes
+//     back) and draws the same way. Page symbols (memos, page title blocks)
+//     of page p: PageBuffer_GetAllPageSymbolsAtPage(p). The title block
+//     belongs to page 0: TitleBlockPathes, filled, and TitleBlockBounds.
+//   - A symbol's drawing elements are built when it is first drawn or its
+//     ink (GetBlackBox) is first asked for; the layout itself uses only the
+//     bounds, so a compile of a long score builds no paths.
+//   - tools/score_pages draws every page this way.
 
 #include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.ABC.SymbolLyricRecord.h"
@@ -32,6 +57,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -60,6 +86,15 @@ QString SimpleBuffer_GetDocumentFileName();
 // The duration-group table of the newest model, which every duration-group
 // query reads; null before the first model and after the newest is gone.
 std::shared_ptr<const TNvx4DVGroupItems> DVGroupItems_GetCurrent();
+
+// ===========================================================================
+// Bounds the layout knows
+// ===========================================================================
+
+// The bounds pair the layout facts keep of a symbol: its layout bounds for
+// both, since the layout measures symbols without building their paths
+// (their ink, GetBlackBox, is known once they are drawn).
+TrecNvx4CalcInfo_BoundsInfo Symbol_GetLayoutBoundsInfo(const TNvx4Symbol& ASymbol);
 
 // ===========================================================================
 // Kind names
@@ -342,6 +377,71 @@ public:
     TNvx4SymbolType PageBuffer_GetSymbolType(int32_t AIndex) const;
     bool PageBuffer_IsMemo(int32_t AIndex) const { return PageBuffer_GetSymbolType(AIndex) == sbstMemo; }
     bool PageBuffer_IsTitleBlock(int32_t AIndex) const { return PageBuffer_GetSymbolType(AIndex) == sbstTitleBlock; }
+    // Where its page-section item puts it; the invalid position (page -1) out of range.
+    TrecNvx4PagePos PageBuffer_GetPageLocation(int32_t AIndex) const;
+    int32_t PageBuffer_GetPageIndex(int32_t AIndex) const { return PageBuffer_GetPageLocation(AIndex).PageIndex; }
+    // The page symbols whose items name the page, in order; empty for an invalid page.
+    std::vector<int32_t> PageBuffer_GetAllPageSymbolsAtPage(int32_t APageIndex) const;
+    // Its bounds where it stands, with its page; invalid out of range.
+    TrecNvx4RectAtPage Page_GetSymbolBounds_RectAtPage(int32_t AIndex) const;
+    // The return a page title block introduces: the first line of its page
+    // whose baseline lies more than 5 mm below the block's middle, when that
+    // line is an empty one; -1 otherwise (and for any other symbol).
+    int32_t GetAttachPosForPageTitleBlock(int32_t APageTitleBlock) const;
+    // Every page title block that introduces a line, with the meter, key and
+    // tempo it sets.
+    std::vector<TrecNvx5PageTitleBlockInfoItem_WithAttachPos> GetPageTitleBlockInfoArray_WithAttachPos() const;
+
+    // ---- Horizontal spacing (Spacing.cpp) ----
+    // The automatic coefficient of the symbol the record was filled from.
+    static float _AutoGetAWCoef(const TrecNvx4HorzSpacingInfoForGetAW& APHorzSpacingInfoForGetAW);
+    // The coefficients of a valid range added up; 0 otherwise.
+    float _GetAWCoefSum(const TQkRange& ABasicIndexRange) const;
+    // The fixed ends of a range: its paragraph's indent, else its first
+    // symbol's left width or, when farther, the overhang of its first lyric
+    // before the range's start; plus its last symbol's right width. 0 for an
+    // invalid range.
+    float _GetLeftWidthPlusRightWidth_Range(const TQkRange& ABasicIndexRange) const;
+    // The ends and the advance widths of all but the last symbol; 0 for an invalid range.
+    float _GetTotalWidth_Range(const TQkRange& ABasicIndexRange) const;
+    // The same from the first symbol of the first measure to the last of the last.
+    float _GetTotalWidthFromMeasureIndexRange(const TQkRange& AMeasureIndexRange) const;
+    // The ends and, unless bIgnoreLockedAW, the locked advance widths among
+    // all but the last symbol; 0 for an invalid or empty range.
+    float _GetTotalFixedWidth_Range(const TQkRange& ABasicIndexRange, bool bIgnoreLockedAW) const;
+    // The two for a line without its return (locks honoured as the document
+    // says); 0 for an empty line.
+    float Layout_GetTotalWidth(int32_t ALineIndex) const;
+    float Layout_GetFixedWidth(int32_t ALineIndex) const;
+    // How far the layout's right edge lies beyond the measure's (the line's
+    // last measure's) last symbol with its right width; 0 when invalid or empty.
+    float Layout_GetLineGapX_Measure(int32_t MeasureIndex) const;
+    float Layout_GetLineGapX_Line(int32_t LineIndex) const;
+    // Where the line's music ends and its rectangle begins (page mm).
+    float Layout_GetLineRight(int32_t LineIndex) const;
+    float Layout_GetLineLeft(int32_t LineIndex) const;
+    // For a measure range on one line: the locked advance widths from the
+    // symbol before it (unless it opens the line) to the one before its
+    // last, 0 when locks are ignored; and the distance from that symbol's
+    // X (its first symbol's when it opens the line) to its last symbol's.
+    // 0 for an invalid range or one that spans lines.
+    float Layout_GetMeasureFixedWidth_NoLeftWidthAndRightWidth(const TQkRange& MeasureRange,
+                                                               bool bIgnoreLockedAWCoef) const;
+    float Layout_GetMeasureWidth_NoLeftWidthAndRightWidth(const TQkRange& MeasureRange) const;
+    // Moves the range's symbols (the line's) by the offset.
+    void Basic_OffsetSymbols(const TQkRange& AIndexRange, const TGPPointF& AOffset);
+    void Basic_OffsetYSymbols(int32_t ALineIndex, float AOffsetY);
+    // The first symbol of a valid range that carries a lyric, from its
+    // start or (bBackward) from its end; -1 when none.
+    int32_t Lyric_FindBasicIndexWithLyric(const TQkRange& ABasicIndexRange, bool bBackward) const;
+
+    // ---- Line breaking and justification (Lines.cpp) ----
+    // The non-empty lines of a valid range, in order.
+    std::vector<int32_t> AlignLines_GetLinesFromLineRange(const TQkRange& ALineRange) const;
+    // No paragraph is justified (also without paragraphs).
+    bool AllParagraphJustifyHorzIsFalse() const;
+    // Every paragraph (touched by the selection with bSelectionOnly) is justified; true for none.
+    bool AllParagraphJustifyHorzIsTrue(bool bSelectionOnly) const;
 
     // ---- Durations and beats (Measures.cpp) ----
     // ABeatPos is not negative and a whole number of the meter's beat groups
@@ -532,6 +632,85 @@ public:
     // closing barline; the last one wins.
     TrecNvx4Meter GetMeterFromMeasureIndex_ByScan(const TrecNvx4Meter& InitMeter, int32_t AMeasureIndex) const;
 
+    // ---- Pages and paragraphs (PageQueries.cpp; out of range as the notes say) ----
+    // A model always has a page: 1 when the page array is empty.
+    int32_t GetPagesCount() const { return std::max(static_cast<int32_t>(PageRangeArray.size()), 1); }
+    // 0 <= APageIndex < GetPagesCount.
+    bool Page_CheckIndex(int32_t APageIndex) const;
+    // Non-empty with both ends valid.
+    bool Page_CheckIndex(const TQkRange& APageRange) const;
+    bool Paragraph_CheckIndex(const TQkRange& AParagraphRange) const;
+    int32_t GetParagraphsCount() const { return static_cast<int32_t>(ParagraphInfoArray.size()); }
+    // The paragraphs of the page's first and last lines; with
+    // bFullParagraph without one that starts on an earlier or ends on a
+    // later page (invalid when none is left).
+    TQkRange Page_GetParagraphIndexRange(int32_t APageIndex, bool bFullParagraph) const;
+    // The last of them; -1 when none.
+    int32_t Page_GetLastParagraph(int32_t APageIndex, bool bFullParagraph) const;
+    // Its ranges; invalid out of range (and the measures of a paragraph
+    // that is only a return).
+    TQkRange Paragraph_GetBasicIndexRange(int32_t AParagraphIndex) const;
+    TQkRange Paragraph_GetMeasureIndexRange(int32_t AParagraphIndex) const;
+    TQkRange Paragraph_GetLineIndexRange(int32_t AParagraphIndex) const;
+    // -1 out of range.
+    int32_t Paragraph_GetFirstBasicIndex(int32_t AParagraphIndex) const;
+    int32_t Paragraph_GetLastBasicIndex(int32_t AParagraphIndex) const;
+    int32_t Paragraph_GetFirstLineIndex(int32_t AParagraphIndex) const;
+    int32_t Paragraph_GetLastBasicIndexFromBasicIndex(int32_t ABasicIndex) const;
+    // The lengths of its ranges; 0 out of range.
+    int32_t Paragraph_GetLineCount(int32_t AParagraphIndex) const;
+    int32_t Paragraph_GetMeasureCount(int32_t AParagraphIndex) const;
+    // Its options; out of range false, 0 (indent and paragraph gap) or 1.0 (gap).
+    bool Paragraph_GetJustifyHorz(int32_t AParagraphIndex) const;
+    bool Paragraph_GetPageBreak(int32_t AParagraphIndex) const;
+    float Paragraph_GetIndentValue(int32_t AParagraphIndex) const;
+    float Paragraph_GetParagraphGapCoef(int32_t AParagraphIndex) const;
+    float Paragraph_GetGapCoef(int32_t AParagraphIndex) const;
+    // Vertically justified: bJustifyVert together with bPageBreak.
+    bool Paragraph_GetJustifyVert(int32_t AParagraphIndex) const;
+    // No basic symbols, or only its return; true out of range.
+    bool Paragraph_IsEmpty(int32_t AParagraphIndex) const;
+    bool ParagraphIsJustifyHorzFromLineIndex(int32_t ALineIndex) const { return Line_GetJustifyHorz(ALineIndex); }
+    bool ParagraphIsJustifyHorzFromMeasureIndex(int32_t AMeasureIndex) const;
+    // The paragraph whose basic range holds the index; -1 when none.
+    int32_t GetParagraphIndexFromBasicIndex(int32_t ABasicIndex) const;
+    // The paragraphs of the range's two ends; invalid when either has none.
+    TQkRange GetParagraphIndexRangeFromBasicIndexRange(const TQkRange& ABasicIndexRange) const;
+    TQkRange GetParagraphIndexRangeFromLineIndexRange(const TQkRange& ALineIndexRange) const;
+    // Of the selection's symbols, or of the caret when it selects none.
+    TQkRange GetParagraphIndexRangeFromSelection() const;
+    int32_t GetParagraphIndexOfCaret() const;
+    // A valid range whose first and last symbols lie on one line.
+    bool Range_AtSameLine(const TQkRange& ABasicIndexRange) const;
+    // The offset of lyric line VerseNumber below the line's baseline; 0 out of range.
+    float LineInfoArray_Get_VertOffset(int32_t LineIndex, int32_t VerseNumber) const;
+    // The largest left width of the lines' first symbols; 0 for an invalid range.
+    float LineRange_GetMaxLeftWidth(const TQkRange& ALineRange) const;
+    float LineRange_GetMaxIndent(const TQkRange& ALineRange) const { return LineRange_GetMaxLeftWidth(ALineRange); }
+    // The union of the line rectangles of the range (optionally without
+    // lines lacking notes, or without its empty lines at either end), each
+    // running from the left margin at least to the layout's right edge,
+    // widened by the extra coefficients (digit widths and heights) and
+    // clipped to the page; empty when nothing is left.
+    TGPRectF GetTotalLineRectFromLineRange(const TQkRange& ALineRange, float ExtraCoefX, float ExtraCoefY,
+                                           bool bIgnoreNoNoteLine, bool bIgnoreHeaderEmtpyLine,
+                                           bool bIgnoreTailerEmtpyLine) const;
+    // The same for the song's lines on one page; the first page of the
+    // first song with a title block reaches up to the top margin. Clipped to the paper.
+    TGPRectF GetTotalLineRect_FromPageIndexAndSongIndex(int32_t APageIndex, int32_t ASongIndex, float ExtraCoefX,
+                                                        float ExtraCoefY, bool bIgnoreNoNoteLine,
+                                                        bool bIgnoreHeaderEmtpyLine,
+                                                        bool bIgnoreTailerEmtpyLine) const;
+    // The same in view coordinates (the page rectangles of the view), and
+    // its union over every page of the song; empty without a page rectangle.
+    TGPRectF GetTotalLineRect_FromPageIndexAndSongIndex_View(int32_t APageIndex, int32_t ASongIndex, float ExtraCoefX,
+                                                             float ExtraCoefY, bool bIgnoreNoNoteLine,
+                                                             bool bIgnoreHeaderEmtpyLine,
+                                                             bool bIgnoreTailerEmtpyLine) const;
+    TGPRectF GetTotalLineRect_ForAllPage_View(int32_t ASongIndex, float ExtraCoefX, float ExtraCoefY,
+                                              bool bIgnoreNoNoteLine, bool bIgnoreHeaderEmtpyLine,
+                                              bool bIgnoreTailerEmtpyLine) const;
+
     // ---- Songs, paragraphs, pages and systems, as the queries above need them (LineQueries.cpp) ----
     int32_t SectionInfo_GetCount() const { return static_cast<int32_t>(SectionInfoArray.size()); }
     // The song whose non-empty basic range holds the index; -1 when none.
@@ -677,6 +856,15 @@ private:
     // ---- Spacing.cpp ----
     void GetAllSymbolBoundsInfo();
     void Basic_UpdateSymbols(bool bForce);
+    void AutoSetAWCoef();
+    bool Lyric_CheckAllOcupy();
+    // How far the range's first lyric reaches left of the range's start (mm); 0 without one.
+    float _GetLyricOverhang_Range(const TQkRange& ABasicIndexRange) const;
+    // Widens the range's first symbol to the overhang of its first lyric
+    // (unless its paragraph is indented).
+    void TakeInLyricOverhang(const TQkRange& ABasicIndexRange);
+    void UpdateAllBasicSymbolsHorzPosFromAW(const TGPPointF& FirstSymbolRefPt);
+    void UpdateAllAttachSymbolsPos();
 
     // ---- Measures.cpp ----
     void Basic_UpdateDV();
@@ -705,12 +893,41 @@ private:
     // ---- Lines.cpp ----
     void GetArcInfoArray();
     void GetCalcInfo_Arc();
+    void GetLineRangeArray();
+    // Appends one line of the measure range (invalid for a line of a return
+    // alone) and the basic range; its first symbol takes in the overhang of
+    // its lyrics.
+    void AddLine(const TQkRange& AMeasureIndexRange, const TQkRange& ABasicIndexRange, bool bWithReturn);
+    void LineInfoArray_GetBasicIndexRange();
+    void AdjustAWCoefToFitLayoutWidth();
+    // Stretches or squeezes one line of a justified paragraph to the width AWidth.
+    void AdjustLineToFitWidth(int32_t ALineIndex, float AWidth, bool bLastNonEmptyLine);
+    void CreateArcs();
+    void GetFangZiInfoArray();
+    void CreateFangZis();
+    void ProcessAutoAlign_AttachBranches();
+    void ProcessAutoAlign_WrappedAttachArcs();
+    void ProcessAutoAlign_WrappedAttachFangZis();
     void Process_System();
 
     // ---- Pages.cpp ----
     void CreateTitleBlock();
     void PageBuffer_CreateAll();
     void LocateAllSymbols();
+    void GetParagraphRangeArray();
+    void GetParagraphInfoArray();
+    void LineInfoArray_Get_VertOffset_BasicSymbolTopAndBottom();
+    void LineInfoArray_Get_VertOffset_FirstLyricLine();
+    void AdjustLyricsVertPos();
+    void LineInfoArray_GetBounds_SingleLine();
+    void LineInfoArray_GetBaselineY();
+    void SingleLineToSinglePage();
+    void GetPageRangeArray();
+    void PageInfoArray_GetIndexRange();
+    void SinglePageToMultiPage();
+    // Moves a line down: its symbols, its baseline and its bounds.
+    void Line_OffsetY(int32_t ALineIndex, float AOffsetY);
+    void GetPageInfoArray();
     void Update_PageTitleBlockInfoArray_WithAttachPos();
 
     // ---- Drawing.cpp ----

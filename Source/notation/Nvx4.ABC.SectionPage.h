@@ -10,8 +10,15 @@
 
 struct TrecNvx4SectiontItemWithParseInfo_Page {
     TrecNvx4ABCParseInfo_SymbolHeader ParseInfo;
+    // The page and the position on it where the item stands; page -1 until
+    // the item's header is read.
+    TrecNvx4PagePos Location{-1, {0, 0}};
 
-    void SetToInvalid() { ParseInfo.SetToInvalid(); }
+    void SetToInvalid()
+    {
+        ParseInfo.SetToInvalid();
+        Location.SetToInvalid();
+    }
 };
 
 struct TrecNvx4ABCParseInfo_Section_Page : TrecNvx4ABCSectionRanges {

@@ -12,6 +12,7 @@
 #include "Nvx4.Basic.PureNoteStyle.h"
 #include "Nvx4.Symbol.Arc.h"
 #include "Nvx4.Symbol.Barline.h"
+#include "Nvx4.Symbol.HorzSpacing.h"
 #include "Nvx4.Symbol.Lyric.h"
 #include "Nvx4.Symbol.Note.h"
 
@@ -21,23 +22,8 @@
 namespace {
 
 constexpr float ValueEps = 0.01f;
-// The least advance width of an accompaniment marker after the rules that
-// narrow it, in its digit widths.
-constexpr float AccompMarkerMinAWCoef = 0.3f;
-// How far a note before an accompaniment end marker stands clear of it.
-constexpr float AccompMarkerNoteGapCoef = 0.5f;
-// What the compact marker gap takes from a marker and the symbol before it.
-constexpr float AccompMarkerCompactCoef = 0.25f;
-// Gaps before a note with an accidental or grace notes count this much.
-constexpr float GapFactorBeforeLeftExtra = 0.6f;
 // The most underline levels a note draws.
 constexpr int32_t UnderlineLevelCount = 4;
-
-float DigitWidthCoef(const TNvx4Symbol& ASymbol, float AWidth)
-{
-    const float width = ASymbol.GetDigitSize().Width;
-    return width > 0 ? AWidth / width : 0;
-}
 
 // The top an arc stands above at one of its ends: the note's digits, or
 // the marks stacked over them.
@@ -111,90 +97,17 @@ void TrecNvx4AttachBranchData::LocateAllSymbols()
 
 void TrecNvx4AttachBranchData::AutoSetAWCoef()
 {
-    const bool bCompactMarkers = GetDocOptions().Param_HorzSpacing_Gap.bCompactAccompMarkerGapX;
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
         TNvx4Symbol& symbol = *Buf_Basic[i];
         if (symbol.GetAWCoefIsLocked())
             continue;
-        TNvx4Symbol* previous = Basic_GetSymbol(i - 1);
-        TNvx4Symbol* next = Basic_GetSymbol(i + 1);
-        TrecNvx4HorzSpacingInfoForGetAW info;
-        info.InitializeFromSymbol(&symbol, next);
-        symbol.SetAWCoef(_AutoGetAWCoef(info));
-        const auto* marker = Symbol_As<TNvx4SymbolAccompMarker>(&symbol);
-        if (!marker)
-            continue;
-        const bool bPreviousIsFree = previous && !previous->GetAWCoefIsLocked();
-        if (marker->IsEnd() && bPreviousIsFree && previous->IsNote() && previous->GetDV() <= 1 + ValueEps) {
-            // The short note keeps just its own room and a small gap; the
-            // marker takes the rest of what the two had.
-            const float sum = previous->GetAWCoef() + symbol.GetAWCoef();
-            previous->SetAWCoef(DigitWidthCoef(*previous, previous->GetRightWidth()) + AccompMarkerNoteGapCoef);
-            symbol.SetAWCoef(std::max(sum - previous->GetAWCoef() - AccompMarkerNoteGapCoef, AccompMarkerMinAWCoef));
-        }
-        if (bCompactMarkers) {
-            if (bPreviousIsFree)
-                previous->SetAWCoef(previous->GetAWCoef() - AccompMarkerCompactCoef);
-            symbol.SetAWCoef(symbol.GetAWCoef() - AccompMarkerCompactCoef);
-            if (next)
-                symbol.SetAWCoef(
-                    std::max(symbol.GetAWCoef(), DigitWidthCoef(symbol, next->GetLeftWidth()) + AccompMarkerMinAWCoef));
-        }
+        HorzSpacing_AutoSetAWCoef(Basic_GetSymbol(i - 1), symbol, Basic_GetSymbol(i + 1));
     }
 }
 
 float TrecNvx4AttachBranchData::_AutoGetAWCoef(const TrecNvx4HorzSpacingInfoForGetAW& AInfo)
 {
-    if (AInfo.IsInvalid() || AInfo.ThisSymbolIsReturn())
-        return 0;
-    const TrecNvx4DocOptions& options = GetDocOptions();
-    const TrecNvx4DocOptionsParam_HorzSpacing_MinGapCoef& gaps = options.Param_HorzSpacing_Gap;
-    const bool bLinear = options.Param_HorzSpacing_AW.IsFullLinear();
-    const float base = AInfo.GetAWCoefForNoGap();
-    const float curve = SimpleBuffer_GetAWCoefFromDV(AInfo.ThisSymbol_DV);
-    // A note with an accidental or grace notes brings room of its own on its left.
-    const float gapFactor = AInfo.NextSymbol_bWithLeftExtra ? GapFactorBeforeLeftExtra : 1.0f;
-    auto gap = [gapFactor](float AGapCoef) { return AGapCoef * gapFactor; };
-
-    if (AInfo.ThisSymbolIsLastSymbol())
-        return AInfo.ThisSymbolIsNote() ? std::max(base, curve) : base;
-    if (AInfo.ThisSymbolIsNote()) {
-        if (AInfo.NextSymbolIsNote()) {
-            float r = 0;
-            const float dw = AInfo.ThisSymbol_DigitWidth;
-            if (AInfo.ThisSymbol_WithRightlineAndRightlineSpacingIsNotLocked && dw > 0) {
-                // Every right line and the note itself take a gap, half a line
-                // and the next note's left part.
-                const float halfLine = 0.5f * AInfo.ThisSymbol_NoteStyleIndex.GetStylePtr()->RightLineWidthCoef * dw;
-                const int32_t lines = Duration_GetRightlineCount(AInfo.ThisSymbol_Duration);
-                const float v = static_cast<float>(lines + 1) *
-                                (gap(gaps.Note_Note) * dw + halfLine + AInfo.NextSymbol_LeftWidth) / dw;
-                r = std::max(base, v);
-                if (bLinear)
-                    r = std::max(r, curve);
-            } else {
-                r = std::max(base + gap(gaps.Note_Note), curve);
-            }
-            if (bLinear)
-                return r;
-            if (AInfo.bAtFullBeat())
-                return std::max(base + gap(gaps.Note_Note_FullBeat), r);
-            if (!AInfo.NextIsWithUnderline())
-                return std::max(base + gap(gaps.Note_Note_NonFullBeat_To4th), r);
-            return r;
-        }
-        if (AInfo.NextSymbolIsBarline()) {
-            if (bLinear)
-                return std::max(base, curve);
-            const float t = base + gap(gaps.Note_Barline);
-            return AInfo.IsWithRightLine() || !gaps.bNoteBarlineGapIsFixed ? std::max(curve, t) : t;
-        }
-        const float t = base + gap(gaps.Note_Other);
-        return AInfo.IsWithRightLine() || AInfo.NextSymbol_Type == sbstAccompMarker ? std::max(t, curve) : t;
-    }
-    if (AInfo.ThisSymbol_Type == sbstBarline)
-        return base + gap(AInfo.NextSymbolIsNote() ? gaps.Note_Barline : gaps.Note_Other);
-    return base + gaps.Note_Other;
+    return HorzSpacing_AutoGetAWCoef(AInfo);
 }
 
 void TrecNvx4AttachBranchData::AutoSetAWCoefFromAutoAlignInfo()

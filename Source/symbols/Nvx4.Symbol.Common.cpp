@@ -508,18 +508,40 @@ void TNvx4Symbol::Update(bool bForce)
     FBlackBox = TGPRectF();
     FBounds = TGPRectF();
     FNeedUpdate = true;
+    FElementsPending = false;
     if (bWithinAttachBranch && !IsNote() && GetHided())
         return;
-    CreateElements();
-    GetBlackBox();
+    FElementsPending = true;
     GetBounds();
     FNeedUpdate = false;
+}
+
+// Building is not a change a caller can see: the elements are what the
+// record and its bounds already say, so this is const like the bounds cache.
+// The builders place glyphs and text through the drawing target; a symbol
+// first drawn where none is set (the target of its compile has gone) gets a
+// measuring one, so that it never draws empty.
+void TNvx4Symbol::EnsureElements() const
+{
+    if (!FElementsPending)
+        return;
+    FElementsPending = false;
+    auto* self = const_cast<TNvx4Symbol*>(this);
+    const bool bNeedUpdate = FNeedUpdate;
+    if (DestGraphics_Get()) {
+        self->CreateElements();
+    } else {
+        TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
+        self->CreateElements();
+    }
+    self->FNeedUpdate = bNeedUpdate;
 }
 
 void TNvx4Symbol::AddElement(PNvx4SymbolElement AElement)
 {
     if (!AElement)
         return;
+    EnsureElements();
     FElementList.push_back(std::move(AElement));
     FNeedUpdate = true;
 }
@@ -543,6 +565,7 @@ void TNvx4Symbol::AddElementsFromSymbolPathes(const TNvx4SymbolPathes& ASymbolPa
 
 TNvx4SymbolPathes TNvx4Symbol::GetSymbolPathes() const
 {
+    EnsureElements();
     TNvx4SymbolPathes result;
     result.reserve(FElementList.size());
     for (const PNvx4SymbolElement& element : FElementList)
@@ -552,6 +575,7 @@ TNvx4SymbolPathes TNvx4Symbol::GetSymbolPathes() const
 
 TNvx4SymbolElement& TNvx4Symbol::ReadElement(int32_t Index) const
 {
+    EnsureElements();
     if (Index < 0 || Index >= ElementsCount())
         throw std::out_of_range("List index out of bounds");
     return *FElementList[static_cast<size_t>(Index)];
@@ -629,6 +653,7 @@ void TNvx4Symbol::Draw(const IGPGraphics& g, float ScaleX, float ScaleY)
 {
     if (!g || (IsReturn() && !GetReferences().AuxInfo.bShowReturn))
         return;
+    EnsureElements();
     const uint32_t state = g->Save();
     g->TranslateTransform(FPos.X, FPos.Y, MatrixOrderPrepend);
     g->ScaleTransform(ScaleX, ScaleY, MatrixOrderPrepend);
@@ -826,6 +851,7 @@ TGPRectF TNvx4Symbol::GetBounds() const
 TGPRectF TNvx4Symbol::GetBlackBox() const
 {
     if (RectIsEmpty(FBlackBox)) {
+        EnsureElements();
         FBlackBox = TGPRectF();
         for (const PNvx4SymbolElement& element : FElementList) {
             TGPRectF box;

@@ -569,9 +569,12 @@ public:
     bool IsComplexPlaySymbol() const;
 
     // ---- elements ----
-    // Rebuilds the elements, black box and bounds when bForce or marked.
+    // When bForce or marked: recomputes the bounds (without paths) and
+    // drops the elements, which are built again from the record when the
+    // symbol is first drawn or its elements or black box are first asked for.
     void Update(bool bForce);
-    // Adds the element (owned from now on) and marks the symbol.
+    // Adds the element (owned from now on) after those due from the record,
+    // and marks the symbol.
     void AddElement(PNvx4SymbolElement AElement);
     // A fill element on a clone of APath.
     void AddElement_FillPath(const IGPGraphicsPath& APath);
@@ -581,7 +584,13 @@ public:
     TNvx4SymbolPathes GetSymbolPathes() const;
     // Throws std::out_of_range outside the list.
     TNvx4SymbolElement& ReadElement(int32_t Index) const;
-    int32_t ElementsCount() const { return static_cast<int32_t>(FElementList.size()); }
+    int32_t ElementsCount() const
+    {
+        EnsureElements();
+        return static_cast<int32_t>(FElementList.size());
+    }
+    // The elements are built (an updated symbol builds them when first needed).
+    bool GetElementsBuilt() const { return !FElementsPending; }
 
     // ---- drawing ----
     // Draws the elements scaled about the reference point and placed at Pos,
@@ -671,6 +680,8 @@ protected:
     // note, its locked right-line spacing.
     void Create(const void* APSymbolRec);
 
+    // Builds the elements an update left due, once.
+    void EnsureElements() const;
     // Room for ACount elements, for a kind that knows how many it builds.
     void ReserveElements(int32_t ACount) { FElementList.reserve(static_cast<size_t>(ACount)); }
 
@@ -732,7 +743,10 @@ private:
 
     mutable TGPRectF FBounds;
     mutable TGPRectF FBlackBox;
-    std::vector<PNvx4SymbolElement> FElementList;
+    // Built when first needed after an update (FElementsPending), so that a
+    // layout needs no paths.
+    mutable std::vector<PNvx4SymbolElement> FElementList;
+    mutable bool FElementsPending = false;
     TGPPointF FPos;
     TGPColor FColor = 0;
     bool FHighlighted = false;

@@ -108,8 +108,9 @@ TEST(SimpleBufferMeasuresTest, WithoutAMeterTheMeasuresAreInFourFour)
     TCompiledScore score(VoiceDoc("1 2 3 4 | 5"));
     EXPECT_EQ(score.Model.Measure_GetMeter(0), TrecNvx4Meter::Create(4, 4));
     EXPECT_EQ(score.Model.Measure_GetMeter(1), TrecNvx4Meter::Create(4, 4));
-    // The final meters come from the lines, which the layout makes.
-    EXPECT_EQ(score.Model.Measure_GetFinalMeter(0), TrecNvx4Meter::Create(0, 0));
+    // The running meter of the lines starts as the song's.
+    EXPECT_EQ(score.Model.Measure_GetFinalMeter(0), TrecNvx4Meter::Create(4, 4));
+    EXPECT_EQ(score.Model.Measure_GetFinalMeter(1), TrecNvx4Meter::Create(4, 4));
     EXPECT_EQ(score.Model.GetUCDV(0), dvgiuc4th);
 }
 
@@ -153,13 +154,15 @@ TEST(SimpleBufferMeasuresTest, SongsKnowTheirMeasuresAndStartInFourFourAtOneHund
     ASSERT_EQ(model.SectionInfo_GetCount(), 2);
     EXPECT_EQ(model.SectionInfoArray[0].MeasureIndexRange, TQkRange::Create2(0, 1));
     EXPECT_EQ(model.SectionInfoArray[1].MeasureIndexRange, TQkRange::Create2(2, 3));
+    // Each song's line ends at its return.
+    EXPECT_EQ(model.SectionInfoArray[0].LineIndexRange, TQkRange::Create(0, 1));
+    EXPECT_EQ(model.SectionInfoArray[1].LineIndexRange, TQkRange::Create(1, 1));
     for (const TrecNvx4SectionInfoItem& song : model.SectionInfoArray) {
         const TrecNvx5MeterAndKeyAndTempo& init = song.InitMeterAndKeyAndTempo_FromTitleBlock;
         EXPECT_EQ(init.Meter, TrecNvx4Meter::Create(4, 4));
         EXPECT_TRUE(init.KeyIsValid());
         EXPECT_FLOAT_EQ(init.Tempo, 120);
-        // Without lines a song has no line or system ranges yet.
-        EXPECT_FALSE(song.LineIndexRange.IsValid());
+        // Without systems a song has no system ranges.
         EXPECT_FALSE(song.SystemLineIndexRange.IsValid());
     }
 }
@@ -236,7 +239,8 @@ TEST(SimpleBufferMeasuresTest, MeasureQueriesAnswerFromTheMeasuresRange)
     EXPECT_NEAR(model.Measure_GetExtraDV(0, TrecNvx4Meter::Create(4, 4)), -0.5f, Eps);
     EXPECT_NEAR(model.Measure_GetExtraDV(1, TrecNvx4Meter::Create(2, 4)), 1.0f, Eps);
     EXPECT_EQ(model.Measure_GetExtraDV(1, TrecNvx4Meter::Create(0, 4)), 0);
-    EXPECT_EQ(model.Measure_GetExtraDV(0, TrecNvx4Meter::Create(0, 0)), 0);
+    // Measure 0's final meter is 4/4.
+    EXPECT_NEAR(model.Measure_GetExtraDV(0, TrecNvx4Meter::Create(0, 0)), -0.5f, Eps);
 
     // A range that starts or ends at a return takes the measures of its other symbols.
     struct TCase {
@@ -283,17 +287,24 @@ TEST(SimpleBufferMeasuresTest, APickupIsAShortFirstMeasureOfItsSong)
 
 TEST(SimpleBufferMeasuresTest, FinalMeterOfAReturnIsThatOfTheMeasureBeforeIt)
 {
-    TCompiledScore score(VoiceDoc("1 2 | 3/4 1 2 3 $ 4"));
-    TNvx4SimpleBuffer& model = score.Model;
-    ASSERT_EQ(model.Measure_GetCount(), 3);
-    model.MeasureInfoArray[0].Meter_Final = TrecNvx4Meter::Create(2, 4);
-    model.MeasureInfoArray[1].Meter_Final = TrecNvx4Meter::Create(3, 4);
-    model.MeasureInfoArray[2].Meter_Final = TrecNvx4Meter::Create(6, 8);
+    TCompiledScore score(VoiceDoc("1 2 | 3/4 1 2 3 $ 4 | 6/8 5 6 $"));
+    const TNvx4SimpleBuffer& model = score.Model;
+    ASSERT_EQ(model.Measure_GetCount(), 4);
+    // The lines carry the running meter from measure to measure.
+    const TrecNvx4Meter finals[] = {{4, 4}, {3, 4}, {3, 4}, {6, 8}};
+    for (int32_t m = 0; m < 4; ++m)
+        EXPECT_EQ(model.Measure_GetFinalMeter(m), finals[m]);
     EXPECT_EQ(model.GetFinalMeterFromBasicIndex(4, false), TrecNvx4Meter::Create(3, 4));
     EXPECT_EQ(model.GetFinalMeterFromBasicIndex(7, true), TrecNvx4Meter::Create(3, 4));
     EXPECT_EQ(model.GetFinalMeterFromBasicIndex(7, false), TrecNvx4Meter::Create(4, 4));
+    EXPECT_EQ(model.GetFinalMeterFromBasicIndex(model.Basic_GetLast(), true), TrecNvx4Meter::Create(6, 8));
     EXPECT_EQ(model.GetFinalMeterFromBasicIndex(-1, true), TrecNvx4Meter::Create(4, 4));
-    EXPECT_EQ(model.Measure_GetFinalMeter(3), TrecNvx4Meter::Create(0, 0));
+    EXPECT_EQ(model.Measure_GetFinalMeter(4), TrecNvx4Meter::Create(0, 0));
+    // Full beats follow the final meter: in 6/8 a beat is a dotted quarter.
+    const int32_t six = model.Basic_GetLast() - 1;
+    ASSERT_TRUE(model.Basic_IsNote(six));
+    EXPECT_FALSE(model.Basic_GetCalcInfoPtr(six - 1)->DV.bAtFullBeat_After);
+    EXPECT_EQ(model.GetUCDV(six), dvgiuc4thDot);
 }
 
 TEST(SimpleBufferMeasuresTest, MeterByScanTakesChangesBeforeAndInsideTheMeasureButNotOnItsClosingBarline)

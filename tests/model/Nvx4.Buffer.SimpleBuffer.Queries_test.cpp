@@ -300,7 +300,11 @@ TEST(SimpleBufferQueryTest, QueriesOutsideTheBuffersAnswerTheirDefaults)
     EXPECT_FALSE(model.Basic_IsDocEnd(-1));
     EXPECT_EQ(model.GetNoteCount(TQkRange::Invalid()), 0);
     EXPECT_EQ(model.Basic_GetArcsTop(TQkRange::Create(count, 1)), 0);
-    EXPECT_FALSE(model.Basic_GetSymbolBounds_RectAtPage_Range(TQkRange::Create(0, count)).IsValid());
+    // The whole voice lies on page 0.
+    const TrecNvx4RectAtPage all = model.Basic_GetSymbolBounds_RectAtPage_Range(TQkRange::Create(0, count));
+    EXPECT_TRUE(all.IsValid());
+    EXPECT_EQ(all.PageIndex, 0);
+    EXPECT_FALSE(model.Basic_GetSymbolBounds_RectAtPage_Range(TQkRange::Create(0, count + 1)).IsValid());
     EXPECT_EQ(model.GetBarNumberOfMeasure(0), QStringLiteral("1"));
 
     TCompiledScore empty(VoiceDoc(""));
@@ -312,27 +316,11 @@ TEST(SimpleBufferQueryTest, QueriesOutsideTheBuffersAnswerTheirDefaults)
 // ---------------------------------------------------------------------------
 // Lookups by halving
 
-// The lines a layout would make of a voice: one ending at each return and one for the rest.
-void SetLinesAtReturns(TNvx4SimpleBuffer& AModel)
-{
-    int32_t start = 0;
-    for (int32_t i = 0; i < AModel.Basic_GetCount(); ++i) {
-        if (!AModel.Basic_IsReturn(i) && i < AModel.Basic_GetLast())
-            continue;
-        TrecNvx4LineInfoItem line;
-        line.BasicIndexRange = TQkRange::Create2(start, i);
-        line.bWithReturn = AModel.Basic_IsReturn(i);
-        line.MeasureIndexRange = AModel.GetMeasureRangeFromBasicIndexRange(line.BasicIndexRange);
-        AModel.LineInfoArray.push_back(line);
-        start = i + 1;
-    }
-}
-
 TEST(SimpleBufferQueryTest, LookupsByHalvingAnswerAsAScanWould)
 {
     TCompiledScore score(ScoreDoc({".Voice", "1 2 | 3 $ $ 4 | 5 6 | 7 $ 1 | 2", ".Words", "W1@@1:a b c d e f g h"}));
-    TNvx4SimpleBuffer& model = score.Model;
-    SetLinesAtReturns(model);
+    const TNvx4SimpleBuffer& model = score.Model;
+    // One line ends at each return (the second return alone is an empty line).
     ASSERT_EQ(model.Line_GetCount(), 4);
     const int32_t lines = model.Line_GetCount();
     for (int32_t i = -1; i <= model.Basic_GetCount(); ++i) {

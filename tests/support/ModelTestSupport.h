@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -28,6 +29,12 @@ inline QString ScoreDoc(std::initializer_list<const char*> ALines)
 
 // A document whose voice section holds AVoice.
 inline QString VoiceDoc(const char* AVoice) { return ScoreDoc({".Voice", AVoice}); }
+
+// A request event that changes the document options the text set.
+inline TNvx4SimpleBuffer::TRequestDocOptionsEvent ChangeDocOptions(std::function<void(TrecNvx4DocOptions&)> AChange)
+{
+    return [AChange = std::move(AChange)](TNvx4SimpleBuffer&) { AChange(GetDocOptions()); };
+}
 
 // The document buffer of a text and its model.
 struct TCompiledScore {

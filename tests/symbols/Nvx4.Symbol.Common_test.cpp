@@ -463,15 +463,22 @@ TEST_F(SymbolTest, UpdateRebuildsOnlyWhenMarkedOrForced)
     TTestSymbol s(sbstBarline, BoxesRec({{0, -2, 1, 2}, {3, -1, 1, 2}}, {0, -2, 4, 3}));
     EXPECT_TRUE(s.GetNeedUpdate());
     s.Update(false);
-    EXPECT_EQ(s.CreateElementsCalls, 1);
     EXPECT_FALSE(s.GetNeedUpdate());
+    // The bounds are known at once; the elements wait until they are needed.
+    EXPECT_EQ(s.CreateElementsCalls, 0);
+    EXPECT_FALSE(s.GetElementsBuilt());
+    ExpectRect(s.GetBounds(), 0, -2, 4, 3);
+    EXPECT_EQ(s.CreateElementsCalls, 0);
     EXPECT_EQ(s.ElementsCount(), 2);
+    EXPECT_EQ(s.CreateElementsCalls, 1);
+    EXPECT_TRUE(s.GetElementsBuilt());
+    EXPECT_FALSE(s.GetNeedUpdate()); // building them is not a change
     ExpectRect(s.GetBlackBox(), 0, -2, 4, 3);
     s.Update(false);
     EXPECT_EQ(s.CreateElementsCalls, 1);
     s.Update(true);
-    EXPECT_EQ(s.CreateElementsCalls, 2);
     EXPECT_EQ(s.ElementsCount(), 2);
+    EXPECT_EQ(s.CreateElementsCalls, 2);
 
     s.SetHighlighted(true);
     EXPECT_TRUE(s.GetNeedUpdate());
@@ -479,6 +486,7 @@ TEST_F(SymbolTest, UpdateRebuildsOnlyWhenMarkedOrForced)
     s.SetHighlighted(true);
     EXPECT_TRUE(s.GetNeedUpdate());
     s.Update(false);
+    s.Draw(G, 1, 1);
     EXPECT_EQ(s.CreateElementsCalls, 3);
     s.SetHighlighted(true);
     EXPECT_FALSE(s.GetNeedUpdate()); // nothing changed, nothing to rebuild

@@ -1,0 +1,92 @@
+// area: model
+// A whole compile as every edit runs it: a score's text scanned into its
+// document buffer, then built and laid out into pages, the previous buffer
+// and model freed. The score is generated page by page (about 400 notes a
+// page, each with one of sixty syllables, a barline every measure, a mark on every
+// fourth note, a justified paragraph every thirty-two measures); its two sizes
+// show whether the compile stays linear. One compile of a size runs before
+// the timing (by hand: this library's warm-up time does not run one), so
+// that the process's heap is as warm as in the editor, where one compile
+// follows another; the first compile of a process pays for faulting in
+// fresh heap pages, about as much again as the compile itself.
+#include "BenchMain.h"
+#include "Nvx4.ABC.Buffer.h"
+#include "Nvx4.ABC.DocumentFile.h"
+#include "Nvx4.Basic.MusicFont.h"
+#include "Nvx4.Buffer.SimpleBuffer.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int NotesPerPage = 400;
+
+// Four measures of 4/4 with six and a half notes each on average.
+const char* const Measures[] = {
+    "1_ 2_ {DunYin}3_ #4_ 5 6 |",
+    "6_ 5_4_ 3_ {ZhongYin}[135] 2 |",
+    "1_2_ {YanYin}2 3_4_ 5 |",
+    "4_3_ 2_1_ 7,_6,_ {DunYin}5,_1_ |",
+};
+constexpr int NotesInMeasures[] = {6, 6, 6, 8};
+
+// A voice of at least ANoteCount notes, thirty-two measures to a justified
+// paragraph, and one verse with a syllable for every note.
+QString GenerateScore(int ANoteCount, int& ANotes)
+{
+    QStringList lines{NvxABCFileHeaderLine(), ".Voice"};
+    QString line;
+    ANotes = 0;
+    for (int m = 0; ANotes < ANoteCount; ++m) {
+        line += QString::fromUtf8(Measures[m % 4]) + u' ';
+        ANotes += NotesInMeasures[m % 4];
+        if (m % 32 == 31) {
+            lines.append(line + QStringLiteral("$(True)"));
+            line.clear();
+        }
+    }
+    lines.append(line);
+    lines.append(QStringLiteral(".Words"));
+    // Syllables repeat as in a song's text: sixty of them in turn.
+    const QString syllables = QStringLiteral("春眠不觉晓处闻啼鸟夜来风雨声花落知多少床前明月光疑是地上霜举头望"
+                                             "低思故乡白日依山尽黄河入海流欲穷千里目更一层楼红豆生南国发几枝");
+    QString verse = QStringLiteral("W1@@1:");
+    for (int i = 0; i < ANotes; ++i)
+        verse += syllables[i % syllables.size()] + u' ';
+    lines.append(verse);
+    return lines.join(u'\r');
+}
+
+void BM_CompileScore(benchmark::State& state)
+{
+    const int pages = static_cast<int>(state.range(0));
+    GMusicFont() = std::make_unique<TNvx4MusicFont>();
+    MusicFont_SetDefaultFontInfos();
+    TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
+    int notes = 0;
+    const QString text = GenerateScore(pages * NotesPerPage, notes);
+    int32_t laidOutPages = 0, lyrics = 0;
+    {
+        TNvx4ABCBuffer buffer(text);
+        TNvx4SimpleBuffer model(buffer);
+    }
+    for (auto _ : state) {
+        TNvx4ABCBuffer buffer(text);
+        TNvx4SimpleBuffer model(buffer);
+        laidOutPages = model.GetPagesCount();
+        lyrics = model.Attach_GetCount();
+        benchmark::DoNotOptimize(model.PageInfoArray.data());
+    }
+    GMusicFont().reset();
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * notes);
+    state.counters["notes"] = notes;
+    state.counters["pages"] = laidOutPages;
+    state.counters["attached"] = lyrics;
+}
+
+} // namespace
+
+// items_per_second is notes per second.
+BENCHMARK(BM_CompileScore)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) { return RunBenchmarksWithGui(argc, argv); }
