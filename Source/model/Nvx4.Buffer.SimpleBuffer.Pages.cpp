@@ -4,15 +4,18 @@
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
 #include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Symbol.Memo.h"
 
 namespace {
 
-// The memo or title-block symbol of a page item and its page position; null
-// for other kinds (and, until the page kinds exist, for every item).
+// The memo or title-block symbol of a page item and its page position.
 PNvx4Symbol PageItem_CreateSymbol(const TrecNvx4SectiontItemWithParseInfo_Page& AItem, TrecNvx4PagePos& APagePos)
 {
-    APagePos.SetToInvalid();
-    return nullptr;
+    const TrecNvx4SectionItem_Page& value = AItem.Value;
+    APagePos = value.Header.Location;
+    if (value.IsTitleBlock())
+        return std::make_unique<TNvx4SymbolTitleBlock>(&value.TitleBlock);
+    return std::make_unique<TNvx4SymbolMemo>(&value.Memo);
 }
 
 } // namespace
