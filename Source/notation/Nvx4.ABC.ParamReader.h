@@ -72,3 +72,25 @@ private:
 // with brace groups kept whole and each trimmed; empty when the line has no
 // "=" or nothing after it. AEqualPos is the "=" (-1 without one).
 TRangeArray ABC_SplitItemParams(const QString& Text, const TQkRange& ALine, int32_t& AEqualPos);
+
+// The frame of a kind's parameter reader: AInfo (a parse header and a
+// Value) and AEndIndex neutral first; AReadValue(reader, value) reads the
+// value from the kind's default and answers whether the required
+// parameters read; on success AInfo gets the value with a header of AType
+// over the parameters read, and AEndIndex the last of them.
+template <typename TInfo, typename TReadValue>
+bool ABC_ReadKindParams(const QString& Text, const TRangeArray& AParams, TNvx4ABCParseInfoType AType, TInfo& AInfo,
+                        int32_t& AEndIndex, TReadValue AReadValue)
+{
+    AInfo.SetToInvalid();
+    AEndIndex = -1;
+    TInfo info;
+    info.SetToInvalid();
+    TNvx4ABCParamReader p(Text, AParams, info.Header.TokenItems);
+    if (!AReadValue(p, info.Value))
+        return false;
+    p.SetKindHeader(info.Header, AType);
+    AInfo = info;
+    AEndIndex = p.LastEnd();
+    return true;
+}

@@ -28,29 +28,55 @@ TQkRange RestOfLine(const QString& Text, const TRangeArray& AParams, int32_t AIn
     return ABC_TrimRange(Text, TQkRange::Create2(comma + 1, last));
 }
 
+// The title block's parameters into its record (see ABC_Parse_TitleBlock).
+bool ReadTitleBlockParams(const QString& Text, TNvx4ABCParamReader& p, TrecNvx4SymbolTitleBlock& value)
+{
+    if (p.Count() < TitleBlockMinParamCount || !p.Number(0, value.LayoutWidth))
+        return false;
+    for (int32_t i = 0; i < SectionTitleTextItemCount; ++i) {
+        const int32_t param = 1 + i;
+        value.TitleBuffer.ABCTextArray[i] =
+            ABC_GetTextOfRangeWithoutBraces(Text, p.At(param)).left(SectionTitle_MaxTextLength);
+        if (p.Has(param))
+            p.Took(param, ttString);
+    }
+    for (int32_t i = 0; i < SectionTitleTextItemCount; ++i)
+        if (!p.Number(1 + SectionTitleTextItemCount + i, value.TitleBuffer.LinePosArray[i]))
+            return false;
+    if (!p.Color(1 + 2 * SectionTitleTextItemCount, value.Color))
+        return false;
+    value.bAutoColor = false;
+    p.Boolean(2 + 2 * SectionTitleTextItemCount, value.bAutoColor, ttString);
+    return true;
+}
+
 using TPageKindReader = bool (*)(const QString& Text, const TRangeArray& AParams,
                                  TrecNvx4SectiontItemWithParseInfo_Page& AItem, int32_t& AEndIndex);
+
+// Reads one kind's parameters into the item: its record and its tokens.
+template <typename TInfo, typename TValue>
+bool ReadKind(bool (*ARead)(const QString&, const TRangeArray&, TInfo&, int32_t&),
+              TValue TrecNvx4SectionItem_Page::*AField, const QString& Text, const TRangeArray& AParams,
+              TrecNvx4SectiontItemWithParseInfo_Page& AItem, int32_t& AEndIndex)
+{
+    TInfo info;
+    if (!ARead(Text, AParams, info, AEndIndex))
+        return false;
+    AItem.Value.*AField = info.Value;
+    TokenItems_AddItems(AItem.ParseInfo.TokenItems, info.Header.TokenItems);
+    return true;
+}
 
 bool ReadMemoItem(const QString& Text, const TRangeArray& AParams, TrecNvx4SectiontItemWithParseInfo_Page& AItem,
                   int32_t& AEndIndex)
 {
-    TrecNvx4ABCParseInfo_Memo info;
-    if (!ABC_Parse_Memo(Text, AParams, info, AEndIndex))
-        return false;
-    AItem.Value.Memo = info.Value;
-    TokenItems_AddItems(AItem.ParseInfo.TokenItems, info.Header.TokenItems);
-    return true;
+    return ReadKind(ABC_Parse_Memo, &TrecNvx4SectionItem_Page::Memo, Text, AParams, AItem, AEndIndex);
 }
 
 bool ReadTitleBlockItem(const QString& Text, const TRangeArray& AParams, TrecNvx4SectiontItemWithParseInfo_Page& AItem,
                         int32_t& AEndIndex)
 {
-    TrecNvx4ABCParseInfo_TitleBlock info;
-    if (!ABC_Parse_TitleBlock(Text, AParams, info, AEndIndex))
-        return false;
-    AItem.Value.TitleBlock = info.Value;
-    TokenItems_AddItems(AItem.ParseInfo.TokenItems, info.Header.TokenItems);
-    return true;
+    return ReadKind(ABC_Parse_TitleBlock, &TrecNvx4SectionItem_Page::TitleBlock, Text, AParams, AItem, AEndIndex);
 }
 
 // In TNvx4SectionPageItemType order.
@@ -230,30 +256,8 @@ bool ABC_Parse_Memo(const QString& Text, const TRangeArray& Params, TrecNvx4ABCP
 bool ABC_Parse_TitleBlock(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_TitleBlock& Info,
                           int32_t& EndIndex)
 {
-    Info.SetToInvalid();
-    EndIndex = -1;
-    TrecNvx4ABCParseInfo_TitleBlock info;
-    info.SetToInvalid();
-    TrecNvx4SymbolTitleBlock& value = info.Value;
-    TNvx4ABCParamReader p(Text, Params, info.Header.TokenItems);
-    if (p.Count() < TitleBlockMinParamCount || !p.Number(0, value.LayoutWidth))
-        return false;
-    for (int32_t i = 0; i < SectionTitleTextItemCount; ++i) {
-        const int32_t param = 1 + i;
-        value.TitleBuffer.ABCTextArray[i] =
-            ABC_GetTextOfRangeWithoutBraces(Text, p.At(param)).left(SectionTitle_MaxTextLength);
-        if (p.Has(param))
-            p.Took(param, ttString);
-    }
-    for (int32_t i = 0; i < SectionTitleTextItemCount; ++i)
-        if (!p.Number(1 + SectionTitleTextItemCount + i, value.TitleBuffer.LinePosArray[i]))
-            return false;
-    if (!p.Color(1 + 2 * SectionTitleTextItemCount, value.Color))
-        return false;
-    value.bAutoColor = false;
-    p.Boolean(2 + 2 * SectionTitleTextItemCount, value.bAutoColor, ttString);
-    p.SetKindHeader(info.Header, pitPageSymbol_Value);
-    Info = info;
-    EndIndex = p.LastEnd();
-    return true;
+    return ABC_ReadKindParams(Text, Params, pitPageSymbol_Value, Info, EndIndex,
+                              [&Text](TNvx4ABCParamReader& p, TrecNvx4SymbolTitleBlock& value) {
+                                  return ReadTitleBlockParams(Text, p, value);
+                              });
 }

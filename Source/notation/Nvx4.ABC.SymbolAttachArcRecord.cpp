@@ -23,6 +23,32 @@ TNvx4SymbolArcShape FlatFormOf(TNvx4SymbolArcShape AShape)
     }
 }
 
+// The arc's parameters into its value (see ABC_Parse_AttachArc).
+bool ReadArcParams(TNvx4ABCParamReader& p, TrecNvx4SymbolAttachArc& value)
+{
+    int32_t style = -1, shape = -1;
+    if (p.Count() < 3 || !p.Keyword(0, ABC_ContinueStyleKeywords(), true, style, ttLineSymbolContinueStyle) ||
+        !p.Integer(1, shape) || !p.Number(2, value.Length_Full))
+        return false;
+    value.ContinueStyle = static_cast<TNvx4LineSymbolContinueStyle>(style);
+    if (shape >= assEllipseFill && shape <= assFlatStroke)
+        value.Shape = static_cast<TNvx4SymbolArcShape>(shape);
+    // Present parameters 4, 5 and 7 must read.
+    int32_t arrowStyle = value.ArrowStyle;
+    if ((p.Count() > 3 && !p.Number(3, value.Length_LeftOrRight)) ||
+        (p.Count() > 4 && !p.Integer(4, value.TupletNumber)))
+        return false;
+    p.Boolean(5, value.bOcupy);
+    if (p.Count() > 6 && (!p.Integer(6, arrowStyle) || arrowStyle < 0 || arrowStyle > 255))
+        return false;
+    value.ArrowStyle = static_cast<TNvx4ArcArrowStyle>(arrowStyle);
+    value.bAutoAlign = !(value.IsRight() && value.Length_LeftOrRight <= ShortRightPieceLength);
+    p.Boolean(7, value.bAutoAlign);
+    p.Color(8, value.Color);
+    p.Boolean(9, value.bAutoColor);
+    return true;
+}
+
 } // namespace
 
 void TrecNvx4SymbolAttachArc::Initialize(TNvx4LineSymbolContinueStyle AContinueStyle, float ALength,
@@ -86,34 +112,5 @@ void TrecNvx4ABCParseInfo_AttachArc::SetToInvalid()
 bool ABC_Parse_AttachArc(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachArc& Info,
                          int32_t& EndIndex)
 {
-    Info.SetToInvalid();
-    EndIndex = -1;
-    TrecNvx4ABCParseInfo_AttachArc info;
-    info.SetToInvalid();
-    TrecNvx4SymbolAttachArc& value = info.Value;
-    TNvx4ABCParamReader p(Text, Params, info.Header.TokenItems);
-    int32_t style = -1, shape = -1;
-    if (p.Count() < 3 || !p.Keyword(0, ABC_ContinueStyleKeywords(), true, style, ttLineSymbolContinueStyle) ||
-        !p.Integer(1, shape) || !p.Number(2, value.Length_Full))
-        return false;
-    value.ContinueStyle = static_cast<TNvx4LineSymbolContinueStyle>(style);
-    if (shape >= assEllipseFill && shape <= assFlatStroke)
-        value.Shape = static_cast<TNvx4SymbolArcShape>(shape);
-    // Present parameters 4, 5 and 7 must read.
-    int32_t arrowStyle = value.ArrowStyle;
-    if ((p.Count() > 3 && !p.Number(3, value.Length_LeftOrRight)) ||
-        (p.Count() > 4 && !p.Integer(4, value.TupletNumber)))
-        return false;
-    p.Boolean(5, value.bOcupy);
-    if (p.Count() > 6 && (!p.Integer(6, arrowStyle) || arrowStyle < 0 || arrowStyle > 255))
-        return false;
-    value.ArrowStyle = static_cast<TNvx4ArcArrowStyle>(arrowStyle);
-    value.bAutoAlign = !(value.IsRight() && value.Length_LeftOrRight <= ShortRightPieceLength);
-    p.Boolean(7, value.bAutoAlign);
-    p.Color(8, value.Color);
-    p.Boolean(9, value.bAutoColor);
-    p.SetKindHeader(info.Header, pitSectionItem_Attachments_Arc);
-    Info = info;
-    EndIndex = p.LastEnd();
-    return true;
+    return ABC_ReadKindParams(Text, Params, pitSectionItem_Attachments_Arc, Info, EndIndex, ReadArcParams);
 }

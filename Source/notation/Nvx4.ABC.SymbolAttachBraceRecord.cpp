@@ -122,23 +122,18 @@ bool ABC_ParseAttachBraceDirection(const QString& Text, const TQkRange& Range, T
 bool ABC_Parse_AttachBrace(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachBrace& Info,
                            int32_t& EndIndex)
 {
-    Info.SetToInvalid();
-    EndIndex = -1;
-    TrecNvx4ABCParseInfo_AttachBrace info;
-    info.SetToInvalid();
-    TrecNvx4SymbolAttachBrace& value = info.Value;
-    TNvx4ABCParamReader p(Text, Params, info.Header.TokenItems);
-    int32_t style = -1, direction = -1;
-    if (p.Count() < 4 || !p.Keyword(0, ABC_BraceStyleKeywords(), false, style, ttGeneral) ||
-        !p.Keyword(1, ABC_BraceDirectionKeywords(), false, direction, ttGeneral) ||
-        !p.Number(2, value.BracketLength) || !p.Ocupy(3, value.Ocupy))
-        return false;
-    value.Style = static_cast<TNvx4AttachBraceStyle>(style);
-    value.Direction = static_cast<TNvx4AttachBraceDirection>(direction);
-    if (p.Number(4, value.Length_ExtraLine))
-        value.Length_ExtraLine = std::max(value.Length_ExtraLine, 0.0f);
-    p.SetKindHeader(info.Header, pitSectionItem_Attachments_Brace);
-    Info = info;
-    EndIndex = p.LastEnd();
-    return true;
+    return ABC_ReadKindParams(
+        Text, Params, pitSectionItem_Attachments_Brace, Info, EndIndex,
+        [](TNvx4ABCParamReader& p, TrecNvx4SymbolAttachBrace& value) {
+            int32_t style = -1, direction = -1;
+            if (p.Count() < 4 || !p.Keyword(0, ABC_BraceStyleKeywords(), false, style, ttGeneral) ||
+                !p.Keyword(1, ABC_BraceDirectionKeywords(), false, direction, ttGeneral) ||
+                !p.Number(2, value.BracketLength) || !p.Ocupy(3, value.Ocupy))
+                return false;
+            value.Style = static_cast<TNvx4AttachBraceStyle>(style);
+            value.Direction = static_cast<TNvx4AttachBraceDirection>(direction);
+            if (p.Number(4, value.Length_ExtraLine))
+                value.Length_ExtraLine = std::max(value.Length_ExtraLine, 0.0f);
+            return true;
+        });
 }

@@ -51,20 +51,14 @@ void TrecNvx4ABCParseInfo_AttachDynamic::SetToInvalid()
 bool ABC_Parse_AttachDynamic(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachDynamic& Info,
                              int32_t& EndIndex)
 {
-    Info.SetToInvalid();
-    EndIndex = -1;
-    TrecNvx4ABCParseInfo_AttachDynamic info;
-    info.SetToInvalid();
-    TrecNvx4SymbolAttachDynamic& value = info.Value;
-    TNvx4ABCParamReader p(Text, Params, info.Header.TokenItems);
-    if (p.Count() < 2 || !p.Number(0, value.Length) || !p.Boolean(1, value.bJianRuo))
-        return false;
-    p.Boolean(2, value.bPartial);
-    p.Boolean(3, value.bOcupy);
-    p.Color(4, value.Color);
-    p.Boolean(5, value.bAutoColor);
-    p.SetKindHeader(info.Header, pitSectionItem_Attachments_Dynamic);
-    Info = info;
-    EndIndex = p.LastEnd();
-    return true;
+    return ABC_ReadKindParams(Text, Params, pitSectionItem_Attachments_Dynamic, Info, EndIndex,
+                              [](TNvx4ABCParamReader& p, TrecNvx4SymbolAttachDynamic& value) {
+                                  if (p.Count() < 2 || !p.Number(0, value.Length) || !p.Boolean(1, value.bJianRuo))
+                                      return false;
+                                  p.Boolean(2, value.bPartial);
+                                  p.Boolean(3, value.bOcupy);
+                                  p.Color(4, value.Color);
+                                  p.Boolean(5, value.bAutoColor);
+                                  return true;
+                              });
 }

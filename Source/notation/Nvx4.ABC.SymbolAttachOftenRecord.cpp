@@ -153,22 +153,17 @@ void TrecNvx4ABCParseInfo_AttachOften::SetToInvalid()
 bool ABC_Parse_AttachOften(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachOften& Info,
                            int32_t& EndIndex)
 {
-    Info.SetToInvalid();
-    EndIndex = -1;
-    TrecNvx4ABCParseInfo_AttachOften info;
-    info.SetToInvalid();
-    TrecNvx4SymbolAttachOften& value = info.Value;
-    TNvx4ABCParamReader p(Text, Params, info.Header.TokenItems);
-    int32_t kind = -1;
-    if (p.Count() < 2 || !p.Keyword(0, ABC_OftenKeywords(), false, kind, ttAttachOftenTypeName))
-        return false;
-    value.Initialize(static_cast<TNvx4AttachmentsGroupItemType_Often>(kind));
-    p.Transform(1, value.Transform);
-    p.Ocupy(2, value.Ocupy);
-    p.Color(3, value.Color);
-    p.Boolean(4, value.bAutoColor);
-    p.SetKindHeader(info.Header, pitSectionItem_Attachments_Often);
-    Info = info;
-    EndIndex = p.LastEnd();
-    return true;
+    return ABC_ReadKindParams(Text, Params, pitSectionItem_Attachments_Often, Info, EndIndex,
+                              [](TNvx4ABCParamReader& p, TrecNvx4SymbolAttachOften& value) {
+                                  int32_t kind = -1;
+                                  if (p.Count() < 2 ||
+                                      !p.Keyword(0, ABC_OftenKeywords(), false, kind, ttAttachOftenTypeName))
+                                      return false;
+                                  value.Initialize(static_cast<TNvx4AttachmentsGroupItemType_Often>(kind));
+                                  p.Transform(1, value.Transform);
+                                  p.Ocupy(2, value.Ocupy);
+                                  p.Color(3, value.Color);
+                                  p.Boolean(4, value.bAutoColor);
+                                  return true;
+                              });
 }

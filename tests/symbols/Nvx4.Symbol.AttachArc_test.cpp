@@ -1,6 +1,6 @@
 #include "Nvx4.Symbol.AttachArc.h"
 
-#include "DrawingGlobalsScope.h"
+#include "SymbolTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +10,7 @@ namespace {
 
 constexpr float Eps = 1e-4f;
 
-class AttachArcSymbolTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
-    }
-    void TearDown() override { FTarget.reset(); }
-
-    TDrawingGlobalsScope FGlobals;
-    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
-};
+class AttachArcSymbolTest : public TSymbolDrawingTest {};
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "Nvx4.Symbol.AttachBrace.h"
 
-#include "DrawingGlobalsScope.h"
 #include "GDIPlusTestSupport.h"
+#include "SymbolTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +11,7 @@ namespace {
 
 constexpr float Eps = 1e-3f;
 
-class AttachBraceSymbolTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
-    }
-    void TearDown() override { FTarget.reset(); }
-
-    TDrawingGlobalsScope FGlobals;
-    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
-};
+class AttachBraceSymbolTest : public TSymbolDrawingTest {};
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "Nvx4.Symbol.AttachOften.h"
 
-#include "DrawingGlobalsScope.h"
+#include "SymbolTestFixture.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.MusicFont.h"
 
@@ -12,14 +12,8 @@ namespace {
 
 constexpr float Eps = 1e-3f;
 
-class AttachOftenSymbolTest : public ::testing::Test {
+class AttachOftenSymbolTest : public TSymbolDrawingTest {
 protected:
-    void SetUp() override
-    {
-        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
-    }
-    void TearDown() override { FTarget.reset(); }
-
     static TrecNvx4SymbolAttachOften Mark(TNvx4AttachmentsGroupItemType_Often AType)
     {
         TrecNvx4SymbolAttachOften rec;
@@ -27,8 +21,6 @@ protected:
         return rec;
     }
 
-    TDrawingGlobalsScope FGlobals;
-    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "Nvx4.Symbol.Memo.h"
 
-#include "DrawingGlobalsScope.h"
+#include "SymbolTestFixture.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.MusicFont.h"
@@ -13,14 +13,13 @@ namespace {
 
 constexpr float Eps = 1e-3f;
 
-class PageSymbolsTest : public ::testing::Test {
+class PageSymbolsTest : public TSymbolDrawingTest {
 protected:
     void SetUp() override
     {
+        TSymbolDrawingTest::SetUp();
         MusicFont_SetDefaultFontInfos();
-        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
     }
-    void TearDown() override { FTarget.reset(); }
 
     static TrecNvx4SymbolMemo Memo(const QString& AText)
     {
@@ -29,9 +28,6 @@ protected:
         rec.PrivateOptions.SetABCText(AText);
         return rec;
     }
-
-    TDrawingGlobalsScope FGlobals;
-    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
 };
 
 } // namespace
