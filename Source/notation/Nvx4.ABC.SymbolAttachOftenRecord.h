@@ -7,7 +7,8 @@
 // default transform. The table of the marks, the record that names one of
 // them with its own transform, sides and colour, its text form
 //
-//     HuanQi, {1.00,1.00,False,False,Rotate0}, [], $FF000000, True
+//     HuanQi, {}, [], $FF000000, True
+//     YuanKuoHao-Left, {1.30, 1.00}, [U], $FF000000, True
 //
 // and the reader of its parameters. The drawing is one layer up
 // (Nvx4.Symbol.AttachOften).
