@@ -160,6 +160,12 @@ public:
                                          TrecNvx4ABCTextReplaceItem& ATextReplaceItem) const;
     // Appends an attachment line (its whole text) to .Attachments.
     bool SectionAttachments_AddItemText(const QString& AItemText, TrecNvx4ABCTextReplaceItem& ATextReplaceItem) const;
+    // Appends the item's line to .Attachments.
+    bool SectionAttachments_AddItem(const TrecNvx4SectionItem_Attachments& NewItem,
+                                    TrecNvx4ABCTextReplaceItem& ATextReplaceItem) const
+    {
+        return SectionAttachments_AddItemText(NewItem.ToABCText(), ATextReplaceItem);
+    }
     // Appends a page item after an empty line; a memo without text is refused
     // (its line would not read back).
     bool SectionPage_AddItem(const TrecNvx4SectionItem_Page& NewItem, TrecNvx4ABCTextReplaceItem& ATextReplaceItem) const;
