@@ -10,9 +10,13 @@
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.PureNoteStyle.h"
+#include "Nvx4.Symbol.AttachArc.h"
+#include "Nvx4.Symbol.AttachBrace.h"
 #include "Nvx4.Symbol.AttachBranch.h"
+#include "Nvx4.Symbol.AttachDynamic.h"
 #include "Nvx4.Symbol.AttachExtend.h"
 #include "Nvx4.Symbol.AttachFangZi.h"
+#include "Nvx4.Symbol.AttachOften.h"
 #include "Nvx4.Symbol.AttachText.h"
 #include "Nvx4.Symbol.Barline.h"
 #include "Nvx4.Symbol.BasicSymbols.h"
@@ -74,6 +78,10 @@ PNvx4Symbol AttachmentsItem_CreateSymbol(const TrecNvx4SectiontItemWithParseInfo
     case satitFangZi: return std::make_unique<TNvx4SymbolAttachFangZi>(&value.FangZi);
     case satitExtend: return std::make_unique<TNvx4SymbolAttachExtend>(&value.Extend);
     case satitBranch: return std::make_unique<TNvx4SymbolAttachBranch>(TrecNvx4SymbolAttachBranch(value.Branch));
+    case satitArc: return std::make_unique<TNvx4SymbolAttachArc>(&value.Arc);
+    case satitDynamic: return std::make_unique<TNvx4SymbolAttachDynamic>(&value.ADynamic);
+    case satitOften: return std::make_unique<TNvx4SymbolAttachOften>(&value.Often);
+    case satitBrace: return std::make_unique<TNvx4SymbolAttachBrace>(&value.Brace);
     default: return nullptr;
     }
 }

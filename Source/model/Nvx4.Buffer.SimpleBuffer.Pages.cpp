@@ -7,6 +7,7 @@
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
 #include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Symbol.Memo.h"
 #include "Nvx4.Symbol.Return.h"
 #include "Nvx4.TitleBlock.h"
 
@@ -20,12 +21,14 @@ constexpr float PageOverflowEps = 0.5f;
 // than this below its middle (mm).
 constexpr float PageTitleBlockAttachGap = 5.0f;
 
-// The memo or title-block symbol of a page item and its page position; null
-// for other kinds (and, until the page kinds exist, for every item).
+// The memo or title-block symbol of a page item and its page position.
 PNvx4Symbol PageItem_CreateSymbol(const TrecNvx4SectiontItemWithParseInfo_Page& AItem, TrecNvx4PagePos& APagePos)
 {
-    APagePos = AItem.Location;
-    return nullptr;
+    const TrecNvx4SectionItem_Page& value = AItem.Value;
+    APagePos = value.Header.Location;
+    if (value.IsTitleBlock())
+        return std::make_unique<TNvx4SymbolTitleBlock>(&value.TitleBlock);
+    return std::make_unique<TNvx4SymbolMemo>(&value.Memo);
 }
 
 // The meter, key and tempo a page title block sets; invalid until the
@@ -402,7 +405,7 @@ TrecNvx4PagePos TNvx4SimpleBuffer::PageBuffer_GetPageLocation(int32_t AIndex) co
         return location;
     const int32_t item = symbol->CalcInfo.SymbolABCTextInfo.SectionPage_BufferIndex();
     const auto& items = FABCBuffer->Section_Page.Buffer;
-    return item >= 0 && item < static_cast<int32_t>(items.size()) ? items[item].Location : location;
+    return item >= 0 && item < static_cast<int32_t>(items.size()) ? items[item].Value.Header.Location : location;
 }
 
 std::vector<int32_t> TNvx4SimpleBuffer::PageBuffer_GetAllPageSymbolsAtPage(int32_t APageIndex) const

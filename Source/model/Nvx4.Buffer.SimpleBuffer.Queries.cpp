@@ -11,9 +11,13 @@
 #include "MyUtils.Math.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Symbol.AttachArc.h"
+#include "Nvx4.Symbol.AttachBrace.h"
 #include "Nvx4.Symbol.AttachBranch.h"
+#include "Nvx4.Symbol.AttachDynamic.h"
 #include "Nvx4.Symbol.AttachExtend.h"
 #include "Nvx4.Symbol.AttachFangZi.h"
+#include "Nvx4.Symbol.AttachOften.h"
 #include "Nvx4.Symbol.AttachText.h"
 #include "Nvx4.Symbol.Barline.h"
 #include "Nvx4.Symbol.Lyric.h"
@@ -76,6 +80,14 @@ TOcupySides AttachmentsSymbol_GetOcupySides(const TNvx4Symbol& ASymbol)
         ocupy = extend->GetOcupy();
     else if (const auto* branch = Symbol_As<TNvx4SymbolAttachBranch>(&ASymbol))
         ocupy = branch->GetOcupy();
+    else if (const auto* arc = Symbol_As<TNvx4SymbolAttachArc>(&ASymbol))
+        ocupy = arc->GetOcupy();
+    else if (const auto* hairpin = Symbol_As<TNvx4SymbolAttachDynamic>(&ASymbol))
+        ocupy = hairpin->GetOcupy();
+    else if (const auto* often = Symbol_As<TNvx4SymbolAttachOften>(&ASymbol))
+        ocupy = often->GetOcupy();
+    else if (const auto* brace = Symbol_As<TNvx4SymbolAttachBrace>(&ASymbol))
+        ocupy = brace->GetOcupy();
     return {ocupy.Contains(atotUp), ocupy.Contains(atotDown), ocupy.Contains(atotLeft), ocupy.Contains(atotRight)};
 }
 

@@ -666,26 +666,40 @@ QString JoinFileLines(const QStringList& ALines)
     return text;
 }
 
-} // namespace
-
-QString TNvx4ABCBuffer::CreateEmptyDoc()
+// The new document: the header line, two blank lines, then each section's
+// name, its lines and two blank lines.
+QString NewDocument(const QStringList& ATitleLines, const QStringList& AVoiceLines)
 {
     const QStringList& names = ABC_SectionNames();
     QStringList lines{NvxABCFileHeaderLine(), QString(), QString()};
     for (int section = astOptions; section <= astPage; ++section) {
         lines << names[section];
-        if (section == astTitle) {
-            TrecNvx4SectionTitleItem item;
-            for (int32_t i = 0; i < SectionTitleTextItemCount; ++i) {
-                item.InitializeToText(static_cast<TNvx4SectionTitleItemType>(i), QString());
-                lines << item.ToABCText();
-            }
-        } else if (section == astVoice) {
-            lines << QStringLiteral(" $ ");
-        }
+        if (section == astTitle)
+            lines << ATitleLines;
+        else if (section == astVoice)
+            lines << AVoiceLines;
         lines << QString() << QString();
     }
     return JoinFileLines(lines);
+}
+
+} // namespace
+
+QString TNvx4ABCBuffer::CreateEmptyDoc()
+{
+    QStringList titleLines;
+    TrecNvx4SectionTitleItem item;
+    for (int32_t i = 0; i < SectionTitleTextItemCount; ++i) {
+        item.InitializeToText(static_cast<TNvx4SectionTitleItemType>(i), QString());
+        titleLines << item.ToABCText();
+    }
+    return NewDocument(titleLines, {QStringLiteral(" $ ")});
+}
+
+QString TNvx4ABCBuffer::CreateNewDoc_FromTitleSectionAndVoiceSction(const QString& ABCText_Section_Title,
+                                                                    const QString& ABCText_Section_Voice)
+{
+    return NewDocument({ABCText_Section_Title}, {ABCText_Section_Voice, QStringLiteral(" $ ")});
 }
 
 QString TNvx4ABCBuffer::CreateEmptyDocFromTemplateFile(const QString& ATemplateFile)

@@ -144,6 +144,52 @@ public:
     static QString GetSectionName(const QString& ABCText_Line);
     // The first line of the .Title section that contains "LinePos"; else empty.
     static QString GetTextOfTitleLinePos(const QStringList& ABCText_Lines);
+    // The empty document with ABCText_Section_Title as the only line after
+    // ".Title" and, after ".Voice", ABCText_Section_Voice and a line " $ ".
+    static QString CreateNewDoc_FromTitleSectionAndVoiceSction(const QString& ABCText_Section_Title,
+                                                               const QString& ABCText_Section_Voice);
+
+    // ---- Section edits: one replacement item each, against this text ----
+    // (Nvx4.ABC.Buffer.SectionEdits.cpp.) A missing section is appended
+    // whole at the end of the text: CR, its name, CR, the item's text, CR.
+    // An item that cannot be computed stays invalid and the call answers false.
+    // Appends a symbol text to .Voice, with " $ " closing its line.
+    bool SectionVoice_AppendSymbol(const QString& ASymbolText, TrecNvx4ABCTextReplaceItem& ATextReplaceItem) const;
+    // Appends a verse line to .Words.
+    bool SectionLyrics_AppendLyricsVerse(const QString& ABCText_LyricsVerse,
+                                         TrecNvx4ABCTextReplaceItem& ATextReplaceItem) const;
+    // Appends an attachment line (its whole text) to .Attachments.
+    bool SectionAttachments_AddItemText(const QString& AItemText, TrecNvx4ABCTextReplaceItem& ATextReplaceItem) const;
+    // Appends the item's line to .Attachments.
+    bool SectionAttachments_AddItem(const TrecNvx4SectionItem_Attachments& NewItem,
+                                    TrecNvx4ABCTextReplaceItem& ATextReplaceItem) const
+    {
+        return SectionAttachments_AddItemText(NewItem.ToABCText(), ATextReplaceItem);
+    }
+    // Appends a page item after an empty line; a memo without text is refused
+    // (its line would not read back).
+    bool SectionPage_AddItem(const TrecNvx4SectionItem_Page& NewItem, TrecNvx4ABCTextReplaceItem& ATextReplaceItem) const;
+    // Replaces the first option item of NewItem's type in place, else adds its line.
+    bool SectionOptions_EditItem(const TrecNvx4ABCParseInfo_OptionItem& NewItem,
+                                 TrecNvx4ABCTextReplaceItem& ATextReplaceItem) const;
+    // Replaces the first font item of NewItem's usage in place, else adds its line.
+    bool SectionFonts_EditItem(const TrecNvx4ABCParseInfo_FontInfo& NewItem,
+                               TrecNvx4ABCTextReplaceItem& ATextReplaceItem) const;
+    // The current fonts of the seven title-block usages (Intro .. Expression)
+    // written into .Fonts; without a .Fonts section one item appends one
+    // section holding all seven lines.
+    bool SectionFonts_UpdateAllTitleBlockFonts(TNvx4ABCTextReplaceItems& ATextReplaceItems) const;
+    // Rewrites the whole .Title section.
+    bool SectionTitle_EditTitleBlock(const TrecNvx4SectionTitleBuffer& NewTitleBlock,
+                                     TrecNvx4ABCTextReplaceItem& ATextReplaceItem) const;
+    // Where the first symbol goes in a .Voice section without symbols: -1
+    // when it holds some, 0 without the section, else just past its name line.
+    int32_t SectionVoice_GetInsertPosWhenBufferIsEmtpy() const;
+    // Just after the last voice symbol; -1 when there is none.
+    int32_t SectionVoice_GetLastInsertPosWhenBufferIsNonEmtpy() const;
+    // The start of the line after ALine; the text length after the last
+    // line; -1 for a bad line index.
+    int32_t GetNextLineStart(int32_t ALine) const;
 
     TRangeArray LineRangeArray;
     TRangeArray CommentRangeArray;
@@ -179,6 +225,17 @@ private:
     // Reads the basic symbols of one segment; ATokens is working room.
     void ScanVoiceSegment(const TQkRange& ASegment, TRangeArray& ATokens);
     bool RemoveBlankLinesOfSection(TNvx4ABCSectionType ASection, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Section edits: the section absent (or the text naming none); the item
+    // appending the whole section; lines inserted at a position.
+    bool SectionIsMissing(TNvx4ABCSectionType ASection) const;
+    bool AppendWholeSection(TNvx4ABCSectionType ASection, const QString& AItemsText,
+                            TrecNvx4ABCTextReplaceItem& ATextReplaceItem) const;
+    bool InsertAt(int32_t APos, const QString& ANewText, TrecNvx4ABCTextReplaceItem& ATextReplaceItem) const;
+    // The start of the line after the section's last non-empty line; -1 when none.
+    int32_t SectionAppendPos(TNvx4ABCSectionType ASection) const;
+    // Replaces AOldRange (an item found in the section) or adds the line.
+    bool EditSectionItem(TNvx4ABCSectionType ASection, const TQkRange& AOldRange, const QString& AItemText,
+                         TrecNvx4ABCTextReplaceItem& ATextReplaceItem) const;
 
     QString FABCText;
     TQkRange FSectionLineRanges[ABCSectionTypeCount];

@@ -57,6 +57,19 @@ const QStringList& ABC_OftenKeywords()
     return list;
 }
 
+const QStringList& ABC_BraceStyleKeywords()
+{
+    static const QStringList list{"ZhiKuoHao",      "HuaKuoHao",      "HuaKuoHao2",      "HuaKuoHao3",
+                                  "ZhiKuoHao_Hide", "HuaKuoHao_Hide", "HuaKuoHao2_Hide", "HuaKuoHao3_Hide"};
+    return list;
+}
+
+const QStringList& ABC_BraceDirectionKeywords()
+{
+    static const QStringList list{"Up", "Down", "Left", "Right"};
+    return list;
+}
+
 const QStringList& ABC_NoteSubStyleKeywords()
 {
     static const QStringList list{"SubStyleNormal",       "SubStyleZip",       "SubStyleSmallSize",

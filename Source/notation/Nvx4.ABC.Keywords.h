@@ -26,6 +26,10 @@ const QStringList& ABC_ArticulationKeywords();
 const QStringList& ABC_SectionNames();
 // The 49 often-used attachment keywords, indexed by TNvx4AttachmentsGroupItemType_Often.
 const QStringList& ABC_OftenKeywords();
+// "ZhiKuoHao", ..., "HuaKuoHao3_Hide", indexed by TNvx4AttachBraceStyle.
+const QStringList& ABC_BraceStyleKeywords();
+// "Up", "Down", "Left", "Right", indexed by TNvx4AttachBraceDirection.
+const QStringList& ABC_BraceDirectionKeywords();
 // "SubStyleNormal", ..., "SubStyleItalicGrace", indexed by TNvx4NoteSubStyle.
 const QStringList& ABC_NoteSubStyleKeywords();
 // "J=", "J_=", "J.=", "J2=", "J2.=", indexed by TNvx4TempoIsType.

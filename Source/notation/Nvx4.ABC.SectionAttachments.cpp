@@ -100,18 +100,41 @@ bool BraceGroup(const QString& text, TNvx4ABCParamReader& p, int32_t i, TNvx4ABC
     return true;
 }
 
-// The reader of each kind, in kind order; the kinds whose values come with
-// their own units (arcs, dynamics, often-used marks, branches, braces) are
-// not read yet.
+bool ReadArcItem(const QString& Text, const TRangeArray& AParams, TrecNvx4SectiontItemWithParseInfo_Attachments& AItem,
+                 int32_t& AEndIndex)
+{
+    return ReadKind(ABC_Parse_AttachArc, &TrecNvx4SectionItem_Attachments::Arc, Text, AParams, AItem, AEndIndex);
+}
+
+bool ReadDynamicItem(const QString& Text, const TRangeArray& AParams,
+                     TrecNvx4SectiontItemWithParseInfo_Attachments& AItem, int32_t& AEndIndex)
+{
+    return ReadKind(ABC_Parse_AttachDynamic, &TrecNvx4SectionItem_Attachments::ADynamic, Text, AParams, AItem,
+                    AEndIndex);
+}
+
+bool ReadOftenItem(const QString& Text, const TRangeArray& AParams,
+                   TrecNvx4SectiontItemWithParseInfo_Attachments& AItem, int32_t& AEndIndex)
+{
+    return ReadKind(ABC_Parse_AttachOften, &TrecNvx4SectionItem_Attachments::Often, Text, AParams, AItem, AEndIndex);
+}
+
+bool ReadBraceItem(const QString& Text, const TRangeArray& AParams,
+                   TrecNvx4SectiontItemWithParseInfo_Attachments& AItem, int32_t& AEndIndex)
+{
+    return ReadKind(ABC_Parse_AttachBrace, &TrecNvx4SectionItem_Attachments::Brace, Text, AParams, AItem, AEndIndex);
+}
+
+// The reader of each kind, in kind order.
 constexpr std::array<TKindItemReader, SectionAttachmentsItemTypeCount> KindItemReaders{{
     ReadTextItem,   // Text
     ReadFangZiItem, // FangZi
-    nullptr,        // Arc
-    nullptr,        // Dynamic
-    nullptr,        // Often
+    ReadArcItem,    // Arc
+    ReadDynamicItem,// Dynamic
+    ReadOftenItem,  // Often
     ReadExtendItem, // Extend
     ReadBranchItem, // Branch
-    nullptr,        // Brace
+    ReadBraceItem,  // Brace
 }};
 
 } // namespace
@@ -185,6 +208,33 @@ void TrecNvx4SectionItem_Attachments::SetToDefaultForBranch()
     Branch.SetToDefault();
 }
 
+void TrecNvx4SectionItem_Attachments::SetToDefaultForArc(TNvx4LineSymbolContinueStyle AContinueStyle,
+                                                        bool AbAutoAlign)
+{
+    Header.SetToDefaultForArc();
+    Arc.SetToDefault(AContinueStyle, AbAutoAlign);
+}
+
+void TrecNvx4SectionItem_Attachments::SetToDefaultForDynamic()
+{
+    Header.SetToDefaultForDynamic();
+    ADynamic.SetToDefault();
+}
+
+void TrecNvx4SectionItem_Attachments::SetToDefaultForOften(TNvx4AttachmentsGroupItemType_Often AItemType)
+{
+    Header.SetToDefaultFor(satitOften);
+    Often.Initialize(AItemType);
+    if (PNvx4CoreFontAttachmentsSymbolInfoItem row = TNvx4AttachmentsGroupItemArray_Often::GetItemPtr(AItemType))
+        Header.OffsetCoef = row->OffsetCoef;
+}
+
+void TrecNvx4SectionItem_Attachments::SetToDefaultForBrace()
+{
+    Header.SetToDefaultForBrace();
+    Brace.SetToDefault();
+}
+
 void TrecNvx4SectionItem_Attachments::SetToInvalid()
 {
     SetToDefaultForText();
@@ -218,6 +268,10 @@ QString TrecNvx4SectionItem_Attachments::ValueToABCText() const
     case satitFangZi: return FangZi.ToABCText();
     case satitExtend: return Extend.ToABCText();
     case satitBranch: return Branch.ToABCText();
+    case satitArc: return Arc.ToABCText();
+    case satitDynamic: return ADynamic.ToABCText();
+    case satitOften: return Often.ToABCText();
+    case satitBrace: return Brace.ToABCText();
     default: return QString();
     }
 }
@@ -282,6 +336,30 @@ void TrecNvx4FormInfo_EditAttachments::SetToDefaultForAddBranch()
 {
     *this = TrecNvx4FormInfo_EditAttachments();
     Value.SetToDefaultForBranch();
+}
+
+void TrecNvx4FormInfo_EditAttachments::SetToDefaultForAddArc()
+{
+    *this = TrecNvx4FormInfo_EditAttachments();
+    Value.SetToDefaultForArc(lscsFull, true);
+}
+
+void TrecNvx4FormInfo_EditAttachments::SetToDefaultForAddDynamic()
+{
+    *this = TrecNvx4FormInfo_EditAttachments();
+    Value.SetToDefaultForDynamic();
+}
+
+void TrecNvx4FormInfo_EditAttachments::SetToDefaultForAddOften(TNvx4AttachmentsGroupItemType_Often AItemType)
+{
+    *this = TrecNvx4FormInfo_EditAttachments();
+    Value.SetToDefaultForOften(AItemType);
+}
+
+void TrecNvx4FormInfo_EditAttachments::SetToDefaultForAddBrace()
+{
+    *this = TrecNvx4FormInfo_EditAttachments();
+    Value.SetToDefaultForBrace();
 }
 
 bool TrecNvx4FormInfo_EditAttachments::IsNormalTextOnly() const

@@ -16,9 +16,13 @@
 
 #include "MyUtils.GDIPlus.Types.h"
 #include "Nvx4.ABC.SectionRanges.h"
+#include "Nvx4.ABC.SymbolAttachArcRecord.h"
+#include "Nvx4.ABC.SymbolAttachBraceRecord.h"
 #include "Nvx4.ABC.SymbolAttachBranchRecord.h"
+#include "Nvx4.ABC.SymbolAttachDynamicRecord.h"
 #include "Nvx4.ABC.SymbolAttachExtendRecord.h"
 #include "Nvx4.ABC.SymbolAttachFangZiRecord.h"
+#include "Nvx4.ABC.SymbolAttachOftenRecord.h"
 #include "Nvx4.ABC.SymbolAttachTextRecord.h"
 #include "Nvx4.ABC.SymbolCommon.h"
 #include "Nvx4.ABC.TextElement.h"
@@ -88,6 +92,10 @@ struct TrecNvx4SectionItem_Attachments {
     TrecNvx4SymbolAttachFangZi FangZi;
     TrecNvx4SymbolAttachExtend Extend;
     TrecNvx4SymbolAttachBranchValue Branch;
+    TrecNvx4SymbolAttachArc Arc;
+    TrecNvx4SymbolAttachDynamic ADynamic;
+    TrecNvx4SymbolAttachOften Often;
+    TrecNvx4SymbolAttachBrace Brace;
 
     // ---- kinds ----
     bool IsText() const { return Header.aType == satitText; }
@@ -106,6 +114,11 @@ struct TrecNvx4SectionItem_Attachments {
                                bool AbAutoAlign);
     void SetToDefaultForExtend();
     void SetToDefaultForBranch();
+    void SetToDefaultForArc(TNvx4LineSymbolContinueStyle AContinueStyle, bool AbAutoAlign);
+    void SetToDefaultForDynamic();
+    // The mark's default, its offset that of its row.
+    void SetToDefaultForOften(TNvx4AttachmentsGroupItemType_Often AItemType);
+    void SetToDefaultForBrace();
     // The text defaults with the kind 255.
     void SetToInvalid();
 
@@ -179,6 +192,11 @@ struct TrecNvx4FormInfo_EditAttachments {
     void SetToDefaultForAddFangZi();
     void SetToDefaultForAddExtend();
     void SetToDefaultForAddBranch();
+    // A whole arc aligned automatically.
+    void SetToDefaultForAddArc();
+    void SetToDefaultForAddDynamic();
+    void SetToDefaultForAddOften(TNvx4AttachmentsGroupItemType_Often AItemType);
+    void SetToDefaultForAddBrace();
     // False unless the value is a text whose elements are all plain text
     // (or that does not read).
     bool IsNormalTextOnly() const;

@@ -456,29 +456,36 @@ void TNvx4SymbolArc::CreateElements()
     } else {
         AddElementsFromSymbolPathes(CreatePathes_Arc_NoTuplet(SymbolRec));
     }
-    if (!SymbolRec.IsFull())
-        return;
+    AddElementsFromSymbolPathes(CreatePathes_EndMarks(SymbolRec));
+}
+
+TNvx4SymbolPathes TNvx4SymbolArc::CreatePathes_EndMarks(const TrecNvx4SymbolArc& ARec)
+{
+    TNvx4SymbolPathes items;
+    if (!ARec.IsFull())
+        return items;
     const TGPPointF origin(0, 0);
-    const float Lf = SymbolRec.ArcLength_Full;
-    switch (SymbolRec.ABCInfo.ArrowStyle) {
+    const float Lf = ARec.ArcLength_Full;
+    switch (ARec.ABCInfo.ArrowStyle) {
     case aasArrow:
-        AddElement_FillPath(_CreateArrowPath_Fill(origin, Lf, true));
+        SymbolPathes_AddFill(items, _CreateArrowPath_Fill(origin, Lf, true));
         break;
     case aasDot:
-        AddElement_FillPath(_CreateDot(origin, Lf, SymbolRec.FArcHeight));
+        SymbolPathes_AddFill(items, _CreateDot(origin, Lf, ARec.FArcHeight));
         break;
     case aasArrowAndDot:
-        AddElement_FillPath(_CreateArrowPath_Fill(origin, Lf, true));
-        AddElement_FillPath(_CreateDot(origin, Lf, SymbolRec.FArcHeight));
+        SymbolPathes_AddFill(items, _CreateArrowPath_Fill(origin, Lf, true));
+        SymbolPathes_AddFill(items, _CreateDot(origin, Lf, ARec.FArcHeight));
         break;
     case aasHorzLine:
-        AddElement_FillPath(_CreateHorzLine(origin, Lf));
+        SymbolPathes_AddFill(items, _CreateHorzLine(origin, Lf));
         break;
     default:
         // No mark, the hidden style, or a style the text names but the
         // enumeration lacks: the arc alone.
         break;
     }
+    return items;
 }
 
 bool TNvx4SymbolArc::RecordHasOwnHided(bool& bHided) const

@@ -113,6 +113,9 @@ public:
                                                    const TGPSizeF& ADigitSizeForTupletNumber,
                                                    bool bTupletNumberIsItalic, TGPRectF& ABounds);
 
+    // The end marks of a whole arc from (0, 0) by its arrow style, as fills
+    // (arrowhead, dot, both, or a short line); none for a piece.
+    static TNvx4SymbolPathes CreatePathes_EndMarks(const TrecNvx4SymbolArc& ARec);
     // End marks at the end point of a whole arc starting at StartPt, sized
     // by the arc's length in normal digit widths.
     static IGPGraphicsPath _CreateArrowPath_Fill(const TGPPointF& StartPt, float ArcLength_Full, bool bFourSide);

@@ -113,3 +113,32 @@ TEST(SimpleBufferAttachmentsTest, ABranchLineBecomesABranchThatOccupiesUpAndDown
     ASSERT_FALSE(claimed.Bounds.Layout.IsEmptyArea());
     EXPECT_LT(claimed.Bounds.Layout.Y, note.Y);
 }
+
+TEST(SimpleBufferAttachmentsTest, ArcsHairpinsOftenUsedMarksAndBracesHangOnTheirNotes)
+{
+    TCompiledScore score(ScoreDoc({".Voice", "1 2 3 4", ".Attachments",
+                                   "Arc@1,1(0,-1.6) = Full,0,10,0,0,True",
+                                   "Dynamic@1,2(0.5,-2.5) = 15, True",
+                                   "Often@1,3(-1,-0.8) = HuanQi, {}, [U]",
+                                   "Brace@1,4(-1.5,-0.5) = ZhiKuoHao, Right, 15.0, []"}));
+    const TNvx4SimpleBuffer& model = score.Model;
+    ASSERT_EQ(model.Attach_GetCount(), 4);
+    EXPECT_TRUE(model.Attach_IsAttachArc(0));
+    EXPECT_TRUE(model.Attach_IsAttachDynamic(1));
+    EXPECT_TRUE(model.Attach_IsAttachOften(2));
+    EXPECT_TRUE(model.Attach_IsAttachBrace(3));
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(model.Attach_GetBasicIndex(i), i);
+        EXPECT_GT(model.Attach_GetSymbol(i)->ElementsCount(), 0);
+    }
+    // The arc occupies up and down, the breath mark up; the hairpin and the
+    // brace claim nothing.
+    const auto claimed = [&](int32_t ABasic) {
+        return model.Basic_GetSymbol(ABasic)->CalcInfo.AttachmentsInfo.Attachments.Bounds.Layout;
+    };
+    EXPECT_FALSE(claimed(0).IsEmptyArea());
+    EXPECT_TRUE(claimed(1).IsEmptyArea());
+    EXPECT_FALSE(claimed(2).IsEmptyArea());
+    EXPECT_TRUE(claimed(3).IsEmptyArea());
+}

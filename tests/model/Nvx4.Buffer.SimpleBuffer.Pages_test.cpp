@@ -239,10 +239,10 @@ template <TNvx4SymbolType AType>
 int32_t AddPageBox(TCompiledScore& AScore, int32_t APage, float AMiddleY)
 {
     TrecNvx4SectiontItemWithParseInfo_Page item;
-    item.Location = TrecNvx4PagePos::Create(APage, TGPPointF(30, AMiddleY - 2));
+    item.Value.Header.Location = TrecNvx4PagePos::Create(APage, TGPPointF(30, AMiddleY - 2));
     AScore.Buffer.Section_Page.Buffer.push_back(item);
     auto box = std::make_unique<TTestBoxSymbol<AType>>(TGPRectF(0, 0, 40, 4));
-    box->SetPos(item.Location.PosAtPage);
+    box->SetPos(item.Value.Header.Location.PosAtPage);
     box->CalcInfo.SymbolABCTextInfo.InitializeForPage(AScore.Buffer.Section_Page.GetCount() - 1);
     return AScore.Model.PageBuffer_AddItem(std::move(box));
 }

@@ -531,3 +531,20 @@ TEST(SimpleBufferServicesTest, FileNameServiceIsEmptyUntilInstalled)
 }
 
 } // namespace
+
+TEST(SimpleBufferBuildTest, PageItemsBecomeMemosAndTitleBlocksAtTheirPositions)
+{
+    const TCompiledScore score(ScoreDoc(
+        {".Voice", "1 2 $", ".Page", "Memo@2,10,20 = 0, Memo1, AlignLeft, True, $FF000000, 一段话",
+         "TitleBlock@1,5,6 = 150, {}, {歌}, {}, {}, {}, {}, {}, 0, 0, 16, 20, 16, 16, 20, $FF000000, True"}));
+    const TNvx4SimpleBuffer& model = score.Model;
+    ASSERT_EQ(model.PageBuffer_GetCount(), 2);
+    ASSERT_TRUE(model.PageBuffer_IsMemo(0));
+    EXPECT_TRUE(model.PageBuffer_IsTitleBlock(1));
+    const TNvx4Symbol* memo = model.PageBuffer_GetSymbol(0);
+    EXPECT_EQ(memo->GetPos(), TGPPointF(10, 20));
+    EXPECT_EQ(memo->ElementsCount(), 2); // the text and its frame
+    EXPECT_EQ(memo->CalcInfo.SymbolABCTextInfo.SectionPage_BufferIndex(), 0);
+    EXPECT_EQ(model.PageBuffer_GetSymbol(1)->GetPos(), TGPPointF(5, 6));
+    EXPECT_GT(model.PageBuffer_GetSymbol(1)->ElementsCount(), 0);
+}

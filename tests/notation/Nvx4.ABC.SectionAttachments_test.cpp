@@ -448,3 +448,40 @@ TEST_F(SectionAttachmentsTest, BranchParameters)
     ASSERT_TRUE(bRead);
     EXPECT_EQ(back.Value.ToABCText(), line);
 }
+
+TEST_F(SectionAttachmentsTest, ArcsHairpinsOftenUsedMarksAndBracesReadAndWriteBack)
+{
+    struct TCase {
+        const char* Line;
+        TNvx4SectionAttachmentsItemType Type;
+    };
+    const TCase cases[] = {
+        {"Arc@1,1(0.00,-1.60) = Full,0,10.00,0.00,3,False,1,True,$FF000000,True", satitArc},
+        {"Dynamic@1,2(0.50,-2.50) = 15.00, True, False, False, $FF000000, True", satitDynamic},
+        {"Often@2,1(-1.00,-0.80) = HuanQi, {1.00,1.00,False,False,Rotate0}, [U], $FF000000, True", satitOften},
+        {"Brace@1,1(-1.50,-0.50) = ZhiKuoHao, Right, 15.0, []", satitBrace},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Line);
+        const auto item = ReadOk(c.Line);
+        EXPECT_EQ(item.Value.Header.aType, c.Type);
+        const QString written = item.Value.ToABCText();
+        bool bRead = false;
+        EXPECT_EQ(Read(written, bRead).Value.ToABCText(), written);
+        EXPECT_TRUE(bRead);
+    }
+    EXPECT_FALSE(Reads("Arc@1,1(0,0) = Full,0,10,0,x"));
+    EXPECT_FALSE(Reads("Brace@1,1(0,0) = ZhiKuoHao, Right, 15"));
+
+    // New items start from their kinds' defaults; an often-used mark from its row's offset.
+    TrecNvx4FormInfo_EditAttachments info;
+    info.SetToDefaultForAddOften(agitoHuanQi);
+    EXPECT_EQ(info.Value.Header.ToABCText(), "Often@1,1(-1.00,-0.80)");
+    info.SetToDefaultForAddDynamic();
+    EXPECT_TRUE(info.Value.ToABCText().startsWith("Dynamic@1,1(0.50,-2.50) = 15.00, False, False, False, $"));
+    info.SetToDefaultForAddBrace();
+    EXPECT_EQ(info.Value.ToABCText(), "Brace@1,1(-1.50,-0.50) = ZhiKuoHao, Right, 15.0, []");
+    info.SetToDefaultForAddArc();
+    EXPECT_TRUE(info.Value.IsArc());
+    EXPECT_TRUE(info.Value.Arc.bAutoAlign);
+}

@@ -5,6 +5,7 @@
 
 #include "MyUtils.Range.h"
 #include "Nvx4.ABC.ValueWriters.h"
+#include "Nvx4.Basic.TextScan.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,4 +31,13 @@ inline QString PitchesText(const TNvx4PitchArray& APitches)
     for (const auto& p : APitches)
         parts.append(Pitch_ToABCText(p));
     return parts.join(u' ');
+}
+
+// The parameters of an item's parameter list as the section readers split
+// them: at "," with brace groups whole, each trimmed.
+inline TRangeArray ItemParams(const QString& AText)
+{
+    TRangeArray params;
+    ABC_SplitRange(AText, Whole(AText), u',', true, true, params);
+    return params;
 }
