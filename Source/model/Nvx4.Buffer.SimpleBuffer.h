@@ -720,6 +720,43 @@ public:
     TQkRange System_GetSystemLineRangeFromLineIndexRange(const TQkRange& ALineIndexRange) const;
     TQkRange System_GetSystemMeasureRangeFromMeasureRange(const TQkRange& AMeasureRange) const;
 
+    // ---- Pages, songs, parts and hiding (PageQueries.cpp) ----
+    // The page of the basic symbol it hangs on, of the measure's line, of
+    // the page symbol's item; -1 when none.
+    int32_t GetPageIndexFromAttachIndex(int32_t AAttachIndex) const;
+    int32_t GetPageIndexFromMeasureIndex(int32_t AMeasureIndex) const;
+    int32_t GetPageIndexFromPageSymbolIndex(int32_t APageSymbolIndex) const;
+    // Both lines valid and on one page; the range's first and last line.
+    bool IsSamePage(int32_t ALineIndex1, int32_t ALineIndex2) const;
+    bool IsSamePage(const TQkRange& ALineRange) const;
+    // The song's record; null out of range.
+    const TrecNvx4SectionInfoItem* SectionInfo_GetItemPtr(int32_t ASongIndex) const;
+    // The song's ranges; invalid out of range.
+    TQkRange SectionInfo_Get_BasicIndexRange(int32_t ASongIndex) const;
+    TQkRange SectionInfo_Get_MeasureIndexRange(int32_t ASongIndex) const;
+    TQkRange SectionInfo_Get_LineIndexRange(int32_t ASongIndex) const;
+    TQkRange SectionInfo_Get_SystemMeasureIndexRange(int32_t ASongIndex) const;
+    TQkRange SectionInfo_Get_SystemLineIndexRange(int32_t ASongIndex) const;
+    // The basic range of the index's song.
+    TQkRange GetBasicIndexRangeOfSongFromBasicIndex(int32_t ABasicIndex) const;
+    bool SectionInfo_IsSingleSong() const { return SectionInfo_GetCount() < 2; }
+    // A valid, non-empty line whose system has one part (a line in no
+    // system stands alone).
+    bool IsSinglePartFromLineIndex(int32_t ALineIndex) const;
+    // Every line of the range empty or single-part; true for an invalid range.
+    bool IsSinglePartFromLineRange(const TQkRange& ALineRange) const;
+    // The same for the paragraphs' lines; false for an invalid range.
+    bool IsSinglePartFromPargraphRange(const TQkRange& AParagraphRange) const;
+    // The symbol's hide level; shlNone out of range.
+    TNvx4SymbolHideLevel GetHideLevel(int32_t ABasicIndex) const;
+    // The level all symbols of the range share; shlNone when they differ or
+    // the range is not valid.
+    TNvx4SymbolHideLevel GetHideLevel_Range(const TQkRange& ABasicIndexRange) const;
+    bool IsEmpty_Basic() const { return Basic_IsEmpty(); }
+    bool IsEmpty_PageBuffer() const { return PageBuffer.empty(); }
+    bool IsEmpty_Title() const { return !bWithTitleBlock; }
+    bool IsEmpty_All() const { return IsEmpty_Basic() && IsEmpty_Attach() && IsEmpty_PageBuffer() && IsEmpty_Title(); }
+
     // ---- The document text of symbols (TextMap.cpp) ----
     // Ranges are of the document text; an empty range is an insert
     // position, the invalid range (-1, 0) means there is no such text.
