@@ -330,22 +330,16 @@ bool TNvx4SimpleBuffer::GetABCTextRangeForArc_FromArcBasicIndexRange(int32_t ABa
 
 TRangeArray TNvx4SimpleBuffer::GetABCTextRangeArrayFromBasicIndex_WithArcAnotherEnds(int32_t ABasicIndex) const
 {
-    TRangeArray result;
     if (!Basic_CheckIndex(ABasicIndex))
-        return result;
-    result.push_back(GetABCTextRangeFromBasicIndex(ABasicIndex, true));
-    for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
-        const int32_t s = arc.BasicIndexRange.StartIndex;
-        const int32_t e = arc.BasicIndexRange.GetEndIndex();
-        if (s != ABasicIndex && e != ABasicIndex)
-            continue;
-        TQkRange start, end;
-        if (ArcMarks(*FABCBuffer, Basic_GetSymbol(s), Basic_GetSymbol(e), arc, start, end))
-            result.push_back(s == ABasicIndex ? end : start);
-    }
-    std::sort(result.begin(), result.end(),
-              [](const TQkRange& a, const TQkRange& b) { return a.StartIndex > b.StartIndex; });
-    return result;
+        return {};
+    return ABCArcs_GetRangesWithOtherEnds(GetABCTextRangeFromBasicIndex(ABasicIndex, true), ArcInfoArray, ABasicIndex,
+                                          [this](const TrecNvx4ArcInfoItem& AArc, bool bEnd) {
+                                              TQkRange start, end;
+                                              ArcMarks(*FABCBuffer, Basic_GetSymbol(AArc.BasicIndexRange.StartIndex),
+                                                       Basic_GetSymbol(AArc.BasicIndexRange.GetEndIndex()), AArc,
+                                                       start, end);
+                                              return bEnd ? end : start;
+                                          });
 }
 
 TRangeArray

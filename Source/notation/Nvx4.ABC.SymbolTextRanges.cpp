@@ -2,6 +2,8 @@
 
 #include "Nvx4.ABC.SymbolTextRanges.h"
 
+#include <algorithm>
+
 namespace {
 
 TQkRange EmptyAt(int32_t APos) { return TQkRange::Create(APos, 0); }
@@ -104,4 +106,23 @@ TQkRange ABCArcEndings_GetMarkRange(const TQkRange& AArcEndings, int32_t ADepth)
     if (!AArcEndings.IsValid() || ADepth < 0 || ADepth >= AArcEndings.Length)
         return TQkRange::Invalid();
     return TQkRange::Create(AArcEndings.StartIndex + ADepth, 1);
+}
+
+TRangeArray ABCArcs_GetRangesWithOtherEnds(
+    const TQkRange& AWholeRange, const std::vector<TrecNvx4ArcInfoItem>& AArcs, int32_t ABasicIndex,
+    const std::function<TQkRange(const TrecNvx4ArcInfoItem& AArc, bool bEnd)>& AMark)
+{
+    TRangeArray result{AWholeRange};
+    for (const TrecNvx4ArcInfoItem& arc : AArcs) {
+        TQkRange mark = TQkRange::Invalid();
+        if (arc.BasicIndexRange.StartIndex == ABasicIndex)
+            mark = AMark(arc, true);
+        else if (arc.BasicIndexRange.GetEndIndex() == ABasicIndex)
+            mark = AMark(arc, false);
+        if (mark.IsValid())
+            result.push_back(mark);
+    }
+    std::sort(result.begin(), result.end(),
+              [](const TQkRange& a, const TQkRange& b) { return a.StartIndex > b.StartIndex; });
+    return result;
 }

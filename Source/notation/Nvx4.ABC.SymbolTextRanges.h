@@ -8,6 +8,10 @@
 #include "MyUtils.Range.h"
 #include "Nvx4.ABC.SymbolCommon.h"
 #include "Nvx4.ABC.SymbolRecords.h"
+#include "Nvx4.Basic.TextScan.h"
+
+#include <functional>
+#include <vector>
 
 // The token of the symbol itself without its control options: the pure
 // barline, the marker, the meters, the text or the return; ttUnknown for a
@@ -33,3 +37,10 @@ TQkRange ABCArcStartings_GetMarkRange(const TNvx4ABCArcStartingsInfoArray& AArcS
 // written after a note (they close from the innermost out); invalid when
 // the depth lies outside them.
 TQkRange ABCArcEndings_GetMarkRange(const TQkRange& AArcEndings, int32_t ADepth);
+// What deleting one symbol must delete with it: AWholeRange (the symbol's
+// text), then for every arc that starts on ABasicIndex its end mark and for
+// every arc that ends there its start mark, as AMark answers them
+// (bEnd: the end mark; invalid marks left out), sorted by start, last first.
+TRangeArray ABCArcs_GetRangesWithOtherEnds(
+    const TQkRange& AWholeRange, const std::vector<TrecNvx4ArcInfoItem>& AArcs, int32_t ABasicIndex,
+    const std::function<TQkRange(const TrecNvx4ArcInfoItem& AArc, bool bEnd)>& AMark);

@@ -478,28 +478,19 @@ TQkRange TrecNvx4AttachBranchData::GetABCTextRangeFromBasicIndex_Token(int32_t A
 
 TRangeArray TrecNvx4AttachBranchData::GetABCTextRangeArrayFromBasicIndex_WithArcAnotherEnds(int32_t ABasicIndex) const
 {
-    TRangeArray result;
     if (!Basic_CheckIndex(ABasicIndex))
-        return result;
-    result.push_back(GetABCTextRangeFromBasicIndex(ABasicIndex, true));
-    for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
-        const int32_t s = arc.BasicIndexRange.StartIndex;
-        const int32_t e = arc.BasicIndexRange.GetEndIndex();
-        TQkRange mark = TQkRange::Invalid();
-        if (s == ABasicIndex) {
-            // The ends written after a note close its arcs from the innermost out.
-            mark = ABCArcEndings_GetMarkRange(
-                ABCSymbol_GetTokenRange(ABCBuf_Voice[e]->Header, ttNote_ArcEndings), arc.Depth_End);
-        } else if (e == ABasicIndex) {
-            mark = ABCArcStartings_GetMarkRange(Buf_Basic[s]->ABCAttachmentsInfo.ArcInfo.ArcStartings,
-                                                arc.Depth_Start);
-        }
-        if (mark.IsValid())
-            result.push_back(mark);
-    }
-    std::sort(result.begin(), result.end(),
-              [](const TQkRange& a, const TQkRange& b) { return a.StartIndex > b.StartIndex; });
-    return result;
+        return {};
+    return ABCArcs_GetRangesWithOtherEnds(
+        GetABCTextRangeFromBasicIndex(ABasicIndex, true), ArcInfoArray, ABasicIndex,
+        [this](const TrecNvx4ArcInfoItem& AArc, bool bEnd) {
+            if (bEnd)
+                return ABCArcEndings_GetMarkRange(
+                    ABCSymbol_GetTokenRange(ABCBuf_Voice[AArc.BasicIndexRange.GetEndIndex()]->Header,
+                                            ttNote_ArcEndings),
+                    AArc.Depth_End);
+            return ABCArcStartings_GetMarkRange(
+                Buf_Basic[AArc.BasicIndexRange.StartIndex]->ABCAttachmentsInfo.ArcInfo.ArcStartings, AArc.Depth_Start);
+        });
 }
 
 int32_t TrecNvx4AttachBranchData::GetABCTextInsertPosFromBufferInsertPos(int32_t AInsertPos) const
