@@ -316,3 +316,121 @@ TGPRectF TNvx4SimpleBuffer::GetTotalLineRect_ForAllPage_View(int32_t ASongIndex,
                                                                       bIgnoreTailerEmtpyLine));
     return result;
 }
+
+// ===========================================================================
+// Pages, songs, parts and hiding
+// ===========================================================================
+
+int32_t TNvx4SimpleBuffer::GetPageIndexFromAttachIndex(int32_t AAttachIndex) const
+{
+    return GetPageIndexFromBasicIndex(Attach_GetBasicIndex(AAttachIndex));
+}
+
+int32_t TNvx4SimpleBuffer::GetPageIndexFromMeasureIndex(int32_t AMeasureIndex) const
+{
+    return GetPageIndexFromLineIndex(GetLineIndexFromMeasureIndex(AMeasureIndex));
+}
+
+int32_t TNvx4SimpleBuffer::GetPageIndexFromPageSymbolIndex(int32_t APageSymbolIndex) const
+{
+    return PageBuffer_CheckIndex(APageSymbolIndex) ? PageBuffer_GetPageIndex(APageSymbolIndex) : -1;
+}
+
+bool TNvx4SimpleBuffer::IsSamePage(int32_t ALineIndex1, int32_t ALineIndex2) const
+{
+    if (!Line_CheckIndex(ALineIndex1) || !Line_CheckIndex(ALineIndex2))
+        return false;
+    const int32_t page = GetPageIndexFromLineIndex(ALineIndex1);
+    return page >= 0 && page == GetPageIndexFromLineIndex(ALineIndex2);
+}
+
+bool TNvx4SimpleBuffer::IsSamePage(const TQkRange& ALineRange) const
+{
+    return ALineRange.IsNonEmpty() && IsSamePage(ALineRange.StartIndex, ALineRange.GetEndIndex());
+}
+
+const TrecNvx4SectionInfoItem* TNvx4SimpleBuffer::SectionInfo_GetItemPtr(int32_t ASongIndex) const
+{
+    return ASongIndex >= 0 && ASongIndex < SectionInfo_GetCount() ? &SectionInfoArray[ASongIndex] : nullptr;
+}
+
+namespace {
+
+TQkRange SongRange(const TrecNvx4SectionInfoItem* ASong, TQkRange TrecNvx4SectionInfoItem::*ARange)
+{
+    return ASong ? ASong->*ARange : TQkRange::Invalid();
+}
+
+} // namespace
+
+TQkRange TNvx4SimpleBuffer::SectionInfo_Get_BasicIndexRange(int32_t ASongIndex) const
+{
+    return SongRange(SectionInfo_GetItemPtr(ASongIndex), &TrecNvx4SectionInfoItem::BasicIndexRange);
+}
+
+TQkRange TNvx4SimpleBuffer::SectionInfo_Get_MeasureIndexRange(int32_t ASongIndex) const
+{
+    return SongRange(SectionInfo_GetItemPtr(ASongIndex), &TrecNvx4SectionInfoItem::MeasureIndexRange);
+}
+
+TQkRange TNvx4SimpleBuffer::SectionInfo_Get_LineIndexRange(int32_t ASongIndex) const
+{
+    return SongRange(SectionInfo_GetItemPtr(ASongIndex), &TrecNvx4SectionInfoItem::LineIndexRange);
+}
+
+TQkRange TNvx4SimpleBuffer::SectionInfo_Get_SystemMeasureIndexRange(int32_t ASongIndex) const
+{
+    return SongRange(SectionInfo_GetItemPtr(ASongIndex), &TrecNvx4SectionInfoItem::SystemMeasureIndexRange);
+}
+
+TQkRange TNvx4SimpleBuffer::SectionInfo_Get_SystemLineIndexRange(int32_t ASongIndex) const
+{
+    return SongRange(SectionInfo_GetItemPtr(ASongIndex), &TrecNvx4SectionInfoItem::SystemLineIndexRange);
+}
+
+TQkRange TNvx4SimpleBuffer::GetBasicIndexRangeOfSongFromBasicIndex(int32_t ABasicIndex) const
+{
+    return SectionInfo_Get_BasicIndexRange(SectionInfo_IndexOf_FromBasicIndex(ABasicIndex));
+}
+
+bool TNvx4SimpleBuffer::IsSinglePartFromLineIndex(int32_t ALineIndex) const
+{
+    if (!Line_CheckIndex(ALineIndex) || Line_IsEmpty(ALineIndex))
+        return false;
+    const TrecNvx4SystemLineInfoItem* system = System_GetLineInfoPtr(System_GetSystemLineIndexFromLineIndex(ALineIndex));
+    return !system || system->GetPartsCount() <= 1;
+}
+
+bool TNvx4SimpleBuffer::IsSinglePartFromLineRange(const TQkRange& ALineRange) const
+{
+    if (!Line_CheckIndex(ALineRange))
+        return true;
+    for (int32_t line = ALineRange.StartIndex; line <= ALineRange.GetEndIndex(); ++line)
+        if (!Line_IsEmpty(line) && !IsSinglePartFromLineIndex(line))
+            return false;
+    return true;
+}
+
+bool TNvx4SimpleBuffer::IsSinglePartFromPargraphRange(const TQkRange& AParagraphRange) const
+{
+    const TQkRange lines = Paragraph_CheckIndex(AParagraphRange) ? GetLineRangeFromParagraphRange(AParagraphRange)
+                                                                 : TQkRange::Invalid();
+    return Line_CheckIndex(lines) && IsSinglePartFromLineRange(lines);
+}
+
+TNvx4SymbolHideLevel TNvx4SimpleBuffer::GetHideLevel(int32_t ABasicIndex) const
+{
+    const TNvx4Symbol* symbol = Basic_GetSymbol(ABasicIndex);
+    return symbol ? symbol->GetHideLevel() : shlNone;
+}
+
+TNvx4SymbolHideLevel TNvx4SimpleBuffer::GetHideLevel_Range(const TQkRange& ABasicIndexRange) const
+{
+    if (!Basic_CheckIndex(ABasicIndexRange))
+        return shlNone;
+    const TNvx4SymbolHideLevel level = GetHideLevel(ABasicIndexRange.StartIndex);
+    for (int32_t k = ABasicIndexRange.StartIndex + 1; k <= ABasicIndexRange.GetEndIndex(); ++k)
+        if (GetHideLevel(k) != level)
+            return shlNone;
+    return level;
+}

@@ -20,6 +20,7 @@
 //                  searches, meter and play changes, locations, in-symbol editing
 //   .LineQueries.cpp  lines, measures, bar numbers, and the songs,
 //                  paragraphs, pages and systems those queries stand on
+//   .TextMap.cpp   the document text of symbols and runs
 //   .Drawing.cpp   colour passes and drawing
 //   .Checks.cpp    the rules check
 // and the planners in files of their own. Queries never throw: an index
@@ -742,6 +743,120 @@ public:
     // From the system of the range's first line in a system to that of its last.
     TQkRange System_GetSystemLineRangeFromLineIndexRange(const TQkRange& ALineIndexRange) const;
     TQkRange System_GetSystemMeasureRangeFromMeasureRange(const TQkRange& AMeasureRange) const;
+
+    // ---- Pages, songs, parts and hiding (PageQueries.cpp) ----
+    // The page of the basic symbol it hangs on, of the measure's line, of
+    // the page symbol's item; -1 when none.
+    int32_t GetPageIndexFromAttachIndex(int32_t AAttachIndex) const;
+    int32_t GetPageIndexFromMeasureIndex(int32_t AMeasureIndex) const;
+    int32_t GetPageIndexFromPageSymbolIndex(int32_t APageSymbolIndex) const;
+    // Both lines valid and on one page; the range's first and last line.
+    bool IsSamePage(int32_t ALineIndex1, int32_t ALineIndex2) const;
+    bool IsSamePage(const TQkRange& ALineRange) const;
+    // The song's record; null out of range.
+    const TrecNvx4SectionInfoItem* SectionInfo_GetItemPtr(int32_t ASongIndex) const;
+    // The song's ranges; invalid out of range.
+    TQkRange SectionInfo_Get_BasicIndexRange(int32_t ASongIndex) const;
+    TQkRange SectionInfo_Get_MeasureIndexRange(int32_t ASongIndex) const;
+    TQkRange SectionInfo_Get_LineIndexRange(int32_t ASongIndex) const;
+    TQkRange SectionInfo_Get_SystemMeasureIndexRange(int32_t ASongIndex) const;
+    TQkRange SectionInfo_Get_SystemLineIndexRange(int32_t ASongIndex) const;
+    // The basic range of the index's song.
+    TQkRange GetBasicIndexRangeOfSongFromBasicIndex(int32_t ABasicIndex) const;
+    bool SectionInfo_IsSingleSong() const { return SectionInfo_GetCount() < 2; }
+    // A valid, non-empty line whose system has one part (a line in no
+    // system stands alone).
+    bool IsSinglePartFromLineIndex(int32_t ALineIndex) const;
+    // Every line of the range empty or single-part; true for an invalid range.
+    bool IsSinglePartFromLineRange(const TQkRange& ALineRange) const;
+    // The same for the paragraphs' lines; false for an invalid range.
+    bool IsSinglePartFromPargraphRange(const TQkRange& AParagraphRange) const;
+    // The symbol's hide level; shlNone out of range.
+    TNvx4SymbolHideLevel GetHideLevel(int32_t ABasicIndex) const;
+    // The level all symbols of the range share; shlNone when they differ or
+    // the range is not valid.
+    TNvx4SymbolHideLevel GetHideLevel_Range(const TQkRange& ABasicIndexRange) const;
+    bool IsEmpty_Basic() const { return Basic_IsEmpty(); }
+    bool IsEmpty_PageBuffer() const { return PageBuffer.empty(); }
+    bool IsEmpty_Title() const { return !bWithTitleBlock; }
+    bool IsEmpty_All() const { return IsEmpty_Basic() && IsEmpty_Attach() && IsEmpty_PageBuffer() && IsEmpty_Title(); }
+
+    // ---- The document text of symbols (TextMap.cpp) ----
+    // Ranges are of the document text; an empty range is an insert
+    // position, the invalid range (-1, 0) means there is no such text.
+    // The text of a basic symbol: its whole voice item with bAll, else its
+    // own characters by kind (a note's pitches, duration, grace,
+    // articulations and control options). An empty buffer answers the voice
+    // section's insert position, the document end its last insert position.
+    TQkRange GetABCTextRangeFromBasicIndex(int32_t ABasicIndex, bool bAll) const;
+    // From the start of the first symbol's whole text to the end of the last's.
+    TQkRange GetABCTextRangeFromBasicIndexRange(const TQkRange& ABasicIndexRange) const;
+    // The whole voice item of a basic symbol; invalid for any other symbol.
+    TQkRange GetABCTextRangeFromBasicSymbol(const TNvx4Symbol* ASymbol) const;
+    // A token of the symbol's voice item; invalid when it has none.
+    TQkRange GetABCTextRangeFromBasicSymbolAndTokenType(const TNvx4Symbol* ABasicSymbol,
+                                                        TNvx4ABCTokenType ATokenType) const;
+    // The parts of a note, each the empty range where it is written when
+    // it is missing (the pitches have no such place).
+    TQkRange GetABCTextRangeForNote_Pitches(int32_t ABasicIndex) const;
+    TQkRange GetABCTextRangeForNote_Duration(int32_t ABasicIndex) const;
+    TQkRange GetABCTextRangeForNote_PitchesAndDuration(int32_t ABasicIndex) const;
+    TQkRange GetABCTextRangeForNote_Grace(int32_t ABasicIndex) const;
+    TQkRange GetABCTextRangeForNote_Articulations(int32_t ABasicIndex) const;
+    TQkRange GetABCTextRangeForNote_ArcStartings(int32_t ABasicIndex) const;
+    TQkRange GetABCTextRangeForNote_ArcEndings(int32_t ABasicIndex) const;
+    TQkRange GetABCTextRangeForNote_ControlOptions(int32_t ABasicIndex) const;
+    // A barline's control options, else where they go after the barline.
+    TQkRange GetABCTextRangeForBarline_ControlOptions(int32_t ABasicIndex) const;
+    // Any basic symbol's control options, else where they go.
+    TQkRange GetABCTextRangeForAllSymbol_ControlOptions(const TNvx4Symbol* ASymbol) const;
+    // The text an attached symbol came from: a whole slur the mark of the
+    // side of its centre APosPage lies on, a piece of a broken one the mark
+    // of its note; a lyric its item; an articulation its note's
+    // articulations; a volta its barline's volta token; an attachments
+    // item its line. Invalid for the other kinds.
+    TQkRange GetABCTextRangeFromAttachIndex(int32_t AAttachIndex, const TGPPointF& Pos_Page) const;
+    // A token of an attachments-section symbol's item.
+    TQkRange GetABCTextRangeFromAttachmentsSymbolAndTokenType(const TNvx4Symbol* AAttachmentsSymbol,
+                                                              TNvx4ABCTokenType ATokenType) const;
+    // The page-section item of a page symbol.
+    TQkRange GetABCTextRangeFromPageSymbolIndex(int32_t APageSymbolIndex) const;
+    // The single marks that open and close a slur symbol; false (both
+    // invalid) when a note, a token or the arc is missing.
+    bool GetABCTextRangeForArc_FromArcAttachIndex(int32_t AAttachIndex, TQkRange& ABCTextRange_ArcStart,
+                                                  TQkRange& ABCTextRange_ArcEnd) const;
+    // The same for the arc from the one symbol to the other.
+    bool GetABCTextRangeForArc_FromArcBasicIndexRange(int32_t ABasicIndex_ArcStart, int32_t ABasicIndex_ArcEnd,
+                                                      TQkRange& ABCTextRange_ArcStart,
+                                                      TQkRange& ABCTextRange_ArcEnd) const;
+    // The symbol's whole text and the other mark of every arc starting or
+    // ending on it, sorted by start, last first.
+    TRangeArray GetABCTextRangeArrayFromBasicIndex_WithArcAnotherEnds(int32_t ABasicIndex) const;
+    // The run's text and the other mark of every arc with one end inside it
+    // and one outside: what deleting the run must delete too.
+    TRangeArray _GetABCTextRangeArrayFromBasicIndexRange_WithArcAnotherEnds(const TQkRange& ABasicIndexRange) const;
+    // Where a symbol inserted before basic index ABasicIndex is written.
+    int32_t GetABCTextInsertPosFromBasicIndex(int32_t ABasicIndex) const;
+    // The same, but -1 for an empty buffer or a symbol without text.
+    int32_t _GetABCTextInsertPosFromBufferInsertPos(int32_t ABufferInsertPos) const;
+    QString GetABCText(const TQkRange& ATextRange) const;
+    // The whole voice item's text (whatever bAll says).
+    QString GetABCTextFromBasicIndex(int32_t ABasicIndex, bool bAll) const;
+    // The run's text; with bRemoveReturnSymbol line by line without the
+    // closing returns, each line after a blank, then (bUnlock) every locked
+    // advance width unlocked, and every line break a blank.
+    QString GetABCTextFromBasicIndexRange(const TQkRange& ABasicIndexRange, bool bRemoveReturnSymbol,
+                                          bool bUnlock) const;
+    // Notes of those pitches and durations, with bTuplet as one tuplet;
+    // empty unless the arrays are equally long.
+    static QString GetABCTextFromPitchesArrayAndDurationArray(const std::vector<TNvx4PitchArray>& APitchesArray,
+                                                              const TNvx4DurationArray& ADurationArray,
+                                                              bool bTuplet);
+    // The edits that make every laid-out line one line of the voice text;
+    // true when there are any.
+    bool FormatABCText_SectionVoice_Wrap(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The symbol is the last, or the next one's text starts on another text line.
+    bool FormatABCText_SymbolABCTextIsAtABCLineEnd(int32_t ABasicIndex) const;
 
     // ---- Locations (Queries.cpp) ----
     // The basic symbol a horizontal location names, a relative one counted

@@ -4,6 +4,7 @@
 
 #include "Nvx4.Symbol.AttachBranchData.h"
 
+#include "Nvx4.ABC.SymbolTextRanges.h"
 #include "Nvx4.Basic.Pitches.h"
 #include "Nvx4.Symbol.Barline.h"
 #include "Nvx4.Symbol.Lyric.h"
@@ -20,34 +21,6 @@ int32_t EditPosCount(const TNvx4Symbol& ASymbol)
     return note ? 1 + note->GetRightlineCount() : 1;
 }
 
-// The token of the symbol itself (without its control options).
-TNvx4ABCTokenType OwnTokenType(TNvx4ABCParseInfoType AType)
-{
-    switch (AType) {
-    case pitBarline:
-        return ttBarline_Pure_Barline;
-    case pitAccompMarker:
-        return ttAccompMarker;
-    case pitMeter:
-        return ttKeyAndMeters;
-    case pitText:
-        return ttText;
-    case pitReturn:
-        return ttReturn;
-    default:
-        return ttUnknown;
-    }
-}
-
-// The range of a token of the header; invalid when it has none.
-TQkRange TokenRange(const TrecNvx4ABCParseInfo_SymbolHeader& AHeader, TNvx4ABCTokenType AType)
-{
-    TQkRange range;
-    if (!TokenItems_GetRange(AHeader.TokenItems, AType, range))
-        return TQkRange::Invalid();
-    return range;
-}
-
 // The end of the first tie arc starting at the note (within ALimitIndex
 // when that is 0 or more); -1 when there is none.
 int32_t NextTiedNote(const std::vector<TrecNvx4ArcInfoItem>& AArcs, int32_t ANote, int32_t ALimitIndex)
@@ -61,12 +34,6 @@ int32_t NextTiedNote(const std::vector<TrecNvx4ArcInfoItem>& AArcs, int32_t ANot
 
 // The empty range at APos.
 TQkRange EmptyAt(int32_t APos) { return TQkRange::Create(APos, 0); }
-
-// The empty range just after a token, or after AOtherwise when it is absent.
-TQkRange EmptyAfter(const TQkRange& AToken, const TQkRange& AOtherwise)
-{
-    return EmptyAt((AToken.IsValid() ? AToken : AOtherwise).GetEndIndex() + 1);
-}
 
 } // namespace
 
@@ -497,22 +464,8 @@ TQkRange TrecNvx4AttachBranchData::GetABCTextRangeFromBasicIndex(int32_t ABasicI
     const TrecNvx4ABCParseInfo_SymbolHeader& header = ABCBuf_Voice[ABasicIndex]->Header;
     if (bWhole)
         return header.ABCTextRange;
-    if (header.aType != pitNote) {
-        const TQkRange own = TokenRange(header, OwnTokenType(header.aType));
-        return own.IsValid() ? own : header.ABCTextRange;
-    }
-    TQkRange hull = TQkRange::Invalid();
-    for (TNvx4ABCTokenType type :
-         {ttNote_Pitches, ttNote_Duration, ttNote_Grace, ttNote_Articulations, ttControlOptions}) {
-        const TQkRange token = TokenRange(header, type);
-        if (!token.IsValid())
-            continue;
-        if (hull.IsValid())
-            hull.MyMerge(token);
-        else
-            hull = token;
-    }
-    return hull.IsValid() ? hull : header.ABCTextRange;
+    const TQkRange own = ABCSymbol_GetSymbolRange(header);
+    return own.IsValid() ? own : header.ABCTextRange;
 }
 
 TQkRange TrecNvx4AttachBranchData::GetABCTextRangeFromBasicIndex_Token(int32_t ABasicIndex,
@@ -520,63 +473,24 @@ TQkRange TrecNvx4AttachBranchData::GetABCTextRangeFromBasicIndex_Token(int32_t A
 {
     if (!Basic_CheckIndex(ABasicIndex))
         return TQkRange::Invalid();
-    const TrecNvx4ABCParseInfo_SymbolHeader& header = ABCBuf_Voice[ABasicIndex]->Header;
-    if (const TQkRange token = TokenRange(header, ATokenType); token.IsValid())
-        return token;
-    if (header.aType != pitNote) {
-        if (ATokenType != ttControlOptions)
-            return TQkRange::Invalid();
-        return EmptyAfter(TokenRange(header, OwnTokenType(header.aType)), header.ABCTextRange);
-    }
-    const TQkRange pitches = TokenRange(header, ttNote_Pitches);
-    switch (ATokenType) {
-    case ttControlOptions:
-        return EmptyAfter(TokenRange(header, ttNote_Duration), pitches);
-    case ttNote_ArcEndings:
-        return EmptyAt(header.ABCTextRange.GetEndIndex() + 1);
-    case ttNote_ArcStartings:
-        return EmptyAt(header.ABCTextRange.StartIndex);
-    case ttNote_Articulations: {
-        const TQkRange grace = TokenRange(header, ttNote_Grace);
-        return EmptyAt((grace.IsValid() ? grace : pitches).StartIndex);
-    }
-    case ttNote_Duration:
-        return EmptyAfter(pitches, pitches);
-    case ttNote_Grace:
-        return EmptyAt(pitches.StartIndex);
-    default:
-        return TQkRange::Invalid();
-    }
+    return ABCSymbol_GetTokenRangeOrInsertPos(ABCBuf_Voice[ABasicIndex]->Header, ATokenType);
 }
 
 TRangeArray TrecNvx4AttachBranchData::GetABCTextRangeArrayFromBasicIndex_WithArcAnotherEnds(int32_t ABasicIndex) const
 {
-    TRangeArray result;
     if (!Basic_CheckIndex(ABasicIndex))
-        return result;
-    result.push_back(GetABCTextRangeFromBasicIndex(ABasicIndex, true));
-    for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
-        const int32_t s = arc.BasicIndexRange.StartIndex;
-        const int32_t e = arc.BasicIndexRange.GetEndIndex();
-        TQkRange mark = TQkRange::Invalid();
-        if (s == ABasicIndex) {
-            // The ends written after a note close its arcs from the innermost out.
-            const TQkRange endings = TokenRange(ABCBuf_Voice[e]->Header, ttNote_ArcEndings);
-            if (endings.IsValid() && arc.Depth_End >= 0 && arc.Depth_End < endings.Length)
-                mark = TQkRange::Create(endings.StartIndex + arc.Depth_End, 1);
-        } else if (e == ABasicIndex) {
-            for (const TrecNvx4ABCArcStartingsInfoItem& start : Buf_Basic[s]->ABCAttachmentsInfo.ArcInfo.ArcStartings)
-                if (start.Depth == arc.Depth_Start) {
-                    mark = start.TextRange;
-                    break;
-                }
-        }
-        if (mark.IsValid())
-            result.push_back(mark);
-    }
-    std::sort(result.begin(), result.end(),
-              [](const TQkRange& a, const TQkRange& b) { return a.StartIndex > b.StartIndex; });
-    return result;
+        return {};
+    return ABCArcs_GetRangesWithOtherEnds(
+        GetABCTextRangeFromBasicIndex(ABasicIndex, true), ArcInfoArray, ABasicIndex,
+        [this](const TrecNvx4ArcInfoItem& AArc, bool bEnd) {
+            if (bEnd)
+                return ABCArcEndings_GetMarkRange(
+                    ABCSymbol_GetTokenRange(ABCBuf_Voice[AArc.BasicIndexRange.GetEndIndex()]->Header,
+                                            ttNote_ArcEndings),
+                    AArc.Depth_End);
+            return ABCArcStartings_GetMarkRange(
+                Buf_Basic[AArc.BasicIndexRange.StartIndex]->ABCAttachmentsInfo.ArcInfo.ArcStartings, AArc.Depth_Start);
+        });
 }
 
 int32_t TrecNvx4AttachBranchData::GetABCTextInsertPosFromBufferInsertPos(int32_t AInsertPos) const
