@@ -379,21 +379,6 @@ bool TNvx4ABCBuffer::NoKeyWord() const
     return true;
 }
 
-int32_t TNvx4ABCBuffer::SectionVoice_GetInsertPosWhenBufferIsEmtpy() const
-{
-    if (!Section_Voice.BufferIsEmpty())
-        return -1;
-    const TQkRange all = Section_Voice.ABCTextRange_All;
-    return all.IsInvalidOrEmpty() ? 0 : all.GetEndIndex() + 2;
-}
-
-int32_t TNvx4ABCBuffer::SectionVoice_GetLastInsertPosWhenBufferIsNonEmtpy() const
-{
-    if (Section_Voice.BufferIsEmpty())
-        return -1;
-    return Section_Voice.Buffer.back()->Header.ABCTextRange.GetEndIndex() + 1;
-}
-
 int32_t TNvx4ABCBuffer::GetLastNonEmptyLine_Section(TNvx4ABCSectionType Section) const
 {
     const TQkRange range = GetSectionLineIndexRange(Section);

@@ -114,12 +114,6 @@ public:
     bool NoKeyWord() const;
     // The last line of the section's range with a comment or non-blank text; -1 when none.
     int32_t GetLastNonEmptyLine_Section(TNvx4ABCSectionType Section) const;
-    // Where the first symbol goes in a .Voice section without symbols: past
-    // the section name and its CR; 0 without a voice section; -1 when the
-    // section holds symbols.
-    int32_t SectionVoice_GetInsertPosWhenBufferIsEmtpy() const;
-    // Just after the last voice symbol; -1 when the section holds none.
-    int32_t SectionVoice_GetLastInsertPosWhenBufferIsNonEmtpy() const;
 
     // Applies the .Fonts items to the fonts of the usages.
     void UpdateFonts();
