@@ -137,5 +137,4 @@ void TNvx4SymbolAttachBrace::CreateElements()
 {
     float gap = 0;
     AddElementsFromSymbolPathes(GetPathes(SymbolRec, gap));
-    SetHideLevel(SymbolRec.IsHide() ? shlAll : shlNone);
 }

@@ -45,7 +45,13 @@ public:
     bool GetWithExtraLine() const { return SymbolRec.HasExtraline(); }
 
 protected:
-    void CalcBounds(TGPRectF& ABounds) override { ABounds = SymbolRec.GetBounds(); }
+    // The hide flag is set with the bounds: elements are built only when
+    // first drawn, but the layout asks whether the symbol is hidden first.
+    void CalcBounds(TGPRectF& ABounds) override
+    {
+        ABounds = SymbolRec.GetBounds();
+        SetHideLevel(SymbolRec.IsHide() ? shlAll : shlNone);
+    }
     // The elements, then everything hidden for a hidden style.
     void CreateElements() override;
 };

@@ -211,12 +211,17 @@ bool TNvx4SymbolAttachText::IsLineSymbol(bool& bVert) const
     return true;
 }
 
-void TNvx4SymbolAttachText::CalcBounds(TGPRectF& ABounds) { ABounds = SymbolAttachText_GetBounds(SymbolRec); }
+// The hide flag is set with the bounds: elements are built only when first
+// drawn, but the layout asks whether the symbol is hidden first.
+void TNvx4SymbolAttachText::CalcBounds(TGPRectF& ABounds)
+{
+    ABounds = SymbolAttachText_GetBounds(SymbolRec);
+    SetHideLevel(SymbolRec.bHide ? shlAll : shlNone);
+}
 
 void TNvx4SymbolAttachText::CreateElements()
 {
     AddElementsFromSymbolPathes(SymbolAttachText_GetPathes(SymbolRec));
-    SetHideLevel(SymbolRec.bHide ? shlAll : shlNone);
 }
 
 bool TNvx4SymbolAttachText::RecordIsComplexPlay() const
