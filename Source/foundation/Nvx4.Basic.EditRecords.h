@@ -181,3 +181,10 @@ struct TrecDoReMiOperationInfo {
 
     void SetToDefault() { *this = TrecDoReMiOperationInfo(); }
 };
+
+// ---------------------------------------------------------------------------
+// Edit kinds and in-place spacing actions
+// ---------------------------------------------------------------------------
+
+// What a single-symbol planner does with the symbol's text.
+enum TNvx4SymbolEditType : uint8_t { setAdd, setChange, setRemove };

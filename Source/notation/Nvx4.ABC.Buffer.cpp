@@ -637,6 +637,57 @@ bool TNvx4ABCBuffer::FormatSectionAttachments_RemoveBlankLines(TNvx4ABCTextRepla
     return RemoveBlankLinesOfSection(astAttachments, TextReplaceItems);
 }
 
+int32_t TNvx4ABCBuffer::GetNextLineStart(int32_t ALine) const
+{
+    if (!CheckLineIndex(ALine))
+        return -1;
+    if (ALine == GetABCLinesCount() - 1)
+        return static_cast<int32_t>(FABCText.size());
+    return LineRangeArray[ALine + 1].StartIndex;
+}
+
+int32_t TNvx4ABCBuffer::SectionVoice_GetInsertPosWhenBufferIsEmtpy() const
+{
+    if (!Section_Voice.BufferIsEmpty())
+        return -1;
+    const TQkRange& all = Section_Voice.ABCTextRange_All;
+    return all.IsInvalidOrEmpty() ? 0 : all.GetEndIndex() + 2;
+}
+
+int32_t TNvx4ABCBuffer::SectionVoice_GetLastInsertPosWhenBufferIsNonEmtpy() const
+{
+    if (Section_Voice.BufferIsEmpty())
+        return -1;
+    return Section_Voice.Buffer.back()->Header.ABCTextRange.GetEndIndex() + 1;
+}
+
+TrecNvx4ABCTextReplaceItem TNvx4ABCBuffer::SectionVoice_AppendSymbol(const QString& ASymbolText) const
+{
+    TrecNvx4ABCTextReplaceItem item;
+    const int32_t textEnd = static_cast<int32_t>(FABCText.size());
+    const int32_t lastLine = GetLastNonEmptyLine_Section(astVoice);
+    if (NoKeyWord()) {
+        item.InitializeForInsert(textEnd, ASymbolText);
+        return item;
+    }
+    if (GetSectionLineIndexRange(astVoice).IsInvalidOrEmpty() || lastLine < 0) {
+        const QString name = ABC_SectionNames()[astVoice];
+        item.InitializeForInsert(textEnd, u'\r' + name + u'\r' + ASymbolText + QStringLiteral(" $\r\r"));
+        return item;
+    }
+    QString text = ASymbolText;
+    if (Section_Voice.BufferIsEmpty())
+        text += QStringLiteral(" $\r");
+    else
+        text += ASymbolText.contains(u'$') ? QStringLiteral("\r") : QStringLiteral(" $ \r");
+    const int32_t pos = GetNextLineStart(lastLine);
+    // A last line without its CR: the new line must not join it.
+    if (pos == textEnd && !FABCText.endsWith(u'\r'))
+        text.prepend(u'\r');
+    item.InitializeForInsert(pos, text);
+    return item;
+}
+
 bool TNvx4ABCBuffer::FormatSectionVoice_RemoveComment(TNvx4ABCTextReplaceItems& TextReplaceItems) const
 {
     TextReplaceItems.clear();

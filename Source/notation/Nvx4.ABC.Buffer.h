@@ -124,6 +124,21 @@ public:
     bool FormatSectionAttachments_RemoveBlankLines(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool FormatSectionVoice_RemoveComment(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
 
+    // ---- Voice insert positions and appending ----
+    // Where the line after ALine begins; the text length after the last
+    // line; -1 for a bad line index.
+    int32_t GetNextLineStart(int32_t ALine) const;
+    // Where the first symbol goes in a .Voice section without symbols: past
+    // the section name and its CR; 0 without a section; -1 when it holds symbols.
+    int32_t SectionVoice_GetInsertPosWhenBufferIsEmtpy() const;
+    // Right after the last voice symbol's text; -1 when there is none.
+    int32_t SectionVoice_GetLastInsertPosWhenBufferIsNonEmtpy() const;
+    // The item that appends ASymbolText as a voice line ending with a
+    // return: after the section's last non-empty line, a new .Voice
+    // section at the end when there is none, the text alone at the end of
+    // a text without section names.
+    TrecNvx4ABCTextReplaceItem SectionVoice_AppendSymbol(const QString& ASymbolText) const;
+
     // ---- New documents and templates (file text: every line ends with CR LF) ----
     // The header line and the seven sections, each name followed by two blank
     // lines; .Title holds its seven item names, .Voice the line " $ ".

@@ -45,6 +45,24 @@ bool TokenItems_GetRange(const TNvx4ABCTokenInfoItems& TokenItems, TNvx4ABCToken
     return t != nullptr;
 }
 
+TNvx4ABCTokenType ABCParseInfoType_GetOwnTokenType(TNvx4ABCParseInfoType AType)
+{
+    switch (AType) {
+    case pitBarline:
+        return ttBarline_Pure_Barline;
+    case pitAccompMarker:
+        return ttAccompMarker;
+    case pitMeter:
+        return ttKeyAndMeters;
+    case pitText:
+        return ttText;
+    case pitReturn:
+        return ttReturn;
+    default:
+        return ttUnknown;
+    }
+}
+
 void TrecNvx4ABCParseInfo_SymbolHeader::SetToInvalid()
 {
     aType = pitInvalid;

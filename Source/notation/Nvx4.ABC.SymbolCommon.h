@@ -148,6 +148,10 @@ void TokenItems_AddItems(TNvx4ABCTokenInfoItems& TokenItems, const TNvx4ABCToken
 // The first token of that type, or nullptr.
 const TrecNvx4ABCTokenInfoItem* TokenItems_Find(const TNvx4ABCTokenInfoItems& TokenItems, TNvx4ABCTokenType aType);
 bool TokenItems_GetRange(const TNvx4ABCTokenInfoItems& TokenItems, TNvx4ABCTokenType aType, TQkRange& ARange);
+// The token a basic symbol of that parse kind is written in, without its
+// control options (the barline token, the marker, the meter ...); ttUnknown
+// for a note and the other kinds.
+TNvx4ABCTokenType ABCParseInfoType_GetOwnTokenType(TNvx4ABCParseInfoType AType);
 
 struct TrecNvx4ABCParseInfo_SymbolHeader {
     TNvx4ABCParseInfoType aType = pitInvalid;

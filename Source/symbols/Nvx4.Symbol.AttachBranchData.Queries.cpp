@@ -20,25 +20,6 @@ int32_t EditPosCount(const TNvx4Symbol& ASymbol)
     return note ? 1 + note->GetRightlineCount() : 1;
 }
 
-// The token of the symbol itself (without its control options).
-TNvx4ABCTokenType OwnTokenType(TNvx4ABCParseInfoType AType)
-{
-    switch (AType) {
-    case pitBarline:
-        return ttBarline_Pure_Barline;
-    case pitAccompMarker:
-        return ttAccompMarker;
-    case pitMeter:
-        return ttKeyAndMeters;
-    case pitText:
-        return ttText;
-    case pitReturn:
-        return ttReturn;
-    default:
-        return ttUnknown;
-    }
-}
-
 // The range of a token of the header; invalid when it has none.
 TQkRange TokenRange(const TrecNvx4ABCParseInfo_SymbolHeader& AHeader, TNvx4ABCTokenType AType)
 {
@@ -498,7 +479,7 @@ TQkRange TrecNvx4AttachBranchData::GetABCTextRangeFromBasicIndex(int32_t ABasicI
     if (bWhole)
         return header.ABCTextRange;
     if (header.aType != pitNote) {
-        const TQkRange own = TokenRange(header, OwnTokenType(header.aType));
+        const TQkRange own = TokenRange(header, ABCParseInfoType_GetOwnTokenType(header.aType));
         return own.IsValid() ? own : header.ABCTextRange;
     }
     TQkRange hull = TQkRange::Invalid();
@@ -526,7 +507,7 @@ TQkRange TrecNvx4AttachBranchData::GetABCTextRangeFromBasicIndex_Token(int32_t A
     if (header.aType != pitNote) {
         if (ATokenType != ttControlOptions)
             return TQkRange::Invalid();
-        return EmptyAfter(TokenRange(header, OwnTokenType(header.aType)), header.ABCTextRange);
+        return EmptyAfter(TokenRange(header, ABCParseInfoType_GetOwnTokenType(header.aType)), header.ABCTextRange);
     }
     const TQkRange pitches = TokenRange(header, ttNote_Pitches);
     switch (ATokenType) {

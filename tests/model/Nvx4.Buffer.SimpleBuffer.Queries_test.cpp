@@ -312,22 +312,6 @@ TEST(SimpleBufferQueryTest, QueriesOutsideTheBuffersAnswerTheirDefaults)
 // ---------------------------------------------------------------------------
 // Lookups by halving
 
-// The lines a layout would make of a voice: one ending at each return and one for the rest.
-void SetLinesAtReturns(TNvx4SimpleBuffer& AModel)
-{
-    int32_t start = 0;
-    for (int32_t i = 0; i < AModel.Basic_GetCount(); ++i) {
-        if (!AModel.Basic_IsReturn(i) && i < AModel.Basic_GetLast())
-            continue;
-        TrecNvx4LineInfoItem line;
-        line.BasicIndexRange = TQkRange::Create2(start, i);
-        line.bWithReturn = AModel.Basic_IsReturn(i);
-        line.MeasureIndexRange = AModel.GetMeasureRangeFromBasicIndexRange(line.BasicIndexRange);
-        AModel.LineInfoArray.push_back(line);
-        start = i + 1;
-    }
-}
-
 TEST(SimpleBufferQueryTest, LookupsByHalvingAnswerAsAScanWould)
 {
     TCompiledScore score(ScoreDoc({".Voice", "1 2 | 3 $ $ 4 | 5 6 | 7 $ 1 | 2", ".Words", "W1@@1:a b c d e f g h"}));
