@@ -36,10 +36,8 @@ TQkRange NoteRange(const TrecNvx4ABCParseInfo_SymbolHeader& AHeader)
     return hull;
 }
 
-} // namespace
-
 // The parse header of the voice item a basic symbol came from; null when none.
-static const TrecNvx4ABCParseInfo_SymbolHeader* VoiceHeaderOf(const TNvx4ABCBuffer& ABuffer, const TNvx4Symbol* ASymbol)
+const TrecNvx4ABCParseInfo_SymbolHeader* VoiceHeaderOf(const TNvx4ABCBuffer& ABuffer, const TNvx4Symbol* ASymbol)
 {
     if (!ASymbol)
         return nullptr;
@@ -50,6 +48,8 @@ static const TrecNvx4ABCParseInfo_SymbolHeader* VoiceHeaderOf(const TNvx4ABCBuff
         return nullptr;
     return &voice[info.SectionVoice_BufferIndex()]->Header;
 }
+
+} // namespace
 
 TQkRange TNvx4SimpleBuffer::GetABCTextRangeFromBasicIndex(int32_t ABasicIndex, bool bAll) const
 {

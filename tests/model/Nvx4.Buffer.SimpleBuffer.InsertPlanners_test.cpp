@@ -1,6 +1,7 @@
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
 #include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Basic.DocOptions.h"
 #include "PlannerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -282,11 +283,78 @@ TEST(InsertPlannerTest, BarlineChangeTakesOnlyTheNamedElements)
 
 TEST(InsertPlannerTest, ReturnIfOverWidthOnlyForAnOverWideLine)
 {
-    TCaretScore narrow(VoiceDoc("1 2 $"), 1, true);
+    for (bool bOverWide : {false, true}) {
+        SCOPED_TRACE(bOverWide);
+        TCaretScore score(VoiceDoc("1 2 $"), 1, true);
+        if (score.Model.LineInfoArray.empty())
+            SetLinesAtReturns(score.Model);
+        // The last note put beyond the layout's right edge, or well inside it.
+        const float right = GetDocOptions().Param_Paper.GetLayoutRight();
+        score.Model.Basic_GetSymbol(1)->SetPos(TGPPointF(bOverWide ? right + 5 : right - 50, 0));
+        TNvx4ABCTextReplaceItems items;
+        TrecNvx4Selection selection;
+        EXPECT_EQ(score.Model.CanInsertReturnIfOverWidth(items, selection), bOverWide);
+        if (bOverWide)
+            EXPECT_EQ(ApplyPlan(score, items), VoiceDoc("1 2 $ \r $"));
+        else
+            EXPECT_TRUE(items.empty());
+    }
+}
+
+TEST(InsertPlannerTest, SymbolPlannersAtAnIndex)
+{
+    using TPlan = std::function<bool(const TNvx4SimpleBuffer&, TNvx4ABCTextReplaceItems&)>;
+    struct TCase {
+        const char* Name;
+        TPlan Plan;
+        const char* Expected; // null: refused
+    };
+    TrecNvx4SymbolReturn ret;
+    TrecNvx4SymbolAccompMarker end;
+    end.aType = sctEnd;
+    // 0:1 1:( 2:2 3:) 4:$
+    const TCase cases[] = {
+        {"raw text before a symbol", [](auto& m, auto& i) { return m.CanInsertABCText_FromBasicIndex(2, "x", i); },
+         "1 (  x 2 ) $"},
+        {"a return added after a note: joined to it, a line break after it", [&](auto& m, auto& i) { return m.CanEditSymbol_Return(setAdd, 1, ret, i); },
+         "1 $ \r   ( 2 ) $"},
+        {"a marker changed", [&](auto& m, auto& i) { return m.CanEditSymbol_AccompMarker(setChange, 1, end, i); },
+         "1 ) 2 ) $"},
+        {"a marker removed", [&](auto& m, auto& i) { return m.CanEditSymbol_AccompMarker(setRemove, 3, end, i); },
+         "1 ( 2  $"},
+        {"no marker there", [&](auto& m, auto& i) { return m.CanEditSymbol_AccompMarker(setRemove, 2, end, i); },
+         nullptr},
+        {"no return there", [&](auto& m, auto& i) { return m.CanEditSymbol_Return(setChange, 3, ret, i); }, nullptr},
+        {"a note added", [](auto& m, auto& i) { return m.CanEditNote(setAdd, 2, "5_", i); }, "1 ( 5_2 ) $"},
+        {"a note removed waits for the deletion planners",
+         [](auto& m, auto& i) { return m.CanEditNote(setRemove, 2, "5", i); }, nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCompiledScore score(VoiceDoc("1 ( 2 ) $"));
+        TNvx4ABCTextReplaceItems items;
+        ASSERT_EQ(c.Plan(score.Model, items), c.Expected != nullptr);
+        if (c.Expected)
+            EXPECT_EQ(ApplyPlan(score, items), VoiceDoc(c.Expected));
+        else
+            EXPECT_TRUE(items.empty());
+    }
+}
+
+TEST(InsertPlannerTest, HighlightedMeterIsChangedAndTheHighlightCleared)
+{
+    TCompiledScore score(VoiceDoc("3/4 1 $"));
+    TrecNvx4SymbolMeter meter;
+    meter.Initialize(TrecNvx4Meter{2, 4}, 1.0f);
     TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection;
-    EXPECT_FALSE(narrow.Model.CanInsertReturnIfOverWidth(items, selection));
-    EXPECT_TRUE(items.empty());
+    TrecNvx4Highlight highlight;
+    score.Model.InternalStatus.Highlight.InitializeToBasic(1);
+    EXPECT_FALSE(score.Model.CanEditSymbol_Meter_Highlight(setChange, meter, items, highlight));
+    score.Model.InternalStatus.Highlight.InitializeToBasic(0);
+    highlight.InitializeToBasic(0);
+    ASSERT_TRUE(score.Model.CanEditSymbol_Meter_Highlight(setChange, meter, items, highlight));
+    EXPECT_EQ(ApplyPlan(score, items), VoiceDoc("2/4 1 $"));
+    EXPECT_TRUE(highlight.IsEmpty());
 }
 
 } // namespace

@@ -10,6 +10,13 @@
 #include <QString>
 
 #include <cstdint>
+#include <ostream>
+
+// Texts show as text in a failed expectation (CR written as \r).
+inline void PrintTo(const QString& AText, std::ostream* AStream)
+{
+    *AStream << '"' << QString(AText).replace(u'\r', QStringLiteral("\\r")).toStdString() << '"';
+}
 
 // Installs a typed-note count for the planners; the previous service comes
 // back on leaving.
