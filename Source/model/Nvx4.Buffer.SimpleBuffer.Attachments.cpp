@@ -249,39 +249,39 @@ bool TNvx4SimpleBuffer::Attachments_CanDelete_FromAttachmentsIndex(int32_t AAtta
 // Keeping the items anchored
 // ===========================================================================
 
-bool TNvx4SimpleBuffer::Attachments_CanInsertBasicSymbol(int32_t from, int32_t SymbolCount,
-                                                         TNvx4ABCTextReplaceItems& TextReplaceItems) const
+// The items of the marks hung at or after from when DeleteCount symbols
+// from there are deleted (their marks with them) and Shift symbols come in
+// place: every mark behind is written Shift - DeleteCount symbols on.
+static bool ReanchorAttachments(const TNvx4SimpleBuffer& ABuffer, int32_t from, int32_t DeleteCount, int32_t Shift,
+                                TNvx4ABCTextReplaceItems& TextReplaceItems)
 {
     TextReplaceItems.clear();
-    for (int32_t i = 0; i < Attach_GetCount(); ++i) {
-        const int32_t anchor = Attach_GetBasicIndex(i);
-        if (Attachments_GetAttachmentsIndexFromAttachIndex(i) < 0 || anchor < from)
+    for (int32_t i = 0; i < ABuffer.Attach_GetCount(); ++i) {
+        const int32_t anchor = ABuffer.Attach_GetBasicIndex(i);
+        if (ABuffer.Attachments_GetAttachmentsIndexFromAttachIndex(i) < 0 || anchor < from)
             continue;
         TrecNvx4ABCTextReplaceItem item;
-        if (Attachments_CanChangeHorzLocation(i, GetAbsHorzLocationFromBasicIndex_BasicIndex(anchor + SymbolCount),
-                                              item))
+        const bool bPlanned =
+            anchor < from + DeleteCount
+                ? ABuffer.Attachments_CanDelete_FromAttachIndex(i, item)
+                : ABuffer.Attachments_CanChangeHorzLocation(
+                      i, ABuffer.GetAbsHorzLocationFromBasicIndex_BasicIndex(anchor + Shift - DeleteCount), item);
+        if (bPlanned)
             ABCTextReplaceItems_Add(TextReplaceItems, item);
     }
     return !TextReplaceItems.empty();
 }
 
+bool TNvx4SimpleBuffer::Attachments_CanInsertBasicSymbol(int32_t from, int32_t SymbolCount,
+                                                         TNvx4ABCTextReplaceItems& TextReplaceItems) const
+{
+    return ReanchorAttachments(*this, from, 0, SymbolCount, TextReplaceItems);
+}
+
 bool TNvx4SimpleBuffer::Attachments_CanDeleteBasicSymbol(int32_t from, int32_t Count,
                                                          TNvx4ABCTextReplaceItems& TextReplaceItems) const
 {
-    TextReplaceItems.clear();
-    for (int32_t i = 0; i < Attach_GetCount(); ++i) {
-        const int32_t anchor = Attach_GetBasicIndex(i);
-        if (Attachments_GetAttachmentsIndexFromAttachIndex(i) < 0 || anchor < from)
-            continue;
-        TrecNvx4ABCTextReplaceItem item;
-        const bool bPlanned =
-            anchor < from + Count
-                ? Attachments_CanDelete_FromAttachIndex(i, item)
-                : Attachments_CanChangeHorzLocation(i, GetAbsHorzLocationFromBasicIndex_BasicIndex(anchor - Count), item);
-        if (bPlanned)
-            ABCTextReplaceItems_Add(TextReplaceItems, item);
-    }
-    return !TextReplaceItems.empty();
+    return ReanchorAttachments(*this, from, Count, 0, TextReplaceItems);
 }
 
 bool TNvx4SimpleBuffer::Attachments_NormalizeHorzLocation(bool bBasicIndexMode,

@@ -71,6 +71,36 @@ TrecNvx4Selection SelectionAfterTyping(const TrecNvx4Selection& ASelection, int3
     return selection;
 }
 
+// The symbol AInsert plans at the caret's right position, when nothing is
+// selected or highlighted: the caret one symbol on, the lyrics kept aligned.
+template <typename TInsert>
+bool InsertAtCaret(const TNvx4SimpleBuffer& ABuffer, TInsert AInsert, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                   TrecNvx4Selection& NewSelection)
+{
+    TextReplaceItems.clear();
+    const TrecNvx4SimpleBufferInternalStatus& status = ABuffer.InternalStatus;
+    if (!status.IsEmpty_SelectionAndHighlight())
+        return false;
+    const int32_t InsertPos = status.Selection.GetCaretRightPos();
+    if (!AInsert(InsertPos, TextReplaceItems))
+        return false;
+    NewSelection = SelectionAfterTyping(status.Selection, 1);
+    ABuffer.Lyrics_CanKeepAligned(InsertPos, 0, TextReplaceItems);
+    return true;
+}
+
+// The text of a symbol of one kind: a change or removal needs a symbol of
+// that kind at ABasicIndex; blanks around the text only for an addition.
+template <typename TRecord>
+bool EditSymbolOfKind(const TNvx4SimpleBuffer& ABuffer, TNvx4SymbolEditType AEditType, int32_t ABasicIndex,
+                      TNvx4SymbolType AKind, const TRecord& ARecord, TNvx4ABCTextReplaceItems& TextReplaceItems)
+{
+    TextReplaceItems.clear();
+    if (AEditType != setAdd && ABuffer.Basic_GetSymbolType(ABasicIndex) != AKind)
+        return false;
+    return ABuffer._CanEditSymbol(AEditType, ABasicIndex, ARecord.ToABCText(AEditType == setAdd), TextReplaceItems);
+}
+
 } // namespace
 
 // ===========================================================================
@@ -275,15 +305,9 @@ bool TNvx4SimpleBuffer::CanInsertSymbol_Barline_Caret(TNvx4BarlineStyle Style,
                                                       TNvx4ABCTextReplaceItems& TextReplaceItems,
                                                       TrecNvx4Selection& NewSelection) const
 {
-    TextReplaceItems.clear();
-    if (!InternalStatus.IsEmpty_SelectionAndHighlight())
-        return false;
-    const int32_t InsertPos = InternalStatus.Selection.GetCaretRightPos();
-    if (!CanInsertSymbol_Barline(InsertPos, Style, TextReplaceItems))
-        return false;
-    NewSelection = SelectionAfterTyping(InternalStatus.Selection, 1);
-    Lyrics_CanKeepAligned(InsertPos, 0, TextReplaceItems);
-    return true;
+    return InsertAtCaret(
+        *this, [&](int32_t InsertPos, auto& AItems) { return CanInsertSymbol_Barline(InsertPos, Style, AItems); },
+        TextReplaceItems, NewSelection);
 }
 
 bool TNvx4SimpleBuffer::CanInsertOrReplaceBarline_Style_Caret(TNvx4BarlineStyle Style,
@@ -340,10 +364,7 @@ bool TNvx4SimpleBuffer::CanEditSymbol_Meter(TNvx4SymbolEditType AEditType, int32
                                             const TrecNvx4SymbolMeter& NewValue,
                                             TNvx4ABCTextReplaceItems& TextReplaceItems) const
 {
-    TextReplaceItems.clear();
-    if (AEditType != setAdd && !Basic_IsMeter(ABasicIndex))
-        return false;
-    return _CanEditSymbol(AEditType, ABasicIndex, NewValue.ToABCText(AEditType == setAdd), TextReplaceItems);
+    return EditSymbolOfKind(*this, AEditType, ABasicIndex, sbstMeter, NewValue, TextReplaceItems);
 }
 
 bool TNvx4SimpleBuffer::CanEditSymbol_Meter_Highlight(TNvx4SymbolEditType AEditType,
@@ -371,15 +392,9 @@ bool TNvx4SimpleBuffer::CanInsertSymbol_Meter_Caret(const TrecNvx4Meter& Meter,
                                                     TNvx4ABCTextReplaceItems& TextReplaceItems,
                                                     TrecNvx4Selection& NewSelection) const
 {
-    TextReplaceItems.clear();
-    if (!InternalStatus.IsEmpty_SelectionAndHighlight())
-        return false;
-    const int32_t InsertPos = InternalStatus.Selection.GetCaretRightPos();
-    if (!CanInsertSymbol_Meter(InsertPos, Meter, TextReplaceItems))
-        return false;
-    NewSelection = SelectionAfterTyping(InternalStatus.Selection, 1);
-    Lyrics_CanKeepAligned(InsertPos, 0, TextReplaceItems);
-    return true;
+    return InsertAtCaret(
+        *this, [&](int32_t InsertPos, auto& AItems) { return CanInsertSymbol_Meter(InsertPos, Meter, AItems); },
+        TextReplaceItems, NewSelection);
 }
 
 bool TNvx4SimpleBuffer::CanChangeMeter_Caret(const TrecNvx4Meter&, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
@@ -392,10 +407,7 @@ bool TNvx4SimpleBuffer::CanEditSymbol_Text(TNvx4SymbolEditType AEditType, int32_
                                            const TrecNvx4SymbolText& NewValue,
                                            TNvx4ABCTextReplaceItems& TextReplaceItems) const
 {
-    TextReplaceItems.clear();
-    if (AEditType != setAdd && !Basic_IsText(ABasicIndex))
-        return false;
-    return _CanEditSymbol(AEditType, ABasicIndex, NewValue.ToABCText(AEditType == setAdd), TextReplaceItems);
+    return EditSymbolOfKind(*this, AEditType, ABasicIndex, sbstText, NewValue, TextReplaceItems);
 }
 
 bool TNvx4SimpleBuffer::CanInsertSymbol_Text(int32_t InsertPos, const QString& Text_ABC,
@@ -409,25 +421,16 @@ bool TNvx4SimpleBuffer::CanInsertSymbol_Text(int32_t InsertPos, const QString& T
 bool TNvx4SimpleBuffer::CanInsertSymbol_Text_Caret(const QString& Text_ABC, TNvx4ABCTextReplaceItems& TextReplaceItems,
                                                    TrecNvx4Selection& NewSelection) const
 {
-    TextReplaceItems.clear();
-    if (!InternalStatus.IsEmpty_SelectionAndHighlight())
-        return false;
-    const int32_t InsertPos = InternalStatus.Selection.GetCaretRightPos();
-    if (!CanInsertSymbol_Text(InsertPos, Text_ABC, TextReplaceItems))
-        return false;
-    NewSelection = SelectionAfterTyping(InternalStatus.Selection, 1);
-    Lyrics_CanKeepAligned(InsertPos, 0, TextReplaceItems);
-    return true;
+    return InsertAtCaret(
+        *this, [&](int32_t InsertPos, auto& AItems) { return CanInsertSymbol_Text(InsertPos, Text_ABC, AItems); },
+        TextReplaceItems, NewSelection);
 }
 
 bool TNvx4SimpleBuffer::CanEditSymbol_AccompMarker(TNvx4SymbolEditType AEditType, int32_t ABasicIndex,
                                                    const TrecNvx4SymbolAccompMarker& Value,
                                                    TNvx4ABCTextReplaceItems& TextReplaceItems) const
 {
-    TextReplaceItems.clear();
-    if (AEditType != setAdd && !Basic_IsAccompMarker(ABasicIndex))
-        return false;
-    return _CanEditSymbol(AEditType, ABasicIndex, Value.ToABCText(AEditType == setAdd), TextReplaceItems);
+    return EditSymbolOfKind(*this, AEditType, ABasicIndex, sbstAccompMarker, Value, TextReplaceItems);
 }
 
 bool TNvx4SimpleBuffer::CanInsertSymbol_AccompMarker(int32_t InsertPos, bool bEnd,
@@ -474,10 +477,7 @@ bool TNvx4SimpleBuffer::CanEditSymbol_Return(TNvx4SymbolEditType AEditType, int3
                                              const TrecNvx4SymbolReturn& Value,
                                              TNvx4ABCTextReplaceItems& TextReplaceItems) const
 {
-    TextReplaceItems.clear();
-    if (AEditType != setAdd && !Basic_IsReturn(ABasicIndex))
-        return false;
-    if (!_CanEditSymbol(AEditType, ABasicIndex, Value.ToABCText(AEditType == setAdd), TextReplaceItems))
+    if (!EditSymbolOfKind(*this, AEditType, ABasicIndex, sbstReturn, Value, TextReplaceItems))
         return false;
     if (AEditType == setAdd && !TextReplaceItems.empty())
         TextReplaceItems.front().NewText += LineBreakAndIndent;

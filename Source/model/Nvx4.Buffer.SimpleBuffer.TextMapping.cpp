@@ -18,24 +18,6 @@ TQkRange TokenRange(const TrecNvx4ABCParseInfo_SymbolHeader& AHeader, TNvx4ABCTo
     return range;
 }
 
-// The hull of a note's pitches and duration with its grace, articulations
-// and control options.
-TQkRange NoteRange(const TrecNvx4ABCParseInfo_SymbolHeader& AHeader)
-{
-    TQkRange hull = TQkRange::Invalid();
-    for (TNvx4ABCTokenType type :
-         {ttNote_Pitches, ttNote_Duration, ttNote_Grace, ttNote_Articulations, ttControlOptions}) {
-        const TQkRange token = TokenRange(AHeader, type);
-        if (!token.IsValid())
-            continue;
-        if (hull.IsValid())
-            hull.MyMerge(token);
-        else
-            hull = token;
-    }
-    return hull;
-}
-
 // The parse header of the voice item a basic symbol came from; null when none.
 const TrecNvx4ABCParseInfo_SymbolHeader* VoiceHeaderOf(const TNvx4ABCBuffer& ABuffer, const TNvx4Symbol* ASymbol)
 {
@@ -65,7 +47,7 @@ TQkRange TNvx4SimpleBuffer::GetABCTextRangeFromBasicIndex(int32_t ABasicIndex, b
     if (bAll)
         return header->ABCTextRange;
     if (header->aType == pitNote)
-        return NoteRange(*header);
+        return ABCParseInfo_GetNoteRange(*header);
     return TokenRange(*header, ABCParseInfoType_GetOwnTokenType(header->aType));
 }
 

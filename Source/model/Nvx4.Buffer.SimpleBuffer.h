@@ -720,6 +720,9 @@ public:
     // Toggles the barline left of the caret (not at a line start), else inserts one.
     bool CanInsertOrToggleBarline_Style_Caret(TNvx4ABCTextReplaceItems& TextReplaceItems,
                                               TrecNvx4Selection& NewSelection) const;
+    // The barline's style token rewritten as the next style of the toggle
+    // cycle (BarlineStyle_Toggle); refused for any other symbol.
+    bool CanToggleBarlineStyle(int32_t ABasicIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool CanInsertSymbol_Meter(int32_t InsertPos, const TrecNvx4Meter& Meter,
                                TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool CanInsertSymbol_Meter_Caret(const TrecNvx4Meter& Meter, TNvx4ABCTextReplaceItems& TextReplaceItems,
@@ -778,9 +781,6 @@ public:
     // Deletes one basic symbol with what hangs on it; refused until the
     // deletion planners exist.
     bool CanDeleteBasicSymbol(int32_t ABasicIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    // The next style of the barline's toggle cycle; refused until the
-    // barline planners exist.
-    bool CanToggleBarlineStyle(int32_t ABasicIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
 
     // ---- In-symbol editing (Queries.cpp) ----
     bool WithinSymbolEdit_GetEnable() const { return InternalStatus.WithinSymbolEditStatusInfo.bEnable; }

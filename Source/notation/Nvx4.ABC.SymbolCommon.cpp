@@ -63,6 +63,22 @@ TNvx4ABCTokenType ABCParseInfoType_GetOwnTokenType(TNvx4ABCParseInfoType AType)
     }
 }
 
+TQkRange ABCParseInfo_GetNoteRange(const TrecNvx4ABCParseInfo_SymbolHeader& AHeader)
+{
+    TQkRange hull = TQkRange::Invalid();
+    for (TNvx4ABCTokenType type :
+         {ttNote_Pitches, ttNote_Duration, ttNote_Grace, ttNote_Articulations, ttControlOptions}) {
+        TQkRange token;
+        if (!TokenItems_GetRange(AHeader.TokenItems, type, token))
+            continue;
+        if (hull.IsValid())
+            hull.MyMerge(token);
+        else
+            hull = token;
+    }
+    return hull;
+}
+
 void TrecNvx4ABCParseInfo_SymbolHeader::SetToInvalid()
 {
     aType = pitInvalid;

@@ -163,6 +163,10 @@ struct TrecNvx4ABCParseInfo_SymbolHeader {
     void InitializeToLyrics(const TQkRange& AABCTextRange);
 };
 
+// The hull of a note's pitches and duration tokens grown over its grace,
+// articulations and control options; invalid when it has none of them.
+TQkRange ABCParseInfo_GetNoteRange(const TrecNvx4ABCParseInfo_SymbolHeader& AHeader);
+
 // The base of the records that the basic-symbol reader makes (note, barline,
 // accompaniment marker, return, meter, text). The .Voice section owns them;
 // destroying one frees what it owns, whatever its kind.

@@ -482,17 +482,7 @@ TQkRange TrecNvx4AttachBranchData::GetABCTextRangeFromBasicIndex(int32_t ABasicI
         const TQkRange own = TokenRange(header, ABCParseInfoType_GetOwnTokenType(header.aType));
         return own.IsValid() ? own : header.ABCTextRange;
     }
-    TQkRange hull = TQkRange::Invalid();
-    for (TNvx4ABCTokenType type :
-         {ttNote_Pitches, ttNote_Duration, ttNote_Grace, ttNote_Articulations, ttControlOptions}) {
-        const TQkRange token = TokenRange(header, type);
-        if (!token.IsValid())
-            continue;
-        if (hull.IsValid())
-            hull.MyMerge(token);
-        else
-            hull = token;
-    }
+    const TQkRange hull = ABCParseInfo_GetNoteRange(header);
     return hull.IsValid() ? hull : header.ABCTextRange;
 }
 
