@@ -183,8 +183,26 @@ struct TrecDoReMiOperationInfo {
 };
 
 // ---------------------------------------------------------------------------
-// Edit kinds and in-place spacing actions
+// In-place spacing actions
 // ---------------------------------------------------------------------------
 
-// What a single-symbol planner does with the symbol's text.
-enum TNvx4SymbolEditType : uint8_t { setAdd, setChange, setRemove };
+// The in-place changes of a symbol's advance-width coefficient.
+enum TNvx4InlineChangeAction_AWCoef : uint8_t {
+    nicaAWCoef_None,
+    nicaAWCoef_Unlock,
+    nicaAWCoef_SetToValue,
+    nicaAWCoef_SetToNextGrid,
+    nicaAWCoef_SetToPrevGrid,
+    nicaAWCoef_Increase_Small,
+    nicaAWCoef_Increase_Large,
+    nicaAWCoef_Decrease_Small,
+    nicaAWCoef_Decrease_Large,
+    nicaAWCoef_Zoom,
+    nicaAWCoef_Delta
+};
+
+// The change of an advance-width coefficient, in normal digit widths, that
+// the action asks for at X (mm): the distance to the next or previous line
+// of the spacing grid, one grid step or a fifth of one up or down; 0 for any
+// other action.
+float InlineChangeAction_AWCoef_GetDelta(TNvx4InlineChangeAction_AWCoef AAction, float X);
