@@ -26,6 +26,12 @@ QString SimpleBuffer_GetDocumentFileName()
     return provider ? provider() : QString();
 }
 
+int32_t SimpleBuffer_GetTypedNoteCount()
+{
+    const auto& provider = Services().GetTypedNoteCount;
+    return provider ? provider() : 0;
+}
+
 // Needs: the parts of every system and the application's page colours.
 // Writes: the colour of every symbol in the coloured display mode.
 void TNvx4SimpleBuffer::Process_HighlightedMode() {}

@@ -51,9 +51,14 @@
 //   - tools/score_pages draws every page this way.
 
 #include "Nvx4.ABC.Buffer.h"
+#include "Nvx4.ABC.MeterAndKey.h"
+#include "Nvx4.ABC.SymbolBarline.h"
 #include "Nvx4.ABC.SymbolLyricRecord.h"
+#include "Nvx4.ABC.SymbolText.h"
+#include "Nvx4.Basic.EditRecords.h"
 #include "Nvx4.Buffer.SimpleBuffer.Records.h"
 #include "Nvx4.DVGroup.h"
+#include "Nvx4.Symbol.Barline.h"
 #include "Nvx4.Symbol.Common.h"
 
 #include <QString>
@@ -73,12 +78,17 @@ struct TNvx4SimpleBufferServices {
     // The document's file name, for the page numbers of the header and
     // footer; an empty function answers an empty name.
     std::function<QString()> GetDocumentFileName;
+    // The editing state the planners read: the number of notes typed in a
+    // row (the automatic barline waits for 0); an empty function answers 0.
+    std::function<int32_t()> GetTypedNoteCount;
 };
 
 // Installs AServices and answers the services they replace.
 TNvx4SimpleBufferServices SimpleBuffer_SetServices(TNvx4SimpleBufferServices AServices);
 // The document's file name by the installed service; empty without one.
 QString SimpleBuffer_GetDocumentFileName();
+// The typed-note count by the installed service; 0 without one.
+int32_t SimpleBuffer_GetTypedNoteCount();
 
 // ===========================================================================
 // The current duration-group table
@@ -862,6 +872,186 @@ public:
     // The basic symbol a horizontal location names, a relative one counted
     // from From; -1 when it names none.
     int32_t GetBasicIndexFromHorzLocation(const TrecNvx4HorzLocation& AHorzLocation, int32_t From) const;
+
+    // ---- Attachments section: locations and access (Attachments.cpp) ----
+    // The location of a basic symbol as an attachment names it: a note by
+    // its measure and its rank there, a barline closing (opening) its
+    // measure as that measure's right (left) barline; cleared for anything
+    // else (the AHorzLocation overload resolves the location from 0 first).
+    TrecNvx4HorzLocation GetAbsHorzLocationFromBasicIndex_BarlineAndNote(int32_t ABasicIndex) const;
+    TrecNvx4HorzLocation GetAbsHorzLocationFromBasicIndex_BarlineAndNote(const TrecNvx4HorzLocation& AHorzLocation) const;
+    TrecNvx4HorzLocation GetAbsHorzLocationFromBasicIndex_BasicIndex(int32_t ABasicIndex) const;
+    // The barline-and-note form for notes and barlines, the basic-index form otherwise.
+    TrecNvx4HorzLocation GetAbsHorzLocationFromBasicIndex_BarlineAndNoteOrBasicIndex(int32_t ABasicIndex) const;
+    // Note number NoteOffset after the symbol, counted over the whole score
+    // from measure 0; cleared when that number is negative.
+    TrecNvx4HorzLocation GetAbsHorzLocationFromBasicIndexAndNoteOffset_NoteIndex(int32_t BasicIndex,
+                                                                              int32_t NoteOffset) const;
+    TrecNvx4HorzLocation GetAbsHorzLocationFromHorzLocationAndNoteOffset_NoteIndex(
+        const TrecNvx4HorzLocation& OldHorzLocation, int32_t NoteOffset) const;
+    // How many notes stand in 0..ANote, minus one.
+    int32_t Lyrics_GetNoteIndex(int32_t ANote) const;
+    // The symbol of the line a position X (mm) falls on: the first one left
+    // of X, else the first whose border with the next (the middle of the two
+    // with bUseTwoSymbolCenterAsBorder, else the next one's X) lies right of
+    // X, else the last; -1 for an empty line or buffer.
+    int32_t GetBasicIndexFromPosXAndLineIndex(float PosX, int32_t ALineIndex, bool bUseTwoSymbolCenterAsBorder) const;
+    int32_t Attachments_GetCount() const;
+    // Null out of range.
+    const TrecNvx4SectiontItemWithParseInfo_Attachments* Attachments_GetPtr_FromAttachmentsIndex(
+        int32_t AAttachmentsIndex) const;
+    // The attach index of the item's symbol; -1 when it made none.
+    int32_t Attachments_GetAttachIndexFromAttachmentsIndex(int32_t AAttachmentsIndex) const;
+    // The item index of an attachments-section symbol; -1 for any other.
+    int32_t Attachments_GetAttachmentsIndexFromAttachIndex(int32_t AAttachIndex) const;
+    // The location the symbol's item is written with; invalid when it has none.
+    TrecNvx4HorzLocation Attachments_GetHorzLocation(int32_t AAttachIndex) const;
+    // Its location is valid and names a basic index.
+    bool Attachments_HorzLocationIsAbsBasic(int32_t AAttachIndex) const;
+    // The whole text of the symbol's item; invalid for other symbols.
+    TQkRange Attachments_GetABCTextRange(int32_t AAttachIndex) const;
+
+    // ---- Attachments section: planners (Attachments.cpp) ----
+    // The item's location token rewritten as NewValue.
+    bool Attachments_CanChangeHorzLocation(int32_t AAttachIndex, const TrecNvx4HorzLocation& NewValue,
+                                           TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The item's offset token rewritten "(%.2f,%.2f)" as NewOffsetCoef, or
+    // as its current coefficients + Delta_OffsetCoef.
+    bool Attachments_CanSetOffsetCoef(int32_t AAttachIndex, const TGPPointF& NewOffsetCoef,
+                                      TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool Attachments_CanChangeOffsetCoef(int32_t AAttachIndex, const TGPPointF& Delta_OffsetCoef,
+                                         TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The item's text emptied.
+    bool Attachments_CanDelete_FromAttachIndex(int32_t AAttachIndex, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool Attachments_CanDelete_FromAttachmentsIndex(int32_t AAttachmentsIndex,
+                                                    TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // Every item hung at or after from re-anchored SymbolCount symbols on,
+    // in basic-index form; true when any item results.
+    bool Attachments_CanInsertBasicSymbol(int32_t from, int32_t SymbolCount, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Every item hung on one of Count symbols from from deleted, every item
+    // after them re-anchored Count symbols back.
+    bool Attachments_CanDeleteBasicSymbol(int32_t from, int32_t Count, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Every item that made a symbol rewritten from its anchor: in basic-index
+    // form with bBasicIndexMode, else in barline-and-note form where it can.
+    bool Attachments_NormalizeHorzLocation(bool bBasicIndexMode, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Every item that made no symbol deleted.
+    bool Attachments_CleanUpInvalidSectionItem(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The clean-up, the normalisation and the section's blank lines removed.
+    bool Attachments_CleanUpInvalidItemAndNormalizeHorzLocation(bool bBasicIndexMode,
+                                                                TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The offset of every item hung on the symbol changed by Delta_OffsetCoef.
+    bool AttachmentsOfSingleBasicSymbol_CanMove(int32_t ABasicIndex, const TGPPointF& Delta_OffsetCoef,
+                                                TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+
+    // ---- Attachments section: counts for the batch operations (Attachments.cpp) ----
+    // Five counts: attached texts, extend symbols, attached branches,
+    // often-used marks, dynamics.
+    std::vector<int32_t> AttachmentsOperation_GetItemsCount_FromSelectingArea(const TrecNvx4RectAtPage& ASelectingArea) const;
+    std::vector<int32_t> AttachmentsOperation_GetItemsCount_FromBasicRange(const TQkRange& ABasicIndexRange) const;
+    std::vector<int32_t> AttachmentsOperation_GetItemsCount_FromSelection() const;
+    // The symbol lies on the area's page, its bounds inside the area's rectangle.
+    bool AttachmentsOperation_SymbolWithinSelectingArea(int32_t AAttachIndex, const TrecNvx4RectAtPage& ASelectingArea) const;
+    static bool AttachmentsOperation_AttachmentsIsTypeOf(const TNvx4Symbol* AAttachments,
+                                                        TNvx5AttachmentsOperationObjectSet Objects);
+
+    // =======================================================================
+    // Planners. Each answers whether an edit can be made and, when it can,
+    // the replacements of the document text that make it: its outs are
+    // cleared first, items join through ABCTextReplaceItems_Add (the main
+    // replacement, then the attachments section's, then the lyrics'; never
+    // overlapping), a new selection is given in the indexes of the model the
+    // recompile will make, and a refusal is a silent false. A planner never
+    // changes the text or the layout.
+    // =======================================================================
+
+    // ---- Basic-symbol insertion (InsertPlanners.cpp) ----
+    // The text of one basic symbol: setAdd inserts SymbolText before
+    // ABasicIndex (a voice line appended at the document end or in an empty
+    // buffer), setChange replaces the symbol's whole text, setRemove deletes
+    // it; the attachments behind move with it. A negative index is refused.
+    bool _CanEditSymbol(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, const QString& SymbolText,
+                        TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanInsertSymbol_PureNote(int32_t InsertPos, const TrecNvx4MusicPureNote* APPureNote,
+                                  TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The note at the caret (empty selection), with " | " before it when an
+    // automatic barline is due (bBarlineInsertted); the caret after the note.
+    bool CanInsertSymbol_PureNote_Caret(const TrecNvx4MusicPureNote* APPureNote,
+                                        TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection,
+                                        bool& bBarlineInsertted) const;
+    // A barline at the caret when the symbol left of it fills its measure's
+    // meter exactly (within 0.01) and is no barline.
+    bool CanAutoInsertBarline_Caret(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
+    bool CanInsertSymbol_Barline(int32_t InsertPos, TNvx4BarlineStyle Style,
+                                 TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanInsertSymbol_Barline_Caret(TNvx4BarlineStyle Style, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                       TrecNvx4Selection& NewSelection) const;
+    // Restyles the barline at the caret's edit position, else inserts one.
+    bool CanInsertOrReplaceBarline_Style_Caret(TNvx4BarlineStyle Style, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                               TrecNvx4Selection& NewSelection) const;
+    // Toggles the barline left of the caret (not at a line start), else inserts one.
+    bool CanInsertOrToggleBarline_Style_Caret(TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                              TrecNvx4Selection& NewSelection) const;
+    // The barline's style token rewritten as the next style of the toggle
+    // cycle (BarlineStyle_Toggle); refused for any other symbol.
+    bool CanToggleBarlineStyle(int32_t ABasicIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanInsertSymbol_Meter(int32_t InsertPos, const TrecNvx4Meter& Meter,
+                               TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanInsertSymbol_Meter_Caret(const TrecNvx4Meter& Meter, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                     TrecNvx4Selection& NewSelection) const;
+    // Always false: a meter at the caret is inserted, never changed.
+    bool CanChangeMeter_Caret(const TrecNvx4Meter& Meter, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanInsertSymbol_Text(int32_t InsertPos, const QString& Text_ABC,
+                              TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanInsertSymbol_Text_Caret(const QString& Text_ABC, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                    TrecNvx4Selection& NewSelection) const;
+    // An end marker with bEnd, else a start marker.
+    bool CanInsertSymbol_AccompMarker(int32_t InsertPos, bool bEnd, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The marker at the caret, with an automatic barline when one is due.
+    bool CanInsertSymbol_AccompMarker_Caret(bool bEnd, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                            TrecNvx4Selection& NewSelection) const;
+    // A return carrying Options, a line break after it.
+    bool CanInsertSymbol_Return(int32_t InsertPos, const TrecNvx4SymbolReturnPrivateOptions& Options,
+                                TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // A return at the caret with its paragraph's justification and indent.
+    bool CanInsertSymbol_Return_Caret(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
+    bool CanInsertSymbol_PageBreak_Caret(bool NewValue_bJustifyVert, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                         TrecNvx4Selection& NewSelection) const;
+    // A return at the caret when the caret's line is wider than the layout.
+    bool CanInsertReturnIfOverWidth(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
+    // " " + ABCText + " " before the symbol at InsertPos.
+    bool CanInsertABCText_FromBasicIndex(int32_t InsertPos, const QString& ABCText,
+                                         TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // NewValue_ABCText must be exactly one note.
+    bool CanEditNote(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, const QString& NewValue_ABCText,
+                     TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // For a change or removal with a non-empty SymbolElementEditType, only
+    // the named elements of the barline's record are taken from Value.
+    bool CanEditSymbol_Barline(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, const TrecNvx4SymbolBarline& Value,
+                               TNvx4SymbolElementEditTypes_Barline SymbolElementEditType,
+                               TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanEditSymbol_AccompMarker(TNvx4SymbolEditType AEditType, int32_t ABasicIndex,
+                                    const TrecNvx4SymbolAccompMarker& Value,
+                                    TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanEditSymbol_Meter(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, const TrecNvx4SymbolMeter& NewValue,
+                             TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // On the highlighted meter; the highlight is cleared on success.
+    bool CanEditSymbol_Meter_Highlight(TNvx4SymbolEditType AEditType, const TrecNvx4SymbolMeter& NewValue,
+                                       TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                       TrecNvx4Highlight& NewHighlight) const;
+    bool CanEditSymbol_Return(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, const TrecNvx4SymbolReturn& Value,
+                              TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanEditSymbol_Return_ForcePageBreak(int32_t ABasicIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanEditSymbol_Text(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, const TrecNvx4SymbolText& NewValue,
+                            TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+
+    // ---- Planned by later families, called here ----
+    // Appends to TextReplaceItems (never clears it) the lyric moves that keep
+    // verses on their notes when NoteOffset notes come in at ABasicIndex;
+    // no items yet.
+    bool Lyrics_CanKeepAligned(int32_t ABasicIndex, int32_t NoteOffset, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Deletes one basic symbol with what hangs on it; refused until the
+    // deletion planners exist.
+    bool CanDeleteBasicSymbol(int32_t ABasicIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
 
     // ---- In-symbol editing (Queries.cpp) ----
     bool WithinSymbolEdit_GetEnable() const { return InternalStatus.WithinSymbolEditStatusInfo.bEnable; }

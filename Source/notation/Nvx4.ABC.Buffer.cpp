@@ -637,6 +637,13 @@ bool TNvx4ABCBuffer::FormatSectionAttachments_RemoveBlankLines(TNvx4ABCTextRepla
     return RemoveBlankLinesOfSection(astAttachments, TextReplaceItems);
 }
 
+TrecNvx4ABCTextReplaceItem TNvx4ABCBuffer::SectionVoice_AppendSymbol(const QString& ASymbolText) const
+{
+    TrecNvx4ABCTextReplaceItem item;
+    SectionVoice_AppendSymbol(ASymbolText, item);
+    return item;
+}
+
 bool TNvx4ABCBuffer::FormatSectionVoice_RemoveComment(TNvx4ABCTextReplaceItems& TextReplaceItems) const
 {
     TextReplaceItems.clear();

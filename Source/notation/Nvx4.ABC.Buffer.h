@@ -124,6 +124,11 @@ public:
     bool FormatSectionAttachments_RemoveBlankLines(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool FormatSectionVoice_RemoveComment(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
 
+    // ---- Voice insert positions and appending ----
+    // The item that appends ASymbolText as a voice line ending with a
+    // return (the two-argument form below, answered as an item).
+    TrecNvx4ABCTextReplaceItem SectionVoice_AppendSymbol(const QString& ASymbolText) const;
+
     // ---- New documents and templates (file text: every line ends with CR LF) ----
     // The header line and the seven sections, each name followed by two blank
     // lines; .Title holds its seven item names, .Voice the line " $ ".

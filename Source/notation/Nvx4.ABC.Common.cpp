@@ -75,8 +75,28 @@ TNvx4ABCTextReplaceItems ABCTextReplaceItems_InitializeForDeleteRanges(const TRa
     return items;
 }
 
+bool ABCTextReplaceItems_Overlap(const TNvx4ABCTextReplaceItems& AItems)
+{
+    TNvx4ABCTextReplaceItems sorted;
+    for (const auto& item : AItems)
+        if (!item.IsInvalid())
+            sorted.push_back(item);
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return a.TextRange.StartIndex < b.TextRange.StartIndex;
+    });
+    for (size_t k = 1; k < sorted.size(); ++k) {
+        const TQkRange& before = sorted[k - 1].TextRange;
+        const TQkRange& after = sorted[k].TextRange;
+        const bool bSameStart = before.StartIndex == after.StartIndex;
+        if (bSameStart ? before.Length > 0 && after.Length > 0 : after.StartIndex <= before.GetEndIndex())
+            return true;
+    }
+    return false;
+}
+
 QString ABCTextReplaceItems_ApplyToText(const QString& AText, const TNvx4ABCTextReplaceItems& AItems)
 {
+    Q_ASSERT(!ABCTextReplaceItems_Overlap(AItems));
     TNvx4ABCTextReplaceItems sorted = AItems;
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
         if (a.TextRange.StartIndex != b.TextRange.StartIndex)

@@ -68,6 +68,10 @@ TNvx4ABCTextReplaceItems ABCTextReplaceItems_InitializeForDeleteRanges(const TRa
 // start descending (equal starts by NewText ascending), each valid item applied
 // in turn, every CR LF inside NewText stored as one CR. Returns the new text.
 QString ABCTextReplaceItems_ApplyToText(const QString& AText, const TNvx4ABCTextReplaceItems& AItems);
+// Two valid items of the list touch the same characters: one starts inside
+// the other's non-empty range, or both replace characters from one start.
+// Planners never answer such a list (the applier asserts it in debug builds).
+bool ABCTextReplaceItems_Overlap(const TNvx4ABCTextReplaceItems& AItems);
 
 // ---- Character classes ----
 bool ABC_IsBlankAt(const QString& Text, int32_t AIndex);

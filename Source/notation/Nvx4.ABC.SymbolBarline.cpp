@@ -52,6 +52,19 @@ const QStringList& ABC_BarlineStyleTokens()
     return list;
 }
 
+TNvx4BarlineStyle BarlineStyle_Toggle(TNvx4BarlineStyle AStyle)
+{
+    switch (AStyle) {
+    case blsNormal: return blsRepeatStart;
+    case blsRepeatStart: return blsRepeatEnd;
+    case blsRepeatEnd: return blsFinal;
+    case blsFinal: return blsDouble;
+    case blsDouble: return blsDashed;
+    case blsDashed: return blsRepeatBoth;
+    default: return blsNormal;
+    }
+}
+
 void TrecNvx4BarlineAttachments_FangZi::Initialize(const QString& AFangZiText)
 {
     bWithFangZi = true;

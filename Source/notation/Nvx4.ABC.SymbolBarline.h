@@ -41,6 +41,9 @@ constexpr int BarlineStyleCount = blsInvisible + 1;
 // "|", "|:", ":|", "|]", "||", "::", ":|:", "[|]", indexed by TNvx4BarlineStyle:
 // the reader's keyword table and the writer's output table.
 const QStringList& ABC_BarlineStyleTokens();
+// The next style of the toggle cycle: normal, repeat start, repeat end,
+// final, double, dashed, repeat both, normal again; invisible to normal.
+TNvx4BarlineStyle BarlineStyle_Toggle(TNvx4BarlineStyle AStyle);
 
 // The volta that opens at a barline. Its text belongs to the volta symbol;
 // here it is carried as it is written.

@@ -33,26 +33,6 @@ constexpr float MinBranchZoom = 0.3f;
 constexpr int32_t MinTupletNumber = 2;
 constexpr int32_t MaxTupletNumber = 31;
 
-TNvx4BarlineStyle NextBarlineStyle(TNvx4BarlineStyle AStyle)
-{
-    switch (AStyle) {
-    case blsNormal:
-        return blsRepeatStart;
-    case blsRepeatStart:
-        return blsRepeatEnd;
-    case blsRepeatEnd:
-        return blsFinal;
-    case blsFinal:
-        return blsDouble;
-    case blsDouble:
-        return blsDashed;
-    case blsDashed:
-        return blsRepeatBoth;
-    default:
-        return blsNormal;
-    }
-}
-
 // The articulation that follows AArticulation on a note; false for none.
 bool NextArticulation(bool bWithArticulation, TNvx4Articulation AArticulation, TNvx4Articulation& ANext)
 {
@@ -235,7 +215,7 @@ bool TrecNvx4AttachBranchData::CanToggleBarlineStyle(int32_t ABarline, TrecNvx4A
     if (!barline)
         return false;
     TrecNvx4SymbolBarline next;
-    next.Initialize(NextBarlineStyle(barline->GetStyle()));
+    next.Initialize(BarlineStyle_Toggle(barline->GetStyle()));
     return _CanEditSymbol(setChange, ABarline, next.ToABCText(false), AItem);
 }
 

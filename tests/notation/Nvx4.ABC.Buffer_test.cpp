@@ -275,3 +275,48 @@ TEST(ABCBufferTest, VoiceSectionYieldsMeterRecords)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ABCBufferTest, AppendingASymbolAddsAVoiceLine)
+{
+    const QString emptyDoc = TNvx4ABCBuffer::CreateEmptyDoc().replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    QString emptyDocAppended = emptyDoc;
+    emptyDocAppended.replace(QStringLiteral("\r $ \r"), QStringLiteral("\r $ \r5 $ \r"));
+    struct TCase {
+        const char* Name;
+        QString Text;
+        QString Expected;
+    };
+    const TCase cases[] = {
+        {"the new document's line « $» holds a return already", emptyDoc, emptyDocAppended},
+        {"a voice section without symbols", Doc({".Voice", "", ".Words"}), Doc({".Voice", "5 $", "", ".Words"})},
+        {"after the last voice line", Doc({".Voice", "1 2 3 $", "", ".Words"}),
+         Doc({".Voice", "1 2 3 $", "5 $ ", "", ".Words"})},
+        {"a last line without its line break", Doc({".Voice", "1 2 3 $"}), Doc({".Voice", "1 2 3 $", "5 $ ", ""})},
+        {"a new voice section", Doc({".Words", "a"}), Doc({".Words", "a", ".Voice", "5 $", "", ""})},
+        {"no section names at all", QStringLiteral("1 2"), QStringLiteral("1 25")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TNvx4ABCBuffer buffer(c.Text);
+        EXPECT_EQ(ABCTextReplaceItems_ApplyToText(c.Text, {buffer.SectionVoice_AppendSymbol(QStringLiteral("5"))}),
+                  c.Expected);
+    }
+}
+
+TEST(ABCBufferTest, VoiceInsertPositions)
+{
+    const QString text = Doc({".Voice", "1 2", ".Words"});
+    TNvx4ABCBuffer buffer(text);
+    EXPECT_EQ(buffer.SectionVoice_GetInsertPosWhenBufferIsEmtpy(), -1);
+    EXPECT_EQ(buffer.SectionVoice_GetLastInsertPosWhenBufferIsNonEmtpy(), text.indexOf(u'2') + 1);
+    EXPECT_EQ(buffer.GetNextLineStart(0), 7);
+    EXPECT_EQ(buffer.GetNextLineStart(2), text.size());
+    EXPECT_EQ(buffer.GetNextLineStart(3), -1);
+    TNvx4ABCBuffer empty(Doc({".Voice", "", ".Words"}));
+    EXPECT_EQ(empty.SectionVoice_GetInsertPosWhenBufferIsEmtpy(), 7);
+    EXPECT_EQ(empty.SectionVoice_GetLastInsertPosWhenBufferIsNonEmtpy(), -1);
+}
+
+} // namespace

@@ -462,3 +462,34 @@ TEST(ABCCommonCharClassTest, Classes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ABCTextReplaceItemsTest, OverlapIsTwoItemsOnTheSameCharacters)
+{
+    auto item = [](int32_t AStart, int32_t ALength, const char* AText) {
+        TrecNvx4ABCTextReplaceItem i;
+        i.Initialize(TQkRange::Create(AStart, ALength), QString::fromUtf8(AText));
+        return i;
+    };
+    struct TCase {
+        const char* Name;
+        TNvx4ABCTextReplaceItems Items;
+        bool bOverlap;
+    };
+    const TCase cases[] = {
+        {"side by side", {item(0, 2, "a"), item(2, 1, "b")}, false},
+        {"two insertions at one place", {item(3, 0, "a"), item(3, 0, "b")}, false},
+        {"an insertion where a replacement starts", {item(3, 2, "a"), item(3, 0, "b")}, false},
+        {"an insertion inside a replacement", {item(3, 2, "a"), item(4, 0, "b")}, true},
+        {"crossing replacements", {item(5, 3, ""), item(3, 3, "b")}, true},
+        {"two replacements from one start", {item(3, 1, "a"), item(3, 2, "b")}, true},
+        {"an invalid item counts for nothing", {item(3, 2, "a"), TrecNvx4ABCTextReplaceItem()}, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(ABCTextReplaceItems_Overlap(c.Items), c.bOverlap);
+    }
+}
+
+} // namespace

@@ -116,3 +116,19 @@ inline void PlacePageTitleBlock(TNvx4SimpleBuffer& AModel, int32_t ABasicIndex, 
     item.MeterAndKeyAndTempo = AValue;
     AModel.PageTitleBlockInfoArray_WithAttachPos.push_back(item);
 }
+
+// The lines a layout would make of a voice: one ending at each return and one for the rest.
+inline void SetLinesAtReturns(TNvx4SimpleBuffer& AModel)
+{
+    int32_t start = 0;
+    for (int32_t i = 0; i < AModel.Basic_GetCount(); ++i) {
+        if (!AModel.Basic_IsReturn(i) && i < AModel.Basic_GetLast())
+            continue;
+        TrecNvx4LineInfoItem line;
+        line.BasicIndexRange = TQkRange::Create2(start, i);
+        line.bWithReturn = AModel.Basic_IsReturn(i);
+        line.MeasureIndexRange = AModel.GetMeasureRangeFromBasicIndexRange(line.BasicIndexRange);
+        AModel.LineInfoArray.push_back(line);
+        start = i + 1;
+    }
+}

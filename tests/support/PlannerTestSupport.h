@@ -1,0 +1,90 @@
+#pragma once
+// For the tests of the planners: a compiled score whose caret and typed-note
+// count a test sets, a plan applied to its text the way the editor applies
+// it, and the marks of an .Attachments section hung on their symbols even
+// where the section reader does not make them yet.
+
+#include "ModelTestSupport.h"
+#include "Nvx4.ABC.Common.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <ostream>
+
+// Texts show as text in a failed expectation (CR written as \r).
+inline void PrintTo(const QString& AText, std::ostream* AStream)
+{
+    *AStream << '"' << QString(AText).replace(u'\r', QStringLiteral("\\r")).toStdString() << '"';
+}
+
+// Installs a typed-note count for the planners; the previous service comes
+// back on leaving.
+class TTypedNoteCountScope {
+public:
+    explicit TTypedNoteCountScope(int32_t ACount)
+    {
+        TNvx4SimpleBufferServices services = SimpleBuffer_SetServices({});
+        FPrevious = services;
+        services.GetTypedNoteCount = [ACount] { return ACount; };
+        SimpleBuffer_SetServices(services);
+    }
+    ~TTypedNoteCountScope() { SimpleBuffer_SetServices(FPrevious); }
+    TTypedNoteCountScope(const TTypedNoteCountScope&) = delete;
+    TTypedNoteCountScope& operator=(const TTypedNoteCountScope&) = delete;
+
+private:
+    TNvx4SimpleBufferServices FPrevious;
+};
+
+// The score's text with the plan applied.
+inline QString ApplyPlan(const TCompiledScore& AScore, const TNvx4ABCTextReplaceItems& AItems)
+{
+    return ABCTextReplaceItems_ApplyToText(AScore.Buffer.GetABCText(), AItems);
+}
+
+// Hangs the items of the score's .Attachments lines ("Kind@location(x,y) =
+// parameters") on the symbols their locations name, as text marks, when the
+// section reader has made none: each item gets its line's range, a location
+// token and an offset token. A line whose location names no symbol keeps its
+// item without a symbol.
+inline void HangAttachmentsItems(TCompiledScore& AScore)
+{
+    TNvx4ABCBuffer& buffer = AScore.Buffer;
+    if (buffer.Section_Attachments.GetCount() > 0)
+        return;
+    const QString& text = buffer.GetABCText();
+    const TQkRange lines = buffer.GetLineIndexRange_SectionAttachments();
+    for (int32_t line = lines.StartIndex + 1; lines.IsValid() && line <= lines.GetEndIndex(); ++line) {
+        TQkRange range = buffer.LineRangeArray[line];
+        if (range.Length > 0 && text[range.GetEndIndex()] == u'\r')
+            --range.Length;
+        const QString lineText = text.mid(range.StartIndex, range.Length);
+        const int32_t at = lineText.indexOf(u'@');
+        const int32_t open = lineText.indexOf(u'(');
+        const int32_t close = lineText.indexOf(u')');
+        if (at < 0 || open < at || close < open)
+            continue;
+        TrecNvx4SectiontItemWithParseInfo_Attachments item;
+        item.ParseInfo.aType = pitSectionItem_Attachments;
+        item.ParseInfo.ABCTextRange = range;
+        const TQkRange location = TQkRange::Create2(range.StartIndex + at, range.StartIndex + open - 1);
+        TokenItems_Add(item.ParseInfo.TokenItems, ttHorzLocation, location);
+        TokenItems_Add(item.ParseInfo.TokenItems, ttOffset,
+                       TQkRange::Create2(range.StartIndex + open, range.StartIndex + close));
+        const int32_t k = buffer.Section_Attachments.GetCount();
+        buffer.Section_Attachments.AddItem(item);
+        TrecNvx4HorzLocation horz;
+        int32_t end = -1;
+        if (!ABC_Parse_HorzLocation(text, location, horz, end))
+            continue;
+        const int32_t basic = AScore.Model.GetBasicIndexFromHorzLocation(horz, 0);
+        if (basic < 0)
+            continue;
+        TrecNvx4AttachBufferItem entry = BoxEntry<sbstAttachText>(basic, -1, TGPRectF(0, -1, 1, 1), TGPPointF(0, 0));
+        TNvx4Symbol& symbol = *entry.Symbol;
+        const int32_t index = AScore.Model.Attach_AddItem(std::move(entry));
+        symbol.CalcInfo.SymbolBufferIndex.InitializeToAttach(index);
+        symbol.CalcInfo.SymbolABCTextInfo.InitializeForAttachments(k);
+    }
+}
