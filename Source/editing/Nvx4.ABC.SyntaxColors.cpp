@@ -59,6 +59,14 @@ public:
                     Paint(token.ABCTextRange, style);
     }
     void PaintSectionName(const TrecNvx4ABCSectionRanges& ASection) { Paint(ASection.ABCTextRange_SectionName, atsSectionName); }
+    // The section's name, then the tokens of the header AHeaderOf finds in each item.
+    template <typename TSection, typename THeaderOf>
+    void PaintItemSection(const TSection& ASection, THeaderOf AHeaderOf, const TTokenStyles& AStyles)
+    {
+        PaintSectionName(ASection);
+        for (const auto& item : ASection.Buffer)
+            PaintTokens(AHeaderOf(item).TokenItems, AStyles);
+    }
     std::vector<TNvx4ABCTextStyle> Take() { return std::move(FStyles); }
 
 private:
@@ -101,13 +109,10 @@ std::vector<TNvx4ABCTextStyle> ABC_GetSyntaxStyles(const TNvx4ABCBuffer& ABuffer
     for (const TQkRange& comment : ABuffer.CommentRangeArray)
         painter.Paint(comment, atsComment);
 
-    painter.PaintSectionName(ABuffer.Section_Options);
-    for (const auto& item : ABuffer.Section_Options.Buffer)
-        painter.PaintTokens(item.Header.TokenItems, OptionTokens);
-
-    painter.PaintSectionName(ABuffer.Section_Fonts);
-    for (const auto& item : ABuffer.Section_Fonts.Buffer)
-        painter.PaintTokens(item.Header.TokenItems, FontTokens);
+    const auto header = [](const auto& AItem) -> const TrecNvx4ABCParseInfo_SymbolHeader& { return AItem.Header; };
+    const auto parseInfo = [](const auto& AItem) -> const TrecNvx4ABCParseInfo_SymbolHeader& { return AItem.ParseInfo; };
+    painter.PaintItemSection(ABuffer.Section_Options, header, OptionTokens);
+    painter.PaintItemSection(ABuffer.Section_Fonts, header, FontTokens);
 
     painter.PaintSectionName(ABuffer.Section_Title);
     painter.PaintTokens(ABuffer.Section_Title.TokenItems, TitleTokens);
@@ -127,12 +132,7 @@ std::vector<TNvx4ABCTextStyle> ABC_GetSyntaxStyles(const TNvx4ABCBuffer& ABuffer
         }
     }
 
-    painter.PaintSectionName(ABuffer.Section_Attachments);
-    for (const auto& item : ABuffer.Section_Attachments.Buffer)
-        painter.PaintTokens(item.ParseInfo.TokenItems, AttachmentTokens);
-
-    painter.PaintSectionName(ABuffer.Section_Page);
-    for (const auto& item : ABuffer.Section_Page.Buffer)
-        painter.PaintTokens(item.ParseInfo.TokenItems, PageTokens);
+    painter.PaintItemSection(ABuffer.Section_Attachments, parseInfo, AttachmentTokens);
+    painter.PaintItemSection(ABuffer.Section_Page, parseInfo, PageTokens);
     return painter.Take();
 }

@@ -9,6 +9,8 @@
 
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
+#include "Nvx4.Symbol.AttachBranch.h"
+
 #include <algorithm>
 
 namespace {
@@ -34,11 +36,25 @@ void SetFlag(TNvx4Symbol* ASymbol, bool AValue)
 }
 
 // The edit positions of an attached branch and the page X of its cursor
-// after position APos (its left edge for -1). The branch kind answers
-// these once it joins the attached kinds; until then a branch offers no
-// position and its cursor stands at its left edge.
-int32_t Branch_GetEditPosCount(const TNvx4Symbol& ABranch) { return 0; }
-float Branch_GetCursorX(const TNvx4Symbol& ABranch, int32_t APos) { return ABranch.GetBoundsWithPos().X; }
+// after position APos (its left edge for -1). A branch compiles its voice
+// when first asked, which changes no fact of the model; a symbol of
+// another kind has no position.
+TNvx4SymbolAttachBranch* AsBranch(const TNvx4Symbol& ASymbol)
+{
+    return Symbol_As<TNvx4SymbolAttachBranch>(const_cast<TNvx4Symbol*>(&ASymbol));
+}
+
+int32_t Branch_GetEditPosCount(const TNvx4Symbol& ABranch)
+{
+    TNvx4SymbolAttachBranch* branch = AsBranch(ABranch);
+    return branch ? branch->GetBasicSymbolCount_WithRightline() : 0;
+}
+
+float Branch_GetCursorX(const TNvx4Symbol& ABranch, int32_t APos)
+{
+    TNvx4SymbolAttachBranch* branch = AsBranch(ABranch);
+    return branch ? branch->GetCursorX_FromEditPos(APos) : ABranch.GetBoundsWithPos().X;
+}
 
 } // namespace
 
@@ -61,28 +77,27 @@ void TNvx4SimpleBuffer::Highlight_Set(const TrecNvx4Highlight& AHighlight)
 
 void TNvx4SimpleBuffer::Highlight_SetToBasic(int32_t ABasicIndex)
 {
-    Highlight_Clear();
-    if (!Basic_CheckIndex(ABasicIndex))
-        return;
-    InternalStatus.Highlight.InitializeToBasic(ABasicIndex);
-    Highlight_Update();
+    Highlight_SetToChecked(BasicHighlight(ABasicIndex), Basic_CheckIndex(ABasicIndex));
 }
 
 void TNvx4SimpleBuffer::Highlight_SetToAttach(int32_t AAttachIndex)
 {
-    Highlight_Clear();
-    if (!Attach_CheckIndex(AAttachIndex))
-        return;
-    InternalStatus.Highlight.InitializeToAttach(AAttachIndex);
-    Highlight_Update();
+    Highlight_SetToChecked(AttachHighlight(AAttachIndex), Attach_CheckIndex(AAttachIndex));
 }
 
 void TNvx4SimpleBuffer::Highlight_SetToPage(int32_t APageSymbolIndex)
 {
+    TrecNvx4Highlight highlight;
+    highlight.InitializeToPage(APageSymbolIndex);
+    Highlight_SetToChecked(highlight, PageBuffer_CheckIndex(APageSymbolIndex));
+}
+
+void TNvx4SimpleBuffer::Highlight_SetToChecked(const TrecNvx4Highlight& AHighlight, bool bNamesASymbol)
+{
     Highlight_Clear();
-    if (!PageBuffer_CheckIndex(APageSymbolIndex))
+    if (!bNamesASymbol)
         return;
-    InternalStatus.Highlight.InitializeToPage(APageSymbolIndex);
+    InternalStatus.Highlight = AHighlight;
     Highlight_Update();
 }
 

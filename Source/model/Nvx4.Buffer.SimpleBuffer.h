@@ -948,6 +948,8 @@ private:
     bool CanMoveCaret_Vert(int32_t AIndex, int32_t ATargetLine, TrecNvx4CaretPos_Index& NewCaretPos) const;
 
     // ---- Highlight.cpp ----
+    // Clears the highlight, then sets AHighlight when it names a symbol.
+    void Highlight_SetToChecked(const TrecNvx4Highlight& AHighlight, bool bNamesASymbol);
     // The highlight is an attached symbol for which AIsKind holds.
     bool Highlight_IsAttachOf(bool (TNvx4SimpleBuffer::*AIsKind)(int32_t) const) const;
     // The edit positions of the highlighted branch; 0 without one.

@@ -528,6 +528,7 @@ TEST_F(ABCSynRichEditViewTest, CompiledTextIsColouredAndReadOnly)
     FEdit->SetCompiled(true);
     EXPECT_TRUE(FView->isReadOnly());
     EXPECT_EQ(Count(asreetSyntaxHighlightFinished), 1);
+    EXPECT_EQ(Count(asreetSimpleBufferRequestHMIDocOptions), 1);  // the model asked during its build
     ASSERT_EQ(FEdit->GetSyntaxStyles().size(), static_cast<size_t>(FText.size()));
     // The drawn formats of the first voice line: its first note in blue bold.
     const int32_t note = static_cast<int32_t>(FText.indexOf(QStringLiteral("1 2 3 4")));

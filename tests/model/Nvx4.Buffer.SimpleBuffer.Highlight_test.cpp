@@ -1,4 +1,5 @@
 #include "ModelTestSupport.h"
+#include "Nvx4.Symbol.AttachBranch.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +33,17 @@ std::string Name(const TrecNvx4Highlight& AHighlight)
 }
 
 // The voice « 1 2 3 $ 4»: note 1 (basic 1) carries attach texts 0 and 1,
-// note 4 (basic 4) an attached branch, attach 2.
+// note 4 (basic 4) the attached branch « 1 2 3», attach 2.
 class HighlightTest : public ::testing::Test {
 protected:
     HighlightTest() : FScore(VoiceDoc("1 2 3 $ 4")), FModel(FScore.Model)
     {
         FModel.Attach_AddItem(BoxEntry<sbstAttachText>(1, -1, {0, 0, 1, 1}, {}));
         FModel.Attach_AddItem(BoxEntry<sbstAttachText>(1, -1, {0, 0, 1, 1}, {}));
-        FModel.Attach_AddItem(BoxEntry<sbstAttachBranch>(4, -1, {0, -2, 6, 2}, {}));
+        TrecNvx4AttachBufferItem branch;
+        branch.Symbol = std::make_unique<TNvx4SymbolAttachBranch>(QStringLiteral("1 2 3"), QString());
+        branch.SourceIndex = 4;
+        FModel.Attach_AddItem(std::move(branch));
         LayOutAtReturns(FModel);
     }
 
@@ -209,8 +213,20 @@ TEST_F(HighlightTest, InSymbolEditingHoldsOnlyWhileItMatchesTheHighlight)
     EXPECT_EQ(FModel.WithinSymbolEdit_GetSymbol(), FModel.Attach_GetSymbol(2));
     FModel.WithinSymbolEdit_UpdataSymbolStatus(true);
     EXPECT_TRUE(FModel.Attach_GetSymbol(2)->bWithinSymbolEditStatus);
-    EXPECT_TRUE(FModel.WithinSymbolEdit_MovePos_Home());
-    EXPECT_EQ(info.WithinSymbolPos_Branch, -1);
+    // The cursor moves over the branch's three positions and stays inside them.
+    const struct {
+        bool (TNvx4SimpleBuffer::*Move)();
+        int32_t Expected;
+    } moves[] = {{&TNvx4SimpleBuffer::WithinSymbolEdit_MovePos_Home, -1},
+                 {&TNvx4SimpleBuffer::WithinSymbolEdit_MovePos_Prev, -1},
+                 {&TNvx4SimpleBuffer::WithinSymbolEdit_MovePos_Next, 0},
+                 {&TNvx4SimpleBuffer::WithinSymbolEdit_MovePos_End, 2},
+                 {&TNvx4SimpleBuffer::WithinSymbolEdit_MovePos_Next, 2},
+                 {&TNvx4SimpleBuffer::WithinSymbolEdit_MovePos_Prev, 1}};
+    for (const auto& move : moves) {
+        EXPECT_TRUE((FModel.*move.Move)());
+        EXPECT_EQ(info.WithinSymbolPos_Branch, move.Expected);
+    }
 
     // A note state needs the note to have right lines.
     info.BufferIndex_Branch = -1;
@@ -249,6 +265,15 @@ TEST_F(HighlightTest, TheBranchCursorIsDrawnThroughTheViewGeometry)
     EXPECT_EQ(cursor.left(), qRound(bounds.Rect.X * 10) - 2);
     EXPECT_EQ(cursor.top(), qRound(bounds.Rect.Y * 10) - 5);
     EXPECT_EQ(cursor.bottom(), qRound(bounds.Rect.Y * 10) + qRound(bounds.Rect.Height * 10) - 1 + 5);
+
+    // After a position: 2 pixels right of that position's right edge.
+    info.WithinSymbolPos_Branch = 0;
+    SimpleBuffer_SetServices(services);
+    const QRect after = FModel.WithinSymbolEdit_GetCursorRect_View();
+    SimpleBuffer_SetServices(previous);
+    const float x = Symbol_As<TNvx4SymbolAttachBranch>(FModel.Attach_GetSymbol(2))->GetCursorX_FromEditPos(0);
+    EXPECT_GT(x, bounds.Rect.X);
+    EXPECT_EQ(after.left(), qRound(x * 10) + 2);
 }
 
 } // namespace
