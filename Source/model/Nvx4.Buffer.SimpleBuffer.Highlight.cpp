@@ -15,20 +15,6 @@
 
 namespace {
 
-TrecNvx4Highlight BasicHighlight(int32_t AIndex)
-{
-    TrecNvx4Highlight highlight;
-    highlight.InitializeToBasic(AIndex);
-    return highlight;
-}
-
-TrecNvx4Highlight AttachHighlight(int32_t AIndex)
-{
-    TrecNvx4Highlight highlight;
-    highlight.InitializeToAttach(AIndex);
-    return highlight;
-}
-
 void SetFlag(TNvx4Symbol* ASymbol, bool AValue)
 {
     if (ASymbol)
@@ -77,19 +63,17 @@ void TNvx4SimpleBuffer::Highlight_Set(const TrecNvx4Highlight& AHighlight)
 
 void TNvx4SimpleBuffer::Highlight_SetToBasic(int32_t ABasicIndex)
 {
-    Highlight_SetToChecked(BasicHighlight(ABasicIndex), Basic_CheckIndex(ABasicIndex));
+    Highlight_SetToChecked(TrecNvx4Highlight::CreateBasic(ABasicIndex), Basic_CheckIndex(ABasicIndex));
 }
 
 void TNvx4SimpleBuffer::Highlight_SetToAttach(int32_t AAttachIndex)
 {
-    Highlight_SetToChecked(AttachHighlight(AAttachIndex), Attach_CheckIndex(AAttachIndex));
+    Highlight_SetToChecked(TrecNvx4Highlight::CreateAttach(AAttachIndex), Attach_CheckIndex(AAttachIndex));
 }
 
 void TNvx4SimpleBuffer::Highlight_SetToPage(int32_t APageSymbolIndex)
 {
-    TrecNvx4Highlight highlight;
-    highlight.InitializeToPage(APageSymbolIndex);
-    Highlight_SetToChecked(highlight, PageBuffer_CheckIndex(APageSymbolIndex));
+    Highlight_SetToChecked(TrecNvx4Highlight::CreatePage(APageSymbolIndex), PageBuffer_CheckIndex(APageSymbolIndex));
 }
 
 void TNvx4SimpleBuffer::Highlight_SetToChecked(const TrecNvx4Highlight& AHighlight, bool bNamesASymbol)
@@ -212,14 +196,12 @@ int32_t TNvx4SimpleBuffer::GetBasicIndexOfHighlight() const
 
 TrecNvx4Highlight TNvx4SimpleBuffer::GetNewHighlightForAddAttachments() const
 {
-    return AttachHighlight(Attach_GetNewPosForAddAttachments());
+    return TrecNvx4Highlight::CreateAttach(Attach_GetNewPosForAddAttachments());
 }
 
 TrecNvx4Highlight TNvx4SimpleBuffer::GetNewHighlightForAddPageSymbol() const
 {
-    TrecNvx4Highlight highlight;
-    highlight.InitializeToPage(PageBuffer_GetNewPosForAddSymbol());
-    return highlight;
+    return TrecNvx4Highlight::CreatePage(PageBuffer_GetNewPosForAddSymbol());
 }
 
 bool TNvx4SimpleBuffer::Highlight_IsAttachOf(bool (TNvx4SimpleBuffer::*AIsKind)(int32_t) const) const
@@ -238,11 +220,11 @@ bool TNvx4SimpleBuffer::CanMoveHighlight_BasicSymbol(TNvx4MoveDirection MoveDire
     if (!Basic_CheckIndex(index))
         return false;
     if (MoveDirection == mdLeft && index > 0) {
-        NewHighlight = BasicHighlight(index - 1);
+        NewHighlight = TrecNvx4Highlight::CreateBasic(index - 1);
         return true;
     }
     if (MoveDirection == mdRight && index < Basic_GetLast()) {
-        NewHighlight = BasicHighlight(index + 1);
+        NewHighlight = TrecNvx4Highlight::CreateBasic(index + 1);
         return true;
     }
     return false;
@@ -259,7 +241,7 @@ bool TNvx4SimpleBuffer::CanToggleHighlight_BasicAndAttach(bool bBackward, TrecNv
         const std::vector<int32_t> attached = GetAttachIndexArray(Highlight_GetBasicIndex());
         if (attached.empty())
             return false;
-        NewHighlight = AttachHighlight(bBackward ? attached.back() : attached.front());
+        NewHighlight = TrecNvx4Highlight::CreateAttach(bBackward ? attached.back() : attached.front());
         return true;
     }
     if (!Highlight_IsAttach())
@@ -270,10 +252,11 @@ bool TNvx4SimpleBuffer::CanToggleHighlight_BasicAndAttach(bool bBackward, TrecNv
     const auto at = std::find(attached.begin(), attached.end(), Highlight_GetAttachIndex());
     if (at == attached.end())
         return false;
-    if (bBackward)
-        NewHighlight = at == attached.begin() ? BasicHighlight(basic) : AttachHighlight(*std::prev(at));
+    const bool bBackToBasic = bBackward ? at == attached.begin() : std::next(at) == attached.end();
+    if (bBackToBasic)
+        NewHighlight = TrecNvx4Highlight::CreateBasic(basic);
     else
-        NewHighlight = std::next(at) == attached.end() ? BasicHighlight(basic) : AttachHighlight(*std::next(at));
+        NewHighlight = TrecNvx4Highlight::CreateAttach(bBackward ? *std::prev(at) : *std::next(at));
     return true;
 }
 
@@ -282,7 +265,7 @@ TrecNvx4Highlight TNvx4SimpleBuffer::LastNonEmtpyHighlight_Get()
     const TrecNvx4LastNonEmptyHighlight& last = LastNonEmptyHighlight();
     TrecNvx4Highlight highlight;
     if (last.Index >= 0)
-        highlight = last.bAttach ? AttachHighlight(last.Index) : BasicHighlight(last.Index);
+        highlight = last.bAttach ? TrecNvx4Highlight::CreateAttach(last.Index) : TrecNvx4Highlight::CreateBasic(last.Index);
     return highlight;
 }
 

@@ -7,19 +7,8 @@
 
 namespace {
 
-TrecNvx4Highlight Basic(int32_t AIndex)
-{
-    TrecNvx4Highlight highlight;
-    highlight.InitializeToBasic(AIndex);
-    return highlight;
-}
-
-TrecNvx4Highlight Attach(int32_t AIndex)
-{
-    TrecNvx4Highlight highlight;
-    highlight.InitializeToAttach(AIndex);
-    return highlight;
-}
+TrecNvx4Highlight Basic(int32_t AIndex) { return TrecNvx4Highlight::CreateBasic(AIndex); }
+TrecNvx4Highlight Attach(int32_t AIndex) { return TrecNvx4Highlight::CreateAttach(AIndex); }
 
 std::string Name(const TrecNvx4Highlight& AHighlight)
 {
@@ -99,9 +88,7 @@ TEST_F(HighlightTest, TheLastNonEmptyHighlightOutlivesClearing)
     EXPECT_TRUE(FModel.Highlight_IsEmpty());
     EXPECT_EQ(Name(TNvx4SimpleBuffer::LastNonEmtpyHighlight_Get()), "attach 2");
     // Page and empty highlights leave it.
-    TrecNvx4Highlight page;
-    page.InitializeToPage(0);
-    FModel.Highlight_Set(page);
+    FModel.Highlight_Set(TrecNvx4Highlight::CreatePage(0));
     FModel.Highlight_Clear();
     EXPECT_EQ(Name(TNvx4SimpleBuffer::LastNonEmtpyHighlight_Get()), "attach 2");
 }
