@@ -1,14 +1,55 @@
 #include "Nvx4.Component.ABCSynRichEdit.h"
 
+#include "MyUtils.FineTimer.h"
 #include "MyUtils.MD5.h"
 #include "Nvx4.ABC.DocumentFile.h"
 #include "Nvx4.Basic.Common.h"
+#include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Basic.PureNoteStyle.h"
+
+#include "Nvx4.ABC.RichEdit.h"
 
 #include <QFileInfo>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSyntaxHighlighter>
+#include <QTextBlock>
+#include <QTextCharFormat>
 
 #include <algorithm>
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcCompile, "tonlet.compile")
 
 namespace {
+
+// The timer of a compile, which the document buffer and the model mark too.
+constexpr int FineTimerIndex = 0;
+
+// Puts the document options (and the note styles made from them) back as
+// they were unless Keep is called: a compile that fails leaves the options
+// of the model still in use.
+class TDocOptionsRestorer {
+public:
+    TDocOptionsRestorer() : FSaved(GetDocOptions()) {}
+    ~TDocOptionsRestorer()
+    {
+        if (FbKeep)
+            return;
+        GetDocOptions() = FSaved;
+        RebuildPureNoteStyles();
+    }
+    TDocOptionsRestorer(const TDocOptionsRestorer&) = delete;
+    TDocOptionsRestorer& operator=(const TDocOptionsRestorer&) = delete;
+    void Keep() { FbKeep = true; }
+
+private:
+    TrecNvx4DocOptions FSaved;
+    bool FbKeep = false;
+};
 
 const QString& DoubleSlash()
 {
@@ -16,11 +57,85 @@ const QString& DoubleSlash()
     return text;
 }
 
+// The text view: reports each key pressed, and pastes line breaks of any
+// kind as one line break each, so that the view's lines stay the text's.
+class TQkABCSynRichEditView final : public QPlainTextEdit {
+public:
+    explicit TQkABCSynRichEditView(QWidget* AParent) : QPlainTextEdit(AParent) {}
+
+    std::function<void(const QKeyEvent&)> OnKeyDown;
+
+protected:
+    void keyPressEvent(QKeyEvent* AEvent) override
+    {
+        if (OnKeyDown)
+            OnKeyDown(*AEvent);
+        QPlainTextEdit::keyPressEvent(AEvent);
+    }
+    void insertFromMimeData(const QMimeData* ASource) override
+    {
+        if (!ASource || !ASource->hasText())
+            return;
+        QString text = ASource->text();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+        insertPlainText(text);
+    }
+};
+
+// Draws each line of the view in the styles of its characters.
+class TQkABCSyntaxHighlighter final : public QSyntaxHighlighter {
+public:
+    TQkABCSyntaxHighlighter(QTextDocument* ADocument, const std::vector<TNvx4ABCTextStyle>& AStyles)
+        : QSyntaxHighlighter(ADocument), FStyles(AStyles)
+    {
+    }
+
+protected:
+    void highlightBlock(const QString& AText) override
+    {
+        const size_t start = static_cast<size_t>(currentBlock().position());
+        const size_t end = std::min(start + static_cast<size_t>(AText.size()), FStyles.size());
+        size_t runStart = start;
+        for (size_t k = start; k <= end; ++k) {
+            if (k < end && FStyles[k] == FStyles[runStart])
+                continue;
+            if (k > runStart && FStyles[runStart] != atsDefault)
+                setFormat(static_cast<int>(runStart - start), static_cast<int>(k - runStart), Format(FStyles[runStart]));
+            runStart = k;
+        }
+    }
+
+private:
+    static QTextCharFormat Format(TNvx4ABCTextStyle AStyle)
+    {
+        const TrecNvx4ABCTextStyleInfo& info = ABCTextStyle_GetInfo(AStyle);
+        QTextCharFormat format;
+        format.setForeground(info.Color);
+        format.setFontWeight(info.bBold ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(info.bItalic);
+        return format;
+    }
+
+    const std::vector<TNvx4ABCTextStyle>& FStyles;
+};
+
 } // namespace
 
-TQkABCSynRichEdit::TQkABCSynRichEdit() = default;
+TQkABCSynRichEdit::TQkABCSynRichEdit(TABCSynRichEditEventHandler AABCSynRichEditEventHandler)
+    : FABCSynRichEditEvent(std::move(AABCSynRichEditEventHandler))
+{
+}
 
-TQkABCSynRichEdit::~TQkABCSynRichEdit() = default;
+TQkABCSynRichEdit::~TQkABCSynRichEdit()
+{
+    // A view that outlives the control no longer reaches it.
+    for (const QMetaObject::Connection& connection : FViewConnections)
+        QObject::disconnect(connection);
+    delete FHighlighter.data();
+    if (auto* view = dynamic_cast<TQkABCSynRichEditView*>(FView.data()))
+        view->OnKeyDown = nullptr;
+}
 
 bool TQkABCSynRichEdit::LoadFile(const QString& AFileName, const QString& FileName_Template, bool bSaveAs)
 {
@@ -59,10 +174,181 @@ QString TQkABCSynRichEdit::GetABCText() const { return ABCBuffer ? ABCBuffer->Ge
 
 QString TQkABCSynRichEdit::GetMD5() const { return MD5_StringToHex(GetABCText()); }
 
-void TQkABCSynRichEdit::CreateABCBufferFromRichEditText()
+std::unique_ptr<TNvx4ABCBuffer> TQkABCSynRichEdit::CreateABCBufferFromRichEditText() const
 {
-    ABCBuffer.reset();
-    ABCBuffer = std::make_unique<TNvx4ABCBuffer>(GetLinesText());
+    TQkFineTimer::Pause_Enter(FineTimerIndex, QStringLiteral("Enter-RichEdit.CreateABCBuffer"));
+    auto buffer = std::make_unique<TNvx4ABCBuffer>(GetLinesText());
+    TQkFineTimer::Pause_Exit(FineTimerIndex, QStringLiteral("Exit-RichEdit.CreateABCBuffer"));
+    return buffer;
+}
+
+std::unique_ptr<TNvx4SimpleBuffer> TQkABCSynRichEdit::CreateSimpleBufferFromABCBuffer(TNvx4ABCBuffer& AABCBuffer)
+{
+    TQkFineTimer::Pause_Enter(FineTimerIndex, QStringLiteral("Enter-RichEdit.CreateSimpleBuffer"));
+    auto model = std::make_unique<TNvx4SimpleBuffer>(AABCBuffer, [this](TNvx4SimpleBuffer&) {
+        TrecNvx4ABCSynRichEditEventInfo info;
+        info.aType = asreetSimpleBufferRequestHMIDocOptions;
+        RaiseEvent(info);
+    });
+    TQkFineTimer::Pause_Exit(FineTimerIndex, QStringLiteral("Exit-RichEdit.CreateSimpleBuffer"));
+    return model;
+}
+
+bool TQkABCSynRichEdit::Compile()
+{
+    TQkFineTimer::Pause_Enter(FineTimerIndex, QStringLiteral("Enter-RichEdit.Compile"));
+    FLastCompileError.clear();
+    TDocOptionsRestorer options;
+    std::unique_ptr<TNvx4ABCBuffer> buffer;
+    std::unique_ptr<TNvx4SimpleBuffer> model;
+    try {
+        buffer = CreateABCBufferFromRichEditText();
+        model = CreateSimpleBufferFromABCBuffer(*buffer);
+        if (!model || model->GetBuildFailed())
+            FLastCompileError = QStringLiteral("the score could not be laid out");
+    } catch (const std::exception& e) {
+        FLastCompileError = QString::fromUtf8(e.what());
+    } catch (...) {
+        FLastCompileError = QStringLiteral("unknown failure");
+    }
+    if (!FLastCompileError.isEmpty()) {
+        qCWarning(lcCompile, "compile failed, the last good model stays: %s", qUtf8Printable(FLastCompileError));
+        model.reset();
+        if (SimpleBuffer)
+            SimpleBuffer->DVGroupItems_SetAsCurrent();
+        TQkFineTimer::Pause_Exit(FineTimerIndex, QStringLiteral("Exit-RichEdit.Compile"));
+        return false;
+    }
+    options.Keep();
+    if (SimpleBuffer)
+        model->InternalStatus = SimpleBuffer->InternalStatus;
+    else
+        model->InternalStatus.ClearAll();
+    // The old model goes before the buffer it borrows.
+    SimpleBuffer = std::move(model);
+    ABCBuffer = std::move(buffer);
+    TQkFineTimer::Pause_Exit(FineTimerIndex, QStringLiteral("Exit-RichEdit.Compile"));
+    return true;
+}
+
+void TQkABCSynRichEdit::SetCompiled(bool Value)
+{
+    TQkFineTimer::Pause_Enter(FineTimerIndex, QStringLiteral("Enter-RichEdit.SetCompiled"));
+    TrecNvx4RichEditViewState viewState;
+    if (FView) {
+        ABC_RichEdit_BeginRedrawLock(*FView);
+        viewState = ABC_RichEdit_SaveViewState(*FView);
+    }
+    DisableChangeEvent();
+    Compile();
+    TQkFineTimer::Pause(FineTimerIndex, QStringLiteral("SyntaxHighlight"));
+    FCompiled = Value;
+    if (Value)
+        SyntaxHighlight_Full();
+    else
+        SyntaxHighlight_Reset();
+    if (FView) {
+        FView->setReadOnly(Value);
+        ABC_RichEdit_RestoreViewState(*FView, viewState);
+    }
+    EnableChangeEvent();
+    if (FView)
+        ABC_RichEdit_EndRedrawLock(*FView);
+    TQkFineTimer::Pause_Exit(FineTimerIndex, QStringLiteral("Exit-RichEdit.SetCompiled"));
+}
+
+QPlainTextEdit* TQkABCSynRichEdit::CreateView(QWidget* AParent)
+{
+    if (FView)
+        return FView;
+    auto* view = new TQkABCSynRichEditView(AParent);
+    view->setObjectName(QStringLiteral("ABCSynRichEdit"));
+    view->setUndoRedoEnabled(false);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view->setTabChangesFocus(false);
+    view->setFont(QFont(QStringLiteral("Courier New"), 14));
+    view->setReadOnly(FCompiled);
+    FView = view;
+    DisableChangeEvent();
+    ABC_RichEdit_SetText(*view, FLinesText);
+    EnableChangeEvent();
+    FHighlighter = new TQkABCSyntaxHighlighter(view->document(), FSyntaxStyles);
+    view->OnKeyDown = [this](const QKeyEvent& AEvent) {
+        TrecNvx4ABCSynRichEditEventInfo info;
+        info.aType = asreetKeyDown;
+        info.KeyDown_Key = VirtualKeyFromKeyEvent(&AEvent).Key;
+        info.KeyDown_Shift = ShiftStateFromQtModifiers(AEvent.modifiers());
+        RaiseEvent(info);
+    };
+    FViewConnections.push_back(
+        QObject::connect(view->document(), &QTextDocument::contentsChange, [this](int, int, int) { ViewTextChanged(); }));
+    FViewConnections.push_back(
+        QObject::connect(view, &QPlainTextEdit::cursorPositionChanged, [this] { ViewSelectionChanged(); }));
+    if (FCompiled)
+        SyntaxHighlight_Full();
+    return view;
+}
+
+TQkRange TQkABCSynRichEdit::GetSelection() const
+{
+    return FView ? ABC_RichEdit_GetSelection(*FView) : TQkRange::Invalid();
+}
+
+void TQkABCSynRichEdit::SetSelection(const TQkRange& ARange)
+{
+    if (FView)
+        ABC_RichEdit_SetSelection(*FView, ARange);
+}
+
+void TQkABCSynRichEdit::SyntaxHighlight_Full()
+{
+    if (!ABCBuffer)
+        return;
+    if (ABCBuffer->GetABCText() == FLinesText)
+        FSyntaxStyles = ABC_GetSyntaxStyles(*ABCBuffer, true);
+    else
+        FSyntaxStyles.clear();
+    if (FHighlighter)
+        FHighlighter->rehighlight();
+    TrecNvx4ABCSynRichEditEventInfo info;
+    info.aType = asreetSyntaxHighlightFinished;
+    RaiseEvent(info);
+}
+
+void TQkABCSynRichEdit::SyntaxHighlight_Reset()
+{
+    FSyntaxStyles.clear();
+    if (FHighlighter)
+        FHighlighter->rehighlight();
+}
+
+void TQkABCSynRichEdit::ViewTextChanged()
+{
+    if (FChangeEventsOff > 0 || !FView)
+        return;
+    // Colouring marks the text as changed too; only a real change counts.
+    QString text = ABC_RichEdit_GetText(*FView);
+    if (text == FLinesText)
+        return;
+    FLinesText = std::move(text);
+    MyUpdateModifiedStatus(true);
+}
+
+void TQkABCSynRichEdit::ViewSelectionChanged()
+{
+    if (FChangeEventsOff > 0 || !FView)
+        return;
+    const QTextCursor cursor = FView->textCursor();
+    TrecNvx4ABCSynRichEditEventInfo info;
+    info.aType = asreetSelectionChanged;
+    info.SelectionChanged_CaretPos = QPoint(cursor.positionInBlock(), cursor.blockNumber());
+    RaiseEvent(info);
+}
+
+void TQkABCSynRichEdit::RaiseEvent(const TrecNvx4ABCSynRichEditEventInfo& AInfo)
+{
+    if (FABCSynRichEditEvent)
+        FABCSynRichEditEvent(*this, AInfo);
 }
 
 void TQkABCSynRichEdit::ReplaceText(const TrecNvx4ABCTextReplaceItem& ATextReplaceItem)
@@ -74,7 +360,7 @@ void TQkABCSynRichEdit::ReplaceText(const TNvx4ABCTextReplaceItems& ATextReplace
 {
     if (std::all_of(ATextReplaceItems.begin(), ATextReplaceItems.end(), [](const auto& item) { return item.IsInvalid(); }))
         return;
-    FLinesText = ABCTextReplaceItems_ApplyToText(FLinesText, ATextReplaceItems);
+    SetLinesText(ABCTextReplaceItems_ApplyToText(FLinesText, ATextReplaceItems));
     MyUpdateModifiedStatus(true);
 }
 
@@ -167,6 +453,25 @@ bool TQkABCSynRichEdit::RemoveDoubleSlashAtLineStart(const TQkRange& ALineIndexR
     });
 }
 
+void TQkABCSynRichEdit::RemoveContinueBlankLines()
+{
+    QStringList lines = FLinesText.split(u'\r');
+    int32_t blankRun = 0;
+    bool bChanged = false;
+    for (int32_t i = static_cast<int32_t>(lines.size()) - 1; i >= 0; --i) {
+        if (!ABC_TrimBlanks(lines[i]).isEmpty()) {
+            blankRun = 0;
+        } else if (++blankRun > 2) {
+            lines.removeAt(i);
+            bChanged = true;
+        }
+    }
+    if (bChanged) {
+        SetLinesText(lines.join(u'\r'));
+        MyUpdateModifiedStatus(true);
+    }
+}
+
 bool TQkABCSynRichEdit::ChangeLines(const TQkRange& ALineIndexRange, const std::function<bool(QString&)>& AChange)
 {
     if (!CheckLineIndex(ALineIndexRange))
@@ -176,7 +481,7 @@ bool TQkABCSynRichEdit::ChangeLines(const TQkRange& ALineIndexRange, const std::
     for (int32_t i = ALineIndexRange.StartIndex; i <= ALineIndexRange.GetEndIndex(); ++i)
         bChanged = AChange(lines[i]) || bChanged;
     if (bChanged) {
-        FLinesText = lines.join(u'\r');
+        SetLinesText(lines.join(u'\r'));
         MyUpdateModifiedStatus(true);
     }
     return true;
@@ -187,4 +492,12 @@ void TQkABCSynRichEdit::SetLinesText(const QString& AText)
     FLinesText = AText;
     FLinesText.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
     FLinesText.replace(u'\n', u'\r');
+    if (!FView)
+        return;
+    // The view keeps its selection and scroll position as far as the new text allows.
+    const TrecNvx4RichEditViewState viewState = ABC_RichEdit_SaveViewState(*FView);
+    DisableChangeEvent();
+    ABC_RichEdit_SetText(*FView, FLinesText);
+    ABC_RichEdit_RestoreViewState(*FView, viewState);
+    EnableChangeEvent();
 }

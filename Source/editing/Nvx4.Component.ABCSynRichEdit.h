@@ -6,24 +6,62 @@
 // alone as line separator and every offset counts its UTF-16 units; on disk
 // it is UTF-16 LE with a byte-order mark and CR LF.
 //
-// This part of the class holds the document side only; the text view that
-// shows and colours the text, and the model built from it, come on top of it.
-// GUI thread only; the auto-save works on copies of the text and its digest.
+// A compile scans the text into a new document buffer and builds a new
+// model from it; the pair replaces the old one only once both are built, so
+// a failed compile leaves the last good model in place (and the text with
+// the edit, for the next compile). The editing state of the old model
+// (selection, highlight, clipboards, in-symbol editing) moves to the new one.
+//
+// The text view that shows and colours the text is optional: the document
+// side works without widgets. GUI thread only; the auto-save works on
+// copies of the text and its digest.
 
+#include "MyUtils.KeyCodes.h"
 #include "MyUtils.Range.h"
 #include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.ABC.Common.h"
+#include "Nvx4.ABC.SyntaxColors.h"
+#include "Nvx4.Buffer.SimpleBuffer.h"
 
+#include <QMetaObject>
+#include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
+
+class QPlainTextEdit;
+class QSyntaxHighlighter;
+class QWidget;
+
+class TQkABCSynRichEdit;
+
+enum TNvx4ABCSynRichEditEventType : uint8_t {
+    asreetSyntaxHighlightFinished,
+    asreetKeyDown,
+    asreetSelectionChanged,
+    asreetSimpleBufferRequestHMIDocOptions,
+    asreetReserved
+};
+
+// What the control tells its owner: the kind, and for a key its Windows
+// key code and modifiers, for a moved text caret its column and line.
+struct TrecNvx4ABCSynRichEditEventInfo {
+    TNvx4ABCSynRichEditEventType aType = asreetReserved;
+    uint16_t KeyDown_Key = 0;
+    TShiftState KeyDown_Shift = 0;
+    QPoint SelectionChanged_CaretPos;
+};
+
+using TABCSynRichEditEventHandler = std::function<void(TQkABCSynRichEdit& Sender, const TrecNvx4ABCSynRichEditEventInfo& AInfo)>;
 
 class TQkABCSynRichEdit {
 public:
-    TQkABCSynRichEdit();
+    explicit TQkABCSynRichEdit(TABCSynRichEditEventHandler AABCSynRichEditEventHandler = {});
     virtual ~TQkABCSynRichEdit();
     TQkABCSynRichEdit(const TQkABCSynRichEdit&) = delete;
     TQkABCSynRichEdit& operator=(const TQkABCSynRichEdit&) = delete;
@@ -48,10 +86,52 @@ public:
     int32_t GetTextLength() const { return static_cast<int32_t>(GetABCText().size()); }
     // 32 upper-case hex digits of the MD5 of GetABCText.
     QString GetMD5() const;
-    // The scan of the last compile; nullptr before the first.
+    // The scan of the last good compile; nullptr before the first.
     const TNvx4ABCBuffer* GetABCBuffer() const { return ABCBuffer.get(); }
-    // The first step of a compile: scans the current text into a new buffer.
-    void CreateABCBufferFromRichEditText();
+    // The model of the last good compile; nullptr before the first.
+    const TNvx4SimpleBuffer* GetSimpleBuffer() const { return SimpleBuffer.get(); }
+    TNvx4SimpleBuffer* GetSimpleBuffer() { return SimpleBuffer.get(); }
+
+    // Compiles the current text into a new buffer and model. They replace
+    // the old pair only when both were built, taking over the old model's
+    // editing state (a cleared one for the first model). On failure the old
+    // pair stays, the reason is logged and kept in GetLastCompileError.
+    // The modified flag is not changed. True when the new pair is in place.
+    bool Compile();
+    // Why the last compile failed; empty after a good one.
+    const QString& GetLastCompileError() const { return FLastCompileError; }
+    // Whether the text is shown coloured and read-only.
+    bool GetCompiled() const { return FCompiled; }
+    // Compiles, then colours the text view and makes it read-only (Value)
+    // or shows it plain and writable; the view keeps its selection and
+    // scroll position. Every rebuild of the model goes through here.
+    void SetCompiled(bool Value);
+
+    // ---- The text view ----
+    // Creates the view inside AParent, which owns it: one line per CR of
+    // the text, "Courier New" 14, no undo of its own. From then on the
+    // control keeps the view's text, colours and read-only state in step,
+    // and what the user types there becomes the text. A second call answers
+    // the view that exists.
+    QPlainTextEdit* CreateView(QWidget* AParent);
+    // The view; nullptr without one (or once its parent freed it).
+    QPlainTextEdit* GetView() const { return FView; }
+    // The view's selection as start and length; invalid without a view.
+    TQkRange GetSelection() const;
+    // Selects a range of the view; an invalid range collapses the selection to its start.
+    void SetSelection(const TQkRange& ARange);
+    // Stop and restart the reports of the view's text and selection changes.
+    void DisableChangeEvent() { ++FChangeEventsOff; }
+    void EnableChangeEvent() { --FChangeEventsOff; }
+    // Colours the text from the last compile, silver where no step colours
+    // it, and reports asreetSyntaxHighlightFinished; nothing before the
+    // first compile. A text that is no longer the compiled one (its compile
+    // failed) stays uncoloured.
+    void SyntaxHighlight_Full();
+    // Shows the whole text uncoloured.
+    void SyntaxHighlight_Reset();
+    // The style of each UTF-16 unit as the view shows it; empty while uncoloured.
+    const std::vector<TNvx4ABCTextStyle>& GetSyntaxStyles() const { return FSyntaxStyles; }
 
     // Applies one item; an invalid item changes nothing, not even the flag.
     void ReplaceText(const TrecNvx4ABCTextReplaceItem& ATextReplaceItem);
@@ -92,12 +172,25 @@ public:
     // with it; false for a bad index.
     bool RemoveDoubleSlashAtLineStart(int32_t ALineIndex);
     bool RemoveDoubleSlashAtLineStart(const TQkRange& ALineIndexRange);
+    // Deletes blank lines so that no more than two follow each other
+    // anywhere, the end of the text included.
+    void RemoveContinueBlankLines();
 
 protected:
     // Replaces the whole text (CR LF and LF become CR).
     void SetLinesText(const QString& AText);
+    // The two steps of a compile, each making a new object: the scan of the
+    // current text, and the model of a scan. Either may throw.
+    std::unique_ptr<TNvx4ABCBuffer> CreateABCBufferFromRichEditText() const;
+    virtual std::unique_ptr<TNvx4SimpleBuffer> CreateSimpleBufferFromABCBuffer(TNvx4ABCBuffer& AABCBuffer);
+    // Calls the owner's handler, when there is one.
+    void RaiseEvent(const TrecNvx4ABCSynRichEditEventInfo& AInfo);
 
+    // The pair of the last good compile; the model borrows the buffer, so
+    // the model is declared after it and goes first.
     std::unique_ptr<TNvx4ABCBuffer> ABCBuffer;
+    std::unique_ptr<TNvx4SimpleBuffer> SimpleBuffer;
+    bool FCompiled = false;
     bool MyModified = false;
     // Tick count (ms) when the flag last turned on; 0 while not modified.
     uint32_t AtTime_LastModified = 0;
@@ -107,6 +200,17 @@ private:
     // change when any line did. False for a bad range.
     bool ChangeLines(const TQkRange& ALineIndexRange, const std::function<bool(QString&)>& AChange);
 
+    // Takes the text the user changed in the view.
+    void ViewTextChanged();
+    void ViewSelectionChanged();
+
     QString FLinesText;
     QString FLastSaveError;
+    QString FLastCompileError;
+    TABCSynRichEditEventHandler FABCSynRichEditEvent;
+    std::vector<TNvx4ABCTextStyle> FSyntaxStyles;
+    QPointer<QPlainTextEdit> FView;
+    QPointer<QSyntaxHighlighter> FHighlighter;
+    std::vector<QMetaObject::Connection> FViewConnections;
+    int32_t FChangeEventsOff = 0;
 };

@@ -479,6 +479,10 @@ struct TrecNvx4Highlight {
     int32_t AttachIndex = -1;
     int32_t PageSymbolIndex = -1;
 
+    // A highlight of that one symbol.
+    static TrecNvx4Highlight CreateBasic(int32_t ABasicIndex) { return {ABasicIndex, -1, -1}; }
+    static TrecNvx4Highlight CreateAttach(int32_t AAttachIndex) { return {-1, AAttachIndex, -1}; }
+    static TrecNvx4Highlight CreatePage(int32_t APageSymbolIndex) { return {-1, -1, APageSymbolIndex}; }
     void Initialize(int32_t ABasicIndex, int32_t AAttachIndex, int32_t APageSymbolIndex)
     {
         BasicIndex = ABasicIndex;

@@ -132,6 +132,8 @@ TNvx4SimpleBuffer::~TNvx4SimpleBuffer()
 
 float TNvx4SimpleBuffer::_GetAWCoefFromDV(float ADV) { return SimpleBuffer_GetAWCoefFromDV(ADV); }
 
+void TNvx4SimpleBuffer::DVGroupItems_SetAsCurrent() const { DVGroupSlot() = {FDVGroupItems, this}; }
+
 void TNvx4SimpleBuffer::ClearAfterFailedBuild()
 {
     FbBuildFailed = true;

@@ -20,6 +20,8 @@ TNvx4SimpleBufferServices SimpleBuffer_SetServices(TNvx4SimpleBufferServices ASe
     return AServices;
 }
 
+const TNvx4SimpleBufferServices& SimpleBuffer_GetServices() { return Services(); }
+
 QString SimpleBuffer_GetDocumentFileName()
 {
     const auto& provider = Services().GetDocumentFileName;

@@ -2,8 +2,8 @@
 // basic symbols; access to the basic and attach buffers, their kinds and
 // the questions planners and the player ask about one symbol (its place in
 // time, its meter, key and tempo changes, its play marks); the note
-// searches; the basic symbol a horizontal location names; the kinds' names;
-// and the in-symbol editing state. Nothing here throws: an index outside
+// searches; the basic symbol a horizontal location names; and the kinds'
+// names. Nothing here throws: an index outside
 // its array answers -1, null, 0 or false.
 
 #include "Nvx4.Buffer.SimpleBuffer.h"
@@ -1040,11 +1040,3 @@ int32_t TNvx4SimpleBuffer::GetBasicIndexFromHorzLocation(const TrecNvx4HorzLocat
         return -1;
     }
 }
-
-// ===========================================================================
-// In-symbol editing
-// ===========================================================================
-
-// Needs: the highlight and the in-symbol editing state carried in. Writes:
-// the bWithinSymbolEditStatus flag of the symbol being edited.
-void TNvx4SimpleBuffer::WithinSymbolEdit_UpdataSymbolStatus(bool bEnable) {}

@@ -221,6 +221,33 @@ struct TrecNvx4DrawOptions {
 };
 
 // ===========================================================================
+// Caret moves and the drawn caret
+// ===========================================================================
+
+// The moves of the caret and of the highlight by the keyboard.
+enum TNvx4MoveDirection : uint8_t {
+    mdNone,
+    mdLeft,
+    mdRight,
+    mdUp,
+    mdDown,
+    mdPrevMeasure,
+    mdNextMeasure,
+    mdPrevPage,
+    mdNextPage,
+    mdLineStart,
+    mdLineEnd,
+    mdDocStart,
+    mdDocEnd
+};
+
+// The caret as drawn: its top-left point on a page and its height (mm).
+struct TrecNvx4CaretPos_PtAndSize {
+    TrecNvx4PagePos PtLT;
+    float Height = 0;
+};
+
+// ===========================================================================
 // Editing state carried from one model to the next
 // ===========================================================================
 

@@ -17,7 +17,9 @@
 //   .Pages.cpp     the layout driver, paragraphs, pages, title block, page symbols
 //   .PageQueries.cpp  pages and paragraphs, and the rectangles of their lines
 //   .Queries.cpp   the basic and attach buffers: access, kinds, note
-//                  searches, meter and play changes, locations, in-symbol editing
+//                  searches, meter and play changes, locations
+//   .Caret.cpp     the caret and the selection: checks, queries, moves
+//   .Highlight.cpp the highlight and in-symbol editing
 //   .LineQueries.cpp  lines, measures, bar numbers, and the songs,
 //                  paragraphs, pages and systems those queries stand on
 //   .TextMap.cpp   the document text of symbols and runs
@@ -61,6 +63,8 @@
 #include "Nvx4.Symbol.Barline.h"
 #include "Nvx4.Symbol.Common.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <algorithm>
@@ -81,10 +85,35 @@ struct TNvx4SimpleBufferServices {
     // The editing state the planners read: the number of notes typed in a
     // row (the automatic barline waits for 0); an empty function answers 0.
     std::function<int32_t()> GetTypedNoteCount;
+    // What the score view knows: a page rectangle and a page point in its
+    // device pixels, its first selection rectangle, whether a device point
+    // lies in its selection, and whether it exists with its caret switched
+    // off. Without a view: empty rectangles, (0, 0), false.
+    std::function<QRect(const TrecNvx4RectAtPage&)> PageRectToDeviceRect;
+    std::function<QPoint(const TrecNvx4PagePos&)> PagePosToDevicePos;
+    std::function<QRect()> GetSelectionRect;
+    std::function<bool(const QPoint&)> PtInSelection;
+    std::function<bool()> ScoreView_CaretIsOff;
 };
 
 // Installs AServices and answers the services they replace.
 TNvx4SimpleBufferServices SimpleBuffer_SetServices(TNvx4SimpleBufferServices AServices);
+// The installed services (each may be empty).
+const TNvx4SimpleBufferServices& SimpleBuffer_GetServices();
+
+// ===========================================================================
+// What outlives every model
+// ===========================================================================
+
+// The preferred caret X (page mm) of a run of up and down moves; -1.0 unset.
+float& CaretPreferredPosX();
+// The last highlight that was not empty: an index and whether it is an
+// attach index; it starts as basic symbol 0.
+struct TrecNvx4LastNonEmptyHighlight {
+    int32_t Index = 0;
+    bool bAttach = false;
+};
+TrecNvx4LastNonEmptyHighlight& LastNonEmptyHighlight();
 // The document's file name by the installed service; empty without one.
 QString SimpleBuffer_GetDocumentFileName();
 // The typed-note count by the installed service; 0 without one.
@@ -145,6 +174,9 @@ public:
     const TNvx4DVGroupItems& GetDVGroupItems() const { return *FDVGroupItems; }
     // A step of the build raised; the model was emptied.
     bool GetBuildFailed() const { return FbBuildFailed; }
+    // Makes this model's duration-group table the current one again: for a
+    // model that stays in use after a newer one failed and was dropped.
+    void DVGroupItems_SetAsCurrent() const;
 
     // ---- Symbol buffers: adding and freeing (Queries.cpp) ----
     // Appends a symbol (owned from now on) and answers its basic index.
@@ -1053,8 +1085,199 @@ public:
     // deletion planners exist.
     bool CanDeleteBasicSymbol(int32_t ABasicIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
 
-    // ---- In-symbol editing (Queries.cpp) ----
+    // ---- Caret and selection: stored state (Caret.cpp) ----
+    // A caret is a gap (index, right side); the selection's end is the caret,
+    // its start the anchor. Nothing here moves the caret by itself.
+    TrecNvx4Selection Selection_Get() const { return InternalStatus.Selection; }
+    // Stores the selection as given (no check).
+    void Selection_Set(const TrecNvx4Selection& ASelection) { InternalStatus.Selection = ASelection; }
+    // Collapses the selection to its caret.
+    void Selection_Clear() { InternalStatus.Selection.Clear(); }
+    bool Selection_IsEmpty() const { return InternalStatus.Selection.IsEmpty(); }
+    TQkRange Selection_GetBasicRange() const { return InternalStatus.Selection.GetBasicIndexRange(); }
+    TrecNvx4CaretPos_Index Selection_GetCaretPos() const { return InternalStatus.Selection.CaretPos_End; }
+    // A copy collapsed to its caret.
+    TrecNvx4Selection Selection_GetEmpty() const;
+    // A copy collapsed to its tail (the end with the larger right position).
+    TrecNvx4Selection Selection_GetNewSelectionForClear() const;
+    // The caret just after one symbol inserted at it: (left position + 1, right).
+    TrecNvx4Selection Selection_GetNewSelectionAfterInsertSymbol() const;
+    // Anchor (start, left), caret (end, right) for a range inside the basic
+    // buffer; otherwise nothing changes.
+    void Selection_SetFromBasicIndexRange(const TQkRange& ABasicIndexRange);
+    // The same as a result; empty at (0, left) for a range outside the buffer.
+    TrecNvx4Selection GetSelectionForBasicIndexRange(const TQkRange& ABasicIndexRange) const;
+    // Every symbol but a final return.
+    TrecNvx4Selection GetSelectionForAll() const;
+    // An empty selection at the highlighted symbol (at the symbol an attached
+    // one hangs on, at 0 for a page symbol): right of it, left of a return.
+    // Without a highlight, Selection_GetEmpty.
+    TrecNvx4Selection GetSelectionFromHighlight() const;
+    // Whether the selection fits the model; with bCorrect a bad one is
+    // repaired and a caret after a return goes to the next line's start.
+    bool Selection_Check(bool bCorrect);
+
+    // ---- Caret queries (Caret.cpp; the caret is the selection's end) ----
+    // The caret's basic index; the last one for a caret past the end.
+    int32_t GetCaretEditPos() const;
+    int32_t GetCaretRightPos() const { return InternalStatus.Selection.GetCaretRightPos(); }
+    int32_t GetCaretLeftPos() const { return InternalStatus.Selection.GetCaretLeftPos(); }
+    int32_t GetBasicIndexOfCaret() const { return GetCaretEditPos(); }
+    // The selection's first index, or the caret's with an empty selection.
+    int32_t GetBasicIndexOfCaretOrSelectionStart() const;
+    // The symbol at the caret with an empty selection; null otherwise.
+    const TNvx4Symbol* GetSymbolOfCaret() const;
+    bool CaretPos_IsNote() const { return Basic_IsNote(GetCaretEditPos()); }
+    bool CaretPosIsNote_Or_SelectionStartIsNote() const { return Basic_IsNote(GetBasicIndexOfCaretOrSelectionStart()); }
+    // Left of the first symbol of its line; right of the last one.
+    bool CaretPos_IsLineStart() const;
+    bool CaretPos_IsLineEnd() const;
+    // No selection, no highlight, and the caret's line is empty and indented.
+    bool CaretIsEmptyLineAndWithIndent() const;
+    int32_t GetLineIndexOfCaret() const { return GetLineIndexFromBasicIndex(GetCaretEditPos()); }
+    int32_t GetPageIndexOfCaret() const { return GetPageIndexFromBasicIndex(GetCaretEditPos()); }
+    int32_t GetSongOfCaret() const { return SectionInfo_IndexOf_FromBasicIndex(GetCaretEditPos()); }
+    // The caret's measure; at a barline inside its line, the measure it opens.
+    int32_t GetMeasureIndexOfCaret() const;
+    // The first note at or after the caret in the caret's song; -1 when none.
+    int32_t GetFirstNoteFromCaret() const;
+    TrecNvx4Meter GetMeterForCaretPos() const { return GetFinalMeterFromBasicIndex(GetCaretEditPos(), true); }
+    QString GetBarNumberOfCaretMeasure() const { return GetBarNumberOfMeasure(GetMeasureIndexOfCaret()); }
+    // The caret's line counted from its page's first line and its index
+    // counted from its line's first symbol; both 0 for an empty buffer.
+    void GetRawColumnIndexWithCaret(int32_t& Raw, int32_t& Column) const;
+    // The selection's range; an empty one gives the whole buffer with
+    // bAllDocWhenNoSelection, else the caret's symbol.
+    TQkRange GetBasicIndexRangeFromSelection(bool bAllDocWhenNoSelection) const;
+    // (caret line, 1) for an empty selection, else the lines it covers.
+    TQkRange Selection_GetLineRange() const;
+    // The measures of GetBasicIndexRangeFromSelection without a leading
+    // barline; invalid when nothing is left.
+    TQkRange Selection_GetMeasureRange(bool bAllDocWhenNoSelection) const;
+
+    // ---- Caret moves and drawing (Caret.cpp) ----
+    // The caret after one move from CurrCaretPos; computes, never stores.
+    // False: the move does nothing here.
+    bool CanMoveCaret(const TrecNvx4CaretPos_Index& CurrCaretPos, TNvx4MoveDirection MoveDirection,
+                      TrecNvx4CaretPos_Index& NewCaretPos) const;
+    // Where the caret is drawn: its top-left page position and its height.
+    void ConvertCaretInfo_IndexToPosAndSize(const TrecNvx4CaretPos_Index& ACaretInfo_Index,
+                                            TrecNvx4CaretPos_PtAndSize& ACaretInfo_PosAndSize) const;
+    // The selection lies on one line and holds a note before any final return.
+    bool DraggingSelctionBecomeAttachBranch_IsGood() const;
+    // The view's selection rectangle and the device point of the first
+    // selected symbol; both zero and false unless _IsGood.
+    bool DraggingSelctionBecomeAttachBranch_GetSelectionInfo(QRect& Bounds_Deivce,
+                                                             QPoint& FirstSymbolRefPt_Device) const;
+    // The device point lies in the view's selection.
+    bool DraggingSelctionBecomeAttachBranch_PtInSelection(const QPoint& Pt) const;
+
+    // ---- Highlight: setting (Highlight.cpp) ----
+    // Stores the indexes unchecked, flags the symbol, remembers it as the
+    // last non-empty highlight.
+    void Highlight_Set(const TrecNvx4Highlight& AHighlight);
+    // Clears, then highlights that symbol when the index names one.
+    void Highlight_SetToBasic(int32_t ABasicIndex);
+    void Highlight_SetToAttach(int32_t AAttachIndex);
+    void Highlight_SetToPage(int32_t APageSymbolIndex);
+    void Highlight_SetFromSymbolBufferIndex(const TrecNvx4SymbolBufferIndex& ASymbolBufferIndex);
+    // Remembers the current highlight as the last non-empty one, then clears it.
+    void Highlight_Clear();
+    // Unflag the symbol the index names and set the index to -1.
+    void Highlight_Clear_Basic();
+    void Highlight_Clear_Attach();
+    void Highlight_Clear_Page();
+    // Leaves exactly the highlighted symbol flagged.
+    void Highlight_Update();
+
+    // ---- Highlight: queries (Highlight.cpp) ----
+    TrecNvx4Highlight Highlight_Get() const { return InternalStatus.Highlight; }
+    bool Highlight_IsEmpty() const { return InternalStatus.Highlight.IsEmpty(); }
+    bool Highlight_IsBasic() const { return InternalStatus.Highlight.IsBasic(); }
+    bool Highlight_IsPage() const { return InternalStatus.Highlight.IsPage(); }
+    // The highlighted symbol exists and is of an attached kind (or of the
+    // attachments section).
+    bool Highlight_IsAttach() const;
+    bool Highlight_IsAttachments() const;
+    // The basic, else attached, else page symbol highlighted; null when none.
+    const TNvx4Symbol* Highlight_GetSymbol() const;
+    TNvx4Symbol* Highlight_GetSymbol();
+    TNvx4SymbolType Highlight_GetSymbolType() const;
+    int32_t Highlight_GetBasicIndex() const;
+    int32_t Highlight_GetAttachIndex() const;
+    int32_t Highlight_GetPageSymbolIndex() const { return InternalStatus.Highlight.PageSymbolIndex; }
+    // The highlighted basic index, or the one the highlighted attached symbol hangs on; else -1.
+    int32_t GetBasicIndexOfHighlight() const;
+    // Where the next attachments-section symbol and page symbol appear.
+    TrecNvx4Highlight GetNewHighlightForAddAttachments() const;
+    TrecNvx4Highlight GetNewHighlightForAddPageSymbol() const;
+
+    // ---- Highlight: kinds (Highlight.cpp) ----
+    bool Highlight_IsBarline() const { return Highlight_IsBasic() && Basic_IsBarline(Highlight_GetBasicIndex()); }
+    bool Highlight_IsAccompMarker() const { return Highlight_IsBasic() && Basic_IsAccompMarker(Highlight_GetBasicIndex()); }
+    bool Highlight_IsMeter() const { return Highlight_IsBasic() && Basic_IsMeter(Highlight_GetBasicIndex()); }
+    bool Highlight_IsNote() const { return Highlight_IsBasic() && Basic_IsNote(Highlight_GetBasicIndex()); }
+    bool Highlight_IsReturn() const { return Highlight_IsBasic() && Basic_IsReturn(Highlight_GetBasicIndex()); }
+    bool Highlight_IsText() const { return Highlight_IsBasic() && Basic_IsText(Highlight_GetBasicIndex()); }
+    bool Highlight_IsArc() const { return Highlight_IsAttachOf(&TNvx4SimpleBuffer::Attach_IsArc); }
+    bool Highlight_IsArticulation() const { return Highlight_IsAttachOf(&TNvx4SimpleBuffer::Attach_IsArticulation); }
+    bool Highlight_IsAttachArc() const { return Highlight_IsAttachOf(&TNvx4SimpleBuffer::Attach_IsAttachArc); }
+    bool Highlight_IsAttachBrace() const { return Highlight_IsAttachOf(&TNvx4SimpleBuffer::Attach_IsAttachBrace); }
+    bool Highlight_IsAttachBranch() const { return Highlight_IsAttachOf(&TNvx4SimpleBuffer::Attach_IsAttachBranch); }
+    bool Highlight_IsAttachDynamic() const { return Highlight_IsAttachOf(&TNvx4SimpleBuffer::Attach_IsAttachDynamic); }
+    bool Highlight_IsAttachFangZi() const { return Highlight_IsAttachOf(&TNvx4SimpleBuffer::Attach_IsAttachFangZi); }
+    bool Highlight_IsAttachExtend() const { return Highlight_IsAttachOf(&TNvx4SimpleBuffer::Attach_IsAttachExtend); }
+    bool Highlight_IsAttachOften() const { return Highlight_IsAttachOf(&TNvx4SimpleBuffer::Attach_IsAttachOften); }
+    bool Highlight_IsAttachText() const { return Highlight_IsAttachOf(&TNvx4SimpleBuffer::Attach_IsAttachText); }
+    bool Highlight_IsFangZi() const { return Highlight_IsAttachOf(&TNvx4SimpleBuffer::Attach_IsFangZi); }
+    bool Highlight_IsLyric() const { return Highlight_IsAttachOf(&TNvx4SimpleBuffer::Attach_IsLyric); }
+    bool Highlight_IsMemo() const { return Highlight_IsPage() && PageBuffer_IsMemo(Highlight_GetPageSymbolIndex()); }
+    bool Highlight_IsTitleBlock() const
+    {
+        return Highlight_IsPage() && PageBuffer_IsTitleBlock(Highlight_GetPageSymbolIndex());
+    }
+
+    // ---- Highlight: stepping and checking (Highlight.cpp) ----
+    // The neighbouring basic symbol of a highlighted one, left or right only.
+    bool CanMoveHighlight_BasicSymbol(TNvx4MoveDirection MoveDirection, TrecNvx4Highlight& NewHighlight) const;
+    // Cycles through one basic symbol and what hangs on it; without a
+    // highlight, the last non-empty one.
+    bool CanToggleHighlight_BasicAndAttach(bool bBackward, TrecNvx4Highlight& NewHighlight) const;
+    // Cycles through the page symbols of one page.
+    bool CanToggleHighlight_PageSymbol(TrecNvx4Highlight& NewHighlight) const;
+    static TrecNvx4Highlight LastNonEmtpyHighlight_Get();
+    // Remembers a basic or attach highlight; others change nothing.
+    static void LastNonEmtpyHighlight_Update(const TrecNvx4Highlight& AHighlight);
+    // Standard mode before a redraw: true (and with bCorrect the highlight
+    // cleared) unless in-symbol editing is on; see the .cpp for the rest.
+    bool CheckCaretAndHighlight(bool bCorrect);
+
+    // ---- In-symbol editing (Highlight.cpp) ----
     bool WithinSymbolEdit_GetEnable() const { return InternalStatus.WithinSymbolEditStatusInfo.bEnable; }
+    bool WithinSymbolEdit_IsBranch() const { return InternalStatus.WithinSymbolEditStatusInfo.IsBranch(); }
+    // Editing is on and still matches the highlight.
+    bool WithinSymbolEdit_IsValid() const;
+    // The highlighted symbol while the editing is valid; else null.
+    const TNvx4Symbol* WithinSymbolEdit_GetSymbol() const;
+    // Back to the defaults, the symbol's editing flag and the highlight
+    // indexes cleared; true.
+    bool WithinSymbolEdit_Disable();
+    // Sets the editing flag of the highlighted symbol.
+    void WithinSymbolEdit_UpdataSymbolStatus(bool Value);
+    // Stores the branch cursor unchecked; true.
+    bool WithinSymbolEdit_MovePos(int32_t ANewEditPos);
+    // Branch cursor moves, clamped to -1 .. positions - 1; false (nothing
+    // changed) unless a valid branch edit is on.
+    bool WithinSymbolEdit_MovePos_Home();
+    bool WithinSymbolEdit_MovePos_End();
+    bool WithinSymbolEdit_MovePos_Next();
+    bool WithinSymbolEdit_MovePos_Prev();
+    // The branch cursor in device pixels of the score view; empty unless a
+    // valid branch edit is on.
+    QRect WithinSymbolEdit_GetCursorRect_View() const;
+    // The cursor after a step among ACount edit positions, kept in -1 .. ACount - 1.
+    static int32_t WithinSymbolEdit_NextPos(int32_t APos, int32_t ACount);
+    static int32_t WithinSymbolEdit_PrevPos(int32_t APos, int32_t ACount);
 
     // =======================================================================
     // Data
@@ -1242,8 +1465,22 @@ private:
     // ---- Checks.cpp ----
     void RulesCheck(bool bOnline);
 
+    // ---- Caret.cpp ----
+    // An up or down move from symbol AIndex onto line ATargetLine.
+    bool CanMoveCaret_Vert(int32_t AIndex, int32_t ATargetLine, TrecNvx4CaretPos_Index& NewCaretPos) const;
+
+    // ---- Highlight.cpp ----
+    // Clears the highlight, then sets AHighlight when it names a symbol.
+    void Highlight_SetToChecked(const TrecNvx4Highlight& AHighlight, bool bNamesASymbol);
+    // The highlight is an attached symbol for which AIsKind holds.
+    bool Highlight_IsAttachOf(bool (TNvx4SimpleBuffer::*AIsKind)(int32_t) const) const;
+    // The edit positions of the highlighted branch; 0 without one.
+    int32_t WithinSymbolEdit_GetBranchEditPosCount() const;
+    // A branch cursor move by AStep: changes nothing unless a valid branch
+    // edit with positions is on.
+    bool WithinSymbolEdit_StepPos(int32_t (*AStep)(int32_t, int32_t), bool bNeedPositions);
+
     // ---- Queries.cpp ----
-    void WithinSymbolEdit_UpdataSymbolStatus(bool bEnable);
     // The meter, key and tempo a basic symbol writes itself: a meter
     // symbol's meter (a text's parts join with the text symbol); all
     // invalid for the other kinds.

@@ -1,15 +1,27 @@
 #include "Nvx4.Component.ABCSynRichEdit.h"
 
+#include "ModelTestSupport.h"
 #include "MyUtils.MD5.h"
 #include "Nvx4.ABC.DocumentFile.h"
+#include "Nvx4.ABC.RichEdit.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <stdexcept>
 #include <sys/resource.h>
 
 namespace {
@@ -27,10 +39,23 @@ void WriteAll(const QString& APath, const QByteArray& ABytes)
     f.write(ABytes);
 }
 
-// A control whose text a test can set directly.
+// A control whose text a test can set directly, and whose model build
+// throws once it is built while bFailBuild is set.
 class TTestRichEdit : public TQkABCSynRichEdit {
 public:
+    using TQkABCSynRichEdit::TQkABCSynRichEdit;
+    using TQkABCSynRichEdit::AtTime_LastModified;
     using TQkABCSynRichEdit::SetLinesText;
+    bool bFailBuild = false;
+
+protected:
+    std::unique_ptr<TNvx4SimpleBuffer> CreateSimpleBufferFromABCBuffer(TNvx4ABCBuffer& AABCBuffer) override
+    {
+        auto model = TQkABCSynRichEdit::CreateSimpleBufferFromABCBuffer(AABCBuffer);
+        if (bFailBuild)
+            throw std::runtime_error("layout failed");
+        return model;
+    }
 };
 
 QString Header() { return NvxABCFileHeaderLine(); }
@@ -225,7 +250,8 @@ TEST(ABCSynRichEditTest, DigestIsOfTheTextOfTheLastCompile)
     EXPECT_EQ(edit.GetMD5(), QStringLiteral("D41D8CD98F00B204E9800998ECF8427E"));  // nothing compiled yet
     const QString text = Header() + QStringLiteral("\r.Voice\r1 2 3 |");
     edit.SetLinesText(text);
-    edit.CreateABCBufferFromRichEditText();
+    TCompileGlobalsScope globals;
+    ASSERT_TRUE(edit.Compile());
     EXPECT_EQ(edit.GetABCText(), text);
     EXPECT_EQ(edit.GetTextLength(), text.size());
     EXPECT_EQ(edit.GetMD5(), MD5_StringToHex(text));
@@ -236,7 +262,7 @@ TEST(ABCSynRichEditTest, DigestIsOfTheTextOfTheLastCompile)
     const QString digest = edit.GetMD5();
     edit.ReplaceText(Item(text.size(), 0, " 4"));
     EXPECT_EQ(edit.GetMD5(), digest);
-    edit.CreateABCBufferFromRichEditText();
+    ASSERT_TRUE(edit.Compile());
     EXPECT_NE(edit.GetMD5(), digest);
     EXPECT_EQ(edit.GetMD5().size(), 32);
 }
@@ -284,6 +310,296 @@ TEST(ABCSynRichEditTest, LinesAreCommentedOutAndBack)
     EXPECT_FALSE(edit.InsertDoubleSlashToLineStart(4));
     EXPECT_FALSE(edit.RemoveDoubleSlashAtLineStart(TQkRange::Create(2, 3)));
     EXPECT_EQ(edit.GetLinesText(), QStringLiteral(".Voice\r1 2 3\r//4 5 6\r7"));
+}
+
+// ---------------------------------------------------------------------------
+// Compiling
+
+// A compiled control over a three-line voice with an editing state set on
+// its model: a selection, a highlight, a clipboard and in-symbol editing.
+class ABCSynRichEditCompileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FEdit.SetLinesText(VoiceDoc("1 2 3 $ 4 5 $ 6"));
+        ASSERT_TRUE(FEdit.Compile());
+        TrecNvx4SimpleBufferInternalStatus& status = FEdit.GetSimpleBuffer()->InternalStatus;
+        status.Selection.Initialize(TrecNvx4CaretPos_Index::Create(1, true), TrecNvx4CaretPos_Index::Create(5, true));
+        status.Highlight.InitializeToBasic(2);
+        status.ClipBoardData_ExtendMode.Initialize(QStringLiteral("Text = \"x\""));
+        status.WithinSymbolEditStatusInfo.bEnable = true;
+        status.WithinSymbolEditStatusInfo.BufferIndex_NoteWithRighline = 4;
+    }
+
+    // The state of the current model in a comparable form.
+    QString StatusText() const
+    {
+        const TrecNvx4SimpleBufferInternalStatus& s = FEdit.GetSimpleBuffer()->InternalStatus;
+        return QStringLiteral("%1%2-%3%4 h%5,%6,%7 clip[%8] edit%9,%10")
+            .arg(s.Selection.CaretPos_Start.BasicIndex)
+            .arg(s.Selection.CaretPos_Start.bRight ? 'R' : 'L')
+            .arg(s.Selection.CaretPos_End.BasicIndex)
+            .arg(s.Selection.CaretPos_End.bRight ? 'R' : 'L')
+            .arg(s.Highlight.BasicIndex)
+            .arg(s.Highlight.AttachIndex)
+            .arg(s.Highlight.PageSymbolIndex)
+            .arg(s.ClipBoardData_ExtendMode.ABCText)
+            .arg(s.WithinSymbolEditStatusInfo.bEnable)
+            .arg(s.WithinSymbolEditStatusInfo.BufferIndex_NoteWithRighline);
+    }
+
+    TCompileGlobalsScope FGlobals;
+    TTestRichEdit FEdit;
+};
+
+TEST_F(ABCSynRichEditCompileTest, TheFirstCompileStartsFromAClearedState)
+{
+    TTestRichEdit fresh;
+    EXPECT_EQ(fresh.GetSimpleBuffer(), nullptr);
+    fresh.SetLinesText(VoiceDoc("1 2 3"));
+    ASSERT_TRUE(fresh.Compile());
+    ASSERT_NE(fresh.GetSimpleBuffer(), nullptr);
+    const TrecNvx4SimpleBufferInternalStatus& status = fresh.GetSimpleBuffer()->InternalStatus;
+    EXPECT_TRUE(status.IsEmpty_SelectionAndHighlight());
+    EXPECT_EQ(status.Selection.GetCaretEditPos(), 0);
+    EXPECT_TRUE(status.ClipBoardData_StandardMode.IsEmpty());
+    EXPECT_TRUE(status.ClipBoardData_ExtendMode.IsEmpty());
+    EXPECT_FALSE(status.WithinSymbolEditStatusInfo.bEnable);
+    EXPECT_EQ(&fresh.GetSimpleBuffer()->GetABCBuffer(), fresh.GetABCBuffer());
+}
+
+TEST_F(ABCSynRichEditCompileTest, ARecompileCarriesTheEditingState)
+{
+    const QString before = StatusText();
+    EXPECT_EQ(before, QStringLiteral("1R-5R h2,-1,-1 clip[Text = \"x\"] edit1,4"));
+    const TNvx4SimpleBuffer* old = FEdit.GetSimpleBuffer();
+    FEdit.ReplaceText(TrecNvx4ABCTextReplaceItem{TQkRange::Create(FEdit.GetLinesText().size(), 0), QStringLiteral(" 7")});
+    ASSERT_TRUE(FEdit.Compile());
+    EXPECT_NE(FEdit.GetSimpleBuffer(), old);
+    EXPECT_EQ(StatusText(), before);
+    EXPECT_EQ(FEdit.GetSimpleBuffer()->Basic_GetCount(), 9);
+    EXPECT_TRUE(FEdit.GetLastCompileError().isEmpty());
+}
+
+TEST_F(ABCSynRichEditCompileTest, AFailedBuildKeepsTheLastGoodModel)
+{
+    GetDocOptions().Param_Paper.Width = 210;
+    ASSERT_TRUE(FEdit.Compile());
+    const TNvx4SimpleBuffer* good = FEdit.GetSimpleBuffer();
+    const QString goodText = FEdit.GetABCText();
+    const QString status = StatusText();
+    // The edit also changes the paper, which the failed build applied.
+    const QString edited = ScoreDoc({".Options", "Paper = 220, 300", ".Voice", "1 2 3 $ 4 5 $ 6 7"});
+    FEdit.SetLinesText(edited);
+    FEdit.MyUpdateModifiedStatus(true);
+    FEdit.bFailBuild = true;
+    EXPECT_FALSE(FEdit.Compile());
+    EXPECT_EQ(FEdit.GetLastCompileError(), QStringLiteral("layout failed"));
+    EXPECT_EQ(FEdit.GetSimpleBuffer(), good);
+    EXPECT_EQ(&good->GetABCBuffer(), FEdit.GetABCBuffer());
+    EXPECT_EQ(FEdit.GetABCText(), goodText);
+    EXPECT_EQ(FEdit.GetSimpleBuffer()->Basic_GetCount(), 8);
+    EXPECT_EQ(FEdit.GetSimpleBuffer()->Basic_GetSymbolType(7), sbstNote);
+    EXPECT_EQ(DVGroupItems_GetCurrent().get(), &good->GetDVGroupItems());
+    EXPECT_EQ(GetDocOptions().Param_Paper.Width, 210);
+    EXPECT_EQ(StatusText(), status);
+    EXPECT_EQ(FEdit.GetLinesText(), edited);
+    EXPECT_TRUE(FEdit.GetModified());
+
+    // The next compile takes the edit.
+    FEdit.bFailBuild = false;
+    ASSERT_TRUE(FEdit.Compile());
+    EXPECT_EQ(FEdit.GetABCText(), edited);
+    EXPECT_EQ(FEdit.GetSimpleBuffer()->Basic_GetCount(), 9);
+    EXPECT_EQ(GetDocOptions().Param_Paper.Width, 220);
+    EXPECT_EQ(StatusText(), status);
+}
+
+TEST_F(ABCSynRichEditCompileTest, AFailedFirstCompileLeavesNoModel)
+{
+    TTestRichEdit fresh;
+    fresh.SetLinesText(VoiceDoc("1 2 3"));
+    fresh.bFailBuild = true;
+    fresh.SetCompiled(true);
+    EXPECT_EQ(fresh.GetSimpleBuffer(), nullptr);
+    EXPECT_EQ(fresh.GetABCBuffer(), nullptr);
+    EXPECT_TRUE(fresh.GetABCText().isEmpty());
+    fresh.bFailBuild = false;
+    fresh.SetCompiled(true);
+    ASSERT_NE(fresh.GetSimpleBuffer(), nullptr);
+    EXPECT_TRUE(fresh.GetCompiled());
+}
+
+TEST(ABCSynRichEditTest, RunsOfBlankLinesAreCutToTwo)
+{
+    struct TCase {
+        const char* Name;
+        const char* Text;
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {"four in the middle", ".Voice\r\r\r\r\r1 2", ".Voice\r\r\r1 2"},
+        {"four at the end", ".Voice\r1 2\r\r\r\r", ".Voice\r1 2\r\r"},
+        {"blanks count as blank", ".Voice\r \r\t\r  \r1", ".Voice\r\t\r  \r1"},
+        {"two stay", "a\r\r\rb", "a\r\r\rb"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTestRichEdit edit;
+        edit.SetLinesText(QString::fromUtf8(c.Text));
+        edit.RemoveContinueBlankLines();
+        EXPECT_EQ(edit.GetLinesText(), QString::fromUtf8(c.Expected));
+        EXPECT_EQ(edit.GetModified(), qstrcmp(c.Text, c.Expected) != 0);
+    }
+}
+
+TEST(ABCSynRichEditTest, OnlyAModifiedDocumentGetsTooLongUnsaved)
+{
+    TTestRichEdit edit;
+    const auto ticksAgo = [](uint32_t ASeconds) { return static_cast<uint32_t>(GetTickCount32()) - ASeconds * 1000; };
+    edit.MyUpdateModifiedStatus(true);
+    edit.AtTime_LastModified = ticksAgo(290);
+    EXPECT_FALSE(edit.TimeTooLong_SinceLastModified());
+    edit.AtTime_LastModified = ticksAgo(302);
+    EXPECT_TRUE(edit.TimeTooLong_SinceLastModified());
+    // Saved: however long it then stays open, it is not too long.
+    edit.MyUpdateModifiedStatus(false);
+    EXPECT_EQ(edit.AtTime_LastModified, 0u);
+    EXPECT_FALSE(edit.TimeTooLong_SinceLastModified());
+}
+
+// ---------------------------------------------------------------------------
+// The text view
+
+// A control with a view over a document with a Chinese title and a voice
+// long enough to scroll, recording what it reports.
+class ABCSynRichEditViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QStringList voice;
+        for (int i = 0; i < 40; ++i)
+            voice.append(QStringLiteral("1 2 3 4 | 5 6 7 1 $"));
+        FText = ScoreDoc({".Title", "Title = 茉莉花", ".Voice"}) + u'\r' + voice.join(u'\r');
+        FEdit = std::make_unique<TTestRichEdit>([this](TQkABCSynRichEdit&, const TrecNvx4ABCSynRichEditEventInfo& AInfo) {
+            FEvents.push_back(AInfo);
+        });
+        FEdit->SetLinesText(FText);
+        FView = FEdit->CreateView(&FParent);
+        FParent.resize(300, 200);
+        FView->resize(300, 200);
+        FParent.show();
+    }
+
+    int32_t Count(TNvx4ABCSynRichEditEventType AType) const
+    {
+        return static_cast<int32_t>(std::count_if(FEvents.begin(), FEvents.end(), [AType](const auto& e) { return e.aType == AType; }));
+    }
+
+    TCompileGlobalsScope FGlobals;
+    QWidget FParent;
+    QString FText;
+    std::vector<TrecNvx4ABCSynRichEditEventInfo> FEvents;
+    // Freed before the parent that owns the view.
+    std::unique_ptr<TTestRichEdit> FEdit;
+    QPlainTextEdit* FView = nullptr;
+};
+
+TEST_F(ABCSynRichEditViewTest, ViewPositionsAreTextOffsets)
+{
+    ASSERT_NE(FView, nullptr);
+    EXPECT_EQ(FView->document()->blockCount(), FEdit->GetLineCount());
+    EXPECT_EQ(ABC_RichEdit_GetText(*FView), FText);
+    const int32_t at = static_cast<int32_t>(FText.indexOf(QStringLiteral("莉花")));
+    FEdit->SetSelection(TQkRange::Create(at, 2));
+    EXPECT_EQ(FView->textCursor().selectedText(), QStringLiteral("莉花"));
+    EXPECT_EQ(FEdit->GetSelection(), TQkRange::Create(at, 2));
+    // A position on a later line counts every line break as one unit.
+    const int32_t note = static_cast<int32_t>(FText.indexOf(QStringLiteral("5 6 7")));
+    FEdit->SetSelection(TQkRange::Create(note, 0));
+    EXPECT_EQ(FView->textCursor().position(), note);
+    EXPECT_EQ(FView->textCursor().block().text().left(1), QStringLiteral("1"));
+    FEdit->SetSelection(TQkRange::Invalid());  // collapses to the start
+    EXPECT_EQ(FEdit->GetSelection(), TQkRange::Create(0, 0));
+}
+
+TEST_F(ABCSynRichEditViewTest, CompiledTextIsColouredAndReadOnly)
+{
+    FEdit->SetCompiled(true);
+    EXPECT_TRUE(FView->isReadOnly());
+    EXPECT_EQ(Count(asreetSyntaxHighlightFinished), 1);
+    EXPECT_EQ(Count(asreetSimpleBufferRequestHMIDocOptions), 1);  // the model asked during its build
+    ASSERT_EQ(FEdit->GetSyntaxStyles().size(), static_cast<size_t>(FText.size()));
+    // The drawn formats of the first voice line: its first note in blue bold.
+    const int32_t note = static_cast<int32_t>(FText.indexOf(QStringLiteral("1 2 3 4")));
+    const QTextBlock block = FView->document()->findBlock(note);
+    bool bBlueBoldNote = false;
+    for (const QTextLayout::FormatRange& range : block.layout()->formats())
+        if (range.start == note - block.position() && range.format.foreground().color() == QColor(0, 0, 0xFF))
+            bBlueBoldNote = range.format.fontWeight() == QFont::Bold;
+    EXPECT_TRUE(bBlueBoldNote);
+
+    FEdit->SetCompiled(false);
+    EXPECT_FALSE(FView->isReadOnly());
+    EXPECT_TRUE(FEdit->GetSyntaxStyles().empty());
+    EXPECT_TRUE(block.layout()->formats().isEmpty());
+}
+
+TEST_F(ABCSynRichEditViewTest, SelectionAndScrollSurviveARecompile)
+{
+    FEdit->SetCompiled(true);
+    const int32_t at = static_cast<int32_t>(FText.lastIndexOf(QStringLiteral("5 6 7")));
+    FEdit->SetSelection(TQkRange::Create(at, 5));
+    ASSERT_GT(FView->verticalScrollBar()->maximum(), 10);
+    FView->verticalScrollBar()->setValue(10);
+    FEdit->ReplaceText(TrecNvx4ABCTextReplaceItem{TQkRange::Create(FText.size(), 0), QStringLiteral(" 2")});
+    FEdit->SetCompiled(true);
+    EXPECT_EQ(FEdit->GetSelection(), TQkRange::Create(at, 5));
+    EXPECT_EQ(FView->verticalScrollBar()->value(), 10);
+    EXPECT_EQ(FEdit->GetABCText(), FText + QStringLiteral(" 2"));
+    EXPECT_EQ(ABC_RichEdit_GetText(*FView), FEdit->GetABCText());
+}
+
+TEST_F(ABCSynRichEditViewTest, TypedTextCompilesAtTheNextRedraw)
+{
+    FEdit->SetCompiled(false);
+    const int32_t basicCount = FEdit->GetSimpleBuffer()->Basic_GetCount();
+    QTextCursor cursor(FView->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral(" 3\n4"));
+    EXPECT_EQ(FEdit->GetLinesText(), FText + QStringLiteral(" 3\r4"));
+    EXPECT_TRUE(FEdit->GetModified());
+    EXPECT_EQ(FEdit->GetABCText(), FText);  // the model still shows the last compile
+
+    // A build that fails leaves the typed text uncoloured and the old model in place.
+    const TNvx4SimpleBuffer* good = FEdit->GetSimpleBuffer();
+    FEdit->bFailBuild = true;
+    FEdit->SetCompiled(true);
+    EXPECT_EQ(FEdit->GetSimpleBuffer(), good);
+    EXPECT_TRUE(FEdit->GetSyntaxStyles().empty());
+    EXPECT_EQ(ABC_RichEdit_GetText(*FView), FText + QStringLiteral(" 3\r4"));
+
+    FEdit->bFailBuild = false;
+    FEdit->SetCompiled(true);
+    EXPECT_EQ(FEdit->GetSimpleBuffer()->Basic_GetCount(), basicCount + 2);
+}
+
+TEST_F(ABCSynRichEditViewTest, KeysAndCaretMovesAreReported)
+{
+    FEdit->SetCompiled(true);  // read-only: the key types nothing
+    FEvents.clear();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
+    QCoreApplication::sendEvent(FView, &press);
+    ASSERT_EQ(Count(asreetKeyDown), 1);
+    const auto key = std::find_if(FEvents.begin(), FEvents.end(), [](const auto& e) { return e.aType == asreetKeyDown; });
+    EXPECT_EQ(key->KeyDown_Key, 0x41);
+    EXPECT_EQ(key->KeyDown_Shift, ssShift);
+
+    FEvents.clear();
+    const int32_t at = static_cast<int32_t>(FText.indexOf(QStringLiteral("莉")));
+    FEdit->SetSelection(TQkRange::Create(at, 0));
+    ASSERT_EQ(Count(asreetSelectionChanged), 1);
+    EXPECT_EQ(FEvents.back().SelectionChanged_CaretPos, QPoint(9, 2));  // « Title = 茉莉花» is line 2
 }
 
 } // namespace

@@ -132,3 +132,57 @@ inline void SetLinesAtReturns(TNvx4SimpleBuffer& AModel)
         start = i + 1;
     }
 }
+
+// The globals a compile reads, at their defaults, and a measuring target,
+// for the time of a test that compiles documents itself.
+struct TCompileGlobalsScope {
+    TDrawingGlobalsScope Globals;
+    TNvx4DestGraphicsScope Target{TGPGraphics::CreateForMeasuring(), true};
+};
+
+// The caret's preferred column and the last non-empty highlight, which
+// outlive every model: unset and basic 0 for the test, put back afterwards.
+class TEditingGlobalsScope {
+public:
+    TEditingGlobalsScope() : FPreferredPosX(CaretPreferredPosX()), FLastHighlight(LastNonEmptyHighlight())
+    {
+        CaretPreferredPosX() = -1.0f;
+        LastNonEmptyHighlight() = TrecNvx4LastNonEmptyHighlight();
+    }
+    ~TEditingGlobalsScope()
+    {
+        CaretPreferredPosX() = FPreferredPosX;
+        LastNonEmptyHighlight() = FLastHighlight;
+    }
+    TEditingGlobalsScope(const TEditingGlobalsScope&) = delete;
+    TEditingGlobalsScope& operator=(const TEditingGlobalsScope&) = delete;
+
+private:
+    float FPreferredPosX;
+    TrecNvx4LastNonEmptyHighlight FLastHighlight;
+};
+
+// Lays the voice out the way the caret and the highlight read a layout: a
+// line ends at each return (the rest forms a last line), all lines on page
+// 0, each symbol 10 mm right of the one before it on its line, lines 20 mm
+// apart. So the tests of the editing state do not hang on the spacing and
+// the line breaking.
+inline void LayOutAtReturns(TNvx4SimpleBuffer& AModel)
+{
+    AModel.LineInfoArray.clear();
+    int32_t start = 0;
+    for (int32_t i = 0; i < AModel.Basic_GetCount(); ++i) {
+        if (!AModel.Basic_IsReturn(i) && i < AModel.Basic_GetLast())
+            continue;
+        const int32_t line = AModel.Line_GetCount();
+        TrecNvx4LineInfoItem item;
+        item.BasicIndexRange = TQkRange::Create2(start, i);
+        item.bWithReturn = AModel.Basic_IsReturn(i);
+        item.MeasureIndexRange = AModel.GetMeasureRangeFromBasicIndexRange(item.BasicIndexRange);
+        AModel.LineInfoArray.push_back(item);
+        for (int32_t k = start; k <= i; ++k)
+            AModel.Basic_GetSymbol(k)->SetPos(TGPPointF(20.0f + 10.0f * (k - start), 40.0f + 20.0f * line));
+        start = i + 1;
+    }
+    AModel.PageRangeArray.assign(1, TQkRange::Create(0, AModel.Line_GetCount()));
+}

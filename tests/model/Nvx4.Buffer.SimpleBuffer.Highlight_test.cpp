@@ -1,0 +1,266 @@
+#include "ModelTestSupport.h"
+#include "Nvx4.Symbol.AttachBranch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TrecNvx4Highlight Basic(int32_t AIndex) { return TrecNvx4Highlight::CreateBasic(AIndex); }
+TrecNvx4Highlight Attach(int32_t AIndex) { return TrecNvx4Highlight::CreateAttach(AIndex); }
+
+std::string Name(const TrecNvx4Highlight& AHighlight)
+{
+    if (AHighlight.IsBasic())
+        return "basic " + std::to_string(AHighlight.BasicIndex);
+    if (AHighlight.IsAttach())
+        return "attach " + std::to_string(AHighlight.AttachIndex);
+    if (AHighlight.IsPage())
+        return "page " + std::to_string(AHighlight.PageSymbolIndex);
+    return "none";
+}
+
+// The voice « 1 2 3 $ 4»: note 1 (basic 1) carries attach texts 0 and 1,
+// note 4 (basic 4) the attached branch « 1 2 3», attach 2.
+class HighlightTest : public ::testing::Test {
+protected:
+    HighlightTest() : FScore(VoiceDoc("1 2 3 $ 4")), FModel(FScore.Model)
+    {
+        FModel.Attach_AddItem(BoxEntry<sbstAttachText>(1, -1, {0, 0, 1, 1}, {}));
+        FModel.Attach_AddItem(BoxEntry<sbstAttachText>(1, -1, {0, 0, 1, 1}, {}));
+        TrecNvx4AttachBufferItem branch;
+        branch.Symbol = std::make_unique<TNvx4SymbolAttachBranch>(QStringLiteral("1 2 3"), QString());
+        branch.SourceIndex = 4;
+        FModel.Attach_AddItem(std::move(branch));
+        LayOutAtReturns(FModel);
+    }
+
+    // The symbols with the highlighted flag, in buffer order.
+    std::string Flagged() const
+    {
+        std::string names;
+        for (int32_t i = 0; i < FModel.Basic_GetCount(); ++i)
+            if (FModel.Basic_GetSymbol(i)->GetHighlighted())
+                names += "basic " + std::to_string(i) + ";";
+        for (int32_t i = 0; i < FModel.Attach_GetCount(); ++i)
+            if (FModel.Attach_GetSymbol(i)->GetHighlighted())
+                names += "attach " + std::to_string(i) + ";";
+        return names;
+    }
+
+    TEditingGlobalsScope FEditingGlobals;
+    TCompiledScore FScore;
+    TNvx4SimpleBuffer& FModel;
+};
+
+TEST_F(HighlightTest, ExactlyTheHighlightedSymbolIsFlagged)
+{
+    FModel.Highlight_Set(Basic(2));
+    EXPECT_EQ(Flagged(), "basic 2;");
+    EXPECT_TRUE(FModel.Highlight_IsNote());
+    EXPECT_EQ(FModel.Highlight_GetSymbolType(), sbstNote);
+    FModel.Highlight_Set(Attach(1));
+    EXPECT_EQ(Flagged(), "attach 1;");
+    EXPECT_TRUE(FModel.Highlight_IsAttach());
+    EXPECT_TRUE(FModel.Highlight_IsAttachText());
+    EXPECT_FALSE(FModel.Highlight_IsAttachBranch());
+    EXPECT_EQ(FModel.GetBasicIndexOfHighlight(), 1);
+    EXPECT_EQ(FModel.Highlight_GetBasicIndex(), -1);
+
+    FModel.Highlight_SetToBasic(40);  // names nothing: cleared
+    EXPECT_TRUE(FModel.Highlight_IsEmpty());
+    EXPECT_EQ(Flagged(), "");
+    EXPECT_EQ(FModel.Highlight_GetSymbol(), nullptr);
+    EXPECT_EQ(FModel.Highlight_GetSymbolType(), sbstNone);
+
+    FModel.Highlight_Set(Basic(40));  // stored unchecked; every query answers none
+    EXPECT_FALSE(FModel.Highlight_IsNote());
+    EXPECT_EQ(FModel.Highlight_GetSymbol(), nullptr);
+    EXPECT_EQ(Flagged(), "");
+}
+
+TEST_F(HighlightTest, TheLastNonEmptyHighlightOutlivesClearing)
+{
+    EXPECT_EQ(Name(TNvx4SimpleBuffer::LastNonEmtpyHighlight_Get()), "basic 0");
+    FModel.Highlight_Set(Attach(2));
+    FModel.Highlight_Clear();
+    EXPECT_TRUE(FModel.Highlight_IsEmpty());
+    EXPECT_EQ(Name(TNvx4SimpleBuffer::LastNonEmtpyHighlight_Get()), "attach 2");
+    // Page and empty highlights leave it.
+    FModel.Highlight_Set(TrecNvx4Highlight::CreatePage(0));
+    FModel.Highlight_Clear();
+    EXPECT_EQ(Name(TNvx4SimpleBuffer::LastNonEmtpyHighlight_Get()), "attach 2");
+}
+
+TEST_F(HighlightTest, TogglingCyclesThroughANoteAndWhatHangsOnIt)
+{
+    TrecNvx4Highlight next;
+    ASSERT_TRUE(FModel.CanToggleHighlight_BasicAndAttach(false, next));  // nothing yet: the start of a run
+    EXPECT_EQ(Name(next), "basic 0");
+    EXPECT_FALSE((FModel.Highlight_Set(next), FModel.CanToggleHighlight_BasicAndAttach(false, next)));  // nothing hangs on 0
+
+    const struct {
+        bool bBackward;
+        const char* Expected[3];
+    } runs[] = {{false, {"attach 0", "attach 1", "basic 1"}}, {true, {"attach 1", "attach 0", "basic 1"}}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.bBackward ? "backward" : "forward");
+        FModel.Highlight_Set(Basic(1));
+        for (const char* expected : run.Expected) {
+            ASSERT_TRUE(FModel.CanToggleHighlight_BasicAndAttach(run.bBackward, next));
+            EXPECT_EQ(Name(next), expected);
+            FModel.Highlight_Set(next);
+        }
+    }
+}
+
+TEST_F(HighlightTest, StepsToTheNeighboursLeftAndRightOnly)
+{
+    struct TCase {
+        int32_t From;
+        TNvx4MoveDirection Direction;
+        const char* Expected;  // nullptr: refused
+    };
+    const TCase cases[] = {{0, mdLeft, nullptr}, {0, mdRight, "basic 1"}, {4, mdRight, nullptr},
+                           {4, mdLeft, "basic 3"}, {2, mdUp, nullptr},    {2, mdDocEnd, nullptr}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.From) + " " + std::to_string(c.Direction));
+        FModel.Highlight_Set(Basic(c.From));
+        TrecNvx4Highlight next = Attach(9);
+        EXPECT_EQ(FModel.CanMoveHighlight_BasicSymbol(c.Direction, next), c.Expected != nullptr);
+        EXPECT_EQ(Name(next), c.Expected ? c.Expected : "attach 9");
+    }
+    FModel.Highlight_Set(Attach(0));
+    TrecNvx4Highlight next;
+    EXPECT_FALSE(FModel.CanMoveHighlight_BasicSymbol(mdRight, next));
+}
+
+TEST_F(HighlightTest, StandardModeDropsAHighlightUnlessEditingInside)
+{
+    FModel.Highlight_Set(Basic(2));
+    EXPECT_TRUE(FModel.CheckCaretAndHighlight(false));
+    EXPECT_FALSE(FModel.Highlight_IsEmpty());
+    EXPECT_TRUE(FModel.CheckCaretAndHighlight(true));
+    EXPECT_TRUE(FModel.Highlight_IsEmpty());
+    EXPECT_EQ(Flagged(), "");
+
+    FModel.Highlight_Set(Attach(2));
+    FModel.InternalStatus.WithinSymbolEditStatusInfo.bEnable = true;
+    FModel.InternalStatus.WithinSymbolEditStatusInfo.BufferIndex_Branch = 2;
+    EXPECT_FALSE(FModel.CheckCaretAndHighlight(true));
+    EXPECT_EQ(Name(FModel.Highlight_Get()), "attach 2");
+
+    // Nothing highlighted: true only when the view shows no caret.
+    FModel.InternalStatus.WithinSymbolEditStatusInfo.SetToDefault();
+    FModel.Highlight_Clear();
+    EXPECT_FALSE(FModel.CheckCaretAndHighlight(true));  // no view
+    TNvx4SimpleBufferServices services;
+    services.ScoreView_CaretIsOff = [] { return true; };
+    const TNvx4SimpleBufferServices previous = SimpleBuffer_SetServices(services);
+    EXPECT_TRUE(FModel.CheckCaretAndHighlight(true));
+    SimpleBuffer_SetServices(previous);
+}
+
+TEST(WithinSymbolEditTest, CursorStepsStayInsideTheEditPositions)
+{
+    struct TCase {
+        const char* Name;
+        int32_t (*Step)(int32_t, int32_t);
+        int32_t From;
+        int32_t Expected;
+    };
+    const TCase cases[] = {
+        {"next from before the first", TNvx4SimpleBuffer::WithinSymbolEdit_NextPos, -1, 0},
+        {"next from further before", TNvx4SimpleBuffer::WithinSymbolEdit_NextPos, -5, 0},
+        {"next", TNvx4SimpleBuffer::WithinSymbolEdit_NextPos, 1, 2},
+        {"next at the end stays", TNvx4SimpleBuffer::WithinSymbolEdit_NextPos, 3, 3},
+        {"prev", TNvx4SimpleBuffer::WithinSymbolEdit_PrevPos, 2, 1},
+        {"prev at -1 stays", TNvx4SimpleBuffer::WithinSymbolEdit_PrevPos, -1, -1},
+        {"prev beyond the end", TNvx4SimpleBuffer::WithinSymbolEdit_PrevPos, 9, 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(c.Step(c.From, 4), c.Expected);
+    }
+}
+
+TEST_F(HighlightTest, InSymbolEditingHoldsOnlyWhileItMatchesTheHighlight)
+{
+    TrecNvx4WithinSymbolEditStatusInfo& info = FModel.InternalStatus.WithinSymbolEditStatusInfo;
+    info.bEnable = true;
+    info.BufferIndex_Branch = 2;
+    FModel.Highlight_Set(Basic(1));  // another symbol
+    EXPECT_FALSE(FModel.WithinSymbolEdit_IsValid());
+    EXPECT_EQ(FModel.WithinSymbolEdit_GetSymbol(), nullptr);
+    EXPECT_FALSE(FModel.WithinSymbolEdit_MovePos_Home());
+
+    FModel.Highlight_Set(Attach(2));
+    EXPECT_TRUE(FModel.WithinSymbolEdit_IsValid());
+    EXPECT_EQ(FModel.WithinSymbolEdit_GetSymbol(), FModel.Attach_GetSymbol(2));
+    FModel.WithinSymbolEdit_UpdataSymbolStatus(true);
+    EXPECT_TRUE(FModel.Attach_GetSymbol(2)->bWithinSymbolEditStatus);
+    // The cursor moves over the branch's three positions and stays inside them.
+    const struct {
+        bool (TNvx4SimpleBuffer::*Move)();
+        int32_t Expected;
+    } moves[] = {{&TNvx4SimpleBuffer::WithinSymbolEdit_MovePos_Home, -1},
+                 {&TNvx4SimpleBuffer::WithinSymbolEdit_MovePos_Prev, -1},
+                 {&TNvx4SimpleBuffer::WithinSymbolEdit_MovePos_Next, 0},
+                 {&TNvx4SimpleBuffer::WithinSymbolEdit_MovePos_End, 2},
+                 {&TNvx4SimpleBuffer::WithinSymbolEdit_MovePos_Next, 2},
+                 {&TNvx4SimpleBuffer::WithinSymbolEdit_MovePos_Prev, 1}};
+    for (const auto& move : moves) {
+        EXPECT_TRUE((FModel.*move.Move)());
+        EXPECT_EQ(info.WithinSymbolPos_Branch, move.Expected);
+    }
+
+    // A note state needs the note to have right lines.
+    info.BufferIndex_Branch = -1;
+    info.BufferIndex_NoteWithRighline = 1;
+    FModel.Highlight_Set(Basic(1));
+    EXPECT_FALSE(FModel.WithinSymbolEdit_IsValid());
+
+    FModel.Highlight_Set(Attach(2));
+    EXPECT_TRUE(FModel.WithinSymbolEdit_Disable());
+    EXPECT_FALSE(info.bEnable);
+    EXPECT_TRUE(FModel.Highlight_IsEmpty());
+    EXPECT_FALSE(FModel.Attach_GetSymbol(2)->bWithinSymbolEditStatus);
+}
+
+TEST_F(HighlightTest, TheBranchCursorIsDrawnThroughTheViewGeometry)
+{
+    TrecNvx4WithinSymbolEditStatusInfo& info = FModel.InternalStatus.WithinSymbolEditStatusInfo;
+    info.bEnable = true;
+    info.BufferIndex_Branch = 2;
+    info.WithinSymbolPos_Branch = -1;
+    FModel.Highlight_Set(Attach(2));
+    EXPECT_TRUE(FModel.WithinSymbolEdit_GetCursorRect_View().isNull());  // no view
+
+    // A view that shows page mm at 10 pixels each.
+    TNvx4SimpleBufferServices services;
+    services.PageRectToDeviceRect = [](const TrecNvx4RectAtPage& ARect) {
+        const TGPRectF& r = ARect.Rect;
+        return QRect(qRound(r.X * 10), qRound(r.Y * 10), qRound(r.Width * 10), qRound(r.Height * 10));
+    };
+    const TNvx4SimpleBufferServices previous = SimpleBuffer_SetServices(services);
+    const TrecNvx4RectAtPage bounds = FModel.Attach_GetSymbolBounds_RectAtPage(2);
+    const QRect cursor = FModel.WithinSymbolEdit_GetCursorRect_View();
+    SimpleBuffer_SetServices(previous);
+    ASSERT_TRUE(bounds.IsValid());
+    EXPECT_EQ(cursor.width(), 1);
+    EXPECT_EQ(cursor.left(), qRound(bounds.Rect.X * 10) - 2);
+    EXPECT_EQ(cursor.top(), qRound(bounds.Rect.Y * 10) - 5);
+    EXPECT_EQ(cursor.bottom(), qRound(bounds.Rect.Y * 10) + qRound(bounds.Rect.Height * 10) - 1 + 5);
+
+    // After a position: 2 pixels right of that position's right edge.
+    info.WithinSymbolPos_Branch = 0;
+    SimpleBuffer_SetServices(services);
+    const QRect after = FModel.WithinSymbolEdit_GetCursorRect_View();
+    SimpleBuffer_SetServices(previous);
+    const float x = Symbol_As<TNvx4SymbolAttachBranch>(FModel.Attach_GetSymbol(2))->GetCursorX_FromEditPos(0);
+    EXPECT_GT(x, bounds.Rect.X);
+    EXPECT_EQ(after.left(), qRound(x * 10) + 2);
+}
+
+} // namespace
