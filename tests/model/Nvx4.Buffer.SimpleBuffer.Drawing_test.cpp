@@ -297,3 +297,40 @@ TEST(SimpleBufferDrawingTest, DrawingThatThrowsWhilePrintingLeavesEverythingAsBe
 }
 
 } // namespace
+
+namespace {
+
+TEST(SimpleBufferPageSymbolPositionTest, ANewPageSymbolIsCentredOnItsDeviceBox)
+{
+    TCompiledScore score(VoiceDoc("1 2 3"));
+    TNvx4SimpleBuffer& model = score.Model;
+    // Without a view: nowhere for a box, the paper's centre for the score's centre.
+    EXPECT_FALSE(model.GetNewPagePos_ForPageSymbol({10, 10, 50, 30}).IsValid());
+    const TrecNvx4PagePos fallback = model.PageMode_GetPagePosOfScoreCenter();
+    EXPECT_EQ(fallback.PageIndex, 0);
+    EXPECT_EQ(fallback.PosAtPage, GetDocOptions().Param_Paper.GetPaperCenterPt());
+
+    TQkScorePanelGeometry view(96, 96);
+    view.SetClientSize(QSize(1000, 800));
+    view.SetPageCount(model.GetPagesCount());
+    view.GetCalcInfo();
+    model.ScorePanel = &view;
+    const float pxPerMm = 96 / 25.4f;
+    const TGPRectF page = view.GetPageRect(0);
+    const TPoint at = view.ViewPosToDevicePos({page.X + 50, page.Y + 80});
+    const TrecNvx4PagePos pos = model.GetNewPagePos_ForPageSymbol({at.X - 40, at.Y - 20, at.X + 40, at.Y + 20});
+    EXPECT_EQ(pos.PageIndex, 0);
+    EXPECT_NEAR(pos.PosAtPage.X, 50 - 40 / pxPerMm, 0.3f);
+    EXPECT_NEAR(pos.PosAtPage.Y, 80 - 20 / pxPerMm, 0.3f);
+    // A box whose centre lies beside the pages keeps its top-left corner's page position.
+    const TrecNvx4PagePos beside = model.GetNewPagePos_ForPageSymbol({0, 0, 4, 4});
+    EXPECT_EQ(beside.PageIndex, view.DevicePosToPagePos({0, 0}).PageIndex);
+    // The score's centre on the page under it.
+    model.ScoreArea = view.GetWorldRect_PaintBox();
+    const TrecNvx4PagePos centre = model.PageMode_GetPagePosOfScoreCenter();
+    EXPECT_EQ(centre.PageIndex, 0);
+    EXPECT_NEAR(centre.PosAtPage.X, model.ScoreArea.X + model.ScoreArea.Width / 2 - page.X, 1e-3f);
+    model.ScorePanel = nullptr;
+}
+
+} // namespace
