@@ -121,6 +121,39 @@ private:
     bool FCaretWasShown = false;
 };
 
+// What a dialog's preview swaps, put back on every path: the drawing target,
+// the display aids and the state of the preview's graphics.
+class TPreviewSwapScope {
+public:
+    TPreviewSwapScope(const IGPGraphics& g, const TrecNvx4References_AuxInfo& AAuxInfo)
+        : FGraphics(g), FState(g->Save()), FSavedAuxInfo(GetReferences().AuxInfo), FTarget(g)
+    {
+        GetReferences().AuxInfo = AAuxInfo;
+    }
+    ~TPreviewSwapScope()
+    {
+        GetReferences().AuxInfo = FSavedAuxInfo;
+        FGraphics->Restore(FState);
+    }
+    TPreviewSwapScope(const TPreviewSwapScope&) = delete;
+    TPreviewSwapScope& operator=(const TPreviewSwapScope&) = delete;
+
+private:
+    IGPGraphics FGraphics;
+    uint32_t FState;
+    TrecNvx4References_AuxInfo FSavedAuxInfo;
+    TNvx4DestGraphicsScope FTarget;
+};
+
+// Draws a symbol of the preview in one colour, unhighlighted.
+void DrawInColor(const IGPGraphics& g, TNvx4Symbol& ASymbol, TGPColor AColor)
+{
+    ASymbol.SetColor(AColor);
+    ASymbol.SetHighlighted(false);
+    ASymbol.Update(false);
+    ASymbol.Draw(g, 1, 1);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -468,6 +501,47 @@ void TNvx4SimpleBuffer::_Draw_SongBarlineNumber_FromMeasureIndex(int32_t AMeasur
         return;
     const float scale = 3 * GetNormalDigitSize().Height * (bSmallStyle ? 0.7f : 1.0f) / bounds.Height;
     FillText(g, text, at, rpMiddleMiddle, color, scale);
+}
+
+// ---------------------------------------------------------------------------
+// Preview of the attachment dialogs
+
+void TNvx4SimpleBuffer::ForPreview_DrawBackgroundAndSymbol(
+    const IGPGraphics& g, const TGPPointF& Translate, float Scale, TNvx4Symbol* AttachSymbolToEdit, int32_t AttachTo,
+    int32_t AttachIndex, TGPColor Color_HidedSymbol, TGPColor Color_BackGround, TGPColor Color_AttachSymbol,
+    TGPColor Color_AttachToSymbol, const TrecNvx4References_AuxInfo& AuxInfo, bool bDrawAttachLine)
+{
+    const int32_t page = GetPageIndexFromBasicIndex(AttachTo);
+    const TQkRange lines = Page_GetLineIndexRange(page);
+    if (!g || !Basic_CheckIndex(AttachTo) || !lines.IsValid() || lines.Length <= 0)
+        return;
+    TPreviewSwapScope swapped(g, AuxInfo);
+    g->ScaleTransform(Scale, Scale);
+    g->TranslateTransform(Translate.X, Translate.Y);
+    for (int32_t line = lines.StartIndex; line <= lines.GetEndIndex(); ++line) {
+        const TQkRange range = Line_GetBasicIndexRange(line);
+        for (int32_t i = range.StartIndex; range.IsValid() && i <= range.GetEndIndex(); ++i) {
+            TNvx4Symbol* symbol = Basic_GetSymbol(i);
+            if (!symbol)
+                continue;
+            DrawInColor(g, *symbol,
+                        i == AttachTo ? Color_AttachToSymbol
+                                      : (symbol->GetHided() ? Color_HidedSymbol : Color_BackGround));
+        }
+        // The note underline connections join with the underline pass.
+        for (int32_t i = range.StartIndex; range.IsValid() && i <= range.GetEndIndex(); ++i)
+            for (int32_t k : GetAttachIndexArray(i)) {
+                TNvx4Symbol* symbol = Attach_GetSymbol(k);
+                if (symbol && k != AttachIndex)
+                    DrawInColor(g, *symbol, symbol->GetHided() ? Color_HidedSymbol : Color_BackGround);
+            }
+    }
+    if (!AttachSymbolToEdit)
+        return;
+    DrawInColor(g, *AttachSymbolToEdit, Color_AttachSymbol);
+    if (bDrawAttachLine)
+        TQkGDIPlusDrawing::DrawDashedLine(g, AttachSymbolToEdit->GetPos(), Basic_GetSymbol(AttachTo)->GetPos(),
+                                          GPColor_SetAlpha(ColorRed, 96));
 }
 
 // ---------------------------------------------------------------------------

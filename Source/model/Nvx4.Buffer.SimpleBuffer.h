@@ -771,6 +771,17 @@ public:
     void DrawPageBreakMarker() const;
     void DrawPlayingNoteIndicator() const;
     void DrawWithinSymbolEditStatusIndicator() const;
+    // The page of AttachTo for a dialog's preview, scaled and moved on g:
+    // AttachTo's symbol, hidden symbols and the rest in their colours,
+    // AttachIndex left out, AttachSymbolToEdit on top with a dashed line to
+    // AttachTo when asked. The drawing target, display aids and g's state
+    // are put back on every path; the symbols keep their colours until the
+    // next build.
+    void ForPreview_DrawBackgroundAndSymbol(const IGPGraphics& g, const TGPPointF& Translate, float Scale,
+                                            TNvx4Symbol* AttachSymbolToEdit, int32_t AttachTo, int32_t AttachIndex,
+                                            TGPColor Color_HidedSymbol, TGPColor Color_BackGround,
+                                            TGPColor Color_AttachSymbol, TGPColor Color_AttachToSymbol,
+                                            const TrecNvx4References_AuxInfo& AuxInfo, bool bDrawAttachLine);
     // The view point of a page position by PageRectArray_View; (-1, -1) off the pages.
     TGPPointF PagePosToViewPos_Drawing(const TrecNvx4PagePos& APagePos) const;
 

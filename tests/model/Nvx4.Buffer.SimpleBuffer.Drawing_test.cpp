@@ -334,3 +334,44 @@ TEST(SimpleBufferPageSymbolPositionTest, ANewPageSymbolIsCentredOnItsDeviceBox)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SimpleBufferPreviewTest, ThePreviewColoursTheAnchorAndPutsBackWhatItSwaps)
+{
+    TCompiledScore score(VoiceDoc("1 2 3"));
+    TNvx4SimpleBuffer& model = score.Model;
+    GetReferences().AuxInfo.SetVisibleToAll();
+    TrecNvx4References_AuxInfo previewAux;
+    previewAux.SetVisibleToNone();
+    const IGPGraphics target = DestGraphics_Get();
+
+    QImage image = PaperCanvas();
+    {
+        IGPGraphics g = MakeMillimetreGraphics(image, Dpi);
+        model.ForPreview_DrawBackgroundAndSymbol(g, {0, 0}, 1, nullptr, 1, -1, 0xFF808080u, Green, 0xFF0000FFu,
+                                                 0xFFFF0000u, previewAux, false);
+        EXPECT_TRUE(g->GetTransform()->IsIdentity());
+    }
+    const auto at = [&](int32_t AIndex) {
+        TGPRectF b = model.Basic_GetSymbol(AIndex)->GetBoundsWithPos();
+        b.Inflate(0.5f, 0.5f);
+        return b;
+    };
+    EXPECT_GT(CountPixels(image, at(1), IsReddish), 0);
+    EXPECT_EQ(CountPixels(image, at(0), IsReddish), 0);
+    EXPECT_GT(CountPixels(image, at(0), [](QRgb p) { return qGreen(p) > 150 && qRed(p) < 100; }), 0);
+    EXPECT_TRUE(GetReferences().AuxInfo.LineNumber_bDraw);
+    EXPECT_EQ(DestGraphics_Get(), target);
+
+    // Drawing that throws leaves the same state behind.
+    model.BasicBuffer[0] = std::make_unique<TThrowingSymbol>();
+    IGPGraphics g = MakeMillimetreGraphics(image, Dpi);
+    EXPECT_THROW(model.ForPreview_DrawBackgroundAndSymbol(g, {3, 4}, 2, nullptr, 1, -1, 0, 0, 0, 0, previewAux, true),
+                 std::runtime_error);
+    EXPECT_TRUE(g->GetTransform()->IsIdentity());
+    EXPECT_TRUE(GetReferences().AuxInfo.LineNumber_bDraw);
+    EXPECT_EQ(DestGraphics_Get(), target);
+}
+
+} // namespace
