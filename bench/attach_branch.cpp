@@ -1,7 +1,7 @@
 // area: symbols
 // Building an attached branch from its texts, as every update of a branch
 // symbol does: reading, symbols, arcs, note values, measures, lyrics,
-// layout; then taking its paths.
+// layout; then taking its paths. Also the play items of a built branch.
 #include "BenchMain.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.MusicFont.h"
@@ -27,13 +27,33 @@ void GenerateBranch(int AChars, QString& AVoice, QString& ALyrics)
         ALyrics += QString::fromUtf8("{啊_} ");
 }
 
+// Default options and note styles, a music font and a measuring target for
+// the time of one benchmark; the font is freed at the end.
+class TBranchGlobals {
+public:
+    TBranchGlobals()
+    {
+        GetDocOptions().SetToDefault();
+        RebuildPureNoteStyles();
+        GMusicFont() = std::make_unique<TNvx4MusicFont>();
+        MusicFont_SetDefaultFontInfos();
+        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
+    }
+    ~TBranchGlobals()
+    {
+        FTarget.reset();
+        GMusicFont().reset();
+    }
+    TBranchGlobals(const TBranchGlobals&) = delete;
+    TBranchGlobals& operator=(const TBranchGlobals&) = delete;
+
+private:
+    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
+};
+
 void BM_BuildBranch(benchmark::State& state)
 {
-    GetDocOptions().SetToDefault();
-    RebuildPureNoteStyles();
-    GMusicFont() = std::make_unique<TNvx4MusicFont>();
-    MusicFont_SetDefaultFontInfos();
-    TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
+    TBranchGlobals globals;
     QString voice;
     QString lyrics;
     GenerateBranch(static_cast<int>(state.range(0)), voice, lyrics);
@@ -45,9 +65,24 @@ void BM_BuildBranch(benchmark::State& state)
         benchmark::DoNotOptimize(data.GetPathes(bounds, false).size());
         symbols = data.Basic_GetCount();
     }
-    GMusicFont().reset();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * symbols);
     state.counters["symbols"] = symbols;
+}
+
+// The play items of a branch full of ties: the walk over the tie chains
+// stays linear in the branch's size.
+void BM_BranchPlayInfo(benchmark::State& state)
+{
+    TBranchGlobals globals;
+    QString voice;
+    while (voice.size() < state.range(0) - 10)
+        voice += QStringLiteral("(3_ 3_) ");
+    TrecNvx4AttachBranchData data;
+    data.BuildFromABCText(voice, QString());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(data.GetPlayInfo().size());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * data.Basic_GetCount());
+    state.counters["symbols"] = data.Basic_GetCount();
 }
 
 } // namespace
@@ -56,5 +91,6 @@ void BM_BuildBranch(benchmark::State& state)
 // and the whole of the 5000 characters a branch keeps) show whether the
 // build stays linear.
 BENCHMARK(BM_BuildBranch)->Arg(1250)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BranchPlayInfo)->Arg(1250)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) { return RunBenchmarksWithGui(argc, argv); }

@@ -1,6 +1,7 @@
 #include "Nvx4.Basic.EditRecords.h"
 
 #include "MyUtils.Math.h"
+#include "Nvx4.Basic.DocOptions.h"
 #include "MyUtils.Windows.h"
 
 #include <algorithm>
@@ -178,4 +179,39 @@ void PointFArray_AdjustToGrid(TGPPointFArray& APoints, float AStep)
         return; // no grid to snap to
     for (TGPPointF& p : APoints)
         p = {NearestGridEps(0.01f, AStep, p.X), NearestGridEps(0.01f, AStep, p.Y)};
+}
+
+// ---------------------------------------------------------------------------
+// In-place spacing actions
+
+float InlineChangeAction_AWCoef_GetDelta(TNvx4InlineChangeAction_AWCoef AAction, float X)
+{
+    constexpr float GridEps = 0.01f;
+    const float step = GetAWGridStep();
+    if (step <= 0) // no grid before a digit size is known
+        return 0;
+    float delta = 0;
+    switch (AAction) {
+    case nicaAWCoef_SetToNextGrid:
+        delta = NextGridEps(GridEps, step, X) - X;
+        break;
+    case nicaAWCoef_SetToPrevGrid:
+        delta = PrevGridEps(GridEps, step, X) - X;
+        break;
+    case nicaAWCoef_Increase_Small:
+        delta = step / 5;
+        break;
+    case nicaAWCoef_Increase_Large:
+        delta = step;
+        break;
+    case nicaAWCoef_Decrease_Small:
+        delta = -step / 5;
+        break;
+    case nicaAWCoef_Decrease_Large:
+        delta = -step;
+        break;
+    default:
+        return 0;
+    }
+    return ValueToDigitWidthCoef(delta);
 }

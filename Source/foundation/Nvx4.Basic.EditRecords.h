@@ -181,3 +181,28 @@ struct TrecDoReMiOperationInfo {
 
     void SetToDefault() { *this = TrecDoReMiOperationInfo(); }
 };
+
+// ---------------------------------------------------------------------------
+// In-place spacing actions
+// ---------------------------------------------------------------------------
+
+// The in-place changes of a symbol's advance-width coefficient.
+enum TNvx4InlineChangeAction_AWCoef : uint8_t {
+    nicaAWCoef_None,
+    nicaAWCoef_Unlock,
+    nicaAWCoef_SetToValue,
+    nicaAWCoef_SetToNextGrid,
+    nicaAWCoef_SetToPrevGrid,
+    nicaAWCoef_Increase_Small,
+    nicaAWCoef_Increase_Large,
+    nicaAWCoef_Decrease_Small,
+    nicaAWCoef_Decrease_Large,
+    nicaAWCoef_Zoom,
+    nicaAWCoef_Delta
+};
+
+// The change of an advance-width coefficient, in normal digit widths, that
+// the action asks for at X (mm): the distance to the next or previous line
+// of the spacing grid, one grid step or a fifth of one up or down; 0 for any
+// other action.
+float InlineChangeAction_AWCoef_GetDelta(TNvx4InlineChangeAction_AWCoef AAction, float X);

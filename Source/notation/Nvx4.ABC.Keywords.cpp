@@ -71,6 +71,17 @@ const QStringList& ABC_TempoForms()
     return list;
 }
 
+const QStringList& ABC_AttachBranchPlayModeKeywords()
+{
+    static const QStringList list{
+        "PlayModeAuto",   "PlayModeNo",     "PlayModeAsAccomp", "PlayModeAsPart",  "PlayModeAsDiff",
+        "PlayModeAsCh1",  "PlayModeAsCh2",  "PlayModeAsCh3",    "PlayModeAsCh4",   "PlayModeAsCh5",
+        "PlayModeAsCh6",  "PlayModeAsCh7",  "PlayModeAsCh8",    "PlayModeAsCh9",   "PlayModeAsDrum",
+        "PlayModeAsCh11", "PlayModeAsCh12", "PlayModeAsCh13",   "PlayModeAsCh14",  "PlayModeAsCh15",
+        "PlayModeAsCh16"};
+    return list;
+}
+
 QString ABC_FangZiKeyword(TNvx4AttachFangZiType AType, TNvx4LineSymbolContinueStyle AStyle)
 {
     const int index = AType == afztFangZi ? static_cast<int>(AStyle) : 2 + static_cast<int>(AType);

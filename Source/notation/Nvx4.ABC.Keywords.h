@@ -30,6 +30,9 @@ const QStringList& ABC_OftenKeywords();
 const QStringList& ABC_NoteSubStyleKeywords();
 // "J=", "J_=", "J.=", "J2=", "J2.=", indexed by TNvx4TempoIsType.
 const QStringList& ABC_TempoForms();
+// "PlayModeAuto", ..., "PlayModeAsDrum" (in the place of channel 10), ...,
+// "PlayModeAsCh16", indexed by TNvxAttachBranchPlayMode.
+const QStringList& ABC_AttachBranchPlayModeKeywords();
 
 // The keyword of one volta bracket kind; the continue style counts only for afztFangZi.
 QString ABC_FangZiKeyword(TNvx4AttachFangZiType AType, TNvx4LineSymbolContinueStyle AStyle);

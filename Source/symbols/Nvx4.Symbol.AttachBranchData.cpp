@@ -93,8 +93,6 @@ private:
 
 } // namespace
 
-int32_t TrecNvx4AttachBranchAutoAlignInfo::GetUsableCount() const { return std::clamp(SymbolCount, 0, MaxSymbolCount); }
-
 TrecNvx4AttachBranchData::TrecNvx4AttachBranchData() { InitMeter.SetToDefault(); }
 TrecNvx4AttachBranchData::TrecNvx4AttachBranchData(TrecNvx4AttachBranchData&&) noexcept = default;
 TrecNvx4AttachBranchData& TrecNvx4AttachBranchData::operator=(TrecNvx4AttachBranchData&&) noexcept = default;

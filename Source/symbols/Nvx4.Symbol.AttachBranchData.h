@@ -21,10 +21,18 @@
 // right-line count positions (the note, then one per right line) and every
 // other symbol one; -1 is home, before the first symbol.
 //
-// The build is split over three files: this unit's .cpp (reading, arcs,
+// Edits inside a branch are planned, not performed: each planner checks one
+// request against the compiled branch and answers the replacements of the
+// branch's voice text that perform it, positions counted from the text's
+// first character (the model shifts them to the branch's place in the
+// document). A planner changes nothing; it refuses by answering false with
+// empty outs.
+//
+// The unit is split over four files: this unit's .cpp (reading, arcs,
 // note values, measures, articulations, lyrics, hiding),
-// .Queries.cpp (queries, edit positions, locations, text ranges) and
-// .Layout.cpp (spacing, positions, drawn arcs and paths).
+// .Queries.cpp (queries, edit positions, locations, text ranges),
+// .Layout.cpp (spacing, positions, drawn arcs and paths) and .Planners.cpp
+// (the edit planners and the play items).
 
 #include "MyUtils.GDIPlus.Types.h"
 #include "MyUtils.Range.h"
@@ -32,10 +40,13 @@
 #include "Nvx4.ABC.ComplexPlay.h"
 #include "Nvx4.ABC.ControlOptions.h"
 #include "Nvx4.ABC.SectionLyrics.h"
+#include "Nvx4.ABC.SymbolAttachBranchRecord.h"
 #include "Nvx4.ABC.SymbolCommon.h"
 #include "Nvx4.ABC.SymbolRecords.h"
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Basic.EditRecords.h"
+#include "Nvx4.Basic.Pitches.h"
 #include "Nvx4.Basic.Types.h"
 #include "Nvx4.Symbol.Common.h"
 
@@ -45,52 +56,6 @@
 #include <cstdint>
 #include <vector>
 
-// How playback treats a branch; abpmPlayAsDrum stands in the place of
-// channel 10.
-enum TNvxAttachBranchPlayMode : uint8_t {
-    abpmAuto,
-    abpmNoPlay,
-    abpmPlayAsAccomp,
-    abpmPlayAsPart,
-    abpmPlayAsMelodyDiff,
-    abpmPlayAsCh1,
-    abpmPlayAsCh2,
-    abpmPlayAsCh3,
-    abpmPlayAsCh4,
-    abpmPlayAsCh5,
-    abpmPlayAsCh6,
-    abpmPlayAsCh7,
-    abpmPlayAsCh8,
-    abpmPlayAsCh9,
-    abpmPlayAsDrum,
-    abpmPlayAsCh11,
-    abpmPlayAsCh12,
-    abpmPlayAsCh13,
-    abpmPlayAsCh14,
-    abpmPlayAsCh15,
-    abpmPlayAsCh16
-};
-constexpr int AttachBranchPlayModeCount = abpmPlayAsCh16 + 1;
-
-// The longest voice or lyric text a branch keeps (UTF-16 units).
-constexpr int32_t AttachBranch_MaxTextLength = 5000;
-
-// Per-symbol spacing that aligns a branch with the main voice: entry i
-// belongs to basic symbol i of the branch.
-struct TrecNvx4AttachBranchAutoAlignInfo {
-    static constexpr int32_t MaxSymbolCount = 300;
-
-    int32_t SymbolCount = 0;
-    std::array<TrecNvx4SymbolControlOptions_AWCoef, MaxSymbolCount> Symbols{};
-
-    bool IsEmpty() const { return SymbolCount == 0; }
-    // No entries, every one automatic.
-    void SetToDefault() { *this = TrecNvx4AttachBranchAutoAlignInfo(); }
-    // The entries that may be read: SymbolCount held within 0..300.
-    int32_t GetUsableCount() const;
-    bool operator==(const TrecNvx4AttachBranchAutoAlignInfo&) const = default;
-};
-
 // An edit position resolved: the basic symbol and the right line of it
 // (0 for the symbol itself, k for its right line k - 1).
 struct TrecNvx4AttachBranchSymbolPos {
@@ -99,6 +64,21 @@ struct TrecNvx4AttachBranchSymbolPos {
 
     bool operator==(const TrecNvx4AttachBranchSymbolPos&) const = default;
 };
+
+// One note of a branch for playback.
+struct TrecNvx5AttachBranchPlayInfoItem {
+    // Start in quarters from the branch's first note.
+    float AtTime = 0;
+    // Length in quarters, the notes tied to it included.
+    float Duration = 0;
+    bool bRest = false;
+    // A drum note, or a branch played as drum.
+    bool bDrum = false;
+    // One MIDI note, several for a chord.
+    TNvx4MidiNoteArray MidiNotes;
+    TNvxAttachBranchPlayMode PlayMode = abpmAuto;
+};
+using TNvx5AttachBranchPlayInfoItems = std::vector<TrecNvx5AttachBranchPlayInfoItem>;
 
 struct TrecNvx4AttachBranchData {
     // ---- copied from the branch record before a build ----
@@ -332,6 +312,161 @@ struct TrecNvx4AttachBranchData {
     // An insertion of AText after the last symbol (at the end of the text
     // when there is none).
     TrecNvx4ABCTextReplaceItem SectionVoice_AppendSymbol(const QString& AText) const;
+
+    // ===== Planners (.Planners.cpp) =====
+    // Arguments are basic indexes, basic-index ranges, insert positions (0
+    // before the first symbol, i before symbol i, past the last symbol an
+    // append) or edit positions (the _FromEditPos variants). Texts come from
+    // the writers of the notation; a note's parts are addressed by their
+    // tokens, an absent one written where it would stand. A planner whose
+    // edit would change nothing refuses.
+
+    // ---- symbols ----
+    // The text of one symbol: setAdd inserts SymbolText before the symbol
+    // at ABasicIndex (appends past the last one; true without an item in an
+    // empty branch), setChange replaces the symbol's whole text, setRemove
+    // removes it. A negative index is refused.
+    bool _CanEditSymbol(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, const QString& SymbolText,
+                        TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanInsertSymbol_PureNote(int32_t InsertPos, const TrecNvx4MusicPureNote& APPureNote,
+                                  TrecNvx4ABCTextReplaceItem& AItem) const;
+    // The same, with the edit position the caret takes after inserting the
+    // note at AEditPos: the note's last position, its right lines counted.
+    bool CanInsertSymbol_PureNote(int32_t AEditPos, const TrecNvx4MusicPureNote& APPureNote, int32_t& NewEditPos,
+                                  TrecNvx4ABCTextReplaceItem& AItem) const;
+    // The edit position of a note inserted at AEditPos, on its last right line.
+    int32_t GetEditPosAfterInsertNote(int32_t AEditPos, const TrecNvx4MusicPureNote& APPureNote) const;
+    bool CanInsertSymbol_Barline(int32_t InsertPos, TrecNvx4ABCTextReplaceItem& AItem) const;
+    // An end marker with bRight, else a start marker.
+    bool CanInsertSymbol_AccompMarker(int32_t InsertPos, bool bRight, TrecNvx4ABCTextReplaceItem& AItem) const;
+    // Toggles the barline before InsertPos (bToggled), else inserts one.
+    bool CanInsertOrToggleBarline(int32_t InsertPos, bool& bToggled, TrecNvx4ABCTextReplaceItem& AItem) const;
+    // The next barline style: normal, repeat start, repeat end, final,
+    // double, dashed, repeat both, normal again (invisible to normal).
+    bool CanToggleBarlineStyle(int32_t ABarline, TrecNvx4ABCTextReplaceItem& AItem) const;
+    // Puts accompaniment markers (hidden ones on request) at the branch's
+    // two ends, replaces those there, or removes them; refused when neither
+    // side changes.
+    bool CanSetupAccompMarkerOfTwoSides(bool bWithLeft, bool bLeftIsHide, bool bWithRight, bool bRightIsHide,
+                                        TNvx4ABCTextReplaceItems& AItems) const;
+    // Deletes the symbol and the other marks of the arcs starting or ending
+    // at it; refused for a branch of fewer than 2 symbols.
+    bool CanDeleteBasicSymbol(int32_t ABasicIndex, TNvx4ABCTextReplaceItems& AItems) const;
+    // Delete removes the symbol after the cursor (the first at home) and
+    // keeps the cursor; Backspace removes the cursor's symbol and puts the
+    // cursor on the last position before it.
+    bool CanDeleteBasicSymbol_FromEditPos(int32_t EditPos, bool bForBackspace, int32_t& NewEditPos,
+                                          TNvx4ABCTextReplaceItems& AItems) const;
+
+    // ---- notes ----
+    bool CanChangeNote_SetDuration(int32_t ANote, TNvx4Duration NewDuration, TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanChangeNote_ToggleRightDot(int32_t ANote, TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanChangeNote_ToggleRightline(int32_t ANote, TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanChangeNote_ToggleUnderline(int32_t ANote, TrecNvx4ABCTextReplaceItem& AItem) const;
+    // Every note of the range gets the duration of Count underlines (a
+    // quarter for a count outside 1..4).
+    bool CanSetUnderline_Range(const TQkRange& ABasicIndexRange, int32_t Count, TNvx4ABCTextReplaceItems& AItems) const;
+    bool CanChangeNote_Pitch(int32_t ANote, const TrecNvx4Pitch& NewPitch, TrecNvx4ABCTextReplaceItem& AItem) const;
+    // The pitches in chord form.
+    bool CanChangeNote_Pitches(int32_t ANote, const TNvx4PitchArray& NewPitches,
+                               TrecNvx4ABCTextReplaceItem& AItem) const;
+    // The main pitch with the digit (up to DigitDrum), octave 0, its
+    // accidental kept, the default drum pitch.
+    bool CanChangeNote_Digit(int32_t ABasicIndex, TNvx4Digit NewDigit, TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanChangeNoteToDrum(int32_t ANote, const QString& DrumChar, bool bUseCoreFont,
+                             TrecNvx4ABCTextReplaceItem& AItem) const;
+    // The notes of the range take the items of DrumString in order: "/" and
+    // " " keep the note, "0" makes a rest, an empty item or #0 the default
+    // drum pitch, any other item that drum pitch.
+    bool CanConvertNoteToDrum_Range(const TQkRange& ABasicIndexRange, const QString& DrumString,
+                                    TNvx4ABCTextReplaceItems& AItems) const;
+    // None, sharp, flat, natural, none: single pitches that are no drum.
+    bool CanChangeNote_ToggleAccidental_FromEditPos(int32_t EditPos, TrecNvx4ABCTextReplaceItem& AItem) const;
+    // The note and its grace notes an octave down (bDecrease) or up.
+    bool CanChangeNote_Octave_FromEditPos(int32_t EditPos, bool bDecrease, TrecNvx4ABCTextReplaceItem& AItem) const;
+    // Removes APitch from the chord when there, else adds it (at most 8).
+    bool CanChangeNote_AddOrRemoveChordPitch_FromEditPos(int32_t EditPos, const TrecNvx4Pitch& APitch,
+                                                         TrecNvx4ABCTextReplaceItem& AItem) const;
+    // Removes the last grace pitch when it sounds as APitch, else appends
+    // APitch (at most 8).
+    bool CanChangeNote_AddOrRemoveGracePitch_FromEditPos(int32_t EditPos, const TrecNvx4Pitch& APitch,
+                                                         TrecNvx4ABCTextReplaceItem& AItem) const;
+    // The one articulation steps BoYin, ZhongYin, DunYin, BaoChiYin,
+    // YanYin, ChanYin, none (DunYin2 and BoYin2 to none); none gives BoYin.
+    bool CanChangeNote_ToggleArticulation(int32_t ABasicIndex, TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanTranspose(int32_t ANote, int32_t Offset, bool bSemitone, TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanTranspose_Range(const TQkRange& ABasicIndexRange, int32_t Offset, bool bSemitone,
+                            TNvx4ABCTextReplaceItems& AItems) const;
+
+    // ---- arcs ----
+    // Where the marks of a new arc from one note to a later one go: the
+    // start mark outside the arcs starting there that end inside the new
+    // one, the end mark at the start of the end note's arc ends.
+    bool CanAddArc(int32_t ABasicIndex_ArcStart, int32_t ABasicIndex_ArcEnd, int32_t& ABCTextInsertPos_ArcStart,
+                   int32_t& ABCTextInsertPos_ArcEnd) const;
+    // A slur over the range, or with bWithTuplet a tuplet of its note count.
+    bool CanAddArc_Range(const TQkRange& ABasicIndexRange, bool bWithTuplet, TNvx4ABCTextReplaceItems& AItems) const;
+    // A slur from the note to the first later note it can reach.
+    bool CanAddArc_From(int32_t AFrom, TNvx4ABCTextReplaceItems& AItems) const;
+    bool CanAddArc_FromEditPos(int32_t EditPos, TNvx4ABCTextReplaceItems& AItems) const;
+    // A tuplet over the three symbols from the note.
+    bool CanAdd3TupletArc_From(int32_t AFrom, TNvx4ABCTextReplaceItems& AItems) const;
+    bool CanAdd3TupletArc_FromEditPos(int32_t EditPos, TNvx4ABCTextReplaceItems& AItems) const;
+    // A tuplet of 2..31 notes numbered TupletNumber clamped to 2..31 (the
+    // note count for a negative number), outside every arc of its ends.
+    bool CanAddTupletArc_Range(const TQkRange& ABasicIndexRange, int32_t TupletNumber,
+                               TNvx4ABCTextReplaceItems& AItems) const;
+    // The text of the two marks of the arc from ABasicIndex_ArcStart to ABasicIndex_ArcEnd.
+    bool CanDeleteArc(int32_t ABasicIndex_ArcStart, int32_t ABasicIndex_ArcEnd, TQkRange& ABCTextRange_ArcStart,
+                      TQkRange& ABCTextRange_ArcEnd) const;
+    // Removes the arc of exactly this range, else adds one.
+    bool CanToggleArc_Range(const TQkRange& ABasicIndexRange, bool bWithTuplet, TNvx4ABCTextReplaceItems& AItems) const;
+    // The one arc starting at the note ends at the next later note it can reach.
+    bool CanExtendArc_From(int32_t AFrom, TNvx4ABCTextReplaceItems& AItems) const;
+    bool CanExtendArc_FromEditPos(int32_t EditPos, TNvx4ABCTextReplaceItems& AItems) const;
+
+    // ---- control options and spacing ----
+    bool CanChangeControlOptions(int32_t ABasicIndex, const TrecNvx4SymbolControlOptions& NewValue,
+                                 TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanChangeHideLevel(int32_t ABasicIndex, TNvx4SymbolHideLevel AHideLevel,
+                            TrecNvx4ABCTextReplaceItem& AItem) const;
+    // shlNone becomes shlAll, anything else shlNone.
+    bool CanToggleHideLevel(int32_t ABasicIndex, TrecNvx4ABCTextReplaceItem& AItem) const;
+    // Every barline hidden when the first one shows, else every one shown.
+    bool CanToggleAllBarlineHideLevel(TNvx4ABCTextReplaceItems& AItems) const;
+    // The symbol's AW coefficient changed by the action from its current
+    // one; at least 0.01 for every action but nicaAWCoef_Unlock.
+    bool CanChangeAWCoef(int32_t ABasicIndex, TNvx4InlineChangeAction_AWCoef AAction, float NewValue,
+                         TrecNvx4ABCTextReplaceItem& AItem) const;
+    // The AW coefficient set to NewValue as it is.
+    bool CanChangeAWCoef(int32_t ABasicIndex, float NewValue, TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanChangeAWCoefAndRightlineSpacingCoef(int32_t ABasicIndex, float NewValue_AWCoef,
+                                                const TRightLineSpacingCoefArray& NewValue_RightlineSpacingCoef,
+                                                TrecNvx4ABCTextReplaceItem& AItem) const;
+    // Widens or narrows the gap before right line ARightlineIndex of a note
+    // (at least 1.0, what follows keeps its place), or the gap after its
+    // last line for an index at or past the count. NewSpacing is not read.
+    bool CanAdjustRightlineSpacingCoef(TNvx4InlineChangeAction_AWCoef AAction, int32_t ABasicIndex,
+                                       int32_t ARightlineIndex, float NewSpacing,
+                                       TrecNvx4ABCTextReplaceItem& AItem) const;
+    // The AW coefficient and the right-line spacing back to automatic.
+    bool CanUnlockAWCoef(int32_t ABasicIndex, bool bUnlockRightlineSpacing, TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanUnlockAWCoef_Range(const TQkRange& ABasicIndexRange, TNvx4ABCTextReplaceItems& AItems) const;
+    bool CanUnlockAWCoef_All(TNvx4ABCTextReplaceItems& AItems) const;
+    // Every symbol but the last zoomed (a lone note with right lines too).
+    bool CanZoomAWCoef_All(float ZoomFactor, TNvx4ABCTextReplaceItems& AItems) const;
+    // The branch made Delta_mm wider: every gap zoomed alike, by at least 0.3.
+    bool CanAdjustAWCoef_All(float Delta_mm, TNvx4ABCTextReplaceItems& AItems) const;
+    // The distance to the next symbol in the symbol's digit widths; for the
+    // last one its width when it is a note with right lines, else 0.
+    float Basic_GetAWCoef_2(int32_t ABasicIndex) const;
+    // Basic_GetAWCoef_2 summed over all symbols but the last (the one of a lone symbol).
+    float _GetAWCoefSum_All() const;
+
+    // ---- playback ----
+    // One item per note (rests included) in order, tied notes merged into
+    // the first; barlines and other symbols take no time.
+    TNvx5AttachBranchPlayInfoItems GetPlayInfo() const;
 
 private:
     // Building steps in order.

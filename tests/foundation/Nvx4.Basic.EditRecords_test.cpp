@@ -1,5 +1,7 @@
 #include "Nvx4.Basic.EditRecords.h"
 
+#include "Nvx4.Basic.DocOptions.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -141,6 +143,62 @@ TEST(PointFArrayTest, GridCentreMirrorAndReverse)
     PointFArray_Reverse(points);
     EXPECT_NEAR(points[1].X, -1.0f, Eps); // the first point, mirrored, now last
     EXPECT_NEAR(points[1].Y, -2.0f, Eps);
+}
+
+// ---------------------------------------------------------------------------
+// In-place spacing actions
+
+// The default options with the grid at a quarter digit width (0.6 mm of a
+// 2.4 mm digit), put back afterwards.
+class InlineChangeActionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FOptions = GetDocOptions();
+        GetDocOptions().SetToDefault();
+        FGridReader = DocOptions_SetAWGridCoefReader(nullptr);
+    }
+    void TearDown() override
+    {
+        DocOptions_SetAWGridCoefReader(FGridReader);
+        GetDocOptions() = FOptions;
+    }
+
+    TrecNvx4DocOptions FOptions;
+    TNvx4SingleOptionReader FGridReader = nullptr;
+};
+
+TEST_F(InlineChangeActionTest, DeltasAreGridStepsInDigitWidths)
+{
+    struct TCase {
+        const char* Name;
+        TNvx4InlineChangeAction_AWCoef Action;
+        float X;
+        float Delta;
+    } cases[] = {
+        {"small step up", nicaAWCoef_Increase_Small, 1.0f, 0.05f},
+        {"large step up", nicaAWCoef_Increase_Large, 1.0f, 0.25f},
+        {"small step down", nicaAWCoef_Decrease_Small, 1.0f, -0.05f},
+        {"large step down", nicaAWCoef_Decrease_Large, 1.0f, -0.25f},
+        {"to the next grid line", nicaAWCoef_SetToNextGrid, 1.0f, 0.2f / 2.4f},
+        {"to the previous grid line", nicaAWCoef_SetToPrevGrid, 1.0f, -0.4f / 2.4f},
+        // Closer to the next line than a tenth of a step: a whole step on.
+        {"next line from close by", nicaAWCoef_SetToNextGrid, 1.17f, 0.25f},
+        {"on a line: one step on", nicaAWCoef_SetToNextGrid, 1.2f, 0.25f},
+        {"no grid action", nicaAWCoef_Zoom, 1.0f, 0},
+        {"none", nicaAWCoef_None, 1.0f, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_NEAR(InlineChangeAction_AWCoef_GetDelta(c.Action, c.X), c.Delta, 1e-4f);
+    }
+}
+
+TEST_F(InlineChangeActionTest, NoDigitSizeGivesNoDelta)
+{
+    GetDocOptions().Param_MainDigit.Height = 0;
+    EXPECT_EQ(InlineChangeAction_AWCoef_GetDelta(nicaAWCoef_SetToNextGrid, 1.0f), 0);
+    EXPECT_EQ(InlineChangeAction_AWCoef_GetDelta(nicaAWCoef_Increase_Large, 1.0f), 0);
 }
 
 } // namespace
