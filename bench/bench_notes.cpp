@@ -1,6 +1,7 @@
 // area: symbols
 // Reading the notes of a voice into parse-info records, as every compile
-// does, and creating their symbols with their drawing elements from them.
+// does, and creating their symbols from them; then drawing them once, which
+// builds their drawing elements.
 #include "BenchMain.h"
 #include "BenchScores.h"
 #include "Nvx4.ABC.Buffer.h"
@@ -73,8 +74,9 @@ void BM_ReadNotesOnly(benchmark::State& state)
 }
 
 // A compile's first steps for the notes: the document scanned into records,
-// then every note's symbol created from its record and updated (its seven
-// drawing elements built on a measuring target, as the model does).
+// then every note's symbol created from its record and updated on a
+// measuring target, as the model does (its bounds; its drawing elements
+// wait until it is drawn).
 void BM_ScanNotesAndCreateSymbols(benchmark::State& state)
 {
     const int notes = static_cast<int>(state.range(0));
@@ -104,6 +106,37 @@ void BM_ScanNotesAndCreateSymbols(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * notes);
 }
 
+// The first drawing of created notes: each builds its seven drawing
+// elements on the way (the part of a symbol the compile leaves for later).
+void BM_BuildNoteElements(benchmark::State& state)
+{
+    const int notes = static_cast<int>(state.range(0));
+    const QString text = GenerateNotes(notes);
+    GetDocOptions().SetToDefault();
+    RebuildPureNoteStyles();
+    GMusicFont() = std::make_unique<TNvx4MusicFont>();
+    MusicFont_SetDefaultFontInfos();
+    TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
+    const TNvx4ABCBuffer buffer(text);
+    std::vector<PNvx4SymbolNote> symbols;
+    for (auto _ : state) {
+        state.PauseTiming();
+        symbols.clear();
+        for (const auto& record : buffer.Section_Voice.Buffer) {
+            if (record->Header.aType != pitNote)
+                continue;
+            symbols.push_back(ABC_CreateSymbol_Note(static_cast<const TrecNvx4ABCParseInfo_Note&>(*record)));
+            symbols.back()->Update(true);
+        }
+        state.ResumeTiming();
+        for (const PNvx4SymbolNote& symbol : symbols)
+            benchmark::DoNotOptimize(symbol->GetBlackBox());
+    }
+    symbols.clear();
+    GMusicFont().reset();
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * notes);
+}
+
 } // namespace
 
 // items_per_second is notes per second; the two sizes show whether the
@@ -111,5 +144,6 @@ void BM_ScanNotesAndCreateSymbols(benchmark::State& state)
 BENCHMARK(BM_ScanNotes)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadNotesOnly)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanNotesAndCreateSymbols)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildNoteElements)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return RunBenchmarksWithGui(argc, argv); }

@@ -2,7 +2,7 @@
 // A whole compile as every edit runs it: a score's text scanned into its
 // document buffer, then built and laid out into pages, the previous buffer
 // and model freed. The score is generated page by page (about 400 notes a
-// page, each with a syllable, a barline every measure, a mark on every
+// page, each with one of sixty syllables, a barline every measure, a mark on every
 // fourth note, a justified paragraph every thirty-two measures); its two sizes
 // show whether the compile stays linear. One compile of a size runs before
 // the timing (by hand: this library's warm-up time does not run one), so
@@ -47,9 +47,12 @@ QString GenerateScore(int ANoteCount, int& ANotes)
     }
     lines.append(line);
     lines.append(QStringLiteral(".Words"));
+    // Syllables repeat as in a song's text: sixty of them in turn.
+    const QString syllables = QStringLiteral("春眠不觉晓处闻啼鸟夜来风雨声花落知多少床前明月光疑是地上霜举头望"
+                                             "低思故乡白日依山尽黄河入海流欲穷千里目更一层楼红豆生南国发几枝");
     QString verse = QStringLiteral("W1@@1:");
     for (int i = 0; i < ANotes; ++i)
-        verse += QStringLiteral("啦 ");
+        verse += syllables[i % syllables.size()] + u' ';
     lines.append(verse);
     return lines.join(u'\r');
 }

@@ -7,7 +7,9 @@
 // "1 2 {DunYin}3 4". Prints the timing marks of the compile and the number
 // of symbols of each kind, and draws every laid-out page at 300 DPI
 // (page-1.png, page-2.png ...) through the model's page-drawing routine,
-// the one the score view and printing use. Symbols on no
+// the one the score view and printing use: the title block, the page's own
+// symbols (page title blocks, memos), its basic symbols and what hangs on
+// them. Symbols on no
 // page go to unplaced.png: the basic symbols side by side in text order,
 // each with its attached symbols at their offsets, then the page symbols.
 

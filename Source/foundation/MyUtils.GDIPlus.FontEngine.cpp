@@ -152,16 +152,23 @@ public:
         return face;
     }
 
+    // A line's advance depends on nothing but its text, and a score measures
+    // the same syllables and marks over and over (shaping one costs
+    // microseconds), so the face remembers the advances it has measured; the
+    // memory is bounded by starting afresh once it holds AdvanceCacheLimit
+    // lines.
     double Advance(QStringView ALine) const
     {
         if (ALine.isEmpty())
             return 0;
-        if (!FbMemory)
-            return FMetrics->horizontalAdvance(ALine.toString());
-        double x = 0;
-        for (const auto& g : Glyphs(ALine))
-            x += g.Advance;
-        return x;
+        const QString key = ALine.toString();
+        if (const auto it = FAdvances.constFind(key); it != FAdvances.cend())
+            return it.value();
+        const double advance = MeasureAdvance(key);
+        if (FAdvances.size() >= AdvanceCacheLimit)
+            FAdvances.clear();
+        FAdvances.insert(key, advance);
+        return advance;
     }
 
     QPainterPath LinePath(QStringView ALine) const
@@ -204,6 +211,16 @@ private:
         return glyphs;
     }
 
+    double MeasureAdvance(const QString& ALine) const
+    {
+        if (!FbMemory)
+            return FMetrics->horizontalAdvance(ALine);
+        double x = 0;
+        for (const auto& g : Glyphs(ALine))
+            x += g.Advance;
+        return x;
+    }
+
     const QPainterPath& GlyphPath(quint32 AIndex) const
     {
         auto it = FGlyphPaths.find(AIndex);
@@ -217,6 +234,8 @@ private:
     std::optional<QFontMetricsF> FMetrics;
     QRawFont FRaw;
     mutable QHash<quint32, QPainterPath> FGlyphPaths;
+    static constexpr qsizetype AdvanceCacheLimit = 8192;
+    mutable QHash<QString, double> FAdvances;
 };
 
 // ---------------------------------------------------------------------------

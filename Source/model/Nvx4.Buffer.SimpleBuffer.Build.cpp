@@ -5,6 +5,7 @@
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
 #include "MyUtils.FineTimer.h"
+#include "MyUtils.Heap.h"
 #include "Nvx4.ABC.SymbolNote.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
@@ -77,6 +78,9 @@ std::shared_ptr<const TNvx4DVGroupItems> DVGroupItems_GetCurrent() { return DVGr
 TNvx4SimpleBuffer::TNvx4SimpleBuffer(TNvx4ABCBuffer& AABCBuffer, TRequestDocOptionsEvent AEventHandler_RequestHMIDocOptions)
     : FABCBuffer(&AABCBuffer), FEventHandler_RequestHMIDocOptions(std::move(AEventHandler_RequestHMIDocOptions))
 {
+    // Each compile frees the model before it: its memory is to serve the
+    // next one rather than go back to the system.
+    Heap_KeepFreedMemoryForReuse();
     FDVGroupItems =
         DVGroupItems_GetShared(false, GetApplicationOptions().General.KeyDefine.bUseOldToggleDVGroupOrder);
     DVGroupSlot() = {FDVGroupItems, this};

@@ -24,6 +24,30 @@
 //   .Checks.cpp    the rules check
 // and the planners in files of their own. Queries never throw: an index
 // outside its array answers -1, (-1, 0), null, 0 or false.
+//
+// Reading the layout (what a view draws):
+//   - Units are millimetres on the paper, y growing downwards. Every page
+//     has its own origin at the paper's top-left corner: a symbol's GetPos
+//     (and GetBoundsWithPos) is on the page that holds it, so a view offsets
+//     each page by its own rectangle.
+//   - Pages: GetPagesCount() (at least 1) and PageInfoArray[p], whose
+//     LineIndexRange, MeasureIndexRange and BasicIndexRange name what stands
+//     on page p (Page_GetLineIndexRange, GetPageIndexFromLineIndex,
+//     GetPageIndexFromBasicIndex convert). A model without lines has an
+//     empty PageInfoArray, yet GetPagesCount() answers 1: a blank page.
+//   - Lines: LineInfoArray[l] (Line_GetBasicIndexRange, Line_GetLineBaseY,
+//     Line_GetTop/Bottom, Line_GetLineRect); an empty line holds only a
+//     return. Paragraphs group lines up to a return (Paragraph_...).
+//   - Symbols: each basic index of a page's range draws with
+//     Basic_GetSymbol(i)->Draw(g, 1, 1); what hangs on it is in its
+//     CalcInfo.AttachmentsInfo (attach indexes; Attach_GetBasicIndex goes
+//     back) and draws the same way. Page symbols (memos, page title blocks)
+//     of page p: PageBuffer_GetAllPageSymbolsAtPage(p). The title block
+//     belongs to page 0: TitleBlockPathes, filled, and TitleBlockBounds.
+//   - A symbol's drawing elements are built when it is first drawn or its
+//     ink (GetBlackBox) is first asked for; the layout itself uses only the
+//     bounds, so a compile of a long score builds no paths.
+//   - tools/score_pages draws every page this way.
 
 #include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.ABC.SymbolLyricRecord.h"

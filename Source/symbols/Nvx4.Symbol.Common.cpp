@@ -507,6 +507,9 @@ void TNvx4Symbol::Update(bool bForce)
 
 // Building is not a change a caller can see: the elements are what the
 // record and its bounds already say, so this is const like the bounds cache.
+// The builders place glyphs and text through the drawing target; a symbol
+// first drawn where none is set (the target of its compile has gone) gets a
+// measuring one, so that it never draws empty.
 void TNvx4Symbol::EnsureElements() const
 {
     if (!FElementsPending)
@@ -514,7 +517,12 @@ void TNvx4Symbol::EnsureElements() const
     FElementsPending = false;
     auto* self = const_cast<TNvx4Symbol*>(this);
     const bool bNeedUpdate = FNeedUpdate;
-    self->CreateElements();
+    if (DestGraphics_Get()) {
+        self->CreateElements();
+    } else {
+        TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
+        self->CreateElements();
+    }
     self->FNeedUpdate = bNeedUpdate;
 }
 

@@ -87,6 +87,35 @@ TEST(SimpleBufferBuildTest, VoiceRecordsBecomeBasicSymbolsThatKnowWhereTheyCameF
     EXPECT_EQ(model.Basic_GetSymbolType(-1), sbstNone);
 }
 
+// The paths wait until a symbol is drawn; built later, even when the target
+// of the compile has gone, they are the paths an eager build makes.
+TEST(SimpleBufferBuildTest, PathsBuiltWhenFirstNeededMatchThoseBuiltAtOnce)
+{
+    TDrawingGlobalsScope globals;
+    const QString text = VoiceDoc("1 #2_ [135] | {DunYin}5. 3/4 0 :|");
+    std::vector<TGPRectF> eager;
+    std::unique_ptr<TNvx4ABCBuffer> buffer;
+    std::unique_ptr<TNvx4SimpleBuffer> late;
+    {
+        TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
+        buffer = std::make_unique<TNvx4ABCBuffer>(text);
+        TNvx4SimpleBuffer model(*buffer);
+        for (int32_t i = 0; i < model.Basic_GetCount(); ++i)
+            eager.push_back(model.Basic_GetSymbol(i)->GetBlackBox());
+        late = std::make_unique<TNvx4SimpleBuffer>(*buffer);
+    }
+    ASSERT_FALSE(DestGraphics_Get());
+    ASSERT_EQ(late->Basic_GetCount(), static_cast<int32_t>(eager.size()));
+    for (int32_t i = 0; i < late->Basic_GetCount(); ++i) {
+        SCOPED_TRACE(i);
+        const TNvx4Symbol& symbol = *late->Basic_GetSymbol(i);
+        EXPECT_FALSE(symbol.GetElementsBuilt());
+        EXPECT_EQ(symbol.GetBlackBox(), eager[static_cast<size_t>(i)]);
+        EXPECT_TRUE(symbol.GetElementsBuilt());
+        EXPECT_GT(symbol.ElementsCount(), 0);
+    }
+}
+
 TEST(SimpleBufferBuildTest, NewEmptyDocumentHoldsOneReturn)
 {
     TCompiledScore score(VoiceDoc("$"));
