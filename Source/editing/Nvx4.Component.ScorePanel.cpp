@@ -46,6 +46,18 @@ TPoint PointOf(const QMouseEvent* AEvent)
     return {p.x(), p.y()};
 }
 
+// The mouse fields of an event record: shift state and position (and the button when asked).
+void FillMouse(const QMouseEvent* AEvent, TShiftState& AShift, int32_t& AX, int32_t& AY,
+               Qt::MouseButton* AButton = nullptr)
+{
+    const TPoint at = PointOf(AEvent);
+    AShift = ShiftStateFromQtModifiers(AEvent->modifiers(), AEvent->buttons());
+    AX = at.X;
+    AY = at.Y;
+    if (AButton)
+        *AButton = AEvent->button();
+}
+
 // The corner marks and dashed frame of the paper's layout rectangle.
 void DrawLayoutMarks(const IGPGraphics& g, const TGPRectF& APage)
 {
@@ -411,28 +423,21 @@ void TQkScorePanel::wheelEvent(QWheelEvent* AEvent)
 
 void TQkScorePanel::mousePressEvent(QMouseEvent* AEvent)
 {
-    const TPoint at = PointOf(AEvent);
-    FDrag.Press(at);
+    FDrag.Press(PointOf(AEvent));
     MySetFocus();
     TrecNvx4ScorePanelEventInfo info;
     info.aType = spetPaintBoxMouseDown;
-    info.MouseDown_Button = AEvent->button();
-    info.MouseDown_Shift = ShiftStateFromQtModifiers(AEvent->modifiers(), AEvent->buttons());
-    info.MouseDown_X = at.X;
-    info.MouseDown_Y = at.Y;
+    FillMouse(AEvent, info.MouseDown_Shift, info.MouseDown_X, info.MouseDown_Y, &info.MouseDown_Button);
     Raise(info);
 }
 
 void TQkScorePanel::mouseMoveEvent(QMouseEvent* AEvent)
 {
-    const TPoint at = PointOf(AEvent);
     TrecNvx4ScorePanelEventInfo info;
     info.aType = spetPaintBoxMouseMove;
-    info.bStartDragging = FDrag.Move(at);
+    info.bStartDragging = FDrag.Move(PointOf(AEvent));
     info.bDragging = FDrag.bDragging;
-    info.MouseMove_Shift = ShiftStateFromQtModifiers(AEvent->modifiers(), AEvent->buttons());
-    info.MouseMove_X = at.X;
-    info.MouseMove_Y = at.Y;
+    FillMouse(AEvent, info.MouseMove_Shift, info.MouseMove_X, info.MouseMove_Y);
     Raise(info);
 }
 
@@ -440,13 +445,9 @@ void TQkScorePanel::mouseReleaseEvent(QMouseEvent* AEvent)
 {
     if (!FDrag.Release())
         return;
-    const TPoint at = PointOf(AEvent);
     TrecNvx4ScorePanelEventInfo info;
     info.aType = spetPaintBoxMouseUp;
-    info.MouseUp_Button = AEvent->button();
-    info.MouseUp_Shift = ShiftStateFromQtModifiers(AEvent->modifiers(), AEvent->buttons());
-    info.MouseUp_X = at.X;
-    info.MouseUp_Y = at.Y;
+    FillMouse(AEvent, info.MouseUp_Shift, info.MouseUp_X, info.MouseUp_Y, &info.MouseUp_Button);
     Raise(info);
 }
 

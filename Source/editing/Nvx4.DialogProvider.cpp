@@ -19,14 +19,6 @@ TQkDialogProvider*& InstalledProvider()
     return provider;
 }
 
-// The hint's show mode from the application options; always outside the table.
-TNvx4OperationHintOption_ShowMode& HintShowMode(TNvx4OperationHintType AType)
-{
-    static TNvx4OperationHintOption_ShowMode always = ohosmAlways;
-    auto& modes = GetApplicationOptions().OperationHintShowModeArray;
-    return AType < modes.size() ? modes[AType] : (always = ohosmAlways);
-}
-
 } // namespace
 
 void TQkMessageBoxDialogProvider::ShowMessage(const QString& AText, const QString& ACaption)
@@ -44,9 +36,10 @@ bool TQkMessageBoxDialogProvider::ShowOperationHint(TNvx4OperationHintType AType
 {
     OperationHintData_Build(AType, AText);
     const TrecNvx4OperationHintData* data = OperationHintData_GetPtr(AType);
-    if (!data)
+    auto& modes = GetApplicationOptions().OperationHintShowModeArray;
+    if (!data || AType >= modes.size())
         return true;
-    TNvx4OperationHintOption_ShowMode& mode = HintShowMode(AType);
+    TNvx4OperationHintOption_ShowMode& mode = modes[AType];
     if (mode == ohosmNever)
         return data->DefaultModalResult;
     if (mode == ohosmOnce)

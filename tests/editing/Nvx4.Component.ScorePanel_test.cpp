@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,6 +23,8 @@ namespace {
 struct TViewedScore {
     std::vector<TNvx4ScorePanelEventType> Events;
     std::vector<bool> WatchRequests;
+    // bStartDragging and bDragging of each mouse move.
+    std::vector<std::pair<bool, bool>> Moves;
     TQkScorePanel Panel;
     TCompiledScore Score;
 
@@ -29,6 +33,8 @@ struct TViewedScore {
               Events.push_back(AInfo.aType);
               if (AInfo.aType == spetRequestWatch)
                   WatchRequests.push_back(AInfo.ChangeViewScaleLevel_bOut);
+              if (AInfo.aType == spetPaintBoxMouseMove)
+                  Moves.emplace_back(AInfo.bStartDragging, AInfo.bDragging);
               ScorePanel_AnswerDrawEvent(ASender, Score.Model, AInfo);
           }),
           Score(AText)
@@ -37,6 +43,15 @@ struct TViewedScore {
         Panel.show();
         QApplication::processEvents();
         Panel.Redraw(Score.Model.GetPagesCount());
+    }
+
+    void Mouse(QEvent::Type AType, QPoint AAt)
+    {
+        const Qt::MouseButton button = AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons buttons = AType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(AType, QPointF(AAt), Panel.viewport()->mapToGlobal(QPointF(AAt)), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(Panel.viewport(), &event);
     }
 
     void Wheel(Qt::KeyboardModifiers AModifiers, int ADelta)
@@ -103,6 +118,24 @@ TEST(ScorePanelTest, CtrlWheelOnlyAsksForAZoomAndThePlainWheelScrolls)
     EXPECT_EQ(view.Panel.verticalScrollBar()->value(), before + 125);
     EXPECT_GT(view.Panel.GetGeometry().GetViewLocation_World().Y, 0);
     EXPECT_EQ(view.WatchRequests.size(), 1u);
+}
+
+TEST(ScorePanelTest, APressThenMovesReportTheDragOnceItStarts)
+{
+    TViewedScore view(VoiceDoc("1 2 3"));
+    view.Mouse(QEvent::MouseButtonPress, {100, 100});
+    view.Mouse(QEvent::MouseMove, {102, 102});
+    view.Mouse(QEvent::MouseMove, {103, 100});
+    view.Mouse(QEvent::MouseMove, {140, 120});
+    view.Mouse(QEvent::MouseButtonRelease, {140, 120});
+    const std::vector<std::pair<bool, bool>> expected{{false, false}, {true, true}, {false, true}};
+    EXPECT_EQ(view.Moves, expected);
+    EXPECT_EQ(std::count(view.Events.begin(), view.Events.end(), spetPaintBoxMouseDown), 1);
+    EXPECT_EQ(std::count(view.Events.begin(), view.Events.end(), spetPaintBoxMouseUp), 1);
+    EXPECT_FALSE(view.Panel.GetDragState().bDragging);
+    // A release without a press seen is not reported.
+    view.Mouse(QEvent::MouseButtonRelease, {10, 10});
+    EXPECT_EQ(std::count(view.Events.begin(), view.Events.end(), spetPaintBoxMouseUp), 1);
 }
 
 TEST(ScorePanelTest, ZoomingKeepsTheBarsInStepAndTellsTheOwner)
