@@ -10,6 +10,10 @@
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.PureNoteStyle.h"
+#include "Nvx4.Symbol.AttachBranch.h"
+#include "Nvx4.Symbol.AttachExtend.h"
+#include "Nvx4.Symbol.AttachFangZi.h"
+#include "Nvx4.Symbol.AttachText.h"
 #include "Nvx4.Symbol.Barline.h"
 #include "Nvx4.Symbol.BasicSymbols.h"
 #include "Nvx4.Symbol.Meter.h"
@@ -50,21 +54,28 @@ TDVGroupSlot& DVGroupSlot()
 // Attachments-section items
 
 // Where an attachments-section item hangs: its location and its offset in
-// digit sizes. False for an item whose kind the model cannot place yet
-// (the item records with their headers join with the attachments kinds).
+// digit sizes. False for an item whose header did not read.
 bool AttachmentsItem_GetPlace(const TrecNvx4SectiontItemWithParseInfo_Attachments& AItem,
                               TrecNvx4HorzLocation& AHorzLocation, TGPPointF& AOffsetCoef)
 {
-    AHorzLocation.SetToInvalid();
-    AOffsetCoef = TGPPointF();
-    return false;
+    const TrecNvx4SectionItem_Attachments_Header& header = AItem.Value.Header;
+    AHorzLocation = header.HorzLocation;
+    AOffsetCoef = header.OffsetCoef;
+    return !header.IsInvalid();
 }
 
 // The symbol of an attachments-section item's kind made from its record;
 // null for an unknown kind or one whose symbol does not exist yet.
 PNvx4Symbol AttachmentsItem_CreateSymbol(const TrecNvx4SectiontItemWithParseInfo_Attachments& AItem)
 {
-    return nullptr;
+    const TrecNvx4SectionItem_Attachments& value = AItem.Value;
+    switch (value.Header.aType) {
+    case satitText: return std::make_unique<TNvx4SymbolAttachText>(&value.Text);
+    case satitFangZi: return std::make_unique<TNvx4SymbolAttachFangZi>(&value.FangZi);
+    case satitExtend: return std::make_unique<TNvx4SymbolAttachExtend>(&value.Extend);
+    case satitBranch: return std::make_unique<TNvx4SymbolAttachBranch>(TrecNvx4SymbolAttachBranch(value.Branch));
+    default: return nullptr;
+    }
 }
 
 } // namespace

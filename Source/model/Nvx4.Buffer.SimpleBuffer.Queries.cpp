@@ -11,6 +11,10 @@
 #include "MyUtils.Math.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Symbol.AttachBranch.h"
+#include "Nvx4.Symbol.AttachExtend.h"
+#include "Nvx4.Symbol.AttachFangZi.h"
+#include "Nvx4.Symbol.AttachText.h"
 #include "Nvx4.Symbol.Barline.h"
 #include "Nvx4.Symbol.Lyric.h"
 #include "Nvx4.Symbol.Meter.h"
@@ -51,7 +55,7 @@ bool LyricOcupiesWidth(const TNvx4Symbol& ALyric)
 }
 
 // The sides on which an attachments-section symbol claims room around its
-// basic symbol (its kind's occupy flags); none until those kinds exist.
+// basic symbol (its kind's occupy flags); none for the kinds without them.
 struct TOcupySides {
     bool bTop = false;
     bool bBottom = false;
@@ -61,7 +65,19 @@ struct TOcupySides {
     bool IsEmpty() const { return !bTop && !bBottom && !bLeft && !bRight; }
 };
 
-TOcupySides AttachmentsSymbol_GetOcupySides(const TNvx4Symbol& ASymbol) { return {}; }
+TOcupySides AttachmentsSymbol_GetOcupySides(const TNvx4Symbol& ASymbol)
+{
+    TNvx4AttachmentsOcupyTypes ocupy;
+    if (const auto* text = Symbol_As<TNvx4SymbolAttachText>(&ASymbol))
+        ocupy = text->GetOcupy();
+    else if (const auto* bracket = Symbol_As<TNvx4SymbolAttachFangZi>(&ASymbol))
+        ocupy = bracket->GetOcupy();
+    else if (const auto* extend = Symbol_As<TNvx4SymbolAttachExtend>(&ASymbol))
+        ocupy = extend->GetOcupy();
+    else if (const auto* branch = Symbol_As<TNvx4SymbolAttachBranch>(&ASymbol))
+        ocupy = branch->GetOcupy();
+    return {ocupy.Contains(atotUp), ocupy.Contains(atotDown), ocupy.Contains(atotLeft), ocupy.Contains(atotRight)};
+}
 
 // The basic symbol's own layout bounds reaching out to the attached
 // symbol's on the sides it claims.
@@ -952,10 +968,21 @@ bool TNvx4SimpleBuffer::Attachments_IsLineSymbol(const TNvx4Symbol* ASymbol, boo
     case sbstAttachBrace:
         bVert = true;
         return true;
+    case sbstAttachText: {
+        // Their own line test says upright only when the bounds are taller than wide.
+        const bool bLine = Symbol_As<TNvx4SymbolAttachText>(ASymbol)->IsLineSymbol(bVert);
+        bVert = bLine && bVert;
+        return bLine;
+    }
+    case sbstAttachExtend: {
+        float length = 0;
+        const bool bLine = Symbol_As<TNvx4SymbolAttachExtend>(ASymbol)->IsLineSymbol(bVert, length);
+        bVert = bLine && bVert;
+        return bLine;
+    }
     default:
-        // Texts, often-used marks and extend symbols answer their own line
-        // test (upright only when also taller than wide); that test joins
-        // here with those kinds.
+        // Often-used marks answer their own line test too; that test joins
+        // here with their kind.
         return false;
     }
 }

@@ -594,6 +594,40 @@ QString ABC_EscapeText(const QString& Text, bool bBlankAsEscape, bool bForce, bo
     return out;
 }
 
+QString ABC_EscapeListField(const QString& Text, QChar Separator)
+{
+    const int32_t n = static_cast<int32_t>(Text.size());
+    int32_t first = 0, last = n - 1;
+    while (first < n && Text[first] == u' ')
+        ++first;
+    while (last >= first && Text[last] == u' ')
+        --last;
+    QString out;
+    out.reserve(n);
+    for (int32_t i = 0; i < first; ++i)
+        out += QStringLiteral("\\s");
+    int32_t pos = first;
+    while (pos <= last) {
+        const QChar c = Text[pos];
+        if (c == u'{') {
+            // The split keeps a brace group whole; a "{" that opens no
+            // group would run over the fields after it, so it is escaped.
+            const int32_t close = ABC_FindMatchingClose(Text, TQkRange::Create2(pos, last), QStringLiteral("{"),
+                                                        QStringLiteral("}"));
+            if (close >= 0) {
+                out += QStringView(Text).mid(pos, close - pos + 1);
+                pos = close + 1;
+                continue;
+            }
+        }
+        out += c == Separator || c == u'{' ? ABC_EscapeChar(c, false, true) : QString(c);
+        ++pos;
+    }
+    for (int32_t i = std::max(last + 1, first); i < n; ++i)
+        out += QStringLiteral("\\s");
+    return out;
+}
+
 // ---------------------------------------------------------------------------
 // Splitting
 

@@ -136,6 +136,11 @@ bool ABC_IsEscapedBlankAt(const QString& Text, const TQkRange& Range);
 int32_t ABC_CountLeadingBlanks(const QString& Text, const TQkRange& Range, int32_t& LastIndex);
 QString ABC_EscapeChar(QChar Ch, bool bBlankAsEscape, bool bForce = false, bool bDecimal = false);
 QString ABC_EscapeText(const QString& Text, bool bBlankAsEscape, bool bForce = false, bool bDecimal = false);
+// The text made safe as one field of a list split at Separator with brace
+// groups kept and fields trimmed: every Separator outside brace groups and
+// every "{" that opens no group are written as code escapes and the blanks
+// at both ends as "\s", so that the field reads back as the same text.
+QString ABC_EscapeListField(const QString& Text, QChar Separator);
 
 // ---- Splitting ----
 void ABC_SplitRangeByBlanks(const QString& Text, const TQkRange& Range, bool bKeepBraces, TRangeArray& Tokens);

@@ -406,3 +406,27 @@ void ABC_GetMeterAndKeyAndTempoFromText(const QString& AText, TrecNvx5MeterAndKe
         }
     }
 }
+
+// ---------------------------------------------------------------------------
+// Writers of tagged elements
+
+QString ABC_GetText_BarNumber(int32_t intBarNumber, int32_t AFrameType, int32_t MinDigitCount)
+{
+    const QString format = QStringLiteral("%.") + QString::number(std::max(MinDigitCount, 1)) + u'd';
+    return ABC_GetText_BarNumber(Format(format, intBarNumber), AFrameType);
+}
+
+QString ABC_GetText_BarNumber(const QString& strBarNumber, int32_t AFrameType)
+{
+    return Format("{%s%s,%d}", ABC_TextElementTags()[tetBarNumber], strBarNumber, AFrameType);
+}
+
+QString ABC_GetText_BeatDrawing(const TrecBeatDrawingData& Data)
+{
+    QString durations;
+    for (int32_t duration : Data.DurationArray_16th)
+        durations += Format("%d,", duration);
+    return Format("{%s%s,%s,%s,%s,%s,%s}", ABC_TextElementTags()[tetBeatDrawing], Meter_ToABCText(Data.Meter, false),
+                  Format("%d", Data.StartBeatPos_16th), Format("%.2f", Data.Height_mm),
+                  Format("%.2f", Data.WidthCoef_HalfBeat), Boolean_ToABCText(Data.bDashed), durations);
+}

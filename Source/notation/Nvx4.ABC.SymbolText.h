@@ -19,6 +19,7 @@
 #include "Nvx4.ABC.MeterAndKey.h"
 #include "Nvx4.ABC.SymbolCommon.h"
 #include "Nvx4.ABC.TextElement.h"
+#include "Nvx4.Basic.BeatDrawing.h"
 #include "Nvx4.Basic.Types.h"
 
 #include <QString>
@@ -104,3 +105,12 @@ PNvx4ABCParseInfo_BasicSymbol ABC_ParseBasicSymbol_Text(const QString& Text, con
 // first meter and the first tempo above 0 (in quarter notes per minute) are
 // taken. Nothing more when the text does not read.
 void ABC_GetMeterAndKeyAndTempoFromText(const QString& AText, TrecNvx5MeterAndKeyAndTempo& Value);
+
+// ---- writers of the tagged elements that editing produces ----
+// "{bny:" the number with at least MinDigitCount digits (zeros in front)
+// "," the frame type "}".
+QString ABC_GetText_BarNumber(int32_t intBarNumber, int32_t AFrameType, int32_t MinDigitCount);
+QString ABC_GetText_BarNumber(const QString& strBarNumber, int32_t AFrameType);
+// "{hpf:" meter, start, height, width coefficient, dashed, then every
+// duration followed by "," (the text ends ",}").
+QString ABC_GetText_BeatDrawing(const TrecBeatDrawingData& Data);

@@ -370,8 +370,17 @@ bool ABC_ParseTextElement_BarNumber(const QString& Text, const TQkRange& Range, 
 
 bool ABC_ParseTextElement_WaveLine(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
 {
-    return ReadStraightLineElement(Text, Range, tetWaveLineV, tetWaveLineH, stetWaveLine, Element,
-                                   Element.WaveLine_bVert, Element.WaveLine_Length);
+    if (!ReadStraightLineElement(Text, Range, tetWaveLineV, tetWaveLineH, stetWaveLine, Element,
+                                 Element.WaveLine_bVert, Element.WaveLine_Length))
+        return false;
+    // The writers put the wave type after the length ("{wlh:10.0,3}"); it
+    // is read back so that a written wave keeps its type.
+    const int32_t tagLength = static_cast<int32_t>(ABC_TextElementTags()[tetWaveLineH].size());
+    const TRangeArray fields = Fields(Text, TQkRange::Create2(Range.StartIndex + tagLength, Range.GetEndIndex()));
+    int32_t type = 0;
+    if (fields.size() >= 2 && ReadInteger(Text, fields[1], type))
+        Element.WaveLine_AType = type;
+    return true;
 }
 
 bool ABC_ParseTextElement_SolidLine(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)

@@ -162,7 +162,8 @@ bool ABC_ParseTextElement_Gap(const QString& Text, const TQkRange& Range, TRecNv
 // "bny:" text [, frame type]: the text as written (escapes kept) holding a
 // non-blank character; the frame type 1 when absent or not an integer.
 bool ABC_ParseTextElement_BarNumber(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element);
-// "wlv:" (vertical) or "wlh:" and a length right after the colon.
+// "wlv:" (vertical) or "wlh:" and a length right after the colon; a wave
+// type may follow after a comma (0 when it does not read).
 bool ABC_ParseTextElement_WaveLine(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element);
 // "slv:" (vertical) or "slh:" and a length right after the colon.
 bool ABC_ParseTextElement_SolidLine(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element);

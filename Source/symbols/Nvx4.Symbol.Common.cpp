@@ -120,6 +120,17 @@ void SymbolPathes_AddStroke_Solid(TNvx4SymbolPathes& AItems, const IGPGraphicsPa
     AItems.emplace_back().InitializeToStroke_Solid(APath, APenWidth);
 }
 
+void SymbolPathes_AddStroke(TNvx4SymbolPathes& AItems, const IGPGraphicsPath& APath, float APenWidth, bool bDashed)
+{
+    if (!bDashed) {
+        SymbolPathes_AddStroke_Solid(AItems, APath, APenWidth);
+        return;
+    }
+    if (TQkGDIPlusPath::PathIsEmpty(APath))
+        return;
+    AItems.emplace_back().InitializeToStroke_Dashed(APath, APenWidth, SymbolDash_LengthSolid, SymbolDash_LengthGap);
+}
+
 void SymbolPathes_Transform(TNvx4SymbolPathes& AItems, const IGPMatrix& AMatrix)
 {
     for (TrecNvx4SymbolPathItem& item : AItems)

@@ -83,6 +83,8 @@ void SymbolPathes_InitStroke_Dashed(const IGPGraphicsPath& APath, TNvx4SymbolPat
 // Appends one item, only for a path with points.
 void SymbolPathes_AddFill(TNvx4SymbolPathes& AItems, const IGPGraphicsPath& APath);
 void SymbolPathes_AddStroke_Solid(TNvx4SymbolPathes& AItems, const IGPGraphicsPath& APath, float APenWidth);
+// A solid stroke, or with bDashed a dashed one of the symbols' dash lengths.
+void SymbolPathes_AddStroke(TNvx4SymbolPathes& AItems, const IGPGraphicsPath& APath, float APenWidth, bool bDashed);
 // Transforms every item's path in place (paths are shared, as handles are).
 void SymbolPathes_Transform(TNvx4SymbolPathes& AItems, const IGPMatrix& AMatrix);
 // A new path holding every item's path in order.

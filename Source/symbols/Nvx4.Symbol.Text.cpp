@@ -331,23 +331,17 @@ TNvx4TextElementArray TNvx4SymbolText::GetElementArray_FromABCText(const QString
 
 QString TNvx4SymbolText::GetABCText_BarNumber(int32_t intBarNumber, int32_t AFrameType, int32_t MinDigitCount)
 {
-    const QString format = QStringLiteral("%.") + QString::number(std::max(MinDigitCount, 1)) + u'd';
-    return GetABCText_BarNumber(Format(format, intBarNumber), AFrameType);
+    return ABC_GetText_BarNumber(intBarNumber, AFrameType, MinDigitCount);
 }
 
 QString TNvx4SymbolText::GetABCText_BarNumber(const QString& strBarNumber, int32_t AFrameType)
 {
-    return Format("{%s%s,%d}", ABC_TextElementTags()[tetBarNumber], strBarNumber, AFrameType);
+    return ABC_GetText_BarNumber(strBarNumber, AFrameType);
 }
 
 QString TNvx4SymbolText::GetABCText_BeatDrawing(const TrecBeatDrawingData& Data)
 {
-    QString durations;
-    for (int32_t duration : Data.DurationArray_16th)
-        durations += Format("%d,", duration);
-    return Format("{%s%s,%s,%s,%s,%s,%s}", ABC_TextElementTags()[tetBeatDrawing], Meter_ToABCText(Data.Meter, false),
-                  Format("%d", Data.StartBeatPos_16th), Format("%.2f", Data.Height_mm),
-                  Format("%.2f", Data.WidthCoef_HalfBeat), Boolean_ToABCText(Data.bDashed), durations);
+    return ABC_GetText_BeatDrawing(Data);
 }
 
 QString TNvx4SymbolText::GetABCText_LinesAndCurves(const TrecLinesAndCurvesData& Data)

@@ -54,12 +54,9 @@ public:
     static TNvx4TextElementArray GetElementArray_FromABCText(const QString& Text_ABC);
 
     // ---- writers of the tagged elements ----
-    // "{bny:" the number with at least MinDigitCount digits (zeros in
-    // front) "," the frame type "}".
+    // ABC_GetText_BarNumber and ABC_GetText_BeatDrawing of the notation.
     static QString GetABCText_BarNumber(int32_t intBarNumber, int32_t AFrameType, int32_t MinDigitCount);
     static QString GetABCText_BarNumber(const QString& strBarNumber, int32_t AFrameType);
-    // "{hpf:" meter, start, height, width coefficient, dashed, then every
-    // duration followed by "," (the text ends ",}").
     static QString GetABCText_BeatDrawing(const TrecBeatDrawingData& Data);
     // "{lac:" every point "x,y," and the six flags curve, closed, fill,
     // arrow, dashed, bezier "}".

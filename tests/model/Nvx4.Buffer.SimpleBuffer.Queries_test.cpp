@@ -166,7 +166,7 @@ TEST(SimpleBufferQueryTest, NewAttachmentsGoAfterTheLatestKindThereIs)
     }
     TCompiledScore score(ScoreDoc({".Voice", "1 2", ".Words", "W1@@1:a b"}));
     TNvx4SimpleBuffer& model = score.Model;
-    ASSERT_EQ(model.Attach_AddItem(BoxEntry<sbstAttachText>(0, -1, {0, 0, 1, 1}, {})), 2);
+    ASSERT_EQ(model.Attach_AddItem(AttachTextEntry(0, "x", {})), 2);
     EXPECT_EQ(model.Attach_GetLastAttachments(), 2);
     EXPECT_EQ(model.Attach_GetNewPosForAddAttachments(), 3);
 }

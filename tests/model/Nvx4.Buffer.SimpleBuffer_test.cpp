@@ -476,10 +476,14 @@ TEST(SimpleBufferQueryTest, AttachedSymbolsJoinTheirBasicSymbolsLists)
     EXPECT_EQ(model.Attach_GetSymbol(0)->CalcInfo.InfoWhenAsAttachSymbol.SourceIndex2, 0);
 
     // An attachments-section kind adds its ink and claims no room of its own.
-    ASSERT_EQ(model.Attach_AddItem(BoxEntry<sbstAttachText>(0, -1, box, offset)), 2);
+    // A filled 10 x 1 mm frame, centred on its origin.
+    ASSERT_EQ(model.Attach_AddItem(AttachTextEntry(0, "{rct:10.0,1.0,False,True}", offset)), 2);
     const TrecNvx4CalcInfo_AttachmentsInfoItem& texts = model.Basic_GetSymbol(0)->CalcInfo.AttachmentsInfo.Attachments;
     EXPECT_EQ(texts.AttachIndexArray, std::vector<int32_t>{2});
-    EXPECT_TRUE(RectF_SameWith(texts.Bounds.Black, {1, -3, 10, 1}, Eps));
+    TGPRectF ink = model.Attach_GetSymbol(2)->GetBlackBox();
+    EXPECT_NEAR(ink.Width, 10, 0.2);
+    ink.Offset(offset.X, offset.Y);
+    EXPECT_TRUE(RectF_SameWith(texts.Bounds.Black, ink, Eps));
     EXPECT_TRUE(texts.Bounds.Layout.IsEmptyArea());
 
     // Refused: no such basic symbol, no symbol; the entry keeps its symbol.

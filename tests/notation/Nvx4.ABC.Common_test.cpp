@@ -207,6 +207,32 @@ TEST(ABCCommonSplitTest, SplitRangeTable)
     EXPECT_EQ(parts.size(), 2u); // "\," does not protect a comma here
 }
 
+TEST(ABCCommonEscapeTest, ListFieldsStayOneFieldOfTheList)
+{
+    struct TCase {
+        const char* Text;
+        const char* Field;
+    };
+    const TCase cases[] = {
+        {"a,b", "a\\x002cb"},
+        {"{x,y}z", "{x,y}z"},          // a brace group is never split
+        {"{J=90", "\\x007bJ=90"},     // a "{" that opens no group
+        {" a ", "\\sa\\s"},
+        {"", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const QString field = ABC_EscapeListField(QString::fromUtf8(c.Text), u',');
+        EXPECT_EQ(field, QString::fromUtf8(c.Field));
+        // One field of a list, and the same text once the escapes are read.
+        const QString list = field + QStringLiteral(",next");
+        TRangeArray fields;
+        ABC_SplitRange(list, Whole(list), u',', true, true, fields);
+        ASSERT_EQ(fields.size(), 2u);
+        EXPECT_EQ(ABC_UnescapeText(ABC_GetTextOfRange(list, fields[0])), QString::fromUtf8(c.Text));
+    }
+}
+
 TEST(ABCCommonSplitTest, SplitByBlanksKeepsBraceGroups)
 {
     TRangeArray tokens;

@@ -9,6 +9,7 @@
 #include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.ABC.DocumentFile.h"
 #include "Nvx4.Buffer.SimpleBuffer.h"
+#include "Nvx4.Symbol.AttachText.h"
 
 #include <QString>
 #include <QStringList>
@@ -82,6 +83,25 @@ TrecNvx4AttachBufferItem BoxEntry(int32_t ASource, int32_t ASource2, const TGPRe
     item.Symbol = std::make_unique<TTestBoxSymbol<AType>>(ABox);
     item.SourceIndex = ASource;
     item.SourceIndex2 = ASource2;
+    item.AttachOffset = AOffset;
+    return item;
+}
+
+// An attach entry of an attached text of AText_ABC hung on ASource that
+// claims the sides AOcupy. (The box symbols must not stand in for a kind
+// whose own class the model asks for its fields.)
+inline TrecNvx4AttachBufferItem AttachTextEntry(int32_t ASource, const char* AText_ABC, const TGPPointF& AOffset,
+                                                TNvx4AttachmentsOcupyTypes AOcupy = {})
+{
+    TrecNvx4SymbolAttachText rec;
+    rec.SetToDefault();
+    rec.SetABCText(QString::fromUtf8(AText_ABC));
+    rec.Ocupy = AOcupy;
+    TrecNvx4AttachBufferItem item;
+    item.Symbol = std::make_unique<TNvx4SymbolAttachText>(&rec);
+    item.Symbol->Update(true);
+    item.SourceIndex = ASource;
+    item.SourceIndex2 = -1;
     item.AttachOffset = AOffset;
     return item;
 }
