@@ -77,32 +77,52 @@ void BM_ReadNotesOnly(benchmark::State& state)
 // then every note's symbol created from its record and updated on a
 // measuring target, as the model does (its bounds; its drawing elements
 // wait until it is drawn).
+// The default options and note styles, the music font and a measuring
+// target, as a compile has them; the font goes with the scope.
+struct TNoteSymbolsScope {
+    TNoteSymbolsScope()
+    {
+        GetDocOptions().SetToDefault();
+        RebuildPureNoteStyles();
+        GMusicFont() = std::make_unique<TNvx4MusicFont>();
+        MusicFont_SetDefaultFontInfos();
+        Target = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
+    }
+    ~TNoteSymbolsScope()
+    {
+        Target.reset();
+        GMusicFont().reset();
+    }
+    std::unique_ptr<TNvx4DestGraphicsScope> Target;
+};
+
+// ASymbols := the updated symbols of the buffer's notes.
+void CreateNoteSymbols(const TNvx4ABCBuffer& ABuffer, std::vector<PNvx4SymbolNote>& ASymbols)
+{
+    ASymbols.clear();
+    for (const auto& record : ABuffer.Section_Voice.Buffer) {
+        if (record->Header.aType != pitNote)
+            continue;
+        ASymbols.push_back(ABC_CreateSymbol_Note(static_cast<const TrecNvx4ABCParseInfo_Note&>(*record)));
+        ASymbols.back()->Update(true);
+    }
+}
+
 void BM_ScanNotesAndCreateSymbols(benchmark::State& state)
 {
     const int notes = static_cast<int>(state.range(0));
     const QString text = GenerateNotes(notes);
-    GetDocOptions().SetToDefault();
-    RebuildPureNoteStyles();
-    GMusicFont() = std::make_unique<TNvx4MusicFont>();
-    MusicFont_SetDefaultFontInfos();
-    TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
+    const TNoteSymbolsScope scope;
     std::vector<PNvx4SymbolNote> symbols;
     symbols.reserve(static_cast<size_t>(notes));
     for (auto _ : state) {
-        symbols.clear();
         TNvx4ABCBuffer buffer(text);
-        for (const auto& record : buffer.Section_Voice.Buffer) {
-            if (record->Header.aType != pitNote)
-                continue;
-            symbols.push_back(ABC_CreateSymbol_Note(static_cast<const TrecNvx4ABCParseInfo_Note&>(*record)));
-            symbols.back()->Update(true);
-        }
+        CreateNoteSymbols(buffer, symbols);
         benchmark::DoNotOptimize(symbols.data());
     }
     if (static_cast<int>(symbols.size()) != notes)
         state.SkipWithError("not every note became a symbol");
     symbols.clear();
-    GMusicFont().reset();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * notes);
 }
 
@@ -111,29 +131,17 @@ void BM_ScanNotesAndCreateSymbols(benchmark::State& state)
 void BM_BuildNoteElements(benchmark::State& state)
 {
     const int notes = static_cast<int>(state.range(0));
-    const QString text = GenerateNotes(notes);
-    GetDocOptions().SetToDefault();
-    RebuildPureNoteStyles();
-    GMusicFont() = std::make_unique<TNvx4MusicFont>();
-    MusicFont_SetDefaultFontInfos();
-    TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
-    const TNvx4ABCBuffer buffer(text);
+    const TNoteSymbolsScope scope;
+    const TNvx4ABCBuffer buffer(GenerateNotes(notes));
     std::vector<PNvx4SymbolNote> symbols;
     for (auto _ : state) {
         state.PauseTiming();
-        symbols.clear();
-        for (const auto& record : buffer.Section_Voice.Buffer) {
-            if (record->Header.aType != pitNote)
-                continue;
-            symbols.push_back(ABC_CreateSymbol_Note(static_cast<const TrecNvx4ABCParseInfo_Note&>(*record)));
-            symbols.back()->Update(true);
-        }
+        CreateNoteSymbols(buffer, symbols);
         state.ResumeTiming();
         for (const PNvx4SymbolNote& symbol : symbols)
             benchmark::DoNotOptimize(symbol->GetBlackBox());
     }
     symbols.clear();
-    GMusicFont().reset();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * notes);
 }
 

@@ -68,11 +68,7 @@ void TNvx4SimpleBuffer::AutoSetAWCoef()
             symbol.SetAWCoef(symbol.GetAWCoef());
             continue;
         }
-        TNvx4Symbol* next = Basic_GetSymbol(i + 1);
-        TrecNvx4HorzSpacingInfoForGetAW info;
-        info.InitializeFromSymbol(&symbol, next);
-        symbol.SetAWCoef(_AutoGetAWCoef(info));
-        HorzSpacing_AdjustAccompMarkerAWCoef(Basic_GetSymbol(i - 1), symbol, next);
+        HorzSpacing_AutoSetAWCoef(Basic_GetSymbol(i - 1), symbol, Basic_GetSymbol(i + 1));
     }
 }
 

@@ -101,11 +101,7 @@ void TrecNvx4AttachBranchData::AutoSetAWCoef()
         TNvx4Symbol& symbol = *Buf_Basic[i];
         if (symbol.GetAWCoefIsLocked())
             continue;
-        TNvx4Symbol* next = Basic_GetSymbol(i + 1);
-        TrecNvx4HorzSpacingInfoForGetAW info;
-        info.InitializeFromSymbol(&symbol, next);
-        symbol.SetAWCoef(_AutoGetAWCoef(info));
-        HorzSpacing_AdjustAccompMarkerAWCoef(Basic_GetSymbol(i - 1), symbol, next);
+        HorzSpacing_AutoSetAWCoef(Basic_GetSymbol(i - 1), symbol, Basic_GetSymbol(i + 1));
     }
 }
 

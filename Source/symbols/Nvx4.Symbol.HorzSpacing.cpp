@@ -108,3 +108,11 @@ void HorzSpacing_AdjustAccompMarkerAWCoef(TNvx4Symbol* APrevious, TNvx4Symbol& A
     if (ANext)
         AMarker.SetAWCoef(std::max(AMarker.GetAWCoef(), DigitWidthCoef(*ANext, ANext->GetLeftWidth()) + AccompMarkerMinAWCoef));
 }
+
+void HorzSpacing_AutoSetAWCoef(TNvx4Symbol* APrevious, TNvx4Symbol& ASymbol, TNvx4Symbol* ANext)
+{
+    TrecNvx4HorzSpacingInfoForGetAW info;
+    info.InitializeFromSymbol(&ASymbol, ANext);
+    ASymbol.SetAWCoef(HorzSpacing_AutoGetAWCoef(info));
+    HorzSpacing_AdjustAccompMarkerAWCoef(APrevious, ASymbol, ANext);
+}

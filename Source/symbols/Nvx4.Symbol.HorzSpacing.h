@@ -22,3 +22,7 @@ float HorzSpacing_AutoGetAWCoef(const TrecNvx4HorzSpacingInfoForGetAW& AInfo);
 // symbol's left width and 0.3. APrevious and ANext may be null; any other
 // symbol than a marker is left alone.
 void HorzSpacing_AdjustAccompMarkerAWCoef(TNvx4Symbol* APrevious, TNvx4Symbol& AMarker, const TNvx4Symbol* ANext);
+
+// ASymbol's automatic coefficient (HorzSpacing_AutoGetAWCoef from it and
+// ANext), then the marker rules with APrevious and ANext.
+void HorzSpacing_AutoSetAWCoef(TNvx4Symbol* APrevious, TNvx4Symbol& ASymbol, TNvx4Symbol* ANext);
