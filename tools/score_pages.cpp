@@ -5,10 +5,11 @@
 //
 // DOCUMENT is a document file, or else the text of a voice such as
 // "1 2 {DunYin}3 4". Prints the timing marks of the compile and the number
-// of symbols of each kind, and draws every symbol where the build put it:
-// one picture per laid-out page (page-1.png, page-2.png ...) with the title
-// block, the page's own symbols (page title blocks, memos), its basic
-// symbols and what hangs on them. Symbols on no
+// of symbols of each kind, and draws every laid-out page at 300 DPI
+// (page-1.png, page-2.png ...) through the model's page-drawing routine,
+// the one the score view and printing use: the title block, the page's own
+// symbols (page title blocks, memos), its basic symbols and what hangs on
+// them. Symbols on no
 // page go to unplaced.png: the basic symbols side by side in text order,
 // each with its attached symbols at their offsets, then the page symbols.
 
@@ -36,24 +37,25 @@
 namespace {
 
 constexpr float Dpi = 150;
+constexpr float PageDpi = 300;
 constexpr float MarginMm = 8;
 constexpr float RowWidthMm = 180;
 constexpr float GapMm = 2;
 
-int Pixels(float AMm) { return static_cast<int>(RoundHalfUp(AMm * Dpi / 25.4f)); }
+int Pixels(float AMm, float ADpi = Dpi) { return static_cast<int>(RoundHalfUp(AMm * ADpi / 25.4f)); }
 
 // A white picture of that size in millimetres and a graphics drawing on it in millimetres.
 struct TPicture {
     QImage Image;
     IGPGraphics Graphics;
 
-    TPicture(float AWidthMm, float AHeightMm)
-        : Image(Pixels(AWidthMm), Pixels(AHeightMm), QImage::Format_ARGB32)
+    TPicture(float AWidthMm, float AHeightMm, float ADpi = Dpi)
+        : Image(Pixels(AWidthMm, ADpi), Pixels(AHeightMm, ADpi), QImage::Format_ARGB32)
     {
         Image.fill(Qt::white);
-        Image.setDotsPerMeterX(Pixels(1000));
+        Image.setDotsPerMeterX(Pixels(1000, ADpi));
         Image.setDotsPerMeterY(Image.dotsPerMeterX());
-        Graphics = TGPGraphics::FromImage(&Image, Dpi, Dpi);
+        Graphics = TGPGraphics::FromImage(&Image, ADpi, ADpi);
         Graphics->SetSmoothingMode(SmoothingModeAntiAlias);
         TQkGDIPlusTransform::SetPageTransform(Graphics, UnitMillimeter, 1.0f);
     }
@@ -133,20 +135,14 @@ bool SavePicture(const TPicture& APicture, const QString& AFileName)
 bool DrawPages(TNvx4SimpleBuffer& AModel, const QDir& AOutDir)
 {
     const TrecNvx4DocOptionsParam_Paper& paper = GetDocOptions().Param_Paper;
-    const auto attached = AttachedByBasic(AModel);
-    for (int32_t p = 0; p < static_cast<int32_t>(AModel.PageInfoArray.size()); ++p) {
-        TPicture picture(paper.Width, paper.Height);
-        if (p == 0)
-            for (const auto& group : AModel.TitleBlockPathes)
-                for (const IGPGraphicsPath& path : group)
-                    TQkGDIPlusPath::PathFill(picture.Graphics, path, aclBlack, true);
-        for (int32_t k : AModel.PageBuffer_GetAllPageSymbolsAtPage(p))
-            AModel.PageBuffer[k]->Draw(picture.Graphics, 1, 1);
-        const TQkRange range = AModel.PageInfoArray[p].BasicIndexRange;
-        for (int32_t i = range.StartIndex; i <= range.GetEndIndex() && AModel.Basic_CheckIndex(i); ++i) {
-            AModel.Basic_GetSymbol(i)->Draw(picture.Graphics, 1, 1);
-            for (int32_t k : attached[i])
-                AModel.Attach_GetSymbol(k)->Draw(picture.Graphics, 1, 1);
+    for (int32_t p = 0; p < AModel.GetPagesCount(); ++p) {
+        TPicture picture(paper.Width, paper.Height, PageDpi);
+        {
+            TNvx4DestGraphicsScope target(picture.Graphics, true);
+            TrecNvx4DrawOptions options;
+            options.SetToDefault();
+            options.bFillBkGnd = true;
+            AModel.Draw_AllSymbolsToPage_3(picture.Graphics, p, options);
         }
         if (!SavePicture(picture, AOutDir.filePath(QStringLiteral("page-%1.png").arg(p + 1))))
             return false;

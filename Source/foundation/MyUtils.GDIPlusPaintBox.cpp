@@ -35,6 +35,10 @@ TQkGDIPlusPaintBox::TQkGDIPlusPaintBox(QSize AScreenSize)
 
 TQkGDIPlusPaintBox::~TQkGDIPlusPaintBox()
 {
+    // Someone still holds the graphics: its painter must let go of the
+    // bitmap before the bitmap is freed.
+    if (MemBitmapCanvas && MemBitmapCanvas->isActive() && MemBitmapGraphics.use_count() > 1)
+        MemBitmapCanvas->end();
     MemBitmapCanvas = nullptr;
     MemBitmapGraphics.reset();
     MemBitmap.reset();

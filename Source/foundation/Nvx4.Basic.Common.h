@@ -557,6 +557,19 @@ struct TrecNvx4RectAtPage {
     bool IsValid() const { return PageIndex >= 0 && !Rect.IsEmptyArea(); }
 };
 
+// The drawn caret: its top point on a page and its height (mm).
+struct TrecNvx4CaretPos_PtAndSize {
+    TrecNvx4PagePos PtLT;
+    float Height = 0;
+};
+
+// The score view's world transform: the view point at the top-left corner
+// of the paint box, and the zoom.
+struct TrecNvx4GraphicsTransformInfo {
+    TGPPointF Location;
+    float Scale = 1;
+};
+
 // APageRects: the page rectangles in view coordinates, one per page in order.
 void PageRects_PagePosToViewPos(const std::vector<TGPRectF>& PageRects, const TrecNvx4PagePos& APagePos, TGPPointF& APt);
 void PageRects_ViewPosToPagePos(const std::vector<TGPRectF>& PageRects, const TGPPointF& APt, TrecNvx4PagePos& APagePos);

@@ -1,8 +1,23 @@
-// Drawing: the colour passes of the build and what the drawing of pages
-// asks of the program around the model. The passes without a body here are
-// filled by the drawing work; their place in the build is fixed.
+// Drawing: the colour passes of the build, what the drawing of pages asks
+// of the program around the model, the drawing of pages to the score view,
+// to pictures and to printers, the display aids and the indicators, and the
+// positions of new page symbols, which need the score view's geometry.
 
 #include "Nvx4.Buffer.SimpleBuffer.h"
+
+#include "MyUtils.GDIPlus.Common.h"
+#include "MyUtils.GDIPlus.Drawing.h"
+#include "MyUtils.GDIPlus.Path.h"
+#include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Basic.DocOptions.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -41,3 +56,615 @@ void TNvx4SimpleBuffer::Process_HighlightedMode() {}
 // Needs: the repeat marks of every measure. Writes: the colour of the
 // repeat symbols the play-order view marks.
 void TNvx4SimpleBuffer::Process_HighlightRepeatSymbol() {}
+
+bool SimpleBuffer_ShowViewCaret(bool bShow)
+{
+    const auto& service = Services().ShowViewCaret;
+    return service ? service(bShow) : false;
+}
+
+QString SimpleBuffer_GetPrintJobTitle(const QString& AFileName) { return QStringLiteral("Tonlet - ") + AFileName; }
+
+namespace {
+
+IGPBitmap ViewPageBitmap()
+{
+    const auto& service = Services().GetViewPageBitmap;
+    return service ? service() : nullptr;
+}
+
+constexpr TGPColor ColorGrey = 0xFF808080u;
+constexpr TGPColor ColorBlue = 0xFF0000FFu;
+constexpr TGPColor ColorRed = 0xFFFF0000u;
+constexpr TGPColor ColorPurple = 0xFF800080u;
+
+// Fills the text's path, its anchor point at APt; answers its bounds.
+TGPRectF FillText(const IGPGraphics& g, const QString& AText, const TGPPointF& APt, TTextRectPos AAnchor,
+                  TGPColor AColor, float AScale = 1)
+{
+    TGPRectF bounds;
+    const IGPGraphicsPath path =
+        MusicFont_GetTextPath_AtPos_Scale(fuAuxInfo, AText, APt, AAnchor, AScale, AScale, bounds, false);
+    if (path)
+        TQkGDIPlusPath::PathFill(g, path, AColor, true);
+    return bounds;
+}
+
+// The sign marker's picture file: as set, or in the program folder when relative.
+QString SignMarkerFile(const QString& AFile)
+{
+    if (AFile.isEmpty() || QFileInfo(AFile).isAbsolute())
+        return AFile;
+    return ProgramFolder_GetFileName(AFile);
+}
+
+// What printing swaps for the job, put back when the scope ends on any path:
+// the caret of the view (hidden), the highlight (cleared), the display aids
+// (none on paper) and the drawing target.
+class TPrintSwapScope {
+public:
+    explicit TPrintSwapScope(TrecNvx4Highlight& AHighlight)
+        : FHighlight(AHighlight), FSavedHighlight(AHighlight), FSavedAuxInfo(GetReferences().AuxInfo),
+          FTarget(DestGraphics_Get())
+    {
+        FCaretWasShown = SimpleBuffer_ShowViewCaret(false);
+        FHighlight.Clear();
+        GetReferences().AuxInfo.SetVisibleToNone();
+    }
+    ~TPrintSwapScope()
+    {
+        GetReferences().AuxInfo = FSavedAuxInfo;
+        FHighlight = FSavedHighlight;
+        if (FCaretWasShown)
+            SimpleBuffer_ShowViewCaret(true);
+    }
+    TPrintSwapScope(const TPrintSwapScope&) = delete;
+    TPrintSwapScope& operator=(const TPrintSwapScope&) = delete;
+
+private:
+    TrecNvx4Highlight& FHighlight;
+    TrecNvx4Highlight FSavedHighlight;
+    TrecNvx4References_AuxInfo FSavedAuxInfo;
+    TNvx4DestGraphicsScope FTarget;
+    bool FCaretWasShown = false;
+};
+
+// What a dialog's preview swaps, put back on every path: the drawing target,
+// the display aids and the state of the preview's graphics.
+class TPreviewSwapScope {
+public:
+    TPreviewSwapScope(const IGPGraphics& g, const TrecNvx4References_AuxInfo& AAuxInfo)
+        : FGraphics(g), FState(g->Save()), FSavedAuxInfo(GetReferences().AuxInfo), FTarget(g)
+    {
+        GetReferences().AuxInfo = AAuxInfo;
+    }
+    ~TPreviewSwapScope()
+    {
+        GetReferences().AuxInfo = FSavedAuxInfo;
+        FGraphics->Restore(FState);
+    }
+    TPreviewSwapScope(const TPreviewSwapScope&) = delete;
+    TPreviewSwapScope& operator=(const TPreviewSwapScope&) = delete;
+
+private:
+    IGPGraphics FGraphics;
+    uint32_t FState;
+    TrecNvx4References_AuxInfo FSavedAuxInfo;
+    TNvx4DestGraphicsScope FTarget;
+};
+
+// Draws a symbol of the preview in one colour, unhighlighted.
+void DrawInColor(const IGPGraphics& g, TNvx4Symbol& ASymbol, TGPColor AColor)
+{
+    ASymbol.SetColor(AColor);
+    ASymbol.SetHighlighted(false);
+    ASymbol.Update(false);
+    ASymbol.Draw(g, 1, 1);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Display and pages
+
+TGPPointF TNvx4SimpleBuffer::PagePosToViewPos_Drawing(const TrecNvx4PagePos& APagePos) const
+{
+    TGPPointF pt;
+    PageRects_PagePosToViewPos(PageRectArray_View, APagePos, pt);
+    return pt;
+}
+
+void TNvx4SimpleBuffer::Draw_AllSymbols_ToDisplay_3()
+{
+    const IGPGraphics g = DestGraphics_Get();
+    if (!g)
+        return;
+    const TrecNvx4References_SongBarNumberView& songView = GetReferences().SongBarNumberView;
+    const int32_t pages = std::min<int32_t>(GetPagesCount(), static_cast<int32_t>(PageRectArray_View.size()));
+    for (int32_t p = 0; p < pages; ++p) {
+        if (ScorePanel && ScorePanel->PageIsInvisible(p))
+            continue;
+        const uint32_t state = g->Save();
+        g->TranslateTransform(PageRectArray_View[p].X, PageRectArray_View[p].Y);
+        TrecNvx4DrawOptions options;
+        options.SetToDefault();
+        Draw_AllSymbolsToPage_3(g, p, options);
+        Draw_AuxInfo_3(g, p);
+        if (songView.bShow) {
+            const int32_t song = SectionInfo_IndexOf_FromBasicIndex(InternalStatus.Selection.GetCaretEditPos());
+            _Draw_SongBarlineNumber_FromSongIndex(song, songView.SystemMeasureRange, p, songView.bSmallStyle, g);
+        }
+        g->Restore(state);
+    }
+}
+
+void TNvx4SimpleBuffer::Draw_AllSymbolsToPage_3(const IGPGraphics& g, int32_t APageIndex,
+                                                const TrecNvx4DrawOptions& Options)
+{
+    if (!g || !Page_CheckIndex(APageIndex))
+        return;
+    const TrecNvx4DocOptionsParam_Paper& paper = GetDocOptions().Param_Paper;
+    const TrecNvx4ApplicationOptions_Page_Color& colors = GetApplicationOptions().Page.Color;
+    if (Options.bFillBkGnd) {
+        const TGPColor c = colors.GetColor_BackGnd();
+        if (!((c & 0xFFFFFFu) == 0xFFFFFFu && Options.bNotFillWhite)) {
+            const TGPRectF rect = paper.GetPaperRect();
+            if (GetReferences().bHighlightedDisplayMode && colors.HighlightedMode_GetBackGndIsGradientFill())
+                TQkGDIPlusCommon::FillRectWithGradient(g, rect, c);
+            else
+                TQkGDIPlusPath::PathFill_Rectangle(g, rect, c);
+            TQkGDIPlusDrawing::DrawRectangle_Dashed_Hair(g, {rect.GetRight() - 0.1f, rect.GetBottom() - 0.1f, 0.1f, 0.1f},
+                                                         c);
+        }
+        if (Options.ABkGndImage)
+            g->DrawImage(Options.ABkGndImage, paper.GetPaperRect());
+    }
+    for (int32_t symbol : PageBuffer_GetAllPageSymbolsAtPage(APageIndex))
+        Draw_PageSymbol_2(g, symbol);
+    if (Options.bPageNumber)
+        DrawPageNumber_3(g, APageIndex, false, false, false, QString());
+    if (APageIndex == 0 && bWithTitleBlock)
+        Draw_TitleBlock_2(g, colors.GetColor_TitleBlock_Title(), colors.GetColor_TitleBlock_Other());
+    const TQkRange lines = Page_GetLineIndexRange(APageIndex);
+    for (int32_t line = lines.StartIndex; lines.IsValid() && line <= lines.GetEndIndex(); ++line) {
+        Draw_Basic_2(g, line);
+        Draw_Attach_2(g, line);
+    }
+    if (APageIndex == GetPagesCount() - 1)
+        DrawSignMarker(g, APageIndex);
+}
+
+void TNvx4SimpleBuffer::DrawSignMarker(const IGPGraphics& g, int32_t APageIndex) const
+{
+    const TrecNvx4ApplicationOptions_Page_SignMarker& marker = GetApplicationOptions().Page.SignMarker;
+    const QString file = SignMarkerFile(marker.GetImageFile());
+    if (!marker.bEnable || file.isEmpty() || !QFileInfo::exists(file))
+        return;
+    const QImage image(file);
+    if (image.isNull())
+        return;
+    const auto dpi = [](int ADotsPerMeter) { return ADotsPerMeter > 0 ? ADotsPerMeter * 0.0254f : 96.0f; };
+    const float width = image.width() * 25.4f / dpi(image.dotsPerMeterX()) * marker.Scale;
+    const float height = image.height() * 25.4f / dpi(image.dotsPerMeterY()) * marker.Scale;
+    const TGPRectF layout = GetDocOptions().GetLayoutRect();
+    const TQkRange lines = Page_GetLineIndexRange(APageIndex);
+    const float linesBottom = lines.IsValid() && lines.Length > 0 ? Line_GetLineRect(lines.GetEndIndex()).GetBottom()
+                                                                  : layout.Y;
+    float x = layout.X;
+    float y = linesBottom;
+    switch (marker.DrawPos) {
+    case ssdpRightTop: case ssdpRightMiddle: case ssdpRightBottom: x = layout.GetRight() - width; break;
+    case ssdpMiddleTop: case ssdpMiddleMiddle: case ssdpMiddleBottom: x = layout.X + (layout.Width - width) / 2; break;
+    default: break;
+    }
+    switch (marker.DrawPos) {
+    case ssdpRightMiddle: case ssdpMiddleMiddle: case ssdpLeftMiddle: y = (linesBottom + layout.GetBottom()) / 2; break;
+    case ssdpRightBottom: case ssdpMiddleBottom: case ssdpLefBottom: y = layout.GetBottom() - height; break;
+    default: break;
+    }
+    g->DrawImage(image, {x, y, width, height});
+}
+
+bool TNvx4SimpleBuffer::Draw_AllSymbols_ToPrinter(const TQkRange& PageRange, const QString& AFileName,
+                                                  QPagedPaintDevice& APrinter)
+{
+    Q_UNUSED(AFileName); // the caller names the job (SimpleBuffer_GetPrintJobTitle)
+    if (!Page_CheckIndex(PageRange))
+        return false;
+    const TrecNvx4DocOptionsParam_Paper& paper = GetDocOptions().Param_Paper;
+    APrinter.setPageSize(QPageSize(QSizeF(paper.Width, paper.Height), QPageSize::Millimeter, QString(),
+                                   QPageSize::ExactMatch));
+    APrinter.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    QPainter painter;
+    if (!painter.begin(&APrinter))
+        return false;
+    bool bDrawn = true;
+    {
+        TPrintSwapScope swapped(InternalStatus.Highlight);
+        const IGPGraphics g = TGPGraphics::FromPainter(&painter);
+        DestGraphics_SetForDrawing(g);
+        try {
+            for (int32_t p = PageRange.StartIndex; p <= PageRange.GetEndIndex(); ++p) {
+                if (p > PageRange.StartIndex && !APrinter.newPage())
+                    throw std::runtime_error("the printer refused a new page");
+                const uint32_t state = g->Save();
+                if (GetApplicationOptions().General.bModifyOffsetWhenLocalPrint)
+                    g->TranslateTransform(-5, -5);
+                TrecNvx4DrawOptions options;
+                options.SetToDefault();
+                options.bFillBkGnd = true;
+                options.ABkGndImage = ViewPageBitmap();
+                Draw_AllSymbolsToPage_3(g, p, options);
+                g->Restore(state);
+            }
+        } catch (...) {
+            bDrawn = false;
+        }
+    }
+    return painter.end() && bDrawn;
+}
+
+// ---------------------------------------------------------------------------
+// Parts of a page
+
+void TNvx4SimpleBuffer::Draw_Basic_2(const IGPGraphics& g, int32_t ALineIndex)
+{
+    // In the coloured display mode the line is drawn in pieces at the ends
+    // of accompaniment passages, for their underline colours; without
+    // underline connections one range draws the same.
+    Draw_Basic_2(g, Line_GetBasicIndexRange(ALineIndex));
+}
+
+void TNvx4SimpleBuffer::Draw_Basic_2(const IGPGraphics& g, const TQkRange& ABasicIndexRange)
+{
+    if (!g || !Basic_CheckIndex(ABasicIndexRange))
+        return;
+    for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i) {
+        TNvx4Symbol* symbol = Basic_GetSymbol(i);
+        if (!symbol)
+            continue;
+        symbol->Update(false);
+        symbol->Draw(g, 1, 1);
+    }
+    // The note underline connections join with the underline pass.
+}
+
+void TNvx4SimpleBuffer::Draw_Attach_2(const IGPGraphics& g, int32_t ALineIndex)
+{
+    Draw_Attach_2(g, Line_GetBasicIndexRange(ALineIndex));
+}
+
+void TNvx4SimpleBuffer::Draw_Attach_2(const IGPGraphics& g, const TQkRange& ABasicIndexRange)
+{
+    if (!g || !Basic_CheckIndex(ABasicIndexRange))
+        return;
+    const bool skipPlayMarks = GetApplicationOptions().Play.bComplexPlaySymbolAsAuxInfo &&
+                               !GetReferences().AuxInfo.bShowHidedSymbol;
+    std::vector<TNvx4Symbol*> overlays;
+    for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i) {
+        for (int32_t k : GetAttachIndexArray(i)) {
+            TNvx4Symbol* symbol = Attach_GetSymbol(k);
+            if (!symbol || (skipPlayMarks && symbol->IsComplexPlaySymbol()))
+                continue;
+            if (symbol->IsOverlaySymbol()) {
+                overlays.push_back(symbol);
+                continue;
+            }
+            symbol->Update(false);
+            symbol->Draw(g, 1, 1);
+        }
+    }
+    // The lyric underline connections join with the underline pass.
+    for (TNvx4Symbol* symbol : overlays) {
+        symbol->Update(false);
+        symbol->Draw(g, 1, 1);
+    }
+}
+
+void TNvx4SimpleBuffer::Draw_PageSymbol_2(const IGPGraphics& g, int32_t APageSymbolIndex)
+{
+    if (!g || !PageBuffer_CheckIndex(APageSymbolIndex) || !PageBuffer[APageSymbolIndex])
+        return;
+    PageBuffer[APageSymbolIndex]->Update(false);
+    PageBuffer[APageSymbolIndex]->Draw(g, 1, 1);
+}
+
+void TNvx4SimpleBuffer::Draw_TitleBlock_2(const IGPGraphics& g, TGPColor AColor_Title, TGPColor AColor_Other) const
+{
+    if (!g)
+        return;
+    for (size_t group = 0; group < TitleBlockPathes.size(); ++group)
+        for (const IGPGraphicsPath& path : TitleBlockPathes[group])
+            if (path)
+                TQkGDIPlusPath::PathFill(g, path, group == 1 ? AColor_Title : AColor_Other, true);
+}
+
+void TNvx4SimpleBuffer::DrawPageNumber_3(const IGPGraphics& g, int32_t APageIndex, bool bForAuxInfo, bool bForPdf,
+                                         bool bForPreview, const QString& PageNumberTextForPreview) const
+{
+    Q_UNUSED(bForPdf);
+    if (!g || !Page_CheckIndex(APageIndex))
+        return;
+    const TrecNvx4DocOptionsParam_Paper& paper = GetDocOptions().Param_Paper;
+    const TrecNvx4ApplicationOptions_Page& page = GetApplicationOptions().Page;
+    TGPColor color = page.Color.GetColor_PageNumber();
+    QString text;
+    if (bForPreview) {
+        text = PageNumberTextForPreview;
+    } else if (bForAuxInfo) {
+        text = QStringLiteral("___ %1 / %2 ___").arg(APageIndex + 1).arg(GetPagesCount());
+        color = GPColor_SetAlpha(color, 64);
+    } else {
+        QString title = FABCBuffer->Section_Title.Buffer.GetTitleText(false, false);
+        if (title.isEmpty())
+            title = QStringLiteral("无名");
+        text = TrecNvx4ApplicationOptions_Page_HeadAndFoot::GetRealTextFromInitText(
+            page.HeadAndFoot.GetText(), GetPagesCount(), APageIndex,
+            QFileInfo(SimpleBuffer_GetDocumentFileName()).fileName(), title);
+    }
+    if (bForPreview)
+        FillText(g, text, {0, 0}, rpLeftTop, color);
+    else
+        FillText(g, text, {paper.Width / 2, paper.Height - paper.MarginBottom / 2}, rpMiddleBaseline, color);
+}
+
+void TNvx4SimpleBuffer::Draw_AuxInfo_3(const IGPGraphics& g, int32_t APageIndex)
+{
+    if (!g || !Page_CheckIndex(APageIndex))
+        return;
+    const TrecNvx4References_AuxInfo& aux = GetReferences().AuxInfo;
+    if (aux.PageNumber_bDraw && !GetApplicationOptions().Page.HeadAndFoot.bEnable)
+        DrawPageNumber_3(g, APageIndex, true, false, false, QString());
+    // The title block's rules-check marks join with the rules check.
+    const TQkRange lines = Page_GetLineIndexRange(APageIndex);
+    const TGPRectF page =
+        APageIndex < static_cast<int32_t>(PageRectArray_View.size()) ? PageRectArray_View[APageIndex] : TGPRectF();
+    for (int32_t line = lines.StartIndex; lines.IsValid() && line <= lines.GetEndIndex(); ++line) {
+        // Without a view (a picture of the page) every line counts as shown.
+        if (!ScoreArea.IsEmptyArea()) {
+            TGPRectF rect = Line_GetLineRect(line);
+            rect.Offset(page.X, page.Y);
+            if (!rect.IntersectsWith(ScoreArea))
+                continue;
+        }
+        Draw_BarNumberAndLineNumber(g, line, aux.BarNumber_bDraw, aux.LineNumber_bDraw);
+        // The rules-check marks of the line join with the rules check.
+    }
+}
+
+void TNvx4SimpleBuffer::Draw_BarNumberAndLineNumber(const IGPGraphics& g, int32_t ALineIndex, bool bBarNumber,
+                                                    bool bLineNumber) const
+{
+    if (!g || (!bBarNumber && !bLineNumber) || Basic_IsEmpty() || !Line_CheckIndex(ALineIndex))
+        return;
+    if (!bLineNumber)
+        return; // the bar-number marks join with the rules check
+    const TGPColor grey = GPColor_SetAlpha(ColorGrey, 128);
+    const TGPColor blue = GPColor_SetAlpha(ColorBlue, 128);
+    TGPPointF pt(0, Line_GetLineBaseY(ALineIndex) - GetNormalDigitSize().Height / 2);
+    const auto next = [&](const QString& AText, TGPColor AColor) {
+        const TGPRectF bounds = FillText(g, AText, pt, rpLeftMiddle, AColor);
+        if (!bounds.IsEmptyArea())
+            pt.X = bounds.GetRight();
+    };
+    next(GetLineNumberOfLine(ALineIndex), grey);
+    TrecNvx4LineAuxInfo info;
+    Line_GetAuxInfo(ALineIndex, info);
+    if (!info.bIsEmpty && info.bWithReturn)
+        next(QStringLiteral("B"), Line_GetJustifyHorz(ALineIndex) ? grey : blue);
+    if (info.bWithIndent)
+        next(QStringLiteral("I"), blue);
+    if (SectionInfo_GetCount() > 1) {
+        const int32_t song = SectionInfo_IndexOf_FromBasicIndex(Line_GetFirstBasicIndex(ALineIndex));
+        next(QStringLiteral("S%1").arg(song + 1), grey);
+    }
+}
+
+void TNvx4SimpleBuffer::_Draw_SongBarlineNumber_FromSongIndex(int32_t ASongIndex,
+                                                              const TQkRange& SelectedMSystemeasureRange_WithSong,
+                                                              int32_t APageIndex, bool bSmallStyle,
+                                                              const IGPGraphics& g) const
+{
+    if (!g || ASongIndex < 0 || ASongIndex >= SectionInfo_GetCount())
+        return;
+    const TQkRange measures = SectionInfoArray[ASongIndex].MeasureIndexRange;
+    if (!Measure_CheckIndex(measures))
+        return;
+    // Numbered by system measures within the song. The parts of a system
+    // follow one another, so the first measure met of a system measure is
+    // that of part 0; a score without systems numbers its measures.
+    const int32_t firstSystem = System_GetSystemMeasureIndexFromMeasureIndex(measures.StartIndex);
+    int32_t lastDrawn = -1;
+    for (int32_t m = measures.StartIndex; m <= measures.GetEndIndex(); ++m) {
+        const int32_t system = System_GetSystemMeasureIndexFromMeasureIndex(m);
+        const int32_t number = firstSystem >= 0 && system >= 0 ? system - firstSystem : m - measures.StartIndex;
+        if (number <= lastDrawn)
+            continue;
+        lastDrawn = number;
+        _Draw_SongBarlineNumber_FromMeasureIndex(m, number + 1, g, APageIndex, bSmallStyle,
+                                                 SelectedMSystemeasureRange_WithSong.Include(number));
+    }
+}
+
+void TNvx4SimpleBuffer::_Draw_SongBarlineNumber_FromMeasureIndex(int32_t AMeasureIndex, int32_t ANumber,
+                                                                 const IGPGraphics& g, int32_t APageIndex,
+                                                                 bool bSmallStyle, bool bSelected) const
+{
+    const int32_t line = GetLineIndexFromMeasureIndex(AMeasureIndex);
+    if (!g || line < 0 || GetPageIndexFromLineIndex(line) != APageIndex)
+        return;
+    const TQkRange range = GetBasicIndexRangeFromMeasureRange(TQkRange(AMeasureIndex, 1));
+    const TNvx4Symbol* first = Basic_GetSymbol(range.StartIndex);
+    const TNvx4Symbol* last = Basic_GetSymbol(range.GetEndIndex());
+    if (!first || !last)
+        return;
+    const float left = first->GetBoundsWithPos().X;
+    const float right = last->GetBoundsWithPos().GetRight();
+    const TGPPointF at((left + right) / 2, Line_GetBarlineTop(line));
+    const TGPColor color = bSelected ? GPColor_SetAlpha(ColorRed, 192) : GPColor_SetAlpha(ColorBlue, 128);
+    TGPRectF bounds;
+    const QString text = QString::number(ANumber);
+    MusicFont_GetTextPath_AtPos_Scale(fuAuxInfo, text, at, rpMiddleMiddle, 1, 1, bounds, true);
+    if (bounds.Height <= 0)
+        return;
+    const float scale = 3 * GetNormalDigitSize().Height * (bSmallStyle ? 0.7f : 1.0f) / bounds.Height;
+    FillText(g, text, at, rpMiddleMiddle, color, scale);
+}
+
+// ---------------------------------------------------------------------------
+// Preview of the attachment dialogs
+
+void TNvx4SimpleBuffer::ForPreview_DrawBackgroundAndSymbol(
+    const IGPGraphics& g, const TGPPointF& Translate, float Scale, TNvx4Symbol* AttachSymbolToEdit, int32_t AttachTo,
+    int32_t AttachIndex, TGPColor Color_HidedSymbol, TGPColor Color_BackGround, TGPColor Color_AttachSymbol,
+    TGPColor Color_AttachToSymbol, const TrecNvx4References_AuxInfo& AuxInfo, bool bDrawAttachLine)
+{
+    const int32_t page = GetPageIndexFromBasicIndex(AttachTo);
+    const TQkRange lines = Page_GetLineIndexRange(page);
+    if (!g || !Basic_CheckIndex(AttachTo) || !lines.IsValid() || lines.Length <= 0)
+        return;
+    TPreviewSwapScope swapped(g, AuxInfo);
+    g->ScaleTransform(Scale, Scale);
+    g->TranslateTransform(Translate.X, Translate.Y);
+    for (int32_t line = lines.StartIndex; line <= lines.GetEndIndex(); ++line) {
+        const TQkRange range = Line_GetBasicIndexRange(line);
+        for (int32_t i = range.StartIndex; range.IsValid() && i <= range.GetEndIndex(); ++i) {
+            TNvx4Symbol* symbol = Basic_GetSymbol(i);
+            if (!symbol)
+                continue;
+            DrawInColor(g, *symbol,
+                        i == AttachTo ? Color_AttachToSymbol
+                                      : (symbol->GetHided() ? Color_HidedSymbol : Color_BackGround));
+        }
+        // The note underline connections join with the underline pass.
+        for (int32_t i = range.StartIndex; range.IsValid() && i <= range.GetEndIndex(); ++i)
+            for (int32_t k : GetAttachIndexArray(i)) {
+                TNvx4Symbol* symbol = Attach_GetSymbol(k);
+                if (symbol && k != AttachIndex)
+                    DrawInColor(g, *symbol, symbol->GetHided() ? Color_HidedSymbol : Color_BackGround);
+            }
+    }
+    if (!AttachSymbolToEdit)
+        return;
+    DrawInColor(g, *AttachSymbolToEdit, Color_AttachSymbol);
+    if (bDrawAttachLine)
+        TQkGDIPlusDrawing::DrawDashedLine(g, AttachSymbolToEdit->GetPos(), Basic_GetSymbol(AttachTo)->GetPos(),
+                                          GPColor_SetAlpha(ColorRed, 96));
+}
+
+// ---------------------------------------------------------------------------
+// Indicators (view coordinates)
+
+void TNvx4SimpleBuffer::DrawAWCoefLockedIndicator() const
+{
+    const IGPGraphics g = DestGraphics_Get();
+    if (!g)
+        return;
+    const TGPColor blue = GPColor_SetAlpha(ColorBlue, 128);
+    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
+        const TNvx4Symbol* symbol = Basic_GetSymbol(i);
+        if (!symbol)
+            break;
+        if (!symbol->GetAWCoefIsLocked())
+            continue;
+        const TGPRectF bounds = symbol->GetBoundsWithPos();
+        const TGPPointF at = PagePosToViewPos_Drawing(
+            TrecNvx4PagePos::Create(GetPageIndexFromBasicIndex(i), {bounds.GetRight(), bounds.Y - 1}));
+        if (at != TGPPointF(-1, -1))
+            FillText(g, QStringLiteral("*"), at, rpMiddleBottom, blue);
+    }
+}
+
+void TNvx4SimpleBuffer::DrawHighlightSymbolIndicator() const
+{
+    const IGPGraphics g = DestGraphics_Get();
+    const int32_t attach = InternalStatus.Highlight.AttachIndex;
+    if (!g || !InternalStatus.Highlight.IsAttach() || !Attach_GetSymbol(attach))
+        return;
+    const TGPPointF from = PagePosToViewPos_Drawing(Basic_GetPagePos(Attach_GetBasicIndex(attach)));
+    const TGPPointF to = PagePosToViewPos_Drawing(Attach_GetPagePos(attach));
+    TQkGDIPlusDrawing::DrawDashedLine(g, from, to, GPColor_SetAlpha(ColorPurple, 128));
+}
+
+void TNvx4SimpleBuffer::DrawPageBreakMarker() const
+{
+    const IGPGraphics g = DestGraphics_Get();
+    if (!g)
+        return;
+    const float width = GetDocOptions().Param_Paper.Width;
+    for (int32_t p = 0; p < static_cast<int32_t>(PageRangeArray.size()); ++p) {
+        const TQkRange lines = Page_GetLineIndexRange(p);
+        if (!lines.IsValid() || lines.Length <= 0)
+            continue;
+        const int32_t last = lines.GetEndIndex();
+        if (!Line_IsWithReturn(last) || !Paragraph_GetPageBreak(GetParagraphIndexFromLineIndex(last)))
+            continue;
+        const float y = Line_GetLineRect(last).GetBottom();
+        const TGPPointF a = PagePosToViewPos_Drawing(TrecNvx4PagePos::Create(p, {0, y}));
+        const TGPPointF b = PagePosToViewPos_Drawing(TrecNvx4PagePos::Create(p, {width, y}));
+        if (a != TGPPointF(-1, -1))
+            TQkGDIPlusDrawing::DrawDashedLine(g, a, b, GPColor_SetAlpha(ColorPurple, 128));
+    }
+}
+
+void TNvx4SimpleBuffer::DrawPlayingNoteIndicator() const
+{
+    // Nothing while recording shows its own cursor or no note plays; the
+    // indicator's geometry comes with the play view, and until it can be
+    // computed nothing is drawn.
+    if (GetApplicationOptions().Play.AdvancedOptions.aRecord.bEnabledCursor || BasicBufferIndexOfPlayingNote < 0)
+        return;
+}
+
+void TNvx4SimpleBuffer::DrawWithinSymbolEditStatusIndicator() const
+{
+    // The frame of in-place editing joins with the in-place editor.
+}
+
+// ---------------------------------------------------------------------------
+// New page-symbol positions
+
+TrecNvx4PagePos TNvx4SimpleBuffer::GetNewPagePos_ForPageSymbol(const TRect& DeviceRect) const
+{
+    TrecNvx4PagePos result;
+    result.SetToInvalid();
+    if (!ScorePanel)
+        return result;
+    const TPoint centre{(DeviceRect.Left + DeviceRect.Right) / 2, (DeviceRect.Top + DeviceRect.Bottom) / 2};
+    result = ScorePanel->DevicePosToPagePos(centre);
+    if (!result.IsValid())
+        return ScorePanel->DevicePosToPagePos({DeviceRect.Left, DeviceRect.Top});
+    const TGPPointF half = ScorePanel->GetViewOffsetFromTwoDevicePts(
+        TGPPointF(0, 0), TGPPointF(DeviceRect.Width() / 2.0f, DeviceRect.Height() / 2.0f));
+    result.PosAtPage = result.PosAtPage - half;
+    return result;
+}
+
+TGPPointF TNvx4SimpleBuffer::PageMode_GetNewSymbolPos() const
+{
+    int32_t page = InternalStatus.CurrPageIndexForPageMode;
+    if (page < 0)
+        page = GetPageIndexFromBasicIndex(InternalStatus.Selection.GetCaretEditPos());
+    if (!ScorePanel || !Page_CheckIndex(page))
+        return {0, 0};
+    const TGPRectF rect = ScorePanel->GetPageRect(page);
+    TGPRectF visible;
+    if (!TGPRectF::Intersect(visible, rect, ScoreArea))
+        return {0, 0};
+    return {visible.X + visible.Width / 2 - rect.X, visible.Y + visible.Height / 2 - rect.Y};
+}
+
+TrecNvx4PagePos TNvx4SimpleBuffer::PageMode_GetPagePosOfScoreCenter() const
+{
+    const TGPPointF centre(ScoreArea.X + ScoreArea.Width / 2, ScoreArea.Y + ScoreArea.Height / 2);
+    if (ScorePanel) {
+        TrecNvx4PagePos pos = ScorePanel->ViewPosToPagePos(centre);
+        if (pos.IsValid())
+            return pos;
+        const TrecNvx4References& refs = GetReferences();
+        pos = ScorePanel->ViewPosToPagePos({centre.X - refs.PageGapX, centre.Y - refs.PageGapY});
+        if (pos.IsValid())
+            return pos;
+    }
+    return TrecNvx4PagePos::Create(0, GetDocOptions().Param_Paper.GetPaperCenterPt());
+}

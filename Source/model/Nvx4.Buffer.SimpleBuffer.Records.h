@@ -241,12 +241,6 @@ enum TNvx4MoveDirection : uint8_t {
     mdDocEnd
 };
 
-// The caret as drawn: its top-left point on a page and its height (mm).
-struct TrecNvx4CaretPos_PtAndSize {
-    TrecNvx4PagePos PtLT;
-    float Height = 0;
-};
-
 // ===========================================================================
 // Editing state carried from one model to the next
 // ===========================================================================

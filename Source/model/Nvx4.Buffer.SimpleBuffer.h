@@ -59,12 +59,14 @@
 #include "Nvx4.ABC.SymbolText.h"
 #include "Nvx4.Basic.EditRecords.h"
 #include "Nvx4.Buffer.SimpleBuffer.Records.h"
+#include "Nvx4.Component.ScorePanelGeometry.h"
 #include "Nvx4.DVGroup.h"
 #include "Nvx4.Symbol.Barline.h"
 #include "Nvx4.Symbol.Common.h"
 
 #include <QPoint>
 #include <QRect>
+#include <QPagedPaintDevice>
 #include <QString>
 
 #include <algorithm>
@@ -94,6 +96,12 @@ struct TNvx4SimpleBufferServices {
     std::function<QRect()> GetSelectionRect;
     std::function<bool(const QPoint&)> PtInSelection;
     std::function<bool()> ScoreView_CaretIsOff;
+    // Shows or hides the score view's caret and answers whether it was
+    // shown; printing hides it for the job. An empty function: no caret.
+    std::function<bool(bool bShow)> ShowViewCaret;
+    // The score view's page background picture, which printing draws under
+    // every page; an empty function or a null answer: none.
+    std::function<IGPBitmap()> GetViewPageBitmap;
 };
 
 // Installs AServices and answers the services they replace.
@@ -118,6 +126,10 @@ TrecNvx4LastNonEmptyHighlight& LastNonEmptyHighlight();
 QString SimpleBuffer_GetDocumentFileName();
 // The typed-note count by the installed service; 0 without one.
 int32_t SimpleBuffer_GetTypedNoteCount();
+// The score view's caret shown or hidden by the installed service; whether it was shown.
+bool SimpleBuffer_ShowViewCaret(bool bShow);
+// The print job's name for a document file: "Tonlet - " and the file name.
+QString SimpleBuffer_GetPrintJobTitle(const QString& AFileName);
 
 // ===========================================================================
 // The current duration-group table
@@ -899,6 +911,71 @@ public:
     bool FormatABCText_SectionVoice_Wrap(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     // The symbol is the last, or the next one's text starts on another text line.
     bool FormatABCText_SymbolABCTextIsAtABCLineEnd(int32_t ABasicIndex) const;
+    // ---- Drawing (Drawing.cpp) ----
+    // Every page the score view shows, each moved to its view rectangle
+    // (PageRectArray_View), with the display aids, on the current drawing target.
+    void Draw_AllSymbols_ToDisplay_3();
+    // One page in page millimetres: background, page symbols, page number,
+    // title block (page 0), the lines' symbols, the sign marker (last page).
+    void Draw_AllSymbolsToPage_3(const IGPGraphics& g, int32_t APageIndex, const TrecNvx4DrawOptions& Options);
+    // Prints the pages of the range on APrinter (a printer or a PDF writer),
+    // its paper the document's, without display aids; the caret, highlight,
+    // display aids and drawing target are put back on every path. False for
+    // an invalid range or when drawing failed.
+    bool Draw_AllSymbols_ToPrinter(const TQkRange& PageRange, const QString& AFileName, QPagedPaintDevice& APrinter);
+    // The display aids of one page: page number, line numbers and marks.
+    void Draw_AuxInfo_3(const IGPGraphics& g, int32_t APageIndex);
+    // The basic symbols of a line or range, with their underline connections.
+    void Draw_Basic_2(const IGPGraphics& g, int32_t ALineIndex);
+    void Draw_Basic_2(const IGPGraphics& g, const TQkRange& ABasicIndexRange);
+    // The attached symbols of a line or range; overlay texts last.
+    void Draw_Attach_2(const IGPGraphics& g, int32_t ALineIndex);
+    void Draw_Attach_2(const IGPGraphics& g, const TQkRange& ABasicIndexRange);
+    void Draw_PageSymbol_2(const IGPGraphics& g, int32_t APageSymbolIndex);
+    // The title block's paths: group 1 in the title colour, the rest in the other one.
+    void Draw_TitleBlock_2(const IGPGraphics& g, TGPColor AColor_Title, TGPColor AColor_Other) const;
+    // The header-and-footer text, the display aid "___ n / m ___"
+    // (bForAuxInfo), or a preview's text at (0, 0).
+    void DrawPageNumber_3(const IGPGraphics& g, int32_t APageIndex, bool bForAuxInfo, bool bForPdf, bool bForPreview,
+                          const QString& PageNumberTextForPreview) const;
+    // The line number with its "B", "I" and "S%d" marks at the left edge.
+    void Draw_BarNumberAndLineNumber(const IGPGraphics& g, int32_t ALineIndex, bool bBarNumber, bool bLineNumber) const;
+    // The numbers of the song's measures within the song, on their page.
+    void _Draw_SongBarlineNumber_FromSongIndex(int32_t ASongIndex, const TQkRange& SelectedMSystemeasureRange_WithSong,
+                                               int32_t APageIndex, bool bSmallStyle, const IGPGraphics& g) const;
+    void _Draw_SongBarlineNumber_FromMeasureIndex(int32_t AMeasureIndex, int32_t ANumber, const IGPGraphics& g,
+                                                  int32_t APageIndex, bool bSmallStyle, bool bSelected) const;
+    // Indicators in view coordinates on the current drawing target.
+    void DrawAWCoefLockedIndicator() const;
+    void DrawHighlightSymbolIndicator() const;
+    void DrawPageBreakMarker() const;
+    void DrawPlayingNoteIndicator() const;
+    void DrawWithinSymbolEditStatusIndicator() const;
+    // The page of AttachTo for a dialog's preview, scaled and moved on g:
+    // AttachTo's symbol, hidden symbols and the rest in their colours,
+    // AttachIndex left out, AttachSymbolToEdit on top with a dashed line to
+    // AttachTo when asked. The drawing target, display aids and g's state
+    // are put back on every path; the symbols keep their colours until the
+    // next build.
+    void ForPreview_DrawBackgroundAndSymbol(const IGPGraphics& g, const TGPPointF& Translate, float Scale,
+                                            TNvx4Symbol* AttachSymbolToEdit, int32_t AttachTo, int32_t AttachIndex,
+                                            TGPColor Color_HidedSymbol, TGPColor Color_BackGround,
+                                            TGPColor Color_AttachSymbol, TGPColor Color_AttachToSymbol,
+                                            const TrecNvx4References_AuxInfo& AuxInfo, bool bDrawAttachLine);
+    // The view point of a page position by PageRectArray_View; (-1, -1) off the pages.
+    TGPPointF PagePosToViewPos_Drawing(const TrecNvx4PagePos& APagePos) const;
+
+    // ---- New page-symbol positions (Drawing.cpp; need ScorePanel) ----
+    // A box of the device rectangle's size centred on it, on the page under
+    // its centre; the page position of its top-left corner when the centre
+    // lies on no page.
+    TrecNvx4PagePos GetNewPagePos_ForPageSymbol(const TRect& DeviceRect) const;
+    // The centre of the visible part of the page-mode page; (0, 0) when it
+    // is invalid or not visible.
+    TGPPointF PageMode_GetNewSymbolPos() const;
+    // The page position of ScoreArea's centre; between pages, the point moved
+    // back by the page gaps; else page 0 at the paper's centre.
+    TrecNvx4PagePos PageMode_GetPagePosOfScoreCenter() const;
 
     // ---- Locations (Queries.cpp) ----
     // The basic symbol a horizontal location names, a relative one counted
@@ -1296,6 +1373,10 @@ public:
     std::vector<TNvx4MeterAndKeyAndTempoChangeEventArray> EventArray_MeterAndKeyAndTempoChange;
 
     // ---- View (written by the main window before each paint) ----
+    // The score view's geometry, for the conversions between device, view
+    // and page positions; null without a view (the conversions then answer
+    // their defaults).
+    TQkScorePanelGeometry* ScorePanel = nullptr;
     std::vector<TGPRectF> PageRectArray_View;
     TGPRectF ViewPortArea;
     TGPRectF ScoreArea;
@@ -1459,6 +1540,8 @@ private:
     void Update_PageTitleBlockInfoArray_WithAttachPos();
 
     // ---- Drawing.cpp ----
+    // The sign marker's picture below the page's last line, when it is on and its file loads.
+    void DrawSignMarker(const IGPGraphics& g, int32_t APageIndex) const;
     void Process_HighlightedMode();
     void Process_HighlightRepeatSymbol();
 
