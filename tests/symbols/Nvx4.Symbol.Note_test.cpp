@@ -284,6 +284,22 @@ TEST_F(NoteSymbolTest, ChordSharesItsUnderlinesAndRightDot)
     EXPECT_NEAR(ElementBox(*low, pneDigit).GetBottom(), 0, GlyphInset);
 }
 
+// Only the lowest note's low octave dots leave it (they hang under the
+// shared underlines, element 2); its high dots stay with its digit, so a
+// chord in a high octave still shows the octave of its lowest note.
+TEST_F(NoteSymbolTest, ChordsLowestNoteKeepsItsHighOctaveDots)
+{
+    GetDocOptions().bAutoBeam = false;
+    PNvx4SymbolNote chord = Note("[1g3g5g]_");
+    const TrecNvx4PureNote lowest = chord->SymbolRec.GetChordPureNote(0, cnbChordSubStyle);
+    const TGPRectF dot = lowest.GetStylePtr()->GetBounds_OctaveDotHigh(0);
+    const auto* digits = dynamic_cast<const TNvx4SymbolElementFillPath*>(&chord->ReadElement(pneDigit));
+    ASSERT_TRUE(digits && digits->GetPath());
+    EXPECT_TRUE(digits->GetPath()->IsVisible({dot.X + dot.Width / 2, dot.Y + dot.Height / 2}));
+    EXPECT_LT(dot.GetBottom(), -lowest.GetDigitHeight()); // above the lowest digit
+    EXPECT_FALSE(HasInk(*chord, pneOctaveDots));
+}
+
 TEST_F(NoteSymbolTest, BoundsAreTheRecordsAndGoIntoTheLayoutFacts)
 {
     PNvx4SymbolNote note = Note("{12}#5_.");
