@@ -15,6 +15,7 @@
 #include "MyUtils.Math.h"
 #include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.ABC.DocumentFile.h"
+#include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.Basic.PureNoteStyle.h"
@@ -188,6 +189,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    Foundation_InstallOptionReaders(); // as the editor's start-up does
     if (argc != 3) {
         std::fprintf(stderr, "usage: note_picture INPUT OUTPUT.png\n"
                              "  INPUT: a document file, or the text of a voice\n");
