@@ -56,7 +56,13 @@ TNvx4ABCTokenInfoItems& TNvx4ABCTokenInfoItems::operator=(TNvx4ABCTokenInfoItems
     return *this;
 }
 
-TNvx4ABCTokenInfoItems::~TNvx4ABCTokenInfoItems() { FreeHeap(); }
+TNvx4ABCTokenInfoItems::~TNvx4ABCTokenInfoItems()
+{
+    // Only reads the list: freeing a buffer's records then dirties none of
+    // their memory.
+    if (!IsInline())
+        ::operator delete(FStorage.Heap);
+}
 
 void TNvx4ABCTokenInfoItems::FreeHeap()
 {
