@@ -7,16 +7,33 @@
 
 namespace {
 
-// A document of about ATargetChars characters: many voice and lyric lines,
-// block comments (some nested, some spanning lines) and attachment lines.
+// A document of about ATargetChars characters: an options section, many
+// voice lines (notes, meters, every barline kind, voltas, accompaniment
+// markers, returns) and lyric lines, block comments (some nested, some
+// spanning lines) and attachment lines.
 QString GenerateDocument(int ATargetChars)
 {
-    QStringList lines{NvxABCFileHeaderLine(), ".Options", "Paper = A4", ".Fonts",
-                      "Lyric = SimSun, 4.20", ".Title", "Title = 茉莉花", ".Voice", "V:"};
+    QStringList lines{NvxABCFileHeaderLine(),
+                      ".Options",
+                      "Paper = 200, 280, 15, 15, 20, 20",
+                      "Digit = 0, 3.20, 0.80",
+                      "HorzSpacing_AW = 8th, 1.500, 0.500, True, 1.2,1.8,2.4,3,3.6,4.2,5,6",
+                      "HorzSpacing_Gap = 0.100, 1.100, 0.800, 1.200, 0.600, False, True, True",
+                      "FitFactor = 2.00, True, 1.50, True",
+                      "Arc = 1, 4, 25.0",
+                      "Lyric = True, 0.5, 1.5, 1",
+                      ".Fonts",
+                      "Lyric = SimSun, 4.20",
+                      ".Title",
+                      "Title = 茉莉花",
+                      ".Voice",
+                      "V:"};
     QStringList words{".Words", "W1:"};
     int size = 0;
     for (int bar = 0; size < ATargetChars * 2 / 3; ++bar) {
-        QString voice = QStringLiteral("1_ 2_ 3 5 | #4gg_. 6__ [135]- {C:0.5} | 5 - 3. 2_ | ");
+        QString voice = QStringLiteral("3/4 1_ 2_ 3 5 |: #4gg_. 6__ [135]- {C:0.5} :|[1. ( 5 - ) 3. 2_ || "
+                                       "2/4 6 5 :: 3 2 :|:[2. 1 [|] 7 |] ");
+        voice += bar % 4 == 3 ? QStringLiteral("$(False,5.00) ") : QStringLiteral("$ ");
         if (bar % 8 == 0)
             voice += QStringLiteral("/* bar %1 /* nested */ */").arg(bar);
         if (bar % 32 == 0)
@@ -49,7 +66,8 @@ void BM_ABCBufferCreate(benchmark::State& state)
 
 } // namespace
 
-// 512K UTF-16 units = 1 MB of text.
-BENCHMARK(BM_ABCBufferCreate)->Arg(512 * 1024)->Unit(benchmark::kMillisecond);
+// 51K and 512K UTF-16 units = 0.1 MB and 1 MB of text: the time per MB
+// must stay the same (every pass is linear in the document's size).
+BENCHMARK(BM_ABCBufferCreate)->Arg(51 * 1024)->Arg(512 * 1024)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

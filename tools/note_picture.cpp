@@ -1,13 +1,16 @@
-// Draws the notes of a score into a PNG at 300 DPI, to look at how the note
-// symbols come out. Not part of the editor.
+// Draws the basic symbols of a score's voice into a PNG at 300 DPI, to look
+// at how the symbols come out. Not part of the editor.
 //
 //   note_picture INPUT OUTPUT.png
 //
 // INPUT is a document file, or else the text of a voice such as
-// "1 2 3 4 | 5_6_ [135]- | {12}3_. 0". The notes are set in rows with the
-// articulations their text carries above them and barlines as thin strokes.
-// Automatic beams join the underlines of neighbouring notes in the editor;
-// they belong to the layout, so here every note draws its own underlines.
+// "3/4 1 2 3 | 5_6_ [135]- |: {12}3_. 0 :|[1. ( 4 ) |] $". The symbols are
+// set in rows: notes with the articulations their text carries above them,
+// meters, barlines with the volta that opens at them (running to the next
+// barline that can end it, or to the row's end), accompaniment markers, and
+// returns, which end their row. Automatic beams join the underlines of neighbouring notes
+// in the editor; they belong to the layout, so here every note draws its
+// own underlines.
 
 #include "MyUtils.GDIPlus.Graphics.h"
 #include "MyUtils.GDIPlus.Path.h"
@@ -20,7 +23,11 @@
 #include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.Basic.PureNoteStyle.h"
 #include "Nvx4.Symbol.Articulation.h"
+#include "Nvx4.Symbol.Barline.h"
+#include "Nvx4.Symbol.FangZi.h"
+#include "Nvx4.Symbol.Meter.h"
 #include "Nvx4.Symbol.Note.h"
+#include "Nvx4.Symbol.Return.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -40,18 +47,21 @@ constexpr float RowHeightMm = 20;
 // From a row's top to its baseline.
 constexpr float BaselineMm = 12;
 constexpr float NoteGapMm = 0.8f;
+// Room on both sides of a barline, a marker or a meter.
 constexpr float BarlineGapMm = 1.5f;
-constexpr float BarlineThicknessMm = 0.2f;
 constexpr float ArticulationGapMm = 0.6f;
 
-struct TBarline {
-    float X;
-    int Row;
+// A volta opened at a barline, running to the next barline that can end it.
+struct TVolta {
+    int Row = 0;
+    float X0 = 0;
+    float X1 = 0;
+    QString Text;
 };
 
 struct TPicture {
     std::vector<std::unique_ptr<TNvx4Symbol>> Symbols;
-    std::vector<TBarline> Barlines;
+    std::vector<TVolta> Voltas;
     float Width = 0;
     int Rows = 1;
 };
@@ -82,8 +92,28 @@ void ApplyDocument(TNvx4ABCBuffer& ABuffer)
     ABuffer.UpdateFonts();
 }
 
+// The symbol of one basic-symbol record of the voice; none for a kind the
+// tool does not draw.
+PNvx4Symbol CreateSymbol(const TrecNvx4ABCParseInfo_BasicSymbol& ARecord)
+{
+    switch (ARecord.Header.aType) {
+    case pitNote:
+        return ABC_CreateSymbol_Note(static_cast<const TrecNvx4ABCParseInfo_Note&>(ARecord));
+    case pitMeter:
+        return ABC_CreateSymbol_Meter(static_cast<const TrecNvx4ABCParseInfo_Meter&>(ARecord));
+    case pitBarline:
+        return ABC_CreateSymbol_Barline(static_cast<const TrecNvx4ABCParseInfo_Barline&>(ARecord));
+    case pitAccompMarker:
+        return ABC_CreateSymbol_AccompMarker(static_cast<const TrecNvx4ABCParseInfo_AccompMarker&>(ARecord));
+    case pitReturn:
+        return ABC_CreateSymbol_Return(static_cast<const TrecNvx4ABCParseInfo_Return&>(ARecord));
+    default:
+        return nullptr;
+    }
+}
+
 // The marks of the note's text stacked above it.
-void AddArticulations(TNvx4SymbolNote& ANote, TPicture& APicture)
+void AddArticulations(const TNvx4Symbol& ANote, TPicture& APicture)
 {
     float top = ANote.GetBoundsWithPos().GetTop();
     for (TNvx4Articulation mark : ANote.ABCAttachmentsInfo.GetArticulationArray()) {
@@ -96,64 +126,92 @@ void AddArticulations(TNvx4SymbolNote& ANote, TPicture& APicture)
     }
 }
 
-// The text between two symbols of the voice holds a barline (barlines are
-// not read into symbols yet).
-bool GapHoldsBarline(const QString& AText, int32_t AFrom, int32_t ATo)
-{
-    return AFrom <= ATo && AText.mid(AFrom, ATo - AFrom + 1).contains(u'|');
-}
-
 class TRowLayout {
 public:
     explicit TRowLayout(TPicture& APicture) : FPicture(APicture) {}
 
-    void AddBarline()
+    void Add(PNvx4Symbol ASymbol)
     {
-        FPicture.Barlines.push_back({MarginMm + FX + BarlineGapMm, FRow});
-        FX += 2 * BarlineGapMm;
-    }
-    void AddNote(PNvx4SymbolNote ANote)
-    {
-        ANote->Update(true);
-        const TGPRectF bounds = ANote->GetBounds();
-        const float advance = std::max(ANote->GetAW(), bounds.GetRight());
-        if (FX > 0 && FX - bounds.X + advance > RowWidthMm) {
-            ++FRow;
-            FX = 0;
-        }
-        ANote->SetPos({MarginMm + FX - bounds.X, RowBaseline(FRow)});
-        FX += -bounds.X + advance + NoteGapMm;
+        ASymbol->Update(true);
+        const bool bNote = ASymbol->IsNote();
+        const float gap = bNote ? NoteGapMm : BarlineGapMm;
+        // Ink that sticks out of the layout bounds (a note's accidental) takes room too.
+        const TGPRectF bounds = TGPRectF::Union(ASymbol->GetBounds(), ASymbol->GetBlackBox());
+        const float advance = std::max(ASymbol->GetAW(), bounds.GetRight());
+        if (FX > 0 && FX + (bNote ? 0 : gap) - bounds.X + advance > RowWidthMm)
+            NewRow();
+        if (!bNote && FX > 0)
+            FX += gap;
+        ASymbol->SetPos({MarginMm + FX - bounds.X, RowBaseline(FRow)});
+        FX += -bounds.X + advance + gap;
         FPicture.Width = std::max(FPicture.Width, FX);
         FPicture.Rows = FRow + 1;
-        AddArticulations(*ANote, FPicture);
-        FPicture.Symbols.push_back(std::move(ANote));
+        if (bNote)
+            AddArticulations(*ASymbol, FPicture);
+        if (const auto* barline = Symbol_As<TNvx4SymbolBarline>(ASymbol.get()))
+            AddBarline(*barline);
+        const bool bReturn = ASymbol->IsReturn();
+        FPicture.Symbols.push_back(std::move(ASymbol));
+        if (bReturn)
+            NewRow();
     }
+    // A volta still open at the end runs to the last symbol.
+    void Finish() { CloseVolta(MarginMm + FX); }
 
 private:
+    void NewRow()
+    {
+        CloseVolta(MarginMm + FX);
+        ++FRow;
+        FX = 0;
+    }
+    void CloseVolta(float AX)
+    {
+        if (FOpenVolta >= 0)
+            FPicture.Voltas[static_cast<size_t>(FOpenVolta)].X1 = AX;
+        FOpenVolta = -1;
+    }
+    // A barline may end the volta before it and may open one.
+    void AddBarline(const TNvx4SymbolBarline& ABarline)
+    {
+        const float x = ABarline.GetPos().X;
+        const TrecNvx4ABCFangZiInfo& volta = ABarline.ABCAttachmentsInfo.FangZiInfo;
+        if (ABarline.CanEndWithFangZi() || volta.bWithFangZi)
+            CloseVolta(x);
+        if (!volta.bWithFangZi)
+            return;
+        const float start = x + ABarline.GetFangZiOffsetCoefX0() * ABarline.GetDigitSize().Width;
+        FOpenVolta = static_cast<int>(FPicture.Voltas.size());
+        FPicture.Voltas.push_back({FRow, start, start, volta.FangeZiText});
+    }
+
     TPicture& FPicture;
     float FX = 0;
     int FRow = 0;
+    int FOpenVolta = -1;
 };
 
 TPicture LayOut(const TNvx4ABCBuffer& ABuffer)
 {
     TPicture picture;
     TRowLayout layout(picture);
-    const QString& text = ABuffer.GetABCText();
-    int32_t after = -1;
-    for (const PNvx4ABCParseInfo_BasicSymbol& record : ABuffer.Section_Voice.Buffer) {
-        const TQkRange& range = record->Header.ABCTextRange;
-        if (after >= 0 && GapHoldsBarline(text, after, range.StartIndex - 1))
-            layout.AddBarline();
-        after = range.GetEndIndex() + 1;
-        if (record->Header.aType == pitNote)
-            layout.AddNote(ABC_CreateSymbol_Note(static_cast<const TrecNvx4ABCParseInfo_Note&>(*record)));
-    }
-    const TQkRange lines = ABuffer.GetLineIndexRange_SectionVoice();
-    if (after >= 0 && ABuffer.CheckLineIndex(lines.GetEndIndex()) &&
-        GapHoldsBarline(text, after, ABuffer.LineRangeArray[lines.GetEndIndex()].GetEndIndex()))
-        layout.AddBarline();
+    for (const PNvx4ABCParseInfo_BasicSymbol& record : ABuffer.Section_Voice.Buffer)
+        if (PNvx4Symbol symbol = CreateSymbol(*record))
+            layout.Add(std::move(symbol));
+    layout.Finish();
     return picture;
+}
+
+// The volta symbol above the barlines of its row.
+void DrawVolta(const IGPGraphics& g, const TVolta& AVolta)
+{
+    const float H = GetNormalDigitSize().Height;
+    const float top = RowBaseline(AVolta.Row) - (GetDocOptions().BarlineHeightCoef_Top + GetDocOptions().FangZiGapCoefY_Barline) * H;
+    auto volta = TNvx4SymbolFangZi::Create_Full(std::max(AVolta.X1 - AVolta.X0, H), AVolta.Text, 0);
+    volta->UpdateColorAndStyleToDefault();
+    volta->Update(true);
+    volta->SetPos({AVolta.X0, top - volta->GetBounds().Height});
+    volta->Draw(g, 1, 1);
 }
 
 QImage Draw(const TPicture& APicture)
@@ -168,15 +226,8 @@ QImage Draw(const TPicture& APicture)
     IGPGraphics g = TGPGraphics::FromImage(&image, Dpi, Dpi);
     g->SetSmoothingMode(SmoothingModeAntiAlias);
     TQkGDIPlusTransform::SetPageTransform(g, UnitMillimeter, 1.0f);
-    const TrecNvx4DocOptions& options = GetDocOptions();
-    const float H = GetNormalDigitSize().Height;
-    for (const TBarline& barline : APicture.Barlines) {
-        const float baseline = RowBaseline(barline.Row);
-        const float top = baseline - options.BarlineHeightCoef_Top * H;
-        const float bottom = baseline + options.BarlineHeightCoef_Bottom * H;
-        TQkGDIPlusPath::PathFill_Rectangle(g, {barline.X - BarlineThicknessMm / 2, top, BarlineThicknessMm, bottom - top},
-                                           aclBlack);
-    }
+    for (const TVolta& volta : APicture.Voltas)
+        DrawVolta(g, volta);
     for (const std::unique_ptr<TNvx4Symbol>& symbol : APicture.Symbols)
         symbol->Draw(g, 1, 1);
     return image;
@@ -204,7 +255,7 @@ int main(int argc, char** argv)
     TNvx4DestGraphicsScope measuring(TGPGraphics::CreateForMeasuring(Dpi, Dpi), true);
     const TPicture picture = LayOut(buffer);
     if (picture.Symbols.empty()) {
-        std::fprintf(stderr, "no notes to draw\n");
+        std::fprintf(stderr, "no symbols to draw\n");
         return 1;
     }
     const QString output = QString::fromLocal8Bit(argv[2]);
@@ -215,7 +266,8 @@ int main(int argc, char** argv)
     int32_t notes = 0;
     for (const auto& symbol : picture.Symbols)
         notes += symbol->IsNote();
-    std::printf("%d notes in %d rows -> %s\n", notes, picture.Rows, qPrintable(output));
+    std::printf("%d symbols (%d notes) in %d rows -> %s\n", static_cast<int>(picture.Symbols.size()), notes,
+                picture.Rows, qPrintable(output));
     GMusicFont().reset();
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 double GPUnitToPixelRatio(TGPUnit AUnit, float ADpi)
 {
@@ -388,14 +389,57 @@ void TGPGraphicsPath::AddBeziers(const std::vector<TGPPointF>& APoints)
 
 namespace {
 
-// The Bézier segments of an elliptic arc in GDI+ angles (clockwise, y down);
-// element 0 is the start point.
+// GDI+ names a point of an ellipse by the angle of the ray from the centre
+// to it; Qt by the ellipse's parameter t (x = rx cos t, y = ry sin t). The
+// parameter of such a ray angle, in the same turn (the two always lie in the
+// same quadrant, so they differ by less than 90 degrees). Degrees.
+double EllipseParameterOfRayAngle(double AAngle_deg, double Rx, double Ry)
+{
+    if (!(Rx > 0) || !(Ry > 0) || Rx == Ry)
+        return AAngle_deg;
+    const double a = AAngle_deg * std::numbers::pi / 180.0;
+    const double t = std::atan2(Rx * std::sin(a), Ry * std::cos(a)) * 180.0 / std::numbers::pi;
+    return AAngle_deg + std::remainder(t - AAngle_deg, 360.0);
+}
+
+// The point of the ellipse in ARect at parameter t (degrees, clockwise).
+QPointF EllipsePointAt(const QRectF& ARect, double AParameter_deg)
+{
+    const double t = AParameter_deg * std::numbers::pi / 180.0;
+    return ARect.center() + QPointF(ARect.width() / 2 * std::cos(t), ARect.height() / 2 * std::sin(t));
+}
+
+// Moves element AIndex of APath onto APt, and with it the control point
+// AControl next to it, so that the curve keeps its tangent there.
+void MoveEndPoint(QPainterPath& APath, int AIndex, int AControl, const QPointF& APt)
+{
+    const QPointF delta = APt - QPointF(APath.elementAt(AIndex));
+    APath.setElementPositionAt(AIndex, APt.x(), APt.y());
+    if (AControl >= 0 && AControl < APath.elementCount() && !APath.elementAt(AControl).isMoveTo()) {
+        const QPointF c = QPointF(APath.elementAt(AControl)) + delta;
+        APath.setElementPositionAt(AControl, c.x(), c.y());
+    }
+}
+
+// The Bézier segments of an elliptic arc in GDI+ angles (clockwise, y down,
+// the angle of the ray from the centre); element 0 is the start point. Its
+// two ends lie exactly on the ellipse (Qt places them on its Bézier
+// approximation, a little off it).
 QPainterPath ArcPath(const TGPRectF& ARect, float AStartAngle, float ASweepAngle)
 {
     const QRectF r = ARect.ToQRectF();
+    const double rx = r.width() / 2, ry = r.height() / 2;
+    const double start = EllipseParameterOfRayAngle(AStartAngle, rx, ry);
+    const double end =
+        EllipseParameterOfRayAngle(AStartAngle + std::clamp(ASweepAngle, -360.0f, 360.0f), rx, ry);
     QPainterPath p;
-    p.arcMoveTo(r, -AStartAngle);
-    p.arcTo(r, -AStartAngle, -std::clamp(ASweepAngle, -360.0f, 360.0f));
+    p.arcMoveTo(r, -start);
+    p.arcTo(r, -start, -(end - start));
+    const int last = p.elementCount() - 1;
+    if (last >= 1) {
+        MoveEndPoint(p, 0, 1, EllipsePointAt(r, start));
+        MoveEndPoint(p, last, last - 1, EllipsePointAt(r, end));
+    }
     return p;
 }
 

@@ -173,7 +173,8 @@ public:
     void AddLine(float x1, float y1, float x2, float y2) { AddLine({x1, y1}, {x2, y2}); }
     void AddLines(const std::vector<TGPPointF>& APoints);
     // Arc of the ellipse inscribed in ARect, angles in degrees clockwise
-    // from the positive x axis (y down).
+    // from the positive x axis (y down); an angle is that of the ray from
+    // the centre to the arc's point, as GDI+ measures it.
     void AddArc(const TGPRectF& ARect, float AStartAngle, float ASweepAngle);
     void AddBezier(const TGPPointF& APt1, const TGPPointF& APt2, const TGPPointF& APt3, const TGPPointF& APt4);
     // Consecutive Béziers: 1 + 3n points.

@@ -90,6 +90,19 @@ TrecVirtualKey VirtualKeyFromKeyEvent(const QKeyEvent* AEvent)
     return result;
 }
 
+TrecKeyMessage KeyMessageFromKeyEvent(const QKeyEvent* AEvent)
+{
+    TrecKeyMessage message;
+    if (!AEvent)
+        return message;
+    if (AEvent->type() == QEvent::KeyPress)
+        message.Msg = WM_KEYDOWN;
+    else if (AEvent->type() == QEvent::KeyRelease)
+        message.Msg = WM_KEYUP;
+    message.Key = VirtualKeyFromKeyEvent(AEvent);
+    return message;
+}
+
 TShiftState ShiftStateFromQtModifiers(Qt::KeyboardModifiers AModifiers, Qt::MouseButtons AButtons)
 {
     TShiftState state = 0;

@@ -89,4 +89,16 @@ struct TrecVirtualKey {
 // Qt key and modifiers (US keyboard layout for the punctuation keys).
 TrecVirtualKey VirtualKeyFromQtKey(int AQtKey, Qt::KeyboardModifiers AModifiers);
 TrecVirtualKey VirtualKeyFromKeyEvent(const QKeyEvent* AEvent);
+
+// A key message as the window procedures of the score view see it.
+constexpr uint32_t WM_KEYDOWN = 0x0100;
+constexpr uint32_t WM_KEYUP = 0x0101;
+struct TrecKeyMessage {
+    uint32_t Msg = 0;  // WM_KEYDOWN, WM_KEYUP, or 0 for any other event
+    TrecVirtualKey Key;
+    int32_t Result = 0;  // 1 once a filter has swallowed the message
+};
+// The message of a key press (WM_KEYDOWN) or release (WM_KEYUP); Msg 0 for
+// a null event or another event type.
+TrecKeyMessage KeyMessageFromKeyEvent(const QKeyEvent* AEvent);
 TShiftState ShiftStateFromQtModifiers(Qt::KeyboardModifiers AModifiers, Qt::MouseButtons AButtons = Qt::NoButton);

@@ -6,6 +6,7 @@
 #include "MyUtils.GDIPlus.Path.h"
 #include "MyUtils.Windows.h"
 #include "Nvx4.Basic.Folders.h"
+#include "Nvx4.Basic.OperationHints.h"
 #include "Nvx4.Basic.TextScan.h"
 #include "Nvx4.Basic.UsageInfo.h"
 
@@ -70,19 +71,6 @@ constexpr int32_t OffsetMakeBufferOptions = 17172;
 constexpr int32_t OffsetUseGDIWhenCreateTextPath = 17976;
 
 } // namespace
-
-TNvx4OperationHintOption_ShowMode OperationHint_GetDefaultShowMode(TNvx4OperationHintType AType)
-{
-    switch (AType) {
-    case ofhtAfterExtractPart:
-    case ofhtExportToMp3Mp4_After:
-    case ofhtVerseCountGreaterThanOne:
-    case ofhtImportMidi_After:
-        return ohosmForce;
-    default:
-        return ohosmAlways;
-    }
-}
 
 TNvx4IntegerProvider ApplicationOptions_SetVideoCodecProvider(TNvx4IntegerProvider AProvider)
 {
@@ -925,8 +913,7 @@ void TrecNvx4ApplicationOptions::SetToDefault()
 
 void TrecNvx4ApplicationOptions::SetOperationHintToDefault()
 {
-    for (int32_t t = 0; t < OperationHintTypeCount; ++t)
-        OperationHintShowModeArray[t] = OperationHint_GetDefaultShowMode(static_cast<TNvx4OperationHintType>(t));
+    OperationHintShowModes_SetToDefault(OperationHintShowModeArray);
 }
 
 QString TrecNvx4ApplicationOptions::GetFileName()

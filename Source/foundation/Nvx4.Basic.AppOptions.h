@@ -144,10 +144,6 @@ enum TNvx4OperationHintType : uint8_t {
 };
 constexpr int32_t OperationHintTypeCount = ofhtOnlineOCR + 1;
 
-// The default show mode of a hint: forced for the four notices that must
-// always be read, every time for the others.
-TNvx4OperationHintOption_ShowMode OperationHint_GetDefaultShowMode(TNvx4OperationHintType AType);
-
 // The recording support's choice of a video codec on this machine, the
 // default of VideoCodecIndex; the playback area installs it. Without it 0.
 // Answers the provider it replaces.

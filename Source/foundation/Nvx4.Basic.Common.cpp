@@ -1,5 +1,6 @@
 #include "Nvx4.Basic.Common.h"
 
+#include "MyUtils.Clock.h"
 #include "MyUtils.Format.h"
 #include "MyUtils.GDIPlus.Font.h"
 #include "MyUtils.GDIPlus.Graphics.h"
@@ -9,7 +10,6 @@
 #include "Nvx4.Basic.CoreFont.h"
 #include "Nvx4.Basic.TextScan.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -1440,9 +1440,7 @@ QString IntArray6_ToText(const TIntArray6& AValue)
 int32_t GetTickCount32()
 {
     // The monotonic clock counts from the system's start, as a tick counter does.
-    QElapsedTimer timer;
-    timer.start();
-    return static_cast<int32_t>(static_cast<uint32_t>(timer.msecsSinceReference()));
+    return static_cast<int32_t>(static_cast<uint32_t>(SystemClock().NowMs()));
 }
 
 // ===========================================================================

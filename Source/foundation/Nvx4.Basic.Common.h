@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QTransform>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -630,6 +631,20 @@ int32_t DynArray_Add(std::vector<T>& AArray, const T& AValue)
 {
     AArray.push_back(AValue);
     return static_cast<int32_t>(AArray.size()) - 1;
+}
+// Deletes ACount elements from AIndex on; a negative count deletes to the
+// end, and the deletion never runs past the last element. Nothing happens
+// for an index outside the array or a count of 0.
+template <typename T>
+void DynArray_Delete(std::vector<T>& AArray, int32_t AIndex, int32_t ACount)
+{
+    const auto size = static_cast<int64_t>(AArray.size());
+    if (AIndex < 0 || AIndex >= size)
+        return;
+    const int64_t last = ACount < 0 ? size - 1 : std::min<int64_t>(int64_t(AIndex) + ACount - 1, size - 1);
+    if (last < AIndex)
+        return;
+    AArray.erase(AArray.begin() + AIndex, AArray.begin() + last + 1);
 }
 int32_t Articulations_IndexOf(const std::vector<TNvx4Articulation>& AArray, TNvx4Articulation AValue);
 

@@ -566,6 +566,21 @@ IGPGraphicsPath TNvx4MusicFont::CreatePath_CoreFont_Char(const IGPGraphics& g,
     return CreatePath_CoreFont_Char(g, APMusicFontSymbolInfo, size, Bounds, bOnlyCalc);
 }
 
+IGPGraphicsPath TNvx4MusicFont::CreatePath_CoreFont_CharAt(const IGPGraphics& g, PNvx4CoreFontSymbolInfoItem ARow,
+                                                           int32_t ACodeOffset, const TGPSizeF& BlackBoxSize,
+                                                           const TGPPointF& APt, TGPRectF& Bounds, bool bOnlyCalc)
+{
+    const int32_t unicode = ARow ? ARow->Unicode + ACodeOffset : -1;
+    if (unicode < 0 || unicode > 0xFFFF) {
+        Bounds = TGPRectF();
+        return nullptr;
+    }
+    IGPGraphicsPath path = CachedGlyph(g, static_cast<char16_t>(unicode), *ARow, BlackBoxSize, Bounds, bOnlyCalc);
+    Bounds.Offset(APt.X, APt.Y);
+    TQkGDIPlusPath::PathTranslate(path, APt.X, APt.Y);
+    return path;
+}
+
 void TNvx4MusicFont::CachedCoreCharPathArray_Clear()
 {
     CachedCoreCharPathArray.clear();

@@ -170,6 +170,13 @@ public:
     IGPGraphicsPath CreatePath_CoreFont_Char(const IGPGraphics& g, PNvx4CoreFontSymbolInfoItem APMusicFontSymbolInfo,
                                              const TGPSizeF& ADigitSize, float AScale, TGPRectF& Bounds,
                                              bool bOnlyCalc);
+    // The glyph ACodeOffset code points after the row's own (the font keeps
+    // digits, key letters and the "1=" forms at consecutive code points),
+    // placed and sized by the row, with its reference point at APt; Bounds
+    // moved alike. Through the glyph cache.
+    IGPGraphicsPath CreatePath_CoreFont_CharAt(const IGPGraphics& g, PNvx4CoreFontSymbolInfoItem ARow,
+                                               int32_t ACodeOffset, const TGPSizeF& BlackBoxSize, const TGPPointF& APt,
+                                               TGPRectF& Bounds, bool bOnlyCalc);
     IGPGraphicsPath CreatePath_CoreFont_Char_NoCached(const IGPGraphics& g,
                                                       PNvx4CoreFontSymbolInfoItem APMusicFontSymbolInfo,
                                                       const TGPSizeF& BlackBoxSize, TGPRectF& Bounds, float& ScaleX,

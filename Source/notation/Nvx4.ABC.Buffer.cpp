@@ -1,6 +1,8 @@
 #include "Nvx4.ABC.Buffer.h"
 
 #include "MyUtils.FineTimer.h"
+#include "MyUtils.Windows.h"
+#include "Nvx4.ABC.DocumentFile.h"
 #include "Nvx4.ABC.Keywords.h"
 
 // ---------------------------------------------------------------------------
@@ -52,7 +54,7 @@ bool IsSectionStartType(TNvx4ABCLineType AType)
 bool ReadOptionItem(const QString& Text, const TQkRange& Range, TrecNvx4ABCParseInfo_OptionItem& Item,
                     int32_t& EndIndex)
 {
-    return ABC_Parse_OptionItem(Text, Range, Item, EndIndex, false);
+    return ABC_ParseOptionItem(Text, Range, Item, true, EndIndex);
 }
 
 // Whether the segment reads as one item of the reader's kind; the item is not kept.
@@ -576,7 +578,7 @@ void TNvx4ABCBuffer::ScanSection_Lyrics()
                 }
                 TrecNvx4ABCParseInfo_Lyrics_Verse& verse = Section_Lyrics.VerseBuffer.back();
                 const TQkRange lyricRange = TQkRange::Create2(pos, end);
-                verse.AddItem(lyric);
+                verse.AddItem(std::move(lyric));
                 verse.ABCTextRange.MyMerge(lyricRange);
                 Section_Lyrics.ExtendAll(lyricRange);
                 pos = end + 1;
@@ -599,7 +601,7 @@ void TNvx4ABCBuffer::UpdateOptions() const
             continue;
         TrecNvx4ABCParseInfo_OptionItem item;
         int32_t end = -1;
-        ABC_Parse_OptionItem(FABCText, FirstSegment(i), item, end, true);
+        ABC_ParseOptionItem(FABCText, FirstSegment(i), item, false, end);
     }
 }
 
@@ -647,4 +649,104 @@ bool TNvx4ABCBuffer::FormatSectionVoice_RemoveComment(TNvx4ABCTextReplaceItems& 
         }
     }
     return !TextReplaceItems.empty();
+}
+
+// ---------------------------------------------------------------------------
+// New documents and templates
+
+namespace {
+
+QString JoinFileLines(const QStringList& ALines)
+{
+    QString text;
+    for (const QString& line : ALines)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+} // namespace
+
+QString TNvx4ABCBuffer::CreateEmptyDoc()
+{
+    const QStringList& names = ABC_SectionNames();
+    QStringList lines{NvxABCFileHeaderLine(), QString(), QString()};
+    for (int section = astOptions; section <= astPage; ++section) {
+        lines << names[section];
+        if (section == astTitle) {
+            for (const char* item : {"Intro", "Title", "SubTitle", "SubTitle2", "KeyAndMeters", "WordsByAndMusicBy",
+                                     "Expression"})
+                lines << QString::fromLatin1(item) + QStringLiteral(" = ");
+        } else if (section == astVoice) {
+            lines << QStringLiteral(" $ ");
+        }
+        lines << QString() << QString();
+    }
+    return JoinFileLines(lines);
+}
+
+QString TNvx4ABCBuffer::CreateEmptyDocFromTemplateFile(const QString& ATemplateFile)
+{
+    QStringList lines;
+    if (!ReadTextList(ATemplateFile, lines))
+        return CreateEmptyDoc();
+    ClearSectionsForMakeTemplate(lines);
+    return JoinFileLines(lines);
+}
+
+void TNvx4ABCBuffer::ClearSectionsForMakeTemplate(QStringList& ABCText_Lines)
+{
+    for (TNvx4ABCSectionType section : {astTitle, astVoice, astWords, astAttachments, astPage})
+        ClearSection(ABCText_Lines, section);
+}
+
+bool TNvx4ABCBuffer::ClearSection(QStringList& ABCText_Lines, TNvx4ABCSectionType SectionType)
+{
+    const TQkRange range = GetSectionLineRange(ABCText_Lines, SectionType);
+    if (range.IsInvalidOrEmpty())
+        return false;
+    const QString linePos = GetTextOfTitleLinePos(ABCText_Lines);
+    ABCText_Lines.remove(range.StartIndex, range.Length);
+    QStringList cleared{ABC_SectionNames()[SectionType]};
+    if (SectionType == astTitle && !linePos.isEmpty())
+        cleared << linePos;
+    else if (SectionType == astVoice)
+        cleared << QStringLiteral(" $");
+    cleared << QString() << QString();
+    for (qsizetype i = 0; i < cleared.size(); ++i)
+        ABCText_Lines.insert(range.StartIndex + i, cleared[i]);
+    return true;
+}
+
+TQkRange TNvx4ABCBuffer::GetSectionLineRange(const QStringList& ABCText_Lines, TNvx4ABCSectionType Section)
+{
+    const QString& wanted = ABC_SectionNames()[Section];
+    const auto count = static_cast<int32_t>(ABCText_Lines.size());
+    int32_t first = 0;
+    while (first < count && GetSectionName(ABCText_Lines[first]).compare(wanted, Qt::CaseInsensitive) != 0)
+        ++first;
+    if (first == count)
+        return TQkRange::Create(-1, 0);
+    int32_t last = first + 1;
+    while (last < count && GetSectionName(ABCText_Lines[last]).isEmpty())
+        ++last;
+    return TQkRange::Create(first, last - first);
+}
+
+QString TNvx4ABCBuffer::GetSectionName(const QString& ABCText_Line)
+{
+    if (ABCText_Line.size() <= 4 || ABCText_Line[0] != u'.')
+        return QString();
+    qsizetype end = 1;
+    while (end < ABCText_Line.size() && ABCText_Line[end].isLetterOrNumber())
+        ++end;
+    return ABCText_Line.left(end);
+}
+
+QString TNvx4ABCBuffer::GetTextOfTitleLinePos(const QStringList& ABCText_Lines)
+{
+    const TQkRange range = GetSectionLineRange(ABCText_Lines, astTitle);
+    for (int32_t i = range.StartIndex; i >= 0 && i < range.StartIndex + range.Length; ++i)
+        if (ABCText_Lines[i].contains(QStringLiteral("LinePos")))
+            return ABCText_Lines[i];
+    return QString();
 }

@@ -14,6 +14,7 @@
 #include "Nvx4.ABC.SymbolCommon.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -127,6 +128,27 @@ public:
     bool FormatSectionVoice_RemoveBlankLines(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool FormatSectionAttachments_RemoveBlankLines(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool FormatSectionVoice_RemoveComment(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+
+    // ---- New documents and templates (file text: every line ends with CR LF) ----
+    // The header line and the seven sections, each name followed by two blank
+    // lines; .Title holds its seven item names, .Voice the line " $ ".
+    static QString CreateEmptyDoc();
+    // The template's lines with its content sections cleared (its options and
+    // fonts kept); the empty document when the file cannot be read.
+    static QString CreateEmptyDocFromTemplateFile(const QString& ATemplateFile);
+    // Clears .Title, .Voice, .Words, .Attachments and .Page; .Options and .Fonts stay.
+    static void ClearSectionsForMakeTemplate(QStringList& ABCText_Lines);
+    // Replaces the section's lines by its name and two blank lines (.Title
+    // keeps its "LinePos" line, .Voice gets " $"); false when not found.
+    static bool ClearSection(QStringList& ABCText_Lines, TNvx4ABCSectionType SectionType);
+    // The line indexes from the section's name line (case ignored) to the
+    // line before the next section name; (-1, 0) when it has none.
+    static TQkRange GetSectionLineRange(const QStringList& ABCText_Lines, TNvx4ABCSectionType Section);
+    // "." and the letters and digits after it, for a line of more than four
+    // characters that begins with "."; else empty.
+    static QString GetSectionName(const QString& ABCText_Line);
+    // The first line of the .Title section that contains "LinePos"; else empty.
+    static QString GetTextOfTitleLinePos(const QStringList& ABCText_Lines);
 
     TRangeArray LineRangeArray;
     TRangeArray CommentRangeArray;

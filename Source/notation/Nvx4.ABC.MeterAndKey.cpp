@@ -15,8 +15,7 @@ void TrecNvx4SymbolMeter::Initialize(const TrecNvx4Meter& AMeter, float AScale)
 
 QString TrecNvx4SymbolMeter::ToABCText(bool bPadWithSpace) const
 {
-    const QString text = Meter_ToABCText(Meter, false) + ControlOptions.ToABCText();
-    return bPadWithSpace ? u' ' + text + u' ' : text;
+    return ABC_PadWithSpace(Meter_ToABCText(Meter, false) + ControlOptions.ToABCText(), bPadWithSpace);
 }
 
 void TrecNvx4ABCParseInfo_Meter::SetToInvalid()
@@ -49,16 +48,7 @@ bool ABC_ParseMeter(const QString& Text, const TQkRange& Range, TrecNvx4ABCParse
     Info.Header.ABCTextRange = TQkRange::Create2(s, end);
     TokenItems_Add(Info.Header.TokenItems, ttKeyAndMeters, Info.Header.ABCTextRange);
     Info.Value.Meter.Initialize(fenZi, fenMu);
-    if (end < last) {
-        TrecNvx4ABCParseInfo_SymbolControlOptions options;
-        int32_t optionsEnd = -1;
-        if (ABC_Parse_ControlOptionsInBraces(Text, TQkRange::Create2(end + 1, last), options, optionsEnd)) {
-            Info.Value.ControlOptions = options.Value;
-            TokenItems_AddItems(Info.Header.TokenItems, options.Header.TokenItems);
-            end = optionsEnd;
-            Info.Header.ABCTextRange.SetEndIndex(end);
-        }
-    }
+    ABC_Parse_TrailingControlOptions(Text, Range, Info.Header, Info.Value.ControlOptions, end);
     EndIndex = end;
     return true;
 }

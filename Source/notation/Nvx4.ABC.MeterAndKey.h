@@ -23,6 +23,7 @@ struct TrecNvx4SymbolMeter {
 
     void SetToDefault() { *this = TrecNvx4SymbolMeter(); }
     void Initialize(const TrecNvx4Meter& AMeter, float AScale);
+    TGPSizeF GetDigitSize() const { return NoteStyleIndex.GetDigitSize(); }
     // "3/4" or "3/4{C:1.200}"; with bPadWithSpace one blank before and one after.
     QString ToABCText(bool bPadWithSpace) const;
     bool operator==(const TrecNvx4SymbolMeter&) const = default;

@@ -5,8 +5,10 @@
 #include "Nvx4.ABC.Common.h"
 #include "Nvx4.ABC.Keywords.h"
 #include "Nvx4.ABC.MeterAndKey.h"
+#include "Nvx4.ABC.SymbolBarline.h"
 #include "Nvx4.ABC.SymbolNote.h"
 #include "Nvx4.ABC.ValueWriters.h"
+#include "Nvx4.Basic.AppOptions.h"
 
 #include <algorithm>
 #include <array>
@@ -317,6 +319,9 @@ struct TBasicSymbolReaderEntry {
 constexpr TBasicSymbolReaderEntry BasicSymbolReaderTable[] = {
     {ABC_ParseBasicSymbol_Meter, u"-0123456789"},
     {ABC_ParseBasicSymbol_Note, u"({[#bXx0123456789"},
+    {ABC_ParseBasicSymbol_Barline, u"|:["},
+    {ABC_ParseBasicSymbol_AccompMarker, u"()"},
+    {ABC_ParseBasicSymbol_Return, u"$"},
 };
 
 bool CanBeginWith(const TBasicSymbolReaderEntry& AEntry, char16_t AChar)
@@ -531,7 +536,22 @@ bool ABC_Parse_HorzLocation(const QString& Text, const TQkRange& Range, TrecNvx4
 // ---------------------------------------------------------------------------
 // Lyric extra data and verse prefix
 
-void TrecNvx4LyricExtraData::SetToDefault() { *this = TrecNvx4LyricExtraData(); }
+void TrecNvx4LyricExtraData::SetToDefault()
+{
+    *this = TrecNvx4LyricExtraData();
+    UpdateCommpressTypeFromDocOptions();
+    Color = GetApplicationOptions().Page.Color.NonHighlightedMode_GetColor_ForeGnd();
+}
+
+TGPColor TrecNvx4LyricExtraData::GetColor() const
+{
+    return bAutoColor ? GetApplicationOptions().Page.Color.NonHighlightedMode_GetColor_Lyrics() : Color;
+}
+
+void TrecNvx4LyricExtraData::UpdateCommpressTypeFromDocOptions()
+{
+    CompressType = GetDocOptions().Param_Lyric.CompressType;
+}
 
 bool TrecNvx4LyricExtraData::operator==(const TrecNvx4LyricExtraData& o) const
 {
@@ -873,6 +893,22 @@ bool ABC_Parse_ControlOptionsInBraces(const QString& Text, const TQkRange& Range
     Info.Value = options;
     EndIndex = close;
     return true;
+}
+
+void ABC_Parse_TrailingControlOptions(const QString& Text, const TQkRange& Range,
+                                      TrecNvx4ABCParseInfo_SymbolHeader& Header,
+                                      TrecNvx4SymbolControlOptions& Options, int32_t& AEnd)
+{
+    if (AEnd >= Range.GetEndIndex())
+        return;
+    TrecNvx4ABCParseInfo_SymbolControlOptions info;
+    int32_t end = -1;
+    if (!ABC_Parse_ControlOptionsInBraces(Text, TQkRange::Create2(AEnd + 1, Range.GetEndIndex()), info, end))
+        return;
+    Options = info.Value;
+    TokenItems_AddItems(Header.TokenItems, info.Header.TokenItems);
+    Header.ABCTextRange.SetEndIndex(end);
+    AEnd = end;
 }
 
 // ---------------------------------------------------------------------------

@@ -171,6 +171,11 @@ public:
     const_iterator end() const { return Items() + FSize; }
     TrecNvx4ABCTokenInfoItem& operator[](qsizetype AIndex) { return Items()[AIndex]; }
     const TrecNvx4ABCTokenInfoItem& operator[](qsizetype AIndex) const { return Items()[AIndex]; }
+    // The first and the last item of a list that is not empty.
+    const TrecNvx4ABCTokenInfoItem& front() const { return Items()[0]; }
+    const TrecNvx4ABCTokenInfoItem& back() const { return Items()[FSize - 1]; }
+    const TrecNvx4ABCTokenInfoItem& first() const { return front(); }
+    const TrecNvx4ABCTokenInfoItem& last() const { return back(); }
 
     void push_back(const TrecNvx4ABCTokenInfoItem& AItem) { append(&AItem, 1); }
     void append(const TrecNvx4ABCTokenInfoItem& AItem) { append(&AItem, 1); }
@@ -374,7 +379,12 @@ struct TrecNvx4LyricExtraData {
     TGPColor Color = aclBlack;
     bool bAutoColor = true;
 
+    // Occupying, fuLyric, scale 1, the document's compress type, the page's
+    // foreground colour, automatic colour.
     void SetToDefault();
+    // The page's lyric colour when bAutoColor, else Color.
+    TGPColor GetColor() const;
+    void UpdateCommpressTypeFromDocOptions();
     // Empty with bSimply when everything but the compress type is at its default.
     QString ToABCText(bool bSimply) const;
     bool operator==(const TrecNvx4LyricExtraData& o) const;
@@ -459,6 +469,12 @@ bool ABC_Parse_ControlOptions(const QString& Text, const TQkRange& Range, TrecNv
 // pitSymbolControlOptions and one ttControlOptions token over the group.
 bool ABC_Parse_ControlOptionsInBraces(const QString& Text, const TQkRange& Range,
                                       TrecNvx4ABCParseInfo_SymbolControlOptions& Info, int32_t& EndIndex);
+// The group that may follow a symbol's last character AEnd inside the
+// range: when it reads, its options go to Options, its token to Header,
+// and Header's range and AEnd run to its "}". Nothing changes otherwise.
+void ABC_Parse_TrailingControlOptions(const QString& Text, const TQkRange& Range,
+                                      TrecNvx4ABCParseInfo_SymbolHeader& Header,
+                                      TrecNvx4SymbolControlOptions& Options, int32_t& AEnd);
 
 // ---- Point, rotation and transform fields ----
 // "(x,y)" without blanks; EndIndex at ")".

@@ -45,10 +45,14 @@ QString Articulations_ToABCText(const std::vector<TNvx4Articulation>& AArticulat
 
 QString NoteSubStyle_ToABCText(TNvx4NoteSubStyle ASubStyle) { return ABC_NoteSubStyleKeywords().value(ASubStyle); }
 
+QString ABC_PadWithSpace(const QString& AText, bool bPadWithSpace)
+{
+    return bPadWithSpace ? u' ' + AText + u' ' : AText;
+}
+
 QString Meter_ToABCText(const TrecNvx4Meter& AMeter, bool bPadWithSpace)
 {
-    const QString text = AMeter.ToABCString(false);
-    return bPadWithSpace ? u' ' + text + u' ' : text;
+    return ABC_PadWithSpace(AMeter.ToABCString(false), bPadWithSpace);
 }
 
 QString Pitch_ToABCText(const TrecNvx4Pitch& APitch) { return APitch.ToABCText(); }

@@ -27,6 +27,9 @@ QString Articulation_ToABCText(TNvx4Articulation AArticulation);
 QString Articulations_ToABCText(const std::vector<TNvx4Articulation>& AArticulations);
 // "SubStyleNormal", ..., "SubStyleItalicGrace".
 QString NoteSubStyle_ToABCText(TNvx4NoteSubStyle ASubStyle);
+// The text with one blank before and one after when bPadWithSpace, as the
+// symbol writers offer it.
+QString ABC_PadWithSpace(const QString& AText, bool bPadWithSpace);
 // "%d/%d"; with bPadWithSpace one blank before and one after.
 QString Meter_ToABCText(const TrecNvx4Meter& AMeter, bool bPadWithSpace);
 QString Pitch_ToABCText(const TrecNvx4Pitch& APitch);

@@ -909,3 +909,113 @@ bool TNvx4Symbol::WithLeftExtra() const
 {
     return IsNote() && RecordWithLeftExtra();
 }
+
+// ===========================================================================
+// Measure, line and system records of the layout
+// ===========================================================================
+
+namespace {
+
+constexpr float MeasureDVEps = 0.01f;
+
+bool FitsMeter(float ADVSum, const TrecNvx4Meter& AMeter)
+{
+    return SameValueEps(MeasureDVEps, ADVSum, AMeter.GetFullDV());
+}
+
+} // namespace
+
+void TrecNvx4MeasureInfoItem::SetToDefault()
+{
+    const TrecNvx4MeasureInfoItem_Repeat repeat = RepeatInfo;
+    *this = TrecNvx4MeasureInfoItem();
+    RepeatInfo = repeat;
+}
+
+bool TrecNvx4MeasureInfoItem::bDVSumIsFull() const
+{
+    if (!Meter_Final.IsValid())
+        return false;
+    if (Meter_Final.IsFreeBeat() || IsZeroEps(MeasureDVEps, DVSum))
+        return true;
+    return FitsMeter(DVSum, Meter_Final);
+}
+
+bool TrecNvx4MeasureInfoItem::bWithDVError(bool /*bFirstOrLastMeasure*/) const { return !bDVSumIsFull(); }
+
+TNvx4DVErrorType TrecNvx4MeasureInfoItem::GetErrorType(bool /*bFirstOrLastMeasure*/) const
+{
+    if (Meter_Final.IsFreeBeat() || IsZeroEps(MeasureDVEps, DVSum) || FitsMeter(DVSum, Meter_Final))
+        return detFine;
+    if (std::any_of(Meters_System.begin(), Meters_System.end(),
+                    [this](const TrecNvx4Meter& m) { return FitsMeter(DVSum, m); }))
+        return detMaybe;
+    return IsIntegerEps(MeasureDVEps, DVSum) ? detError : detBigError;
+}
+
+TrecNvx4Meter TrecNvx4MeasureInfoItem::GetNewMeterFromRealDV() const
+{
+    const TrecNvx4Meter none{0, 0};
+    if (Meter_Final.IsFreeBeat())
+        return none;
+    // Eighths 1..15 under an eighth meter, quarters 1..7 otherwise.
+    const bool bEighths = Meter_Final.FenMuIs8();
+    const int32_t fenMu = bEighths ? 8 : 4;
+    const int32_t maxCount = bEighths ? 15 : 7;
+    for (int32_t n = 1; n <= maxCount; ++n) {
+        const TrecNvx4Meter meter{n, fenMu};
+        if (FitsMeter(DVSum, meter))
+            return SameValueEps(MeasureDVEps, meter.GetFullDV(), Meter_Final.GetFullDV()) ? none : meter;
+    }
+    return none;
+}
+
+TQkRange TrecNvx4LineInfoItem::GetBasicIndexRangeExcludeReturn() const
+{
+    if (IsEmpty())
+        return TQkRange::Invalid();
+    TQkRange range = BasicIndexRange;
+    if (bWithReturn)
+        range.Length -= 1;
+    return range;
+}
+
+float TrecNvx4LineInfoItem::GetBarlineTop() const
+{
+    return BaselineY - GetDocOptions().BarlineHeightCoef_Top * GetNormalDigitSize().Height;
+}
+
+float TrecNvx4LineInfoItem::GetBarlineBottom() const
+{
+    return BaselineY + GetDocOptions().BarlineHeightCoef_Bottom * GetNormalDigitSize().Height;
+}
+
+float TrecNvx4LineInfoItem::GetDigitMiddle() const { return BaselineY - 0.5f * GetNormalDigitSize().Height; }
+
+float TrecNvx4LineInfoItem::GetLyricOffsetY(int32_t VerseNumber) const
+{
+    return VertOffset_FirstLyricLine + static_cast<float>(VerseNumber) * GetDocOptions().GetLyricTextLineTotalSpacing();
+}
+
+int32_t TrecNvx4SystemLineInfoItem::GetLineIndex(int32_t APartIndex) const
+{
+    if (APartIndex < 0 || APartIndex >= GetPartsCount())
+        return -1;
+    return NonEmptyLineArray[APartIndex];
+}
+
+TQkRange TrecNvx4SystemLineInfoItem::GetLineRangeFromPartRange(const TQkRange& APartRange) const
+{
+    if (APartRange.IsInvalidOrEmpty())
+        return TQkRange::Invalid();
+    const int32_t first = GetLineIndex(APartRange.StartIndex);
+    const int32_t last = GetLineIndex(APartRange.GetEndIndex());
+    if (first < 0 || last < 0)
+        return TQkRange::Invalid();
+    return TQkRange::Create2(first, last);
+}
+
+TrecNvx4Meter TrecNvx4SystemLineInfoItem::GetMeterForLastMeasure() const
+{
+    return MeasureMeterArray.empty() ? TrecNvx4Meter{0, 0} : MeasureMeterArray.back();
+}

@@ -24,12 +24,14 @@
 
 #include <QString>
 
+#include <bitset>
 #include <concepts>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class TNvx4Symbol;
+struct TrecNvx4SymbolLyric;
 
 // ===========================================================================
 // Hide levels
@@ -303,7 +305,7 @@ struct TrecNvx4SymbolCalcInfo {
 
 // One attach symbol of the model's attachment buffer, which owns it.
 // Building the articulation and lyric symbols belongs to those kinds' units
-// (InitializeForArticulation is defined with the articulation symbol).
+// (InitializeForArticulation and InitializeForLyric are defined with those symbols).
 struct TrecNvx4AttachBufferItem {
     std::unique_ptr<TNvx4Symbol> Symbol;
     int32_t SourceIndex = -1;
@@ -324,6 +326,10 @@ struct TrecNvx4AttachBufferItem {
     // Hangs on ASourceIndex: a new articulation symbol of the mark at the
     // document's scale for it, default colour and style, updated.
     void InitializeForArticulation(int32_t ASourceIndex, TNvx4Articulation AArticulation);
+    // Hangs on ASourceIndex, AttachPosY below it: a new lyric symbol of a
+    // copy of the record, default colour and style, then the record's
+    // colour, updated. Without a record the item stays without a symbol.
+    void InitializeForLyric(int32_t ASourceIndex, float AttachPosY, const TrecNvx4SymbolLyric* APLyricSymbolRec);
     // sbstNone without a symbol.
     TNvx4SymbolType GetSymbolType() const;
 };
@@ -382,6 +388,142 @@ struct TrecNvx4HorzSpacingInfoForGetAW {
 // by the document's horizontal spacing. This is the model's
 // _GetAWCoefFromDV; it lives here so that symbols need not call the model.
 float SimpleBuffer_GetAWCoefFromDV(float ADV);
+
+// ===========================================================================
+// Measure, line and system records of the layout
+// ===========================================================================
+
+// How far the note values of a measure miss its meter.
+enum TNvx4DVErrorType : uint8_t { detFine, detMaybe, detError, detBigError };
+
+struct TrecNvx4MeasureInfoItem_Song {
+    int32_t SongIndex = 0;
+    int32_t SystemMeasureIndexWithinSong = 0;
+    int32_t PartIndex = 0;
+
+    void SetToDefault() { *this = TrecNvx4MeasureInfoItem_Song(); }
+};
+
+// The repeat marks of a measure, one bit per often-used attachment kind.
+struct TrecNvx4MeasureInfoItem_Repeat {
+    std::bitset<AttachmentsOftenCount> Types;
+};
+
+// One measure as the layout found it.
+struct TrecNvx4MeasureInfoItem {
+    TQkRange BasicIndexRange;
+    // The meter written for the measure.
+    TrecNvx4Meter Meterrr{0, 0};
+    TrecNvx4Meter Meter_System{0, 0};
+    // The meter the measure is checked against.
+    TrecNvx4Meter Meter_Final{0, 0};
+    // The meters of the same measure in the other parts of its system.
+    TNvx4MeterArray Meters_System;
+    // Sum of the measure's note values in quarters.
+    float DVSum = 0;
+    TNvx4DVErrorType ErrorType = detFine;
+    TrecNvx4MeasureInfoItem_Song SongInfo;
+    TrecNvx4MeasureInfoItem_Repeat RepeatInfo;
+
+    // Everything but RepeatInfo to its start value: no range, meters 0/0,
+    // no system meters, DVSum 0, detFine, song info 0.
+    void SetToDefault();
+    // The sum fits Meter_Final: false for an invalid meter, true for a free
+    // meter or an empty measure, else DVSum equals the full length within 0.01.
+    bool bDVSumIsFull() const;
+    // Not bDVSumIsFull; the argument does not change the result.
+    bool bWithDVError(bool bFirstOrLastMeasure) const;
+    // detFine for a free meter, an empty or a full measure; detMaybe when the
+    // sum fits a meter of another part of the system; detError for a whole
+    // number of quarters; else detBigError. The argument does not change it.
+    TNvx4DVErrorType GetErrorType(bool bFirstOrLastMeasure) const;
+    // The meter that fits the measure's real length (n/8 under an eighth
+    // meter, else n/4); the invalid meter 0/0 when none fits or it has the
+    // length of Meter_Final already, and for a free meter.
+    TrecNvx4Meter GetNewMeterFromRealDV() const;
+};
+using TNvx4MeasureInfoArray = std::vector<TrecNvx4MeasureInfoItem>;
+
+// One line of a voice as the layout found it.
+struct TrecNvx4LineInfoItem {
+    TQkRange BasicIndexRange;
+    TQkRange MeasureIndexRange;
+    // The line ends with a return symbol.
+    bool bWithReturn = false;
+    float BaselineY = 0; // mm
+    float VertOffset_BasicSymbol_Top = 0;
+    float VertOffset_BasicSymbol_Bottom = 0;
+    float VertOffset_FirstLyricLine = 0;
+    TrecNvx4CalcInfo_BoundsInfo Bounds;
+    // Verse buffer indexes of a relocated compound verse; -1 for none.
+    int32_t LyricVerseBufferIndex_RelocatedCompoundVerse_CompoundToSplit = -1;
+    int32_t LyricVerseBufferIndex_RelocatedCompoundVerse_SplitToCompound = -1;
+    float ZoomFactor = 1.0f;
+
+    void SetToDefault() { *this = TrecNvx4LineInfoItem(); }
+    // No measures.
+    bool IsEmpty() const { return MeasureIndexRange.IsInvalidOrEmpty(); }
+    // BasicIndexRange without the closing return; invalid for an empty line.
+    TQkRange GetBasicIndexRangeExcludeReturn() const;
+    // Barline ends by the document's barline coefficients and normal digit.
+    float GetBarlineTop() const;
+    float GetBarlineBottom() const;
+    // Half a normal digit above the baseline.
+    float GetDigitMiddle() const;
+    float GetBoundsTop() const { return Bounds.Layout.Y; }
+    float GetBoundsBottom() const { return Bounds.Layout.GetBottom(); }
+    // The offset of lyric line VerseNumber below the baseline.
+    float GetLyricOffsetY(int32_t VerseNumber) const;
+};
+using TNvx4LineInfoArray = std::vector<TrecNvx4LineInfoItem>;
+
+// One system: the lines of the parts laid out together.
+struct TrecNvx4SystemLineInfoItem {
+    int32_t AttachIndex_Brace = -1;
+    TQkRange LineIndexRange;
+    int32_t MaxMeasureCount_Line = 0;
+    int32_t MinMeasureCount_Line = 0;
+    TQkRange MeasureIndexRange_Normal;
+    TQkRange MeasureIndexRange_System;
+    // The line index of each part of the system, in part order.
+    std::vector<int32_t> NonEmptyLineArray;
+    // The meter of each system measure.
+    TNvx4MeterArray MeasureMeterArray;
+
+    int32_t GetPartsCount() const { return static_cast<int32_t>(NonEmptyLineArray.size()); }
+    bool IsMultiParts() const { return GetPartsCount() > 1; }
+    bool IsSinglePart() const { return GetPartsCount() < 2; }
+    // The line of part APartIndex; -1 outside the parts.
+    int32_t GetLineIndex(int32_t APartIndex) const;
+    // The part of line ALineIndex; -1 when the line is none of the parts.
+    int32_t GetPartIndex(int32_t ALineIndex) const { return IntegerArray_IndexOf(NonEmptyLineArray, ALineIndex); }
+    // From the line of the first part to the line of the last part; invalid
+    // for an invalid or empty range and for parts the system does not have.
+    TQkRange GetLineRangeFromPartRange(const TQkRange& APartRange) const;
+    // The meter of the last system measure; 0/0 without measures.
+    TrecNvx4Meter GetMeterForLastMeasure() const;
+};
+using TNvx4SystemLineInfoArray = std::vector<TrecNvx4SystemLineInfoItem>;
+
+// Which measures get a bar number.
+struct TrecNvx4BarNumberMode {
+    bool bEveryLine = false;
+    int32_t EveryCount = 5;
+    int32_t Start = 1;
+
+    void SetToDefault() { *this = TrecNvx4BarNumberMode(); }
+};
+
+// How a bar number is drawn.
+struct TrecNvx4BarNumberStyle {
+    float PosYCoef = -2.0f;
+    float ScaleXY = 1.0f;
+    bool bOcupy = false;
+    int32_t FrameType = 1;
+    int32_t DigitCount = 2;
+
+    void SetToDefault() { *this = TrecNvx4BarNumberStyle(); }
+};
 
 // ===========================================================================
 // The symbol base class

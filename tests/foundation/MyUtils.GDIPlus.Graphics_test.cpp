@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+#include <utility>
+
 namespace {
 
 constexpr uint8_t S = PathPointTypeStart;
@@ -76,6 +79,40 @@ TEST(GDIPlusGraphicsPathTest, CurvesAndArcs)
     pie->AddPie({-1, -1, 2, 2}, 0, 90);
     EXPECT_TRUE(pie->IsVisible({0.3f, 0.3f}));
     EXPECT_FALSE(pie->IsVisible({-0.3f, 0.3f}));
+}
+
+TEST(GDIPlusGraphicsPathTest, ArcAnglesOfAnEllipseAreRayAngles)
+{
+    // On an ellipse an angle names the point where the ray from the centre
+    // at that angle meets the curve, in every quadrant and over a full turn.
+    const TGPRectF box(10, 20, 8, 2); // centre (14, 21), semi-axes 4 and 1
+    const TGPPointF centre(14, 21);
+    for (float start : {30.0f, 135.0f, 200.0f, 300.0f, -60.0f, 400.0f}) {
+        for (float sweep : {50.0f, -80.0f, 170.0f}) {
+            SCOPED_TRACE(testing::Message() << "start " << start << " sweep " << sweep);
+            IGPGraphicsPath arc = TGPGraphicsPath::Create();
+            arc->AddArc(box, start, sweep);
+            for (const auto& [pt, angle] : {std::pair{arc->GetPathPoints().front(), start},
+                                            std::pair{arc->GetLastPoint(), start + sweep}}) {
+                const double a = angle * std::numbers::pi / 180;
+                // The point lies on the ray ...
+                const double cross = (pt.X - centre.X) * std::sin(a) - (pt.Y - centre.Y) * std::cos(a);
+                const double along = (pt.X - centre.X) * std::cos(a) + (pt.Y - centre.Y) * std::sin(a);
+                EXPECT_NEAR(cross, 0, 1e-4);
+                EXPECT_GT(along, 0);
+                // ... and on the ellipse.
+                const double ex = (pt.X - centre.X) / 4, ey = pt.Y - centre.Y;
+                EXPECT_NEAR(ex * ex + ey * ey, 1, 1e-4);
+            }
+        }
+    }
+    // A whole turn is still a whole ellipse.
+    IGPGraphicsPath whole = TGPGraphicsPath::Create();
+    whole->AddArc(box, 75, 360);
+    const TGPRectF bounds = whole->GetBounds();
+    EXPECT_NEAR(bounds.X, 10, 1e-4);
+    EXPECT_NEAR(bounds.Width, 8, 1e-4);
+    EXPECT_NEAR(bounds.Height, 2, 1e-4);
 }
 
 TEST(GDIPlusGraphicsPathTest, BoundsAreTheTightBoundsOfTheFigures)

@@ -8,14 +8,6 @@
 
 namespace {
 
-void ExpectRectNear(const TGPRectF& AActual, const TGPRectF& AExpected, float ATolerance = 1e-3f)
-{
-    EXPECT_NEAR(AActual.X, AExpected.X, ATolerance);
-    EXPECT_NEAR(AActual.Y, AExpected.Y, ATolerance);
-    EXPECT_NEAR(AActual.Width, AExpected.Width, ATolerance);
-    EXPECT_NEAR(AActual.Height, AExpected.Height, ATolerance);
-}
-
 TEST(GDIPlusPathTest, ShapeBounds)
 {
     ExpectRectNear(TQkGDIPlusPath::CreateCircle({5, 5}, 2)->GetBounds(), {4, 4, 2, 2});

@@ -68,4 +68,20 @@ TEST(KeyCodesTest, KeyEventsAndModifiers)
     EXPECT_EQ(ShiftStateFromQtModifiers(Qt::NoModifier, Qt::LeftButton | Qt::RightButton), ssLeft | ssRight);
 }
 
+TEST(KeyCodesTest, KeyMessages)
+{
+    const QKeyEvent press(QEvent::KeyPress, Qt::Key_Home, Qt::KeypadModifier);
+    const TrecKeyMessage down = KeyMessageFromKeyEvent(&press);
+    EXPECT_EQ(down.Msg, WM_KEYDOWN);
+    EXPECT_EQ(down.Key.Key, VK_HOME);
+    EXPECT_FALSE(down.Key.bExtended);
+    const QKeyEvent release(QEvent::KeyRelease, Qt::Key_Enter, Qt::KeypadModifier);
+    const TrecKeyMessage up = KeyMessageFromKeyEvent(&release);
+    EXPECT_EQ(up.Msg, WM_KEYUP);
+    EXPECT_TRUE(up.Key.bExtended);
+    const QKeyEvent shortcut(QEvent::ShortcutOverride, Qt::Key_Q, Qt::NoModifier);
+    EXPECT_EQ(KeyMessageFromKeyEvent(&shortcut).Msg, 0u);
+    EXPECT_EQ(KeyMessageFromKeyEvent(nullptr).Msg, 0u);
+}
+
 } // namespace

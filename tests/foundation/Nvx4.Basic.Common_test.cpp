@@ -1029,6 +1029,33 @@ TEST(GeometryTest, PointsAndAngles)
 }
 
 // ---------------------------------------------------------------------------
+// Deleting a stretch of an array
+
+TEST(DynArrayTest, DeleteStaysInsideTheArray)
+{
+    struct TCase {
+        const char* Name;
+        int32_t Index;
+        int32_t Count;
+        std::vector<int32_t> Expected;
+    };
+    const TCase cases[] = {
+        {"a negative count deletes to the end", 2, -1, {0, 1}},
+        {"an index past the end changes nothing", 5, -1, {0, 1, 2, 3, 4}},
+        {"a count past the end stops at the last element", 1, 10, {0}},
+        {"a count of 0 changes nothing", 1, 0, {0, 1, 2, 3, 4}},
+        {"a negative index changes nothing", -1, 2, {0, 1, 2, 3, 4}},
+        {"a stretch in the middle", 1, 2, {0, 3, 4}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<int32_t> a{0, 1, 2, 3, 4};
+        DynArray_Delete(a, c.Index, c.Count);
+        EXPECT_EQ(a, c.Expected);
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Notation text never follows the locale
 
 TEST(LocaleTest, NotationNumbersKeepThePoint)

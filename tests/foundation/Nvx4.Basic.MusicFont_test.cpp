@@ -42,15 +42,6 @@ TGPRectF Ink(const IGPGraphicsPath& APath)
     return TGPRectF(QRectF(r.x() / zoom, r.y() / zoom, r.width() / zoom, r.height() / zoom));
 }
 
-void ExpectRectNear(const TGPRectF& AActual, const TGPRectF& AExpected, float ATolerance, const QString& AWhat = {})
-{
-    SCOPED_TRACE(AWhat.toStdString());
-    EXPECT_NEAR(AActual.X, AExpected.X, ATolerance);
-    EXPECT_NEAR(AActual.Y, AExpected.Y, ATolerance);
-    EXPECT_NEAR(AActual.Width, AExpected.Width, ATolerance);
-    EXPECT_NEAR(AActual.Height, AExpected.Height, ATolerance);
-}
-
 void ExpectSamePath(const IGPGraphicsPath& A, const IGPGraphicsPath& B)
 {
     ASSERT_TRUE(A);

@@ -1,6 +1,7 @@
 #include "Nvx4.Basic.PureNote.h"
 
 #include "DrawingGlobalsScope.h"
+#include "GDIPlusTestSupport.h"
 #include "MyUtils.GDIPlus.Graphics.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
@@ -23,8 +24,6 @@ void ExpectRect(const TGPRectF& A, float X, float Y, float W, float H, float AEp
     EXPECT_NEAR(A.Width, W, AEps);
     EXPECT_NEAR(A.Height, H, AEps);
 }
-
-TGPRectF PathBounds(const IGPGraphicsPath& APath) { return APath ? APath->GetBounds() : TGPRectF(); }
 
 // Default document options: digit height H = 3, width W = 2.4.
 class PureNoteTest : public ::testing::Test {

@@ -157,7 +157,8 @@ TEST(ABCBufferTest, SectionNamesAndRecords)
     ASSERT_EQ(verses.size(), 2u);
     EXPECT_EQ(verses[0].VersePrefix.Value.VertInfo.VerseNumber, 0);
     EXPECT_EQ(verses[1].VersePrefix.Value.VertInfo.VerseNumber, 1);
-    EXPECT_EQ(buffer.GetABCTextFromRange(verses[1].ABCTextRange), "W2:");
+    EXPECT_EQ(buffer.GetABCTextFromRange(verses[1].ABCTextRange), "W2:\ra b");
+    EXPECT_EQ(verses[0].LyricsArray.size(), 2u); // «ni», «hao»
 
     TNvx4ABCBuffer plainFirst(Doc({".Words", "ni hao", "W2:", "x"}));
     ASSERT_EQ(plainFirst.Section_Lyrics.VerseBuffer.size(), 2u);
@@ -269,7 +270,7 @@ TEST(ABCBufferTest, TwoBuffersReadAtOnceGiveTheirOwnRecords)
         secondAlone = RecordsText(b);
     }
     ASSERT_EQ(firstAlone.count(u'\n'), 10);
-    ASSERT_EQ(secondAlone.count(u'\n'), 7);
+    ASSERT_EQ(secondAlone.count(u'\n'), 8);
     const TNvx4ABCBuffer a(first);
     {
         const TNvx4ABCBuffer b(second);

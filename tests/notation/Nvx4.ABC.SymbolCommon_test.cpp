@@ -335,7 +335,9 @@ TEST(ABCBasicSymbolTest, KindsAreTriedByTheirFirstCharacter)
         int32_t End;
     } cases[] = {{"3/4", pitMeter, 2},    {"-1/4", pitInvalid, -1}, {"3", pitNote, 0},      {"#4_", pitNote, 2},
                  {"b7,", pitNote, 2},     {"x中", pitNote, 1},      {"X{ab}", pitNote, 4}, {"[135]-", pitNote, 5},
-                 {"(5", pitNote, 1},      {"{12}3", pitNote, 4},    {"0_", pitNote, 1},    {"12/8", pitMeter, 3}};
+                 {"(5", pitNote, 1},      {"{12}3", pitNote, 4},    {"0_", pitNote, 1},    {"12/8", pitMeter, 3},
+                 {"|:", pitBarline, 1},   {"[|]", pitBarline, 2},   {":|", pitBarline, 1}, {"(", pitAccompMarker, 0},
+                 {")", pitAccompMarker, 0}, {"$", pitReturn, 0},    {"中", pitInvalid, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
         const QString text = QString::fromUtf8(c.Text);

@@ -644,12 +644,13 @@ TEST(ABCNoteTest, VoiceSectionYieldsNoteRecords)
     const auto& voice = buffer.Section_Voice;
     struct Expected {
         const char* Text;
-        const char* Pitches; // empty for a meter
+        const char* Pitches; // empty for a meter or a barline
         TNvx4Duration Duration;
     } expected[] = {
         {"2/4", "", sdNone},         {"1_", "1", sd8th},       {"2_", "2", sd8th},
-        {"(3", "3", sd4th},          {"#4gg_.{C:1.5})", "#4gg", sd8thDot},
-        {"[135]-", "1 3 5", sd2th},  {"{12}3", "3", sd4th},    {"0", "0", sd4th},
+        {"(3", "3", sd4th},          {"|", "", sdNone},        {"#4gg_.{C:1.5})", "#4gg", sd8thDot},
+        {"[135]-", "1 3 5", sd2th},  {"||", "", sdNone},       {"{12}3", "3", sd4th},
+        {":|", "", sdNone},          {"0", "0", sd4th},
         {"x中", "x中", sd4th},       {"X{ab}_", "X{ab}", sd8th}, {"12/8", "", sdNone},
         {"5,,,", "5ddd", sd4th},     {"6", "6", sd4th},
     };
@@ -660,7 +661,7 @@ TEST(ABCNoteTest, VoiceSectionYieldsNoteRecords)
         EXPECT_EQ(buffer.GetABCTextFromRange(record->Header.ABCTextRange), QString::fromUtf8(expected[i].Text));
         const auto* note = dynamic_cast<const TrecNvx4ABCParseInfo_Note*>(record);
         if (*expected[i].Pitches == 0) {
-            EXPECT_EQ(record->Header.aType, pitMeter);
+            EXPECT_EQ(record->Header.aType, QByteArray(expected[i].Text).contains('/') ? pitMeter : pitBarline);
             continue;
         }
         ASSERT_NE(note, nullptr);

@@ -1,11 +1,16 @@
 #pragma once
 // Offscreen rendering helpers for the drawing tests: a white canvas, a
-// surface in millimetres on it, and probes of the inked pixels.
+// surface in millimetres on it, probes of the inked pixels, and path
+// bounds compared within a tolerance.
 
 #include "MyUtils.GDIPlus.Graphics.h"
+#include "MyUtils.GDIPlus.Types.h"
+
+#include <gtest/gtest.h>
 
 #include <QImage>
 #include <QRect>
+#include <QString>
 
 #include <algorithm>
 #include <functional>
@@ -69,4 +74,20 @@ inline int CountInkRunsInColumn(const QImage& AImage, int AColumn, int AFromRow,
 {
     return CountInkRunsAlong(std::max(AFromRow, 0), std::min(AToRow, AImage.height() - 1),
                              [&](int y) { return AImage.pixel(AColumn, y); });
+}
+
+// A path's bounds; the zero rectangle without a path.
+inline TGPRectF PathBounds(const IGPGraphicsPath& APath)
+{
+    return APath ? APath->GetBounds() : TGPRectF();
+}
+
+// Each field of A within AEps of B's; AWhat names the comparison in a failure.
+inline void ExpectRectNear(const TGPRectF& A, const TGPRectF& B, float AEps = 1e-3f, const QString& AWhat = {})
+{
+    SCOPED_TRACE(AWhat.toStdString());
+    EXPECT_NEAR(A.X, B.X, AEps);
+    EXPECT_NEAR(A.Y, B.Y, AEps);
+    EXPECT_NEAR(A.Width, B.Width, AEps);
+    EXPECT_NEAR(A.Height, B.Height, AEps);
 }

@@ -29,14 +29,6 @@ TGPRectF ElementBox(const TNvx4Symbol& ASymbol, TNvx4NoteElement AElement)
 // Glyph ink lies inside the digit's cell, up to this much short of its edges.
 constexpr float GlyphInset = 0.15f;
 
-void ExpectRectNear(const TGPRectF& A, const TGPRectF& B)
-{
-    EXPECT_NEAR(A.X, B.X, Eps);
-    EXPECT_NEAR(A.Y, B.Y, Eps);
-    EXPECT_NEAR(A.Width, B.Width, Eps);
-    EXPECT_NEAR(A.Height, B.Height, Eps);
-}
-
 bool HasInk(const TNvx4Symbol& ASymbol, TNvx4NoteElement AElement)
 {
     return !ElementBox(ASymbol, AElement).IsEmptyArea();
