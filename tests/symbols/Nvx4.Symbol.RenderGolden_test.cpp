@@ -17,7 +17,10 @@
 #include "Nvx4.ABC.SymbolNote.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.Articulation.h"
+#include "Nvx4.Symbol.Barline.h"
+#include "Nvx4.Symbol.Meter.h"
 #include "Nvx4.Symbol.Note.h"
+#include "Nvx4.Symbol.Return.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -41,8 +44,36 @@ QString KindName(TNvx4SymbolType AType)
         return QStringLiteral("Note");
     case sbstArticulation:
         return QStringLiteral("Articulation");
+    case sbstBarline:
+        return QStringLiteral("Barline");
+    case sbstAccompMarker:
+        return QStringLiteral("AccompMarker");
+    case sbstMeter:
+        return QStringLiteral("Meter");
+    case sbstReturn:
+        return QStringLiteral("Return");
     default:
         return Format("Kind%d", static_cast<int>(AType));
+    }
+}
+
+// The symbol of a basic-symbol record, made by its kind's factory; nullptr
+// for a kind that has no symbol yet.
+std::unique_ptr<TNvx4Symbol> CreateBasicSymbol(const TrecNvx4ABCParseInfo_BasicSymbol& ARecord)
+{
+    switch (ARecord.Header.aType) {
+    case pitNote:
+        return ABC_CreateSymbol_Note(static_cast<const TrecNvx4ABCParseInfo_Note&>(ARecord));
+    case pitMeter:
+        return ABC_CreateSymbol_Meter(static_cast<const TrecNvx4ABCParseInfo_Meter&>(ARecord));
+    case pitBarline:
+        return ABC_CreateSymbol_Barline(static_cast<const TrecNvx4ABCParseInfo_Barline&>(ARecord));
+    case pitAccompMarker:
+        return ABC_CreateSymbol_AccompMarker(static_cast<const TrecNvx4ABCParseInfo_AccompMarker&>(ARecord));
+    case pitReturn:
+        return ABC_CreateSymbol_Return(static_cast<const TrecNvx4ABCParseInfo_Return&>(ARecord));
+    default:
+        return nullptr;
     }
 }
 
@@ -53,20 +84,21 @@ struct TDrawnSymbol {
 };
 
 // The symbols of a voice as the model makes them: one per basic symbol of a
-// kind that has its symbol, and a note's articulation marks after it.
+// kind that has its symbol, and a note's articulation marks after it. A new
+// kind joins CreateBasicSymbol with its factory.
 // Kinds without a symbol yet are listed by the kind of their record.
 std::vector<TDrawnSymbol> CreateSymbols(const TNvx4ABCBuffer& ABuffer, QStringList& AUnmade)
 {
     std::vector<TDrawnSymbol> symbols;
     for (const auto& record : ABuffer.Section_Voice.Buffer) {
         const QString text = ABuffer.GetABCTextFromRange(record->Header.ABCTextRange);
-        if (record->Header.aType != pitNote) {
+        std::unique_ptr<TNvx4Symbol> symbol = CreateBasicSymbol(*record);
+        if (!symbol) {
             AUnmade.append(Format("record %d %s", static_cast<int>(record->Header.aType), text));
             continue;
         }
-        PNvx4SymbolNote note = ABC_CreateSymbol_Note(static_cast<const TrecNvx4ABCParseInfo_Note&>(*record));
-        const TNvx4ArticulationInfoArray marks = note->ABCAttachmentsInfo.Articulations;
-        symbols.push_back({std::move(note), text});
+        const TNvx4ArticulationInfoArray marks = symbol->ABCAttachmentsInfo.Articulations;
+        symbols.push_back({std::move(symbol), text});
         for (const TrecNvx4ArticulationInfoItem& mark : marks)
             symbols.push_back({std::make_unique<TNvx4SymbolArticulation>(
                                    mark.Articulation, GetDocOptions().GetArticulationScale(mark.Articulation)),
