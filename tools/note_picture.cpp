@@ -92,26 +92,6 @@ void ApplyDocument(TNvx4ABCBuffer& ABuffer)
     ABuffer.UpdateFonts();
 }
 
-// The symbol of one basic-symbol record of the voice; none for a kind the
-// tool does not draw.
-PNvx4Symbol CreateSymbol(const TrecNvx4ABCParseInfo_BasicSymbol& ARecord)
-{
-    switch (ARecord.Header.aType) {
-    case pitNote:
-        return ABC_CreateSymbol_Note(static_cast<const TrecNvx4ABCParseInfo_Note&>(ARecord));
-    case pitMeter:
-        return ABC_CreateSymbol_Meter(static_cast<const TrecNvx4ABCParseInfo_Meter&>(ARecord));
-    case pitBarline:
-        return ABC_CreateSymbol_Barline(static_cast<const TrecNvx4ABCParseInfo_Barline&>(ARecord));
-    case pitAccompMarker:
-        return ABC_CreateSymbol_AccompMarker(static_cast<const TrecNvx4ABCParseInfo_AccompMarker&>(ARecord));
-    case pitReturn:
-        return ABC_CreateSymbol_Return(static_cast<const TrecNvx4ABCParseInfo_Return&>(ARecord));
-    default:
-        return nullptr;
-    }
-}
-
 // The marks of the note's text stacked above it.
 void AddArticulations(const TNvx4Symbol& ANote, TPicture& APicture)
 {
@@ -196,7 +176,7 @@ TPicture LayOut(const TNvx4ABCBuffer& ABuffer)
     TPicture picture;
     TRowLayout layout(picture);
     for (const PNvx4ABCParseInfo_BasicSymbol& record : ABuffer.Section_Voice.Buffer)
-        if (PNvx4Symbol symbol = CreateSymbol(*record))
+        if (PNvx4Symbol symbol = ABC_CreateSymbol_BasicSymbol(*record))
             layout.Add(std::move(symbol));
     layout.Finish();
     return picture;

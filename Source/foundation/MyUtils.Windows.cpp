@@ -467,24 +467,16 @@ QString MimePackageFileName(const QString& AFileType)
 // A string value of a desktop entry: backslash, line breaks and tab escaped.
 QString DesktopStringValue(const QString& AText)
 {
+    static const QString Plain = QStringLiteral("\\\n\r\t");
+    static const QString Escaped = QStringLiteral("\\nrt");
     QString value;
     for (QChar c : AText) {
-        switch (c.unicode()) {
-        case u'\\':
-            value += QStringLiteral("\\\\");
-            break;
-        case u'\n':
-            value += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            value += QStringLiteral("\\r");
-            break;
-        case u'\t':
-            value += QStringLiteral("\\t");
-            break;
-        default:
-            value += c;
+        const qsizetype k = Plain.indexOf(c);
+        if (k >= 0) {
+            value += u'\\';
+            c = Escaped.at(k);
         }
+        value += c;
     }
     return value;
 }

@@ -5,6 +5,10 @@
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.PureNoteStyle.h"
+#include "Nvx4.Symbol.Barline.h"
+#include "Nvx4.Symbol.Meter.h"
+#include "Nvx4.Symbol.Note.h"
+#include "Nvx4.Symbol.Return.h"
 
 #include <algorithm>
 #include <array>
@@ -1018,4 +1022,25 @@ TQkRange TrecNvx4SystemLineInfoItem::GetLineRangeFromPartRange(const TQkRange& A
 TrecNvx4Meter TrecNvx4SystemLineInfoItem::GetMeterForLastMeasure() const
 {
     return MeasureMeterArray.empty() ? TrecNvx4Meter{0, 0} : MeasureMeterArray.back();
+}
+
+// ---------------------------------------------------------------------------
+// Symbols of the basic-symbol records
+
+PNvx4Symbol ABC_CreateSymbol_BasicSymbol(const TrecNvx4ABCParseInfo_BasicSymbol& ARecord)
+{
+    switch (ARecord.Header.aType) {
+    case pitNote:
+        return ABC_CreateSymbol_Note(static_cast<const TrecNvx4ABCParseInfo_Note&>(ARecord));
+    case pitMeter:
+        return ABC_CreateSymbol_Meter(static_cast<const TrecNvx4ABCParseInfo_Meter&>(ARecord));
+    case pitBarline:
+        return ABC_CreateSymbol_Barline(static_cast<const TrecNvx4ABCParseInfo_Barline&>(ARecord));
+    case pitAccompMarker:
+        return ABC_CreateSymbol_AccompMarker(static_cast<const TrecNvx4ABCParseInfo_AccompMarker&>(ARecord));
+    case pitReturn:
+        return ABC_CreateSymbol_Return(static_cast<const TrecNvx4ABCParseInfo_Return&>(ARecord));
+    default:
+        return nullptr;
+    }
 }

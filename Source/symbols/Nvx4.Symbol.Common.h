@@ -763,6 +763,12 @@ private:
 };
 using PNvx4Symbol = std::unique_ptr<TNvx4Symbol>;
 
+struct TrecNvx4ABCParseInfo_BasicSymbol;
+// The symbol of one basic-symbol record of a voice, made by the factory of
+// its kind (note, meter, barline, accompaniment marker, return); nullptr for
+// a record of a kind that has no symbol. A new kind joins with its factory.
+PNvx4Symbol ABC_CreateSymbol_BasicSymbol(const TrecNvx4ABCParseInfo_BasicSymbol& ARecord);
+
 // Gives a kind its record and type, and writes once what every kind would
 // otherwise write alike: the record pointer and type (slots 2 and 4), the
 // copy of the record (slot 3: the one cast from the base's untyped record

@@ -1,6 +1,6 @@
 #include "Nvx4.Symbol.Note.h"
 
-#include "DrawingGlobalsScope.h"
+#include "SymbolDrawingTest.h"
 #include "GDIPlusTestSupport.h"
 #include "MyUtils.GDIPlus.Path.h"
 #include "NotationTestSupport.h"
@@ -36,15 +36,8 @@ bool HasInk(const TNvx4Symbol& ASymbol, TNvx4NoteElement AElement)
 
 // Notes built on a measuring target in millimetres, from the default
 // options, with the drawing globals put back afterwards.
-class NoteSymbolTest : public ::testing::Test {
+class NoteSymbolTest : public TSymbolDrawingTest {
 protected:
-    void SetUp() override
-    {
-        MusicFont_SetDefaultFontInfos();
-        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
-    }
-    void TearDown() override { FTarget.reset(); }
-
     static TrecNvx4SymbolNote Rec(const char* AText)
     {
         TrecNvx4SymbolNote rec;
@@ -66,9 +59,6 @@ protected:
         note->Update(true);
         return note;
     }
-
-    TDrawingGlobalsScope FGlobals;
-    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
 };
 
 // ---------------------------------------------------------------------------

@@ -10,17 +10,13 @@
 // To accept a deliberate change, regenerate the dumps with
 //   TONLET_UPDATE_GOLDEN=1 ./build/tests/tests_symbols --gtest_filter='RenderGoldenTest.*'
 // look at "git diff tests/data/render" and commit the dumps with the change.
-#include "DrawingGlobalsScope.h"
 #include "MyUtils.Format.h"
 #include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.ABC.DocumentFile.h"
-#include "Nvx4.ABC.SymbolNote.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.Articulation.h"
-#include "Nvx4.Symbol.Barline.h"
-#include "Nvx4.Symbol.Meter.h"
-#include "Nvx4.Symbol.Note.h"
-#include "Nvx4.Symbol.Return.h"
+#include "Nvx4.Symbol.Common.h"
+#include "SymbolDrawingTest.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -57,42 +53,21 @@ QString KindName(TNvx4SymbolType AType)
     }
 }
 
-// The symbol of a basic-symbol record, made by its kind's factory; nullptr
-// for a kind that has no symbol yet.
-std::unique_ptr<TNvx4Symbol> CreateBasicSymbol(const TrecNvx4ABCParseInfo_BasicSymbol& ARecord)
-{
-    switch (ARecord.Header.aType) {
-    case pitNote:
-        return ABC_CreateSymbol_Note(static_cast<const TrecNvx4ABCParseInfo_Note&>(ARecord));
-    case pitMeter:
-        return ABC_CreateSymbol_Meter(static_cast<const TrecNvx4ABCParseInfo_Meter&>(ARecord));
-    case pitBarline:
-        return ABC_CreateSymbol_Barline(static_cast<const TrecNvx4ABCParseInfo_Barline&>(ARecord));
-    case pitAccompMarker:
-        return ABC_CreateSymbol_AccompMarker(static_cast<const TrecNvx4ABCParseInfo_AccompMarker&>(ARecord));
-    case pitReturn:
-        return ABC_CreateSymbol_Return(static_cast<const TrecNvx4ABCParseInfo_Return&>(ARecord));
-    default:
-        return nullptr;
-    }
-}
-
 // A symbol with the text it was read from.
 struct TDrawnSymbol {
-    std::unique_ptr<TNvx4Symbol> Symbol;
+    PNvx4Symbol Symbol;
     QString Text;
 };
 
 // The symbols of a voice as the model makes them: one per basic symbol of a
-// kind that has its symbol, and a note's articulation marks after it. A new
-// kind joins CreateBasicSymbol with its factory.
+// kind that has its symbol, and a note's articulation marks after it.
 // Kinds without a symbol yet are listed by the kind of their record.
 std::vector<TDrawnSymbol> CreateSymbols(const TNvx4ABCBuffer& ABuffer, QStringList& AUnmade)
 {
     std::vector<TDrawnSymbol> symbols;
     for (const auto& record : ABuffer.Section_Voice.Buffer) {
         const QString text = ABuffer.GetABCTextFromRange(record->Header.ABCTextRange);
-        std::unique_ptr<TNvx4Symbol> symbol = CreateBasicSymbol(*record);
+        PNvx4Symbol symbol = ABC_CreateSymbol_BasicSymbol(*record);
         if (!symbol) {
             AUnmade.append(Format("record %d %s", static_cast<int>(record->Header.aType), text));
             continue;
@@ -152,18 +127,7 @@ QString FirstDifference(const QString& AExpected, const QString& AActual)
     return {};
 }
 
-class RenderGoldenTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        MusicFont_SetDefaultFontInfos();
-        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
-    }
-    void TearDown() override { FTarget.reset(); }
-
-    TDrawingGlobalsScope FGlobals;
-    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
-};
+using RenderGoldenTest = TSymbolDrawingTest;
 
 TEST_F(RenderGoldenTest, EveryFixtureDrawsAsItsDump)
 {
