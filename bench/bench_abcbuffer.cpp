@@ -10,8 +10,9 @@ namespace {
 // A document of about ATargetChars characters: an options section, many
 // voice lines (notes, meters, every barline kind, voltas, accompaniment
 // markers, returns) and lyric lines, block comments (some nested, some
-// spanning lines) and attachment lines.
-QString GenerateDocument(int ATargetChars)
+// spanning lines) and attachment lines; without lyrics the .Words section
+// holds its name line only.
+QString GenerateDocument(int ATargetChars, bool bWithLyrics)
 {
     QStringList lines{NvxABCFileHeaderLine(),
                       ".Options",
@@ -42,7 +43,7 @@ QString GenerateDocument(int ATargetChars)
         words.append(QStringLiteral("好 一 朵 美 丽 的 茉 莉 花 {春_} 风"));
         size += voice.size() + words.back().size() + 2;
     }
-    lines += words;
+    lines += bWithLyrics ? words : QStringList{".Words"};
     lines.append(".Attachments");
     for (int i = 0; size < ATargetChars; ++i) {
         const QString a = QStringLiteral("Text@%1,1 = \"rit.\", (0.00,-2.00)").arg(i + 1);
@@ -55,7 +56,7 @@ QString GenerateDocument(int ATargetChars)
 
 void BM_ABCBufferCreate(benchmark::State& state)
 {
-    const QString text = GenerateDocument(static_cast<int>(state.range(0)));
+    const QString text = GenerateDocument(static_cast<int>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         TNvx4ABCBuffer buffer(text);
         benchmark::DoNotOptimize(buffer.LineTypeArray.data());
@@ -67,7 +68,11 @@ void BM_ABCBufferCreate(benchmark::State& state)
 } // namespace
 
 // 51K and 512K UTF-16 units = 0.1 MB and 1 MB of text: the time per MB
-// must stay the same (every pass is linear in the document's size).
-BENCHMARK(BM_ABCBufferCreate)->Arg(51 * 1024)->Arg(512 * 1024)->Unit(benchmark::kMillisecond);
+// must stay the same (every pass is linear in the document's size). The
+// second argument: 1 with the lyrics (about 40,000 syllables per MB), 0
+// without, so that the lyrics scan's own share shows.
+BENCHMARK(BM_ABCBufferCreate)
+    ->ArgsProduct({{51 * 1024, 512 * 1024}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

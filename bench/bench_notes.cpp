@@ -2,6 +2,7 @@
 // Reading the notes of a voice into parse-info records, as every compile
 // does, and creating their symbols with their drawing elements from them.
 #include "BenchMain.h"
+#include "BenchScores.h"
 #include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.ABC.DocumentFile.h"
 #include "Nvx4.ABC.SymbolNote.h"
@@ -25,17 +26,7 @@ QString GenerateNotes(int ANoteCount)
     static const char* const Forms[] = {"1_",   "2_", "3",      "5",        "#4gg_.", "6__",        "[135]-",
                                         "{12}3_", "(5", "6)",   "x中",      "0",      "b7,.", "{DunYin}1{C:0.50}"};
     QStringList lines{NvxABCFileHeaderLine(), ".Voice", "V:"};
-    QString line;
-    for (int i = 0; i < ANoteCount; ++i) {
-        line += QString::fromUtf8(Forms[i % std::size(Forms)]) + u' ';
-        if (i % 4 == 3)
-            line += QStringLiteral("| ");
-        if (i % 8 == 7) {
-            lines.append(line);
-            line.clear();
-        }
-    }
-    lines.append(line);
+    lines += VoiceLines(Forms, ANoteCount);
     return lines.join(u'\r');
 }
 

@@ -14,6 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth
+  planetblupi-music-midi openttd-openmsx
 )
 
 # The fuzz build (scripts/fuzz.sh, not the default build) needs clang and

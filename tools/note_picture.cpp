@@ -7,10 +7,10 @@
 // "3/4 1 2 3 | 5_6_ [135]- |: {12}3_. 0 :|[1. ( 4 ) |] $". The symbols are
 // set in rows: notes with the articulations their text carries above them,
 // meters, barlines with the volta that opens at them (running to the next
-// barline that can end it, or to the row's end), accompaniment markers, and
-// returns, which end their row. Automatic beams join the underlines of neighbouring notes
-// in the editor; they belong to the layout, so here every note draws its
-// own underlines.
+// barline that can end it, or to the row's end), accompaniment markers,
+// quoted texts ("{J=90}Allegro"), and returns, which end their row.
+// Automatic beams join the underlines of neighbouring notes in the editor;
+// they belong to the layout, so here every note draws its own underlines.
 
 #include "MyUtils.GDIPlus.Graphics.h"
 #include "MyUtils.GDIPlus.Path.h"
@@ -24,10 +24,12 @@
 #include "Nvx4.Basic.PureNoteStyle.h"
 #include "Nvx4.Symbol.Articulation.h"
 #include "Nvx4.Symbol.Barline.h"
+#include "Nvx4.Symbol.BasicSymbols.h"
 #include "Nvx4.Symbol.FangZi.h"
 #include "Nvx4.Symbol.Meter.h"
 #include "Nvx4.Symbol.Note.h"
 #include "Nvx4.Symbol.Return.h"
+#include "ScoreInput.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -67,19 +69,6 @@ struct TPicture {
 };
 
 float RowBaseline(int ARow) { return MarginMm + static_cast<float>(ARow) * RowHeightMm + BaselineMm; }
-
-bool ReadScore(const QString& AInput, QString& AText)
-{
-    if (!QFileInfo(AInput).isFile()) {
-        AText = NvxABCFileHeaderLine() + QStringLiteral("\r.Voice\rV:\r") + AInput;
-        return true;
-    }
-    if (ABCDocument_Load(AInput, AText) != TNvx4DocumentReadStatus::Score) {
-        std::fprintf(stderr, "%s: not a score document\n", qPrintable(AInput));
-        return false;
-    }
-    return true;
-}
 
 // The options, styles and fonts of the document, as a compile sets them.
 void ApplyDocument(TNvx4ABCBuffer& ABuffer)
@@ -217,18 +206,16 @@ QImage Draw(const TPicture& APicture)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatformUnlessAsked();
     QGuiApplication app(argc, argv);
     Foundation_InstallOptionReaders(); // as the editor's start-up does
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: note_picture INPUT OUTPUT.png\n"
-                             "  INPUT: a document file, or the text of a voice\n");
-        return 2;
-    }
     QString text;
-    if (!ReadScore(QString::fromLocal8Bit(argv[1]), text))
-        return 1;
+    int exitCode = 0;
+    if (!ReadScoreArguments(argc, argv,
+                            "usage: note_picture INPUT OUTPUT.png\n"
+                            "  INPUT: a document file, or the text of a voice\n",
+                            text, exitCode))
+        return exitCode;
     GMusicFont() = std::make_unique<TNvx4MusicFont>();
     TNvx4ABCBuffer buffer(text);
     ApplyDocument(buffer);

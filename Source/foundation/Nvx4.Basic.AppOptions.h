@@ -673,6 +673,10 @@ struct TrecNvx4References_SongBarNumberView {
     bool bHighlightRepeatSymbols = false;
 };
 
+// Whether inserting and deleting notes moves the lyrics with them; automatic
+// decides by the document.
+enum TNvx4LyricLockMode : uint8_t { llmAuto, llmYes, llmNo };
+
 struct TrecNvx4References {
     // With the recording option bEnabledCoverForMp4, playback adds the
     // count-in; the play window clears it.
@@ -699,6 +703,15 @@ struct TrecNvx4References {
     bool bHighlightedDisplayMode = false;
     TrecNvx4References_SongBarNumberView SongBarNumberView;
     std::array<bool, 3> ViewSwitches2{true, true, true};
+    // Automatic at start and whenever a document is loaded.
+    TNvx4LyricLockMode LyricLockMode = llmAuto;
+    // Pages side by side in the score view; 0 lets the view choose.
+    int32_t PageColumnCount = 0;
+    // Typed notes are matched against the duration-group patterns.
+    bool bDVGroupPatternMatching = true;
+    // The two conditions handed to the duration grouping.
+    bool bAllNotesMustBe4th = false;
+    bool bStartAtFullBeat = false;
 
     void SetToDefault() { *this = TrecNvx4References(); }
 };

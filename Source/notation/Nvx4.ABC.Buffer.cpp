@@ -437,7 +437,7 @@ void TNvx4ABCBuffer::ScanSection_Title()
     Section_Title.SetToDefault();
     ScanItemSection<TrecNvx4ABCParseInfo_TitleItem>(
         astTitle, altSectionTitle_Item, Section_Title, ABC_Parse_TitleItem,
-        [this](const auto& item) { Section_Title.AddItem(item, item.Header.TokenItems); });
+        [this](const auto& item) { Section_Title.AddItem(item.Value, item.TokenItems); });
 }
 
 void TNvx4ABCBuffer::ScanSection_Attachments()
@@ -518,7 +518,12 @@ void TNvx4ABCBuffer::ScanSection_Lyrics()
 {
     Section_Lyrics.Clear();
     Section_Lyrics.ABCTextRange_Line = GetLineIndexRange_SectionLyrics();
+    auto& verses = Section_Lyrics.VerseBuffer;
     int32_t lastLyricLine = -1;
+    // Where the last lyric read stands: lyrics are only ever added to the
+    // last verse, so this is the section's last lyric.
+    size_t lastVerse = 0;
+    size_t lastItem = 0;
     bool bFirstLyricsLine = true;
     const int32_t count = GetABCLinesCount();
     for (int32_t i = 0; i < count; ++i) {
@@ -537,9 +542,9 @@ void TNvx4ABCBuffer::ScanSection_Lyrics()
         if (bFirstLyricsLine) {
             bFirstLyricsLine = false;
             if (t == altSectionLyrics_Continue) {
-                TrecNvx4ABCParseInfo_Lyrics_Verse verse;
-                verse.VersePrefix.SetToDefaultForLyrics(TQkRange::Create(LineRangeArray[i].StartIndex, 0));
-                Section_Lyrics.AddItem(verse);
+                TrecNvx4LyricVersePrefix_WithParseInfo prefix;
+                prefix.SetToDefaultForLyrics(TQkRange::Create(LineRangeArray[i].StartIndex, 0));
+                Section_Lyrics.AddVerse(prefix, TQkRange::Invalid());
             }
         }
         const TRangeArray& segments = NonCommentRangesArrayArray[i];
@@ -548,41 +553,39 @@ void TNvx4ABCBuffer::ScanSection_Lyrics()
             if (!segment.IsNonEmpty())
                 continue;
             if (k == 0 && bPrefixLine) {
-                TrecNvx4ABCParseInfo_Lyrics_Verse verse;
+                TrecNvx4LyricVersePrefix_WithParseInfo prefix;
                 int32_t end = -1;
-                if (ABC_Parse_LyricVersePrefix(FABCText, segment, verse.VersePrefix, end)) {
-                    verse.ABCTextRange = verse.VersePrefix.Header.ABCTextRange;
-                    Section_Lyrics.AddItem(verse);
-                    Section_Lyrics.ExtendAll(verse.ABCTextRange);
+                if (ABC_Parse_LyricVersePrefix(FABCText, segment, prefix, end)) {
+                    Section_Lyrics.AddVerse(prefix, prefix.Header.ABCTextRange);
+                    Section_Lyrics.ExtendAll(prefix.Header.ABCTextRange);
                     segment = end < segment.GetEndIndex() ? ABC_TrimRange(FABCText, TQkRange::Create2(end + 1, segment.GetEndIndex()))
                                                       : TQkRange::Invalid();
                     if (!segment.IsNonEmpty())
                         continue;
                 }
             }
-            int32_t pos = segment.StartIndex;
-            while (pos <= segment.GetEndIndex()) {
-                TrecNvx4ABCParseInfo_Lyric lyric;
-                int32_t end = -1;
-                if (!ABC_Parse_Lyric(FABCText, TQkRange::Create2(pos, segment.GetEndIndex()), lyric, end) || end < pos)
-                    break;
-                if (lastLyricLine >= 0 && lastLyricLine != i) {
-                    if (TrecNvx4ABCParseInfo_Lyric* previous = Section_Lyrics.GetLastLyricPtr())
-                        previous->Text.bLineBreak = true;
-                }
-                lastLyricLine = i;
-                if (Section_Lyrics.VerseBuffer.empty()) {
-                    TrecNvx4ABCParseInfo_Lyrics_Verse verse;
-                    verse.VersePrefix.SetToDefaultForLyrics(TQkRange::Create(pos, 0));
-                    Section_Lyrics.AddItem(verse);
-                }
-                TrecNvx4ABCParseInfo_Lyrics_Verse& verse = Section_Lyrics.VerseBuffer.back();
-                const TQkRange lyricRange = TQkRange::Create2(pos, end);
-                verse.AddItem(std::move(lyric));
-                verse.ABCTextRange.MyMerge(lyricRange);
-                Section_Lyrics.ExtendAll(lyricRange);
-                pos = end + 1;
+            const bool bNewVerse = verses.empty(); // lyrics before any verse open one
+            if (bNewVerse) {
+                TrecNvx4LyricVersePrefix_WithParseInfo prefix;
+                prefix.SetToDefaultForLyrics(TQkRange::Create(segment.StartIndex, 0));
+                Section_Lyrics.AddVerse(prefix, TQkRange::Invalid());
             }
+            TrecNvx4ABCParseInfo_Lyrics_Verse& verse = verses.back();
+            const size_t first = verse.LyricsArray.size();
+            if (!verse.AppendToLyricsArray(FABCText, segment)) {
+                if (bNewVerse)
+                    verses.pop_back();
+                continue;
+            }
+            if (lastLyricLine >= 0 && lastLyricLine != i)
+                verses[lastVerse].LyricsArray[lastItem].Text.bLineBreak = true;
+            lastLyricLine = i;
+            lastVerse = verses.size() - 1;
+            lastItem = verse.LyricsArray.size() - 1;
+            const TQkRange read = TQkRange::Create2(verse.LyricsArray[first].Header.ABCTextRange.StartIndex,
+                                                    verse.LyricsArray.back().Header.ABCTextRange.GetEndIndex());
+            verse.ABCTextRange.MyMerge(read);
+            Section_Lyrics.ExtendAll(read);
         }
     }
 }
@@ -673,9 +676,11 @@ QString TNvx4ABCBuffer::CreateEmptyDoc()
     for (int section = astOptions; section <= astPage; ++section) {
         lines << names[section];
         if (section == astTitle) {
-            for (const char* item : {"Intro", "Title", "SubTitle", "SubTitle2", "KeyAndMeters", "WordsByAndMusicBy",
-                                     "Expression"})
-                lines << QString::fromLatin1(item) + QStringLiteral(" = ");
+            TrecNvx4SectionTitleItem item;
+            for (int32_t i = 0; i < SectionTitleTextItemCount; ++i) {
+                item.InitializeToText(static_cast<TNvx4SectionTitleItemType>(i), QString());
+                lines << item.ToABCText();
+            }
         } else if (section == astVoice) {
             lines << QStringLiteral(" $ ");
         }

@@ -127,9 +127,33 @@ static bool CharIn(QChar c, const char16_t* set)
     return false;
 }
 
-bool ABC_IsOpeningPunctuation(QChar c) { return CharIn(c, u"(‘“《「『【〖（"); }
+namespace {
 
-bool ABC_IsClosingPunctuation(QChar c) { return CharIn(c, u"!),.:;?—’”…、。》」』】〗！），：；？"); }
+// A set of punctuation marks with the 1,024-character blocks that hold any
+// of them: lyrics are mostly ideographs, whose blocks hold no mark, so most
+// characters are answered without a search.
+class TMarkSet {
+public:
+    constexpr explicit TMarkSet(const char16_t* AChars) : FChars(AChars)
+    {
+        for (const char16_t* p = AChars; *p; ++p)
+            FBlocks |= uint64_t(1) << (*p >> 10);
+    }
+    bool Contains(QChar c) const { return (FBlocks >> (c.unicode() >> 10) & 1) != 0 && CharIn(c, FChars); }
+
+private:
+    const char16_t* FChars;
+    uint64_t FBlocks = 0;
+};
+
+constexpr TMarkSet OpeningMarks(u"(‘“《「『【〖（");
+constexpr TMarkSet ClosingMarks(u"!),.:;?—’”…、。》」』】〗！），：；？");
+
+} // namespace
+
+bool ABC_IsOpeningPunctuation(QChar c) { return OpeningMarks.Contains(c); }
+
+bool ABC_IsClosingPunctuation(QChar c) { return ClosingMarks.Contains(c); }
 
 bool ABC_IsBracketOrPunctuation(QChar c) { return ABC_IsOpeningPunctuation(c) || ABC_IsClosingPunctuation(c); }
 
@@ -865,6 +889,12 @@ QString ABC_TrimLines(const QString& Text)
     while (!lines.isEmpty() && ABC_IsBlankText(lines.first()))
         lines.removeFirst();
     return lines.join(u'\r');
+}
+
+QString ABC_TrimBlanks(const QString& Text)
+{
+    const TQkRange trimmed = ABC_TrimRange(Text, TQkRange::Create(0, static_cast<int32_t>(Text.size())));
+    return trimmed.Length > 0 ? Text.mid(trimmed.StartIndex, trimmed.Length) : QString();
 }
 
 QString ABC_ResetControlOptionsAWCoef(const QString& Text)

@@ -167,6 +167,8 @@ QString ABC_AdjustLineBreak(const QString& Text);
 QString ABC_LineBreaksToBlanks(const QString& Text);
 QString ABC_LineBreaksToEscape(const QString& Text);
 QString ABC_TrimLines(const QString& Text);
+// The text from its first to its last character above a blank; empty for a blank text.
+QString ABC_TrimBlanks(const QString& Text);
 QString ABC_ResetControlOptionsAWCoef(const QString& Text);
 bool ABC_IsEllipsis(QStringView Text);
 QString ABC_RemoveBlanksExceptBetweenLetters(const QString& Text);

@@ -1,5 +1,6 @@
 #include "Nvx4.ABC.MeterAndKey.h"
 
+#include "MyUtils.Math.h"
 #include "Nvx4.ABC.Common.h"
 #include "Nvx4.ABC.ValueWriters.h"
 
@@ -198,4 +199,50 @@ bool ABC_ParseKeyAndMeters(const QString& Text, const TQkRange& Range, TrecNvx4A
         return false;
     Info = result;
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Meter, key and tempo
+
+namespace {
+constexpr float DefaultTempo = 120.0f;
+} // namespace
+
+void TrecNvx5MeterAndKeyAndTempo::SetToDefault()
+{
+    Meter.SetToDefault();
+    Key.SetToDefault();
+    Tempo = DefaultTempo;
+}
+
+void TrecNvx5MeterAndKeyAndTempo::SetToInvalid()
+{
+    Meter.SetToInvalid();
+    Key.SetToInvalid();
+    Tempo = 0;
+}
+
+void TrecNvx5MeterAndKeyAndTempo::Check()
+{
+    if (!MeterIsValid())
+        Meter.SetToDefault();
+    if (!KeyIsValid())
+        Key.SetToDefault();
+    if (!TempoIsValid())
+        Tempo = DefaultTempo;
+}
+
+void TrecNvx5MeterAndKeyAndTempo::Merge(const TrecNvx5MeterAndKeyAndTempo& Another)
+{
+    if (Another.MeterIsValid())
+        Meter = Another.Meter;
+    if (Another.KeyIsValid())
+        Key = Another.Key;
+    if (Another.TempoIsValid())
+        Tempo = Another.Tempo;
+}
+
+bool TrecNvx5MeterAndKeyAndTempo::SameWith(const TrecNvx5MeterAndKeyAndTempo& Another) const
+{
+    return Meter.SameWith(Another.Meter) && Key.SameWith(Another.Key) && SameValueEps(0.01f, Tempo, Another.Tempo);
 }

@@ -3,6 +3,7 @@
 // and a key with meters (1=C,2/4,3/4), read back into values and parse-info
 // records. A meter is also a basic symbol of a voice; its record is kept
 // here, below the symbol classes, so that the voice scan can hand it on.
+// Also the meter, key and tempo that a text or a title announces together.
 
 #include "MyUtils.Range.h"
 #include "Nvx4.ABC.ControlOptions.h"
@@ -13,6 +14,27 @@
 #include <QString>
 
 #include <cstdint>
+
+// Meter, key and tempo in force at a symbol, or announced by a text or a title.
+struct TrecNvx5MeterAndKeyAndTempo {
+    TrecNvx4Meter Meter;
+    TrecNvx4KeySignature Key;
+    float Tempo = 120.0f; // 0 or less: not set
+
+    // 4/4, the default key, 120.
+    void SetToDefault();
+    // 0/0, no key, tempo 0.
+    void SetToInvalid();
+    bool MeterIsValid() const { return Meter.IsValid(); }
+    bool KeyIsValid() const { return Key.IsValid(); }
+    bool TempoIsValid() const { return Tempo > 0; }
+    // Each invalid part becomes its default.
+    void Check();
+    // Each valid part of Another replaces this one's.
+    void Merge(const TrecNvx5MeterAndKeyAndTempo& Another);
+    // Equal meters and keys, tempos within 0.01.
+    bool SameWith(const TrecNvx5MeterAndKeyAndTempo& Another) const;
+};
 
 // The record of a meter symbol of a voice.
 struct TrecNvx4SymbolMeter {

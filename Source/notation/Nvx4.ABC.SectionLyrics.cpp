@@ -3,6 +3,8 @@
 #include "MyUtils.Format.h"
 #include "Nvx4.ABC.Common.h"
 
+#include <mutex>
+
 // ---------------------------------------------------------------------------
 // Records
 
@@ -54,19 +56,20 @@ QString TrecNvx4ABCParseInfo_Lyric::ToABCText(bool bWithLineBreak, bool bLineBre
 
 bool TrecNvx4ABCParseInfo_Lyrics_Verse::AppendToLyricsArray(const QString& ABCText_Lyrics, const TQkRange& ParseRange)
 {
-    bool bAny = false;
+    const size_t before = LyricsArray.size();
+    const int32_t last = ParseRange.GetEndIndex();
     int32_t pos = ParseRange.StartIndex;
-    while (pos >= 0 && pos <= ParseRange.GetEndIndex()) {
-        TrecNvx4ABCParseInfo_Lyric lyric;
+    while (pos >= 0 && pos <= last) {
+        // Each item is read where it is kept, not read aside and moved in.
+        TrecNvx4ABCParseInfo_Lyric& lyric = LyricsArray.emplace_back();
         int32_t end = -1;
-        if (!ABC_Parse_Lyric(ABCText_Lyrics, TQkRange::Create2(pos, ParseRange.GetEndIndex()), lyric, end) ||
-            end < pos)
+        if (!ABC_Parse_Lyric(ABCText_Lyrics, TQkRange::Create2(pos, last), lyric, end) || end < pos) {
+            LyricsArray.pop_back();
             break;
-        AddItem(lyric);
-        bAny = true;
+        }
         pos = end + 1;
     }
-    return bAny;
+    return LyricsArray.size() > before;
 }
 
 QString TrecNvx4ABCParseInfo_Lyrics_Verse::GetVerseNumberText() const
@@ -153,16 +156,92 @@ TrecNvx4ABCParseInfo_Lyric* TrecNvx4ABCParseInfo_Section_Lyrics::GetLastLyricPtr
     return nullptr;
 }
 
+namespace {
+
+using TNvx4LyricsArray = std::vector<TrecNvx4ABCParseInfo_Lyric>;
+
+// The emptied lyrics arrays of freed sections, their room kept. Small
+// arrays are not kept: they come from memory the allocator already holds.
+// Large ones would otherwise be fresh pages on every compile, each faulted
+// in as it is first written.
+class TLyricsArraySpares {
+public:
+    static constexpr size_t MinCapacity = 512; // items, about 130 KB
+    static constexpr size_t MaxCount = 16;
+
+    void Give(TNvx4LyricsArray& AArray)
+    {
+        if (AArray.capacity() < MinCapacity)
+            return;
+        AArray.clear();
+        const std::lock_guard<std::mutex> lock(FLock);
+        if (FSpares.size() < MaxCount)
+            FSpares.push_back(std::move(AArray));
+    }
+
+    // The array given last, or an empty one.
+    TNvx4LyricsArray Take()
+    {
+        const std::lock_guard<std::mutex> lock(FLock);
+        if (FSpares.empty())
+            return {};
+        TNvx4LyricsArray result = std::move(FSpares.back());
+        FSpares.pop_back();
+        return result;
+    }
+
+private:
+    std::mutex FLock;
+    std::vector<TNvx4LyricsArray> FSpares;
+};
+
+TLyricsArraySpares& LyricsArraySpares()
+{
+    // Never destroyed: sections may be freed by static destructors running
+    // after it would be gone.
+    static TLyricsArraySpares* spares = new TLyricsArraySpares;
+    return *spares;
+}
+
+} // namespace
+
+TrecNvx4ABCParseInfo_Section_Lyrics::~TrecNvx4ABCParseInfo_Section_Lyrics() { RecycleLyricsArrays(); }
+
+void TrecNvx4ABCParseInfo_Section_Lyrics::RecycleLyricsArrays()
+{
+    // From the last verse back, so that the next scan's first verse gets
+    // the room of this one's first (spares are taken last given first).
+    for (auto it = VerseBuffer.rbegin(); it != VerseBuffer.rend(); ++it)
+        LyricsArraySpares().Give(it->LyricsArray);
+}
+
+TrecNvx4ABCParseInfo_Lyrics_Verse& TrecNvx4ABCParseInfo_Section_Lyrics::AddVerse(
+    const TrecNvx4LyricVersePrefix_WithParseInfo& APrefix, const TQkRange& AABCTextRange)
+{
+    TrecNvx4ABCParseInfo_Lyrics_Verse& verse = VerseBuffer.emplace_back();
+    verse.VersePrefix = APrefix;
+    verse.ABCTextRange = AABCTextRange;
+    verse.LyricsArray = LyricsArraySpares().Take();
+    return verse;
+}
+
 // ---------------------------------------------------------------------------
 // Readers
 
 namespace {
 
-void CompleteSyllable(TrecNvx4SymbolPureLyricData& AData, const TQkRange& ARange,
-                      TrecNvx4ABCParseInfo_PureLyric& Info, int32_t& EndIndex)
+// The characters (and underline counts) of a syllable while it is read,
+// inline for all but the longest: the syllable's text is then allocated
+// once, at its final size.
+using TSyllableChars = QVarLengthArray<QChar, 32>;
+using TSyllableCounts = QVarLengthArray<int32_t, 32>;
+
+QString SyllableText(const TSyllableChars& AChars) { return QString(AChars.constData(), AChars.size()); }
+
+// Normalises the syllable's data, filled by the caller; the header covers ARange.
+void CompleteSyllable(const TQkRange& ARange, TrecNvx4ABCParseInfo_PureLyric& Info, int32_t& EndIndex)
 {
-    AData.Check();
-    Info.Data = std::move(AData);
+    Info.Data.Check();
     Info.Header.aType = pitPureLyric;
     Info.Header.ABCTextRange = ARange;
     TokenItems_Add(Info.Header.TokenItems, ttPureLyric, ARange);
@@ -202,7 +281,9 @@ bool ABC_Parse_PureLyric_Braced(const QString& Text, const TQkRange& Range, Trec
         return false;
     // 0 start, 1 prefix, 2 after "[", 3 centred, 4 after "]", 5 postfix.
     int state = 0;
-    TrecNvx4SymbolPureLyricData data;
+    TSyllableChars chars;
+    TSyllableCounts counts;
+    TQkRange centred = TQkRange::Create(0, 1);
     for (int32_t i = Range.StartIndex + 1; i <= close; ++i) {
         const QChar c = Text[i];
         if (c == u'[') {
@@ -216,25 +297,28 @@ bool ABC_Parse_PureLyric_Braced(const QString& Text, const TQkRange& Range, Trec
         } else if (c == u'_') {
             if (state == 0 || state == 2)
                 return false;
-            ++data.TextUnderlineCountArray.back();
+            ++counts.back();
         } else if (c == u'}') {
             if (state != 1 && state != 4 && state != 5)
                 return false;
-            CompleteSyllable(data, TQkRange::Create2(Range.StartIndex, i), Info, EndIndex);
+            Info.Data.Text = SyllableText(chars);
+            Info.Data.TextCenteredRange = centred;
+            Info.Data.TextUnderlineCountArray.assign(counts.begin(), counts.end());
+            CompleteSyllable(TQkRange::Create2(Range.StartIndex, i), Info, EndIndex);
             return true;
         } else {
             QChar ch = c;
             int32_t escapeEnd = -1;
             if (ParseHexEscapeAt(Text, i, close, ch, escapeEnd))
                 i = escapeEnd;
-            const int32_t index = static_cast<int32_t>(data.Text.size());
-            data.Text += ch;
-            data.TextUnderlineCountArray.push_back(0);
+            const int32_t index = static_cast<int32_t>(chars.size());
+            chars.append(ch);
+            counts.append(0);
             if (state == 2) {
-                data.TextCenteredRange = TQkRange::Create(index, 1);
+                centred = TQkRange::Create(index, 1);
                 state = 3;
             } else if (state == 3) {
-                ++data.TextCenteredRange.Length;
+                ++centred.Length;
             } else {
                 state = state >= 4 ? 5 : 1;
             }
@@ -251,7 +335,8 @@ bool ABC_Parse_PureLyric_Plain(const QString& Text, const TQkRange& Range, TrecN
     if (!ABC_RangeIsValid(Text, Range))
         return false;
     enum { Start, AfterOpening, Main, AfterClosing } state = Start;
-    TrecNvx4SymbolPureLyricData data;
+    TSyllableChars chars;
+    TQkRange centred = TQkRange::Create(0, 1);
     bool bLetterRun = false;
     const int32_t last = Range.GetEndIndex();
     int32_t i = Range.StartIndex;
@@ -259,8 +344,9 @@ bool ABC_Parse_PureLyric_Plain(const QString& Text, const TQkRange& Range, TrecN
     while (i <= last && end < 0) {
         const QChar c = Text[i];
         if (state == Main || state == AfterClosing) {
-            if (ABC_IsClosingPunctuation(c)) {
-                data.Text += c;
+            // (A blank, the usual end, is no closing mark.)
+            if (!ABC_IsBlankChar(c) && ABC_IsClosingPunctuation(c)) {
+                chars.append(c);
                 state = AfterClosing;
                 ++i;
             } else {
@@ -273,8 +359,8 @@ bool ABC_Parse_PureLyric_Plain(const QString& Text, const TQkRange& Range, TrecN
         if (ABC_IsOpeningPunctuation(c)) {
             if (state == AfterOpening)
                 return false;
-            data.Text += c;
-            data.TextCenteredRange = TQkRange::Create(1, 1);
+            chars.append(c);
+            centred = TQkRange::Create(1, 1);
             state = AfterOpening;
             ++i;
             continue;
@@ -282,25 +368,25 @@ bool ABC_Parse_PureLyric_Plain(const QString& Text, const TQkRange& Range, TrecN
         if (ABC_IsClosingPunctuation(c)) {
             if (state == AfterOpening)
                 return false;
-            data.Text = c; // a syllable of its own
+            chars.append(c); // a syllable of its own
             end = i;
             continue;
         }
         QChar decoded;
         int32_t escapeEnd = -1;
-        if (ABC_ParseEscapeAt(Text, TQkRange::Create2(i, last), decoded, escapeEnd)) {
-            data.Text += decoded;
+        if (c == u'\\' && ABC_ParseEscapeAt(Text, TQkRange::Create2(i, last), decoded, escapeEnd)) {
+            chars.append(decoded);
             i = escapeEnd + 1;
         } else if (ABC_IsLetterChar(c)) {
             // The run takes the "-" that ends it; a blank that ends it is
             // left to end the syllable.
             while (i <= last && ABC_IsLetterChar(Text[i]) && !ABC_IsBlankChar(Text[i]))
-                data.Text += Text[i++];
+                chars.append(Text[i++]);
             if (i <= last && Text[i] == u'-')
-                data.Text += Text[i++];
+                chars.append(Text[i++]);
             bLetterRun = true;
         } else {
-            data.Text += c;
+            chars.append(c);
             ++i;
         }
         state = Main;
@@ -310,20 +396,22 @@ bool ABC_Parse_PureLyric_Plain(const QString& Text, const TQkRange& Range, TrecN
             return false;
         end = last;
     }
-    if (bLetterRun)
-        data.TextCenteredRange = TQkRange::Create(0, static_cast<int32_t>(data.Text.size()));
-    data.CheckForEnglishLyric();
-    CompleteSyllable(data, TQkRange::Create2(Range.StartIndex, end), Info, EndIndex);
+    Info.Data.Text = SyllableText(chars);
+    Info.Data.TextCenteredRange = bLetterRun ? TQkRange::Create(0, static_cast<int32_t>(chars.size())) : centred;
+    Info.Data.CheckForEnglishLyric();
+    CompleteSyllable(TQkRange::Create2(Range.StartIndex, end), Info, EndIndex);
     return true;
 }
 
 bool ABC_Parse_PureLyric(const QString& Text, const TQkRange& Range, TrecNvx4ABCParseInfo_PureLyric& Info,
                          int32_t& EndIndex)
 {
-    Info.SetToInvalid();
     EndIndex = -1;
-    if (!ABC_RangeIsValid(Text, Range))
+    if (!ABC_RangeIsValid(Text, Range)) {
+        Info.SetToInvalid();
         return false;
+    }
+    // Either form starts by setting Info to invalid.
     int32_t end = -1;
     const bool bRead = Text[Range.StartIndex] == u'{' ? ABC_Parse_PureLyric_Braced(Text, Range, Info, end)
                                                        : ABC_Parse_PureLyric_Plain(Text, Range, Info, end);
@@ -339,6 +427,11 @@ bool ABC_Parse_BarlinesAndNotesToSkip(const QString& Text, const TQkRange& Range
 {
     Info.SetToInvalid();
     EndIndex = -1;
+    // Skip marks are a relative location, which starts with one of them;
+    // after most syllables the next one follows at once.
+    const QChar first = ABC_CharAt(Text, Range.StartIndex);
+    if (first != u'|' && first != u'/')
+        return false;
     TrecNvx4HorzLocation location;
     int32_t end = -1;
     if (!ABC_Parse_HorzLocation(Text, Range, location, end) || !location.IsRelLocate_BarlineAndNote())
@@ -355,24 +448,24 @@ bool ABC_Parse_BarlinesAndNotesToSkip(const QString& Text, const TQkRange& Range
 bool ABC_Parse_Lyric(const QString& Text, const TQkRange& Range, TrecNvx4ABCParseInfo_Lyric& Lyric,
                      int32_t& EndIndex)
 {
-    Lyric.SetToInvalid();
+    // Read straight into Lyric: the scan reads every item where it is kept.
     EndIndex = -1;
-    TrecNvx4ABCParseInfo_Lyric lyric;
+    Lyric.Header.SetToInvalid();
+    Lyric.RightLocation.SetToInvalid();
     int32_t end = -1;
-    if (!ABC_Parse_PureLyric(Text, Range, lyric.Text, end))
+    if (!ABC_Parse_PureLyric(Text, Range, Lyric.Text, end))
         return false;
     const int32_t last = Range.GetEndIndex();
     int32_t marksEnd = -1;
     if (end < last &&
-        ABC_Parse_BarlinesAndNotesToSkip(Text, TQkRange::Create2(end + 1, last), lyric.RightLocation, marksEnd)) {
+        ABC_Parse_BarlinesAndNotesToSkip(Text, TQkRange::Create2(end + 1, last), Lyric.RightLocation, marksEnd)) {
         end = marksEnd;
-        SkipBlanksAfter(Text, last, end, lyric.Text.bLineBreak);
+        SkipBlanksAfter(Text, last, end, Lyric.Text.bLineBreak);
     }
-    lyric.Header.aType = pitLyric;
-    lyric.Header.ABCTextRange = TQkRange::Create2(Range.StartIndex, end);
-    TokenItems_AddItems(lyric.Header.TokenItems, lyric.Text.Header.TokenItems);
-    TokenItems_AddItems(lyric.Header.TokenItems, lyric.RightLocation.Header.TokenItems);
-    Lyric = std::move(lyric);
+    Lyric.Header.aType = pitLyric;
+    Lyric.Header.ABCTextRange = TQkRange::Create2(Range.StartIndex, end);
+    TokenItems_AddItems(Lyric.Header.TokenItems, Lyric.Text.Header.TokenItems);
+    TokenItems_AddItems(Lyric.Header.TokenItems, Lyric.RightLocation.Header.TokenItems);
     EndIndex = end;
     return true;
 }

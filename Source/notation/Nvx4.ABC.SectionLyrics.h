@@ -94,20 +94,41 @@ struct TrecNvx4ABCSectionCalcInfo_Lyrics {
     }
 };
 
+// Every compile reads the lyrics anew, tens of thousands of items of a few
+// hundred bytes each: the arrays of the verses freed by one compile keep
+// their room for the verses of the next, so that reading them neither
+// regrows the arrays nor touches fresh memory every time.
 struct TrecNvx4ABCParseInfo_Section_Lyrics : TrecNvx4ABCSectionRanges {
     std::vector<TrecNvx4ABCParseInfo_Lyrics_Verse> VerseBuffer;
     TrecNvx4ABCSectionCalcInfo_Lyrics CalcInfo;
 
+    TrecNvx4ABCParseInfo_Section_Lyrics() = default;
+    TrecNvx4ABCParseInfo_Section_Lyrics(const TrecNvx4ABCParseInfo_Section_Lyrics&) = default;
+    TrecNvx4ABCParseInfo_Section_Lyrics(TrecNvx4ABCParseInfo_Section_Lyrics&&) = default;
+    TrecNvx4ABCParseInfo_Section_Lyrics& operator=(const TrecNvx4ABCParseInfo_Section_Lyrics&) = default;
+    TrecNvx4ABCParseInfo_Section_Lyrics& operator=(TrecNvx4ABCParseInfo_Section_Lyrics&&) = default;
+    // Leaves the room of its lyrics arrays to the verses of later sections.
+    ~TrecNvx4ABCParseInfo_Section_Lyrics();
+
     void AddItem(const TrecNvx4ABCParseInfo_Lyrics_Verse& AVerse) { VerseBuffer.push_back(AVerse); }
+    // Appends a verse with that prefix and range and no lyrics yet; its
+    // lyrics array reuses the room a freed section left.
+    TrecNvx4ABCParseInfo_Lyrics_Verse& AddVerse(const TrecNvx4LyricVersePrefix_WithParseInfo& APrefix,
+                                                const TQkRange& AABCTextRange);
     void Clear()
     {
         ClearRanges();
+        RecycleLyricsArrays();
         VerseBuffer.clear();
         CalcInfo.SetToDefault();
     }
     int32_t GetBufferItemCount() const { return static_cast<int32_t>(VerseBuffer.size()); }
     // The last lyric of the last verse that has lyrics; nullptr when none has.
     TrecNvx4ABCParseInfo_Lyric* GetLastLyricPtr();
+
+private:
+    // Hands the verses' lyrics arrays, emptied, to later AddVerse calls.
+    void RecycleLyricsArrays();
 };
 
 // One syllable in braces: «{prefix[centred]postfix}», each "_" one more

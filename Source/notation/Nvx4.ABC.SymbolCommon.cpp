@@ -7,6 +7,7 @@
 #include "Nvx4.ABC.MeterAndKey.h"
 #include "Nvx4.ABC.SymbolBarline.h"
 #include "Nvx4.ABC.SymbolNote.h"
+#include "Nvx4.ABC.SymbolText.h"
 #include "Nvx4.ABC.ValueWriters.h"
 #include "Nvx4.Basic.AppOptions.h"
 
@@ -321,6 +322,7 @@ constexpr TBasicSymbolReaderEntry BasicSymbolReaderTable[] = {
     {ABC_ParseBasicSymbol_Note, u"({[#bXx0123456789"},
     {ABC_ParseBasicSymbol_Barline, u"|:["},
     {ABC_ParseBasicSymbol_AccompMarker, u"()"},
+    {ABC_ParseBasicSymbol_Text, u"\""},
     {ABC_ParseBasicSymbol_Return, u"$"},
 };
 

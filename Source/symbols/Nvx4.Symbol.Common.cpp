@@ -5,10 +5,6 @@
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.PureNoteStyle.h"
-#include "Nvx4.Symbol.Barline.h"
-#include "Nvx4.Symbol.Meter.h"
-#include "Nvx4.Symbol.Note.h"
-#include "Nvx4.Symbol.Return.h"
 
 #include <algorithm>
 #include <array>
@@ -213,53 +209,6 @@ void TNvx4SymbolElementStrokePath::AddToSymbolPathes(TNvx4SymbolPathes& ASymbolP
     ASymbolPathes.emplace_back().InitializeToStroke_Dashed(FPath, FPenWidth, FDashPatternLength_Solid,
                                                            FDashPatternLength_Gap);
     ASymbolPathes.back().bDashed = FbDashed;
-}
-
-// ===========================================================================
-// Meter, key and tempo
-// ===========================================================================
-
-namespace {
-constexpr float DefaultTempo = 120.0f;
-} // namespace
-
-void TrecNvx5MeterAndKeyAndTempo::SetToDefault()
-{
-    Meter.SetToDefault();
-    Key.SetToDefault();
-    Tempo = DefaultTempo;
-}
-
-void TrecNvx5MeterAndKeyAndTempo::SetToInvalid()
-{
-    Meter.SetToInvalid();
-    Key.SetToInvalid();
-    Tempo = 0;
-}
-
-void TrecNvx5MeterAndKeyAndTempo::Check()
-{
-    if (!MeterIsValid())
-        Meter.SetToDefault();
-    if (!KeyIsValid())
-        Key.SetToDefault();
-    if (!TempoIsValid())
-        Tempo = DefaultTempo;
-}
-
-void TrecNvx5MeterAndKeyAndTempo::Merge(const TrecNvx5MeterAndKeyAndTempo& Another)
-{
-    if (Another.MeterIsValid())
-        Meter = Another.Meter;
-    if (Another.KeyIsValid())
-        Key = Another.Key;
-    if (Another.TempoIsValid())
-        Tempo = Another.Tempo;
-}
-
-bool TrecNvx5MeterAndKeyAndTempo::SameWith(const TrecNvx5MeterAndKeyAndTempo& Another) const
-{
-    return Meter.SameWith(Another.Meter) && Key.SameWith(Another.Key) && SameValueEps(0.01f, Tempo, Another.Tempo);
 }
 
 // ===========================================================================
@@ -1022,25 +971,4 @@ TQkRange TrecNvx4SystemLineInfoItem::GetLineRangeFromPartRange(const TQkRange& A
 TrecNvx4Meter TrecNvx4SystemLineInfoItem::GetMeterForLastMeasure() const
 {
     return MeasureMeterArray.empty() ? TrecNvx4Meter{0, 0} : MeasureMeterArray.back();
-}
-
-// ---------------------------------------------------------------------------
-// Symbols of the basic-symbol records
-
-PNvx4Symbol ABC_CreateSymbol_BasicSymbol(const TrecNvx4ABCParseInfo_BasicSymbol& ARecord)
-{
-    switch (ARecord.Header.aType) {
-    case pitNote:
-        return ABC_CreateSymbol_Note(static_cast<const TrecNvx4ABCParseInfo_Note&>(ARecord));
-    case pitMeter:
-        return ABC_CreateSymbol_Meter(static_cast<const TrecNvx4ABCParseInfo_Meter&>(ARecord));
-    case pitBarline:
-        return ABC_CreateSymbol_Barline(static_cast<const TrecNvx4ABCParseInfo_Barline&>(ARecord));
-    case pitAccompMarker:
-        return ABC_CreateSymbol_AccompMarker(static_cast<const TrecNvx4ABCParseInfo_AccompMarker&>(ARecord));
-    case pitReturn:
-        return ABC_CreateSymbol_Return(static_cast<const TrecNvx4ABCParseInfo_Return&>(ARecord));
-    default:
-        return nullptr;
-    }
 }

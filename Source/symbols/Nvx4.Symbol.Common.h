@@ -6,8 +6,8 @@
 // layout facts the model writes into it. Beside it the drawing elements (one
 // filled or stroked path each, in millimetres), their plain form for handing
 // element lists around, and the small records every kind and the model
-// share: layout facts, attachment-buffer items, resize requests, spacing
-// facts and the meter-key-tempo triple.
+// share: layout facts, attachment-buffer items, resize requests and spacing
+// facts (the meter-key-tempo triple they carry is the notation's).
 //
 // Geometry is in millimetres relative to the symbol's reference point; y
 // grows downwards.
@@ -16,6 +16,7 @@
 #include "MyUtils.GDIPlus.Types.h"
 #include "MyUtils.Range.h"
 #include "Nvx4.ABC.ControlOptions.h"
+#include "Nvx4.ABC.MeterAndKey.h"
 #include "Nvx4.ABC.SymbolRecords.h"
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.Pitches.h"
@@ -154,27 +155,6 @@ private:
 // ===========================================================================
 // Shared records
 // ===========================================================================
-
-// Meter, key and tempo in force at a symbol.
-struct TrecNvx5MeterAndKeyAndTempo {
-    TrecNvx4Meter Meter;
-    TrecNvx4KeySignature Key;
-    float Tempo = 120.0f; // 0 or less: not set
-
-    // 4/4, the default key, 120.
-    void SetToDefault();
-    // 0/0, no key, tempo 0.
-    void SetToInvalid();
-    bool MeterIsValid() const { return Meter.IsValid(); }
-    bool KeyIsValid() const { return Key.IsValid(); }
-    bool TempoIsValid() const { return Tempo > 0; }
-    // Each invalid part becomes its default.
-    void Check();
-    // Each valid part of Another replaces this one's.
-    void Merge(const TrecNvx5MeterAndKeyAndTempo& Another);
-    // Equal meters and keys, tempos within 0.01.
-    bool SameWith(const TrecNvx5MeterAndKeyAndTempo& Another) const;
-};
 
 enum TNvx4ArcPassType : uint8_t { aptStart, aptEnd, aptPass };
 
@@ -762,12 +742,6 @@ private:
     bool FbCreated = false;
 };
 using PNvx4Symbol = std::unique_ptr<TNvx4Symbol>;
-
-struct TrecNvx4ABCParseInfo_BasicSymbol;
-// The symbol of one basic-symbol record of a voice, made by the factory of
-// its kind (note, meter, barline, accompaniment marker, return); nullptr for
-// a record of a kind that has no symbol. A new kind joins with its factory.
-PNvx4Symbol ABC_CreateSymbol_BasicSymbol(const TrecNvx4ABCParseInfo_BasicSymbol& ARecord);
 
 // Gives a kind its record and type, and writes once what every kind would
 // otherwise write alike: the record pointer and type (slots 2 and 4), the

@@ -65,7 +65,7 @@ TEST(ABCBufferTest, LineTypesOfTheFixture)
         {10, altSectionFonts_Item},
         {11, altSectionFonts_Item},
         {12, altSectionTitle_Start},
-        {13, altSectionTitle_Continue},
+        {13, altSectionTitle_Item},
         {14, altSectionVoice_Start},
         {15, altSectionVoice_Continue},
         {16, altSectionVoice_Prefix_Start},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -121,6 +122,21 @@ TEST(LyricsSyntaxTest, SkipMarksAndLineBreaksStayWithTheSyllable)
     EXPECT_EQ(lyrics[0].ToABCText(false, false), QString::fromUtf8("我||/"));
 }
 
+TEST(LyricsSyntaxTest, AppendingReadsAfterTheItemsAlreadyThere)
+{
+    TrecNvx4ABCParseInfo_Lyrics_Verse verse;
+    const QString first = QString::fromUtf8("我们");
+    ASSERT_TRUE(verse.AppendToLyricsArray(first, Whole(first)));
+    const QString nothing = QString::fromUtf8(" 的");
+    EXPECT_FALSE(verse.AppendToLyricsArray(nothing, Whole(nothing)));
+    EXPECT_EQ(SyllableTexts(verse.LyricsArray), QStringList({"我", "们"}));
+    const QString more = QString::fromUtf8("的/ 祖");
+    EXPECT_TRUE(verse.AppendToLyricsArray(more, Whole(more)));
+    EXPECT_EQ(SyllableTexts(verse.LyricsArray), QStringList({"我", "们", "的", "祖"}));
+    EXPECT_EQ(verse.LyricsArray[2].RightLocation.NotesCount, 1);
+    EXPECT_EQ(verse.LyricsArray[3].Header.ABCTextRange, TQkRange::Create(3, 1));
+}
+
 TEST(LyricsSyntaxTest, VerseNumberTextsAndCompoundVerses)
 {
     const struct {
@@ -232,6 +248,44 @@ TEST(LyricsSectionTest, TwoVersesOfChineseLyrics)
     EXPECT_EQ(buffer.GetABCTextFromRange(first.ABCTextRange), QString::fromUtf8("W1:我们的 /* note */ 祖\r国"));
     EXPECT_EQ(section.ABCTextRange_All, TQkRange::Create2(text.indexOf(".Words"), text.size() - 1));
     EXPECT_EQ(section.GetLastLyricPtr(), &second.LyricsArray.back());
+}
+
+// Every compile reads the lyrics into arrays that earlier, freed sections
+// leave behind: what is read must not depend on what was there.
+TEST(LyricsSectionTest, ReadingAgainGivesTheSameLyricsWhateverWasReadBefore)
+{
+    QStringList lines{".Words", "W1:"};
+    for (int i = 0; i < 60; ++i)
+        lines.append(QString::fromUtf8("好 一 朵 美 丽 的 茉 莉 花 {春_} 风"));
+    lines.append("W2:");
+    for (int i = 0; i < 200; ++i)
+        lines.append(QString::fromUtf8("你 们 好//"));
+    const QString large = lines.join(u'\r');
+    const auto versesOf = [](const TNvx4ABCBuffer& ABuffer) {
+        QStringList texts;
+        for (const auto& verse : ABuffer.Section_Lyrics.VerseBuffer)
+            texts.append(verse.ToABCText() + QString::number(verse.ABCTextRange.GetEndIndex()));
+        return texts;
+    };
+    auto first = std::make_unique<TNvx4ABCBuffer>(large);
+    const QStringList expected = versesOf(*first);
+    ASSERT_EQ(first->Section_Lyrics.VerseBuffer[0].LyricsArray.size(), 660u);
+    ASSERT_EQ(first->Section_Lyrics.VerseBuffer[1].LyricsArray.size(), 600u);
+    first.reset();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        {
+            const TNvx4ABCBuffer small(Doc({".Words", "我们", "W2:的"}));
+            const auto& verses = small.Section_Lyrics.VerseBuffer;
+            ASSERT_EQ(verses.size(), 2u);
+            EXPECT_EQ(SyllableTexts(verses[0].LyricsArray), QStringList({"我", "们"}));
+            EXPECT_EQ(SyllableTexts(verses[1].LyricsArray), QStringList({"的"}));
+            EXPECT_TRUE(verses[0].LyricsArray[1].Text.bLineBreak);
+            EXPECT_FALSE(verses[1].LyricsArray[0].Text.bLineBreak);
+        }
+        const TNvx4ABCBuffer again(large);
+        EXPECT_EQ(versesOf(again), expected);
+    }
 }
 
 } // namespace

@@ -15,7 +15,7 @@
 #include "Nvx4.ABC.DocumentFile.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.Articulation.h"
-#include "Nvx4.Symbol.Common.h"
+#include "Nvx4.Symbol.BasicSymbols.h"
 #include "SymbolDrawingTest.h"
 
 #include <QDir>
@@ -48,6 +48,8 @@ QString KindName(TNvx4SymbolType AType)
         return QStringLiteral("Meter");
     case sbstReturn:
         return QStringLiteral("Return");
+    case sbstText:
+        return QStringLiteral("Text");
     default:
         return Format("Kind%d", static_cast<int>(AType));
     }

@@ -1,0 +1,438 @@
+// The build of the model: construction and destruction, the fixed order of
+// the passes with their timing marks, the section steps that turn the parse
+// records of the document into symbols, and the hide pass.
+
+#include "Nvx4.Buffer.SimpleBuffer.h"
+
+#include "MyUtils.FineTimer.h"
+#include "Nvx4.ABC.SymbolNote.h"
+#include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Basic.PureNoteStyle.h"
+#include "Nvx4.Symbol.Barline.h"
+#include "Nvx4.Symbol.BasicSymbols.h"
+#include "Nvx4.Symbol.Meter.h"
+#include "Nvx4.Symbol.Note.h"
+#include "Nvx4.Symbol.Return.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace {
+
+// The timer of a compile, which the document buffer marks too.
+constexpr int FineTimerIndex = 0;
+
+void MarkEnter(const QString& AHint) { TQkFineTimer::Pause_Enter(FineTimerIndex, AHint); }
+void Mark(const QString& AHint) { TQkFineTimer::Pause(FineTimerIndex, AHint); }
+void MarkExit(const QString& AHint) { TQkFineTimer::Pause_Exit(FineTimerIndex, AHint); }
+
+// ---------------------------------------------------------------------------
+// The current duration-group table
+
+// The table of the newest model and that model. An older model leaving
+// finds the slot taken by a newer one and leaves it alone: the table a
+// newer model reads is never released by an older one.
+struct TDVGroupSlot {
+    std::shared_ptr<const TNvx4DVGroupItems> Table;
+    const TNvx4SimpleBuffer* Owner = nullptr;
+};
+
+TDVGroupSlot& DVGroupSlot()
+{
+    static TDVGroupSlot slot;
+    return slot;
+}
+
+// ---------------------------------------------------------------------------
+// Attachments-section items
+
+// Where an attachments-section item hangs: its location and its offset in
+// digit sizes. False for an item whose kind the model cannot place yet
+// (the item records with their headers join with the attachments kinds).
+bool AttachmentsItem_GetPlace(const TrecNvx4SectiontItemWithParseInfo_Attachments& AItem,
+                              TrecNvx4HorzLocation& AHorzLocation, TGPPointF& AOffsetCoef)
+{
+    AHorzLocation.SetToInvalid();
+    AOffsetCoef = TGPPointF();
+    return false;
+}
+
+// The symbol of an attachments-section item's kind made from its record;
+// null for an unknown kind or one whose symbol does not exist yet.
+PNvx4Symbol AttachmentsItem_CreateSymbol(const TrecNvx4SectiontItemWithParseInfo_Attachments& AItem)
+{
+    return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<const TNvx4DVGroupItems> DVGroupItems_GetCurrent() { return DVGroupSlot().Table; }
+
+// ===========================================================================
+// Construction
+// ===========================================================================
+
+TNvx4SimpleBuffer::TNvx4SimpleBuffer(TNvx4ABCBuffer& AABCBuffer, TRequestDocOptionsEvent AEventHandler_RequestHMIDocOptions)
+    : FABCBuffer(&AABCBuffer), FEventHandler_RequestHMIDocOptions(std::move(AEventHandler_RequestHMIDocOptions))
+{
+    FDVGroupItems =
+        DVGroupItems_GetShared(false, GetApplicationOptions().General.KeyDefine.bUseOldToggleDVGroupOrder);
+    DVGroupSlot() = {FDVGroupItems, this};
+    BasicBufferIndexOfPlayingNote = -1;
+    MarkEnter(QStringLiteral("Enter-SimBuf.Create"));
+    InternalStatus.Selection.SetToDefault();
+    InternalStatus.Highlight.SetToDefault();
+    try {
+        ProcessABCBuffer();
+    } catch (const std::exception&) {
+        ClearAfterFailedBuild();
+    }
+    MarkExit(QStringLiteral("Exit-SimBuf.Create"));
+}
+
+TNvx4SimpleBuffer::~TNvx4SimpleBuffer()
+{
+    if (DVGroupSlot().Owner == this)
+        DVGroupSlot() = {};
+    MarkEnter(QStringLiteral("Enter-SimBuf.Destroy"));
+    TitleBlockPathes.clear();
+    Basic_Clear();
+    Mark(QStringLiteral("SimBuf.Basic_Clear"));
+    Attach_Clear();
+    Mark(QStringLiteral("SimBuf.Attach_Clear"));
+    PageBuffer_Clear();
+    Mark(QStringLiteral("SimBuf.Page_Clear"));
+    MarkExit(QStringLiteral("Exit-SimBuf.Destroy"));
+}
+
+float TNvx4SimpleBuffer::_GetAWCoefFromDV(float ADV) { return SimpleBuffer_GetAWCoefFromDV(ADV); }
+
+void TNvx4SimpleBuffer::ClearAfterFailedBuild()
+{
+    FbBuildFailed = true;
+    Basic_Clear();
+    Attach_Clear();
+    PageBuffer_Clear();
+    EventArray_MeterAndKeyAndTempoChange.clear();
+    SectionInfoArray.clear();
+    ParagraphRangeArray.clear();
+    ParagraphInfoArray.clear();
+    MeasureInfoArray.clear();
+    LineRangeArray.clear();
+    LineInfoArray.clear();
+    PageRangeArray.clear();
+    PageInfoArray.clear();
+    ArcRangeArray.clear();
+    ArcInfoArray.clear();
+    FangZiInfoArray.clear();
+    AccompMarkerRangeArray.clear();
+    SystemLineRangeArray.clear();
+    SystemLineInfoArray.clear();
+    PageTitleBlockInfoArray_WithAttachPos.clear();
+    // What the lyric step wrote into the document buffer names no symbol now.
+    TrecNvx4ABCParseInfo_Section_Lyrics& lyrics = FABCBuffer->Section_Lyrics;
+    for (TrecNvx4ABCParseInfo_Lyrics_Verse& verse : lyrics.VerseBuffer) {
+        verse.AttachIndexRange.SetToInvalid();
+        verse.FromBasicIndex = -1;
+    }
+    lyrics.CalcInfo.SetToDefault();
+}
+
+// ===========================================================================
+// The order of the build
+// ===========================================================================
+
+void TNvx4SimpleBuffer::ProcessABCBuffer()
+{
+    MarkEnter(QStringLiteral("Enter-SimBuf.Process"));
+    ProcessABCBuffer_SectionFonts();
+    Mark(QStringLiteral("SimBuf.Process-SectionsFonts"));
+    ProcessABCBuffer_SectionOptions();
+    Mark(QStringLiteral("SimBuf.Process-SectionsOptions"));
+    ProcessABCBuffer_SectionTitle();
+    Mark(QStringLiteral("SimBuf.Process-SectionTitle"));
+    ProcessABCBuffer_SectionVoice();
+    Mark(QStringLiteral("SimBuf.Process-SectionsVoice"));
+    ProcessABCBuffer_SectionLyrics();
+    Mark(QStringLiteral("SimBuf.Process-SectionsLyric"));
+    ProcessABCBuffer_SectionAttachments();
+    Mark(QStringLiteral("SimBuf.Process-SectionsAttachments"));
+    ProcessABCBuffer_SectionPage();
+    Mark(QStringLiteral("SimBuf.Process-SectionsPage"));
+    LocateAllSymbols();
+    Mark(QStringLiteral("SimBuf.Process-LocateAllSymbols"));
+
+    Process_HideSymbol();
+    SectionInfo_Update_LineIndexRange();
+    SectionInfo_Update_InitMeterAndKeyAndTempo_FromTitleBlock();
+    Update_PageTitleBlockInfoArray_WithAttachPos();
+    Process_System();
+    SectionInfo_Update_SystemRange();
+    MeasureInfo_UpdateFinalMeter_AllSong();
+    Basic_ModifyTupletDVWhenMeterFenMuIs8();
+    Process_ModifyAtFullBeat();
+    CalcInfo_UpdateDVPosWithinSong_AllSong();
+    EventArray_MeterAndKeyAndTempoChange_Update_AllSong();
+    UpdateMidiNotes_AllSong();
+    Process_HighlightedMode();
+    Process_HighlightRepeatSymbol();
+    RulesCheck(true);
+    WithinSymbolEdit_UpdataSymbolStatus(WithinSymbolEdit_GetEnable());
+    Mark(QStringLiteral("SimBuf.Process-Other"));
+    MarkExit(QStringLiteral("Exit-SimBuf.Process"));
+}
+
+// ===========================================================================
+// Section steps
+// ===========================================================================
+
+// Needs: nothing. Writes: the fonts of every usage but the core font.
+void TNvx4SimpleBuffer::ProcessABCBuffer_SectionFonts() { FABCBuffer->UpdateFonts(); }
+
+// Needs: nothing. Writes: the global document options and the note styles
+// built from them.
+void TNvx4SimpleBuffer::ProcessABCBuffer_SectionOptions()
+{
+    GetDocOptions().SetToDefault();
+    FABCBuffer->UpdateOptions();
+    if (FEventHandler_RequestHMIDocOptions)
+        FEventHandler_RequestHMIDocOptions(*this);
+    RebuildPureNoteStyles();
+}
+
+// Needs: the document options. Writes: the title block and FirstLineTop_Min.
+void TNvx4SimpleBuffer::ProcessABCBuffer_SectionTitle() { CreateTitleBlock(); }
+
+// Needs: the document options and note styles. Writes: the basic buffer,
+// the arcs of the voice, durations, measures, articulations, songs and
+// accompaniment passages.
+void TNvx4SimpleBuffer::ProcessABCBuffer_SectionVoice()
+{
+    MarkEnter(QStringLiteral("Enter-SimBuf.ProcesSectionVoice"));
+    CreateAndAddBasicSymbols();
+    Mark(QStringLiteral("Enter-SimBuf.CreateAndAddBasicSymbols"));
+    // Without basic symbols the later steps see empty arrays (and this step
+    // writes no exit mark).
+    if (Basic_IsEmpty())
+        return;
+    GetArcInfoArray();
+    GetCalcInfo_Arc();
+    Basic_UpdateDV();
+    GetMeasureInfoArray();
+    CreateArticulationsFromNoteABCAttachmentsInfo();
+    SectionInfo_Update_BasicIndexRange();
+    SectionInfo_Update_MeasureIndexRange();
+    GetAccompMarkerRangeArray();
+    MarkExit(QStringLiteral("Exit-SimBuf.ProcesSectionVoice"));
+}
+
+// Needs: the basic symbols, measures and songs. Writes: the lyric symbols,
+// each verse's FromBasicIndex and attach range, and the section's verse totals.
+void TNvx4SimpleBuffer::ProcessABCBuffer_SectionLyrics()
+{
+    Lyric_CreateAll();
+    ProcessABCBuffer_SectionLyrics_GetCalcInfo_TotalVerseCount();
+    ProcessABCBuffer_SectionLyrics_GetCalcInfo_CompoundVerseArray();
+}
+
+// Needs: the verses checked. Writes: the section's TotalVerseCount, the
+// largest last verse number + 1 over the verses that pass their check.
+void TNvx4SimpleBuffer::ProcessABCBuffer_SectionLyrics_GetCalcInfo_TotalVerseCount()
+{
+    TrecNvx4ABCParseInfo_Section_Lyrics& section = FABCBuffer->Section_Lyrics;
+    int32_t total = 0;
+    for (const TrecNvx4ABCParseInfo_Lyrics_Verse& verse : section.VerseBuffer) {
+        if (!verse.IsValid())
+            continue;
+        const TrecNvx4LyricVersePrefix_VertInfo& vert = verse.VersePrefix.Value.VertInfo;
+        total = std::max(total, vert.GetVerseNumberRange().GetEndIndex() + 1);
+    }
+    section.CalcInfo.TotalVerseCount = total;
+}
+
+// Writes: the section's list of compound verses (the lyric verse model's
+// Lyric_GetCompoundVerseArray, which joins with that model).
+void TNvx4SimpleBuffer::ProcessABCBuffer_SectionLyrics_GetCalcInfo_CompoundVerseArray()
+{
+    FABCBuffer->Section_Lyrics.CalcInfo.CompoundVerseArray.clear();
+}
+
+// Needs: the basic symbols and measures. Writes: the attachments-section symbols.
+void TNvx4SimpleBuffer::ProcessABCBuffer_SectionAttachments() { Attachments_CreateAll(); }
+
+// Needs: nothing of the voice. Writes: the page buffer.
+void TNvx4SimpleBuffer::ProcessABCBuffer_SectionPage() { PageBuffer_CreateAll(); }
+
+// ===========================================================================
+// Symbols from the parse records
+// ===========================================================================
+
+// Needs: the note styles. Writes: the basic buffer; each symbol's buffer
+// index, own bounds and text origin.
+void TNvx4SimpleBuffer::CreateAndAddBasicSymbols()
+{
+    const auto& records = FABCBuffer->Section_Voice.Buffer;
+    BasicBuffer.reserve(records.size());
+    for (int32_t k = 0; k < static_cast<int32_t>(records.size()); ++k) {
+        const TrecNvx4ABCParseInfo_BasicSymbol& record = *records[k];
+        if (!ABC_IsBasicSymbolParseInfoType(record.Header.aType))
+            break;
+        PNvx4Symbol symbol = ABC_CreateSymbol_BasicSymbol(record);
+        if (!symbol)
+            continue;
+        symbol->bWithinAttachBranch = false;
+        symbol->UpdateColorAndStyleToDefault();
+        symbol->Update(true);
+        TNvx4Symbol& added = *symbol;
+        const int32_t index = Basic_AddItem(std::move(symbol));
+        added.CalcInfo.SymbolBufferIndex.InitializeToBasic(index);
+        added.CalcInfo.Bounds_Self.Black = added.GetBlackBox();
+        added.CalcInfo.Bounds_Self.Layout = added.GetBounds();
+        added.CalcInfo.SymbolABCTextInfo.InitializeForVoice(k);
+    }
+}
+
+// Needs: the basic symbols built. Writes: one attach entry per articulation
+// of a note's text, stacked upwards from the top of the note's digits, and
+// the note's articulation list.
+void TNvx4SimpleBuffer::CreateArticulationsFromNoteABCAttachmentsInfo()
+{
+    const float gap = GetDocOptions().ArticulationPosCoefY * GetNormalDigitSize().Height;
+    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
+        const auto* note = Symbol_As<TNvx4SymbolNote>(std::as_const(*this).Basic_GetSymbol(i));
+        if (!note || note->ABCAttachmentsInfo.Articulations.empty())
+            continue;
+        BasicBuffer[i]->CalcInfo.AttachmentsInfo.Articulations.SetToDefault();
+        float offsetY = note->GetBasicBounds().Y;
+        float height = 0;
+        for (TNvx4Articulation mark : note->ABCAttachmentsInfo.GetArticulationArray()) {
+            TrecNvx4AttachBufferItem item;
+            item.InitializeForArticulation(i, mark);
+            offsetY = gap + offsetY - height;
+            height = item.Symbol->GetBounds().Height;
+            item.AttachOffset = {0, offsetY};
+            Attach_AddItem(std::move(item));
+        }
+    }
+}
+
+// Needs: the basic symbols, measures and songs. Writes: the lyrics of every verse.
+void TNvx4SimpleBuffer::Lyric_CreateAll()
+{
+    int32_t from = 0;
+    const int32_t count = FABCBuffer->Section_Lyrics.GetBufferItemCount();
+    for (int32_t v = 0; v < count; ++v) {
+        int32_t last = -1;
+        Lyric_CreateLyricsWithinOnePrefixFromParseInfo(v, from, last);
+        from = last;
+    }
+}
+
+// Needs: the basic symbols, measures and songs. Writes: the verse's
+// attach range and FromBasicIndex, its lyric symbols: the first on the note
+// the verse's location names, each next one on the note its predecessor's
+// skip marks name, while that note lies in the same song.
+void TNvx4SimpleBuffer::Lyric_CreateLyricsWithinOnePrefixFromParseInfo(int32_t LyricsVerseBufferIndex,
+                                                                      int32_t FromIndex, int32_t& LastIndex)
+{
+    LastIndex = -1;
+    auto& verses = FABCBuffer->Section_Lyrics.VerseBuffer;
+    if (LyricsVerseBufferIndex < 0 || LyricsVerseBufferIndex >= static_cast<int32_t>(verses.size()))
+        return;
+    TrecNvx4ABCParseInfo_Lyrics_Verse& verse = verses[LyricsVerseBufferIndex];
+    verse.AttachIndexRange.SetToInvalid();
+    if (!verse.IsValid())
+        return;
+    const TrecNvx4HorzLocation& location = verse.VersePrefix.Value.HorzLocation;
+    if (location.IsRelLocate_BarlineAndNote() && !Basic_CheckIndex(FromIndex))
+        return;
+    int32_t note = GetBasicIndexFromHorzLocation(location, FromIndex);
+    if (!Basic_IsNote(note) || SectionInfo_IndexOf_FromBasicIndex(note) < 0)
+        return;
+    verse.FromBasicIndex = note;
+    const int32_t song = SectionInfo_IndexOf_FromBasicIndex(note);
+    const float vertLocation = verse.VersePrefix.Value.GetRealVertLocation();
+    for (int32_t k = 0; k < static_cast<int32_t>(verse.LyricsArray.size()); ++k) {
+        const TrecNvx4ABCParseInfo_Lyric& item = verse.LyricsArray[k];
+        const TrecNvx4SymbolLyric record = Lyric_GetSymbolRec(verse, k);
+        const int32_t attach = Lyric_Add(note, vertLocation, &record);
+        if (TNvx4Symbol* lyric = Attach_GetSymbol(attach)) {
+            lyric->CalcInfo.SymbolBufferIndex.InitializeToAttach(attach);
+            lyric->CalcInfo.SymbolABCTextInfo.InitializeForLyrics(LyricsVerseBufferIndex, k);
+            lyric->CalcInfo.bIsLyricVerseStart = k == 0;
+            verse.AttachIndexRange.MyMerge(TQkRange::Create(attach, 1));
+            LastIndex = note;
+        }
+        note = GetBasicIndexFromHorzLocation(item.RightLocation.ToHorzLocation(), note);
+        if (note < 0 || SectionInfo_IndexOf_FromBasicIndex(note) != song)
+            break;
+    }
+}
+
+TrecNvx4SymbolLyric TNvx4SimpleBuffer::Lyric_GetSymbolRec(const TrecNvx4ABCParseInfo_Lyrics_Verse& AVerse,
+                                                          int32_t AItemIndex)
+{
+    TrecNvx4SymbolLyric record;
+    record.SetToDefault();
+    record.Data = AVerse.LyricsArray[AItemIndex].Text.Data;
+    record.ExtraData = AVerse.VersePrefix.Value.ExtraInfo;
+    // The verse's text names no compress type: the document's is in force.
+    record.ExtraData.UpdateCommpressTypeFromDocOptions();
+    if (AItemIndex == 0)
+        record.VerseNumberText = AVerse.GetVerseNumberText();
+    return record;
+}
+
+// Needs: the basic symbols and measures. Writes: one attach entry per item
+// that resolves to a basic symbol, offset by the item's coefficients.
+void TNvx4SimpleBuffer::Attachments_CreateAll()
+{
+    const auto& items = FABCBuffer->Section_Attachments.Buffer;
+    for (int32_t k = 0; k < static_cast<int32_t>(items.size()); ++k) {
+        TrecNvx4HorzLocation location;
+        TGPPointF offsetCoef;
+        if (!AttachmentsItem_GetPlace(items[k], location, offsetCoef))
+            continue;
+        const int32_t basic = GetBasicIndexFromHorzLocation(location, 0);
+        if (basic < 0)
+            continue;
+        TrecNvx4AttachBufferItem entry;
+        entry.Initialize(basic);
+        entry.AttachOffset = DigitSizeCoefToPoint(offsetCoef);
+        entry.Symbol = AttachmentsItem_CreateSymbol(items[k]);
+        if (!entry.Symbol)
+            continue;
+        try {
+            entry.Symbol->Update(true);
+        } catch (const std::exception&) {
+            // A symbol whose elements cannot be built is shown without them.
+        }
+        TNvx4Symbol& symbol = *entry.Symbol;
+        const int32_t index = Attach_AddItem(std::move(entry));
+        symbol.CalcInfo.SymbolBufferIndex.InitializeToAttach(index);
+        symbol.CalcInfo.SymbolABCTextInfo.InitializeForAttachments(k);
+    }
+}
+
+// ===========================================================================
+// Hiding
+// ===========================================================================
+
+// Needs: the attach entries linked to their basic symbols. Writes: the hide
+// level of the articulations and arcs of hidden basic symbols; lyrics,
+// voltas and attachments-section items keep their own.
+void TNvx4SimpleBuffer::Process_HideSymbol()
+{
+    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
+        const TNvx4Symbol& symbol = *std::as_const(*this).Basic_GetSymbol(i);
+        if (!symbol.GetHided())
+            continue;
+        const TrecNvx4CalcInfo_AttachmentsInfo& lists = symbol.CalcInfo.AttachmentsInfo;
+        for (const TrecNvx4CalcInfo_AttachmentsInfoItem* list : {&lists.Articulations, &lists.Arcs})
+            for (int32_t attach : list->AttachIndexArray)
+                if (TNvx4Symbol* attached = Attach_GetSymbol(attach))
+                    attached->SetHideLevel(shlAll);
+    }
+}

@@ -1,0 +1,433 @@
+// Durations, measures and songs: the duration of every basic symbol, its
+// place in its measure and its full beats, the measures and songs of the
+// voice, the meter in force, the accompaniment passages, and the play data
+// of each song. The passes without a body here are filled by the play-data
+// work; their place in the build is fixed.
+
+#include "Nvx4.Buffer.SimpleBuffer.h"
+
+#include "MyUtils.Math.h"
+#include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Symbol.Barline.h"
+#include "Nvx4.Symbol.Note.h"
+#include "Nvx4.Symbol.Return.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Beats, durations and positions agree within this many quarters.
+constexpr float BeatEps = 0.01f;
+
+// A return whose paragraph options start a new song.
+bool IsNewSectionReturn(const TNvx4Symbol& ASymbol)
+{
+    const auto* r = Symbol_As<TNvx4SymbolReturn>(&ASymbol);
+    return r && r->IsNewSection();
+}
+
+// The duration of a note as written, without its tuplet.
+float PlainDV(const TNvx4Symbol& ANote) { return Duration_GetDV(ANote.GetDuration()); }
+
+int32_t UnderlineCount(const TNvx4Symbol& ANote)
+{
+    const auto* note = Symbol_As<TNvx4SymbolNote>(&ANote);
+    return note ? note->GetUnderlineCount() : 0;
+}
+
+// The meter of a pass that starts from AMeter: 4/4 when it is invalid.
+TrecNvx4Meter ValidOr44(const TrecNvx4Meter& AMeter)
+{
+    return AMeter.IsValid() ? AMeter : TrecNvx4Meter::Create(4, 4);
+}
+
+// A tuplet of the voice as the duration pass collects it.
+struct TTupletDV {
+    TQkRange Range;
+    int32_t TupletNumber = 0;
+    // The written total length in units of the shortest note; 0 for none.
+    int32_t Duration = 0;
+    // The notes' plain length in units of the shortest note.
+    int32_t UnitCount = 0;
+};
+
+} // namespace
+
+// ===========================================================================
+// Durations
+// ===========================================================================
+
+bool TNvx4SimpleBuffer::_IsAtFullBeatPos(const TrecNvx4Meter& AMeter, float ABeatPos)
+{
+    return ABeatPos >= 0 && IsMultipleOfEps(BeatEps, AMeter.GetDurationForDVGroup(), ABeatPos);
+}
+
+TNvx4UCDV TNvx4SimpleBuffer::GetUCDV(int32_t ABasicIndex) const
+{
+    const int32_t measure = GetMeasureIndexFromBasicIndex(ABasicIndex);
+    return measure < 0 ? dvgiuc4th : MeasureInfoArray[measure].Meter_Final.GetUCDV();
+}
+
+// Needs: the arcs of the voice (tuplets). Writes: CalcInfo.DV.DV of every
+// note: a tuplet's notes share its written length, or take the tuplet
+// table's value under 4/4; every other note its plain duration.
+void TNvx4SimpleBuffer::Basic_UpdateDV()
+{
+    // A tuplet arc that covers no note of the voice is passed over, so the
+    // tuplets after it still get their values.
+    std::vector<TTupletDV> tuplets;
+    for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
+        if (!arc.WithTuplet() || !Basic_CheckIndex(arc.BasicIndexRange))
+            continue;
+        float sum = 0;
+        float shortest = std::numeric_limits<float>::max();
+        for (int32_t i = arc.BasicIndexRange.StartIndex; i <= arc.BasicIndexRange.GetEndIndex(); ++i) {
+            const TNvx4Symbol& symbol = *BasicBuffer[i];
+            if (!symbol.IsNote())
+                continue;
+            sum += PlainDV(symbol);
+            shortest = std::min(shortest, PlainDV(symbol));
+        }
+        if (sum <= 0)
+            continue;
+        tuplets.push_back({arc.BasicIndexRange, arc.ABCInfo.TupletNumber, arc.ABCInfo.Duration,
+                           static_cast<int32_t>(Round(sum / shortest))});
+    }
+    for (const TTupletDV& tuplet : tuplets) {
+        for (int32_t i = tuplet.Range.StartIndex; i <= tuplet.Range.GetEndIndex(); ++i) {
+            TNvx4Symbol& symbol = *BasicBuffer[i];
+            if (!symbol.IsNote())
+                continue;
+            symbol.CalcInfo.DV.DV =
+                tuplet.Duration > 0
+                    ? PlainDV(symbol) * static_cast<float>(tuplet.Duration) / static_cast<float>(tuplet.UnitCount)
+                    : Tuplet_GetNoteDV(tuplet.TupletNumber, UnderlineCount(symbol), TrecNvx4Meter::Create(4, 4));
+        }
+    }
+    for (const PNvx4Symbol& symbol : BasicBuffer)
+        if (symbol->IsNote() && symbol->CalcInfo.DV.DV == 0)
+            symbol->CalcInfo.DV.DV = PlainDV(*symbol);
+}
+
+// ===========================================================================
+// Measures
+// ===========================================================================
+
+// Needs: the durations. Writes: MeasureInfoArray (range, written meter and
+// duration sum of each measure), each symbol's place in its measure and its
+// full-beat flags by the written meter. A barline with content closes its
+// measure; one without opens the next; a return belongs to no measure.
+void TNvx4SimpleBuffer::GetMeasureInfoArray()
+{
+    MeasureInfoArray.clear();
+    TrecNvx4MeasureInfoItem item;
+    item.SetToDefault();
+    TrecNvx4Meter meter = ValidOr44(GetFirstMeterFromTitleBlock());
+    float sum = 0;
+    bool bContent = false;
+    int32_t start = 0;
+    const auto close = [&](int32_t ALast) {
+        item.BasicIndexRange = TQkRange::Create2(start, ALast);
+        item.Meterrr = meter;
+        item.DVSum = sum;
+        MeasureInfoArray.push_back(item);
+        sum = 0;
+        bContent = false;
+    };
+    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
+        TNvx4Symbol& symbol = *BasicBuffer[i];
+        TrecNvx4CalcInfo_DV& dv = symbol.CalcInfo.DV;
+        dv.DVSumWithinMeasure_Before = sum;
+        sum += symbol.GetDV();
+        dv.DVSumWithinMeasure_After = sum;
+        dv.bAtFullBeat_Before = _IsAtFullBeatPos(meter, dv.DVSumWithinMeasure_Before);
+        dv.bAtFullBeat_After = _IsAtFullBeatPos(meter, dv.DVSumWithinMeasure_After);
+        switch (symbol.GetSymbolType()) {
+        case sbstBarline:
+            if (bContent) {
+                close(i);
+                start = i + 1;
+            } else {
+                bContent = true;
+            }
+            break;
+        case sbstReturn:
+            if (bContent)
+                close(i - 1);
+            start = i + 1;
+            break;
+        case sbstMeter:
+        case sbstText: {
+            const TrecNvx5MeterAndKeyAndTempo own = Basic_GetOwnMeterAndKeyAndTempo(symbol);
+            if (own.MeterIsValid())
+                meter = own.Meter;
+            bContent = true;
+            break;
+        }
+        default:
+            bContent = true;
+            break;
+        }
+        if (i == Basic_GetLast() && bContent && !symbol.IsReturn())
+            close(i);
+    }
+}
+
+void TNvx4SimpleBuffer::Measure_UpdateDVSum(int32_t AMeasureIndex, const TrecNvx4Meter& AMeter)
+{
+    TrecNvx4MeasureInfoItem& measure = MeasureInfoArray[AMeasureIndex];
+    float sum = 0;
+    for (int32_t i = measure.BasicIndexRange.StartIndex; i <= measure.BasicIndexRange.GetEndIndex(); ++i) {
+        TrecNvx4CalcInfo_DV& dv = BasicBuffer[i]->CalcInfo.DV;
+        dv.DVSumWithinMeasure_Before = sum;
+        sum += dv.DV;
+        dv.DVSumWithinMeasure_After = sum;
+        dv.bAtFullBeat_Before = _IsAtFullBeatPos(AMeter, dv.DVSumWithinMeasure_Before);
+        dv.bAtFullBeat_After = _IsAtFullBeatPos(AMeter, dv.DVSumWithinMeasure_After);
+    }
+    measure.DVSum = sum;
+}
+
+// ===========================================================================
+// Songs
+// ===========================================================================
+
+// Needs: the basic symbols (not empty). Writes: SectionInfoArray, each song
+// from its first symbol to the first return that starts a new song
+// (inclusive) or to the last symbol.
+void TNvx4SimpleBuffer::SectionInfo_Update_BasicIndexRange()
+{
+    SectionInfoArray.clear();
+    int32_t start = 0;
+    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
+        if (i < Basic_GetLast() && !IsNewSectionReturn(*BasicBuffer[i]))
+            continue;
+        TrecNvx4SectionInfoItem item;
+        item.SetToDefault();
+        item.BasicIndexRange = TQkRange::Create2(start, i);
+        SectionInfoArray.push_back(item);
+        start = i + 1;
+    }
+}
+
+// Needs: the songs' basic ranges and the measures. Writes: each song's measure range.
+void TNvx4SimpleBuffer::SectionInfo_Update_MeasureIndexRange()
+{
+    for (TrecNvx4SectionInfoItem& song : SectionInfoArray)
+        song.MeasureIndexRange = GetMeasureRangeFromBasicIndexRange(song.BasicIndexRange);
+}
+
+// Needs: the lines. Writes: each song's line range.
+void TNvx4SimpleBuffer::SectionInfo_Update_LineIndexRange()
+{
+    for (TrecNvx4SectionInfoItem& song : SectionInfoArray)
+        song.LineIndexRange = GetLineRangeFromBasicIndexRange(song.BasicIndexRange);
+}
+
+// Needs: the systems. Writes: each song's system line and system measure ranges.
+void TNvx4SimpleBuffer::SectionInfo_Update_SystemRange()
+{
+    for (TrecNvx4SectionInfoItem& song : SectionInfoArray) {
+        song.SystemLineIndexRange = System_GetSystemLineRangeFromLineIndexRange(song.LineIndexRange);
+        song.SystemMeasureIndexRange = System_GetSystemMeasureRangeFromMeasureRange(song.MeasureIndexRange);
+    }
+}
+
+// Needs: the title block. Writes: each song's starting meter, key and
+// tempo: the first song starts with the title block's, every later one with
+// the defaults (4/4, the default key, 120).
+void TNvx4SimpleBuffer::SectionInfo_Update_InitMeterAndKeyAndTempo_FromTitleBlock()
+{
+    for (TrecNvx4SectionInfoItem& song : SectionInfoArray)
+        song.InitMeterAndKeyAndTempo_FromTitleBlock.SetToInvalid();
+    if (bWithTitleBlock && !SectionInfoArray.empty())
+        SectionInfoArray.front().InitMeterAndKeyAndTempo_FromTitleBlock = GetMeterAndKeyAndTempo_FromTitleBlock();
+    for (TrecNvx4SectionInfoItem& song : SectionInfoArray)
+        song.InitMeterAndKeyAndTempo_FromTitleBlock.Check();
+}
+
+// ===========================================================================
+// Accompaniment passages
+// ===========================================================================
+
+// Needs: the songs and the accompaniment markers. Writes:
+// AccompMarkerRangeArray, each from a start marker (the last of several)
+// to the next end marker of its song, and the sub style of the symbols inside.
+void TNvx4SimpleBuffer::GetAccompMarkerRangeArray()
+{
+    AccompMarkerRangeArray.clear();
+    for (const TrecNvx4SectionInfoItem& song : SectionInfoArray) {
+        if (!Basic_CheckIndex(song.BasicIndexRange))
+            continue;
+        int32_t start = -1;
+        for (int32_t i = song.BasicIndexRange.StartIndex; i <= song.BasicIndexRange.GetEndIndex(); ++i) {
+            if (Basic_IsAccompMarker_Start(i)) {
+                start = i;
+            } else if (Basic_IsAccompMarker_End(i) && start >= 0) {
+                AccompMarkerRangeArray.push_back(TQkRange::Create2(start, i));
+                start = -1;
+            }
+        }
+    }
+    for (const TQkRange& range : AccompMarkerRangeArray)
+        Basic_SetAccompSubStyle(range);
+}
+
+// The symbols were built and measured in their own style; a symbol whose
+// style changes is built again, so that its own bounds are those it is
+// drawn with.
+void TNvx4SimpleBuffer::Basic_SetAccompSubStyle(const TQkRange& ARange)
+{
+    const TNvx4NoteSubStyle subStyle = GetDocOptions().Param_Accomp.NoteSubStyle;
+    for (int32_t i = ARange.StartIndex; i <= ARange.GetEndIndex(); ++i) {
+        TNvx4Symbol& symbol = *BasicBuffer[i];
+        if (symbol.GetSubStyle() == subStyle)
+            continue;
+        symbol.SetSubStyle(subStyle);
+        symbol.Update(false);
+        symbol.CalcInfo.Bounds_Self.Black = symbol.GetBlackBox();
+        symbol.CalcInfo.Bounds_Self.Layout = symbol.GetBounds();
+    }
+}
+
+// ===========================================================================
+// Final meters and full beats
+// ===========================================================================
+
+// Needs: the songs, lines, systems and page title blocks. Writes: each
+// measure's Meter_Final.
+void TNvx4SimpleBuffer::MeasureInfo_UpdateFinalMeter_AllSong()
+{
+    for (int32_t song = 0; song < SectionInfo_GetCount(); ++song)
+        MeasureInfo_UpdateFinalMeter_FromSongIndex(song);
+}
+
+// The running meter starts as the song's and goes through its lines: an
+// empty line introduced by a page title block restarts it, every measure of
+// a single part (or of the first part of a system) takes the meter found in
+// it, and the other parts of a system take the first part's meters.
+void TNvx4SimpleBuffer::MeasureInfo_UpdateFinalMeter_FromSongIndex(int32_t ASongIndex)
+{
+    const TrecNvx4SectionInfoItem& song = SectionInfoArray[ASongIndex];
+    if (!Line_CheckIndex(song.LineIndexRange))
+        return;
+    TrecNvx4Meter running = song.InitMeterAndKeyAndTempo_FromTitleBlock.Meter;
+    for (int32_t line = song.LineIndexRange.StartIndex; line <= song.LineIndexRange.GetEndIndex(); ++line) {
+        const TQkRange measures = Line_GetMeasureRange(line);
+        if (measures.IsInvalidOrEmpty()) {
+            TrecNvx5MeterAndKeyAndTempo value;
+            if (Line_WithMeterAndKeyAndTempoChange_FromPageTitleBlock(line, value) && value.MeterIsValid())
+                running = value.Meter;
+            continue;
+        }
+        const TrecNvx4SystemLineInfoItem* system = System_GetLineInfoPtr(System_GetSystemLineIndexFromLineIndex(line));
+        const int32_t firstPartLine = system && system->IsMultiParts() ? system->GetLineIndex(0) : line;
+        if (firstPartLine == line) {
+            for (int32_t m = measures.StartIndex; m <= measures.GetEndIndex(); ++m) {
+                running = GetMeterFromMeasureIndex_ByScan(running, m);
+                MeasureInfoArray[m].Meter_Final = running;
+            }
+            continue;
+        }
+        const TQkRange firstPart = Line_GetMeasureRange(firstPartLine);
+        for (int32_t k = 0; k < measures.Length; ++k) {
+            TrecNvx4MeasureInfoItem& measure = MeasureInfoArray[measures.StartIndex + k];
+            if (k < firstPart.Length && measure.BasicIndexRange.IsNonEmpty())
+                measure.Meter_Final = MeasureInfoArray[firstPart.StartIndex + k].Meter_Final;
+        }
+    }
+}
+
+// Needs: the final meters. Writes: the durations of the notes of tuplets
+// without a written length under compound eighth meters (6/8, 9/8 ...), and
+// the places, beats and sum of the measure where each such tuplet starts.
+void TNvx4SimpleBuffer::Basic_ModifyTupletDVWhenMeterFenMuIs8()
+{
+    for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
+        if (!arc.WithTuplet() || arc.ABCInfo.Duration > 0 || !Basic_CheckIndex(arc.BasicIndexRange))
+            continue;
+        const int32_t start = arc.BasicIndexRange.StartIndex;
+        const TrecNvx4Meter meter = GetFinalMeterFromBasicIndex(start, false);
+        if (!meter.FenMuIs8AndFenZiIs3Times())
+            continue;
+        for (int32_t i = start; i <= arc.BasicIndexRange.GetEndIndex(); ++i) {
+            TNvx4Symbol& symbol = *BasicBuffer[i];
+            if (!symbol.IsNote())
+                continue;
+            // A tuplet the table has no value for keeps the plain durations it got.
+            const float dv = Tuplet_GetNoteDV(arc.ABCInfo.TupletNumber, UnderlineCount(symbol), meter);
+            if (dv > 0)
+                symbol.CalcInfo.DV.DV = dv;
+        }
+        const int32_t measure = GetMeasureIndexFromBasicIndex(start);
+        if (measure >= 0)
+            Measure_UpdateDVSum(measure, meter);
+    }
+}
+
+// Needs: the final meters. Writes: the full-beat flags of every symbol of
+// every measure by its final meter (4/4 when that is invalid).
+void TNvx4SimpleBuffer::Process_ModifyAtFullBeat()
+{
+    for (const TrecNvx4MeasureInfoItem& measure : MeasureInfoArray) {
+        if (!Basic_CheckIndex(measure.BasicIndexRange))
+            continue;
+        const TrecNvx4Meter meter = ValidOr44(measure.Meter_Final);
+        for (int32_t i = measure.BasicIndexRange.StartIndex; i <= measure.BasicIndexRange.GetEndIndex(); ++i) {
+            TrecNvx4CalcInfo_DV& dv = BasicBuffer[i]->CalcInfo.DV;
+            dv.bAtFullBeat_Before = _IsAtFullBeatPos(meter, dv.DVSumWithinMeasure_Before);
+            dv.bAtFullBeat_After = _IsAtFullBeatPos(meter, dv.DVSumWithinMeasure_After);
+        }
+    }
+}
+
+// ===========================================================================
+// Positions within a song of several parts
+// ===========================================================================
+
+// Needs: the systems of multi-part songs. Writes: CalcInfo.DV.DVPosWithinSong.
+void TNvx4SimpleBuffer::CalcInfo_UpdateDVPosWithinSong_AllSong()
+{
+    for (int32_t song = 0; song < SectionInfo_GetCount(); ++song)
+        CalcInfo_UpdateDVPosWithinSong_FromSongIndex(song);
+}
+
+// Every part of a system starts at the same place in the song, which moves
+// on by the length of the system's first part.
+void TNvx4SimpleBuffer::CalcInfo_UpdateDVPosWithinSong_FromSongIndex(int32_t ASongIndex)
+{
+    if (!SectionInfo_SongIsMultiPart(ASongIndex))
+        return;
+    const TQkRange systems = SectionInfoArray[ASongIndex].SystemLineIndexRange;
+    float songPos = 0;
+    for (int32_t s = systems.StartIndex; s <= systems.GetEndIndex(); ++s) {
+        const TrecNvx4SystemLineInfoItem* system = System_GetLineInfoPtr(s);
+        if (!system)
+            continue;
+        for (int32_t part = system->GetPartsCount() - 1; part >= 0; --part) {
+            const TQkRange range = Line_GetBasicIndexRange(system->GetLineIndex(part));
+            if (!Basic_CheckIndex(range))
+                continue;
+            float partPos = 0;
+            for (int32_t i = range.StartIndex; i <= range.GetEndIndex(); ++i) {
+                TrecNvx4CalcInfo_DV& dv = BasicBuffer[i]->CalcInfo.DV;
+                dv.DVPosWithinSong = songPos + partPos;
+                partPos += dv.DV;
+            }
+            if (part == 0)
+                songPos += partPos;
+        }
+    }
+}
+
+// ===========================================================================
+// Play data
+// ===========================================================================
+
+// Needs: the songs and their meters, keys and tempos. Writes:
+// EventArray_MeterAndKeyAndTempoChange, one list per song.
+void TNvx4SimpleBuffer::EventArray_MeterAndKeyAndTempoChange_Update_AllSong() {}
+
+// Needs: the keys in force. Writes: each note's CalcInfo.MidiNotes and CalcInfo.Key.
+void TNvx4SimpleBuffer::UpdateMidiNotes_AllSong() {}

@@ -1,0 +1,1011 @@
+// Queries of the symbol buffers: how attached symbols are hung on their
+// basic symbols; access to the basic and attach buffers, their kinds and
+// the questions planners and the player ask about one symbol (its place in
+// time, its meter, key and tempo changes, its play marks); the note
+// searches; the basic symbol a horizontal location names; the kinds' names;
+// and the in-symbol editing state. Nothing here throws: an index outside
+// its array answers -1, null, 0 or false.
+
+#include "Nvx4.Buffer.SimpleBuffer.h"
+
+#include "MyUtils.Math.h"
+#include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Symbol.Barline.h"
+#include "Nvx4.Symbol.Lyric.h"
+#include "Nvx4.Symbol.Meter.h"
+#include "Nvx4.Symbol.Note.h"
+
+#include <algorithm>
+
+namespace {
+
+// Beat positions agree within this many quarters.
+constexpr float BeatEps = 0.01f;
+
+// The side of an arc or volta that touches the symbol it hangs on, as the
+// bounds it gives that symbol: a sliver at its right end when its other end
+// lies before the symbol, else at its left end.
+constexpr float AttachSliverWidth = 0.1f;
+
+void CutToSliver(TGPRectF& ALayout, bool bAtRightEnd)
+{
+    if (bAtRightEnd)
+        ALayout.X = ALayout.GetRight() - AttachSliverWidth;
+    ALayout.Width = AttachSliverWidth;
+}
+
+// The symbol is of the kind ATest belongs to and passes it.
+template <class TKind>
+bool SymbolOfKindIs(const TNvx4Symbol* ASymbol, bool (TKind::*ATest)() const)
+{
+    const TKind* symbol = Symbol_As<TKind>(ASymbol);
+    return symbol && (symbol->*ATest)();
+}
+
+// Whether a lyric takes up width beside its note.
+bool LyricOcupiesWidth(const TNvx4Symbol& ALyric)
+{
+    const auto* lyric = Symbol_As<TNvx4SymbolLyric>(&ALyric);
+    return lyric && lyric->GetIsOcupy();
+}
+
+// The sides on which an attachments-section symbol claims room around its
+// basic symbol (its kind's occupy flags); none until those kinds exist.
+struct TOcupySides {
+    bool bTop = false;
+    bool bBottom = false;
+    bool bLeft = false;
+    bool bRight = false;
+
+    bool IsEmpty() const { return !bTop && !bBottom && !bLeft && !bRight; }
+};
+
+TOcupySides AttachmentsSymbol_GetOcupySides(const TNvx4Symbol& ASymbol) { return {}; }
+
+// The basic symbol's own layout bounds reaching out to the attached
+// symbol's on the sides it claims.
+TGPRectF OcupiedLayout(const TGPRectF& ABasicLayout, const TGPRectF& AAttachedLayout, const TOcupySides& ASides)
+{
+    float left = ABasicLayout.GetLeft(), top = ABasicLayout.GetTop();
+    float right = ABasicLayout.GetRight(), bottom = ABasicLayout.GetBottom();
+    if (ASides.bTop)
+        top = std::min(top, AAttachedLayout.GetTop());
+    if (ASides.bBottom)
+        bottom = std::max(bottom, AAttachedLayout.GetBottom());
+    if (ASides.bLeft)
+        left = std::min(left, AAttachedLayout.GetLeft());
+    if (ASides.bRight)
+        right = std::max(right, AAttachedLayout.GetRight());
+    return {left, top, right - left, bottom - top};
+}
+
+// The name the user sees for a kind; the kinds without a row have none.
+struct TSymbolTypeDisplayName {
+    TNvx4SymbolType SymbolType;
+    const char16_t* Name;
+};
+constexpr TSymbolTypeDisplayName SymbolTypeDisplayNames[] = {
+    {sbstNote, u"音符"},         {sbstBarline, u"小节线"},         {sbstArc, u"标准弧线"},
+    {sbstLyric, u"歌词"},        {sbstAccompMarker, u"伴奏记号"},  {sbstMeter, u"拍号"},
+    {sbstArticulation, u"技法"}, {sbstFangZi, u"标准房子"},        {sbstText, u"标准文字"},
+    {sbstAttachText, u"特殊文字"}, {sbstAttachFangZi, u"特殊房子"}, {sbstAttachArc, u"特殊弧线"},
+    {sbstAttachDynamic, u"渐强渐弱"}, {sbstAttachOften, u"特殊记号"}, {sbstAttachExtend, u"扩展符号"},
+    {sbstAttachBranch, u"临时声部"}, {sbstReturn, u"段落标记(回车)"}, {sbstAttachBrace, u"连谱号"},
+    {sbstMemo, u"文本框"},       {sbstTitleBlock, u"特殊标题"},
+};
+
+} // namespace
+
+// ===========================================================================
+// Kind names
+// ===========================================================================
+
+QString SymbolType_GetDisplayName(TNvx4SymbolType AType)
+{
+    for (const TSymbolTypeDisplayName& row : SymbolTypeDisplayNames)
+        if (row.SymbolType == AType)
+            return QString::fromUtf16(row.Name);
+    return QString();
+}
+
+QString Symbol_GetDisplayName(const TNvx4Symbol* ASymbol)
+{
+    return ASymbol ? SymbolType_GetDisplayName(ASymbol->GetSymbolType()) : QString();
+}
+
+// ===========================================================================
+// Adding and freeing symbols
+// ===========================================================================
+
+int32_t TNvx4SimpleBuffer::Basic_AddItem(PNvx4Symbol AItem)
+{
+    BasicBuffer.push_back(std::move(AItem));
+    return Basic_GetLast();
+}
+
+void TNvx4SimpleBuffer::Basic_Clear() { BasicBuffer.clear(); }
+
+void TNvx4SimpleBuffer::Attach_Clear() { AttachBuffer.clear(); }
+
+int32_t TNvx4SimpleBuffer::Attach_AddItem(TrecNvx4AttachBufferItem&& AItem)
+{
+    if (!Basic_CheckIndex(AItem.SourceIndex) || !AItem.Symbol)
+        return -1;
+    const int32_t index = Attach_GetCount();
+    TrecNvx4CalcInfo_WhenAsAttachSymbol& link = AItem.Symbol->CalcInfo.InfoWhenAsAttachSymbol;
+    link.SourceIndex = AItem.SourceIndex;
+    link.SourceIndex2 = AItem.SourceIndex2;
+    link.AttachPosxxx = AItem.AttachOffset;
+    AttachBuffer.push_back(std::move(AItem));
+    Attach_LinkToBasicSymbol(index);
+    return index;
+}
+
+int32_t TNvx4SimpleBuffer::Lyric_Add(int32_t ABasicIndex, float ALyricsVerseVertLocation,
+                                     const TrecNvx4SymbolLyric* APLyricSymbolRec)
+{
+    if (!Basic_IsNote(ABasicIndex) || !APLyricSymbolRec || !APLyricSymbolRec->IsValid())
+        return -1;
+    TrecNvx4AttachBufferItem item;
+    item.InitializeForLyric(ABasicIndex, ALyricsVerseVertLocation * GetDocOptions().GetLyricTextLineTotalSpacing(),
+                            APLyricSymbolRec);
+    return Attach_AddItem(std::move(item));
+}
+
+void TNvx4SimpleBuffer::Attach_LinkToBasicSymbol(int32_t AAttachIndex)
+{
+    const TrecNvx4AttachBufferItem& entry = AttachBuffer[AAttachIndex];
+    const TNvx4Symbol& attached = *entry.Symbol;
+    TNvx4Symbol& basic = *BasicBuffer[entry.SourceIndex];
+    TrecNvx4CalcInfo_AttachmentsInfo& lists = basic.CalcInfo.AttachmentsInfo;
+    TrecNvx4CalcInfo_BoundsInfo bounds{attached.GetBlackBox(), attached.GetBounds()};
+    bounds.MyOffset(entry.AttachOffset);
+    const bool bOtherEndBefore = entry.SourceIndex2 < entry.SourceIndex;
+    switch (attached.GetSymbolType()) {
+    case sbstArc:
+        CutToSliver(bounds.Layout, bOtherEndBefore);
+        lists.Arcs.Bounds.MyUnion(bounds, false, false);
+        lists.Arcs.AddAttachIndexToArray(AAttachIndex);
+        return;
+    case sbstLyric:
+        lists.Lyrics.Bounds.MyUnion(bounds, !LyricOcupiesWidth(attached), false);
+        lists.Lyrics.AddAttachIndexToArray(AAttachIndex);
+        return;
+    case sbstArticulation:
+        lists.Articulations.Bounds.MyUnion(bounds, false, false);
+        lists.Articulations.AddAttachIndexToArray(AAttachIndex);
+        return;
+    case sbstFangZi:
+        CutToSliver(bounds.Layout, bOtherEndBefore);
+        if (GetApplicationOptions().General.bFangZiAlwaysOcupy)
+            lists.FangZis.Bounds.MyUnion(bounds, false, false);
+        lists.FangZis.AddAttachIndexToArray(AAttachIndex);
+        return;
+    default:
+        break;
+    }
+    if (!attached.IsAttachments())
+        return;
+    lists.Attachments.AddAttachIndexToArray(AAttachIndex);
+    RectF_AddRect(lists.Attachments.Bounds.Black, bounds.Black, false, false);
+    const TOcupySides sides = AttachmentsSymbol_GetOcupySides(attached);
+    if (!sides.IsEmpty())
+        RectF_AddRect(lists.Attachments.Bounds.Layout,
+                      OcupiedLayout(basic.CalcInfo.Bounds_Self.Layout, bounds.Layout, sides), false, false);
+}
+
+// ===========================================================================
+// Basic buffer: access
+// ===========================================================================
+
+bool TNvx4SimpleBuffer::Basic_CheckIndex(int32_t AIndex) const { return AIndex >= 0 && AIndex < Basic_GetCount(); }
+
+bool TNvx4SimpleBuffer::Basic_CheckIndex(const TQkRange& AIndexRange) const
+{
+    return AIndexRange.IsNonEmpty() && Basic_CheckIndex(AIndexRange.GetEndIndex());
+}
+
+const TNvx4Symbol* TNvx4SimpleBuffer::Basic_GetSymbol(int32_t AIndex) const
+{
+    return Basic_CheckIndex(AIndex) ? BasicBuffer[AIndex].get() : nullptr;
+}
+
+TNvx4Symbol* TNvx4SimpleBuffer::Basic_GetSymbol(int32_t AIndex)
+{
+    return Basic_CheckIndex(AIndex) ? BasicBuffer[AIndex].get() : nullptr;
+}
+
+TNvx4SymbolType TNvx4SimpleBuffer::Basic_GetSymbolType(int32_t AIndex) const
+{
+    const TNvx4Symbol* symbol = Basic_GetSymbol(AIndex);
+    return symbol ? symbol->GetSymbolType() : sbstNone;
+}
+
+const TrecNvx4SymbolCalcInfo* TNvx4SimpleBuffer::Basic_GetCalcInfoPtr(int32_t AIndex) const
+{
+    const TNvx4Symbol* symbol = Basic_GetSymbol(AIndex);
+    return symbol ? &symbol->CalcInfo : nullptr;
+}
+
+float TNvx4SimpleBuffer::Basic_GetAWCoef(int32_t AIndex) const
+{
+    const TNvx4Symbol* symbol = Basic_GetSymbol(AIndex);
+    return symbol ? symbol->GetAWCoef() : 0;
+}
+
+float TNvx4SimpleBuffer::Basic_GetDV(int32_t AIndex) const
+{
+    const TrecNvx4SymbolCalcInfo* info = Basic_GetCalcInfoPtr(AIndex);
+    return info ? info->DV.DV : 0;
+}
+
+float TNvx4SimpleBuffer::Basic_GetDVSumWithinMeasure_Before(int32_t AIndex) const
+{
+    const TrecNvx4SymbolCalcInfo* info = Basic_GetCalcInfoPtr(AIndex);
+    return info ? info->DV.DVSumWithinMeasure_Before : 0;
+}
+
+float TNvx4SimpleBuffer::Basic_GetDVPosWithinSong(int32_t AIndex) const
+{
+    const TNvx4Symbol* symbol = Basic_GetSymbol(AIndex);
+    if (!symbol)
+        return 0;
+    if (symbol->IsNote() || symbol->CalcInfo.DV.DVPosWithinSong != 0)
+        return symbol->CalcInfo.DV.DVPosWithinSong;
+    const int32_t note = Basic_FindNextNote(AIndex);
+    if (note < 0 || SectionInfo_IndexOf_FromBasicIndex(note) != SectionInfo_IndexOf_FromBasicIndex(AIndex))
+        return 0;
+    return BasicBuffer[note]->CalcInfo.DV.DVPosWithinSong;
+}
+
+int32_t TNvx4SimpleBuffer::Basic_GetKey(int32_t AIndex) const
+{
+    const TrecNvx4SymbolCalcInfo* info = Basic_GetCalcInfoPtr(AIndex);
+    return info ? info->Key : 0;
+}
+
+TrecNvx4PagePos TNvx4SimpleBuffer::Basic_GetPagePos(int32_t AIndex) const
+{
+    TrecNvx4PagePos pos;
+    pos.SetToInvalid();
+    if (const TNvx4Symbol* symbol = Basic_GetSymbol(AIndex))
+        pos.Initialize(GetPageIndexFromBasicIndex(AIndex), symbol->GetPos());
+    return pos;
+}
+
+TrecNvx4RectAtPage TNvx4SimpleBuffer::Basic_GetSymbolBounds_RectAtPage(int32_t AIndex) const
+{
+    TrecNvx4RectAtPage rect;
+    const int32_t page = GetPageIndexFromBasicIndex(AIndex);
+    if (page >= 0)
+        rect.Initialize(page, BasicBuffer[AIndex]->GetBoundsWithPos());
+    return rect;
+}
+
+TrecNvx4RectAtPage TNvx4SimpleBuffer::Basic_GetSymbolBounds_RectAtPage_Range(const TQkRange& AIndexRange) const
+{
+    TrecNvx4RectAtPage rect;
+    if (!Basic_CheckIndex(AIndexRange))
+        return rect;
+    const int32_t page = GetPageIndexFromBasicIndex(AIndexRange.StartIndex);
+    if (page < 0 || page != GetPageIndexFromBasicIndex(AIndexRange.GetEndIndex()))
+        return rect;
+    TGPRectF bounds;
+    for (int32_t i = AIndexRange.StartIndex; i <= AIndexRange.GetEndIndex(); ++i)
+        RectF_AddRect(bounds, BasicBuffer[i]->GetBoundsWithPos(), false, false);
+    rect.Initialize(page, bounds);
+    return rect;
+}
+
+float TNvx4SimpleBuffer::Basic_GetArcsTop(const TQkRange& ABasicIndexRange) const
+{
+    float top = 0;
+    if (!Basic_CheckIndex(ABasicIndexRange))
+        return top;
+    for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i)
+        top = std::min(top, BasicBuffer[i]->CalcInfo.GetArcsTop());
+    return top;
+}
+
+int32_t TNvx4SimpleBuffer::Basic_GetNoteIndexAtMeasure(int32_t ABasicIndex) const
+{
+    const int32_t measure = GetMeasureIndexFromBasicIndex(ABasicIndex);
+    if (measure < 0 || !Basic_IsNote(ABasicIndex))
+        return -1;
+    const int32_t first = MeasureInfoArray[measure].BasicIndexRange.StartIndex;
+    return CountNotes(first, ABasicIndex - 1);
+}
+
+int32_t TNvx4SimpleBuffer::Basic_GetNoteOffset(int32_t OldPos, int32_t NewPos) const
+{
+    if (NewPos > OldPos)
+        return CountNotes(OldPos + 1, NewPos);
+    if (NewPos < OldPos)
+        return -CountNotes(NewPos, OldPos - 1);
+    return 0;
+}
+
+int32_t TNvx4SimpleBuffer::CountNotes(int32_t AFirst, int32_t ALast) const
+{
+    int32_t count = 0;
+    for (int32_t i = std::max(AFirst, 0); i <= std::min(ALast, Basic_GetLast()); ++i)
+        if (BasicBuffer[i]->IsNote())
+            ++count;
+    return count;
+}
+
+bool TNvx4SimpleBuffer::Basic_HasAttahcemnts(int32_t ABasicIndex) const
+{
+    const TrecNvx4SymbolCalcInfo* info = Basic_GetCalcInfoPtr(ABasicIndex);
+    if (!info)
+        return false;
+    const TrecNvx4CalcInfo_AttachmentsInfo& lists = info->AttachmentsInfo;
+    return !lists.Lyrics.AttachIndexArray.empty() || !lists.Articulations.AttachIndexArray.empty() ||
+           !lists.Arcs.AttachIndexArray.empty() || !lists.FangZis.AttachIndexArray.empty() ||
+           !lists.Attachments.AttachIndexArray.empty();
+}
+
+// Every attached symbol is in exactly one list of the symbol it hangs on,
+// so the lists together, in attach order, are the symbol's attachments.
+std::vector<int32_t> TNvx4SimpleBuffer::GetAttachIndexArray(int32_t ABasicIndex) const
+{
+    const TrecNvx4SymbolCalcInfo* info = Basic_GetCalcInfoPtr(ABasicIndex);
+    if (!info)
+        return {};
+    std::vector<int32_t> indexes = info->AttachmentsInfo.GetAllAttachIndexArray();
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
+}
+
+std::vector<const TNvx4Symbol*> TNvx4SimpleBuffer::Attach_GetAttachmentsArray(int32_t AIndex,
+                                                                            TNvx4SymbolType AAttachType) const
+{
+    std::vector<const TNvx4Symbol*> symbols;
+    for (int32_t attach : GetAttachIndexArray(AIndex)) {
+        const TNvx4Symbol* symbol = Attach_GetSymbol(attach);
+        if (symbol && (AAttachType == sbstNone || symbol->GetSymbolType() == AAttachType))
+            symbols.push_back(symbol);
+    }
+    return symbols;
+}
+
+int32_t TNvx4SimpleBuffer::GetNoteCount(const TQkRange& ABasicIndexRange) const
+{
+    return Basic_CheckIndex(ABasicIndexRange) ? CountNotes(ABasicIndexRange.StartIndex, ABasicIndexRange.GetEndIndex())
+                                              : 0;
+}
+
+float TNvx4SimpleBuffer::GetTotalDuration(const TQkRange& ABasicIndexRange) const
+{
+    float total = 0;
+    if (!Basic_CheckIndex(ABasicIndexRange))
+        return total;
+    for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i)
+        if (BasicBuffer[i]->IsNote())
+            total += BasicBuffer[i]->GetDV();
+    return total;
+}
+
+// ===========================================================================
+// Basic buffer: kinds
+// ===========================================================================
+
+bool TNvx4SimpleBuffer::Basic_IsNote_Rest(int32_t AIndex) const
+{
+    return SymbolOfKindIs(Basic_GetSymbol(AIndex), &TNvx4SymbolNote::IsRest);
+}
+
+bool TNvx4SimpleBuffer::Basic_IsNote_Drum(int32_t AIndex) const
+{
+    return SymbolOfKindIs(Basic_GetSymbol(AIndex), &TNvx4SymbolNote::IsDrum);
+}
+
+bool TNvx4SimpleBuffer::Basic_IsChord(int32_t AIndex) const
+{
+    return SymbolOfKindIs(Basic_GetSymbol(AIndex), &TNvx4SymbolNote::IsChord);
+}
+
+bool TNvx4SimpleBuffer::Basic_IsHided(int32_t AIndex) const
+{
+    const TNvx4Symbol* symbol = Basic_GetSymbol(AIndex);
+    return symbol && symbol->GetHided();
+}
+
+bool TNvx4SimpleBuffer::Basic_IsAccompMarker_Start(int32_t AIndex) const
+{
+    return SymbolOfKindIs(Basic_GetSymbol(AIndex), &TNvx4SymbolAccompMarker::IsStart);
+}
+
+bool TNvx4SimpleBuffer::Basic_IsAccompMarker_End(int32_t AIndex) const
+{
+    return SymbolOfKindIs(Basic_GetSymbol(AIndex), &TNvx4SymbolAccompMarker::IsEnd);
+}
+
+bool TNvx4SimpleBuffer::Basic_IsShouFengQinChord(int32_t ABasicIndex, int32_t& ChordLevel) const
+{
+    ChordLevel = 0;
+    const auto* note = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(ABasicIndex));
+    if (note && note->IsShouFengQinChord(ChordLevel))
+        return true;
+    ChordLevel = 0;
+    return false;
+}
+
+bool TNvx4SimpleBuffer::Basic_IsLineStart(int32_t ABasicIndex) const
+{
+    const int32_t line = GetLineIndexFromBasicIndex(ABasicIndex);
+    return line >= 0 && Line_GetFirstBasicIndex(line) == ABasicIndex;
+}
+
+bool TNvx4SimpleBuffer::Basic_IsLineEnd(int32_t ABasicIndex) const
+{
+    const int32_t line = GetLineIndexFromBasicIndex(ABasicIndex);
+    return line >= 0 && Line_GetLastBasicIndex(line) == ABasicIndex;
+}
+
+// ===========================================================================
+// Basic buffer: questions about one symbol
+// ===========================================================================
+
+bool TNvx4SimpleBuffer::Basic_At8thPos_Or_DVGreaterThan8th(int32_t ABasicIndex) const
+{
+    const TrecNvx4SymbolCalcInfo* info = Basic_GetCalcInfoPtr(ABasicIndex);
+    return info && (IsMultipleOfEps(BeatEps, 0.5f, info->DV.DVSumWithinMeasure_Before) ||
+                    GreaterOrEqualEps(BeatEps, info->DV.DV, 0.5f));
+}
+
+bool TNvx4SimpleBuffer::Basic_IsWithArticulation(int32_t ABasicIndex, TNvx4Articulation AArticulation) const
+{
+    const auto* note = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(ABasicIndex));
+    if (!note)
+        return false;
+    const std::vector<TNvx4Articulation> marks = note->ABCAttachmentsInfo.GetArticulationArray();
+    return std::find(marks.begin(), marks.end(), AArticulation) != marks.end();
+}
+
+bool TNvx4SimpleBuffer::Basic_IsAccompForPlay(int32_t ABasicIndex) const
+{
+    return Basic_CheckIndex(ABasicIndex) &&
+           std::any_of(AccompMarkerRangeArrayForPlay.begin(), AccompMarkerRangeArrayForPlay.end(),
+                       [&](const TQkRange& ARange) { return ARange.Include(ABasicIndex); });
+}
+
+bool TNvx4SimpleBuffer::Basic_IsAccompStart(int32_t ANote, int32_t& AccompEnd) const
+{
+    AccompEnd = -1;
+    if (!Basic_CheckIndex(ANote))
+        return false;
+    for (const TQkRange& range : AccompMarkerRangeArray) {
+        if (!range.Include(ANote))
+            continue;
+        if (CountNotes(range.StartIndex, ANote - 1) > 0)
+            return false;
+        AccompEnd = range.GetEndIndex();
+        return true;
+    }
+    return false;
+}
+
+bool TNvx4SimpleBuffer::IsFirstNoteWithinMeasure(int32_t ABasicIndex) const
+{
+    if (!Basic_IsNote(ABasicIndex))
+        return false;
+    for (int32_t i = ABasicIndex - 1; i >= 0; --i) {
+        const TNvx4Symbol& symbol = *BasicBuffer[i];
+        if (symbol.IsBarline() || symbol.IsReturn())
+            return true;
+        if (symbol.IsNote())
+            return false;
+    }
+    return true;
+}
+
+bool TNvx4SimpleBuffer::Basic_PitchesIsSame(int32_t NoteA, int32_t NoteB) const
+{
+    const auto* a = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(NoteA));
+    const auto* b = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(NoteB));
+    return a && b && a->PitchesIsSame(*b);
+}
+
+bool TNvx4SimpleBuffer::PitchesIsSame_AccidentalWithinMeasure(int32_t IndexA, int32_t IndexB) const
+{
+    const auto* a = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(IndexA));
+    const auto* b = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(IndexB));
+    if (!a || !b)
+        return false;
+    const TNvx4PitchArray pitchesA = a->GetPitches();
+    const TNvx4PitchArray pitchesB = b->GetPitches();
+    return pitchesA.size() == pitchesB.size() &&
+           std::equal(pitchesA.begin(), pitchesA.end(), pitchesB.begin(),
+                      [](const TrecNvx4Pitch& A, const TrecNvx4Pitch& B) {
+                          return A.IsSamePitchTo_AccidentalWithinMeasure(B);
+                      });
+}
+
+bool TNvx4SimpleBuffer::_AllIsNote(const TQkRange& ABasicIndexRange) const
+{
+    if (!ABasicIndexRange.IsValid() || ABasicIndexRange.GetEndIndex() > Basic_GetLast())
+        return false;
+    return CountNotes(ABasicIndexRange.StartIndex, ABasicIndexRange.GetEndIndex()) == ABasicIndexRange.Length;
+}
+
+bool TNvx4SimpleBuffer::_AllIsNoteAndSameDuration(const TQkRange& ABasicIndexRange, TNvx4Duration& ADuration) const
+{
+    ADuration = sdNone;
+    if (!_AllIsNote(ABasicIndexRange))
+        return false;
+    TNvx4DurationArray durations;
+    for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i)
+        durations.push_back(BasicBuffer[i]->GetDuration());
+    if (!DurationArray_AllSame(durations, ADuration))
+        ADuration = sdNone;
+    return true;
+}
+
+bool TNvx4SimpleBuffer::_AllIsNormalSingleNoteAndSameDuraiton(const TQkRange& ABasicIndexRange, bool bIncludingDrum,
+                                                              TNvx4Duration& ADuration, TNvx4PitchArray& APitches) const
+{
+    ADuration = sdNone;
+    APitches.clear();
+    if (!_AllIsNote(ABasicIndexRange))
+        return false;
+    TNvx4DurationArray durations;
+    for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i) {
+        const auto& note = static_cast<const TNvx4SymbolNote&>(*BasicBuffer[i]);
+        if (note.IsChord() || (note.IsDrum() && !bIncludingDrum))
+            return false;
+        durations.push_back(note.GetDuration());
+        APitches.push_back(note.GetMainNotePitch());
+    }
+    if (durations.empty())
+        return true;
+    if (DurationArray_AllSame(durations, ADuration))
+        return true;
+    ADuration = sdNone;
+    return false;
+}
+
+// ===========================================================================
+// Meter, key and tempo changes at a symbol
+// ===========================================================================
+
+TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Basic_GetOwnMeterAndKeyAndTempo(const TNvx4Symbol& ASymbol)
+{
+    TrecNvx5MeterAndKeyAndTempo value;
+    value.SetToInvalid();
+    // A text's meter, key and tempo join here with the text symbol.
+    if (const auto* meter = Symbol_As<TNvx4SymbolMeter>(&ASymbol))
+        value.Meter = meter->GetMeter();
+    return value;
+}
+
+TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Basic_GetMeterAndKeyAndTempoChange(int32_t ABasicIndex) const
+{
+    TrecNvx5MeterAndKeyAndTempo value;
+    value.SetToInvalid();
+    const TNvx4Symbol* symbol = Basic_GetSymbol(ABasicIndex);
+    if (!symbol)
+        return value;
+    value.Merge(Basic_GetOwnMeterAndKeyAndTempo(*symbol));
+    for (int32_t attach : symbol->CalcInfo.AttachmentsInfo.Attachments.AttachIndexArray)
+        value.Merge(Attach_GetMeterAndKeyAndTempo(attach));
+    TrecNvx5MeterAndKeyAndTempo titleBlock;
+    if (Basic_WithMeterAndKeyAndTempoChange_FromPageTitleBlock(ABasicIndex, titleBlock))
+        value.Merge(titleBlock);
+    return value;
+}
+
+bool TNvx4SimpleBuffer::Basic_WithMeterChange(int32_t ABasicIndex, TrecNvx4Meter& Value) const
+{
+    const TrecNvx5MeterAndKeyAndTempo change = Basic_GetMeterAndKeyAndTempoChange(ABasicIndex);
+    Value = change.Meter;
+    return change.MeterIsValid();
+}
+
+bool TNvx4SimpleBuffer::Basic_WithKeyChange(int32_t ABasicIndex, TrecNvx4KeySignature& Value) const
+{
+    const TrecNvx5MeterAndKeyAndTempo change = Basic_GetMeterAndKeyAndTempoChange(ABasicIndex);
+    Value = change.Key;
+    return change.KeyIsValid();
+}
+
+bool TNvx4SimpleBuffer::Basic_WithTempoChange(int32_t ABasicIndex, float& Value) const
+{
+    const TrecNvx5MeterAndKeyAndTempo change = Basic_GetMeterAndKeyAndTempoChange(ABasicIndex);
+    Value = change.Tempo;
+    return change.TempoIsValid();
+}
+
+bool TNvx4SimpleBuffer::Basic_WithMeterAndKeyAndTempoChange(int32_t ABasicIndex,
+                                                            TrecNvx5MeterAndKeyAndTempo& Value) const
+{
+    Value = Basic_GetMeterAndKeyAndTempoChange(ABasicIndex);
+    return Value.MeterIsValid() || Value.KeyIsValid() || Value.TempoIsValid();
+}
+
+bool TNvx4SimpleBuffer::Basic_WithMeterAndKeyAndTempoChange_FromPageTitleBlock(
+    int32_t ABasicIndex, TrecNvx5MeterAndKeyAndTempo& Value) const
+{
+    Value.SetToInvalid();
+    if (!Basic_CheckIndex(ABasicIndex))
+        return false;
+    for (const TrecNvx5PageTitleBlockInfoItem_WithAttachPos& item : PageTitleBlockInfoArray_WithAttachPos)
+        if (item.AttachPos_BasicIndex == ABasicIndex) {
+            Value = item.MeterAndKeyAndTempo;
+            return true;
+        }
+    return false;
+}
+
+bool TNvx4SimpleBuffer::Line_WithMeterAndKeyAndTempoChange_FromPageTitleBlock(
+    int32_t ALineIndex, TrecNvx5MeterAndKeyAndTempo& Value) const
+{
+    Value.SetToInvalid();
+    if (!Line_CheckIndex(ALineIndex))
+        return false;
+    for (const TrecNvx5PageTitleBlockInfoItem_WithAttachPos& item : PageTitleBlockInfoArray_WithAttachPos)
+        if (item.AttachPos_LineIndex == ALineIndex) {
+            Value = item.MeterAndKeyAndTempo;
+            return true;
+        }
+    return false;
+}
+
+// Key-and-meters and tempo texts set these; they join here with the
+// attached text kind. Until then no attached symbol sets any.
+TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Attach_GetMeterAndKeyAndTempo(int32_t AIndex) const
+{
+    TrecNvx5MeterAndKeyAndTempo value;
+    value.SetToInvalid();
+    return value;
+}
+
+// ===========================================================================
+// Complex play marks at a symbol
+// ===========================================================================
+
+std::vector<TrecComplexPlayInfoItem> TNvx4SimpleBuffer::Basic_GetComplexPlayArray(int32_t ABasicIndex, bool bAllType,
+                                                                                 TComplexPlayType aType) const
+{
+    std::vector<TrecComplexPlayInfoItem> items;
+    const TrecNvx4SymbolCalcInfo* info = Basic_GetCalcInfoPtr(ABasicIndex);
+    if (!info)
+        return items;
+    for (int32_t attach : info->AttachmentsInfo.Attachments.AttachIndexArray) {
+        TrecComplexPlayInfoItem item;
+        if (Attach_IsAttachText_ComplexPlay(attach, item.Value) && (bAllType || item.Value.aType == aType)) {
+            item.AttachIndex = attach;
+            items.push_back(std::move(item));
+        }
+    }
+    return items;
+}
+
+bool TNvx4SimpleBuffer::Basic_WithComplexPlayChange_Tempo(int32_t ABasicIndex, int32_t APassIndex,
+                                                          TrecComplexTempo& Value) const
+{
+    for (const TrecComplexPlayInfoItem& item : Basic_GetComplexPlayArray(ABasicIndex, false, cptTempo))
+        if (item.Value.IsValidAndIsTempo() && item.Value.CheckPassIndex(APassIndex)) {
+            Value = item.Value.Tempo;
+            return true;
+        }
+    return false;
+}
+
+bool TNvx4SimpleBuffer::Basic_FindComplexPlayRhythm(int32_t ABasicIndex, int32_t PassIndex,
+                                                    bool (TrecComplexRhythm::*AIsKind)() const,
+                                                    TrecComplexRhythm& Value) const
+{
+    Value.SetToInvalid();
+    for (const TrecComplexPlayInfoItem& item : Basic_GetComplexPlayArray(ABasicIndex, false, cptRhythm))
+        if (item.Value.IsValidAndIsRhythm() && item.Value.CheckPassIndex(PassIndex) && (item.Value.Rhythm.*AIsKind)()) {
+            Value = item.Value.Rhythm;
+            return true;
+        }
+    return false;
+}
+
+bool TNvx4SimpleBuffer::Basic_WithComplexPlayChange_Rhythm_NewDefaultAndFillIn(int32_t ABasicIndex, int32_t PassIndex,
+                                                                               TrecComplexRhythm& Value) const
+{
+    return Basic_FindComplexPlayRhythm(ABasicIndex, PassIndex, &TrecComplexRhythm::IsNewDefaultAndFillIn, Value);
+}
+
+bool TNvx4SimpleBuffer::Basic_WithComplexPlayChange_Rhythm_InsertCrash(int32_t ABasicIndex, int32_t PassIndex,
+                                                                       TrecComplexRhythm& Value) const
+{
+    return Basic_FindComplexPlayRhythm(ABasicIndex, PassIndex, &TrecComplexRhythm::IsInsertCrash, Value);
+}
+
+// A play mark is an attached text read by that kind's own test, which joins
+// here with the kind; until then no attached symbol is one.
+bool TNvx4SimpleBuffer::Attach_IsAttachText_ComplexPlay(int32_t AIndex, TrecComplexPlay& AComplexPlay) const
+{
+    AComplexPlay.SetToInvalid();
+    return false;
+}
+
+// ===========================================================================
+// Note searches
+// ===========================================================================
+
+int32_t TNvx4SimpleBuffer::Basic_FindNextNote(int32_t From) const
+{
+    if (From < 0)
+        return -1;
+    for (int32_t i = From; i < Basic_GetCount(); ++i)
+        if (BasicBuffer[i]->IsNote())
+            return i;
+    return -1;
+}
+
+int32_t TNvx4SimpleBuffer::Basic_FindPrevNote(int32_t From) const
+{
+    if (!Basic_CheckIndex(From))
+        return -1;
+    for (int32_t i = From; i >= 0; --i)
+        if (BasicBuffer[i]->IsNote())
+            return i;
+    return -1;
+}
+
+int32_t TNvx4SimpleBuffer::Basic_FindNextNote_AtSameLine(int32_t From) const
+{
+    const int32_t note = Basic_FindNextNote(From);
+    return note >= 0 && Line_IsAtSameLine_FromBasicIndex(From, note) ? note : -1;
+}
+
+int32_t TNvx4SimpleBuffer::Basic_FindNote(int32_t From, int32_t NoteOffset) const
+{
+    if (NoteOffset >= 0) {
+        int32_t note = Basic_FindNextNote(From);
+        for (int32_t k = 0; k < NoteOffset && note >= 0; ++k)
+            note = Basic_FindNextNote(note + 1);
+        return note;
+    }
+    int32_t note = Basic_FindPrevNote(From);
+    for (int32_t k = 0; k < -NoteOffset && note >= 0; ++k)
+        note = Basic_FindPrevNote(note - 1);
+    return note;
+}
+
+int32_t TNvx4SimpleBuffer::Basic_FindFirstNote(const TQkRange& ABasicIndexRange) const
+{
+    return FindNote(ABasicIndexRange.StartIndex, ABasicIndexRange, false);
+}
+
+int32_t TNvx4SimpleBuffer::Basic_FindLastNote(const TQkRange& ABasicIndexRange) const
+{
+    return FindNote(ABasicIndexRange.GetEndIndex(), ABasicIndexRange, true);
+}
+
+int32_t TNvx4SimpleBuffer::FindNote(int32_t from, const TQkRange& ABasicIndexRange, bool bPrev) const
+{
+    if (!Basic_CheckIndex(ABasicIndexRange) || !ABasicIndexRange.Include(from))
+        return -1;
+    const int32_t note = bPrev ? Basic_FindPrevNote(from) : Basic_FindNextNote(from);
+    return ABasicIndexRange.Include(note) ? note : -1;
+}
+
+int32_t TNvx4SimpleBuffer::FindLineWithNote(int32_t Line_from, const TQkRange& ALineRange, bool bPrev) const
+{
+    if (!Line_CheckIndex(ALineRange) || !ALineRange.Include(Line_from))
+        return -1;
+    const int32_t step = bPrev ? -1 : 1;
+    for (int32_t line = Line_from; ALineRange.Include(line); line += step)
+        if (Line_HasNote(line))
+            return line;
+    return -1;
+}
+
+int32_t TNvx4SimpleBuffer::FindNoEmptyLine(int32_t Line_from, const TQkRange& ALineRange, bool bPrev) const
+{
+    if (!Line_CheckIndex(ALineRange) || !ALineRange.Include(Line_from))
+        return -1;
+    const int32_t step = bPrev ? -1 : 1;
+    for (int32_t line = Line_from; ALineRange.Include(line); line += step)
+        if (!Line_IsEmpty(line))
+            return line;
+    return -1;
+}
+
+int32_t TNvx4SimpleBuffer::_FindNextNonEmpty_WithOffset(int32_t Line_from, int32_t LineOffset) const
+{
+    if (LineOffset < 1 || !Line_CheckIndex(Line_from))
+        return -1;
+    int32_t count = 0;
+    for (int32_t line = Line_from; line < Line_GetCount(); ++line)
+        if (!Line_IsEmpty(line) && ++count == LineOffset)
+            return line;
+    return -1;
+}
+
+// ===========================================================================
+// Attach buffer
+// ===========================================================================
+
+bool TNvx4SimpleBuffer::Attach_CheckIndex(int32_t AIndex) const { return AIndex >= 0 && AIndex < Attach_GetCount(); }
+
+const TNvx4Symbol* TNvx4SimpleBuffer::Attach_GetSymbol(int32_t AIndex) const
+{
+    return Attach_CheckIndex(AIndex) ? AttachBuffer[AIndex].Symbol.get() : nullptr;
+}
+
+TNvx4Symbol* TNvx4SimpleBuffer::Attach_GetSymbol(int32_t AIndex)
+{
+    return Attach_CheckIndex(AIndex) ? AttachBuffer[AIndex].Symbol.get() : nullptr;
+}
+
+TNvx4SymbolType TNvx4SimpleBuffer::Attach_GetSymbolType(int32_t AIndex) const
+{
+    const TNvx4Symbol* symbol = Attach_GetSymbol(AIndex);
+    return symbol ? symbol->GetSymbolType() : sbstNone;
+}
+
+int32_t TNvx4SimpleBuffer::Attach_GetBasicIndex(int32_t AIndex) const
+{
+    return Attach_CheckIndex(AIndex) ? AttachBuffer[AIndex].SourceIndex : -1;
+}
+
+int32_t TNvx4SimpleBuffer::Attach_GetBasicIndex2(int32_t AIndex) const
+{
+    return Attach_CheckIndex(AIndex) ? AttachBuffer[AIndex].SourceIndex2 : -1;
+}
+
+const TNvx4Symbol* TNvx4SimpleBuffer::Attach_GetBasicSymbol(int32_t AIndex) const
+{
+    return Basic_GetSymbol(Attach_GetBasicIndex(AIndex));
+}
+
+const TNvx4Symbol* TNvx4SimpleBuffer::Attach_GetBasicSymbol2(int32_t AIndex) const
+{
+    return Basic_GetSymbol(Attach_GetBasicIndex2(AIndex));
+}
+
+TGPPointF TNvx4SimpleBuffer::Attach_GetOffset(int32_t AIndex) const
+{
+    return Attach_CheckIndex(AIndex) ? AttachBuffer[AIndex].AttachOffset : TGPPointF();
+}
+
+TGPPointF TNvx4SimpleBuffer::Attach_GetOffsetCoef(int32_t AIndex) const
+{
+    return PointToDigitSizeCoef(Attach_GetOffset(AIndex));
+}
+
+int32_t TNvx4SimpleBuffer::Attach_GetPageIndex(int32_t AIndex) const
+{
+    return GetPageIndexFromBasicIndex(Attach_GetBasicIndex(AIndex));
+}
+
+TrecNvx4PagePos TNvx4SimpleBuffer::Attach_GetPagePos(int32_t AIndex) const
+{
+    TrecNvx4PagePos pos;
+    pos.SetToDefault();
+    if (const TNvx4Symbol* symbol = Attach_GetSymbol(AIndex))
+        pos.Initialize(Attach_GetPageIndex(AIndex), symbol->GetPos());
+    return pos;
+}
+
+TrecNvx4RectAtPage TNvx4SimpleBuffer::Attach_GetSymbolBounds_RectAtPage(int32_t AIndex) const
+{
+    TrecNvx4RectAtPage rect;
+    if (const TNvx4Symbol* symbol = Attach_GetSymbol(AIndex))
+        rect.Initialize(Attach_GetPageIndex(AIndex), symbol->GetBoundsWithPos());
+    return rect;
+}
+
+int32_t TNvx4SimpleBuffer::Attach_FindLast(bool (TNvx4Symbol::*AIsKind)() const) const
+{
+    for (int32_t i = Attach_GetLast(); i >= 0; --i) {
+        const TNvx4Symbol* symbol = AttachBuffer[i].Symbol.get();
+        if (symbol && (symbol->*AIsKind)())
+            return i;
+    }
+    return -1;
+}
+
+int32_t TNvx4SimpleBuffer::Attach_GetLastArticulation() const { return Attach_FindLast(&TNvx4Symbol::IsArticulation); }
+
+int32_t TNvx4SimpleBuffer::Attach_GetLastLyric() const { return Attach_FindLast(&TNvx4Symbol::IsLyric); }
+
+int32_t TNvx4SimpleBuffer::Attach_GetLastAttachments() const { return Attach_FindLast(&TNvx4Symbol::IsAttachments); }
+
+// The attachments section is built after the lyrics, and they after the
+// articulations, so a new item follows the last of the latest kind there is.
+int32_t TNvx4SimpleBuffer::Attach_GetNewPosForAddAttachments() const
+{
+    for (int32_t last : {Attach_GetLastAttachments(), Attach_GetLastLyric(), Attach_GetLastArticulation()})
+        if (last >= 0)
+            return last + 1;
+    return 0;
+}
+
+const TNvx4Symbol* TNvx4SimpleBuffer::GetSymbolFromSymbolBufferIndex(const TrecNvx4SymbolBufferIndex& ASymbolBufferIndex) const
+{
+    if (ASymbolBufferIndex.IsBasic())
+        return Basic_GetSymbol(ASymbolBufferIndex.BufferInex);
+    if (ASymbolBufferIndex.IsAttach())
+        return Attach_GetSymbol(ASymbolBufferIndex.BufferInex);
+    if (ASymbolBufferIndex.IsPage())
+        return PageBuffer_GetSymbol(ASymbolBufferIndex.BufferInex);
+    return nullptr;
+}
+
+bool TNvx4SimpleBuffer::Attach_IsAttachments(int32_t AIndex) const
+{
+    const TNvx4Symbol* symbol = Attach_GetSymbol(AIndex);
+    return symbol && symbol->IsAttachments();
+}
+
+bool TNvx4SimpleBuffer::Attachments_IsLineSymbol(const TNvx4Symbol* ASymbol, bool& bVert)
+{
+    bVert = false;
+    if (!ASymbol)
+        return false;
+    switch (ASymbol->GetSymbolType()) {
+    case sbstAttachArc:
+    case sbstAttachFangZi:
+    case sbstAttachDynamic:
+    case sbstAttachBranch:
+        return true;
+    case sbstAttachBrace:
+        bVert = true;
+        return true;
+    default:
+        // Texts, often-used marks and extend symbols answer their own line
+        // test (upright only when also taller than wide); that test joins
+        // here with those kinds.
+        return false;
+    }
+}
+
+// ===========================================================================
+// Locations
+// ===========================================================================
+
+int32_t TNvx4SimpleBuffer::GetBasicIndexFromHorzLocation(const TrecNvx4HorzLocation& AHorzLocation,
+                                                         int32_t From) const
+{
+    const int32_t a = AHorzLocation.Field1;
+    const int32_t b = AHorzLocation.Field2;
+    switch (AHorzLocation.aType) {
+    case hltAbsLocate_Barline: {
+        if (!Measure_CheckIndex(a))
+            return -1;
+        const TQkRange& measure = MeasureInfoArray[a].BasicIndexRange;
+        if (AHorzLocation.GetAbsLocate_Barline_bLeft())
+            return Basic_IsBarline(measure.StartIndex) ? measure.StartIndex : -1;
+        return Basic_CheckIndex(measure.GetEndIndex()) ? measure.GetEndIndex() : -1;
+    }
+    case hltAbsLocate_BarlineAndNote:
+        if (!Measure_CheckIndex(a) || b < 0)
+            return -1;
+        return Basic_FindNote(MeasureInfoArray[a].BasicIndexRange.StartIndex, b);
+    case hltAbsLocate_BasicIndex:
+        return Basic_CheckIndex(a) ? a : -1;
+    case hltRelLocate_BarlineAndNote: {
+        if (!Basic_CheckIndex(From) || a < 0 || b < 0)
+            return -1;
+        if (a > 0) {
+            const int32_t from = GetMeasureIndexFromBasicIndex(From);
+            if (from < 0 || !Measure_CheckIndex(from + a))
+                return -1;
+            return Basic_FindNote(MeasureInfoArray[from + a].BasicIndexRange.StartIndex, b);
+        }
+        if (b == 0)
+            return Basic_FindNextNote(Basic_IsNote(From) ? From + 1 : From);
+        return Basic_FindNote(From, b + 1);
+    }
+    default:
+        return -1;
+    }
+}
+
+// ===========================================================================
+// In-symbol editing
+// ===========================================================================
+
+// Needs: the highlight and the in-symbol editing state carried in. Writes:
+// the bWithinSymbolEditStatus flag of the symbol being edited.
+void TNvx4SimpleBuffer::WithinSymbolEdit_UpdataSymbolStatus(bool bEnable) {}

@@ -1,0 +1,323 @@
+#pragma once
+// The records the laid-out score model declares beside itself: what it knows
+// of each song, paragraph and page, of each volta of the voice, of the meter
+// and key changes of a song and of the page title blocks that restart them,
+// of the play marks at a symbol and of what a line shows; the position records of braces and of ties that cross a line end; the
+// drawing options; and the editing state a model hands on to the next one
+// (selection, highlight, in-symbol editing, the internal clipboards) with
+// the answer of a hit test. All are plain values with their small operations;
+// none allocates but for its arrays, none fails.
+
+#include "MyUtils.GDIPlus.Graphics.h"
+#include "MyUtils.GDIPlus.Types.h"
+#include "MyUtils.Range.h"
+#include "Nvx4.ABC.ComplexPlay.h"
+#include "Nvx4.ABC.SymbolBarline.h"
+#include "Nvx4.Basic.Common.h"
+#include "Nvx4.Basic.TextScan.h"
+#include "Nvx4.Symbol.Common.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// ===========================================================================
+// Songs, paragraphs, pages
+// ===========================================================================
+
+// One song (section) of the document: the ranges of its basic symbols,
+// measures, lines, system measures and system lines, and the meter, key and
+// tempo it starts with.
+struct TrecNvx4SectionInfoItem {
+    TQkRange BasicIndexRange;
+    TQkRange MeasureIndexRange;
+    TQkRange LineIndexRange;
+    TQkRange SystemMeasureIndexRange;
+    TQkRange SystemLineIndexRange;
+    TrecNvx5MeterAndKeyAndTempo InitMeterAndKeyAndTempo_FromTitleBlock;
+
+    // The five ranges invalid; meter and key invalid, tempo 0.
+    void SetToDefault();
+};
+using TNvx4SectionInfoArray = std::vector<TrecNvx4SectionInfoItem>;
+
+// One paragraph: the symbols after a return up to the next return, with
+// the options of that closing return (the defaults without one).
+struct TrecNvx4ParagraphInfoItem {
+    TQkRange BasicIndexRange;
+    TQkRange MeasureIndexRange;
+    TQkRange LineIndexRange;
+    TrecNvx4SymbolReturnPrivateOptions Options;
+};
+using TNvx4ParagraphInfoArray = std::vector<TrecNvx4ParagraphInfoItem>;
+
+// One page: its lines, measures and basic symbols and the union of its lines' bounds.
+struct TrecNvx4PageInfoItem {
+    TQkRange LineIndexRange;
+    TQkRange MeasureIndexRange;
+    TQkRange BasicIndexRange;
+    TrecNvx4CalcInfo_BoundsInfo Bounds;
+};
+using TNvx4PageInfoArray = std::vector<TrecNvx4PageInfoItem>;
+
+// ===========================================================================
+// Voltas, meter changes, page title blocks
+// ===========================================================================
+
+// One volta written in the voice: the measures under it, its text, and the
+// pieces it is drawn in when it crosses a line end.
+struct TrecNvx4FangZiInfoItem {
+    TQkRange MeasureIndexRange;
+    QString Text_ABC;
+    bool bWrap = false;
+    TQkRange BasicIndexRange_Full;
+    TQkRange BasicIndexRange_Left;
+    TQkRange BasicIndexRange_Right;
+    bool bFangZiStartIsAtLineStart = false;
+    bool bFangZiEndIsAtLineEnd = false;
+    bool bFangZiStartWithOtherFangZiEndAtThisLine = false;
+    bool bFangZiEndWithOtherFangZiStartAtThisLine = false;
+    // The highest arc top under each piece on its line; at most 0.
+    float ArcsTopAtLine_Full = 0;
+    float ArcsTopAtLine_Left = 0;
+    float ArcsTopAtLine_Right = 0;
+    int32_t AttachIndex_Full = -1;
+    int32_t AttachIndex_Left = -1;
+    int32_t AttachIndex_Right = -1;
+
+    // The left piece's attach index when wrapped, else the full one's.
+    int32_t GetAttachIndex() const { return bWrap ? AttachIndex_Left : AttachIndex_Full; }
+};
+using TNvx4FangZiInfoArray = std::vector<TrecNvx4FangZiInfoItem>;
+
+// A change of meter, key or tempo at a basic index of a song.
+struct TrecMeterAndKeyAndTempoChangeEventItem {
+    int32_t Pos = 0;
+    TrecNvx5MeterAndKeyAndTempo Value;
+
+    void Initialize(int32_t APos, const TrecNvx5MeterAndKeyAndTempo& AValue)
+    {
+        Pos = APos;
+        Value = AValue;
+    }
+};
+using TNvx4MeterAndKeyAndTempoChangeEventArray = std::vector<TrecMeterAndKeyAndTempoChangeEventItem>;
+
+// A page title block that introduces a line: its page symbol, the return
+// that opens the line and that line, and the meter, key and tempo it sets.
+struct TrecNvx5PageTitleBlockInfoItem_WithAttachPos {
+    int32_t PageBufferIndex = -1;
+    int32_t AttachPos_BasicIndex = -1;
+    int32_t AttachPos_LineIndex = -1;
+    TrecNvx5MeterAndKeyAndTempo MeterAndKeyAndTempo;
+};
+
+// A play mark hung on a basic symbol, and the attach index of its text.
+struct TrecComplexPlayInfoItem {
+    TrecComplexPlay Value;
+    int32_t AttachIndex = -1;
+};
+
+// What the editing window shows about one line.
+struct TrecNvx4LineAuxInfo {
+    bool bIsEmpty = false;
+    bool bWithReturn = false;
+    bool bDVError = false;
+    bool bWithIndent = false;
+    // Not empty, and ends with neither a barline nor a text.
+    bool bNoBarline = false;
+    bool bWithAWLockedSymbol = false;
+    bool bAllSymbolsAWLocked = false;
+    bool bIsMultiParts = false;
+    bool bJustify = false;
+    bool bLastBarlineNoJustify = false;
+};
+
+// The stretch of time in which the played melody differs from the written one.
+struct TrecMelodyDiffInfoItem {
+    float AtTime_Start = 0;
+    float AtTime_End = 0;
+};
+
+// ===========================================================================
+// Braces and ties of systems
+// ===========================================================================
+
+// Where a brace goes (mm): its top and bottom, the straight extra line
+// above the bracket, the basic symbol it hangs on and its offset in digit sizes.
+struct TrecNvx4BracePosInfo {
+    float Top = 0;
+    float Bottom = 0;
+    float ExtraLineLength = 0;
+    int32_t FirstBasicIndex = -1;
+    TGPPointF OffsetCoef;
+
+    void SetToDefault() { *this = TrecNvx4BracePosInfo(); }
+    float GetExtraLineBottom() const { return Top + ExtraLineLength; }
+    float GetTotalLength() const { return Bottom - Top; }
+};
+
+// The lines a system brace covers, each list ascending: those under its
+// extra line and those under its bracket.
+struct TrecNvx5BraceLineInfo {
+    std::vector<int32_t> LineArray_ExtraLine;
+    std::vector<int32_t> LineArray_Bracket;
+
+    void SetToDefault();
+    // First to last element; invalid for an empty list.
+    TQkRange GetLineRange_Bracket() const;
+    TQkRange GetLineRange_Extraline() const;
+    // The hull of both.
+    TQkRange GetLineRange_Total() const;
+    // First and last line of the total range; -1 when it is empty.
+    int32_t GetLine_FirstPart() const;
+    int32_t GetLine_LastPart() const;
+    int32_t GetPartsCount_Bracket() const { return static_cast<int32_t>(LineArray_Bracket.size()); }
+    int32_t GetPartsCount_Extraline() const { return static_cast<int32_t>(LineArray_ExtraLine.size()); }
+    int32_t GetPartsCount_Total() const { return GetPartsCount_Bracket() + GetPartsCount_Extraline(); }
+    bool IsSystemBrace() const { return GetPartsCount_Bracket() > 0; }
+};
+
+// A tie that crosses a line end: its notes before and after the break.
+struct TrecNvx5TieArcInfoForMultiParts {
+    TQkRange BasicIndexRange1;
+    TQkRange BasicIndexRange2;
+
+    void SetToInvalid();
+    // The first half is invalid or empty.
+    bool IsInvalid() const { return BasicIndexRange1.IsInvalidOrEmpty(); }
+    // The first note; -1 when the first half is not a non-empty range.
+    int32_t GetFirstNote() const;
+    // The last note before the break; -1 likewise.
+    int32_t GetLine1EndNote() const;
+    // Cuts the tie so that no note after AMaxNoteForTieEnd belongs to it: a
+    // cut before the first half drops the tie, a cut inside a half ends that
+    // half there (and drops the second half when it is the first).
+    void ModifyByMaxValue(int32_t AMaxNoteForTieEnd);
+};
+
+// A list of ranges.
+struct TrecNvx5RangeArray {
+    std::vector<TQkRange> RangeArray;
+
+    void AddItem(const TQkRange& AItem) { RangeArray.push_back(AItem); }
+    void Clear() { RangeArray.clear(); }
+};
+
+// ===========================================================================
+// Drawing
+// ===========================================================================
+
+struct TrecNvx4DrawOptions {
+    bool bFillBkGnd = false;
+    bool bPageNumber = false;
+    bool bNotFillWhite = false;
+    IGPBitmap ABkGndImage;
+
+    // Page numbers as the header-and-footer option says; no background.
+    void SetToDefault();
+};
+
+// ===========================================================================
+// Editing state carried from one model to the next
+// ===========================================================================
+
+// In-place editing of an attached branch or of a note with right lines.
+struct TrecNvx4WithinSymbolEditStatusInfo {
+    bool bEnable = false;
+    // Attach index of the branch being edited; -1 none.
+    int32_t BufferIndex_Branch = -1;
+    // -1 before the branch's first edit position, k after position k.
+    int32_t WithinSymbolPos_Branch = 0;
+    // Basic index of the note whose right lines are edited; -1 none.
+    int32_t BufferIndex_NoteWithRighline = -1;
+    int32_t WithinSymbolPos_Note = -1;
+
+    void SetToDefault() { *this = TrecNvx4WithinSymbolEditStatusInfo(); }
+    bool Enabled() const { return bEnable; }
+    bool IsBranch() const { return BufferIndex_Branch >= 0; }
+    bool IsNote() const { return BufferIndex_Branch < 0 && BufferIndex_NoteWithRighline >= 0; }
+};
+
+// What lies under a point of the score view.
+struct TrecNvx4BufferPos {
+    QPoint DevicePos;
+    bool bAtTitleBlock = false;
+    int32_t TitleItemIndex = -1;
+    int32_t PageIndex = -1;
+    int32_t LineIndex = -1;
+    int32_t MeasureIndex = -1;
+    int32_t BasicIndex = -1;
+    int32_t AttachIndex = -1;
+    int32_t PageSymbolIndex = -1;
+    TGPPointF PosAtPage{-1.0f, -1.0f};
+    TQkRange ABCTextRange_Basic;
+    TQkRange ABCTextRange_Attach;
+    TQkRange ABCTextRange_Page;
+
+    void SetToDefault() { *this = TrecNvx4BufferPos(); }
+};
+
+// The voice text of a run of basic symbols copied in standard mode, with
+// the whole verses of their lyrics. The copied attachments-section items
+// join when those items exist.
+struct TrecNvx4ClipboardData_StandardMode_LyricsInfoItem {
+    int32_t VerseIndex = 0;
+    // The verse's first basic index minus the first copied index.
+    int32_t StartOffset = 0;
+    QString ABCText;
+};
+
+struct TrecNvx4ClipBoardData_StandardMode {
+    // 0: the slot is empty.
+    int32_t BasicSymbolCount = 0;
+    int32_t NoteCount = 0;
+    QString ABCText_VoiceSection;
+    std::vector<TrecNvx4ClipboardData_StandardMode_LyricsInfoItem> LyricsInfoArray;
+
+    void Clear() { *this = TrecNvx4ClipBoardData_StandardMode(); }
+    bool IsEmpty() const { return BasicSymbolCount == 0; }
+};
+
+// The text of one attachments-section item (extend mode) or page item (page mode).
+struct TrecNvx4ClipBoardData_ExtendMode {
+    QString ABCText;
+
+    void Initialize(const QString& AABCText) { ABCText = AABCText; }
+    void Clear() { ABCText.clear(); }
+    bool IsEmpty() const { return ABCText.isEmpty(); }
+};
+
+struct TrecNvx4ClipBoardData_PageMode {
+    QString ABCText;
+
+    void Initialize(const QString& AABCText) { ABCText = AABCText; }
+    void Clear() { ABCText.clear(); }
+};
+
+// The state a model hands on to the model of the next compile.
+struct TrecNvx4SimpleBufferInternalStatus {
+    TrecNvx4Selection Selection;
+    TrecNvx4Highlight Highlight;
+    // Negative: page mode works on the caret's page.
+    int32_t CurrPageIndexForPageMode = -1;
+    TrecNvx4ClipBoardData_StandardMode ClipBoardData_StandardMode;
+    TrecNvx4ClipBoardData_ExtendMode ClipBoardData_ExtendMode;
+    TrecNvx4ClipBoardData_PageMode ClipBoardData_PageMode;
+    TrecNvx4WithinSymbolEditStatusInfo WithinSymbolEditStatusInfo;
+
+    // The selection collapsed to its caret.
+    void Clear_Selection() { Selection.Clear(); }
+    void Clear_Highlight() { Highlight.Clear(); }
+    void Clear_ClipBoardData_Basic() { ClipBoardData_StandardMode.Clear(); }
+    void Clear_ClipBoardData_Attachments() { ClipBoardData_ExtendMode.Clear(); }
+    void Clear_ClipBoardData_Page() { ClipBoardData_PageMode.Clear(); }
+    // Everything above and the in-symbol editing state: for a model that has
+    // no predecessor to inherit from.
+    void ClearAll();
+    bool IsEmpty_Selection() const { return Selection.IsEmpty(); }
+    bool IsEmpty_Highlight() const { return Highlight.IsEmpty(); }
+    bool IsEmpty_SelectionAndHighlight() const { return IsEmpty_Selection() && IsEmpty_Highlight(); }
+};

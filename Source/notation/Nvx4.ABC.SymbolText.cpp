@@ -1,0 +1,408 @@
+#include "Nvx4.ABC.SymbolText.h"
+
+#include "MyUtils.Format.h"
+#include "Nvx4.ABC.Common.h"
+#include "Nvx4.ABC.ComplexPlay.h"
+#include "Nvx4.ABC.Keywords.h"
+#include "Nvx4.ABC.SymbolNote.h"
+#include "Nvx4.ABC.ValueWriters.h"
+#include "Nvx4.Basic.TextScan.h"
+
+#include <algorithm>
+#include <array>
+
+// ---------------------------------------------------------------------------
+// Records
+
+void TrecNvx4SymbolText::Initialize(const QString& AText_ABC)
+{
+    SetToDefault();
+    Text_ABC = AText_ABC;
+}
+
+QString TrecNvx4SymbolText::ToABCText(bool bPadWithSpace) const
+{
+    return ABC_PadWithSpace(Format("\"%s\"%s", Text_ABC, ControlOptions.ToABCText()), bPadWithSpace);
+}
+
+void TrecNvx4ABCParseInfo_TextElement::SetToInvalid()
+{
+    Header.SetToInvalid();
+    Element.SetToInvalid();
+}
+
+void TrecNvx4ABCParseInfo_Text::SetToInvalid()
+{
+    Header.SetToInvalid();
+    Value.SetToDefault();
+    ElementArrayWithParseInfo.clear();
+}
+
+void TrecNvx4ABCParseInfo_Text::AddElement(const TrecNvx4ABCParseInfo_TextElement& APParseInfo_TextElement)
+{
+    ElementArrayWithParseInfo.push_back(APParseInfo_TextElement);
+}
+
+TNvx4TextElementArray TrecNvx4ABCParseInfo_Text::GetElementArray() const
+{
+    TNvx4TextElementArray elements;
+    elements.reserve(ElementArrayWithParseInfo.size());
+    for (const auto& item : ElementArrayWithParseInfo)
+        elements.push_back(item.Element);
+    return elements;
+}
+
+bool TrecNvx4ABCParseInfo_Text::IsNormalTextOnly() const
+{
+    return std::all_of(ElementArrayWithParseInfo.begin(), ElementArrayWithParseInfo.end(), [](const auto& item) {
+        return item.Element.aType == stetInvalid || item.Element.aType == stetNormalText;
+    });
+}
+
+bool TrecNvx4ABCParseInfo_Text::CheckForKeyAndMeters() const
+{
+    const QString& text = Value.Text_ABC;
+    if (text.isEmpty() || ElementArrayWithParseInfo.empty())
+        return true;
+    const bool bWithOneIs = text.contains(QStringLiteral("1="));
+    const bool bWithSlash = text.contains(u'/');
+    if (!text.contains(u'{') || !text.contains(u'}') || (!bWithOneIs && !bWithSlash))
+        return false;
+    bool bValidKeyAndMeters = false;
+    bool bAnyKeyAndMeters = false;
+    for (const auto& item : ElementArrayWithParseInfo) {
+        TrecNvx4KeyAndMeters value;
+        bValidKeyAndMeters = bValidKeyAndMeters || item.Element.IsKeyAndMeters(value);
+        bAnyKeyAndMeters = bAnyKeyAndMeters || item.Element.aType == stetKeyAndMeters;
+    }
+    return (!bWithOneIs || bValidKeyAndMeters) && (!bWithSlash || bAnyKeyAndMeters);
+}
+
+bool TrecNvx4ABCParseInfo_Text::CheckForTempo() const
+{
+    const QString& text = Value.Text_ABC;
+    if (text.isEmpty() || ElementArrayWithParseInfo.empty())
+        return true;
+    if (std::any_of(ElementArrayWithParseInfo.begin(), ElementArrayWithParseInfo.end(),
+                    [](const auto& item) { return item.Element.aType == stetTempo; }))
+        return true;
+    return !(text.contains(u'J', Qt::CaseInsensitive) && text.contains(u'='));
+}
+
+// ---------------------------------------------------------------------------
+// The element reader
+
+namespace {
+
+// The decoded text of a range; empty when an escape in it cannot be decoded.
+QString DecodeOrEmpty(const QString& Text, const TQkRange& Range)
+{
+    QString out;
+    bool bUndecodable = false;
+    ForEachDecodedChar(Text, Range, [&](int32_t APos, QChar ACh, int32_t AEnd) {
+        if (Text[APos] == u'\\' && AEnd == APos) { // a backslash that starts no escape
+            bUndecodable = true;
+            return false;
+        }
+        out += ACh;
+        return true;
+    });
+    return bUndecodable ? QString() : out;
+}
+
+// The last character before the first blank (a decoded code below "!") or,
+// with bStopAtBrace, before the first "{" after the range start; the range
+// end when there is none.
+int32_t PlainTextEnd(const QString& Text, const TQkRange& Range, bool bStopAtBrace)
+{
+    int32_t last = Range.GetEndIndex();
+    ForEachDecodedChar(Text, Range, [&](int32_t APos, QChar ACh, int32_t) {
+        const bool bBrace = bStopAtBrace && APos > Range.StartIndex && Text[APos] == u'{';
+        if (ACh.unicode() < u'!' || bBrace) {
+            last = APos - 1;
+            return false;
+        }
+        return true;
+    });
+    return last;
+}
+
+void SetHeader(TrecNvx4ABCParseInfo_SymbolHeader& AHeader, TNvx4ABCParseInfoType AType, TNvx4ABCTokenType AToken,
+               const TQkRange& ARange)
+{
+    AHeader.aType = AType;
+    AHeader.ABCTextRange = ARange;
+    TokenItems_Add(AHeader.TokenItems, AToken, ARange);
+}
+
+// One reader of a brace group's inside, with the parse and token types its
+// element gets.
+struct TBraceGroupReader {
+    bool (*Read)(const QString& Text, const TQkRange& AInner, TRecNvx4TextElement& AElement);
+    TNvx4ABCParseInfoType ParseType;
+    TNvx4ABCTokenType TokenType;
+};
+
+bool ReadGrace(const QString& Text, const TQkRange& AInner, TRecNvx4TextElement& AElement)
+{
+    int32_t end = -1;
+    if (!ABC_ParseTextElement_Grace(Text, AInner, AElement.bGraceIsRight, AElement.bGraceIs8th,
+                                    AElement.GracePitches, end))
+        return false;
+    AElement.aType = stetGrace;
+    return true;
+}
+
+bool ReadTempo(const QString& Text, const TQkRange& AInner, TRecNvx4TextElement& AElement)
+{
+    int32_t end = -1;
+    if (!ABC_ParseTempo(Text, AInner, AElement.Tempo, AElement.TempoIsType, end))
+        return false;
+    AElement.aType = stetTempo;
+    return true;
+}
+
+bool ReadComplexPlay(const QString& Text, const TQkRange& AInner, TRecNvx4TextElement& AElement)
+{
+    int32_t end = -1;
+    if (!ABC_ParseTextElement_ComplexPlay(Text, AInner, AElement.ComplexPlay, end))
+        return false;
+    AElement.aType = stetComplexPlay;
+    return true;
+}
+
+bool ReadChord(const QString& Text, const TQkRange& AInner, TRecNvx4TextElement& AElement)
+{
+    int32_t end = -1;
+    if (!ABC_ParseTextElement_Chord(Text, AInner, AElement.ChordPitches, AElement.ChordSubStyle, end))
+        return false;
+    AElement.aType = stetChord;
+    return true;
+}
+
+bool ReadKeyAndMeters(const QString& Text, const TQkRange& AInner, TRecNvx4TextElement& AElement)
+{
+    TrecNvx4ABCParseInfo_KeyAndMeters info;
+    int32_t end = -1;
+    if (!ABC_ParseKeyAndMeters(Text, AInner, info, end))
+        return false;
+    AElement.aType = stetKeyAndMeters;
+    AElement.KeyAndMeters = info.KeyAndMeters;
+    return true;
+}
+
+// A note alone fills the group: a group that merely starts like a note
+// («{xyz}», read as the cross "x") stays text.
+bool ReadPureNote(const QString& Text, const TQkRange& AInner, TRecNvx4TextElement& AElement)
+{
+    int32_t end = -1;
+    if (!ABC_Parse_PureNote(Text, AInner, AElement.PureNote, end) || end != AInner.GetEndIndex()) {
+        AElement.PureNote.SetToDefault();
+        return false;
+    }
+    AElement.aType = stetPureNote;
+    return true;
+}
+
+// The readers in the order a brace group is offered to them; the first
+// that reads gives the element.
+const std::array<TBraceGroupReader, 17>& BraceGroupReaders()
+{
+    static const std::array<TBraceGroupReader, 17> readers{{
+        {ABC_ParseTextElement_Gap, pitText_Gap, ttNumber},
+        {ReadGrace, pitText_Grace, ttString},
+        {ABC_ParseTextElement_BarNumber, pitText_BarNumber, ttString},
+        {ABC_ParseTextElement_WaveLine, pitText_BarNumber, ttString},
+        {ABC_ParseTextElement_SolidLine, pitText_BarNumber, ttString},
+        {ABC_ParseTextElement_GeneralLine, pitText_BarNumber, ttString},
+        {ReadTempo, pitText_Tempo, ttNumber},
+        {ReadComplexPlay, pitText_Tempo, ttNumber},
+        {ReadChord, pitText_Chord, ttString},
+        {ABC_ParseTextElement_Rectangle, pitText_Rectangle, ttString},
+        {ABC_ParseTextElement_Overlay, pitText_Rectangle, ttString},
+        {ABC_ParseTextElement_Ellipse, pitText_Ellipse, ttString},
+        {ABC_ParseTextElement_Arc, pitText_Arc, ttString},
+        {ABC_ParseTextElement_InsideMeasure, pitText_Arc, ttString},
+        // chord name, note with circle, scatter text, lines and curves, beat drawing
+        {ABC_ParseTextElement_InnerText, pitText_Arc, ttString},
+        {ReadKeyAndMeters, pitText_KeyAndMeters, ttString},
+        {ReadPureNote, pitText_PureNote, ttString},
+    }};
+    return readers;
+}
+
+// The brace group from Range.StartIndex to AClose (its "}").
+void ReadBraceGroup(const QString& Text, int32_t AStart, int32_t AClose, TrecNvx4ABCParseInfo_TextElement& Info)
+{
+    const TQkRange group = TQkRange::Create2(AStart, AClose);
+    if (AClose == AStart + 1) {
+        Info.Element.SetNormalText(QStringLiteral("{}"));
+        SetHeader(Info.Header, pitText_Text, ttString, group);
+        return;
+    }
+    const TQkRange inner = TQkRange::Create2(AStart + 1, AClose - 1);
+    for (const TBraceGroupReader& reader : BraceGroupReaders()) {
+        if (reader.Read(Text, inner, Info.Element)) {
+            SetHeader(Info.Header, reader.ParseType, reader.TokenType, group);
+            return;
+        }
+        Info.Element.SetToInvalid();
+    }
+    Info.Element.SetNormalText(DecodeOrEmpty(Text, group));
+    SetHeader(Info.Header, pitText_Text, ttString, group);
+}
+
+void ReadNormalText(const QString& Text, const TQkRange& ARange, TrecNvx4ABCParseInfo_TextElement& Info)
+{
+    Info.Element.SetNormalText(DecodeOrEmpty(Text, ARange));
+    SetHeader(Info.Header, pitText_Text, ttString, ARange);
+}
+
+} // namespace
+
+bool ABC_Parse_TextElement(const QString& Text, const TQkRange& Range, TrecNvx4ABCParseInfo_TextElement& Info,
+                           int32_t& EndIndex)
+{
+    Info.SetToInvalid();
+    EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range))
+        return false;
+    const int32_t start = Range.StartIndex;
+    int32_t last = -1;
+    const int32_t blanks = ABC_CountLeadingBlanks(Text, Range, last);
+    if (blanks > 0) {
+        Info.Element.aType = stetWhiteSpace;
+        Info.Element.WhiteSpaceCount = blanks;
+        SetHeader(Info.Header, pitText_WhiteSpace, ttString, TQkRange::Create2(start, last));
+    } else if (Text[start] == u'{') {
+        last = ABC_FindMatchingClose(Text, Range, QStringLiteral("{"), QStringLiteral("}"));
+        if (last >= 0)
+            ReadBraceGroup(Text, start, last, Info);
+        else {
+            last = PlainTextEnd(Text, Range, false);
+            ReadNormalText(Text, TQkRange::Create2(start, last), Info);
+        }
+    } else {
+        last = PlainTextEnd(Text, Range, true);
+        ReadNormalText(Text, TQkRange::Create2(start, last), Info);
+    }
+    EndIndex = last;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The text reader
+
+namespace {
+
+// The one element of a text holding the escape "\n": the inside of a
+// single brace group as multi-line text aligned right, else the whole text.
+void ReadMultiLineText(const QString& Text, const TQkRange& ATextRange, TrecNvx4ABCParseInfo_Text& Info)
+{
+    TrecNvx4ABCParseInfo_TextElement item;
+    item.SetToInvalid();
+    if (ABC_RangeIsInBraces(Text, ATextRange) && ATextRange.Length > 2) {
+        item.Element.aType = stetMultiLineRightAlignText;
+        item.Element.MultiLineRightAlignText =
+            DecodeOrEmpty(Text, ABC_RemoveBracesFromRange(Text, ATextRange)).left(TextElement_MaxTextLength);
+    } else {
+        item.Element.SetNormalText(DecodeOrEmpty(Text, ATextRange));
+    }
+    SetHeader(item.Header, pitText_Text, ttString, ATextRange);
+    Info.AddElement(item);
+}
+
+void ReadElements(const QString& Text, const TQkRange& ATextRange, TrecNvx4ABCParseInfo_Text& Info)
+{
+    int32_t pos = ATextRange.StartIndex;
+    while (pos <= ATextRange.GetEndIndex()) {
+        TrecNvx4ABCParseInfo_TextElement item;
+        int32_t end = -1;
+        if (!ABC_Parse_TextElement(Text, TQkRange::Create2(pos, ATextRange.GetEndIndex()), item, end) || end < pos)
+            break;
+        Info.AddElement(item);
+        pos = end + 1;
+    }
+}
+
+} // namespace
+
+bool ABC_Parse_Text(const QString& Text, const TQkRange& Range, bool bQuoted, int32_t& EndIndex,
+                    TrecNvx4ABCParseInfo_Text& Info)
+{
+    Info.SetToInvalid();
+    EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range))
+        return false;
+    TQkRange all = Range;
+    TQkRange textRange = Range;
+    if (bQuoted) {
+        if (Text[Range.StartIndex] != u'"' || Range.Length < 2)
+            return false;
+        const int32_t close = Text.indexOf(u'"', Range.StartIndex + 1);
+        if (close < 0 || close > Range.GetEndIndex())
+            return false;
+        all = TQkRange::Create2(Range.StartIndex, close);
+        textRange = TQkRange::Create2(Range.StartIndex + 1, close - 1);
+    }
+    if (textRange.Length <= 0)
+        return false;
+    TrecNvx4ABCParseInfo_Text result;
+    result.SetToInvalid();
+    result.Value.Text_ABC = ABC_GetTextOfRange(Text, textRange);
+    if (result.Value.Text_ABC.contains(QStringLiteral("\\n")))
+        ReadMultiLineText(Text, textRange, result);
+    else
+        ReadElements(Text, textRange, result);
+    if (result.ElementArrayWithParseInfo.empty())
+        return false;
+    result.Header.aType = pitText;
+    result.Header.ABCTextRange = all;
+    TokenItems_Add(result.Header.TokenItems, ttText, all);
+    int32_t end = all.GetEndIndex();
+    ABC_Parse_TrailingControlOptions(Text, Range, result.Header, result.Value.ControlOptions, end);
+    Info = std::move(result);
+    EndIndex = end;
+    return true;
+}
+
+bool ABC_Parse_WholeText(const QString& AText, TrecNvx4ABCParseInfo_Text& Info)
+{
+    int32_t end = -1;
+    return ABC_Parse_Text(AText, TQkRange::Create(0, static_cast<int32_t>(AText.size())), false, end, Info);
+}
+
+PNvx4ABCParseInfo_BasicSymbol ABC_ParseBasicSymbol_Text(const QString& Text, const TQkRange& Range,
+                                                        int32_t& EndIndex)
+{
+    EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range) || Text[Range.StartIndex] != u'"')
+        return nullptr; // most voice tokens: no record to build and free
+    auto info = std::make_unique<TrecNvx4ABCParseInfo_Text>();
+    if (!ABC_Parse_Text(Text, Range, true, EndIndex, *info))
+        return nullptr;
+    return info;
+}
+
+// ---------------------------------------------------------------------------
+// Meter, key and tempo of a text
+
+void ABC_GetMeterAndKeyAndTempoFromText(const QString& AText, TrecNvx5MeterAndKeyAndTempo& Value)
+{
+    Value.SetToInvalid();
+    TrecNvx4ABCParseInfo_Text info;
+    if (!ABC_Parse_WholeText(AText, info))
+        return;
+    for (const auto& item : info.ElementArrayWithParseInfo) {
+        const TRecNvx4TextElement& element = item.Element;
+        if (element.aType == stetKeyAndMeters) {
+            const TrecNvx4KeyAndMeters& kam = element.KeyAndMeters;
+            if (!Value.KeyIsValid() && kam.Key.IsValid() && kam.Key.bWithOneIs)
+                Value.Key = kam.Key;
+            if (!Value.MeterIsValid() && !kam.Meters.empty())
+                Value.Meter = kam.Meters.front();
+        } else if (element.aType == stetTempo && !Value.TempoIsValid() && element.GetTempo_BPM() > 0) {
+            Value.Tempo = element.GetTempo_BPM();
+        }
+    }
+}

@@ -1,0 +1,496 @@
+#include "Nvx4.Buffer.SimpleBuffer.h"
+
+#include "ModelTestSupport.h"
+#include "MyUtils.FineTimer.h"
+#include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Symbol.Articulation.h"
+#include "Nvx4.Symbol.Lyric.h"
+#include "Nvx4.Symbol.Note.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr float Eps = 1e-4f;
+
+// ---------------------------------------------------------------------------
+// What an empty document builds
+
+TEST(SimpleBufferBuildTest, VoiceWithoutSymbolsBuildsAnEmptyModel)
+{
+    TCompiledScore score(ScoreDoc({".Voice", ".Words", "W1:", ".Attachments", ".Page"}));
+    const TNvx4SimpleBuffer& model = score.Model;
+    EXPECT_FALSE(model.GetBuildFailed());
+    EXPECT_TRUE(model.Basic_IsEmpty());
+    EXPECT_TRUE(model.IsEmpty_Attach());
+    EXPECT_EQ(model.PageBuffer_GetCount(), 0);
+    EXPECT_TRUE(model.SectionInfoArray.empty());
+    EXPECT_TRUE(model.MeasureInfoArray.empty());
+    EXPECT_TRUE(model.LineInfoArray.empty());
+    EXPECT_TRUE(model.PageInfoArray.empty());
+    // No title texts: the first line may start at the top margin.
+    EXPECT_FALSE(model.bWithTitleBlock);
+    EXPECT_FLOAT_EQ(model.FirstLineTop_Min, GetDocOptions().Param_Paper.MarginTop);
+    EXPECT_EQ(model.BasicBufferIndexOfPlayingNote, -1);
+    EXPECT_TRUE(model.InternalStatus.IsEmpty_SelectionAndHighlight());
+}
+
+TEST(SimpleBufferBuildTest, FixedTitleHeightPlacesTheFirstLineWithoutATitle)
+{
+    TCompiledScore score(VoiceDoc("1 2"), [](TNvx4SimpleBuffer&) { GetDocOptions().TitleBlock_HeightForLayout = 30; });
+    const TrecNvx4DocOptions& options = GetDocOptions();
+    EXPECT_FALSE(score.Model.bWithTitleBlock);
+    EXPECT_NEAR(score.Model.FirstLineTop_Min,
+                options.Param_Paper.MarginTop + 30 +
+                    options.Param_VertSpacing.GapCoef_TitleBlock_Score * GetNormalDigitSize().Height,
+                Eps);
+}
+
+// ---------------------------------------------------------------------------
+// Basic symbols and their articulations
+
+TEST(SimpleBufferBuildTest, VoiceRecordsBecomeBasicSymbolsThatKnowWhereTheyCameFrom)
+{
+    TCompiledScore score(VoiceDoc("1 2_ [135]"));
+    const TNvx4SimpleBuffer& model = score.Model;
+    ASSERT_EQ(model.Basic_GetCount(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const TNvx4Symbol* symbol = model.Basic_GetSymbol(i);
+        ASSERT_TRUE(symbol);
+        EXPECT_TRUE(symbol->IsNote());
+        EXPECT_FALSE(symbol->GetNeedUpdate());
+        EXPECT_TRUE(symbol->CalcInfo.SymbolBufferIndex.IsBasic());
+        EXPECT_EQ(symbol->CalcInfo.SymbolBufferIndex.BufferInex, i);
+        EXPECT_EQ(symbol->CalcInfo.SymbolABCTextInfo.aType, spwabtSectionVoice);
+        EXPECT_EQ(symbol->CalcInfo.SymbolABCTextInfo.SectionVoice_BufferIndex(), i);
+        EXPECT_EQ(symbol->CalcInfo.Bounds_Self.Layout, symbol->GetBounds());
+        EXPECT_EQ(symbol->CalcInfo.Bounds_Self.Black, symbol->GetBlackBox());
+        // The layout's first step took in the total bounds.
+        EXPECT_EQ(symbol->CalcInfo.Bounds_Total.Layout, symbol->GetBounds());
+        EXPECT_EQ(model.GetSymbolFromSymbolBufferIndex(symbol->CalcInfo.SymbolBufferIndex), symbol);
+    }
+    // The voice is one song.
+    ASSERT_EQ(model.SectionInfo_GetCount(), 1);
+    EXPECT_EQ(model.SectionInfoArray[0].BasicIndexRange, TQkRange::Create(0, 3));
+    EXPECT_EQ(model.SectionInfo_IndexOf_FromBasicIndex(2), 0);
+    EXPECT_EQ(model.SectionInfo_IndexOf_FromBasicIndex(3), -1);
+    EXPECT_EQ(model.Basic_GetSymbol(3), nullptr);
+    EXPECT_EQ(model.Basic_GetSymbolType(-1), sbstNone);
+}
+
+TEST(SimpleBufferBuildTest, NewEmptyDocumentHoldsOneReturn)
+{
+    TCompiledScore score(VoiceDoc("$"));
+    const TNvx4SimpleBuffer& model = score.Model;
+    ASSERT_EQ(model.Basic_GetCount(), 1);
+    const TNvx4Symbol* symbol = model.Basic_GetSymbol(0);
+    EXPECT_TRUE(symbol->IsReturn());
+    EXPECT_EQ(symbol->CalcInfo.SymbolBufferIndex.BufferInex, 0);
+    EXPECT_EQ(symbol->CalcInfo.SymbolABCTextInfo.aType, spwabtSectionVoice);
+    EXPECT_EQ(symbol->CalcInfo.SymbolABCTextInfo.SectionVoice_BufferIndex(), 0);
+    // A return takes up a fixed height above the baseline in the layout.
+    EXPECT_NEAR(symbol->CalcInfo.Bounds_Total.Layout.Height, 0.8f * GetNormalDigitSize().Height, Eps);
+    ASSERT_EQ(model.SectionInfo_GetCount(), 1);
+    EXPECT_EQ(model.SectionInfoArray[0].BasicIndexRange, TQkRange::Create(0, 1));
+}
+
+TEST(SimpleBufferBuildTest, EveryBasicKindOfTheVoiceBecomesItsSymbol)
+{
+    TCompiledScore score(VoiceDoc("3/4 1 | ( 2 ) $ 5"));
+    const TNvx4SimpleBuffer& model = score.Model;
+    const TNvx4SymbolType kinds[] = {sbstMeter,        sbstNote, sbstBarline, sbstAccompMarker,
+                                     sbstNote,         sbstAccompMarker, sbstReturn, sbstNote};
+    ASSERT_EQ(model.Basic_GetCount(), static_cast<int32_t>(std::size(kinds)));
+    for (int32_t i = 0; i < model.Basic_GetCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(model.Basic_GetSymbolType(i), kinds[i]);
+        EXPECT_EQ(model.Basic_GetSymbol(i)->CalcInfo.SymbolABCTextInfo.SectionVoice_BufferIndex(), i);
+        EXPECT_FALSE(model.Basic_GetSymbol(i)->GetNeedUpdate());
+    }
+    // A plain return does not start a new song.
+    EXPECT_EQ(model.SectionInfo_GetCount(), 1);
+}
+
+TEST(SimpleBufferBuildTest, ReturnsThatStartANewSongCutTheVoiceIntoSongs)
+{
+    TCompiledScore score(ScoreDoc({".Voice", "1 2 $(False,0,1,False,False,True)", "3 4 $", "5",
+                                   ".Words", "W1@@2:a b c d", "W2@@4:e f"}));
+    const TNvx4SimpleBuffer& model = score.Model;
+    ASSERT_EQ(model.Basic_GetCount(), 7);
+    ASSERT_EQ(model.SectionInfo_GetCount(), 2);
+    EXPECT_EQ(model.SectionInfoArray[0].BasicIndexRange, TQkRange::Create2(0, 2));
+    EXPECT_EQ(model.SectionInfoArray[1].BasicIndexRange, TQkRange::Create2(3, 6));
+    EXPECT_EQ(model.SectionInfo_IndexOf_FromBasicIndex(2), 0);
+    EXPECT_EQ(model.SectionInfo_IndexOf_FromBasicIndex(6), 1);
+    // A verse ends where its song ends; one starting in the second song goes on.
+    const auto& verses = score.Buffer.Section_Lyrics.VerseBuffer;
+    EXPECT_EQ(verses[0].AttachIndexRange, TQkRange::Create(0, 1));
+    EXPECT_EQ(verses[1].AttachIndexRange, TQkRange::Create(1, 2));
+    EXPECT_EQ(model.Attach_GetBasicIndex(1), 3);
+    EXPECT_EQ(model.Attach_GetBasicIndex(2), 4);
+}
+
+TEST(SimpleBufferBuildTest, ArticulationsStackUpwardsFromTheNotesDigits)
+{
+    TCompiledScore score(VoiceDoc("2 {DunYin,ZhongYin,YanYin}1"));
+    const TNvx4SimpleBuffer& model = score.Model;
+    ASSERT_EQ(model.Attach_GetCount(), 3);
+    const auto* note = Symbol_As<TNvx4SymbolNote>(model.Basic_GetSymbol(1));
+    ASSERT_TRUE(note);
+    const TrecNvx4CalcInfo_AttachmentsInfoItem& list = note->CalcInfo.AttachmentsInfo.Articulations;
+    EXPECT_EQ(list.AttachIndexArray, (std::vector<int32_t>{0, 1, 2}));
+
+    const float gap = GetDocOptions().ArticulationPosCoefY * GetNormalDigitSize().Height;
+    const TNvx4Articulation marks[] = {mfsaDunYin, mfsaZhongYin, mfsaYanYin};
+    float expected = gap + note->GetBasicBounds().Y;
+    TGPRectF layout;
+    for (int32_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const auto* mark = Symbol_As<TNvx4SymbolArticulation>(model.Attach_GetSymbol(k));
+        ASSERT_TRUE(mark);
+        EXPECT_EQ(mark->GetArticulation(), marks[k]);
+        EXPECT_EQ(model.Attach_GetBasicIndex(k), 1);
+        EXPECT_EQ(model.Attach_GetBasicIndex2(k), -1);
+        EXPECT_NEAR(model.Attach_GetOffset(k).Y, expected, Eps);
+        EXPECT_EQ(mark->CalcInfo.InfoWhenAsAttachSymbol.SourceIndex, 1);
+        EXPECT_EQ(mark->CalcInfo.InfoWhenAsAttachSymbol.AttachPosxxx.Y, model.Attach_GetOffset(k).Y);
+        // Each one starts at the previous one's top, one gap higher.
+        expected = gap + expected - mark->GetBounds().Height;
+        RectF_AddRect(layout, RectF_OffsetByPoint(mark->GetBounds(), model.Attach_GetOffset(k)), false, false);
+    }
+    EXPECT_TRUE(RectF_SameWith(list.Bounds.Layout, layout, Eps));
+    // The note before carries none.
+    EXPECT_TRUE(model.Basic_GetSymbol(0)->CalcInfo.AttachmentsInfo.Articulations.AttachIndexArray.empty());
+}
+
+TEST(SimpleBufferBuildTest, HiddenNoteHidesItsArticulationsButNotItsLyrics)
+{
+    TCompiledScore score(ScoreDoc({".Voice", "{DunYin,ZhongYin}1{C:0,None} {DunYin}2", ".Words", "W1@@1:a b"}));
+    const TNvx4SimpleBuffer& model = score.Model;
+    ASSERT_EQ(model.Basic_GetCount(), 2);
+    ASSERT_TRUE(model.Basic_GetSymbol(0)->GetHided());
+    ASSERT_EQ(model.Attach_GetCount(), 5);
+    for (int32_t k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        const bool bOnHiddenNote = model.Attach_GetBasicIndex(k) == 0 && model.Attach_GetSymbol(k)->IsArticulation();
+        EXPECT_EQ(model.Attach_GetSymbol(k)->GetHideLevel(), bOnHiddenNote ? shlAll : shlNone);
+        EXPECT_EQ(model.Attach_GetSymbol(k)->GetHided(), bOnHiddenNote);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Options, the request event and failure
+
+TEST(SimpleBufferBuildTest, RequestEventAdjustsTheOptionsBeforeTheVoiceIsBuilt)
+{
+    const TNvx4SimpleBuffer* sender = nullptr;
+    TCompiledScore score(VoiceDoc("{DunYin}1"), [&](TNvx4SimpleBuffer& AModel) {
+        sender = &AModel;
+        GetDocOptions().ArticulationPosCoefY = -2.0f;
+    });
+    EXPECT_EQ(sender, &score.Model);
+    const auto* note = Symbol_As<TNvx4SymbolNote>(score.Model.Basic_GetSymbol(0));
+    ASSERT_TRUE(note);
+    EXPECT_NEAR(score.Model.Attach_GetOffset(0).Y, -2.0f * GetNormalDigitSize().Height + note->GetBasicBounds().Y, Eps);
+}
+
+TEST(SimpleBufferBuildTest, AFailingStepLeavesAnEmptyModel)
+{
+    const QString text = VoiceDoc("1 2 3");
+    TCompiledScore score(text, [](TNvx4SimpleBuffer&) { throw std::runtime_error("options"); });
+    EXPECT_TRUE(score.Model.GetBuildFailed());
+    EXPECT_TRUE(score.Model.Basic_IsEmpty());
+    EXPECT_TRUE(score.Model.SectionInfoArray.empty());
+    // The borrowed document buffer is untouched.
+    EXPECT_EQ(score.Buffer.GetABCText(), text);
+    EXPECT_EQ(score.Buffer.Section_Voice.GetCount(), 3);
+}
+
+// ---------------------------------------------------------------------------
+// Lyric verses
+
+TEST(SimpleBufferBuildTest, VersesStartWhereTheirLocationAndThePreviousVerseSay)
+{
+    TCompiledScore score(ScoreDoc({".Voice", "1 2 3 4 5 6", ".Words", "W1@@9:a", "W2/:b", "W3(True)@@1:c d/ e",
+                                   "W4/:g"}));
+    const TNvx4SimpleBuffer& model = score.Model;
+    const TrecNvx4ABCParseInfo_Section_Lyrics& lyrics = score.Buffer.Section_Lyrics;
+    ASSERT_EQ(lyrics.GetBufferItemCount(), 4);
+    struct TCase {
+        const char* Verse;
+        int32_t FromBasicIndex;
+        std::vector<int32_t> Notes;
+    };
+    // A verse on no note makes nothing; the next verse then has no note to
+    // count from, so its relative location resolves to nothing either; an
+    // absolute location still resolves (@@1 is basic index 0). Each syllable
+    // moves on by its skip marks, and a relative verse counts from the note
+    // where the verse before it ended.
+    const TCase cases[] = {{"@@9", -1, {}}, {"relative", -1, {}}, {"@@1", 0, {0, 1, 3}}, {"after it", 5, {5}}};
+    const float lineSpacing = GetDocOptions().GetLyricTextLineTotalSpacing();
+    for (int32_t v = 0; v < 4; ++v) {
+        SCOPED_TRACE(cases[v].Verse);
+        const TrecNvx4ABCParseInfo_Lyrics_Verse& verse = lyrics.VerseBuffer[v];
+        EXPECT_EQ(verse.FromBasicIndex, cases[v].FromBasicIndex);
+        std::vector<int32_t> notes;
+        for (int32_t k = verse.AttachIndexRange.StartIndex; k <= verse.AttachIndexRange.GetEndIndex(); ++k) {
+            SCOPED_TRACE(k);
+            const auto* lyric = Symbol_As<TNvx4SymbolLyric>(model.Attach_GetSymbol(k));
+            ASSERT_TRUE(lyric);
+            const int32_t item = k - verse.AttachIndexRange.StartIndex;
+            notes.push_back(model.Attach_GetBasicIndex(k));
+            EXPECT_EQ(lyric->CalcInfo.SymbolBufferIndex.BufferInex, k);
+            EXPECT_EQ(lyric->CalcInfo.SymbolABCTextInfo.aType, spwabtSectionLyrics);
+            EXPECT_EQ(lyric->CalcInfo.SymbolABCTextInfo.SectionLyrics_VerseBufferIndex(), v);
+            EXPECT_EQ(lyric->CalcInfo.SymbolABCTextInfo.SectionLyrics_VerseBufferPos, item);
+            EXPECT_EQ(lyric->CalcInfo.bIsLyricVerseStart, item == 0);
+            EXPECT_NEAR(model.Attach_GetOffset(k).Y, static_cast<float>(v) * lineSpacing, Eps);
+            // The verse number stands before the first syllable alone.
+            EXPECT_EQ(lyric->SymbolRec.VerseNumberText, v == 2 && item == 0 ? QStringLiteral("3.") : QString());
+        }
+        EXPECT_EQ(notes, cases[v].Notes);
+        EXPECT_EQ(verse.AttachIndexRange.IsValid(), !cases[v].Notes.empty());
+    }
+    EXPECT_EQ(model.Basic_GetSymbol(1)->CalcInfo.AttachmentsInfo.Lyrics.AttachIndexArray, std::vector<int32_t>{1});
+    EXPECT_EQ(lyrics.CalcInfo.TotalVerseCount, 4);
+}
+
+TEST(SimpleBufferBuildTest, AVersesSettingsReachItsSyllables)
+{
+    TCompiledScore score(ScoreDoc({".Voice", "1 2", ".Words", "W1@@1(False,Lyric,0.80,$FF0000FF,False):a b"}),
+                         [](TNvx4SimpleBuffer&) { GetDocOptions().Param_Lyric.CompressType = lctCompressX; });
+    ASSERT_EQ(score.Model.Attach_GetCount(), 2);
+    for (int32_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        const auto* lyric = Symbol_As<TNvx4SymbolLyric>(score.Model.Attach_GetSymbol(k));
+        ASSERT_TRUE(lyric);
+        EXPECT_FALSE(lyric->GetIsOcupy());
+        EXPECT_FLOAT_EQ(lyric->SymbolRec.ExtraData.Scale, 0.8f);
+        EXPECT_FALSE(lyric->SymbolRec.ExtraData.bAutoColor);
+        EXPECT_EQ(lyric->GetColor(), 0xFF0000FFu);
+        // The verse names no compress type: the document's, as this compile read it.
+        EXPECT_EQ(lyric->SymbolRec.ExtraData.CompressType, lctCompressX);
+    }
+}
+
+TEST(SimpleBufferQueryTest, LyricsHangOnNotesOnly)
+{
+    TCompiledScore score(VoiceDoc("1 2"));
+    TNvx4SimpleBuffer& model = score.Model;
+    TrecNvx4SymbolLyric record;
+    record.SetToDefault();
+    record.Data.Text = QStringLiteral("啊");
+    EXPECT_EQ(model.Lyric_Add(2, 0, &record), -1);
+    EXPECT_EQ(model.Lyric_Add(0, 0, nullptr), -1);
+    TrecNvx4SymbolLyric empty;
+    empty.SetToDefault();
+    EXPECT_EQ(model.Lyric_Add(0, 0, &empty), -1);
+    EXPECT_TRUE(model.IsEmpty_Attach());
+    // A lyric that does not take up width adds its height to its note, not its width.
+    record.ExtraData.bOcupy = false;
+    ASSERT_EQ(model.Lyric_Add(1, 1, &record), 0);
+    const TrecNvx4CalcInfo_BoundsInfo& bounds = model.Basic_GetSymbol(1)->CalcInfo.AttachmentsInfo.Lyrics.Bounds;
+    const TGPRectF lyric = model.Attach_GetSymbol(0)->GetBounds();
+    EXPECT_LT(bounds.Layout.Width, 0.1f);
+    EXPECT_NEAR(bounds.Layout.Height, lyric.Height, Eps);
+    EXPECT_NEAR(bounds.Layout.Y, lyric.Y + GetDocOptions().GetLyricTextLineTotalSpacing(), Eps);
+}
+
+// ---------------------------------------------------------------------------
+// Timing marks
+
+// The names of a timer's report in order.
+QStringList MarkNames(const QStringList& AResults)
+{
+    QStringList names;
+    for (int i = 1; i < AResults.size(); ++i)
+        names.append(AResults[i].trimmed().section(u'=', 0, 0).trimmed());
+    return names;
+}
+
+struct TFineTimerRun {
+    TFineTimerRun() { TQkFineTimer::Start(0); }
+    ~TFineTimerRun() { TQkFineTimer::Stop(0); }
+};
+
+TEST(SimpleBufferBuildTest, TimingMarksFollowTheBuildOrder)
+{
+    const QStringList head{"Enter-SimBuf.Create",           "Enter-SimBuf.Process",
+                           "SimBuf.Process-SectionsFonts",   "SimBuf.Process-SectionsOptions",
+                           "SimBuf.Process-SectionTitle",    "Enter-SimBuf.ProcesSectionVoice",
+                           "Enter-SimBuf.CreateAndAddBasicSymbols"};
+    const QStringList tail{"SimBuf.Process-SectionsVoice",    "SimBuf.Process-SectionsLyric",
+                           "SimBuf.Process-SectionsAttachments", "SimBuf.Process-SectionsPage",
+                           "SimBuf.Process-LocateAllSymbols", "SimBuf.Process-Other",
+                           "Exit-SimBuf.Process",             "Exit-SimBuf.Create",
+                           "Enter-SimBuf.Destroy",            "SimBuf.Basic_Clear",
+                           "SimBuf.Attach_Clear",             "SimBuf.Page_Clear",
+                           "Exit-SimBuf.Destroy"};
+    struct TCase {
+        const char* Voice;
+        QStringList Expected;
+    };
+    // A voice without symbols ends its step before its exit mark.
+    const TCase cases[] = {{"1 2", head + QStringList{"Exit-SimBuf.ProcesSectionVoice"} + tail}, {"", head + tail}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Voice);
+        TDrawingGlobalsScope globals;
+        TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
+        TNvx4ABCBuffer buffer(VoiceDoc(c.Voice));
+        {
+            TFineTimerRun run;
+            { TNvx4SimpleBuffer model(buffer); }
+        }
+        EXPECT_EQ(MarkNames(TQkFineTimer::GetResults(0)), c.Expected);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The duration-group table
+
+TEST(SimpleBufferBuildTest, AnOlderModelNeverTakesTheNewerOnesGroupTable)
+{
+    TDrawingGlobalsScope globals;
+    TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
+    TNvx4ABCBuffer buffer(VoiceDoc("1 2"));
+    auto older = std::make_unique<TNvx4SimpleBuffer>(buffer);
+    GetApplicationOptions().General.KeyDefine.bUseOldToggleDVGroupOrder = true;
+    auto newer = std::make_unique<TNvx4SimpleBuffer>(buffer);
+    EXPECT_FALSE(older->GetDVGroupItems().GetOldToggleOrder());
+    EXPECT_TRUE(newer->GetDVGroupItems().GetOldToggleOrder());
+    EXPECT_FALSE(newer->GetDVGroupItems().GetIncludeSingleNoteItems());
+
+    // The compile builds the new model before it frees the old one.
+    older.reset();
+    const std::shared_ptr<const TNvx4DVGroupItems> current = DVGroupItems_GetCurrent();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current.get(), &newer->GetDVGroupItems());
+    int32_t often = 0;
+    EXPECT_FALSE(current->FindItems(dvgiuc4th, 2, often).empty());
+    EXPECT_GE(newer->GetDVGroupItems().IndexOf(dvgiuc4th, {sd8th, sd8th}), 0);
+
+    newer.reset();
+    EXPECT_FALSE(DVGroupItems_GetCurrent());
+}
+
+// ---------------------------------------------------------------------------
+// Locations and attached symbols
+
+TEST(SimpleBufferQueryTest, LocationsNameBasicSymbols)
+{
+    TCompiledScore score(VoiceDoc("1 2 | 3 4 5"));
+    const TNvx4SimpleBuffer& model = score.Model;
+    struct TCase {
+        const char* Name;
+        TrecNvx4HorzLocation Location;
+        int32_t From;
+        int32_t Expected;
+    };
+    const auto basic = [](int32_t i) {
+        TrecNvx4HorzLocation l;
+        l.InitializeToAbsLocate_BasicIndex(i);
+        return l;
+    };
+    const auto relative = [](int32_t barlines, int32_t notes) {
+        TrecNvx4HorzLocation l;
+        l.InitializeToRelLocate_BarlineAndNote(barlines, notes);
+        return l;
+    };
+    TrecNvx4HorzLocation none;
+    none.SetToInvalid();
+    const TCase cases[] = {
+        {"basic index", basic(2), -1, 2},
+        {"basic index past the end", basic(6), 0, -1},
+        {"next note after a note", relative(0, 0), 1, 3},
+        // From a note, one note skipped after it.
+        {"one note skipped", relative(0, 1), 0, 3},
+        {"past the last note", relative(0, 0), 5, -1},
+        // From a symbol that is no note, the first note at or after it; with
+        // notes to skip, that note counts as the first of them.
+        {"next note after a barline", relative(0, 0), 2, 3},
+        {"one note skipped after a barline", relative(0, 1), 2, 5},
+        {"relative without a start", relative(0, 0), -1, -1},
+        {"no location", none, 0, -1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(model.GetBasicIndexFromHorzLocation(c.Location, c.From), c.Expected);
+    }
+}
+
+TEST(SimpleBufferQueryTest, AttachedSymbolsJoinTheirBasicSymbolsLists)
+{
+    TCompiledScore score(VoiceDoc("1 2 3"));
+    TNvx4SimpleBuffer& model = score.Model;
+    const TGPRectF box{0, -2, 10, 1};
+    const TGPPointF offset{1, -1};
+
+    // An arc whose other end lies before its note gives that note a sliver
+    // of 0.1 mm at the arc's right end; one that goes on, at its left end.
+    ASSERT_EQ(model.Attach_AddItem(BoxEntry<sbstArc>(2, 0, box, offset)), 0);
+    ASSERT_EQ(model.Attach_AddItem(BoxEntry<sbstArc>(1, 2, box, offset)), 1);
+    const TrecNvx4CalcInfo_AttachmentsInfoItem& back = model.Basic_GetSymbol(2)->CalcInfo.AttachmentsInfo.Arcs;
+    const TrecNvx4CalcInfo_AttachmentsInfoItem& on = model.Basic_GetSymbol(1)->CalcInfo.AttachmentsInfo.Arcs;
+    EXPECT_EQ(back.AttachIndexArray, std::vector<int32_t>{0});
+    EXPECT_TRUE(RectF_SameWith(back.Bounds.Layout, {10.9f, -3, 0.1f, 1}, Eps));
+    EXPECT_TRUE(RectF_SameWith(back.Bounds.Black, {1, -3, 10, 1}, Eps));
+    EXPECT_TRUE(RectF_SameWith(on.Bounds.Layout, {1, -3, 0.1f, 1}, Eps));
+    EXPECT_EQ(model.Attach_GetSymbol(0)->CalcInfo.InfoWhenAsAttachSymbol.SourceIndex2, 0);
+
+    // An attachments-section kind adds its ink and claims no room of its own.
+    ASSERT_EQ(model.Attach_AddItem(BoxEntry<sbstAttachText>(0, -1, box, offset)), 2);
+    const TrecNvx4CalcInfo_AttachmentsInfoItem& texts = model.Basic_GetSymbol(0)->CalcInfo.AttachmentsInfo.Attachments;
+    EXPECT_EQ(texts.AttachIndexArray, std::vector<int32_t>{2});
+    EXPECT_TRUE(RectF_SameWith(texts.Bounds.Black, {1, -3, 10, 1}, Eps));
+    EXPECT_TRUE(texts.Bounds.Layout.IsEmptyArea());
+
+    // Refused: no such basic symbol, no symbol; the entry keeps its symbol.
+    TrecNvx4AttachBufferItem outside = BoxEntry<sbstArc>(3, -1, box, offset);
+    EXPECT_EQ(model.Attach_AddItem(std::move(outside)), -1);
+    EXPECT_TRUE(outside.Symbol);
+    TrecNvx4AttachBufferItem empty;
+    empty.SourceIndex = 0;
+    EXPECT_EQ(model.Attach_AddItem(std::move(empty)), -1);
+    EXPECT_EQ(model.Attach_GetCount(), 3);
+    EXPECT_EQ(model.Attach_GetSymbol(3), nullptr);
+    EXPECT_EQ(model.Attach_GetBasicIndex(-1), -1);
+}
+
+TEST(SimpleBufferQueryTest, KindNamesForTheUser)
+{
+    struct TCase {
+        TNvx4SymbolType Type;
+        const char* Name;
+    };
+    const TCase cases[] = {
+        {sbstNote, "音符"},           {sbstReturn, "段落标记(回车)"}, {sbstAttachBranch, "临时声部"},
+        {sbstTitleBlock, "特殊标题"}, {sbstNone, ""},                 {sbstKeySignature, ""},
+        {sbstAttachLyric, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(SymbolType_GetDisplayName(c.Type), QString::fromUtf8(c.Name));
+    }
+    EXPECT_EQ(Symbol_GetDisplayName(nullptr), QString());
+    TTestBoxSymbol<sbstAttachDynamic> hairpin({0, 0, 1, 1});
+    EXPECT_EQ(Symbol_GetDisplayName(&hairpin), QStringLiteral("渐强渐弱"));
+}
+
+TEST(SimpleBufferServicesTest, FileNameServiceIsEmptyUntilInstalled)
+{
+    EXPECT_EQ(SimpleBuffer_GetDocumentFileName(), QString());
+    TNvx4SimpleBufferServices services;
+    services.GetDocumentFileName = [] { return QStringLiteral("曲.nvxabc"); };
+    const TNvx4SimpleBufferServices previous = SimpleBuffer_SetServices(services);
+    EXPECT_EQ(SimpleBuffer_GetDocumentFileName(), QStringLiteral("曲.nvxabc"));
+    EXPECT_FALSE(previous.GetDocumentFileName);
+    SimpleBuffer_SetServices(previous);
+    EXPECT_EQ(SimpleBuffer_GetDocumentFileName(), QString());
+}
+
+} // namespace

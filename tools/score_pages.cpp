@@ -1,0 +1,275 @@
+// Compiles a score into its laid-out model and shows what the model holds,
+// to look at the build. Not part of the editor.
+//
+//   score_pages DOCUMENT OUTDIR
+//
+// DOCUMENT is a document file, or else the text of a voice such as
+// "1 2 {DunYin}3 4". Prints the timing marks of the compile and the number
+// of symbols of each kind, and draws every symbol where the build put it:
+// one picture per laid-out page (page-1.png, page-2.png ...) with the title
+// block, the basic symbols of the page and what hangs on them. Symbols on no
+// page go to unplaced.png: the basic symbols side by side in text order,
+// each with its attached symbols at their offsets, then the page symbols.
+
+#include "MyUtils.FineTimer.h"
+#include "MyUtils.GDIPlus.Graphics.h"
+#include "MyUtils.GDIPlus.Path.h"
+#include "MyUtils.GDIPlus.Transform.h"
+#include "MyUtils.Math.h"
+#include "Nvx4.ABC.Buffer.h"
+#include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Basic.MusicFont.h"
+#include "Nvx4.Buffer.SimpleBuffer.h"
+#include "ScoreInput.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr float Dpi = 150;
+constexpr float MarginMm = 8;
+constexpr float RowWidthMm = 180;
+constexpr float GapMm = 2;
+
+int Pixels(float AMm) { return static_cast<int>(RoundHalfUp(AMm * Dpi / 25.4f)); }
+
+// A white picture of that size in millimetres and a graphics drawing on it in millimetres.
+struct TPicture {
+    QImage Image;
+    IGPGraphics Graphics;
+
+    TPicture(float AWidthMm, float AHeightMm)
+        : Image(Pixels(AWidthMm), Pixels(AHeightMm), QImage::Format_ARGB32)
+    {
+        Image.fill(Qt::white);
+        Image.setDotsPerMeterX(Pixels(1000));
+        Image.setDotsPerMeterY(Image.dotsPerMeterX());
+        Graphics = TGPGraphics::FromImage(&Image, Dpi, Dpi);
+        Graphics->SetSmoothingMode(SmoothingModeAntiAlias);
+        TQkGDIPlusTransform::SetPageTransform(Graphics, UnitMillimeter, 1.0f);
+    }
+};
+
+// Draws the symbol with its reference point at AAt instead of its position.
+void DrawAt(const IGPGraphics& g, TNvx4Symbol& ASymbol, const TGPPointF& AAt)
+{
+    const uint32_t state = g->Save();
+    g->TranslateTransform(AAt.X - ASymbol.GetPos().X, AAt.Y - ASymbol.GetPos().Y);
+    ASymbol.Draw(g, 1, 1);
+    g->Restore(state);
+}
+
+// ---------------------------------------------------------------------------
+// What the compile made
+
+void PrintTimings()
+{
+    std::printf("Timing of the compile:\n");
+    for (const QString& line : TQkFineTimer::GetResults(0))
+        std::printf("  %s\n", qPrintable(line));
+}
+
+void CountKind(std::map<QString, int>& ACounts, const TNvx4Symbol* ASymbol)
+{
+    const QString name = Symbol_GetDisplayName(ASymbol);
+    ++ACounts[name.isEmpty() ? QStringLiteral("?") : name];
+}
+
+void PrintCounts(const char* ABuffer, int32_t ACount, const std::map<QString, int>& ACounts)
+{
+    std::printf("%s symbols: %d\n", ABuffer, ACount);
+    for (const auto& [name, count] : ACounts)
+        std::printf("  %s: %d\n", qPrintable(name), count);
+}
+
+void PrintSymbolCounts(const TNvx4SimpleBuffer& AModel)
+{
+    std::map<QString, int> basic, attach, page;
+    for (int32_t i = 0; i < AModel.Basic_GetCount(); ++i)
+        CountKind(basic, AModel.Basic_GetSymbol(i));
+    for (int32_t i = 0; i < AModel.Attach_GetCount(); ++i)
+        CountKind(attach, AModel.Attach_GetSymbol(i));
+    for (int32_t i = 0; i < AModel.PageBuffer_GetCount(); ++i)
+        CountKind(page, AModel.PageBuffer_GetSymbol(i));
+    PrintCounts("Basic", AModel.Basic_GetCount(), basic);
+    PrintCounts("Attached", AModel.Attach_GetCount(), attach);
+    PrintCounts("Page", AModel.PageBuffer_GetCount(), page);
+    std::printf("Songs %zu, measures %zu, lines %zu, pages %zu, title block %s\n", AModel.SectionInfoArray.size(),
+                AModel.MeasureInfoArray.size(), AModel.LineInfoArray.size(), AModel.PageInfoArray.size(),
+                AModel.bWithTitleBlock ? "yes" : "no");
+}
+
+// ---------------------------------------------------------------------------
+// Laid-out pages
+
+// The attached symbols of each basic symbol.
+std::vector<std::vector<int32_t>> AttachedByBasic(const TNvx4SimpleBuffer& AModel)
+{
+    std::vector<std::vector<int32_t>> result(AModel.Basic_GetCount());
+    for (int32_t k = 0; k < AModel.Attach_GetCount(); ++k)
+        result[AModel.Attach_GetBasicIndex(k)].push_back(k);
+    return result;
+}
+
+bool SavePicture(const TPicture& APicture, const QString& AFileName)
+{
+    if (APicture.Image.save(AFileName, "PNG")) {
+        std::printf("-> %s\n", qPrintable(AFileName));
+        return true;
+    }
+    std::fprintf(stderr, "%s: cannot write\n", qPrintable(AFileName));
+    return false;
+}
+
+bool DrawPages(TNvx4SimpleBuffer& AModel, const QDir& AOutDir)
+{
+    const TrecNvx4DocOptionsParam_Paper& paper = GetDocOptions().Param_Paper;
+    const auto attached = AttachedByBasic(AModel);
+    for (int32_t p = 0; p < static_cast<int32_t>(AModel.PageInfoArray.size()); ++p) {
+        TPicture picture(paper.Width, paper.Height);
+        if (p == 0)
+            for (const auto& group : AModel.TitleBlockPathes)
+                for (const IGPGraphicsPath& path : group)
+                    TQkGDIPlusPath::PathFill(picture.Graphics, path, aclBlack, true);
+        const TQkRange range = AModel.PageInfoArray[p].BasicIndexRange;
+        for (int32_t i = range.StartIndex; i <= range.GetEndIndex() && AModel.Basic_CheckIndex(i); ++i) {
+            AModel.Basic_GetSymbol(i)->Draw(picture.Graphics, 1, 1);
+            for (int32_t k : attached[i])
+                AModel.Attach_GetSymbol(k)->Draw(picture.Graphics, 1, 1);
+        }
+        if (!SavePicture(picture, AOutDir.filePath(QStringLiteral("page-%1.png").arg(p + 1))))
+            return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Symbols on no page
+
+struct TPlaced {
+    TNvx4Symbol* Symbol;
+    // Where its reference point goes.
+    TGPPointF At;
+};
+
+// Symbols set side by side in rows of the picture, each with the room of
+// the bounds it is given.
+class TRowSetter {
+public:
+    explicit TRowSetter(std::vector<TPlaced>& APlaced) : FPlaced(APlaced) {}
+
+    void Add(TNvx4Symbol* ASymbol, const TGPRectF& ARoom)
+    {
+        if (!FRow.empty() && FWidth + ARoom.Width > RowWidthMm)
+            CloseRow();
+        FRow.push_back({ASymbol, ARoom});
+        FWidth += ARoom.Width + GapMm;
+    }
+    void CloseRow()
+    {
+        float above = 0, below = 0;
+        for (const TItem& item : FRow) {
+            above = std::max(above, -item.Room.GetTop());
+            below = std::max(below, item.Room.GetBottom());
+        }
+        float x = MarginMm;
+        for (const TItem& item : FRow) {
+            FPlaced.push_back({item.Symbol, {x - item.Room.X, FTop + above}});
+            x += item.Room.Width + GapMm;
+        }
+        if (!FRow.empty())
+            FTop += above + below + GapMm;
+        FRow.clear();
+        FWidth = 0;
+    }
+    float GetBottom() const { return FTop; }
+
+private:
+    struct TItem {
+        TNvx4Symbol* Symbol;
+        TGPRectF Room;
+    };
+    std::vector<TPlaced>& FPlaced;
+    std::vector<TItem> FRow;
+    float FWidth = 0;
+    float FTop = MarginMm;
+};
+
+// The basic symbols in text order with the room of their total bounds,
+// what hangs on each at its attach offset, then the page symbols.
+std::vector<TPlaced> PlaceUnplaced(TNvx4SimpleBuffer& AModel, float& AHeight)
+{
+    std::vector<TPlaced> placed;
+    TRowSetter rows(placed);
+    for (int32_t i = 0; i < AModel.Basic_GetCount(); ++i) {
+        TNvx4Symbol* symbol = AModel.Basic_GetSymbol(i);
+        rows.Add(symbol, symbol->CalcInfo.Bounds_Total.Layout);
+    }
+    rows.CloseRow();
+    const auto attached = AttachedByBasic(AModel);
+    const size_t basicCount = placed.size();
+    for (size_t b = 0; b < basicCount; ++b)
+        for (int32_t k : attached[b])
+            placed.push_back({AModel.Attach_GetSymbol(k), PointF_Add(placed[b].At, AModel.Attach_GetOffset(k))});
+    for (const PNvx4Symbol& symbol : AModel.PageBuffer)
+        rows.Add(symbol.get(), symbol->GetBounds());
+    rows.CloseRow();
+    AHeight = rows.GetBottom() + MarginMm;
+    return placed;
+}
+
+bool DrawUnplaced(TNvx4SimpleBuffer& AModel, const QDir& AOutDir)
+{
+    float height = 0;
+    const std::vector<TPlaced> placed = PlaceUnplaced(AModel, height);
+    TPicture picture(RowWidthMm + 2 * MarginMm, height);
+    for (const TPlaced& p : placed)
+        DrawAt(picture.Graphics, *p.Symbol, p.At);
+    return SavePicture(picture, AOutDir.filePath(QStringLiteral("unplaced.png")));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    UseOffscreenPlatformUnlessAsked();
+    QGuiApplication app(argc, argv);
+    QString text;
+    int exitCode = 0;
+    if (!ReadScoreArguments(argc, argv,
+                            "usage: score_pages DOCUMENT OUTDIR\n"
+                            "  DOCUMENT: a document file, or the text of a voice\n",
+                            text, exitCode))
+        return exitCode;
+    const QDir outDir(QString::fromLocal8Bit(argv[2]));
+    if (!QDir().mkpath(outDir.path())) {
+        std::fprintf(stderr, "%s: cannot make the folder\n", argv[2]);
+        return 1;
+    }
+    GMusicFont() = std::make_unique<TNvx4MusicFont>();
+    MusicFont_SetDefaultFontInfos();
+    int result = 0;
+    {
+        TNvx4DestGraphicsScope measuring(TGPGraphics::CreateForMeasuring(Dpi, Dpi), true);
+        TQkFineTimer::Start(0);
+        TNvx4ABCBuffer buffer(text);
+        TNvx4SimpleBuffer model(buffer);
+        TQkFineTimer::Stop(0);
+        PrintTimings();
+        PrintSymbolCounts(model);
+        if (model.GetBuildFailed())
+            std::printf("The build failed: the model is empty.\n");
+        const bool bDrawn = model.PageInfoArray.empty() ? DrawUnplaced(model, outDir) : DrawPages(model, outDir);
+        result = bDrawn ? 0 : 1;
+    }
+    GMusicFont().reset();
+    return result;
+}
