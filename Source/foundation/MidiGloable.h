@@ -25,6 +25,14 @@ struct TTact {
     // 0 for a denominator of 0.
     float Get4thPerBeat() const;
     float Get4thPerMeasure() const;
+    // Measures per millisecond at ATempo quarter notes per minute, in the
+    // precision of ATempo; 0 for a meter of 0 quarters.
+    template <typename TReal>
+    TReal GetMeasuresPerMs(TReal ATempo) const
+    {
+        const TReal quarters = Get4thPerMeasure();
+        return quarters > 0 ? ATempo / TReal(60000) / quarters : TReal(0);
+    }
 };
 
 struct TPatch {

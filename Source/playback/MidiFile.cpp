@@ -124,13 +124,6 @@ TMidiEventType MakeMetaEvent(int32_t AUnits, float ATime, TEventTypeItem AKind, 
     return e;
 }
 
-// Measures per millisecond at ATempo in ATact; 0 for a meter of 0 quarters.
-double MeasuresPerMs(double ATempo, const TTact& ATact)
-{
-    const double quarters = ATact.Get4thPerMeasure();
-    return quarters > 0 ? ATempo / 60000.0 / quarters : 0.0;
-}
-
 // Texts of files: GB18030, zero bytes dropped.
 QString MidiText_FromBytes(QByteArray ABytes)
 {
@@ -266,14 +259,14 @@ float TMidiBuffer::GetMeasureAtTime(float aTime) const
             break;
         if (!IsTempoEvent(e) && !IsTactEvent(e))
             continue;
-        measures += (e.time - spanStart) * MeasuresPerMs(tempo, tact);
+        measures += (e.time - spanStart) * tact.GetMeasuresPerMs<double>(tempo);
         spanStart = e.time;
         if (IsTempoEvent(e))
             tempo = GetTempoFromTempoEvent(e);
         else
             tact = GetTactFromTactEvent(e);
     }
-    measures += (aTime - spanStart) * MeasuresPerMs(tempo, tact);
+    measures += (aTime - spanStart) * tact.GetMeasuresPerMs<double>(tempo);
     return static_cast<float>(measures);
 }
 

@@ -18,16 +18,24 @@
 // texts, tempos, meters, keys and system-exclusive messages, then one track
 // per channel that has events. Texts in files are GB18030 (the Chinese code
 // page such files are written in).
+//
+// TMidiPlay walks a buffer in time on the ticks of the global metronome: each
+// tick hands every event that has come due to its owner (system-exclusive,
+// then meta, then channels 0 to 15), and the end once the time has passed
+// the buffer's end; a jump hands over the channel state, tempo, meter and
+// key in force at the new position first. It never talks to a device.
 
 #include "MidiGloable.h"
+#include "MyUtils.EnumSet.h"
 #include "MidiOut.h"
+#include "QkMetronome.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -62,20 +70,8 @@ enum TEventTypeItem : uint8_t {
     metNONE
 };
 
-// A set of TEventTypeItem, one bit each in declared order.
-struct TEventType {
-    uint32_t Bits = 0;
-
-    constexpr TEventType() = default;
-    constexpr TEventType(std::initializer_list<TEventTypeItem> AItems)
-    {
-        for (TEventTypeItem item : AItems)
-            Include(item);
-    }
-    constexpr bool Contains(TEventTypeItem AItem) const { return (Bits & (1u << AItem)) != 0; }
-    constexpr void Include(TEventTypeItem AItem) { Bits |= 1u << AItem; }
-    bool operator==(const TEventType&) const = default;
-};
+// A set of TEventTypeItem.
+using TEventType = TEnumSet<TEventTypeItem, uint32_t>;
 
 // One MIDI or meta event. Data holds the status and data bytes of a channel
 // message; for a tempo the three bytes of microseconds per quarter note
@@ -500,4 +496,111 @@ public:
     // the old one only when complete; clears the buffer's NotSaved. False
     // when there is no buffer or the file cannot be written.
     bool WriteMidiFile(const QString& AFileName);
+};
+
+// ---------------------------------------------------------------- player
+
+enum TEventTypeForPlay : uint8_t {
+    etpTranspose,
+    etpTempo,
+    etpTact,
+    etpMidiMsg,
+    etpEndPlay,
+    etpOnNewSecond,
+    etpOnNotify,
+    etpOnNewBeat,
+    etpSetUsefulChannelStatusForForward,
+    etpSetTempoAndTactAndKeyForForward,
+    etpMuteForForward
+};
+
+// What a jump hands over with etpSetUsefulChannelStatusForForward (the
+// state of the 16 channels) and etpSetTempoAndTactAndKeyForForward; both
+// nullptr with every other event. Valid only during the call.
+struct TForwardStateForPlay {
+    PUsefulChannelStatus_AllChannel ChannelStatus = nullptr;
+    const TTempoAndTactAndKeyInfo* TempoAndTactAndKey = nullptr;
+};
+
+class TMidiPlay;
+
+// One event handed to the owner. etpMidiMsg: Data1..3 the status and data
+// bytes, Reserved the basic-symbol index (-2 for a note-on whose index
+// must not move the display). etpTranspose: Data1 the transposition as a
+// signed byte. etpTempo: the three tempo bytes. etpTact: numerator and
+// denominator. Reserved is -1 for everything but channel messages.
+using TOnEventForPlay =
+    std::function<void(TMidiPlay* Sender, TEventTypeForPlay EventType, uint8_t Data1, uint8_t Data2, uint8_t Data3,
+                       int32_t Reserved, float EventTime_ms, const TForwardStateForPlay& Forward)>;
+// One system-exclusive message handed to the owner, F0 first.
+using TOnLongMsgForPlay = std::function<void(TMidiPlay* Sender, std::span<const uint8_t> LongMsg)>;
+
+class TMidiPlay {
+public:
+    static constexpr const char* PlayTimerName = "PlayTimer";
+
+    TMidiPlay() = default;
+    // A player that still plays stops first (PlayOn false), so the clock
+    // never calls a freed player.
+    ~TMidiPlay();
+    TMidiPlay(const TMidiPlay&) = delete;
+    TMidiPlay& operator=(const TMidiPlay&) = delete;
+
+    // Buffer time (ms) and measure of the last tick.
+    float GetCurrTimeEscapedWhenPlayOn_Single() const { return FCurrTimeEscapedWhenPlayOn_Single; }
+    float GetCurrMeasureEscapedWhenPlayOn() const { return FCurrMeasureEscapedWhenPlayOn_Single; }
+    const TOnLongMsgForPlay& GetOnLongMsgForPlay() const { return FOnLongMsgForPlay; }
+    void SetOnLongMsgForPlay(TOnLongMsgForPlay AValue) { FOnLongMsgForPlay = std::move(AValue); }
+    const TOnEventForPlay& GetOnEventForPlay() const { return FOnEventForPlay; }
+    void SetOnEventForPlay(TOnEventForPlay AValue) { FOnEventForPlay = std::move(AValue); }
+    // Stored only.
+    int32_t GetKeyShift() const { return FKeyShift; }
+    void SetKeyShift(int32_t AValue) { FKeyShift = AValue; }
+    // The next event of the meta and system-exclusive lists.
+    int32_t GetMetaPosition() const { return FMetaPosition; }
+    int32_t GetSysexPosition() const { return FSysexPosition; }
+    // The next event of channel index's list; 0 outside 0..15.
+    int32_t GetChannelPosition(int32_t index) const;
+
+    bool GetPlayOn() const { return FPlayOn; }
+    // true, with a buffer that is not empty and when stopped: plays from the
+    // start on the ticks of the global metronome, which (re)starts. false:
+    // stops, back at the start, and stops the global metronome.
+    void SetPlayOn(bool AValue);
+    // While playing: mutes, hands over the channel state and the tempo,
+    // meter and key at aTime (buffer ms), then goes on from there; the last
+    // event at or before aTime of each list is handed over again.
+    void GoToPosFromStart_AtTime(float aTime);
+
+    // Stored only.
+    bool FLoopOn = false;
+    // The position the play started or jumped from (ms).
+    float StartFrom_ms = 0;
+    bool OnlyPlayMode = false;
+    // The buffer played; not owned.
+    TMidiBuffer* MidiBuffer = nullptr;
+
+private:
+    // The "PlayTimer" notification: hands over what is due at ATime.
+    void OnPlayTimer(float ATime, float AMeasure, bool& DeleteThisNotify);
+    // Each hands over the events of its lists at or before ATime; false
+    // when the owner stopped or moved the play meanwhile.
+    bool HandOverSysexEvents(float ATime, uint32_t AEpoch);
+    bool HandOverMetaEvents(float ATime, uint32_t AEpoch);
+    bool HandOverChannelEvents(float ATime, uint32_t AEpoch);
+    void HandOver(TEventTypeForPlay AType, uint8_t AData1, uint8_t AData2, uint8_t AData3, int32_t AReserved,
+                  float ATime, const TForwardStateForPlay& AForward = {});
+    void ResetPositions();
+
+    float FCurrTimeEscapedWhenPlayOn_Single = 0;
+    float FCurrMeasureEscapedWhenPlayOn_Single = 0;
+    TOnLongMsgForPlay FOnLongMsgForPlay;
+    TOnEventForPlay FOnEventForPlay;
+    int32_t FKeyShift = 0;
+    std::array<int32_t, MidiChannelCount> FChannelPosition{};
+    int32_t FMetaPosition = 0;
+    int32_t FSysexPosition = 0;
+    bool FPlayOn = false;
+    // Counts starts, stops and jumps, so a tick sees one made by the owner.
+    uint32_t FEpoch = 0;
 };
