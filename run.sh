@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the editor and starts it.
+# Installs what is missing, builds the editor and starts it. This optimised
+# build (with the benchmarks) has its own folder; ./test.sh builds the
+# checked test build in "build".
 #   ./run.sh [FILE.nvxabc]
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
-BUILD_DIR="${BUILD_DIR:-build}"
+BUILD_DIR="${BUILD_DIR:-build-release}"
 # The compiler cache lives outside the clone, so a fresh clone (as CI makes)
 # reuses it.
 export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tonlet-ccache}"

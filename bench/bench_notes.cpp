@@ -12,6 +12,9 @@
 #include "Nvx4.Basic.PureNoteStyle.h"
 #include "Nvx4.Symbol.Note.h"
 
+#include <malloc.h>
+
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -36,10 +39,30 @@ int32_t CountNotes(const TNvx4ABCBuffer& ABuffer)
     return count;
 }
 
+// The heap the scanned buffer of a text holds, per note: glibc's count of
+// allocated bytes (small blocks and mapped ones) before and after the first
+// scan of that size in the process (a scan keeps nothing after it, but
+// allocators may keep memory for the next one). Run the program with a
+// filter for one size to see a fresh process's figure.
+double HeapBytesPerNote(const QString& AText, int ANotes)
+{
+    static std::map<int, double> measured;
+    if (const auto it = measured.find(ANotes); it != measured.end())
+        return it->second;
+    const auto heap = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<double>(info.uordblks + info.hblkhd);
+    };
+    const double before = heap();
+    const auto buffer = std::make_unique<TNvx4ABCBuffer>(AText);
+    return measured[ANotes] = (heap() - before) / ANotes;
+}
+
 void BM_ScanNotes(benchmark::State& state)
 {
     const int notes = static_cast<int>(state.range(0));
     const QString text = GenerateNotes(notes);
+    state.counters["heap_bytes_per_note"] = HeapBytesPerNote(text, notes);
     if (CountNotes(TNvx4ABCBuffer(text)) != notes) {
         state.SkipWithError("the generated notes do not all read");
         return;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs whatever of the build and test stack is missing (Debian 12, as root
 # or through sudo). Quick when everything is already there.
+#   scripts/setup.sh          the packages of ./run.sh and ./test.sh
+#   scripts/setup.sh --fuzz   also those of scripts/fuzz.sh
 set -euo pipefail
 
 PACKAGES=(
@@ -14,6 +16,13 @@ PACKAGES=(
   xvfb xauth
   planetblupi-music-midi openttd-openmsx
 )
+
+# The fuzz build (scripts/fuzz.sh, not the default build) needs clang and
+# its libFuzzer runtime: installed only when asked for with --fuzz.
+FUZZ_PACKAGES=(clang libclang-rt-dev)
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=("${FUZZ_PACKAGES[@]}")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

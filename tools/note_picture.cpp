@@ -18,6 +18,7 @@
 #include "MyUtils.Math.h"
 #include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.ABC.DocumentFile.h"
+#include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.Basic.PureNoteStyle.h"
@@ -207,6 +208,7 @@ int main(int argc, char** argv)
 {
     UseOffscreenPlatformUnlessAsked();
     QGuiApplication app(argc, argv);
+    Foundation_InstallOptionReaders(); // as the editor's start-up does
     QString text;
     int exitCode = 0;
     if (!ReadScoreArguments(argc, argv,

@@ -18,6 +18,13 @@ struct TEnumSet {
         for (TEnum item : AItems)
             Include(item);
     }
+    // The set whose bits are ABits (each bit a value, as Bits holds them).
+    static constexpr TEnumSet FromBits(TBits ABits)
+    {
+        TEnumSet result;
+        result.Bits = ABits;
+        return result;
+    }
     constexpr bool Contains(TEnum AItem) const { return (Bits & Bit(AItem)) != 0; }
     constexpr void Include(TEnum AItem) { Bits = static_cast<TBits>(Bits | Bit(AItem)); }
     constexpr bool IsEmpty() const { return Bits == 0; }

@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -154,7 +155,7 @@ void CollectFiles(const QString& AFolder, const QString& AFileExt, bool bWithSub
 // GB18030 for a file written on a Chinese system.
 bool DecodeTextFile(const QByteArray& ABytes, QString& AText)
 {
-    if (const auto bom = QStringConverter::encodingForData(ABytes)) {
+    if (const auto bom = TextEncodingFromBom(ABytes)) {
         QStringDecoder decoder(*bom);
         AText = decoder.decode(ABytes);
         return !decoder.hasError();
@@ -171,6 +172,13 @@ bool DecodeTextFile(const QByteArray& ABytes, QString& AText)
 }
 
 } // namespace
+
+std::optional<QStringConverter::Encoding> TextEncodingFromBom(const QByteArray& ABytes)
+{
+    if (ABytes.startsWith("\xFF\xFE"))
+        return QStringConverter::Utf16LE;
+    return QStringConverter::encodingForData(ABytes);
+}
 
 QString ExtractFileExt(const QString& AFileName)
 {
@@ -241,19 +249,19 @@ QPageSize TrecPrinterPaperChoice::ToQPageSize() const
     }
 }
 
-void TQkMyUtilsWindows::SetMessageBoxHandler(TMessageBoxHandler AHandler)
+TQkMyUtilsWindows::TMessageBoxHandler TQkMyUtilsWindows::SetMessageBoxHandler(TMessageBoxHandler AHandler)
 {
-    MessageBoxHandler() = std::move(AHandler);
+    return std::exchange(MessageBoxHandler(), std::move(AHandler));
 }
 
-void TQkMyUtilsWindows::SetPrinterPaperHandler(TPrinterPaperHandler AHandler)
+TQkMyUtilsWindows::TPrinterPaperHandler TQkMyUtilsWindows::SetPrinterPaperHandler(TPrinterPaperHandler AHandler)
 {
-    PrinterPaperHandler() = std::move(AHandler);
+    return std::exchange(PrinterPaperHandler(), std::move(AHandler));
 }
 
-void TQkMyUtilsWindows::SetWindowListHandler(TWindowListHandler AHandler)
+TQkMyUtilsWindows::TWindowListHandler TQkMyUtilsWindows::SetWindowListHandler(TWindowListHandler AHandler)
 {
-    WindowListHandler() = std::move(AHandler);
+    return std::exchange(WindowListHandler(), std::move(AHandler));
 }
 
 // ---------------------------------------------------------------------------
@@ -423,16 +431,143 @@ bool TQkMyUtilsWindows::SetPrinterPaperSize(float PaperWidth, float PaperHeight)
 // ---------------------------------------------------------------------------
 // File association
 
+namespace {
+
+// The user's data folder of the desktop: $XDG_DATA_HOME when it is an
+// absolute path, else ~/.local/share; with a trailing "/".
+QString DesktopDataFolder()
+{
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return TQkMyUtilsWindows::CheckPath(xdg);
+    return TQkMyUtilsWindows::CheckPath(QDir::homePath() + QStringLiteral("/.local/share"));
+}
+
+// A file type as it may stand in a desktop file name: letters, digits, "-",
+// "_" and "." kept, anything else "_".
+QString DesktopFileId(const QString& AFileType)
+{
+    QString id = AFileType;
+    for (QChar& c : id)
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'-' && c != u'_' && c != u'.')
+            c = u'_';
+    return id;
+}
+
+QString DesktopEntryFileName(const QString& AFileType)
+{
+    return DesktopDataFolder() + QStringLiteral("applications/") + DesktopFileId(AFileType) + QStringLiteral(".desktop");
+}
+
+QString MimePackageFileName(const QString& AFileType)
+{
+    return DesktopDataFolder() + QStringLiteral("mime/packages/") + DesktopFileId(AFileType) + QStringLiteral(".xml");
+}
+
+// A string value of a desktop entry: backslash, line breaks and tab escaped.
+QString DesktopStringValue(const QString& AText)
+{
+    static const QString Plain = QStringLiteral("\\\n\r\t");
+    static const QString Escaped = QStringLiteral("\\nrt");
+    QString value;
+    for (QChar c : AText) {
+        const qsizetype k = Plain.indexOf(c);
+        if (k >= 0) {
+            value += u'\\';
+            c = Escaped.at(k);
+        }
+        value += c;
+    }
+    return value;
+}
+
+// The program quoted as one argument of an Exec line: inside the quotes
+// '"', '`', '$' and '\' take a backslash, and '%' is doubled.
+QString ExecQuoted(const QString& AProgram)
+{
+    QString quoted = QStringLiteral("\"");
+    for (QChar c : AProgram) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        quoted += c;
+        if (c == u'%')
+            quoted += u'%';
+    }
+    return quoted + u'"';
+}
+
+// Refreshes a desktop database with its command when that is installed;
+// a missing or failing command changes nothing of what was written.
+void RefreshDesktopDatabase(const char* ACommand, const QString& AFolder)
+{
+    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(ACommand));
+    if (program.isEmpty())
+        return;
+    QProcess process;
+    process.start(program, {AFolder});
+    if (process.waitForStarted(5000) && !process.waitForFinished(20000))
+        process.kill();
+}
+
+void RefreshDesktopDatabases()
+{
+    RefreshDesktopDatabase("update-mime-database", DesktopDataFolder() + QStringLiteral("mime"));
+    RefreshDesktopDatabase("update-desktop-database", DesktopDataFolder() + QStringLiteral("applications"));
+}
+
+bool WriteTextFile(const QString& AFileName, const QString& AText)
+{
+    return QDir().mkpath(QFileInfo(AFileName).path()) && WriteWholeFile(AFileName, AText.toUtf8());
+}
+
+} // namespace
+
 bool TQkMyUtilsWindows::SetFileAssociate(const QString& FileExt, const QString& FileType,
                                          const QString& FileDescription, const QString& MIMEType,
                                          const QString& ExeName, int32_t Method)
 {
-    return false;
+    if (!FileExt.startsWith(u'.') || FileExt.size() < 2 || FileType.isEmpty() || ExeName.isEmpty() || Method < 0 ||
+        Method > 2)
+        return false;
+    // The desktop keeps associations per user: every method writes into the
+    // user's data folder. Without a MIME type of its own the file type names one.
+    const QString mimeType = MIMEType.contains(u'/') ? MIMEType : QStringLiteral("application/x-") + DesktopFileId(FileType).toLower();
+    const QString description = FileDescription.isEmpty() ? FileType : FileDescription;
+    const QString mime = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                                        "  <mime-type type=\"%1\">\n"
+                                        "    <comment>%2</comment>\n"
+                                        "    <glob pattern=\"*%3\"/>\n"
+                                        "  </mime-type>\n"
+                                        "</mime-info>\n")
+                             .arg(mimeType.toHtmlEscaped(), description.toHtmlEscaped(), FileExt.toHtmlEscaped());
+    const QString entry = QStringLiteral("[Desktop Entry]\n"
+                                         "Type=Application\n"
+                                         "Name=%1\n"
+                                         "Comment=%2\n"
+                                         "Exec=%3 %f\n"
+                                         "MimeType=%4;\n"
+                                         "Terminal=false\n")
+                              .arg(DesktopStringValue(QFileInfo(ExeName).completeBaseName()),
+                                   DesktopStringValue(description), DesktopStringValue(ExecQuoted(ExeName)),
+                                   DesktopStringValue(mimeType));
+    if (!WriteTextFile(MimePackageFileName(FileType), mime) || !WriteTextFile(DesktopEntryFileName(FileType), entry))
+        return false;
+    RefreshDesktopDatabases();
+    return true;
 }
 
 bool TQkMyUtilsWindows::DeleteFileAssociate(const QString& FileExt, const QString& FileType)
 {
-    return DeleteRegKey_FileExts(FileExt);
+    if (!DeleteRegKey_FileExts(FileExt))
+        return false;
+    if (!FileType.isEmpty()) {
+        const bool bMime = QFile::remove(MimePackageFileName(FileType));
+        const bool bEntry = QFile::remove(DesktopEntryFileName(FileType));
+        if (bMime || bEntry)
+            RefreshDesktopDatabases();
+    }
+    return true;
 }
 
 bool TQkMyUtilsWindows::DeleteRegKey_FileExts(const QString& FileExt)

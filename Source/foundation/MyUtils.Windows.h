@@ -17,9 +17,11 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QString>
+#include <QStringConverter>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -54,6 +56,10 @@ bool ReadWholeFile(const QString& AFileName, QByteArray& ABytes);
 // write leaves the old file as it was. Uses nothing but its arguments, so a
 // worker thread may call it.
 bool WriteWholeFile(const QString& AFileName, const QByteArray& ABytes);
+// The encoding a byte-order mark at the start of ABytes announces. FF FE is
+// always UTF-16 LE, the form of every text file the program writes: a text
+// of its own that begins with U+0000 (FF FE 00 00) is no UTF-32 file.
+std::optional<QStringConverter::Encoding> TextEncodingFromBom(const QByteArray& ABytes);
 // Reads a text file as a list of lines: the encoding from a byte order mark,
 // else UTF-8, falling back to GB18030; CR LF, LF and CR all end a line and a
 // final line break opens no further line. False when it cannot be read.
@@ -101,12 +107,14 @@ public:
     using TPrinterPaperHandler = std::function<bool(const TrecPrinterPaperChoice& AChoice)>;
     using TWindowListHandler = std::function<std::vector<quintptr>(const QString& AClassName)>;
 
+    // Each setter installs its handler and answers the one it replaces, so
+    // that a caller can put that back.
     // Message texts keep the program's CR LF line breaks; the handler shows them.
-    static void SetMessageBoxHandler(TMessageBoxHandler AHandler);
+    static TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler AHandler);
     // Applies a paper choice to the current printer; false when there is none.
-    static void SetPrinterPaperHandler(TPrinterPaperHandler AHandler);
+    static TPrinterPaperHandler SetPrinterPaperHandler(TPrinterPaperHandler AHandler);
     // Lists the main windows of other running copies.
-    static void SetWindowListHandler(TWindowListHandler AHandler);
+    static TWindowListHandler SetWindowListHandler(TWindowListHandler AHandler);
 
     // ---- keyboard ----
     static TShiftState GetShiftState();
@@ -140,12 +148,19 @@ public:
     static bool SetPrinterPaperSize(float PaperWidth, float PaperHeight);
 
     // ---- document file association ----
-    // There is no registry here and the association is left to the desktop
-    // (the installer's .desktop file): always false, nothing is written.
+    // The desktop's association, per user whatever the Method (0..2): a MIME
+    // type for "*" + FileExt (MIMEType, or "application/x-" + the file type)
+    // in mime/packages/<FileType>.xml and a desktop entry that opens such
+    // files with ExeName in applications/<FileType>.desktop, both under the
+    // user's data folder ($XDG_DATA_HOME, default ~/.local/share); the MIME
+    // and desktop databases are refreshed when their commands exist. True
+    // when both files were written; false without writing for an extension
+    // that does not begin with ".", an empty FileType or ExeName, or another
+    // Method.
     static bool SetFileAssociate(const QString& FileExt, const QString& FileType, const QString& FileDescription,
                                  const QString& MIMEType, const QString& ExeName, int32_t Method);
-    // Nothing is registered, so nothing is left to delete: true for an
-    // extension that begins with ".".
+    // Removes the two files SetFileAssociate writes: true for an extension
+    // that begins with "." (also when there was nothing to remove).
     static bool DeleteFileAssociate(const QString& FileExt, const QString& FileType);
     static bool DeleteRegKey_FileExts(const QString& FileExt);
     // Libraries preloaded into every program (LD_PRELOAD and /etc/ld.so.preload).

@@ -11,12 +11,14 @@
 #include "Nvx4.Basic.UsageInfo.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -25,7 +27,7 @@ constexpr char16_t DefaultMp4CoverAuthor[] = u"https://tonlet.example.org";
 
 TNvx4IntegerProvider& VideoCodecProvider()
 {
-    static TNvx4IntegerProvider provider = nullptr;
+    static TNvx4IntegerProvider provider;
     return provider;
 }
 
@@ -68,19 +70,12 @@ constexpr int32_t OffsetFileLocationInfo = 15664;
 constexpr int32_t OffsetMakeBufferOptions = 17172;
 constexpr int32_t OffsetUseGDIWhenCreateTextPath = 17976;
 
-bool InstallOptionReaders()
-{
-    static const bool bInstalled = [] {
-        DocOptions_SetTitleBlockGapReader([] { return GetApplicationOptions().General.GapForTitleBlock; });
-        DocOptions_SetAWGridCoefReader([] { return GetReferences().AWGridCoef; });
-        return true;
-    }();
-    return bInstalled;
-}
-
 } // namespace
 
-void ApplicationOptions_SetVideoCodecProvider(TNvx4IntegerProvider AProvider) { VideoCodecProvider() = AProvider; }
+TNvx4IntegerProvider ApplicationOptions_SetVideoCodecProvider(TNvx4IntegerProvider AProvider)
+{
+    return std::exchange(VideoCodecProvider(), std::move(AProvider));
+}
 
 // ===========================================================================
 // Play
@@ -926,7 +921,35 @@ QString TrecNvx4ApplicationOptions::GetFileName()
     return ProgramFolder_GetFileName(QLatin1String(ApplicationOptionsFileName));
 }
 
-void TrecNvx4ApplicationOptions::LoadFromFile() { RawImage_LoadFromFile(GetFileName(), *this); }
+namespace {
+
+// An options file that exists but does not read (another size, or no
+// access) would be replaced by the defaults at the next save: it is kept
+// beside the new one as "NvxOptions.cfg.bad" (an older one replaced), and
+// the user is told.
+void KeepUnreadableOptionsFile(const QString& AFileName)
+{
+    if (AFileName.isEmpty() || !QFileInfo(AFileName).isFile())
+        return;
+    const QString badFileName = AFileName + QLatin1String(ApplicationOptionsBadFileSuffix);
+    QFile::remove(badFileName);
+    const bool bKept = QFile::rename(AFileName, badFileName);
+    QStringList lines{QString::fromUtf16(ApplicationOptionsResetMessage)};
+    if (bKept)
+        lines << QStringLiteral("原来的程序选项文件无法读取，已改名保存为：") << badFileName;
+    else
+        lines << QStringLiteral("原来的程序选项文件无法读取，也无法改名保存：") << AFileName;
+    TQkMyUtilsWindows::MyMultilineMessageBox_OK(QStringLiteral("程序选项"), lines);
+}
+
+} // namespace
+
+void TrecNvx4ApplicationOptions::LoadFromFile()
+{
+    const QString fileName = GetFileName();
+    if (!RawImage_LoadFromFile(fileName, *this))
+        KeepUnreadableOptionsFile(fileName);
+}
 
 bool TrecNvx4ApplicationOptions::SaveToFile() const { return RawImage_SaveToFile(GetFileName(), *this); }
 
@@ -981,9 +1004,22 @@ bool ApplicationOptions_LoadAtStartup()
 TrecNvx4ApplicationOptions& GetApplicationOptions()
 {
     static TrecNvx4ApplicationOptions options;
-    static const bool bReaders = InstallOptionReaders();
-    (void)bReaders;
     return options;
+}
+
+TrecNvx4OptionReaders Foundation_InstallOptionReaders()
+{
+    return Foundation_SetOptionReaders({DocOptions_ReadUCDVIs4thDotForMeter38, DocOptions_GetDrumCharPlacement,
+                                        [] { return GetApplicationOptions().General.GapForTitleBlock; },
+                                        [] { return GetReferences().AWGridCoef; }});
+}
+
+TrecNvx4OptionReaders Foundation_SetOptionReaders(TrecNvx4OptionReaders AReaders)
+{
+    return {Meter_SetUCDVIs4thDotForMeter38Reader(std::move(AReaders.UCDVIs4thDotForMeter38)),
+            TNvx4MusicFont::SetDrumCharPlacementProvider(std::move(AReaders.DrumCharPlacement)),
+            DocOptions_SetTitleBlockGapReader(std::move(AReaders.TitleBlockGap)),
+            DocOptions_SetAWGridCoefReader(std::move(AReaders.AWGridCoef))};
 }
 
 // ===========================================================================
@@ -993,8 +1029,6 @@ TrecNvx4ApplicationOptions& GetApplicationOptions()
 TrecNvx4References& GetReferences()
 {
     static TrecNvx4References references;
-    static const bool bReaders = InstallOptionReaders();
-    (void)bReaders;
     return references;
 }
 

@@ -29,11 +29,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 inline constexpr char ApplicationOptionsFileName[] = "NvxOptions.cfg";
 
 // Fixed texts of the image: 301 UTF-16 units (300 characters), 5,001 units
-// (5,000 characters); folders and short names are length-prefixed UTF-8.
+// (5,000 characters); folders and short names are length-prefixed GB18030.
 constexpr int32_t CharArray1Units = 301;
 constexpr int32_t CharArray2Units = 5001;
 constexpr int32_t FolderMaxBytes = 250;
@@ -145,8 +146,9 @@ constexpr int32_t OperationHintTypeCount = ofhtOnlineOCR + 1;
 
 // The recording support's choice of a video codec on this machine, the
 // default of VideoCodecIndex; the playback area installs it. Without it 0.
-using TNvx4IntegerProvider = int32_t (*)();
-void ApplicationOptions_SetVideoCodecProvider(TNvx4IntegerProvider AProvider);
+// Answers the provider it replaces.
+using TNvx4IntegerProvider = std::function<int32_t()>;
+TNvx4IntegerProvider ApplicationOptions_SetVideoCodecProvider(TNvx4IntegerProvider AProvider);
 
 // ---------------------------------------------------------------------------
 // Play
@@ -184,14 +186,14 @@ struct TrecApplicationOptions_Record {
     int32_t VideoCodecIndex;
     bool bEnabledCoverForMp4;
     bool bUseSongTitleAsCoverTitle;
-    QString Mp4CoverText_Author; // UTF-8, at most 250 bytes
+    QString Mp4CoverText_Author; // GB18030, at most 250 bytes
     QString Mp4CoverText_Intro;
     QString Mp4CoverText_Title;
     bool bEnabledCursor;
     bool bEnabledWaterMarkTextForMp4;
     QString WaterMarkTextForMp4; // at most 300 characters
     TGPColor ColorForWaterMarkText;
-    QString Path_FFmpeg; // UTF-8, at most 250 bytes
+    QString Path_FFmpeg; // GB18030, at most 250 bytes
 
     TrecApplicationOptions_Record() { SetToDefault(); }
     void SetToDefault();
@@ -556,8 +558,8 @@ struct TrecNvx4ImeModeWhenStartup {
     void SetToDefault() { Value = 1; }
 };
 
-// The last folders of each kind of file, every one ending in "/" (UTF-8, at
-// most 250 bytes each).
+// The last folders of each kind of file, every one ending in "/" (GB18030,
+// at most 250 bytes each).
 struct TrecNvx4FileLocationInfo {
     QString Path_Nvxabc;
     QString Path_Image;
@@ -607,7 +609,10 @@ struct TrecNvx4ApplicationOptions {
     void SetOperationHintToDefault();
     // "NvxOptions.cfg" of the program folder; empty while it is not set.
     static QString GetFileName();
-    // The defaults, then the file when it is exactly one image long.
+    // The defaults, then the file when it is exactly one image long. A file
+    // that exists but does not read is renamed with the suffix ".bad" (so no
+    // later save overwrites the user's settings) and the message handler
+    // says so.
     void LoadFromFile();
     // The image to "NvxOptions.cfg"; the old file is replaced only once the
     // new one is completely written. False when it could not be written.
@@ -622,6 +627,9 @@ struct TrecNvx4ApplicationOptions {
     void ImageTransfer(const TNvx4RawImageIO& io);
 };
 
+// The suffix an options file that could not be read is kept under.
+inline constexpr char ApplicationOptionsBadFileSuffix[] = ".bad";
+
 // What the main window tells when the loaded options failed their check.
 inline constexpr char16_t ApplicationOptionsResetMessage[] = u"读取程序选项出现错误，已经将程序选项恢复为缺省值.";
 
@@ -632,10 +640,26 @@ inline constexpr char16_t ApplicationOptionsResetMessage[] = u"读取程序选�
 // options were reset; the caller then shows ApplicationOptionsResetMessage.
 bool ApplicationOptions_LoadAtStartup();
 
-// The application options (main thread only). The first call also installs
-// the readers through which the document options follow the title-block gap
-// and the advance-width grid.
+// The application options (main thread only).
 TrecNvx4ApplicationOptions& GetApplicationOptions();
+
+// The readers through which the units of the foundation below the options
+// see them: the 3/8 meter rule and the placement of drum characters read the
+// document options; the document options read the title-block gap of the
+// application options and the advance-width grid of the per-run record.
+struct TrecNvx4OptionReaders {
+    TNvx4BoolOptionReader UCDVIs4thDotForMeter38;
+    TNvx4DrumCharPlacementProvider DrumCharPlacement;
+    TNvx4SingleOptionReader TitleBlockGap;
+    TNvx4SingleOptionReader AWGridCoef;
+};
+// Installs the foundation's option readers; start-up calls it before
+// anything reads an option (and the tests' scope around each test).
+// Answers the readers installed before.
+TrecNvx4OptionReaders Foundation_InstallOptionReaders();
+// Installs the given readers (an empty one removes its reader) and answers
+// those it replaces: puts back what an install replaced.
+TrecNvx4OptionReaders Foundation_SetOptionReaders(TrecNvx4OptionReaders AReaders);
 
 // ---------------------------------------------------------------------------
 // The per-run record (never stored)

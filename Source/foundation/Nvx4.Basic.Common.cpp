@@ -8,6 +8,7 @@
 #include "MyUtils.Math.h"
 #include "MyUtils.Windows.h"
 #include "Nvx4.Basic.CoreFont.h"
+#include "Nvx4.Basic.TextScan.h"
 
 #include <QFileInfo>
 
@@ -125,7 +126,10 @@ TNvx4RewriteAccidentData TrecNvx4RewriteAccidentAttr::GetDataFromModeForRewriteA
 
 const QString& TrecNvx4DrumPitch::CrossChar()
 {
-    static const QString text(QChar(0));
+    // Raw data: copies share it without counting references, so the cross
+    // in every pitch costs nothing to copy or to free.
+    static constexpr char16_t Cross[] = {0};
+    static const QString text = QString::fromRawData(reinterpret_cast<const QChar*>(Cross), 1);
     return text;
 }
 
@@ -210,8 +214,10 @@ QString TrecNvx4DrumPitch::ToABCText(bool bWithX) const
     if (!bUseCoreFont && DrumChar == QLatin1String("0"))
         return QStringLiteral("0");
     QString text;
+    // Several characters go in braces, in a form the note reader takes back
+    // unchanged (a content it would refuse, such as «54», is spaced out).
     if (!bUseCoreFont && DrumChar.size() > 1)
-        text = u'{' + DrumChar.left(MaxChars) + u'}';
+        text = u'{' + ABC_BraceGroupTextToRead(QStringView(DrumChar).left(MaxChars)) + u'}';
     else if (!IsX())
         text = DrumCharToText(GetChar());
     if (bWithX)
@@ -827,13 +833,13 @@ namespace {
 
 TNvx4BoolOptionReader& UCDVIs4thDotForMeter38Reader()
 {
-    static TNvx4BoolOptionReader reader = nullptr;
+    static TNvx4BoolOptionReader reader;
     return reader;
 }
 
 bool UCDVIs4thDotForMeter38()
 {
-    const TNvx4BoolOptionReader reader = UCDVIs4thDotForMeter38Reader();
+    const TNvx4BoolOptionReader& reader = UCDVIs4thDotForMeter38Reader();
     return reader ? reader() : true;
 }
 
@@ -847,7 +853,7 @@ const char16_t FreeMeterText[] = u"散板";
 
 TNvx4BoolOptionReader Meter_SetUCDVIs4thDotForMeter38Reader(TNvx4BoolOptionReader AReader)
 {
-    return std::exchange(UCDVIs4thDotForMeter38Reader(), AReader);
+    return std::exchange(UCDVIs4thDotForMeter38Reader(), std::move(AReader));
 }
 
 void TrecNvx4Meter::Check()
@@ -896,6 +902,12 @@ TNvx4UCDV TrecNvx4Meter::GetUCDV() const
     if (DurationForDVGroupIs8th())
         return dvgiuc8th;
     return dvgiuc4th;
+}
+
+TTact TrecNvx4Meter::ToTact() const
+{
+    // The free meter has no measure; the MIDI layer counts it in single quarters.
+    return IsFreeBeat() ? TTact::Create(1, 4) : TTact::Create(FenZi, FenMu);
 }
 
 QString TrecNvx4Meter::ToABCString(bool bWithDaKuoHao) const

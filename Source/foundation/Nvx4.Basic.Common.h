@@ -12,6 +12,7 @@
 
 #include "MyUtils.GDIPlus.FontEngine.h"
 #include "MyUtils.GDIPlus.Types.h"
+#include "MidiGloable.h"
 #include "MyUtils.Range.h"
 #include "Nvx4.Basic.Types.h"
 
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -119,7 +121,8 @@ struct TrecNvx4RewriteAccidentAttr {
 // The one-character string #0 stands for the cross notehead.
 struct TrecNvx4DrumPitch {
     static constexpr int MaxChars = 8;
-    // The one-character string #0, shared: a new pitch allocates nothing.
+    // The one-character string #0, shared without reference counting: a new
+    // pitch allocates nothing and copies it for free.
     static const QString& CrossChar();
     QString DrumChar = CrossChar();
     bool bUseCoreFont = false;
@@ -278,9 +281,10 @@ struct TrecNvx4MusicPureNote {
 };
 
 // The document option "in 3/8 the beat group is a dotted quarter" lives with
-// the document options; they install a reader for it at start-up. Without a
-// reader the option's default (on) applies. Answers the reader it replaces.
-using TNvx4BoolOptionReader = bool (*)();
+// the document options; start-up installs a reader for it
+// (Foundation_InstallOptionReaders). Without a reader the option's default
+// (on) applies. Answers the reader it replaces.
+using TNvx4BoolOptionReader = std::function<bool()>;
 TNvx4BoolOptionReader Meter_SetUCDVIs4thDotForMeter38Reader(TNvx4BoolOptionReader AReader);
 
 // A time signature; FenZi 0 is the free meter (散板).
@@ -315,6 +319,8 @@ struct TrecNvx4Meter {
     bool DurationForDVGroupIs8th() const;
     bool DurationForDVGroupIs4thDot() const;
     TNvx4UCDV GetUCDV() const;
+    // The MIDI time signature: (FenZi, FenMu), and 1/4 for the free meter.
+    TTact ToTact() const;
     QString ToABCString(bool bWithDaKuoHao) const;
 
     static QStringList AllMetersList();

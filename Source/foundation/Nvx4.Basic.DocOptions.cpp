@@ -56,35 +56,16 @@ constexpr TChordStyleCode ChordStyleCodes[] = {
 
 TNvx4SingleOptionReader& TitleBlockGapReader()
 {
-    static TNvx4SingleOptionReader reader = nullptr;
+    static TNvx4SingleOptionReader reader;
     return reader;
 }
 
 TNvx4SingleOptionReader& AWGridCoefReader()
 {
-    static TNvx4SingleOptionReader reader = nullptr;
+    static TNvx4SingleOptionReader reader;
     return reader;
 }
 
-bool UCDVIs4thDotForMeter38FromOptions() { return GetDocOptions().Param_SpecialMeter.bUCDVIs4thDotForMeter38; }
-
-TrecNvx4DocOptions& CreateDocOptions()
-{
-    static TrecNvx4DocOptions options;
-    Meter_SetUCDVIs4thDotForMeter38Reader(&UCDVIs4thDotForMeter38FromOptions);
-    // The drum characters are placed by the document's own parameters.
-    TNvx4MusicFont::SetDrumCharPlacementProvider([]() {
-        const TrecNvx4DocOptionsParam_DrumPitchChar& d = options.Param_DrumPitchChar;
-        TrecNvx4DrumCharPlacement p;
-        p.ExternalFont_OffsetCoef = d.ExternalFont_OffsetCoef;
-        p.ExternalFont_ScaleX = d.ExternalFont_ScaleX;
-        p.CoreFont_OffsetCoef = d.CoreFont_OffsetCoef;
-        p.CoreFont_Scale = d.CoreFont_Scale;
-        p.NormalStyleDigitSize = options.GetNormalStyleDigitSize();
-        return p;
-    });
-    return options;
-}
 
 // Turning flat keeps fill or stroke.
 TNvx4SymbolArcShape FlatShapeOf(TNvx4SymbolArcShape AShape)
@@ -582,7 +563,7 @@ float TrecNvx4DocOptions::GetArticulationScale(TNvx4Articulation AArticulation) 
 
 TGPRectF TrecNvx4DocOptions::GetLayoutRectForTitleBlock() const
 {
-    const TNvx4SingleOptionReader reader = TitleBlockGapReader();
+    const TNvx4SingleOptionReader& reader = TitleBlockGapReader();
     const float gap = reader ? reader() : 0.0f;
     TGPRectF R = GetLayoutRect();
     R.X += gap;
@@ -609,18 +590,33 @@ float TrecNvx4DocOptions::GetLyricTextLineSpacingCoef() const
 
 TrecNvx4DocOptions& GetDocOptions()
 {
-    static TrecNvx4DocOptions& options = CreateDocOptions();
+    static TrecNvx4DocOptions options;
     return options;
 }
 
 TNvx4SingleOptionReader DocOptions_SetTitleBlockGapReader(TNvx4SingleOptionReader AReader)
 {
-    return std::exchange(TitleBlockGapReader(), AReader);
+    return std::exchange(TitleBlockGapReader(), std::move(AReader));
 }
 
 TNvx4SingleOptionReader DocOptions_SetAWGridCoefReader(TNvx4SingleOptionReader AReader)
 {
-    return std::exchange(AWGridCoefReader(), AReader);
+    return std::exchange(AWGridCoefReader(), std::move(AReader));
+}
+
+bool DocOptions_ReadUCDVIs4thDotForMeter38() { return GetDocOptions().Param_SpecialMeter.bUCDVIs4thDotForMeter38; }
+
+TrecNvx4DrumCharPlacement DocOptions_GetDrumCharPlacement()
+{
+    const TrecNvx4DocOptions& options = GetDocOptions();
+    const TrecNvx4DocOptionsParam_DrumPitchChar& d = options.Param_DrumPitchChar;
+    TrecNvx4DrumCharPlacement p;
+    p.ExternalFont_OffsetCoef = d.ExternalFont_OffsetCoef;
+    p.ExternalFont_ScaleX = d.ExternalFont_ScaleX;
+    p.CoreFont_OffsetCoef = d.CoreFont_OffsetCoef;
+    p.CoreFont_Scale = d.CoreFont_Scale;
+    p.NormalStyleDigitSize = options.GetNormalStyleDigitSize();
+    return p;
 }
 
 // ===========================================================================
@@ -699,7 +695,7 @@ float GetTenthDigitWidth() { return 0.1f * GetNormalDigitSize().Width; }
 
 float GetAWGridStep()
 {
-    const TNvx4SingleOptionReader reader = AWGridCoefReader();
+    const TNvx4SingleOptionReader& reader = AWGridCoefReader();
     return GetNormalDigitSize().Width * (reader ? reader() : 0.25f);
 }
 

@@ -19,6 +19,7 @@
 #include "MyUtils.GDIPlus.Graphics.h"
 #include "MyUtils.GDIPlus.Types.h"
 #include "Nvx4.Basic.Common.h"
+#include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.Basic.Types.h"
 
 #include <QFont>
@@ -27,6 +28,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 enum TNvx4PaperSize : uint8_t { psA4, psA3, psB5, psOther };
@@ -354,17 +356,22 @@ struct TrecNvx4DocOptions {
     float GetLyricTextLineSpacingCoef() const;
 };
 
-// The document options of the current document (main thread only). The
-// first call also has the 3/8 meter rule read from them.
+// The document options of the current document (main thread only).
 TrecNvx4DocOptions& GetDocOptions();
 
 // Settings of the application options and of the per-run record that the
-// options read; those units install their readers at start-up. Without one
-// the title-block gap is 0 and the advance-width grid 0.25 digit widths.
-// Each answers the reader it replaces.
-using TNvx4SingleOptionReader = float (*)();
+// options read; start-up installs their readers
+// (Foundation_InstallOptionReaders). Without one the title-block gap is 0
+// and the advance-width grid 0.25 digit widths. Each answers the reader it
+// replaces.
+using TNvx4SingleOptionReader = std::function<float()>;
 TNvx4SingleOptionReader DocOptions_SetTitleBlockGapReader(TNvx4SingleOptionReader AReader);
 TNvx4SingleOptionReader DocOptions_SetAWGridCoefReader(TNvx4SingleOptionReader AReader);
+// What the document options answer to the units below them: the 3/8 meter
+// rule (Meter_SetUCDVIs4thDotForMeter38Reader) and the placement of drum
+// characters (TNvx4MusicFont::SetDrumCharPlacementProvider).
+bool DocOptions_ReadUCDVIs4thDotForMeter38();
+TrecNvx4DrumCharPlacement DocOptions_GetDrumCharPlacement();
 
 // ---------------------------------------------------------------------------
 // The drawing target

@@ -146,7 +146,7 @@ const TrecNvx4CoreFontSymbolInfoItem& NaturalRow()
 
 TNvx4DrumCharPlacementProvider& DrumCharPlacementProvider()
 {
-    static TNvx4DrumCharPlacementProvider provider = nullptr;
+    static TNvx4DrumCharPlacementProvider provider;
     return provider;
 }
 
@@ -183,6 +183,15 @@ TNvx4MusicFont::TNvx4MusicFont()
 
 TNvx4MusicFont::~TNvx4MusicFont() = default;
 
+void TrecNvx4CoreFontAttachmentsSymbolInfoItem::SetToDefault()
+{
+    ShortName.clear();
+    DetailName.clear();
+    OffsetCoef = TGPPointF(0, 0);
+    Transform.SetToDefault();
+    Ocupy = {atotUp, atotDown};
+}
+
 std::unique_ptr<TNvx4MusicFont>& GMusicFont()
 {
     static std::unique_ptr<TNvx4MusicFont> instance;
@@ -191,12 +200,12 @@ std::unique_ptr<TNvx4MusicFont>& GMusicFont()
 
 TNvx4DrumCharPlacementProvider TNvx4MusicFont::SetDrumCharPlacementProvider(TNvx4DrumCharPlacementProvider AProvider)
 {
-    return std::exchange(DrumCharPlacementProvider(), AProvider);
+    return std::exchange(DrumCharPlacementProvider(), std::move(AProvider));
 }
 
 TrecNvx4DrumCharPlacement TNvx4MusicFont::GetDrumCharPlacement()
 {
-    const TNvx4DrumCharPlacementProvider provider = DrumCharPlacementProvider();
+    const TNvx4DrumCharPlacementProvider& provider = DrumCharPlacementProvider();
     return provider ? provider() : TrecNvx4DrumCharPlacement();
 }
 

@@ -24,6 +24,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,10 +37,28 @@ struct TrecNvx4DrumCharPlacement {
     float ExternalFont_ScaleX = 1.0f;
     TGPPointF CoreFont_OffsetCoef{0.0f, 0.0f};
     float CoreFont_Scale = 1.0f;
-    // (W0, H0): a digit 4 mm high with a width/height ratio of 0.6.
-    TGPSizeF NormalStyleDigitSize{2.4f, 4.0f};
+    // (W0, H0): the normal digit of a new document, 3 mm high with a
+    // width/height ratio of 0.8.
+    TGPSizeF NormalStyleDigitSize{2.4f, 3.0f};
 };
-using TNvx4DrumCharPlacementProvider = TrecNvx4DrumCharPlacement (*)();
+using TNvx4DrumCharPlacementProvider = std::function<TrecNvx4DrumCharPlacement()>;
+
+// One row of the often-used attachment table: a catalogue glyph with its
+// names, its placement relative to the note (in digit sizes), its transform
+// and the sides of the note it keeps free.
+struct TrecNvx4CoreFontAttachmentsSymbolInfoItem {
+    QString ShortName;
+    QString DetailName;
+    // The catalogue row of the glyph; nullptr until one is given.
+    PNvx4CoreFontSymbolInfoItem FontInfo = nullptr;
+    TGPPointF OffsetCoef;
+    TrecNvx4SymbolTransform2 Transform;
+    TNvx4AttachmentsOcupyTypes Ocupy{atotUp, atotDown};
+
+    // Both names empty, no offset, the default transform, up and down
+    // occupied; FontInfo stays as it is.
+    void SetToDefault();
+};
 
 class TNvx4MusicFont {
 public:

@@ -323,8 +323,8 @@ struct TrecNvx5MakeBufferOptions_MetronomeData {
 // Drum characters
 // ---------------------------------------------------------------------------
 
-// One custom drum character: up to 4 bytes of text (stored as UTF-8, so one
-// Chinese character or up to four Latin letters) and up to three notes.
+// One custom drum character: up to 4 bytes of text (GB18030, so two Chinese
+// characters or up to four Latin letters) and up to three notes.
 struct TrecNvx5MakeBufferOptions_DrumChar_Custom_Item {
     static constexpr int32_t MaxCharsBytes = 4;
     QString FChars;

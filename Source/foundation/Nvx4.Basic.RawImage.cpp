@@ -3,6 +3,8 @@
 #include "MyUtils.Windows.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QtEndian>
 
 #include <algorithm>
@@ -10,17 +12,52 @@
 #include <cmath>
 #include <cstring>
 
+namespace {
+
+// The 8-bit code page of raw records: GB18030, in which a Chinese character
+// takes two bytes (as the records' field sizes assume) and which the
+// Chinese Windows code page is a subset of.
+constexpr char ShortTextCodePage[] = "GB18030";
+
+QByteArray CodePage_FromText(QStringView AText)
+{
+    QStringEncoder encoder(ShortTextCodePage);
+    if (!encoder.isValid()) // a Qt without the code page: UTF-8 keeps every character
+        return AText.toUtf8();
+    return encoder.encode(AText);
+}
+
+QString CodePage_ToText(const QByteArray& ABytes)
+{
+    QStringDecoder decoder(ShortTextCodePage);
+    if (!decoder.isValid())
+        return QString::fromUtf8(ABytes);
+    return decoder.decode(ABytes);
+}
+
+} // namespace
+
+QByteArray ShortString_ToBytes(const QString& AText) { return CodePage_FromText(AText); }
+
+QString ShortString_FromBytes(const QByteArray& ABytes) { return CodePage_ToText(ABytes); }
+
 QString ShortString_Cut(const QString& AText, int32_t AMaxBytes)
 {
-    QByteArray utf8 = AText.toUtf8();
-    if (utf8.size() <= AMaxBytes)
+    const qsizetype maxBytes = std::max<int32_t>(AMaxBytes, 0);
+    // No character takes more than four bytes per UTF-16 unit.
+    if (AText.size() * 4 <= maxBytes || CodePage_FromText(AText).size() <= maxBytes)
         return AText;
-    qsizetype n = AMaxBytes < 0 ? 0 : AMaxBytes;
-    // Step back over continuation bytes so that no character is cut.
-    while (n > 0 && (static_cast<uint8_t>(utf8[n]) & 0xC0) == 0x80)
-        --n;
-    utf8.truncate(n);
-    return QString::fromUtf8(utf8);
+    // Whole characters (a surrogate pair is one) as long as they fit.
+    qsizetype bytes = 0;
+    qsizetype units = 0;
+    while (units < AText.size()) {
+        const qsizetype n = AText[units].isHighSurrogate() && units + 1 < AText.size() ? 2 : 1;
+        bytes += CodePage_FromText(QStringView(AText).mid(units, n)).size();
+        if (bytes > maxBytes)
+            break;
+        units += n;
+    }
+    return AText.left(units);
 }
 
 QString WideString_Cut(const QString& AText, int32_t AUnits)
@@ -164,19 +201,19 @@ void TNvx4RawImageIO::WideText(int32_t AOffset, int32_t AUnits, QString& AValue)
 void TNvx4RawImageIO::ShortText(int32_t AOffset, int32_t AMaxBytes, QString& AValue) const
 {
     if (IsWriting()) {
-        QByteArray utf8 = ShortString_Cut(AValue, AMaxBytes).toUtf8();
-        auto len = static_cast<uint8_t>(utf8.size());
+        QByteArray bytes = ShortString_ToBytes(ShortString_Cut(AValue, AMaxBytes));
+        auto len = static_cast<uint8_t>(bytes.size());
         Bytes(AOffset, &len, 1);
         if (len > 0)
-            Bytes(AOffset + 1, utf8.data(), len);
+            Bytes(AOffset + 1, bytes.data(), len);
         return;
     }
     uint8_t len = 0;
     Bytes(AOffset, &len, 1);
-    QByteArray utf8(std::min<int32_t>(len, AMaxBytes), '\0');
-    if (!utf8.isEmpty())
-        Bytes(AOffset + 1, utf8.data(), static_cast<int32_t>(utf8.size()));
-    // Bytes that are no UTF-8 read as replacement characters; the text is
-    // held to what the field can store again.
-    AValue = ShortString_Cut(QString::fromUtf8(utf8), AMaxBytes);
+    QByteArray bytes(std::min<int32_t>(len, AMaxBytes), '\0');
+    if (!bytes.isEmpty())
+        Bytes(AOffset + 1, bytes.data(), static_cast<int32_t>(bytes.size()));
+    // Bytes that are no text of the code page read as replacement
+    // characters; the text is held to what the field can store again.
+    AValue = ShortString_Cut(ShortString_FromBytes(bytes), AMaxBytes);
 }

@@ -11,8 +11,10 @@
 // are written as zero and never read.
 //
 // Texts come in two kinds: wide texts (UTF-16 arrays ending at the first zero
-// unit) and short texts (a length byte and a fixed number of bytes of UTF-8,
-// cut at a character boundary).
+// unit) and short texts (a length byte and a fixed number of bytes of the
+// GB18030 code page, cut at a character boundary: a Chinese character takes
+// two bytes, and records written in the Chinese Windows code page read as
+// they were meant).
 
 #include "MyUtils.GDIPlus.Types.h"
 
@@ -23,7 +25,11 @@
 
 #include <cstdint>
 
-// The longest head of AText whose UTF-8 form fits in AMaxBytes.
+// The bytes of a short text in the code page of raw records (GB18030), and back.
+QByteArray ShortString_ToBytes(const QString& AText);
+QString ShortString_FromBytes(const QByteArray& ABytes);
+// The longest head of AText, in whole characters, whose code-page form fits
+// in AMaxBytes.
 QString ShortString_Cut(const QString& AText, int32_t AMaxBytes);
 // The longest head of AText that fits in AUnits - 1 UTF-16 units (a
 // surrogate pair is never split).
@@ -64,7 +70,7 @@ public:
     }
     // AUnits UTF-16 units: at most AUnits - 1 of text, the rest zero.
     void WideText(int32_t AOffset, int32_t AUnits, QString& AValue) const;
-    // One length byte and AMaxBytes bytes of UTF-8.
+    // One length byte and AMaxBytes bytes of the code page (GB18030).
     void ShortText(int32_t AOffset, int32_t AMaxBytes, QString& AValue) const;
 
 private:

@@ -1,6 +1,10 @@
 #include "Nvx4.Basic.TextScan.h"
 
+#include "Nvx4.Basic.Types.h"
+
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 bool ABC_IsBlankChar(QChar c)
 {
@@ -90,6 +94,59 @@ int32_t ABC_FindMatchingClose(const QString& Text, const TQkRange& Range, const 
         }
     }
     return -1;
+}
+
+bool ABC_IsRefusedBraceGroupText(QStringView AContent)
+{
+    for (const char16_t* keyword : ArticulationKeywordTexts)
+        if (AContent.contains(QStringView(keyword)))
+            return true;
+    if (AContent.startsWith(u"C:"))
+        return true;
+    if (AContent.size() >= 2 && AContent[0] == u'(' && ABC_IsDigitChar(AContent[1]))
+        return true;
+    const auto isPitchChar = [](QChar c) { return c == u'#' || c == u'b' || ABC_IsDigitChar(c); };
+    return !AContent.isEmpty() && std::all_of(AContent.begin(), AContent.end(), isPitchChar);
+}
+
+QString ABC_RemoveUnpairedBraces(QStringView AContent)
+{
+    std::vector<bool> bKeep(static_cast<size_t>(AContent.size()), true);
+    std::vector<qsizetype> open;
+    for (qsizetype i = 0; i < AContent.size(); ++i) {
+        if (AContent[i] == u'{') {
+            open.push_back(i);
+        } else if (AContent[i] == u'}') {
+            if (open.empty())
+                bKeep[static_cast<size_t>(i)] = false;
+            else
+                open.pop_back();
+        }
+    }
+    for (qsizetype i : open)
+        bKeep[static_cast<size_t>(i)] = false;
+    QString content;
+    for (qsizetype i = 0; i < AContent.size(); ++i)
+        if (bKeep[static_cast<size_t>(i)])
+            content += AContent[i];
+    return content;
+}
+
+QString ABC_BraceGroupTextToRead(QStringView AContent)
+{
+    // An unpaired brace would end the group early or leave it open.
+    const QString content = ABC_RemoveUnpairedBraces(AContent);
+    if (!ABC_IsRefusedBraceGroupText(content))
+        return content;
+    // No keyword, "C:", "(1" or run of pitch characters survives a blank
+    // between every two characters (a surrogate pair stays together).
+    QString spaced;
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        if (i > 0 && !content[i].isLowSurrogate())
+            spaced += u' ';
+        spaced += content[i];
+    }
+    return spaced;
 }
 
 bool ABC_ParseInteger(const QString& Text, const TQkRange& Range, int32_t& Value, int32_t& EndIndex)

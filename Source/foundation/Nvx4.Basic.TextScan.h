@@ -38,6 +38,20 @@ TQkRange ABC_TrimRange(const QString& Text, const TQkRange& Range);
 // Index of the Close that closes the Open at the range start, counting nesting; -1 when none.
 int32_t ABC_FindMatchingClose(const QString& Text, const TQkRange& Range, const QString& Open, const QString& Close);
 
+// ---- Brace groups ----
+// The inside of a brace group that a note does not take as a text (drum
+// characters): one that holds an articulation keyword anywhere, starts with
+// "C:" or with "(" and a digit, or starts with "#", a digit or "b" and holds
+// nothing but those.
+bool ABC_IsRefusedBraceGroupText(QStringView AContent);
+// AContent without the "{" and "}" that have no partner within it.
+QString ABC_RemoveUnpairedBraces(QStringView AContent);
+// The inside of a brace group that a note reads back as AContent
+// (a text without blanks): AContent itself when the group reads; a content
+// the note would refuse gets a blank between its characters (blanks are
+// dropped when read); braces that do not pair within it are left out.
+QString ABC_BraceGroupTextToRead(QStringView AContent);
+
 // ---- Numbers ----
 // An optional "-" and a run of ASCII digits at the range start; a value that
 // does not fit in 32 bits fails.

@@ -3,6 +3,7 @@
 // sit at the bottom so that the score text can name them without reaching
 // into the symbol area. Values are in declared order and fit in one byte.
 
+#include "MyUtils.EnumSet.h"
 #include "MyUtils.GDIPlus.Types.h"
 
 #include <array>
@@ -53,6 +54,10 @@ enum TNvx4Articulation : uint8_t {
     mfsaChanYin
 };
 constexpr int ArticulationCount = mfsaChanYin + 1;
+// The keywords of the articulations in the score text, indexed by
+// TNvx4Articulation (the notation's keyword table is built from these).
+inline constexpr std::array<const char16_t*, ArticulationCount> ArticulationKeywordTexts{
+    u"DunYin", u"ZhongYin", u"BaoChiYin", u"YanYin", u"BoYin", u"DunYin2", u"BoYin2", u"ChanYin"};
 
 // A line-like symbol whole, or its segment before or after a line break.
 enum TNvx4LineSymbolContinueStyle : uint8_t { lscsFull, lscsLeft, lscsRight };
@@ -248,28 +253,7 @@ enum TNvx4AttachmentsOcupyType : uint8_t { atotUp, atotDown, atotLeft, atotRight
 
 // A set of TNvx4AttachmentsOcupyType: one bit per side in declared order
 // (up 1, down 2, left 4, right 8), the order of the text form "[UDLR]".
-struct TNvx4AttachmentsOcupyTypes {
-    uint8_t Bits = 0;
-
-    constexpr TNvx4AttachmentsOcupyTypes() = default;
-    constexpr TNvx4AttachmentsOcupyTypes(std::initializer_list<TNvx4AttachmentsOcupyType> ATypes)
-    {
-        for (TNvx4AttachmentsOcupyType t : ATypes)
-            Include(t);
-    }
-    // The set of the given bits; bits beyond the four sides are dropped.
-    static constexpr TNvx4AttachmentsOcupyTypes FromBits(uint8_t ABits)
-    {
-        TNvx4AttachmentsOcupyTypes set;
-        set.Bits = ABits & 0x0F;
-        return set;
-    }
-    constexpr bool Contains(TNvx4AttachmentsOcupyType AType) const { return (Bits >> AType) & 1u; }
-    constexpr void Include(TNvx4AttachmentsOcupyType AType) { Bits |= static_cast<uint8_t>(1u << AType); }
-    constexpr void Exclude(TNvx4AttachmentsOcupyType AType) { Bits &= static_cast<uint8_t>(~(1u << AType)); }
-    constexpr bool IsEmpty() const { return Bits == 0; }
-    bool operator==(const TNvx4AttachmentsOcupyTypes&) const = default;
-};
+using TNvx4AttachmentsOcupyTypes = TEnumSet<TNvx4AttachmentsOcupyType, uint8_t>;
 
 // What an edit does to one symbol or item.
 enum TNvx4SymbolEditType : uint8_t { setAdd, setChange, setRemove };

@@ -1,5 +1,6 @@
 #include "Nvx4.Basic.UnitStartup.h"
 
+#include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.GPColorItems.h"
 #include "Nvx4.Basic.OperationHints.h"
@@ -62,8 +63,11 @@ struct TStartupUnit {
     void (*Finalization)();
 };
 
-// In the order of the program's unit list.
+// In the order of the program's unit list, after the readers through which
+// the lower units of the foundation see the options (nothing installs them
+// as a side effect).
 const TStartupUnit StartupUnits[] = {
+    {[] { Foundation_InstallOptionReaders(); }, [] { Foundation_SetOptionReaders({}); }},
     {[] { Symbols().OftenUsedMarks_Init(); }, DoNothing},
     {[] { Playback().MidiOutOptions_SetToDefault(); }, DoNothing},
     {[] { Playback().MidiOutStatus_Create(); }, DoNothing},

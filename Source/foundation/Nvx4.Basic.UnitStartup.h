@@ -63,12 +63,13 @@ INvx4SymbolsStartup* UnitStartup_SetSymbolsStartup(INvx4SymbolsStartup* AStartup
 INvx4PlaybackStartup* UnitStartup_SetPlaybackStartup(INvx4PlaybackStartup* AStartup);
 INvx4EditingStartup* UnitStartup_SetEditingStartup(INvx4EditingStartup* AStartup);
 
-// Runs the start-up of every unit in the program's order: the often-used
+// Runs the start-up of every unit in the program's order: the option
+// readers of the foundation (Foundation_InstallOptionReaders), the often-used
 // marks, the MIDI output options, the MIDI output status, the sound-device
 // list, the operation-hint table, the default Chinese font families, the
 // twelve extend-symbol groups, the pitch popup menu, the named-colour
 // palette (sorted). A unit already started does nothing.
 void UnitStartup_RunAll();
 // Runs the finalisations in the reverse order: the sound-device list is
-// released and the program folder cleared.
+// released, the program folder cleared and the option readers removed.
 void UnitFinalization_RunAll();

@@ -23,6 +23,8 @@ inline constexpr char LogFileName[] = "NvxLog.txt";
 // A date-time as days since 30 December 1899 (the fraction is the time of
 // day), local time.
 double DateTime_ToDays(const QDateTime& ADateTime);
+// The invalid date-time for days that are no number or lie outside
+// 30 December 1899 .. 31 December 9999.
 QDateTime DateTime_FromDays(double ADays);
 
 struct TrecNvx4UsageInfo {
@@ -36,10 +38,12 @@ struct TrecNvx4UsageInfo {
     void SetToDefault();
     // Minutes + notes - round(0.05 x idle minutes), idle being the whole days
     // since the first start in minutes less the minutes of use (0 when
-    // negative).
+    // negative); limited to the Integer range.
     int32_t GetScore(const QDateTime& ANow) const;
     // Score div 500.
     int32_t GetLevel(const QDateTime& ANow) const;
+    // Reading keeps a first start within 1899 .. 9999 (else now) and the
+    // counters at 0 or more.
     void ImageTransfer(const TNvx4RawImageIO& io);
 };
 
@@ -56,6 +60,7 @@ TrecNvx4UsageInfo UsageInfo_GetSnapshot();
 // Writes a snapshot as the whole file AFileName; the old file is replaced only
 // once the new one is complete. Safe on any thread.
 bool UsageInfo_SaveSnapshotToFile(const TrecNvx4UsageInfo& ASnapshot, const QString& AFileName);
+// Both counters stop at the largest Integer.
 void UsageInfo_IncMinutes();
 void UsageInfo_IncNotesEntered();
 int32_t UsageInfo_GetScore();

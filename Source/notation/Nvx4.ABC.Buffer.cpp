@@ -481,6 +481,7 @@ void TNvx4ABCBuffer::ScanSection_Voice()
     Section_Voice.ABCTextRange_Line = lines;
     if (lines.IsInvalidOrEmpty())
         return;
+    TNvx4ParseRecordPool::TScope pool(FRecordPool);
     TRangeArray tokens; // one array for every segment: it keeps its room
     for (int32_t i = lines.StartIndex; i <= lines.GetEndIndex(); ++i) {
         switch (LineTypeArray[i]) {

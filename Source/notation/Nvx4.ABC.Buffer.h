@@ -70,7 +70,12 @@ struct TrecNvx4ABCParseInfo_Section_Voice : TrecNvx4ABCSectionRanges {
     bool BufferIsEmpty() const { return Buffer.empty(); }
 };
 
+// The basic-symbol records of the .Voice section come from the buffer's own
+// record pool and live as long as the buffer.
 class TNvx4ABCBuffer {
+    // Declared first, so that it outlives every record read from it.
+    TNvx4ParseRecordPool FRecordPool;
+
 public:
     explicit TNvx4ABCBuffer(const QString& AABCText);
     TNvx4ABCBuffer(const TNvx4ABCBuffer&) = delete;

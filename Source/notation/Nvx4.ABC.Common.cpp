@@ -554,9 +554,13 @@ bool ABC_ParseFontStyle(const QString& Text, const TQkRange& Range, uint8_t& Sty
     return ParseLetterSet(Text, Range, u"BIUS", Style, EndIndex);
 }
 
-bool ABC_ParseDirectionSet(const QString& Text, const TQkRange& Range, uint8_t& Directions, int32_t& EndIndex)
+bool ABC_ParseDirectionSet(const QString& Text, const TQkRange& Range, TNvx4AttachmentsOcupyTypes& Directions,
+                           int32_t& EndIndex)
 {
-    return ParseLetterSet(Text, Range, u"UDLR", Directions, EndIndex);
+    uint8_t bits = 0;
+    const bool bOk = ParseLetterSet(Text, Range, u"UDLR", bits, EndIndex);
+    Directions = TNvx4AttachmentsOcupyTypes::FromBits(bits);
+    return bOk;
 }
 
 // ---------------------------------------------------------------------------
@@ -593,6 +597,10 @@ QString ABC_EscapeChar(QChar Ch, bool bBlankAsEscape, bool bForce, bool bDecimal
         return bDecimal ? Format("\\%.5d", static_cast<int>(u)) : QStringLiteral("\\x") + HexLower(u, 4);
     };
     if (bForce)
+        return coded();
+    // A backslash is written as a code: left alone it would start an escape
+    // with whatever follows it («\\s», «\\x0041», «\\12345») and read back changed.
+    if (u == u'\\')
         return coded();
     if ((u >= 0x21 && u <= 0x7E) || (u >= 0x3000 && u <= 0x9FFF))
         return QString(Ch);
@@ -757,7 +765,10 @@ bool ABC_Scan_PosToLineIndex(const TRangeArray& Lines, int32_t Pos, bool bPastEn
     if (Lines.empty())
         return false;
     const int32_t count = static_cast<int32_t>(Lines.size());
-    if (Pos < Lines.back().GetEndIndex()) {
+    // The last line's own last character belongs to it (for a text ending
+    // with CR that is the caret just before the final break): only a
+    // position after the whole text counts as past the end.
+    if (Pos <= Lines.back().GetEndIndex()) {
         // Lines are in text order with increasing end indexes.
         const auto it = std::lower_bound(Lines.begin(), Lines.end(), Pos,
                                          [](const TQkRange& r, int32_t p) { return r.GetEndIndex() < p; });
@@ -1075,15 +1086,7 @@ bool ABC_ParseBraceGroupText(const QString& Text, const TQkRange& Range, QString
     if (close < 0)
         return false;
     const QString inner = Text.mid(Range.StartIndex + 1, close - Range.StartIndex - 1);
-    for (const QString& kw : ABC_ArticulationKeywords())
-        if (inner.contains(kw))
-            return false;
-    if (inner.startsWith(QStringLiteral("C:")))
-        return false;
-    if (inner.size() >= 2 && inner[0] == u'(' && ABC_IsDigitChar(inner[1]))
-        return false;
-    if (!inner.isEmpty() && (inner[0] == u'#' || ABC_IsDigitChar(inner[0]) || inner[0] == u'b') &&
-        std::all_of(inner.begin(), inner.end(), [](QChar c) { return c == u'#' || c == u'b' || ABC_IsDigitChar(c); }))
+    if (ABC_IsRefusedBraceGroupText(inner))
         return false;
     QString content = inner;
     content.removeIf([](QChar c) { return ABC_IsBlankChar(c); });

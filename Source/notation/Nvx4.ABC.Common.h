@@ -8,6 +8,7 @@
 
 #include "MyUtils.Range.h"
 #include "Nvx4.Basic.TextScan.h"
+#include "Nvx4.Basic.Types.h"
 
 #include <QString>
 #include <QStringList>
@@ -132,8 +133,9 @@ bool ABC_ParseBoolean(const QString& Text, const TQkRange& Range, bool& Value, i
 bool ABC_ParseColor(const QString& Text, const TQkRange& Range, uint32_t& Color, int32_t& EndIndex);
 // Font style set "[BIUS]": bold 1, italic 2, underline 4, strikeout 8.
 bool ABC_ParseFontStyle(const QString& Text, const TQkRange& Range, uint8_t& Style, int32_t& EndIndex);
-// Direction set "[UDLR]": up 1, down 2, left 4, right 8.
-bool ABC_ParseDirectionSet(const QString& Text, const TQkRange& Range, uint8_t& Directions, int32_t& EndIndex);
+// Direction set "[UDLR]" (any case) of the sides up, down, left and right.
+bool ABC_ParseDirectionSet(const QString& Text, const TQkRange& Range, TNvx4AttachmentsOcupyTypes& Directions,
+                           int32_t& EndIndex);
 
 // ---- Character escapes ----
 bool ABC_IsEscapedBlankAt(const QString& Text, const TQkRange& Range);

@@ -36,7 +36,7 @@ bool IsNewNvxFileVersion(const QString& AText) { return GetNvxFileVersion(AText)
 
 QString ABCDocument_DecodeBytes(const QByteArray& ABytes)
 {
-    if (const auto encoding = QStringConverter::encodingForData(ABytes)) {
+    if (const auto encoding = TextEncodingFromBom(ABytes)) {
         QStringDecoder decoder(*encoding, QStringConverter::Flag::Default);
         return decoder.decode(ABytes); // the decoder skips the byte-order mark
     }

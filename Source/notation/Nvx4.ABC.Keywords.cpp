@@ -34,8 +34,12 @@ const QStringList& ABC_FangZiKeywords()
 
 const QStringList& ABC_ArticulationKeywords()
 {
-    static const QStringList list{"DunYin", "ZhongYin", "BaoChiYin", "YanYin",
-                                  "BoYin",  "DunYin2",  "BoYin2",    "ChanYin"};
+    static const QStringList list = [] {
+        QStringList keywords;
+        for (const char16_t* keyword : ArticulationKeywordTexts)
+            keywords.append(QString::fromUtf16(keyword));
+        return keywords;
+    }();
     return list;
 }
 

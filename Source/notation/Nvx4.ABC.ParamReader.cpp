@@ -41,10 +41,10 @@ bool TNvx4ABCParamReader::Color(int32_t i, TGPColor& AValue)
 
 bool TNvx4ABCParamReader::Ocupy(int32_t i, TNvx4AttachmentsOcupyTypes& AValue)
 {
-    uint8_t bits = 0;
+    TNvx4AttachmentsOcupyTypes sides;
     int32_t end = -1;
-    return Has(i) && ABC_ParseDirectionSet(FText, At(i), bits, end) && end == At(i).GetEndIndex() &&
-           Store(i, ttOcupy, AValue, TNvx4AttachmentsOcupyTypes::FromBits(bits));
+    return Has(i) && ABC_ParseDirectionSet(FText, At(i), sides, end) && end == At(i).GetEndIndex() &&
+           Store(i, ttOcupy, AValue, sides);
 }
 
 bool TNvx4ABCParamReader::Transform(int32_t i, TrecNvx4SymbolTransform2& AValue)

@@ -95,7 +95,7 @@ QString TrecNvx4SymbolAttachBrace::ToABCText() const
 {
     const QString base = Format("%s, %s, %.1f, %s", ABC_BraceStyleKeywords().value(Style),
                                 ABC_BraceDirectionKeywords().value(Direction), BracketLength,
-                                DirectionFlags_ToABCText(Ocupy.Bits));
+                                DirectionFlags_ToABCText(Ocupy));
     if (std::fabs(Length_ExtraLine) < 0.01f)
         return base;
     return base + Format(", %.2f", Length_ExtraLine);

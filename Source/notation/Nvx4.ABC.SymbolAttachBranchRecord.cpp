@@ -133,7 +133,7 @@ QString TrecNvx4SymbolAttachBranchValue::ToABCText() const
 {
     return Format("%s, %d, %d, %d, {%s}, {%s}, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s", Boolean_ToABCText(bAutoAlign),
                   InitMeter.FenZi, InitMeter.FenMu, InitBeatPos_8thCount, FABCText_Voice, FABCText_Lyrics,
-                  Transform.ToABCText(true), DirectionFlags_ToABCText(Ocupy.Bits),
+                  Transform.ToABCText(true), DirectionFlags_ToABCText(Ocupy),
                   Boolean_ToABCText(bForceUseSubStyle), NoteSubStyle_ToABCText(SubStyleToForceUse),
                   FontUsage_ToABCText(FontUsageForLyric), Color_ToABCText(Color), Boolean_ToABCText(bAutoColor),
                   AttachBranchPlayMode_ToABCText(PlayMode), recPassIndex.ToABCText(), Boolean_ToABCText(bHide));

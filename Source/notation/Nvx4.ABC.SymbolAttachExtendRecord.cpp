@@ -298,7 +298,7 @@ bool TrecNvx4SymbolAttachExtend::IsBrace_ZhiKuoHao() const
 QString TrecNvx4SymbolAttachExtend::ToABCText() const
 {
     if (!Ocupy.IsEmpty() || !bAutoColor)
-        return Format("%s, %s, %s, %s, %s", Text_ABC, Transform.ToABCText(true), DirectionFlags_ToABCText(Ocupy.Bits),
+        return Format("%s, %s, %s, %s, %s", Text_ABC, Transform.ToABCText(true), DirectionFlags_ToABCText(Ocupy),
                       Color_ToABCText(Color), Boolean_ToABCText(bAutoColor));
     if (Transform.IsDefault())
         return Text_ABC;

@@ -81,11 +81,13 @@ TOftenTable BuildOftenTable()
     for (int32_t i = 0; i < AttachmentsOftenCount; ++i) {
         const TOftenDesign& design = OftenDesigns[i];
         TrecNvx4CoreFontAttachmentsSymbolInfoItem& row = table[i];
-        if (PNvx4CoreFontSymbolInfoItem glyph =
-                CoreFont_GetSymbolInfoPtr_ByDetailName(QString::fromUtf16(design.Glyph)))
-            row.FontInfo = *glyph;
-        row.ShortName = row.FontInfo.ShortName;
-        row.DetailName = row.FontInfo.DetailName;
+        row.FontInfo = CoreFont_GetSymbolInfoPtr_ByDetailName(QString::fromUtf16(design.Glyph));
+        // A mark claims no side unless its design says so.
+        row.Ocupy = TNvx4AttachmentsOcupyTypes();
+        if (row.FontInfo) {
+            row.ShortName = row.FontInfo->ShortName;
+            row.DetailName = row.FontInfo->DetailName;
+        }
         row.OffsetCoef = TGPPointF(design.OffsetX, design.OffsetY);
         row.Transform.SetToDefault();
         row.Transform.Sx = design.Sx;
@@ -129,7 +131,7 @@ TGPColor TrecNvx4SymbolAttachOften::GetColor() const
 PNvx4CoreFontSymbolInfoItem TrecNvx4SymbolAttachOften::GetFontInfoPtr() const
 {
     PNvx4CoreFontAttachmentsSymbolInfoItem row = TNvx4AttachmentsGroupItemArray_Often::GetItemPtr(ItemType);
-    return row && row->FontInfo.Unicode != 0 ? &row->FontInfo : nullptr;
+    return row && row->FontInfo && row->FontInfo->Unicode != 0 ? row->FontInfo : nullptr;
 }
 
 bool TrecNvx4SymbolAttachOften::IsLineSymbol(bool& bVert) const
@@ -141,7 +143,7 @@ bool TrecNvx4SymbolAttachOften::IsLineSymbol(bool& bVert) const
 QString TrecNvx4SymbolAttachOften::ToABCText() const
 {
     return Format("%s, %s, %s, %s, %s", ABC_OftenKeywords().value(ItemType), Transform.ToABCText(true),
-                  DirectionFlags_ToABCText(Ocupy.Bits), Color_ToABCText(Color), Boolean_ToABCText(bAutoColor));
+                  DirectionFlags_ToABCText(Ocupy), Color_ToABCText(Color), Boolean_ToABCText(bAutoColor));
 }
 
 void TrecNvx4ABCParseInfo_AttachOften::SetToInvalid()

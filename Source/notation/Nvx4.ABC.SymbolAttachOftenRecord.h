@@ -17,6 +17,7 @@
 #include "Nvx4.ABC.SymbolCommon.h"
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.CoreFont.h"
+#include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.Basic.TextScan.h"
 #include "Nvx4.Basic.Types.h"
 
@@ -24,17 +25,7 @@
 
 #include <cstdint>
 
-// One row of the table.
-struct TrecNvx4CoreFontAttachmentsSymbolInfoItem {
-    QString ShortName;
-    QString DetailName;
-    // The glyph row of the core font the mark draws.
-    TrecNvx4CoreFontSymbolInfoItem FontInfo;
-    // The default offset from the anchor, in digit sizes.
-    TGPPointF OffsetCoef;
-    TrecNvx4SymbolTransform2 Transform;
-    TNvx4AttachmentsOcupyTypes Ocupy;
-};
+// One row of the table: TrecNvx4CoreFontAttachmentsSymbolInfoItem of the music font.
 using PNvx4CoreFontAttachmentsSymbolInfoItem = const TrecNvx4CoreFontAttachmentsSymbolInfoItem*;
 
 // The one table of the marks, indexed by TNvx4AttachmentsGroupItemType_Often.

@@ -369,6 +369,6 @@ TGPColor TrecNvx4SymbolAttachText::GetColor() const
 QString TrecNvx4SymbolAttachText::ToABCText() const
 {
     return Format("%s, %s, %s, %s, %s, %s, %s", FontUsage_ToABCText(FontUsage), ABC_EscapeListField(Text_ABC, u','),
-                  Transform.ToABCText(true), DirectionFlags_ToABCText(Ocupy.Bits), Color_ToABCText(Color),
+                  Transform.ToABCText(true), DirectionFlags_ToABCText(Ocupy), Color_ToABCText(Color),
                   Boolean_ToABCText(bAutoColor), Boolean_ToABCText(bHide));
 }

@@ -13,10 +13,101 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
+#include <mutex>
 
 // ---------------------------------------------------------------------------
 // Tokens and header
+
+TNvx4ABCTokenInfoItems::TNvx4ABCTokenInfoItems(std::initializer_list<TrecNvx4ABCTokenInfoItem> AItems)
+{
+    append(AItems.begin(), static_cast<qsizetype>(AItems.size()));
+}
+
+TNvx4ABCTokenInfoItems::TNvx4ABCTokenInfoItems(const TNvx4ABCTokenInfoItems& AOther)
+{
+    append(AOther.constData(), AOther.size());
+}
+
+TNvx4ABCTokenInfoItems::TNvx4ABCTokenInfoItems(TNvx4ABCTokenInfoItems&& AOther) noexcept
+    : FSize(AOther.FSize), FCapacity(AOther.FCapacity), FStorage(AOther.FStorage)
+{
+    AOther.FSize = 0;
+    AOther.FCapacity = InlineCount;
+}
+
+TNvx4ABCTokenInfoItems& TNvx4ABCTokenInfoItems::operator=(const TNvx4ABCTokenInfoItems& AOther)
+{
+    if (this != &AOther) {
+        clear();
+        append(AOther.constData(), AOther.size());
+    }
+    return *this;
+}
+
+TNvx4ABCTokenInfoItems& TNvx4ABCTokenInfoItems::operator=(TNvx4ABCTokenInfoItems&& AOther) noexcept
+{
+    if (this != &AOther) {
+        FreeHeap();
+        FSize = AOther.FSize;
+        FCapacity = AOther.FCapacity;
+        FStorage = AOther.FStorage;
+        AOther.FSize = 0;
+        AOther.FCapacity = InlineCount;
+    }
+    return *this;
+}
+
+TNvx4ABCTokenInfoItems::~TNvx4ABCTokenInfoItems()
+{
+    // Only reads the list: freeing a buffer's records then dirties none of
+    // their memory.
+    if (!IsInline())
+        ::operator delete(FStorage.Heap);
+}
+
+void TNvx4ABCTokenInfoItems::FreeHeap()
+{
+    if (!IsInline())
+        ::operator delete(FStorage.Heap);
+    FCapacity = InlineCount;
+}
+
+void TNvx4ABCTokenInfoItems::Reserve(uint32_t ACapacity)
+{
+    if (ACapacity <= FCapacity)
+        return;
+    auto* items = static_cast<TrecNvx4ABCTokenInfoItem*>(::operator new(ACapacity * sizeof(TrecNvx4ABCTokenInfoItem)));
+    std::memcpy(static_cast<void*>(items), Items(), FSize * sizeof(TrecNvx4ABCTokenInfoItem));
+    FreeHeap();
+    FStorage.Heap = items;
+    FCapacity = ACapacity;
+}
+
+void TNvx4ABCTokenInfoItems::append(const TrecNvx4ABCTokenInfoItem* AItems, qsizetype ACount)
+{
+    if (ACount <= 0)
+        return;
+    const auto needed = static_cast<uint32_t>(FSize + ACount);
+    if (needed > FCapacity) {
+        // Items of this very list must survive the move to the new room.
+        if (AItems >= begin() && AItems < begin() + FCapacity) {
+            const std::vector<TrecNvx4ABCTokenInfoItem> copy(AItems, AItems + ACount);
+            Reserve(std::max(needed, 2 * FCapacity));
+            append(copy.data(), ACount);
+            return;
+        }
+        Reserve(std::max(needed, 2 * FCapacity));
+    }
+    std::memcpy(static_cast<void*>(Items() + FSize), AItems, static_cast<size_t>(ACount) * sizeof(TrecNvx4ABCTokenInfoItem));
+    FSize = needed;
+}
+
+bool TNvx4ABCTokenInfoItems::operator==(const TNvx4ABCTokenInfoItems& AOther) const
+{
+    return std::equal(begin(), end(), AOther.begin(), AOther.end());
+}
 
 void TokenItems_Add(TNvx4ABCTokenInfoItems& TokenItems, TNvx4ABCTokenType aType, const TQkRange& ARange)
 {
@@ -83,8 +174,7 @@ void TrecNvx4ABCParseInfo_SymbolHeader::SetToInvalid()
 {
     aType = pitInvalid;
     ABCTextRange.SetToInvalid();
-    if (!TokenItems.isEmpty()) // clearing goes through a reallocation even when empty
-        TokenItems.clear();
+    TokenItems.clear();
 }
 
 void TrecNvx4ABCParseInfo_SymbolHeader::InitializeToLyrics(const TQkRange& AABCTextRange)
@@ -97,108 +187,233 @@ void TrecNvx4ABCParseInfo_SymbolHeader::InitializeToLyrics(const TQkRange& AABCT
 // ---------------------------------------------------------------------------
 // Basic symbols of the .Voice section
 
+// A build with AddressSanitizer poisons the blocks of a pool that no record
+// holds, so that a record used after it was freed is reported.
+#if defined(__SANITIZE_ADDRESS__)
+#define TONLET_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TONLET_ASAN 1
+#endif
+#endif
+#ifdef TONLET_ASAN
+#include <sanitizer/asan_interface.h>
+#define TONLET_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define TONLET_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define TONLET_POISON(p, n) ((void)(p), (void)(n))
+#define TONLET_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace {
 
-// Blocks of the basic-symbol records by size class (multiples of 64 bytes),
-// carved from slabs and kept on a free list once released. The slabs stay for
-// the life of the process, so repeated compiles reuse the same memory.
-class TBasicSymbolBlockPool {
+thread_local TNvx4ParseRecordPool* GCurrentPool = nullptr;
+
+// Slabs that pools gave back, for the next buffer's pool: a compile frees
+// the buffer before it and reads the next into the same amount of memory,
+// which fresh slabs would have to fault in page by page. Any thread may
+// take or give a slab. Up to 64 MB stay; a build with AddressSanitizer
+// keeps none, so that freed records are really freed.
+class TSlabCache {
 public:
-    static constexpr std::size_t Granule = 64;
-    static constexpr std::size_t ClassCount = 32; // records up to 2 KB
-    static constexpr std::size_t SlabSize = 256 * 1024;
+    using TSlab = std::unique_ptr<std::byte[]>;
+    static constexpr std::size_t MaxSlabs = 256;
 
-    void* Allocate(std::size_t ASize)
+    TSlab Take(std::size_t ASlabSize)
     {
-        const std::size_t cls = ClassOf(ASize);
-        if (cls >= ClassCount)
-            return ::operator new(ASize);
-        if (FreeLists[cls]) {
-            FreeBlock* block = FreeLists[cls];
-            FreeLists[cls] = block->Next;
-            return block;
+        {
+            const std::lock_guard<std::mutex> lock(FMutex);
+            if (!FSlabs.empty()) {
+                TSlab slab = std::move(FSlabs.back());
+                FSlabs.pop_back();
+                return slab;
+            }
         }
-        const std::size_t blockSize = (cls + 1) * Granule;
-        if (FSlabUsed + blockSize > SlabSize || FSlabs.empty()) {
-            FSlabs.push_back(std::unique_ptr<std::byte[]>(new std::byte[SlabSize])); // left uninitialised
-            FSlabUsed = 0;
-        }
-        void* p = FSlabs.back().get() + FSlabUsed;
-        FSlabUsed += blockSize;
-        return p;
+        return TSlab(new std::byte[ASlabSize]); // left uninitialised
     }
-
-    void Release(void* APtr, std::size_t ASize)
+    void Give(std::vector<TSlab>& ASlabs)
     {
-        const std::size_t cls = ClassOf(ASize);
-        if (cls >= ClassCount) {
-            ::operator delete(APtr);
-            return;
+#ifndef TONLET_ASAN
+        const std::lock_guard<std::mutex> lock(FMutex);
+        while (!ASlabs.empty() && FSlabs.size() < MaxSlabs) {
+            FSlabs.push_back(std::move(ASlabs.back()));
+            ASlabs.pop_back();
         }
-        auto* block = static_cast<FreeBlock*>(APtr);
-        block->Next = FreeLists[cls];
-        FreeLists[cls] = block;
+#endif
+        ASlabs.clear();
     }
 
 private:
-    struct FreeBlock {
-        FreeBlock* Next;
-    };
-    static std::size_t ClassOf(std::size_t ASize) { return (ASize + Granule - 1) / Granule - 1; }
-
-    FreeBlock* FreeLists[ClassCount] = {};
-    std::vector<std::unique_ptr<std::byte[]>> FSlabs;
-    std::size_t FSlabUsed = 0;
+    std::mutex FMutex;
+    std::vector<TSlab> FSlabs;
 };
 
-TBasicSymbolBlockPool& BlockPool()
+TSlabCache& SlabCache()
 {
-    // One pool for the process, never destroyed: records may be freed by
-    // static destructors running after any pool would be gone. Like every
-    // record of the score text it is used on the main thread only.
-    static TBasicSymbolBlockPool* pool = new TBasicSymbolBlockPool;
-    return *pool;
+    // Never destroyed: a pool may give its slabs back during static destruction.
+    static TSlabCache* cache = new TSlabCache;
+    return *cache;
 }
+
+// What precedes every record: the pool it came from (nullptr: the heap).
+// Its size keeps the record 16-byte aligned.
+struct alignas(16) TRecordOrigin {
+    TNvx4ParseRecordPool* Pool;
+};
 
 } // namespace
 
+TNvx4ParseRecordPool::~TNvx4ParseRecordPool()
+{
+    for (const auto& slab : FSlabs)
+        TONLET_UNPOISON(slab.get(), SlabSize);
+    SlabCache().Give(FSlabs);
+}
+
+void* TNvx4ParseRecordPool::Allocate(std::size_t ASize)
+{
+    const std::size_t cls = (ASize + Granule - 1) / Granule - 1;
+    if (ASize == 0 || cls >= ClassCount)
+        return nullptr;
+    const std::size_t blockSize = (cls + 1) * Granule;
+    void* block = FFreeLists[cls];
+    if (block) {
+        TONLET_UNPOISON(block, blockSize);
+        FFreeLists[cls] = FFreeLists[cls]->Next;
+        return block;
+    }
+    if (FSlabUsed + blockSize > SlabSize) {
+        // Poisoned until handed out.
+        FSlabs.push_back(SlabCache().Take(SlabSize));
+        TONLET_POISON(FSlabs.back().get(), SlabSize);
+        FSlabUsed = 0;
+    }
+    block = FSlabs.back().get() + FSlabUsed;
+    FSlabUsed += blockSize;
+    TONLET_UNPOISON(block, blockSize);
+    return block;
+}
+
+void TNvx4ParseRecordPool::Release(void* ABlock, std::size_t ASize)
+{
+    const std::size_t cls = (ASize + Granule - 1) / Granule - 1;
+    auto* free = static_cast<TFreeBlock*>(ABlock);
+    free->Next = FFreeLists[cls];
+    FFreeLists[cls] = free;
+    // The link stays readable for the pool; the rest of the block is poisoned.
+    TONLET_POISON(static_cast<std::byte*>(ABlock) + sizeof(TFreeBlock), (cls + 1) * Granule - sizeof(TFreeBlock));
+}
+
+TNvx4ParseRecordPool* TNvx4ParseRecordPool::Current() { return GCurrentPool; }
+
+TNvx4ParseRecordPool::TScope::TScope(TNvx4ParseRecordPool& APool) : FPrevious(GCurrentPool)
+{
+    GCurrentPool = &APool;
+}
+
+TNvx4ParseRecordPool::TScope::~TScope() { GCurrentPool = FPrevious; }
+
 void* TrecNvx4ABCParseInfo_BasicSymbol::operator new(std::size_t ASize)
 {
-    return BlockPool().Allocate(ASize);
+    const std::size_t size = ASize + sizeof(TRecordOrigin);
+    TNvx4ParseRecordPool* pool = TNvx4ParseRecordPool::Current();
+    void* block = pool ? pool->Allocate(size) : nullptr;
+    if (!block) {
+        pool = nullptr;
+        block = ::operator new(size);
+    }
+    auto* origin = static_cast<TRecordOrigin*>(block);
+    origin->Pool = pool;
+    return origin + 1;
 }
 
 void TrecNvx4ABCParseInfo_BasicSymbol::operator delete(void* APtr, std::size_t ASize)
 {
-    BlockPool().Release(APtr, ASize);
+    if (!APtr)
+        return;
+    TRecordOrigin* origin = static_cast<TRecordOrigin*>(APtr) - 1;
+    if (origin->Pool)
+        origin->Pool->Release(origin, ASize + sizeof(TRecordOrigin));
+    else
+        ::operator delete(origin);
 }
 
+namespace {
+
 // The readers of the basic symbol kinds in the order they are tried: meter,
-// note, barline, accompaniment marker, quoted text, return. A kind whose
-// reader is not listed simply never matches.
-static const std::vector<TNvx4BasicSymbolReader>& BasicSymbolReaders()
+// note, barline, accompaniment marker, quoted text, return. Each names the
+// characters its kind can begin with, so that a token is offered only to
+// the kinds that can read it; a reader whose kind has no fixed first
+// character names nullptr and is offered every token. A kind whose reader
+// is not listed simply never matches.
+struct TBasicSymbolReaderEntry {
+    TNvx4BasicSymbolReader Reader;
+    const char16_t* FirstChars;
+};
+
+constexpr TBasicSymbolReaderEntry BasicSymbolReaderTable[] = {
+    {ABC_ParseBasicSymbol_Meter, u"-0123456789"},
+    {ABC_ParseBasicSymbol_Note, u"({[#bXx0123456789"},
+    {ABC_ParseBasicSymbol_Barline, u"|:["},
+    {ABC_ParseBasicSymbol_AccompMarker, u"()"},
+    {ABC_ParseBasicSymbol_Text, u"\""},
+    {ABC_ParseBasicSymbol_Return, u"$"},
+};
+
+bool CanBeginWith(const TBasicSymbolReaderEntry& AEntry, char16_t AChar)
 {
-    static const std::vector<TNvx4BasicSymbolReader> readers{ABC_ParseBasicSymbol_Meter,
-                                                                  ABC_ParseBasicSymbol_Note,
-                                                                  ABC_ParseBasicSymbol_Barline,
-                                                                  ABC_ParseBasicSymbol_AccompMarker,
-                                                                  ABC_ParseBasicSymbol_Text,
-                                                                  ABC_ParseBasicSymbol_Return};
-    return readers;
+    if (!AEntry.FirstChars)
+        return true;
+    for (const char16_t* c = AEntry.FirstChars; *c; ++c)
+        if (*c == AChar)
+            return true;
+    return false;
 }
+
+// The readers to try for each ASCII first character, in table order; any
+// other first character is looked up in the table itself.
+using TReaderList = QVarLengthArray<TNvx4BasicSymbolReader, 4>;
+const std::array<TReaderList, 128>& AsciiReaderLists()
+{
+    static const std::array<TReaderList, 128> lists = [] {
+        std::array<TReaderList, 128> result;
+        for (char16_t c = 0; c < 128; ++c)
+            for (const TBasicSymbolReaderEntry& entry : BasicSymbolReaderTable)
+                if (CanBeginWith(entry, c))
+                    result[c].append(entry.Reader);
+        return result;
+    }();
+    return lists;
+}
+
+PNvx4ABCParseInfo_BasicSymbol TryReader(TNvx4BasicSymbolReader AReader, const QString& Text, const TQkRange& Range,
+                                        int32_t& EndIndex)
+{
+    int32_t end = -1;
+    PNvx4ABCParseInfo_BasicSymbol record = AReader(Text, Range, end);
+    if (record)
+        EndIndex = end;
+    return record;
+}
+
+} // namespace
 
 PNvx4ABCParseInfo_BasicSymbol ABC_ParseBasicSymbol(const QString& Text, const TQkRange& Range, int32_t& EndIndex)
 {
     EndIndex = -1;
     if (!ABC_RangeIsValid(Text, Range))
         return nullptr;
-    for (TNvx4BasicSymbolReader reader : BasicSymbolReaders()) {
-        int32_t end = -1;
-        PNvx4ABCParseInfo_BasicSymbol record = reader(Text, Range, end);
-        if (record) {
-            EndIndex = end;
-            return record;
-        }
+    const char16_t first = Text[Range.StartIndex].unicode();
+    if (first < 128) {
+        for (TNvx4BasicSymbolReader reader : AsciiReaderLists()[first])
+            if (PNvx4ABCParseInfo_BasicSymbol record = TryReader(reader, Text, Range, EndIndex))
+                return record;
+        return nullptr;
     }
+    for (const TBasicSymbolReaderEntry& entry : BasicSymbolReaderTable)
+        if (CanBeginWith(entry, first))
+            if (PNvx4ABCParseInfo_BasicSymbol record = TryReader(entry.Reader, Text, Range, EndIndex))
+                return record;
     return nullptr;
 }
 

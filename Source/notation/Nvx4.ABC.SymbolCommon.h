@@ -19,7 +19,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 enum TNvx4ABCParseInfoType : uint8_t {
@@ -138,10 +141,81 @@ struct TrecNvx4ABCTokenInfoItem {
         return aType == o.aType && ABCTextRange == o.ABCTextRange;
     }
 };
-// Most items carry one or two tokens (a note: its pitch and its duration), and
-// every document holds tens of thousands of items: keep two inline so that
-// reading an item does not allocate for its tokens.
-using TNvx4ABCTokenInfoItems = QVarLengthArray<TrecNvx4ABCTokenInfoItem, 2>;
+// The tokens of an item in reading order. Most items carry one or two (a
+// note: its pitch and its duration) and a document holds tens of thousands
+// of items with several headers each: up to two tokens are kept inline, in
+// the place that a longer list's pointer takes, so that reading an item does
+// not allocate for its tokens and a list takes 32 bytes.
+class TNvx4ABCTokenInfoItems {
+public:
+    using value_type = TrecNvx4ABCTokenInfoItem;
+    using iterator = TrecNvx4ABCTokenInfoItem*;
+    using const_iterator = const TrecNvx4ABCTokenInfoItem*;
+
+    TNvx4ABCTokenInfoItems() = default;
+    TNvx4ABCTokenInfoItems(std::initializer_list<TrecNvx4ABCTokenInfoItem> AItems);
+    TNvx4ABCTokenInfoItems(const TNvx4ABCTokenInfoItems& AOther);
+    TNvx4ABCTokenInfoItems(TNvx4ABCTokenInfoItems&& AOther) noexcept;
+    TNvx4ABCTokenInfoItems& operator=(const TNvx4ABCTokenInfoItems& AOther);
+    TNvx4ABCTokenInfoItems& operator=(TNvx4ABCTokenInfoItems&& AOther) noexcept;
+    ~TNvx4ABCTokenInfoItems();
+
+    qsizetype size() const { return FSize; }
+    bool isEmpty() const { return FSize == 0; }
+    bool empty() const { return FSize == 0; }
+    TrecNvx4ABCTokenInfoItem* data() { return Items(); }
+    const TrecNvx4ABCTokenInfoItem* constData() const { return Items(); }
+    iterator begin() { return Items(); }
+    iterator end() { return Items() + FSize; }
+    const_iterator begin() const { return Items(); }
+    const_iterator end() const { return Items() + FSize; }
+    TrecNvx4ABCTokenInfoItem& operator[](qsizetype AIndex) { return Items()[AIndex]; }
+    const TrecNvx4ABCTokenInfoItem& operator[](qsizetype AIndex) const { return Items()[AIndex]; }
+    // The first and the last item of a list that is not empty.
+    const TrecNvx4ABCTokenInfoItem& front() const { return Items()[0]; }
+    const TrecNvx4ABCTokenInfoItem& back() const { return Items()[FSize - 1]; }
+    const TrecNvx4ABCTokenInfoItem& first() const { return front(); }
+    const TrecNvx4ABCTokenInfoItem& last() const { return back(); }
+
+    void push_back(const TrecNvx4ABCTokenInfoItem& AItem) { append(&AItem, 1); }
+    void append(const TrecNvx4ABCTokenInfoItem& AItem) { append(&AItem, 1); }
+    void append(const TrecNvx4ABCTokenInfoItem* AItems, qsizetype ACount);
+    // Empties the list; a longer list keeps its room.
+    void clear() { FSize = 0; }
+    // Removes the items APredicate holds for; answers how many.
+    template <typename TPredicate>
+    qsizetype removeIf(TPredicate APredicate)
+    {
+        TrecNvx4ABCTokenInfoItem* items = Items();
+        uint32_t kept = 0;
+        for (uint32_t i = 0; i < FSize; ++i)
+            if (!APredicate(items[i]))
+                items[kept++] = items[i];
+        const qsizetype removed = FSize - kept;
+        FSize = kept;
+        return removed;
+    }
+    bool operator==(const TNvx4ABCTokenInfoItems& AOther) const;
+
+private:
+    static constexpr uint32_t InlineCount = 2;
+    bool IsInline() const { return FCapacity == InlineCount; }
+    TrecNvx4ABCTokenInfoItem* Items() const
+    {
+        return IsInline() ? std::launder(reinterpret_cast<TrecNvx4ABCTokenInfoItem*>(FStorage.Inline)) : FStorage.Heap;
+    }
+    void Reserve(uint32_t ACapacity);
+    void FreeHeap();
+
+    uint32_t FSize = 0;
+    uint32_t FCapacity = InlineCount;
+    union TStorage {
+        alignas(TrecNvx4ABCTokenInfoItem) std::byte Inline[InlineCount * sizeof(TrecNvx4ABCTokenInfoItem)];
+        TrecNvx4ABCTokenInfoItem* Heap;
+    };
+    mutable TStorage FStorage{};
+};
+static_assert(std::is_trivially_copyable_v<TrecNvx4ABCTokenInfoItem>);
 
 void TokenItems_Add(TNvx4ABCTokenInfoItems& TokenItems, TNvx4ABCTokenType aType, const TQkRange& ARange);
 void TokenItems_AddItems(TNvx4ABCTokenInfoItems& TokenItems, const TNvx4ABCTokenInfoItems& Others);
@@ -167,6 +241,57 @@ struct TrecNvx4ABCParseInfo_SymbolHeader {
 // articulations and control options; invalid when it has none of them.
 TQkRange ABCParseInfo_GetNoteRange(const TrecNvx4ABCParseInfo_SymbolHeader& AHeader);
 
+// Memory for the basic-symbol records that one buffer reads: a document
+// holds tens of thousands of them and every compile reads them all anew, so
+// they are carved from large slabs of the pool instead of the general heap.
+// A record given back goes on a free list for the next record of its size
+// (and, in a build with AddressSanitizer, is poisoned until then); the slabs
+// go with the pool, to a cache the next pool takes them from (freed outright
+// in a build with AddressSanitizer). Each buffer has its own pool, so two
+// buffers can be read at once; the records must not outlive the pool they
+// came from.
+class TNvx4ParseRecordPool {
+public:
+    TNvx4ParseRecordPool() = default;
+    ~TNvx4ParseRecordPool();
+    TNvx4ParseRecordPool(const TNvx4ParseRecordPool&) = delete;
+    TNvx4ParseRecordPool& operator=(const TNvx4ParseRecordPool&) = delete;
+
+    // A block of at least ASize bytes, 16-byte aligned; nullptr for a size
+    // the pool does not keep (the caller takes it from the heap).
+    void* Allocate(std::size_t ASize);
+    // Gives back a block of this pool of the size it was allocated with.
+    void Release(void* ABlock, std::size_t ASize);
+    // The bytes the pool holds in slabs.
+    std::size_t GetSlabBytes() const { return FSlabs.size() * SlabSize; }
+
+    // The pool the records read on this thread come from while a scope is
+    // alive (a buffer's scan); nullptr outside (then records use the heap).
+    static TNvx4ParseRecordPool* Current();
+    class TScope {
+    public:
+        explicit TScope(TNvx4ParseRecordPool& APool);
+        ~TScope();
+        TScope(const TScope&) = delete;
+        TScope& operator=(const TScope&) = delete;
+
+    private:
+        TNvx4ParseRecordPool* FPrevious;
+    };
+
+private:
+    static constexpr std::size_t Granule = 16;
+    static constexpr std::size_t ClassCount = 128; // blocks up to 2 KB
+    static constexpr std::size_t SlabSize = 256 * 1024;
+    struct TFreeBlock {
+        TFreeBlock* Next;
+    };
+
+    TFreeBlock* FFreeLists[ClassCount] = {};
+    std::vector<std::unique_ptr<std::byte[]>> FSlabs;
+    std::size_t FSlabUsed = SlabSize;
+};
+
 // The base of the records that the basic-symbol reader makes (note, barline,
 // accompaniment marker, return, meter, text). The .Voice section owns them;
 // destroying one frees what it owns, whatever its kind.
@@ -178,9 +303,8 @@ struct TrecNvx4ABCParseInfo_BasicSymbol {
     TrecNvx4ABCParseInfo_BasicSymbol& operator=(const TrecNvx4ABCParseInfo_BasicSymbol&) = default;
     virtual ~TrecNvx4ABCParseInfo_BasicSymbol() = default;
 
-    // A document holds tens of thousands of these and every compile frees
-    // them all and reads them anew: they come from recycled blocks rather than
-    // from the general heap.
+    // A record made while a pool is current comes from that pool, any other
+    // from the heap; each remembers where it came from.
     static void* operator new(std::size_t ASize);
     static void operator delete(void* APtr, std::size_t ASize);
 };
@@ -191,7 +315,8 @@ using PNvx4ABCParseInfo_BasicSymbol = std::unique_ptr<TrecNvx4ABCParseInfo_Basic
 using TNvx4BasicSymbolReader = PNvx4ABCParseInfo_BasicSymbol (*)(const QString& Text, const TQkRange& Range,
                                                                  int32_t& EndIndex);
 // Tries, in this order, a meter, a note, a barline, an accompaniment marker,
-// a quoted text and a return; the first kind that reads wins.
+// a quoted text and a return; the first kind that reads wins. Only the kinds
+// that can begin with the range's first character are tried.
 PNvx4ABCParseInfo_BasicSymbol ABC_ParseBasicSymbol(const QString& Text, const TQkRange& Range, int32_t& EndIndex);
 
 // ---- Horizontal location ----

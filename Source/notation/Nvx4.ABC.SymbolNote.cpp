@@ -31,7 +31,8 @@ void TrecNvx4ABCParseInfo_Note_Grace::SetToInvalid()
 void TrecNvx4ABCParseInfo_Note_Pitches::SetToInvalid()
 {
     Header.SetToInvalid();
-    Value.clear();
+    if (!Value.isEmpty()) // clearing goes through a reallocation even when empty
+        Value.clear();
 }
 
 void TrecNvx4ABCParseInfo_Note_Duration::SetToInvalid()
@@ -150,7 +151,9 @@ int32_t ReadDrumChar(const QString& Text, int32_t ALetter, int32_t ALast, TParse
     QString content;
     QChar escaped;
     if (c == u'{' && ABC_ParseBraceGroupText(Text, rest, content, end)) {
-        Rec.DrumChar = content;
+        // A drum pitch keeps eight units; a brace whose partner falls beyond
+        // them goes too, since no group could hold it alone.
+        Rec.DrumChar = ABC_RemoveUnpairedBraces(QStringView(content).left(TrecNvx4DrumPitch::MaxChars));
     } else if (c.unicode() < 0x0100) {
         if (!ABC_ParseEscapeAt(Text, rest, escaped, end))
             return ALetter;
@@ -586,7 +589,9 @@ int32_t ReadNoteHead(const QString& Text, const TQkRange& Range, TrecNvx4ABCPars
         } else if (c == u'[' || StartsPitch(c)) {
             bool bRead = false;
             if (c == u'[') {
-                bRead = ABC_Parse_Chord(Text, rest, Info.Pitches.Value, end);
+                TNvx4PitchArray chord;
+                bRead = ABC_Parse_Chord(Text, rest, chord, end);
+                Info.Pitches.Value = chord;
             } else {
                 TrecNvx4Pitch pitch;
                 bRead = ABC_Parse_Pitch(Text, rest, pitch, end);
@@ -677,17 +682,17 @@ bool ABC_Parse_Note(const QString& Text, const TQkRange& Range, TrecNvx4ABCParse
 PNvx4ABCParseInfo_BasicSymbol ABC_ParseBasicSymbol_Note(const QString& Text, const TQkRange& Range,
                                                         int32_t& EndIndex)
 {
-    // Every token of a voice is offered to this reader. Read straight into a
-    // record on the heap (records are large: moving one costs more than
-    // reading it) and keep that record for the next try when nothing reads.
-    static std::unique_ptr<TrecNvx4ABCParseInfo_Note> spare; // main thread only, as the whole score text
-    if (!spare)
-        spare = std::make_unique<TrecNvx4ABCParseInfo_Note>();
-    if (!ABC_Parse_Note(Text, Range, *spare, EndIndex))
+    // Read straight into the new record (records are large: moving one costs
+    // more than reading it); one that does not read goes straight back to
+    // the pool it came from.
+    // Default-initialised: every field has its initialiser, and the reader
+    // sets the record anew (value-initialising would first clear it all).
+    std::unique_ptr<TrecNvx4ABCParseInfo_Note> record(new TrecNvx4ABCParseInfo_Note);
+    if (!ABC_Parse_Note(Text, Range, *record, EndIndex))
         return nullptr;
-    if (spare->Duration.Value == sdNone)
-        spare->Duration.Value = sd4th;
-    return std::move(spare);
+    if (record->Duration.Value == sdNone)
+        record->Duration.Value = sd4th;
+    return record;
 }
 
 namespace {

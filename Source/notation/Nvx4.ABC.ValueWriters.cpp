@@ -16,7 +16,10 @@ static QString LetterSet(uint8_t ABits, const char16_t* ALetters)
     return s + u']';
 }
 
-QString DirectionFlags_ToABCText(uint8_t ADirections) { return LetterSet(ADirections, u"UDLR"); }
+QString DirectionFlags_ToABCText(TNvx4AttachmentsOcupyTypes ADirections)
+{
+    return LetterSet(ADirections.Bits, u"UDLR");
+}
 
 QString LineSymbolContinueStyle_ToABCText(TNvx4LineSymbolContinueStyle AStyle)
 {

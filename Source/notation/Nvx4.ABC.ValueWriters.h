@@ -17,8 +17,8 @@
 QString PointF_ToABCText(const TGPPointF& APoint);
 // "$" and eight upper-case hex digits, alpha first.
 QString Color_ToABCText(TGPColor AColor);
-// "[UDLR]" from the direction bits up 1, down 2, left 4, right 8.
-QString DirectionFlags_ToABCText(uint8_t ADirections);
+// "[" + "U" if up + "D" if down + "L" if left + "R" if right + "]"; "[]" for none.
+QString DirectionFlags_ToABCText(TNvx4AttachmentsOcupyTypes ADirections);
 QString LineSymbolContinueStyle_ToABCText(TNvx4LineSymbolContinueStyle AStyle);
 QString FontUsage_ToABCText(TNvx4FontUsage AFontUsage);
 // "{DunYin}"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(MathTest, RoundHalfToEvenAndHalfUp)
@@ -17,30 +19,47 @@ TEST(MathTest, RoundHalfToEvenAndHalfUp)
     EXPECT_EQ(RoundHalfUp(2.4), 2);
 }
 
-TEST(MathTest, ToleranceIsStrict)
+// Every comparison at the tolerance and one float step on either side of it,
+// for differences of both signs: a comparison that is off by its strictness
+// or its sign fails a row. A difference B - A = X is made exact by taking
+// A = 0, B = X and A = -X, B = 0.
+TEST(MathTest, ToleranceIsStrictOnBothSides)
 {
-    EXPECT_FALSE(IsPositiveOrZeroEps(0.01f, 0.01f));
-    EXPECT_TRUE(IsPositiveOrZeroEps(0.01f, 0.009f));
-    EXPECT_TRUE(IsZeroEps(0.01f, -0.009f));
-    EXPECT_TRUE(IsNegativeOrZeroEps(0.01f, -0.02f));
-    EXPECT_FALSE(IsNegativeEps(0.01f, -0.01f));
-    EXPECT_TRUE(SameValueEps(0.01f, 1.0f, 1.005f));
-    EXPECT_TRUE(NotSameValueEps(0.01f, 1.0f, 1.02f));
-    EXPECT_TRUE(LessThanEps(0.01f, 1.0f, 1.02f));
-    EXPECT_FALSE(LessThanEps(0.01f, 1.0f, 1.005f));
-    EXPECT_TRUE(LessOrEqualEps(0.01f, 1.0f, 1.005f));
-    EXPECT_TRUE(GreaterThanEps(0.01f, 1.02f, 1.0f));
-    // A exceeds B by exactly Eps in single precision: neither zero nor negative.
-    const float a = 0.51f, b = 0.5f;
-    const float d = b - a;
-    if (d == -0.01f) {
-        EXPECT_FALSE(GreaterOrEqualEps(0.01f, a, b));
-    }
-    EXPECT_FALSE(GreaterOrEqualEps(0.01f, 0.25f + 0.01f, 0.25f) && (0.25f - (0.25f + 0.01f)) == -0.01f);
-    EXPECT_TRUE(IsIntegerEps(0.01f, 2.004f));
-    EXPECT_FALSE(IsIntegerEps(0.01f, 2.02f));
-    EXPECT_TRUE(IsMultipleOfEps(0.01f, 0.25f, 1.75f));
-    EXPECT_FALSE(IsMultipleOfEps(0.01f, 0.25f, 1.8f));
+    const float e = 0.01f;
+    const float above = std::nextafter(e, 1.0f);
+    const float below = std::nextafter(e, 0.0f);
+    const float xs[] = {-above, -e, -below, 0.0f, below, e, above};
+    using TOne = bool (*)(float, float);
+    using TTwo = bool (*)(float, float, float);
+    const struct {
+        const char* Name;
+        TOne One;
+        TTwo Two;
+        bool Expected[7];
+    } rows[] = {
+        {"Zero / SameValue", IsZeroEps, SameValueEps, {false, false, true, true, true, false, false}},
+        {"NonZero / NotSameValue", IsNonZeroEps, NotSameValueEps, {true, true, false, false, false, true, true}},
+        {"Positive / LessThan", IsPositiveEps, LessThanEps, {false, false, false, false, false, false, true}},
+        {"PositiveOrZero / LessOrEqual", IsPositiveOrZeroEps, LessOrEqualEps,
+         {false, false, true, true, true, false, true}},
+        {"Negative / GreaterThan", IsNegativeEps, GreaterThanEps, {true, false, false, false, false, false, false}},
+        {"NegativeOrZero / GreaterOrEqual", IsNegativeOrZeroEps, GreaterOrEqualEps,
+         {true, false, true, true, true, false, false}},
+    };
+    for (const auto& row : rows)
+        for (int i = 0; i < 7; ++i) {
+            SCOPED_TRACE(testing::Message() << row.Name << " at " << xs[i]);
+            EXPECT_EQ(row.One(e, xs[i]), row.Expected[i]);
+            EXPECT_EQ(row.Two(e, 0.0f, xs[i]), row.Expected[i]);
+            EXPECT_EQ(row.Two(e, -xs[i], 0.0f), row.Expected[i]);
+        }
+    // The difference is taken in single precision before it is compared.
+    EXPECT_TRUE(SameValueEps(e, 1.0f, 1.005f));
+    EXPECT_FALSE(SameValueEps(e, 1.0f, 1.02f));
+    EXPECT_TRUE(IsIntegerEps(e, 2.004f));
+    EXPECT_FALSE(IsIntegerEps(e, 2.02f));
+    EXPECT_TRUE(IsMultipleOfEps(e, 0.25f, 1.75f));
+    EXPECT_FALSE(IsMultipleOfEps(e, 0.25f, 1.8f));
 }
 
 TEST(MathTest, GridHelpers)

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSizeF>
 #include <QTemporaryDir>
 
@@ -211,14 +212,71 @@ TEST(WindowsHelpersTest, PaperChoiceTable)
     TQkMyUtilsWindows::SetPrinterPaperHandler(nullptr);
 }
 
-TEST(WindowsHelpersTest, FileAssociationIsLeftToTheDesktop)
+// The association is the desktop's: a MIME type and a desktop entry in the
+// user's data folder (here a temporary one).
+TEST(WindowsHelpersTest, FileAssociationWritesAMimeTypeAndADesktopEntry)
 {
-    EXPECT_FALSE(TQkMyUtilsWindows::SetFileAssociate(QStringLiteral("nvxabc"), QStringLiteral("nvxabcfile"),
-                                                     QStringLiteral("d"), QString(), QStringLiteral("/x"), 2));
-    EXPECT_FALSE(TQkMyUtilsWindows::SetFileAssociate(QStringLiteral(".nvxabc"), QStringLiteral("nvxabcfile"),
-                                                     QStringLiteral("d"), QString(), QStringLiteral("/x"), 2));
+    QTemporaryDir dataHome;
+    ASSERT_TRUE(dataHome.isValid());
+    const QByteArray savedXdg = qgetenv("XDG_DATA_HOME");
+    const bool bHadXdg = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    const QString mimeFile = dataHome.filePath("mime/packages/nvxabcfile.xml");
+    const QString entryFile = dataHome.filePath("applications/nvxabcfile.desktop");
+
+    // Refused without writing anything.
+    const struct {
+        const char* Ext;
+        const char* Type;
+        const char* Exe;
+        int32_t Method;
+    } refused[] = {{"nvxabc", "nvxabcfile", "/x", 2}, {".", "nvxabcfile", "/x", 2}, {".nvxabc", "", "/x", 2},
+                   {".nvxabc", "nvxabcfile", "", 2},  {".nvxabc", "nvxabcfile", "/x", 3}, {".nvxabc", "nvxabcfile", "/x", -1}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(testing::Message() << r.Ext << " " << r.Type << " " << r.Exe << " " << r.Method);
+        EXPECT_FALSE(TQkMyUtilsWindows::SetFileAssociate(QString::fromUtf8(r.Ext), QString::fromUtf8(r.Type),
+                                                         QStringLiteral("d"), QString(), QString::fromUtf8(r.Exe),
+                                                         r.Method));
+    }
+    EXPECT_FALSE(QFileInfo::exists(mimeFile));
+    EXPECT_FALSE(QFileInfo::exists(entryFile));
+
+    const QString exe = QStringLiteral("/opt/my \"tonlet\"/100%/Tonlet");
+    ASSERT_TRUE(TQkMyUtilsWindows::SetFileAssociate(QStringLiteral(".nvxabc"), QStringLiteral("nvxabcfile"),
+                                                    QStringLiteral("简谱 & 曲谱"), QString(), exe, 2));
+    QFile mime(mimeFile);
+    ASSERT_TRUE(mime.open(QIODevice::ReadOnly));
+    const QString mimeText = QString::fromUtf8(mime.readAll());
+    EXPECT_TRUE(mimeText.contains("<mime-type type=\"application/x-nvxabcfile\">"));
+    EXPECT_TRUE(mimeText.contains("<glob pattern=\"*.nvxabc\"/>"));
+    EXPECT_TRUE(mimeText.contains("<comment>简谱 &amp; 曲谱</comment>"));
+    mime.close();
+    QFile entry(entryFile);
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(entry.readAll()).split(u'\n');
+    EXPECT_EQ(lines.value(0), "[Desktop Entry]");
+    EXPECT_TRUE(lines.contains("Type=Application"));
+    EXPECT_TRUE(lines.contains("MimeType=application/x-nvxabcfile;"));
+    // The program is one quoted argument: quotes escaped (and that backslash
+    // escaped as a string value), the percent doubled.
+    EXPECT_TRUE(lines.contains("Exec=\"/opt/my \\\\\"tonlet\\\\\"/100%%/Tonlet\" %f"))
+        << lines.join(u'|').toStdString();
+
+    // A MIME type of its own is used as it is; deleting removes both files.
+    ASSERT_TRUE(TQkMyUtilsWindows::SetFileAssociate(QStringLiteral(".nvxabc"), QStringLiteral("nvxabcfile"),
+                                                    QStringLiteral("d"), QStringLiteral("application/x-nvx-abc"),
+                                                    QStringLiteral("/x"), 0));
+    ASSERT_TRUE(mime.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(mime.readAll()).contains("type=\"application/x-nvx-abc\""));
+    mime.close();
     EXPECT_TRUE(TQkMyUtilsWindows::DeleteFileAssociate(QStringLiteral(".nvxabc"), QStringLiteral("nvxabcfile")));
+    EXPECT_FALSE(QFileInfo::exists(mimeFile));
+    EXPECT_FALSE(QFileInfo::exists(entryFile));
     EXPECT_FALSE(TQkMyUtilsWindows::DeleteFileAssociate(QStringLiteral("nvxabc"), QStringLiteral("nvxabcfile")));
+    if (bHadXdg)
+        qputenv("XDG_DATA_HOME", savedXdg);
+    else
+        qunsetenv("XDG_DATA_HOME");
     EXPECT_FALSE(TQkMyUtilsWindows::DeleteRegKey_FileExts(QStringLiteral("nvxabc")));
     EXPECT_FALSE(TQkMyUtilsWindows::ClearAutoLoadInfoFromRegistry());
 }

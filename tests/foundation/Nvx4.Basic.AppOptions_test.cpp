@@ -2,8 +2,10 @@
 
 #include "MyUtils.GDIPlus.Common.h"
 #include "MyUtils.GDIPlus.Path.h"
+#include "MyUtils.Windows.h"
 #include "Nvx4.Basic.Folders.h"
 #include "Nvx4.Basic.MusicFont.h"
+#include "OptionReadersScope.h"
 #include "TempProgramFolder.h"
 
 #include <QDir>
@@ -117,7 +119,7 @@ TEST(AppOptionsImageTest, FieldsLieAtTheirOffsets)
     EXPECT_EQ(image.mid(8, 12), Int32Bytes(2) + Int32Bytes(2) + Int32Bytes(0));
     EXPECT_EQ(image.mid(24, 4), Int32Bytes(0x60FF0000));
     EXPECT_EQ(image.mid(28 + 4, 4), Int32Bytes(5));
-    const QByteArray intro = QStringLiteral("Tonlet动态乐谱").toUtf8();
+    const QByteArray intro = ShortString_ToBytes(QStringLiteral("Tonlet动态乐谱"));
     EXPECT_EQ(image.mid(28 + 269, 1 + intro.size()), char(intro.size()) + intro);
     EXPECT_EQ(image.mid(28 + 774, 16), Utf16(QStringLiteral("NVX动态乐谱")) + QByteArray(2, 0));
     EXPECT_EQ(image.mid(28 + 1376, 4), Int32Bytes(0x30808080));
@@ -126,7 +128,7 @@ TEST(AppOptionsImageTest, FieldsLieAtTheirOffsets)
     EXPECT_EQ(image.mid(1660 + 84, 4), Int32Bytes(0x3F800000));     // 1.0
     EXPECT_EQ(image.mid(2362, 12), Utf16(QStringLiteral("女高\r\n女低")));
     EXPECT_EQ(image.mid(12428, 8), Int32Bytes(0xFFFFFFFF) + Int32Bytes(0xFF000000));
-    EXPECT_EQ(image.mid(12428 + 21, 7), QByteArray("\x06") + QStringLiteral("背景").toUtf8());
+    EXPECT_EQ(image.mid(12428 + 21, 7), QByteArray("\x04") + ShortString_ToBytes(QStringLiteral("背景")) + QByteArray(2, 0));
     EXPECT_EQ(image.mid(12428 + 484, 4), Int32Bytes(0xFFE0FFFF));
     EXPECT_EQ(image.mid(12428 + 484 + 3 * 60 + 4 * 13, 8), Int32Bytes(0xFF008000) + QByteArray("\x01\x01\x01\x01"));
     EXPECT_EQ(image.mid(12428 + 724 + 604, 1), QByteArray("\x09", 1)); // bbdtStretch
@@ -197,12 +199,24 @@ TEST(AppOptionsFileTest, ChangedOptionsReadBackExactly)
     EXPECT_TRUE(back.bUseGDIWhenCreateTextPath);
 }
 
-TEST(AppOptionsFileTest, FilesOfAnotherSizeAreIgnored)
+// A file of another size is not read, but it is the user's: it is kept as
+// "NvxOptions.cfg.bad" before any save could overwrite it, and the user is told.
+TEST(AppOptionsFileTest, FilesOfAnotherSizeAreKeptAsBadAndTheUserIsTold)
 {
     TTempProgramFolder folder;
     ASSERT_TRUE(folder.IsValid());
+    QStringList messages;
+    const auto savedHandler = TQkMyUtilsWindows::SetMessageBoxHandler(
+        [&messages](TMessageBoxKind, const QString&, const QString& AText) {
+            messages.append(AText);
+            return true;
+        });
     const QByteArray defaults = DefaultImage();
+    const QString fileName = folder.FilePath(ApplicationOptionsFileName);
+    const QString badFileName = fileName + ".bad";
     for (int size : {0, 17979, 17981, 40000}) {
+        SCOPED_TRACE(size);
+        messages.clear();
         QByteArray bytes = defaults;
         bytes[1660 + 92] = 0x40; // a title-block gap that would show if read
         bytes.resize(size, '\x11');
@@ -210,8 +224,24 @@ TEST(AppOptionsFileTest, FilesOfAnotherSizeAreIgnored)
         TrecNvx4ApplicationOptions options;
         options.General.GapForTitleBlock = 9;
         options.LoadFromFile();
-        EXPECT_EQ(RawImage_FromRecord(options), defaults) << size;
+        EXPECT_EQ(RawImage_FromRecord(options), defaults);
+        EXPECT_FALSE(QFileInfo::exists(fileName));
+        EXPECT_EQ(ReadAll(badFileName), bytes);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(badFileName));
+        // The next save writes the defaults beside the kept file.
+        ASSERT_TRUE(options.SaveToFile());
+        EXPECT_EQ(ReadAll(badFileName), bytes);
     }
+    // A missing file is no error: nothing is said, nothing is renamed.
+    messages.clear();
+    QFile::remove(fileName);
+    QFile::remove(badFileName);
+    TrecNvx4ApplicationOptions options;
+    options.LoadFromFile();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(badFileName));
+    TQkMyUtilsWindows::SetMessageBoxHandler(savedHandler);
 }
 
 // Bytes that no save wrote: the load keeps every enumeration in range and
@@ -236,7 +266,7 @@ TEST(AppOptionsFileTest, ForeignBytesLoadWithoutHarm)
         EXPECT_LE(options.OperationHintShowModeArray[0], ohosmForce);
         EXPECT_LE(options.System.PartNameList.size(), 5000);
         EXPECT_LE(options.Page.HeadAndFoot.Text.size(), 300);
-        EXPECT_LE(options.FileLocationInfo.Path_Midi.toUtf8().size(), 250);
+        EXPECT_LE(ShortString_ToBytes(options.FileLocationInfo.Path_Midi).size(), 250);
         // Every call on the loaded record stays in bounds.
         options.Page.Color.HighlightedMode_GetColor_MultiPart(4, 3);
         options.Page.Color.HighlightedMode_GetColor_Lyric(-7);
@@ -304,8 +334,9 @@ TEST(AppOptionsFileTest, AFailedSaveLeavesTheOldFile)
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
-TEST(AppOptionsTest, GlobalOptionsFeedTheDocumentOptions)
+TEST(AppOptionsTest, GlobalOptionsFeedTheDocumentOptionsThroughTheInstalledReaders)
 {
+    TOptionReadersScope readers;
     TrecNvx4ApplicationOptions& options = GetApplicationOptions();
     const TGPRectF layout = GetDocOptions().GetLayoutRect();
     options.General.GapForTitleBlock = 4;
@@ -318,6 +349,37 @@ TEST(AppOptionsTest, GlobalOptionsFeedTheDocumentOptions)
     EXPECT_FLOAT_EQ(GetAWGridStep(), GetNormalDigitSize().Width * 0.5f);
     References_SetToDefault();
     EXPECT_FLOAT_EQ(GetAWGridStep(), GetNormalDigitSize().Width * 0.25f);
+}
+
+// No getter installs a reader: without the start-up's install the lower
+// units answer their own defaults, whatever the options hold.
+TEST(AppOptionsTest, ReadersAreInstalledOnlyExplicitly)
+{
+    TOptionReadersScope installed;
+    const TrecNvx4OptionReaders saved = Foundation_SetOptionReaders({});
+    TrecNvx4ApplicationOptions& options = GetApplicationOptions();
+    TrecNvx4DocOptions& docOptions = GetDocOptions();
+    GetReferences().AWGridCoef = 0.5f;
+    options.General.GapForTitleBlock = 4;
+    docOptions.Param_SpecialMeter.bUCDVIs4thDotForMeter38 = false;
+    docOptions.Param_DrumPitchChar.CoreFont_Scale = 2;
+    EXPECT_EQ(docOptions.GetLayoutRectForTitleBlock(), docOptions.GetLayoutRect());
+    EXPECT_FLOAT_EQ(GetAWGridStep(), GetNormalDigitSize().Width * 0.25f);
+    EXPECT_FLOAT_EQ(TrecNvx4Meter::Create(3, 8).GetDurationForDVGroup(), 1.5f);
+    EXPECT_FLOAT_EQ(TNvx4MusicFont::GetDrumCharPlacement().CoreFont_Scale, 1.0f);
+
+    // Installed, each reads its option; the install answers what it replaced.
+    const TrecNvx4OptionReaders none = Foundation_InstallOptionReaders();
+    EXPECT_FALSE(none.UCDVIs4thDotForMeter38 || none.DrumCharPlacement || none.TitleBlockGap || none.AWGridCoef);
+    EXPECT_FLOAT_EQ(docOptions.GetLayoutRectForTitleBlock().Width, docOptions.GetLayoutRect().Width - 8);
+    EXPECT_FLOAT_EQ(GetAWGridStep(), GetNormalDigitSize().Width * 0.5f);
+    EXPECT_FLOAT_EQ(TrecNvx4Meter::Create(3, 8).GetDurationForDVGroup(), 0.5f);
+    EXPECT_FLOAT_EQ(TNvx4MusicFont::GetDrumCharPlacement().CoreFont_Scale, 2.0f);
+
+    Foundation_SetOptionReaders(saved);
+    References_SetToDefault();
+    options.General.GapForTitleBlock = 0;
+    docOptions.SetToDefault();
 }
 
 TEST(AppOptionsTest, StartUpLoadsChecksAndHandsOnTheSwitches)

@@ -494,6 +494,21 @@ TEST(MeterTest, ValuesAndGrouping)
     EXPECT_FALSE(TrecNvx4Meter::Create(0, 8).FenZiIs3Times());
 }
 
+TEST(MeterTest, MidiTimeSignatureOfAMeter)
+{
+    // The free meter counts as single quarters; every other meter is itself.
+    const struct {
+        int FenZi, FenMu, TactFenZi, TactFenMu;
+    } cases[] = {{4, 4, 4, 4}, {6, 8, 6, 8}, {3, 2, 3, 2}, {12, 8, 12, 8}, {0, 4, 1, 4}, {0, 8, 1, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.FenZi << "/" << c.FenMu);
+        const TTact tact = TrecNvx4Meter::Create(c.FenZi, c.FenMu).ToTact();
+        EXPECT_EQ(tact.FenZi, c.TactFenZi);
+        EXPECT_EQ(tact.FenMu, c.TactFenMu);
+    }
+    EXPECT_FLOAT_EQ(TrecNvx4Meter::Create(6, 8).ToTact().Get4thPerMeasure(), 3.0f);
+}
+
 // ---------------------------------------------------------------------------
 // Keys and key-and-meters
 

@@ -1,6 +1,7 @@
 #include "Nvx4.Basic.DocOptions.h"
 
 #include "MyUtils.GDIPlus.Graphics.h"
+#include "OptionReadersScope.h"
 #include "TempProgramFolder.h"
 
 #include <QDir>
@@ -515,6 +516,7 @@ TEST(GPColorTest, SetAlphaAndBlend)
 
 TEST_F(DocOptionsTest, MeterRuleReadsTheOptions)
 {
+    TOptionReadersScope readers;
     const TrecNvx4Meter m38 = TrecNvx4Meter::Create(3, 8);
     EXPECT_FLOAT_EQ(m38.GetDurationForDVGroup(), 1.5f);
     GetDocOptions().Param_SpecialMeter.bUCDVIs4thDotForMeter38 = false;

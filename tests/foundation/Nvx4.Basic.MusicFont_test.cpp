@@ -6,6 +6,7 @@
 #include "MyUtils.GDIPlus.Test.h"
 #include "MyUtils.GDIPlus.Transform.h"
 #include "MyUtils.Math.h"
+#include "OptionReadersScope.h"
 
 #include <gtest/gtest.h>
 
@@ -365,10 +366,11 @@ TEST_F(MusicFontTest, DrumCharactersOfATextFontFollowTheDigitSizeAndPlacement)
     const TGPRectF wide = Ink(Font.CreatePath_NoteDigit_Drum(G, &drum, {4.8f, 4.0f}, placement));
     ExpectRectNear(wide, {plain.X * 3, plain.Y, plain.Width * 3, plain.Height}, 2e-3f);
 
-    // The offset is in digit sizes, applied before scaling.
+    // The offset is in digit sizes, applied before scaling; a digit of the
+    // new document's normal size (the default placement's) is not scaled.
     placement = TrecNvx4DrumCharPlacement();
-    const TGPRectF moved = Ink(Font.CreatePath_NoteDigit_Drum(G, &drum, {2.4f, 4.0f}, placement));
-    ExpectRectNear(moved, {plain.X, plain.Y - 0.4f, plain.Width, plain.Height}, 1e-3f);
+    const TGPRectF moved = Ink(Font.CreatePath_NoteDigit_Drum(G, &drum, {2.4f, 3.0f}, placement));
+    ExpectRectNear(moved, {plain.X, plain.Y - 0.3f, plain.Width, plain.Height}, 1e-3f);
 }
 
 TEST_F(MusicFontTest, DrumCharactersOfTheCoreFontAreScaledThenMoved)
@@ -403,8 +405,10 @@ TEST_F(MusicFontTest, DrumPlacementComesFromTheProviderOrTheNewDocumentDefaults)
     EXPECT_EQ(d.ExternalFont_ScaleX, 1.0f);
     EXPECT_EQ(d.CoreFont_OffsetCoef, TGPPointF(0, 0));
     EXPECT_EQ(d.CoreFont_Scale, 1.0f);
-    EXPECT_NEAR(d.NormalStyleDigitSize.Width, 2.4f, 1e-6f);
-    EXPECT_NEAR(d.NormalStyleDigitSize.Height, 4.0f, 1e-6f);
+    // The normal digit is that of a new document.
+    TrecNvx4DocOptions newDocument;
+    newDocument.SetToDefault();
+    EXPECT_EQ(d.NormalStyleDigitSize, newDocument.GetNormalStyleDigitSize());
 
     SetTextFont(fuDrumPitch);
     TrecNvx4DrumPitch drum;
@@ -693,6 +697,7 @@ TEST(MusicFontThroughDocOptionsTest, WrappersForwardToTheGlobalFont)
 
 TEST(MusicFontThroughDocOptionsTest, DrumCharactersFollowTheDocumentOptions)
 {
+    TOptionReadersScope readers;
     TrecNvx4DocOptions& options = GetDocOptions();
     const TrecNvx4DocOptions saved = options;
     options.Param_DrumPitchChar.CoreFont_Scale = 1.5f;
@@ -701,6 +706,32 @@ TEST(MusicFontThroughDocOptionsTest, DrumCharactersFollowTheDocumentOptions)
     EXPECT_FLOAT_EQ(p.CoreFont_Scale, 1.5f);
     EXPECT_FLOAT_EQ(p.NormalStyleDigitSize.Height, 5.0f);
     options = saved;
+}
+
+} // namespace
+
+namespace {
+
+TEST(CoreFontAttachmentsItemTest, DefaultsKeepTheGlyphAndOccupyUpAndDown)
+{
+    TrecNvx4CoreFontAttachmentsSymbolInfoItem item;
+    item.ShortName = QStringLiteral("DunYin");
+    item.DetailName = QStringLiteral("顿音");
+    item.FontInfo = CoreFont_GetSymbolInfoPtr(QStringLiteral("DunYin"));
+    item.OffsetCoef = TGPPointF(0.5f, -1);
+    item.Transform.Initialize_Scale(2);
+    item.Ocupy = {atotLeft};
+    item.SetToDefault();
+    EXPECT_TRUE(item.ShortName.isEmpty());
+    EXPECT_TRUE(item.DetailName.isEmpty());
+    EXPECT_EQ(item.FontInfo, CoreFont_GetSymbolInfoPtr(QStringLiteral("DunYin")));
+    EXPECT_EQ(item.OffsetCoef, TGPPointF(0, 0));
+    EXPECT_TRUE(item.Transform.IsDefault());
+    EXPECT_TRUE(item.Ocupy.Contains(atotUp));
+    EXPECT_TRUE(item.Ocupy.Contains(atotDown));
+    EXPECT_FALSE(item.Ocupy.Contains(atotLeft));
+    EXPECT_FALSE(item.Ocupy.Contains(atotRight));
+    EXPECT_EQ(item.Ocupy.Bits, 1 | 2);
 }
 
 } // namespace

@@ -358,9 +358,9 @@ TEST(DrumCharTest, CustomItemsReadAndWrite)
     // A fourth voice is ignored.
     EXPECT_TRUE(item.FromText(QStringLiteral("x=1+2+3+4")));
     EXPECT_EQ(item.GetVoices(), (std::vector<uint8_t>{0, 1, 2}));
-    // The characters are cut at 4 bytes of UTF-8, never inside a character.
-    item.FromText(QStringLiteral("动次=36"));
-    EXPECT_EQ(item.FChars, QStringLiteral("动"));
+    // The characters are cut at 4 bytes of GB18030, never inside a character.
+    item.FromText(QStringLiteral("动次打=36"));
+    EXPECT_EQ(item.FChars, QStringLiteral("动次"));
     item.FromText(QStringLiteral("abcdef=36"));
     EXPECT_EQ(item.FChars, QStringLiteral("abcd"));
 
@@ -380,6 +380,22 @@ TEST(DrumCharTest, CustomItemsReadAndWrite)
         back.AddItem(QStringLiteral("z"), k, -1, -1);
     EXPECT_TRUE(back.Items[31].IsValid());
     EXPECT_EQ(back.Items[31].FVoices[0], 30);
+}
+
+TEST(DrumCharTest, TwoChineseCharactersFitAndStayApartThroughTheImage)
+{
+    // Items that differ only in their second character are two items.
+    TrecNvx5MakeBufferOptions options;
+    options.Drums.CustomDrumCharItems.Clear();
+    options.Drums.CustomDrumCharItems.AddItem(QStringLiteral("大鼓"), 35, -1, -1);
+    options.Drums.CustomDrumCharItems.AddItem(QStringLiteral("大镲"), 48, 56, -1);
+    TrecNvx5MakeBufferOptions back;
+    ASSERT_TRUE(RawImage_ToRecord(RawImage_FromRecord(options), back));
+    const auto& items = back.Drums.CustomDrumCharItems;
+    EXPECT_EQ(items.Items[0].FChars, QStringLiteral("大鼓"));
+    EXPECT_EQ(items.Items[1].FChars, QStringLiteral("大镲"));
+    EXPECT_EQ(items.GetVoicesFromChars(QStringLiteral("大鼓")), (std::vector<uint8_t>{35}));
+    EXPECT_EQ(items.GetVoicesFromChars(QStringLiteral("大镲")), (std::vector<uint8_t>{48, 56}));
 }
 
 TEST(DrumCharTest, NotesOfDrumCharacters)
@@ -422,8 +438,8 @@ TEST(MakeBufferOptionsTest, ImageHoldsTheFieldsAtTheirOffsets)
     EXPECT_EQ(image.mid(145, 4), QByteArray("\x01\x64\x64\x64", 4));
     EXPECT_EQ(image.mid(149, 8), QByteArray("\x01\x00\x4D\x4C\x23\x2A\x26\x00", 8));
     EXPECT_EQ(image[160], 65);
-    // The first drum character: its UTF-8 bytes, then notes 35, 42 and none.
-    EXPECT_EQ(image.mid(164, 5), QByteArray("\x03\xE5\x8A\xA8\x00", 5));
+    // The first drum character: its GB18030 bytes, then notes 35, 42 and none.
+    EXPECT_EQ(image.mid(164, 5), QByteArray("\x02\xB6\xAF\x00\x00", 5));
     EXPECT_EQ(int32At(172), 35);
     EXPECT_EQ(int32At(176), 42);
     EXPECT_EQ(int32At(180), -1);

@@ -31,10 +31,21 @@ struct TSample {
 
 TEST(RawImageTest, TextsAreCutAtCharacterBoundaries)
 {
-    EXPECT_EQ(ShortString_Cut(QStringLiteral("动次"), 4), QStringLiteral("动"));
-    EXPECT_EQ(ShortString_Cut(QStringLiteral("abcd"), 4), QStringLiteral("abcd"));
-    EXPECT_EQ(ShortString_Cut(QStringLiteral("a😀"), 4), QStringLiteral("a"));
-    EXPECT_EQ(ShortString_Cut(QStringLiteral("a😀"), 5), QStringLiteral("a😀"));
+    // Short texts are GB18030: a Chinese character takes two bytes, a
+    // character beyond the BMP four.
+    const struct {
+        const char16_t* Text;
+        int32_t MaxBytes;
+        const char16_t* Cut;
+    } cases[] = {{u"动次", 4, u"动次"}, {u"动次打", 5, u"动次"}, {u"abcd", 4, u"abcd"},
+                 {u"a😀", 4, u"a"},      {u"a😀", 5, u"a😀"},    {u"a动", 2, u"a"},
+                 {u"é", 1, u""},          {u"", 0, u""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.Text).toStdString());
+        EXPECT_EQ(ShortString_Cut(QString::fromUtf16(c.Text), c.MaxBytes), QString::fromUtf16(c.Cut));
+    }
+    EXPECT_EQ(ShortString_ToBytes(QStringLiteral("大鼓")), QByteArray("\xB4\xF3\xB9\xC4"));
+    EXPECT_EQ(ShortString_FromBytes(QByteArray("\xB4\xF3\xEF\xEF")), QStringLiteral("大镲"));
     EXPECT_EQ(WideString_Cut(QStringLiteral("abcd"), 4), QStringLiteral("abc"));
     EXPECT_EQ(WideString_Cut(QStringLiteral("ab😀"), 4), QStringLiteral("ab"));
 }
@@ -48,15 +59,15 @@ TEST(RawImageTest, ReadingKeepsDefaultsForValuesNoSaveWrites)
     sample.Wide = QStringLiteral("wxyz");
     QByteArray image = RawImage_FromRecord(sample);
     ASSERT_EQ(image.size(), 40);
-    EXPECT_EQ(image.mid(8, 7), QByteArray("\x06") + QStringLiteral("长文").toUtf8());
+    EXPECT_EQ(image.mid(8, 7), QByteArray("\x06") + ShortString_ToBytes(QStringLiteral("长文字")));
     TSample back;
     ASSERT_TRUE(RawImage_ToRecord(image, back));
     EXPECT_EQ(back.Kind, seC);
-    EXPECT_EQ(back.Short, QStringLiteral("长文"));
+    EXPECT_EQ(back.Short, QStringLiteral("长文字"));
     EXPECT_EQ(back.Wide, QStringLiteral("wxy"));
 
-    // An enumeration past its end, a NaN, a length beyond the field, broken
-    // UTF-8 and a wide text without its zero.
+    // An enumeration past its end, a NaN, a length beyond the field, bytes
+    // that are no GB18030 and a wide text without its zero.
     image[0] = 7;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     memcpy(image.data() + 4, &nan, 4);
@@ -66,7 +77,7 @@ TEST(RawImageTest, ReadingKeepsDefaultsForValuesNoSaveWrites)
     ASSERT_TRUE(RawImage_ToRecord(image, back));
     EXPECT_EQ(back.Kind, seB);
     EXPECT_FLOAT_EQ(back.Scale, 1.5f);
-    EXPECT_LE(back.Short.toUtf8().size(), 6);
+    EXPECT_LE(ShortString_ToBytes(back.Short).size(), 6);
     EXPECT_EQ(back.Wide, QStringLiteral("pqr"));
 
     image.chop(1);

@@ -1,5 +1,6 @@
 #include "Nvx4.Basic.UnitStartup.h"
 
+#include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.GPColorItems.h"
 #include "Nvx4.Basic.OperationHints.h"
@@ -116,6 +117,20 @@ TEST(UnitStartupTest, RunsOnceInTheUnitOrderAndFinalizesInReverse)
     EXPECT_TRUE(GetProgramFolder().isEmpty());
     OperationHintData_InitializeAll();
     GPColorItems_Init(true);
+}
+
+TEST(UnitStartupTest, OptionReadersAreInstalledFirstAndRemovedLast)
+{
+    TTempProgramFolder folder;
+    const TrecNvx4OptionReaders saved = Foundation_SetOptionReaders({});
+    UnitStartup_RunAll();
+    GetApplicationOptions().General.GapForTitleBlock = 4;
+    const TrecNvx4DocOptions& options = GetDocOptions();
+    EXPECT_FLOAT_EQ(options.GetLayoutRectForTitleBlock().Width, options.GetLayoutRect().Width - 8);
+    GetApplicationOptions().General.GapForTitleBlock = 0;
+    UnitFinalization_RunAll();
+    const TrecNvx4OptionReaders left = Foundation_SetOptionReaders(saved);
+    EXPECT_FALSE(left.UCDVIs4thDotForMeter38 || left.DrumCharPlacement || left.TitleBlockGap || left.AWGridCoef);
 }
 
 TEST(UnitStartupTest, AreasThatInstalledNothingAreSkipped)

@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -99,6 +102,51 @@ TEST_F(UsageInfoFileTest, RecordReadsBackAndOddFilesAreIgnored)
         EXPECT_EQ(info.Minutes, 0) << size;
         EXPECT_EQ(info.NotesEntered, 0) << size;
     }
+}
+
+// Records from damaged or crafted files: every field at its extremes loads
+// into a record whose score and counters stay defined.
+TEST_F(UsageInfoFileTest, CraftedRecordsLoadWithinRangeAndCountersSaturate)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double FirstStart;
+        int32_t Minutes, Notes;
+        bool bFirstStartKept;
+    } cases[] = {{1e300, INT32_MAX, INT32_MAX, false}, {-1e300, INT32_MIN, INT32_MIN, false},
+                 {inf, 0, 0, false},                   {nan, 5, 5, false},
+                 {-0.5, 1, 1, false},                  {2958466.0, 1, 1, false},
+                 {0.0, INT32_MAX, 0, true},            {2958465.0, 0, INT32_MAX, true}};
+    const double now = DateTime_ToDays(QDateTime::currentDateTime());
+    TrecNvx4UsageInfo& info = GetUsageInfo();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.FirstStart);
+        QByteArray bytes(16, '\0');
+        memcpy(bytes.data(), &c.FirstStart, 8);
+        memcpy(bytes.data() + 8, &c.Minutes, 4);
+        memcpy(bytes.data() + 12, &c.Notes, 4);
+        ASSERT_TRUE(FFolder.WriteFile(UsageInfoFileName, bytes));
+        UsageInfo_LoadFromFile();
+        if (c.bFirstStartKept)
+            EXPECT_EQ(info.FirstStart, c.FirstStart);
+        else
+            EXPECT_NEAR(info.FirstStart, now, 0.01);
+        EXPECT_EQ(info.Minutes, std::max(c.Minutes, 0));
+        EXPECT_EQ(info.NotesEntered, std::max(c.Notes, 0));
+        UsageInfo_IncMinutes();
+        UsageInfo_IncNotesEntered();
+        EXPECT_GE(info.Minutes, 1);
+        EXPECT_GE(info.NotesEntered, 1);
+        UsageInfo_GetLevelText();
+        const QDateTime farFuture(QDate(9999, 12, 31), QTime(23, 59));
+        EXPECT_GE(info.GetScore(farFuture), INT32_MIN);
+        EXPECT_LE(info.GetScore(QDateTime(QDate(1800, 1, 1), QTime(0, 0))), INT32_MAX);
+    }
+    EXPECT_FALSE(DateTime_FromDays(nan).isValid());
+    EXPECT_FALSE(DateTime_FromDays(-1e300).isValid());
+    EXPECT_FALSE(DateTime_FromDays(1e300).isValid());
+    EXPECT_EQ(DateTime_FromDays(2958465.5), QDateTime(QDate(9999, 12, 31), QTime(12, 0)));
 }
 
 // The shell's worker saves a snapshot while the main thread goes on counting:

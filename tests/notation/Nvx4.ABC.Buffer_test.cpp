@@ -203,12 +203,18 @@ TEST(ABCBufferTest, LineFeedsAreRemovedAndPositionsMapToLines)
     EXPECT_EQ(buffer.GetABCText(), "ab\rcd\r");
     EXPECT_EQ(buffer.GetABCLinesCount(), 2);
     int32_t row = -1, col = -1;
-    ASSERT_TRUE(buffer.GetRowColFromPos(4, row, col));
-    EXPECT_EQ(row, 1);
-    EXPECT_EQ(col, 1);
-    ASSERT_TRUE(buffer.GetRowColFromPos(6, row, col)); // past the end of a text ending with CR
-    EXPECT_EQ(row, 2);
-    EXPECT_EQ(col, 0);
+    // Every caret position of "ab\rcd\r": the caret before the final CR is
+    // still on the last line; only the one after it opens a new line.
+    const struct {
+        int32_t Pos, Row, Col;
+    } cases[] = {{0, 0, 0}, {1, 0, 1}, {2, 0, 2}, {3, 1, 0}, {4, 1, 1}, {5, 1, 2}, {6, 2, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pos);
+        ASSERT_TRUE(buffer.GetRowColFromPos(c.Pos, row, col));
+        EXPECT_EQ(row, c.Row);
+        EXPECT_EQ(col, c.Col);
+        EXPECT_EQ(buffer.GetLineIndexFromPos(c.Pos), c.Row);
+    }
     TNvx4ABCBuffer noBreak(QString("ab\rcd"));
     ASSERT_TRUE(noBreak.GetRowColFromPos(5, row, col));
     EXPECT_EQ(row, 1);
@@ -232,6 +238,48 @@ TEST(ABCBufferTest, TidyingReplacements)
     // A comment after the last symbol stays.
     TNvx4ABCBuffer trailing(Doc({".Voice", "1 /* c */"}));
     EXPECT_FALSE(trailing.FormatSectionVoice_RemoveComment(items));
+}
+
+// The records of a buffer as text: kind, characters, tokens.
+QString RecordsText(const TNvx4ABCBuffer& ABuffer)
+{
+    QStringList lines;
+    for (const auto& record : ABuffer.Section_Voice.Buffer) {
+        QString line = QString::number(record->Header.aType) + u' ' + ABuffer.GetABCTextFromRange(record->Header.ABCTextRange);
+        for (const auto& token : record->Header.TokenItems)
+            line += QStringLiteral(" %1@%2,%3").arg(token.aType).arg(token.ABCTextRange.StartIndex).arg(token.ABCTextRange.Length);
+        lines.append(line);
+    }
+    return lines.join(u'\n');
+}
+
+// Each buffer reads into its own pool: a second buffer read while the first
+// is alive gives the same records as reading them one after the other, and
+// the first keeps its records while the second comes and goes.
+TEST(ABCBufferTest, TwoBuffersReadAtOnceGiveTheirOwnRecords)
+{
+    const QString first = Doc({".Voice", "1_ 2_ 3/4 #4gg_. [135]- {C:0.5}", "{12}3_. (5 6) x中 0 b7,."});
+    const QString second = Doc({".Voice", "V:", "6/8 5 - 3. 2_ {DunYin}1{C:0.50} X{ab}", "7d__ | 1"});
+    QString firstAlone, secondAlone;
+    {
+        const TNvx4ABCBuffer a(first);
+        firstAlone = RecordsText(a);
+    }
+    {
+        const TNvx4ABCBuffer b(second);
+        secondAlone = RecordsText(b);
+    }
+    ASSERT_EQ(firstAlone.count(u'\n'), 10);
+    ASSERT_EQ(secondAlone.count(u'\n'), 8);
+    const TNvx4ABCBuffer a(first);
+    {
+        const TNvx4ABCBuffer b(second);
+        EXPECT_EQ(RecordsText(b), secondAlone);
+        EXPECT_EQ(RecordsText(a), firstAlone);
+    }
+    const TNvx4ABCBuffer again(second);
+    EXPECT_EQ(RecordsText(a), firstAlone);
+    EXPECT_EQ(RecordsText(again), secondAlone);
 }
 
 TEST(ABCBufferTest, VoiceSectionYieldsMeterRecords)

@@ -79,9 +79,13 @@ TEST(ABCCommonNumbersTest, IntegersBooleansColoursAndSets)
     EXPECT_TRUE(ABC_ParseFontStyle("[]", R(0, 2), style, end));
     EXPECT_EQ(style, 0);
     EXPECT_FALSE(ABC_ParseFontStyle("[BX]", R(0, 4), style, end));
-    EXPECT_TRUE(ABC_ParseDirectionSet("[UR]", R(0, 4), style, end));
-    EXPECT_EQ(style, 1 | 8);
+    TNvx4AttachmentsOcupyTypes sides;
+    EXPECT_TRUE(ABC_ParseDirectionSet("[uR]", R(0, 4), sides, end));
+    EXPECT_EQ(sides, (TNvx4AttachmentsOcupyTypes{atotUp, atotRight}));
     EXPECT_EQ(end, 3);
+    EXPECT_TRUE(ABC_ParseDirectionSet("[]", R(0, 2), sides, end));
+    EXPECT_TRUE(sides.IsEmpty());
+    EXPECT_FALSE(ABC_ParseDirectionSet("[UX]", R(0, 4), sides, end));
 }
 
 // ---- keywords and braces ----
@@ -163,6 +167,23 @@ TEST(ABCCommonEscapeTest, WriteAndReadBackEveryKindOfCharacter)
             EXPECT_EQ(ABC_UnescapeText(escaped), original) << escaped.toStdString();
         }
     EXPECT_EQ(ABC_UnescapeText(ABC_EscapeText(original, true, true, false)), original);
+}
+
+TEST(ABCCommonEscapeTest, TextsWithBackslashSequencesReadBackUnchanged)
+{
+    // Each of these reads as something else when its backslash is written as it is.
+    const char16_t* const texts[] = {u"C:\\new",  u"a\\sb",     u"\\x0041",   u"\\20013", u"\\,",
+                                     u"end\\",    u"\\\\",      u"\\n\\t\\r", u"\\X4E2D", u"\\\\x0041"};
+    for (const char16_t* t : texts) {
+        const QString original = QString::fromUtf16(t);
+        SCOPED_TRACE(original.toStdString());
+        for (bool bBlank : {false, true})
+            for (bool bDecimal : {false, true})
+                EXPECT_EQ(ABC_UnescapeText(ABC_EscapeText(original, bBlank, false, bDecimal)), original);
+    }
+    // Existing texts keep reading as before: a backslash that starts no escape stays itself.
+    EXPECT_EQ(ABC_UnescapeText(QStringLiteral("C:\\Program\\x")), QStringLiteral("C:\\Program\\x"));
+    EXPECT_EQ(ABC_UnescapeText(QStringLiteral("a\\sb")), QStringLiteral("a b"));
 }
 
 TEST(ABCCommonEscapeTest, EscapedSearchAndLeadingBlanks)

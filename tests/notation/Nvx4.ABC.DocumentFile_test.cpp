@@ -41,6 +41,29 @@ TEST(ABCDocumentFileTest, SaveLoadSaveIsByteExactWithCJKText)
     EXPECT_EQ(ReadAll(path), first);
 }
 
+TEST(ABCDocumentFileTest, SaveAndReopenGiveTheSameTextForAnyText)
+{
+    // FF FE 00 00 starts our own UTF-16 file of a text that begins with
+    // U+0000, not a UTF-32 one.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("any.nvxabc");
+    const QString texts[] = {QString(QChar(0)),
+                             QString(QChar(0)) + QStringLiteral("ab\r.Voice\r1"),
+                             QString(QChar(0)) + QString(QChar(0)) + QStringLiteral("\r") + QString(QChar(0)),
+                             QStringLiteral("a") + QString(QChar(0)) + QStringLiteral("b\r"),
+                             QString::fromUtf16(u"\xFEFF\x0000x"),
+                             QString(),
+                             QStringLiteral("\r\r")};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toUtf8().toHex().toStdString());
+        ASSERT_TRUE(ABCDocument_Save(path, text));
+        QString loaded;
+        ASSERT_EQ(ABCDocument_Load(path, loaded), TNvx4DocumentReadStatus::NotAScore);
+        EXPECT_EQ(loaded, text);
+    }
+}
+
 TEST(ABCDocumentFileTest, OtherEncodingsLoseNoCharacter)
 {
     QTemporaryDir dir;

@@ -100,7 +100,17 @@ TEST(ABCValueWritersTest, WritersReadBack)
 {
     EXPECT_EQ(Boolean_ToABCText(true), "True");
     EXPECT_EQ(Color_ToABCText(0xFF000080u), "$FF000080");
-    EXPECT_EQ(DirectionFlags_ToABCText(1 | 8), "[UR]");
+    EXPECT_EQ(DirectionFlags_ToABCText({atotUp, atotRight}), "[UR]");
+    EXPECT_EQ(DirectionFlags_ToABCText({}), "[]");
+    // Every set of sides reads back as itself.
+    for (uint8_t bits = 0; bits < 16; ++bits) {
+        const TNvx4AttachmentsOcupyTypes sides = TNvx4AttachmentsOcupyTypes::FromBits(bits);
+        const QString text = DirectionFlags_ToABCText(sides);
+        TNvx4AttachmentsOcupyTypes back;
+        int32_t end = -1;
+        ASSERT_TRUE(ABC_ParseDirectionSet(text, TQkRange::Create(0, static_cast<int32_t>(text.size())), back, end));
+        EXPECT_EQ(back, sides) << text.toStdString();
+    }
     EXPECT_EQ(FontStyle_ToABCText(FontStyleBold | FontStyleStrikeout), "[BS]");
     EXPECT_EQ(PointF_ToABCText({1.5f, -2}), "(1.50,-2.00)");
     EXPECT_EQ(Articulation_ToABCText(mfsaDunYin), "{DunYin}");

@@ -33,8 +33,9 @@ TEST_F(AttachOftenRecordTest, EveryMarkHasAGlyphAKeywordAndItsDefaults)
         SCOPED_TRACE(ABC_OftenKeywords()[i].toStdString());
         const auto row = TOften::GetItemPtr(TNvx4AttachmentsGroupItemType_Often(i));
         ASSERT_NE(row, nullptr);
-        EXPECT_NE(row->FontInfo.Unicode, 0);
-        EXPECT_EQ(row->DetailName, row->FontInfo.DetailName);
+        ASSERT_NE(row->FontInfo, nullptr);
+        EXPECT_NE(row->FontInfo->Unicode, 0);
+        EXPECT_EQ(row->DetailName, row->FontInfo->DetailName);
         EXPECT_TRUE(row->Ocupy.IsEmpty());
         EXPECT_FALSE(row->Transform.bMirror || row->Transform.bItalic);
     }

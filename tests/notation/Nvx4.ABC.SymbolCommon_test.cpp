@@ -152,6 +152,40 @@ TEST(ABCSymbolHeaderTest, TokensAndHeader)
     EXPECT_EQ(header.ABCTextRange, TQkRange::Invalid());
 }
 
+// The token list keeps two inline and grows beyond; copies and moves own
+// their items; items of the list itself survive its growing.
+TEST(ABCSymbolHeaderTest, TokenListGrowsCopiesAndMoves)
+{
+    auto token = [](int i) { return TrecNvx4ABCTokenInfoItem{TNvx4ABCTokenType(i % ttReserved), TQkRange::Create(i, 1)}; };
+    TNvx4ABCTokenInfoItems list;
+    EXPECT_TRUE(list.isEmpty());
+    for (int i = 0; i < 9; ++i) {
+        list.push_back(token(i));
+        ASSERT_EQ(list.size(), i + 1);
+        for (int k = 0; k <= i; ++k)
+            EXPECT_EQ(list[k], token(k));
+    }
+    TNvx4ABCTokenInfoItems copy = list;
+    EXPECT_EQ(copy, list);
+    TokenItems_AddItems(list, list); // the list doubles itself while it grows
+    ASSERT_EQ(list.size(), 18);
+    for (int k = 0; k < 18; ++k)
+        EXPECT_EQ(list[k], token(k % 9));
+    TNvx4ABCTokenInfoItems moved = std::move(list);
+    EXPECT_EQ(moved.size(), 18);
+    EXPECT_TRUE(list.isEmpty()); // NOLINT(bugprone-use-after-move): a moved-from list is empty
+    EXPECT_EQ(moved.removeIf([](const TrecNvx4ABCTokenInfoItem& t) { return t.ABCTextRange.StartIndex % 2 == 1; }), 8);
+    ASSERT_EQ(moved.size(), 10);
+    EXPECT_EQ(moved[1], token(2));
+    copy = TNvx4ABCTokenInfoItems{token(1)};
+    EXPECT_EQ(copy.size(), 1);
+    copy = moved;
+    EXPECT_EQ(copy, moved);
+    copy.clear();
+    EXPECT_TRUE(copy.empty());
+    EXPECT_NE(copy, moved);
+}
+
 TEST(ABCFieldReadersTest, PointF)
 {
     struct Case {
@@ -284,10 +318,33 @@ TEST(ABCBasicSymbolTest, MeterIsReadAndUnknownTextIsNot)
     EXPECT_EQ(end, 11);
     EXPECT_EQ(record->Header.ABCTextRange, TQkRange::Create(0, 12));
 
-    for (const char* none : {"qyz", "//3/4", " 4/4", ""}) {
+    for (const char* none : {"qyz", "//3/4", " 4/4", "", "中", "-", "8", "{C:1}"}) {
         end = 5;
-        EXPECT_FALSE(ABC_ParseBasicSymbol(none, Whole(none), end)) << none;
+        EXPECT_FALSE(ABC_ParseBasicSymbol(QString::fromUtf8(none), Whole(QString::fromUtf8(none)), end)) << none;
         EXPECT_EQ(end, -1);
+    }
+}
+
+// Each first character is offered to the kinds that can begin with it, in
+// the order of the table: a meter before a note.
+TEST(ABCBasicSymbolTest, KindsAreTriedByTheirFirstCharacter)
+{
+    const struct {
+        const char* Text;
+        TNvx4ABCParseInfoType Type;
+        int32_t End;
+    } cases[] = {{"3/4", pitMeter, 2},    {"-1/4", pitInvalid, -1}, {"3", pitNote, 0},      {"#4_", pitNote, 2},
+                 {"b7,", pitNote, 2},     {"x中", pitNote, 1},      {"X{ab}", pitNote, 4}, {"[135]-", pitNote, 5},
+                 {"(5", pitNote, 1},      {"{12}3", pitNote, 4},    {"0_", pitNote, 1},    {"12/8", pitMeter, 3},
+                 {"|:", pitBarline, 1},   {"[|]", pitBarline, 2},   {":|", pitBarline, 1}, {"(", pitAccompMarker, 0},
+                 {")", pitAccompMarker, 0}, {"$", pitReturn, 0},    {"中", pitInvalid, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const QString text = QString::fromUtf8(c.Text);
+        int32_t end = 5;
+        PNvx4ABCParseInfo_BasicSymbol record = ABC_ParseBasicSymbol(text, Whole(text), end);
+        EXPECT_EQ(record ? record->Header.aType : pitInvalid, c.Type);
+        EXPECT_EQ(end, c.End);
     }
 }
 

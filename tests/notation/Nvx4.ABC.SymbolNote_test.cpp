@@ -446,6 +446,66 @@ TEST(ABCNoteTest, DrumPitchesOfAText)
     EXPECT_TRUE(normalized.isEmpty());
 }
 
+// Every drum pitch the note reader takes is written so that it reads back as
+// the same drum pitch and is written the same again. The sweep covers single
+// characters in every form and brace groups made of the characters that
+// decide whether a group is taken («X{5 4}» holds "54", «X{Dun Yin}» holds
+// "DunYin", both of which the reader refuses when written plainly).
+TEST(ABCNoteTest, EveryDrumPitchTheReaderTakesIsWrittenSoThatItReadsBack)
+{
+    QStringList texts;
+    for (const QString& letter : {QStringLiteral("X"), QStringLiteral("x")}) {
+        for (char16_t c : {u'A', u'0', u'5', u'X', u'{', u'}', u'\\', u' ', u'\xA0', u'\xE9', u'中', u'\xF148', u'\xFF58'})
+            texts << letter + QStringLiteral("\\x") + QString::number(c, 16).rightJustified(4, u'0') << letter + QChar(c);
+        texts << letter + QStringLiteral("😀") << letter + QStringLiteral("{😀 a}");
+        const QString alphabet = QStringLiteral("54 #bC:(1{}DunYiBoa中");
+        uint32_t seed = 12345;
+        for (int i = 0; i < 3000; ++i) {
+            QString content;
+            const int length = 1 + i % 11;
+            for (int k = 0; k < length; ++k) {
+                seed = seed * 1103515245u + 12345u;
+                content += alphabet[(seed >> 16) % alphabet.size()];
+            }
+            texts << letter + u'{' + content + u'}';
+        }
+        for (const char* content : {"5 4", "Dun Yin", "C :", "( 1", "#b 1", "ab Bo Yin2", "aaaaaaa{b}c", "12345678a",
+                                    "{}{}{}{}{}", "a}b", "x DunYin"})
+            texts << letter + u'{' + QString::fromUtf8(content) + u'}';
+    }
+    int32_t drums = 0;
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        TrecNvx4Pitch pitch;
+        int32_t end = -1;
+        if (!ABC_Parse_Pitch(text, Whole(text), pitch, end) || !pitch.IsDrum())
+            continue;
+        ++drums;
+        const QString written = Pitch_ToABCText(pitch);
+        TrecNvx4Pitch back;
+        ASSERT_TRUE(ABC_Parse_Pitch(written, Whole(written), back, end)) << written.toStdString();
+        EXPECT_EQ(end, written.size() - 1) << written.toStdString();
+        EXPECT_EQ(Pitch_ToABCText(back), written);
+        if (pitch.DrumPitch.IsRest()) { // the text-font "0" is the rest of a drum voice
+            EXPECT_TRUE(back.IsRest());
+            continue;
+        }
+        ASSERT_TRUE(back.IsDrum()) << written.toStdString();
+        EXPECT_EQ(back.DrumPitch.IsX(), pitch.DrumPitch.IsX()) << written.toStdString();
+        if (!pitch.DrumPitch.IsX()) {
+            EXPECT_EQ(back.DrumPitch.GetChars(), pitch.DrumPitch.GetChars()) << written.toStdString();
+            EXPECT_EQ(back.DrumPitch.bUseCoreFont, pitch.DrumPitch.bUseCoreFont);
+        }
+    }
+    EXPECT_GT(drums, 3000);
+    // The refused contents are spaced out; ordinary ones stay as they are.
+    TrecNvx4Pitch pitch;
+    pitch.Initialize_ToDrumPitch(QStringLiteral("54"), false);
+    EXPECT_EQ(Pitch_ToABCText(pitch), QStringLiteral("X{5 4}"));
+    pitch.Initialize_ToDrumPitch(QStringLiteral("ab"), false);
+    EXPECT_EQ(Pitch_ToABCText(pitch), QStringLiteral("X{ab}"));
+}
+
 TEST(ABCNoteTest, PitchesOfAWholeText)
 {
     EXPECT_EQ(PitchesText(Pitches_FromABCText(QStringLiteral("{12}[531]_"))), "5 3 1");

@@ -1,6 +1,6 @@
 #include "Nvx4.Symbol.AttachArc.h"
 
-#include "SymbolTestFixture.h"
+#include "SymbolDrawingTest.h"
 
 #include <gtest/gtest.h>
 

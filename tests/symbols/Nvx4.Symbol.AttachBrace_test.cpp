@@ -1,7 +1,7 @@
 #include "Nvx4.Symbol.AttachBrace.h"
 
 #include "GDIPlusTestSupport.h"
-#include "SymbolTestFixture.h"
+#include "SymbolDrawingTest.h"
 
 #include <gtest/gtest.h>
 

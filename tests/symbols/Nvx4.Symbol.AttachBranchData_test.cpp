@@ -1,6 +1,6 @@
 #include "Nvx4.Symbol.AttachBranchData.h"
 
-#include "DrawingGlobalsScope.h"
+#include "SymbolDrawingTest.h"
 #include "MyUtils.GDIPlus.Path.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.MusicFont.h"
@@ -23,15 +23,8 @@ static_assert(!std::is_copy_constructible_v<TrecNvx4AttachBranchData>,
               "a branch's data owns its symbols: copies would free them twice");
 
 // Branches built on a measuring target from the default options and fonts.
-class AttachBranchDataTest : public ::testing::Test {
+class AttachBranchDataTest : public TSymbolDrawingTest {
 protected:
-    void SetUp() override
-    {
-        MusicFont_SetDefaultFontInfos();
-        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
-    }
-    void TearDown() override { FTarget.reset(); }
-
     // A branch of the texts; ASetup fills the record's fields first.
     static TrecNvx4AttachBranchData Build(const char* AVoice, const char* ALyrics = "",
                                           const std::function<void(TrecNvx4AttachBranchData&)>& ASetup = {})
@@ -54,9 +47,6 @@ protected:
                 result.push_back(lyric);
         return result;
     }
-
-    TDrawingGlobalsScope FGlobals;
-    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
 };
 
 // ===========================================================================

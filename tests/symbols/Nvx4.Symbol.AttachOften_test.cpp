@@ -1,6 +1,6 @@
 #include "Nvx4.Symbol.AttachOften.h"
 
-#include "SymbolTestFixture.h"
+#include "SymbolDrawingTest.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.MusicFont.h"
 

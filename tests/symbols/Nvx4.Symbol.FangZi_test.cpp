@@ -1,6 +1,6 @@
 #include "Nvx4.Symbol.FangZi.h"
 
-#include "DrawingGlobalsScope.h"
+#include "SymbolDrawingTest.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.TextScan.h"
@@ -134,22 +134,12 @@ TEST(FangZiTextTest, VerseNumbersOfTheRealText)
 // The symbol
 // ---------------------------------------------------------------------------
 
-class FangZiSymbolTest : public ::testing::Test {
+class FangZiSymbolTest : public TSymbolDrawingTest {
 protected:
-    void SetUp() override
-    {
-        MusicFont_SetDefaultFontInfos();
-        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
-    }
-    void TearDown() override { FTarget.reset(); }
-
     static std::vector<TGPPointF> LinePoints(const TrecNvx4SymbolPathItem& AItem)
     {
         return AItem.APath->GetPathPoints();
     }
-
-    TDrawingGlobalsScope FGlobals;
-    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
 };
 
 TEST_F(FangZiSymbolTest, ParamsTakeTheNormalDigitAndTheDefaultHeight)

@@ -1,6 +1,6 @@
 #include "Nvx4.Symbol.GraphicText.h"
 
-#include "DrawingGlobalsScope.h"
+#include "SymbolDrawingTest.h"
 #include "MyUtils.GDIPlus.Path.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.SpreadText.h"
@@ -42,19 +42,10 @@ float DistanceToPath(const IGPGraphicsPath& APath, const TGPPointF& APt)
 
 // Graphic elements built on a measuring target in millimetres, from the
 // default options, with the drawing globals put back afterwards.
-class GraphicTextTest : public ::testing::Test {
+class GraphicTextTest : public TSymbolDrawingTest {
 protected:
-    void SetUp() override
-    {
-        MusicFont_SetDefaultFontInfos();
-        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
-    }
-    void TearDown() override { FTarget.reset(); }
-
     static float DigitHeight() { return DigitHeightCoefToValue(1.0f); }
 
-    TDrawingGlobalsScope FGlobals;
-    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
     const TGPPointF P{10, 20};
     TGPRectF FRect;
     IGPGraphicsPath FPath;

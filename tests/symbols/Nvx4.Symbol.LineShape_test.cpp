@@ -1,6 +1,6 @@
 #include "Nvx4.Symbol.LineShape.h"
 
-#include "DrawingGlobalsScope.h"
+#include "SymbolDrawingTest.h"
 #include "DrawnBoundsSupport.h"
 #include "Nvx4.Basic.CoreFont.h"
 #include "Nvx4.Basic.DocOptions.h"
@@ -26,18 +26,7 @@ std::vector<TGPRectF> FigureBoxes(const IGPGraphicsPath& APath)
     return boxes;
 }
 
-class LineShapeTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        MusicFont_SetDefaultFontInfos();
-        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
-    }
-    void TearDown() override { FTarget.reset(); }
-
-    TDrawingGlobalsScope FGlobals;
-    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
-};
+using LineShapeTest = TSymbolDrawingTest;
 
 // ---------------------------------------------------------------------------
 // Lines

@@ -1,6 +1,6 @@
 #include "Nvx4.Symbol.Note.h"
 
-#include "DrawingGlobalsScope.h"
+#include "SymbolDrawingTest.h"
 #include "GDIPlusTestSupport.h"
 #include "MyUtils.GDIPlus.Path.h"
 #include "NotationTestSupport.h"
@@ -36,15 +36,8 @@ bool HasInk(const TNvx4Symbol& ASymbol, TNvx4NoteElement AElement)
 
 // Notes built on a measuring target in millimetres, from the default
 // options, with the drawing globals put back afterwards.
-class NoteSymbolTest : public ::testing::Test {
+class NoteSymbolTest : public TSymbolDrawingTest {
 protected:
-    void SetUp() override
-    {
-        MusicFont_SetDefaultFontInfos();
-        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
-    }
-    void TearDown() override { FTarget.reset(); }
-
     static TrecNvx4SymbolNote Rec(const char* AText)
     {
         TrecNvx4SymbolNote rec;
@@ -66,9 +59,6 @@ protected:
         note->Update(true);
         return note;
     }
-
-    TDrawingGlobalsScope FGlobals;
-    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
 };
 
 // ---------------------------------------------------------------------------
@@ -274,6 +264,22 @@ TEST_F(NoteSymbolTest, ChordSharesItsUnderlinesAndRightDot)
     const TGPRectF lowDot = ElementBox(*low, pneOctaveDots);
     EXPECT_GT(lowDot.Y, ElementBox(*low, pneUnderlines).GetBottom());
     EXPECT_NEAR(ElementBox(*low, pneDigit).GetBottom(), 0, GlyphInset);
+}
+
+// Only the lowest note's low octave dots leave it (they hang under the
+// shared underlines, element 2); its high dots stay with its digit, so a
+// chord in a high octave still shows the octave of its lowest note.
+TEST_F(NoteSymbolTest, ChordsLowestNoteKeepsItsHighOctaveDots)
+{
+    GetDocOptions().bAutoBeam = false;
+    PNvx4SymbolNote chord = Note("[1g3g5g]_");
+    const TrecNvx4PureNote lowest = chord->SymbolRec.GetChordPureNote(0, cnbChordSubStyle);
+    const TGPRectF dot = lowest.GetStylePtr()->GetBounds_OctaveDotHigh(0);
+    const auto* digits = dynamic_cast<const TNvx4SymbolElementFillPath*>(&chord->ReadElement(pneDigit));
+    ASSERT_TRUE(digits && digits->GetPath());
+    EXPECT_TRUE(digits->GetPath()->IsVisible({dot.X + dot.Width / 2, dot.Y + dot.Height / 2}));
+    EXPECT_LT(dot.GetBottom(), -lowest.GetDigitHeight()); // above the lowest digit
+    EXPECT_FALSE(HasInk(*chord, pneOctaveDots));
 }
 
 TEST_F(NoteSymbolTest, BoundsAreTheRecordsAndGoIntoTheLayoutFacts)

@@ -1,6 +1,6 @@
 #include "Nvx4.Symbol.Text.h"
 
-#include "DrawingGlobalsScope.h"
+#include "SymbolDrawingTest.h"
 #include "DrawnBoundsSupport.h"
 #include "MyUtils.GDIPlus.Path.h"
 #include "NotationTestSupport.h"
@@ -19,15 +19,8 @@ constexpr float Eps = 2e-3f;
 
 // Texts laid out on a measuring target in millimetres, from the default
 // options and fonts, with the drawing globals put back afterwards.
-class TextLayoutTest : public ::testing::Test {
+class TextLayoutTest : public TSymbolDrawingTest {
 protected:
-    void SetUp() override
-    {
-        MusicFont_SetDefaultFontInfos();
-        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
-    }
-    void TearDown() override { FTarget.reset(); }
-
     // The layout of a text at P in fuText.
     TGPRectF Layout(const QString& AText, IGPGraphicsPath* APath = nullptr) const
     {
@@ -47,8 +40,6 @@ protected:
     }
     static float Em() { return MusicFont_GetFontSize(fuText); }
 
-    TDrawingGlobalsScope FGlobals;
-    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
     const TGPPointF P{10, 20};
 };
 

@@ -1,6 +1,6 @@
 #include "Nvx4.TitleBlock.h"
 
-#include "DrawingGlobalsScope.h"
+#include "SymbolDrawingTest.h"
 #include "DrawnBoundsSupport.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.SpreadText.h"
@@ -17,15 +17,8 @@ constexpr float Eps = 2e-3f;
 // Title blocks laid out on a measuring target from the default options and
 // fonts, in a document of the newer file version; the globals are put back
 // afterwards.
-class TitleBlockTest : public ::testing::Test {
+class TitleBlockTest : public TSymbolDrawingTest {
 protected:
-    void SetUp() override
-    {
-        MusicFont_SetDefaultFontInfos();
-        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
-    }
-    void TearDown() override { FTarget.reset(); }
-
     static TrecNvx4TitleBlockTextItem Credits(const char* AText)
     {
         TrecNvx4TitleBlockTextItem item;
@@ -60,8 +53,6 @@ protected:
         return buffer;
     }
 
-    TDrawingGlobalsScope FGlobals;
-    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
     const TGPRectF FLayout{20, 10, 170, 0};
     TNvx4TitleBlockLinePaths FPaths;
     TNvx4TitleBlockItemRects FRects;
