@@ -27,8 +27,8 @@ class HighlightTest : public ::testing::Test {
 protected:
     HighlightTest() : FScore(VoiceDoc("1 2 3 $ 4")), FModel(FScore.Model)
     {
-        FModel.Attach_AddItem(BoxEntry<sbstAttachText>(1, -1, {0, 0, 1, 1}, {}));
-        FModel.Attach_AddItem(BoxEntry<sbstAttachText>(1, -1, {0, 0, 1, 1}, {}));
+        FModel.Attach_AddItem(AttachTextEntry(1, "a", {0, 0}));
+        FModel.Attach_AddItem(AttachTextEntry(1, "a", {0, 0}));
         TrecNvx4AttachBufferItem branch;
         branch.Symbol = std::make_unique<TNvx4SymbolAttachBranch>(QStringLiteral("1 2 3"), QString());
         branch.SourceIndex = 4;
@@ -202,16 +202,16 @@ TEST_F(HighlightTest, InSymbolEditingHoldsOnlyWhileItMatchesTheHighlight)
     EXPECT_TRUE(FModel.Attach_GetSymbol(2)->bWithinSymbolEditStatus);
     // The cursor moves over the branch's three positions and stays inside them.
     const struct {
-        bool (TNvx4SimpleBuffer::*Move)();
+        bool (*Move)(TNvx4SimpleBuffer&);
         int32_t Expected;
-    } moves[] = {{&TNvx4SimpleBuffer::WithinSymbolEdit_MovePos_Home, -1},
-                 {&TNvx4SimpleBuffer::WithinSymbolEdit_MovePos_Prev, -1},
-                 {&TNvx4SimpleBuffer::WithinSymbolEdit_MovePos_Next, 0},
-                 {&TNvx4SimpleBuffer::WithinSymbolEdit_MovePos_End, 2},
-                 {&TNvx4SimpleBuffer::WithinSymbolEdit_MovePos_Next, 2},
-                 {&TNvx4SimpleBuffer::WithinSymbolEdit_MovePos_Prev, 1}};
+    } moves[] = {{[](TNvx4SimpleBuffer& m) { return m.WithinSymbolEdit_MovePos_Home(); }, -1},
+                 {[](TNvx4SimpleBuffer& m) { return m.WithinSymbolEdit_MovePos_Prev(); }, -1},
+                 {[](TNvx4SimpleBuffer& m) { return m.WithinSymbolEdit_MovePos_Next(); }, 0},
+                 {[](TNvx4SimpleBuffer& m) { return m.WithinSymbolEdit_MovePos_End(); }, 2},
+                 {[](TNvx4SimpleBuffer& m) { return m.WithinSymbolEdit_MovePos_Next(); }, 2},
+                 {[](TNvx4SimpleBuffer& m) { return m.WithinSymbolEdit_MovePos_Prev(); }, 1}};
     for (const auto& move : moves) {
-        EXPECT_TRUE((FModel.*move.Move)());
+        EXPECT_TRUE(move.Move(FModel));
         EXPECT_EQ(info.WithinSymbolPos_Branch, move.Expected);
     }
 
