@@ -136,40 +136,6 @@ bool TokenItems_GetRange(const TNvx4ABCTokenInfoItems& TokenItems, TNvx4ABCToken
     return t != nullptr;
 }
 
-TNvx4ABCTokenType ABCParseInfoType_GetOwnTokenType(TNvx4ABCParseInfoType AType)
-{
-    switch (AType) {
-    case pitBarline:
-        return ttBarline_Pure_Barline;
-    case pitAccompMarker:
-        return ttAccompMarker;
-    case pitMeter:
-        return ttKeyAndMeters;
-    case pitText:
-        return ttText;
-    case pitReturn:
-        return ttReturn;
-    default:
-        return ttUnknown;
-    }
-}
-
-TQkRange ABCParseInfo_GetNoteRange(const TrecNvx4ABCParseInfo_SymbolHeader& AHeader)
-{
-    TQkRange hull = TQkRange::Invalid();
-    for (TNvx4ABCTokenType type :
-         {ttNote_Pitches, ttNote_Duration, ttNote_Grace, ttNote_Articulations, ttControlOptions}) {
-        TQkRange token;
-        if (!TokenItems_GetRange(AHeader.TokenItems, type, token))
-            continue;
-        if (hull.IsValid())
-            hull.MyMerge(token);
-        else
-            hull = token;
-    }
-    return hull;
-}
-
 void TrecNvx4ABCParseInfo_SymbolHeader::SetToInvalid()
 {
     aType = pitInvalid;

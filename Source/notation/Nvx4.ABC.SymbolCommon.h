@@ -222,10 +222,6 @@ void TokenItems_AddItems(TNvx4ABCTokenInfoItems& TokenItems, const TNvx4ABCToken
 // The first token of that type, or nullptr.
 const TrecNvx4ABCTokenInfoItem* TokenItems_Find(const TNvx4ABCTokenInfoItems& TokenItems, TNvx4ABCTokenType aType);
 bool TokenItems_GetRange(const TNvx4ABCTokenInfoItems& TokenItems, TNvx4ABCTokenType aType, TQkRange& ARange);
-// The token a basic symbol of that parse kind is written in, without its
-// control options (the barline token, the marker, the meter ...); ttUnknown
-// for a note and the other kinds.
-TNvx4ABCTokenType ABCParseInfoType_GetOwnTokenType(TNvx4ABCParseInfoType AType);
 
 struct TrecNvx4ABCParseInfo_SymbolHeader {
     TNvx4ABCParseInfoType aType = pitInvalid;
@@ -237,9 +233,6 @@ struct TrecNvx4ABCParseInfo_SymbolHeader {
     void InitializeToLyrics(const TQkRange& AABCTextRange);
 };
 
-// The hull of a note's pitches and duration tokens grown over its grace,
-// articulations and control options; invalid when it has none of them.
-TQkRange ABCParseInfo_GetNoteRange(const TrecNvx4ABCParseInfo_SymbolHeader& AHeader);
 
 // Memory for the basic-symbol records that one buffer reads: a document
 // holds tens of thousands of them and every compile reads them all anew, so
