@@ -228,7 +228,102 @@ public:
     void ApplyPlan_Highlight(const TNvx4ABCTextReplaceItems& AItems, const TrecNvx4Highlight& ANewHighlight,
                              bool bScrollToCaretVisible);
 
+    // =======================================================================
+    // Operations on notes, barlines and basic symbols (Editor.Operations.cpp).
+    // Each answers true when the text changed (with bOnlyCalc: when its
+    // planner agrees, nothing applied).
+    // =======================================================================
+
+    // ---- Insertion at the caret (standard mode) ----
+    // The note typed at the caret, then a line break when the line became
+    // too wide (a second undo step); the typed-note counter grows by one,
+    // or restarts at 1 after an automatic barline, even on a refusal.
+    bool Operation_InsertSymbol_SingleNote(const TrecNvx4Pitch& APitch, TNvx4Duration ADuration);
+    // ADigit 0 .. 7 is a normal pitch; any other digit the cross notehead
+    // (#0) in the text font.
+    bool Operation_InsertSymbol_SingleNote(int ADigit, int AOctave, int AAccidental, TNvx4Duration ADuration);
+    // The barline, meter and marker insertions set the typed-note counter to 0.
+    bool Operation_InsertSymbol_Barline(TNvx4BarlineStyle Style);
+    bool Operation_InsertOrReplaceBarline_Caret(TNvx4BarlineStyle Style);
+    bool Operation_InsertOrToggleBarline_Style();
+    bool Operation_InsertSymbol_AccompMarker(bool bEnd);
+    bool Operation_InsertSymbol_Meter(const TrecNvx4Meter& Meter);
+    // Asks operation hint 15 first when the return would split a measure.
+    bool Operation_InsertSymbol_Return();
+    bool Operation_AddLongRest_CaretOrSelection();
+    bool Operation_InsertMeter_WithDialog();
+    bool Operation_InsertText_WithDialog();
+
+    // ---- Editing one symbol by edit type ----
+    bool Operation_EditSymbol_Barline(TNvx4SymbolEditType AEditType, int32_t ABarlineForDblClick,
+                                      TNvx4SymbolElementEditTypes_Barline SymbolElementEditType,
+                                      const TrecNvx4SymbolBarline& Value, bool bOnlyCalc);
+    bool Operation_EditSymbol_AccompMarker(TNvx4SymbolEditType AEditType, int32_t AAccompMarkerForDblClick,
+                                           const TrecNvx4SymbolAccompMarker& Value, bool bOnlyCalc);
+    bool Operation_EditSymbol_Meter(TNvx4SymbolEditType AEditType, int32_t AMeterForDblClick,
+                                    const TrecNvx4SymbolMeter& NewValue, bool bOnlyCalc);
+    bool Operation_EditSymbol_Return(TNvx4SymbolEditType AEditType, int32_t AReturnForDblClick,
+                                     const TrecNvx4SymbolReturn& Value, bool bOnlyCalc);
+    bool Operation_EditSymbol_Text(TNvx4SymbolEditType AEditType, int32_t ATextForDblClick,
+                                   const QString& NewText_ABC, bool bOnlyCalc);
+
+    // ---- Changing notes ----
+    bool Operation_ChangeNote_SetDuration_Caret(TNvx4Duration NewDuration);
+    bool Operation_ChangeNote_SetDuration_CaretOrSelection(TNvx4Duration NewDuration);
+    bool Operation_ChangeNote_ToggleDuration_Caret(bool bPrev, bool bDetail);
+    bool Operation_ChangeNote_ToggleRightDot_CaretOrSelection();
+    bool Operation_ChangeNote_ToggleRightline_CaretOrSelection();
+    bool Operation_ChangeNote_ToggleUnderline_Caret(bool bOnlyCalc);
+    bool Operation_ToggleUnderline_Selection(bool bOnlyCalc);
+    bool Operation_ToggleUnderline_CaretOrSelection(bool bOnlyCalc);
+    bool Operation_SetUnderline_CaretOrSelection(int32_t Count);
+    bool Operation_ChangeNote_ToggleAccidental_CaretOrSelection();
+    bool Operation_ChangeNote_SetAccidental_CaretOrSelection(TNvx4Accidental NewValue, bool bOnlyCalc);
+    bool Operation_ChangeNote_Octave(bool bDecrease);
+    bool Operation_ChangeNote_Pitch_Selection(const TrecNvx4Pitch& NewPitch);
+    bool Operation_ChangeNote_ToggleArticulation();
+    bool Operation_AddOrRemoveArticulation(TNvx4Articulation NewValue, bool bOnlyCalc);
+    bool Operation_AdjustDrumChar_Highlight(bool bPrevChar);
+    bool Operation_ChangeShouFengQinChordType_Caret(QChar NewChordType);
+    bool Operation_SetPitchesOfLeftGrace_Caret_WithDialog();
+    bool Operation_SetPitchesOfRightGrace_Caret_WithDialog();
+    bool Operation_Transpose_CaretOrSelection_WithoutDialog(int32_t Offset, bool bSemitone);
+    bool Operation_Transpose_Selection_WithDialog_Semitone();
+
+    // ---- Arcs and tuplet arcs ----
+    bool Operation_AddOrExtendArc_From_Caret_Backward();
+    bool Operation_AddOrExtendArc_From_Caret_Forward();
+    bool Operation_AddOrExtendArc_From_Highlight_Backward();
+    bool Operation_AddOrExtendArc_From_Highlight_Forward();
+    bool Operation_AddOrRemoveArc_Backward(bool bWithTuplet, bool bOnlyCalc);
+    bool Operation_AddOrRemoveArc_Forward(bool bWithTuplet, bool bOnlyCalc);
+    // Opens the tuplet dialog for a selection; always false.
+    bool Operation_AddOrRemoveTupletArc();
+    bool Operation_AddTupletArc_Selection_WithDialog();
+    bool Operation_SetArcTuplet_Highlight(int32_t ATupletNumber);
+    bool Operation_AdjustArcVertOffsetCoef_Highlight(float Delta);
+
+    // ---- Duration groups ----
+    bool Operation_ToggleDVGroup_Caret();
+    bool Operation_ToggleDVGroup_Selection();
+    bool Operation_ToggleDVGroup_CaretOrSelction();
+
+    // ---- Paste, style and colour, highlight moves ----
+    bool Operation_ClipBoard_StandardMode_Paste();
+    bool Operation_RestoreSytleAndColor_Selection();
+    bool Operation_SetSytleAndColor_Selection_WithDialog();
+    // Not decided yet: answers false and changes nothing.
+    bool Operation_SetSytleAndColor_Selection(bool bForceUseSubStyle, TNvx4NoteSubStyle SubStyleToForceUse,
+                                              bool bAutoColor, TGPColor Color);
+    // Extend mode: the highlight to the neighbouring basic symbol; no undo step.
+    bool Operation_MoveHighlight_BasicSymbol(bool bToLeft);
+
 private:
+    // The shared tail of the arc operations on a caret or highlighted note:
+    // the planner chosen by the count of arcs ending (starting) at the note.
+    bool AddOrExtendArc(int32_t ANote, bool bBackward, bool bHighlight);
+    // The typed-note counter back to 0; answers ADone.
+    bool ResetTypedNoteCount(bool ADone);
     // Shows a guard's or operation's message through the dialog provider.
     void ShowMessage(const QString& AText) const;
     // The model's queries with a null model answering their defaults.
