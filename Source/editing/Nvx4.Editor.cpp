@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-Q_LOGGING_CATEGORY(lcEditor, "tonlet.editor")
+Q_LOGGING_CATEGORY(lcEditor, "tonlet.editor", QtWarningMsg)
 
 namespace {
 
