@@ -1268,27 +1268,6 @@ public:
     // ---- Planners and queries the editing operations call before their
     // families exist (PendingPlanners.cpp): each refuses (false, -1, 0 or
     // an empty answer, its outs cleared) until its family replaces it ----
-    // Notes (note and barline planners).
-    bool CanChangeNote_SetDuration_Caret(TNvx4Duration NewDuration, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
-    bool CanChangeNote_SetDuration_CaretOrSelection(TNvx4Duration NewDuration,
-                                                    TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    bool CanChangeNote_ToggleUnderline_Caret(TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
-    bool CanToggleUnderline_Selection(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
-    bool CanSetUnderline_CaretOrSelection(int32_t Count, TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                          TrecNvx4Selection& NewSelection) const;
-    bool CanChangeNote_ToggleAccidental_CaretOrSelection(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    bool CanChangeNote_SetAccidental_CaretOrSelection(TNvx4Accidental NewValue,
-                                                      TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    bool CanChangeNote_Octave_Selection(bool bDecrease, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    bool CanChangeNote_Octave_Caret(bool bDecrease, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
-    bool CanChangeNote_Pitch_Selection(const TrecNvx4Pitch& NewPitch, TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                       TrecNvx4Selection& NewSelection) const;
-    bool CanChangeNote_ToggleArticulation_Caret(TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
-    bool CanAdjustDrumChar(int32_t ABasicIndex, bool bPrevChar, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
-    bool CanSetPitchesOfLeftGrace(int32_t ABasicIndex, const TNvx4PitchArray& APitches,
-                                  TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
-    bool CanRestoreStyleAndColor_FromSelection(TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                               TrecNvx4Selection& NewSelection) const;
     // Deletion.
     bool CanDeleteBasicSymbol_Caret(bool bForBackspace, TNvx4ABCTextReplaceItems& TextReplaceItems,
                                     TrecNvx4Selection& NewSelection) const;
