@@ -16,13 +16,18 @@
 // usage counter through TNvx4EditorServices, which do nothing until the
 // program installs its own. GUI thread only; no modal loop of its own.
 
+#include "MyUtils.KeyCodes.h"
+#include "MyUtils.Messages.h"
 #include "Nvx4.ABC.SymbolBarline.h"
 #include "Nvx4.ABC.SymbolText.h"
 #include "Nvx4.Basic.Common.h"
+#include "Nvx4.Buffer.SimpleBuffer.Records.h"
 #include "Nvx4.Component.ABCSynRichEdit.h"
 #include "Nvx4.Symbol.Barline.h"
 #include "Nvx4.UndoRedo.h"
 
+#include <QChar>
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -63,6 +68,12 @@ public:
     virtual void CreateAndPopupMenuForSetDuration_FromCaretOrSelection() {}
     // Pops up the duration-group menu there; false when it has no entries.
     virtual bool CreateAndPopupMenuForSetDVGroup_FromCaretOrSelection() { return false; }
+    // Shows the other of the score tab and the text tab.
+    virtual void SwitchScoreAndTextTab() {}
+    // Escape: every toolbar shown again when the main toolbar is hidden.
+    virtual void ShowAllToolbarsWhenMainToolbarHidden() {}
+    // Ctrl+Shift+F12: the coloured (highlighted) view mode on or off.
+    virtual void ToggleHighlightedMode() {}
 };
 
 // The services of playback and the usage record that editing calls; each
@@ -82,6 +93,15 @@ struct TrecNvx4LastNoteInsertInfo {
     uint32_t TickCount = 0;
     uint8_t MidiNote = 0;
 };
+
+// The one-key prefix of standard mode: the next note key adds or removes a
+// grace pitch (gsGrace) or a chord pitch (gsChord) at the caret's note.
+enum TNvx4QuickStatus : uint8_t { qsNormal, gsGrace, gsChord };
+
+// The messages the key handler posts to the editor, so that the pop-ups
+// they open come after the key was handled.
+constexpr uint32_t WM_MY_SETDURATION = WM_USER + 97;
+constexpr uint32_t WM_MY_SETDVGROUP = WM_USER + 98;
 
 class Editor {
 public:
@@ -318,6 +338,82 @@ public:
     // Extend mode: the highlight to the neighbouring basic symbol; no undo step.
     bool Operation_MoveHighlight_BasicSymbol(bool bToLeft);
 
+    // =======================================================================
+    // Keyboard input (Editor.Keys.cpp): the key tables of Nvx4.Editor.KeyTables
+    // asked by tab, edit mode and highlight.
+    // =======================================================================
+
+    // A key pressed in the score window (or fed by MySendKey): Key becomes
+    // 0 when it was taken, and in the score tab always; in the text tab a
+    // key no global row takes stays for the text view.
+    void FormKeyDown(uint16_t& Key, TShiftState Shift);
+    // A typed character: in the text tab it stays for the text view; in
+    // the score tab it is taken (Key becomes null), and in standard mode a
+    // character from an input method (above U+2FFF) asks the hint first,
+    // once for characters closer together than 100 ms.
+    void FormKeyPress(QChar& Key);
+    // A key released: the preview notes stop.
+    void FormKeyUp(uint16_t& Key, TShiftState Shift);
+    // A tool window's key, as if typed.
+    void MySendKey(uint16_t Key, TShiftState Shift);
+    // The one-key grace or chord prefix of standard mode.
+    TNvx4QuickStatus GetQuickStatus() const { return FQuickStatus; }
+    // Where the keys go while an attached branch is edited in place; the
+    // previous handler is answered.
+    using TInPlaceKeyHandler = std::function<void(uint16_t Key, TShiftState Shift)>;
+    TInPlaceKeyHandler SetInPlaceKeyHandler(TInPlaceKeyHandler AHandler);
+    // The view shows the text tab.
+    bool IsTextTabShown() const;
+    // A message the key handler posted, now handled: WM_MY_SETDURATION
+    // pops up the duration menu, WM_MY_SETDVGROUP toggles the duration
+    // group (or pops up its menu when the options say so).
+    void OnMyMessage(uint32_t AMsg, intptr_t AWParam, intptr_t ALParam);
+    void OnMyMsg_SetDuration();
+    void OnMyMsg_SetDVGroup();
+
+    // ---- What the key rows run ----
+    // The caret moved by the model (extending the selection with bExtend);
+    // false when it cannot move.
+    bool Key_MoveCaret(TNvx4MoveDirection ADirection, bool bExtend);
+    // Tab, Space and Num Lock: the duration-group key (Num Lock, and Tab or
+    // Space as the options say) posts WM_MY_SETDVGROUP; the other of Tab
+    // and Space posts WM_MY_SETDURATION (Tab) or restarts the typed-note
+    // count (Space).
+    void Key_DurationKeys(uint16_t AKey);
+    // Without a selection the grace dialog of the caret's note (right
+    // grace notes with bRight); a selection's conversion refuses for now.
+    bool Key_LeftOrRightGrace(bool bRight);
+    // The toolbars shown and the preview notes stopped.
+    void Key_Escape();
+    bool Key_SwitchTab();
+    // "//" removed from the start of every line the text view's selection
+    // touches when each has one, else put before each.
+    bool Key_ToggleCommentOfSelectedLines();
+
+    // ---- Selection, highlight and edit-mode operations of the keys ----
+    // Standard or layout mode: the whole document selected, fast redraw.
+    bool Operation_SelectAll();
+    // Extend mode: the next (previous) basic or attached symbol highlighted.
+    bool Operation_ToggleHighlight_ExtendMode(bool bBackward, bool bOnlyCalc);
+    // Page mode: the next page symbol highlighted.
+    bool Operation_ToggleHighlight_PageMode(bool bOnlyCalc);
+    // The next note after the highlighted symbol (or the one the highlighted
+    // attached symbol hangs on) highlighted, nothing when none follows;
+    // refused for a highlighted lyric.
+    bool Operation_SetHighlightToNextNote();
+    // Standard and extend mode in turn; every mode in turn.
+    bool Operation_ToggleEditMode_StandardAndExtend();
+    bool Operation_ToggleEditMode();
+
+    // ---- Grace and chord pitches at the caret ----
+    // Standard mode: the pitch (accidental -1 flat, 1 sharp, 2 natural)
+    // added to or removed from the grace notes of the caret's note.
+    bool Operation_ChangeNote_AddOrRemoveGracePitch(int ADigit, int AOctave, int AAccidental);
+    bool Operation_ChangeNote_AddOrRemoveGracePitch(const TrecNvx4Pitch& APitch);
+    // Any mode: the pitch added to or removed from the caret's chord, then
+    // the changed note sounds.
+    bool Operation_ChangeNote_AddOrRemoveChordPitch(const TrecNvx4Pitch& APitch);
+
 private:
     // The shared tail of the arc operations on a caret or highlighted note:
     // the planner chosen by the count of arcs ending (starting) at the note.
@@ -346,4 +442,18 @@ private:
     TGPSizeF FLastPaperSize{-1.0f, -1.0f};
     // The model services before this editor installed its typed-note count.
     std::function<int32_t()> FPreviousTypedNoteCount;
+    // ---- Keyboard input (Editor.Keys.cpp) ----
+    bool KeyDown_StandardMode(uint16_t Key, TShiftState Shift);
+    // The note keys: a selection's pitch, a rest, a grace or chord pitch
+    // after the prefix, else a typed note.
+    bool KeyDown_NoteKeys(uint16_t Key, TShiftState Shift);
+    bool KeyDown_ExtendMode(uint16_t Key, TShiftState Shift);
+    bool KeyDown_LayoutMode(uint16_t Key, TShiftState Shift);
+    void PostMyMessage(uint32_t AMsg);
+    TNvx4QuickStatus FQuickStatus = qsNormal;
+    // When the score tab last took a character (ms of the program's clock).
+    int64_t FLastKeyPressTime = -1'000'000;
+    TInPlaceKeyHandler FInPlaceKeyHandler;
+    // Receives the posted messages; made at the first post.
+    std::unique_ptr<QObject> FMessageTarget;
 };

@@ -787,6 +787,18 @@ void Accidental_Toggle(TNvx4Accidental& Accidental)
     }
 }
 
+bool Articulation_Toggle(TNvx4Articulation& AArticulation)
+{
+    switch (AArticulation) {
+    case mfsaBoYin: AArticulation = mfsaZhongYin; return true;
+    case mfsaZhongYin: AArticulation = mfsaDunYin; return true;
+    case mfsaDunYin: AArticulation = mfsaBaoChiYin; return true;
+    case mfsaBaoChiYin: AArticulation = mfsaYanYin; return true;
+    case mfsaYanYin: AArticulation = mfsaChanYin; return true;
+    default: return false;
+    }
+}
+
 QString Accidental_ToABCText(TNvx4Accidental Accidental)
 {
     switch (Accidental) {

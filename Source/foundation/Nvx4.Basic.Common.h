@@ -252,6 +252,10 @@ bool Digit_IsValid(TNvx4Digit Digit);
 void Digit_SetToUnknown(TNvx4Digit& Digit);
 QString Digit_ToABCText(TNvx4Digit Digit);
 void Accidental_Toggle(TNvx4Accidental& Accidental);
+// The articulation key's cycle on a note's one articulation: BoYin, ZhongYin,
+// DunYin, BaoChiYin, YanYin, ChanYin; false (unchanged) when the cycle ends
+// there and the articulation goes (ChanYin, DunYin2, BoYin2).
+bool Articulation_Toggle(TNvx4Articulation& AArticulation);
 QString Accidental_ToABCText(TNvx4Accidental Accidental);
 
 // A pitch with a duration.

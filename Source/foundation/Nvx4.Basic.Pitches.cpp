@@ -55,6 +55,38 @@ int32_t Pitches_IndexOf(const TNvx4PitchArray& APitches, const TrecNvx4Pitch& AP
     return DynArray_IndexOf(APitches, APitch);
 }
 
+int32_t DynArray_AddPitch(TNvx4PitchArray& APitches, const TrecNvx4Pitch& APitch)
+{
+    return DynArray_Add(APitches, APitch);
+}
+
+bool GracePitches_AddOrRemove(TNvx4PitchArray& APitches, const TrecNvx4Pitch& APitch)
+{
+    if (!APitches.empty() && APitches.back() == APitch) {
+        APitches.pop_back();
+        return true;
+    }
+    if (static_cast<int32_t>(APitches.size()) >= NotePitchesMaxCount)
+        return false;
+    DynArray_AddPitch(APitches, APitch);
+    return true;
+}
+
+bool ChordPitches_AddOrRemove(TNvx4PitchArray& APitches, const TrecNvx4Pitch& APitch, bool bEnableSamePitch)
+{
+    const int32_t found = Pitches_IndexOf(APitches, APitch);
+    if (found < 0 || bEnableSamePitch) {
+        if (static_cast<int32_t>(APitches.size()) >= NotePitchesMaxCount)
+            return false;
+        DynArray_AddPitch(APitches, APitch);
+        return true;
+    }
+    if (APitches.size() < 2)
+        return false;
+    Pitches_Delete(APitches, found, 1);
+    return true;
+}
+
 int32_t Pitches_FindDuplicate(const TNvx4PitchArray& APitches)
 {
     for (size_t i = 0; i < APitches.size(); ++i)

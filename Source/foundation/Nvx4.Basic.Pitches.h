@@ -13,6 +13,9 @@
 using TNvx4PitchArray = std::vector<TrecNvx4Pitch>;
 using TNvx4MidiNoteArray = std::vector<uint8_t>;
 
+// The most pitches a chord or a grace group holds.
+constexpr int32_t NotePitchesMaxCount = 8;
+
 // Each note moved by AOffset, kept within 0..127.
 TNvx4MidiNoteArray MidiNotes_Transpose(const TNvx4MidiNoteArray& ANotes, int32_t AOffset);
 // Element i is the pitch of note i - AOffset (0 a rest, 127 the drum cross);
@@ -21,6 +24,16 @@ TNvx4PitchArray Pitches_FromMidiNotes(const TNvx4MidiNoteArray& ANotes, int32_t 
 // An unknown pitch gives 0.
 TNvx4MidiNoteArray Pitches_ToMidiNotes(const TNvx4PitchArray& APitches, int32_t ATranspose);
 int32_t Pitches_IndexOf(const TNvx4PitchArray& APitches, const TrecNvx4Pitch& APitch);
+// Appends APitch and answers its index.
+int32_t DynArray_AddPitch(TNvx4PitchArray& APitches, const TrecNvx4Pitch& APitch);
+// A grace group's add-or-remove key: the last pitch goes when it sounds as
+// APitch, else APitch is appended; false (nothing changed) when a full group
+// would grow.
+bool GracePitches_AddOrRemove(TNvx4PitchArray& APitches, const TrecNvx4Pitch& APitch);
+// A chord's add-or-remove key: APitch is appended when the chord lacks it or
+// bEnableSamePitch, else removed; false (nothing changed) when a full chord
+// would grow or its only pitch would go.
+bool ChordPitches_AddOrRemove(TNvx4PitchArray& APitches, const TrecNvx4Pitch& APitch, bool bEnableSamePitch);
 // The smallest position whose element recurs later, -1 when none does.
 int32_t Pitches_FindDuplicate(const TNvx4PitchArray& APitches);
 // Of equal pitches the last one stays in its place.

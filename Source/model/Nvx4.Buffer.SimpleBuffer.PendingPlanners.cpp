@@ -4,111 +4,6 @@
 
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
-// Note planners: refused until they exist.
-bool TNvx4SimpleBuffer::CanChangeNote_SetDuration_Caret(TNvx4Duration, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
-{
-    TextReplaceItem.SetToInvalid();
-    return false;
-}
-
-// Note planners: refused until they exist.
-bool TNvx4SimpleBuffer::CanChangeNote_SetDuration_CaretOrSelection(TNvx4Duration,
-                                                                   TNvx4ABCTextReplaceItems& TextReplaceItems) const
-{
-    TextReplaceItems.clear();
-    return false;
-}
-
-// Note planners: refused until they exist.
-bool TNvx4SimpleBuffer::CanChangeNote_ToggleUnderline_Caret(TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
-{
-    TextReplaceItem.SetToInvalid();
-    return false;
-}
-
-// Note planners: refused until they exist.
-bool TNvx4SimpleBuffer::CanToggleUnderline_Selection(TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                                     TrecNvx4Selection&) const
-{
-    TextReplaceItems.clear();
-    return false;
-}
-
-// Note planners: refused until they exist.
-bool TNvx4SimpleBuffer::CanSetUnderline_CaretOrSelection(int32_t, TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                                         TrecNvx4Selection&) const
-{
-    TextReplaceItems.clear();
-    return false;
-}
-
-// Note planners: refused until they exist.
-bool TNvx4SimpleBuffer::CanChangeNote_ToggleAccidental_CaretOrSelection(TNvx4ABCTextReplaceItems& TextReplaceItems) const
-{
-    TextReplaceItems.clear();
-    return false;
-}
-
-// Note planners: refused until they exist.
-bool TNvx4SimpleBuffer::CanChangeNote_SetAccidental_CaretOrSelection(TNvx4Accidental,
-                                                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const
-{
-    TextReplaceItems.clear();
-    return false;
-}
-
-// Note planners: refused until they exist.
-bool TNvx4SimpleBuffer::CanChangeNote_Octave_Selection(bool, TNvx4ABCTextReplaceItems& TextReplaceItems) const
-{
-    TextReplaceItems.clear();
-    return false;
-}
-
-// Note planners: refused until they exist.
-bool TNvx4SimpleBuffer::CanChangeNote_Octave_Caret(bool, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
-{
-    TextReplaceItem.SetToInvalid();
-    return false;
-}
-
-// Note planners: refused until they exist.
-bool TNvx4SimpleBuffer::CanChangeNote_Pitch_Selection(const TrecNvx4Pitch&, TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                                      TrecNvx4Selection&) const
-{
-    TextReplaceItems.clear();
-    return false;
-}
-
-// Note planners: refused until they exist.
-bool TNvx4SimpleBuffer::CanChangeNote_ToggleArticulation_Caret(TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
-{
-    TextReplaceItem.SetToInvalid();
-    return false;
-}
-
-// Note planners: refused until they exist.
-bool TNvx4SimpleBuffer::CanAdjustDrumChar(int32_t, bool, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
-{
-    TextReplaceItem.SetToInvalid();
-    return false;
-}
-
-// Note planners: refused until they exist.
-bool TNvx4SimpleBuffer::CanSetPitchesOfLeftGrace(int32_t, const TNvx4PitchArray&,
-                                                 TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
-{
-    TextReplaceItem.SetToInvalid();
-    return false;
-}
-
-// Note planners: refused until they exist.
-bool TNvx4SimpleBuffer::CanRestoreStyleAndColor_FromSelection(TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                                              TrecNvx4Selection&) const
-{
-    TextReplaceItems.clear();
-    return false;
-}
-
 // Deletion planners: refused until they exist.
 bool TNvx4SimpleBuffer::CanDeleteBasicSymbol_Caret(bool, TNvx4ABCTextReplaceItems& TextReplaceItems,
                                                    TrecNvx4Selection&) const
@@ -281,5 +176,12 @@ bool TNvx4SimpleBuffer::CanSetArcABCInfo_Highlight(const TrecNvx4ArcABCInfo&, Tr
                                                    TrecNvx4Highlight&) const
 {
     TextReplaceItem.SetToInvalid();
+    return false;
+}
+
+// Highlight planners: refused until they exist.
+bool TNvx4SimpleBuffer::CanToggleHighlight_PageSymbol(TrecNvx4Highlight& NewHighlight) const
+{
+    NewHighlight.Clear();
     return false;
 }

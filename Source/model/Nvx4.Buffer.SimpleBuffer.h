@@ -1153,6 +1153,109 @@ public:
     bool CanEditSymbol_Text(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, const TrecNvx4SymbolText& NewValue,
                             TNvx4ABCTextReplaceItems& TextReplaceItems) const;
 
+    // ---- Note and barline planners (NotePlanners.cpp) ----
+    // Each worker rewrites one token of one note (or of any basic symbol's
+    // control options) and answers one item; it refuses a symbol of another
+    // kind and an edit that would leave the text as it is. The range
+    // variants ask the worker at every index of a valid range, skip the
+    // symbols it refuses and answer true when any item results.
+    bool CanChangeNote_Pitch(int32_t ANote, const TrecNvx4Pitch& NewPitch, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // Refused for an empty array.
+    bool CanChangeNote_Pitches(int32_t ANote, const TNvx4PitchArray& NewPitches,
+                               TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // Rests are left as they are.
+    bool CanChangeNote_Pitch_Range(const TQkRange& ABasicIndexRange, const TrecNvx4Pitch& NewPitch,
+                                   TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // On a non-empty selection, which collapses to its tail.
+    bool CanChangeNote_Pitch_Selection(const TrecNvx4Pitch& NewPitch, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                       TrecNvx4Selection& NewSelection) const;
+    // The main pitch with NewValue; refused for chords, rests and drum notes.
+    bool CanChangeNote_SetAccidental(int32_t ANote, TNvx4Accidental NewValue,
+                                     TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanChangeNote_SetAccidental_Range(const TQkRange& ABasicIndexRange, TNvx4Accidental NewValue,
+                                           TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The selection, else the caret's symbol; refused while something is highlighted.
+    bool CanChangeNote_SetAccidental_CaretOrSelection(TNvx4Accidental NewValue,
+                                                      TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Every note gets the accidental that follows the first plain note's
+    // (a note without accidental when there is none).
+    bool CanChangeNote_ToggleAccidental_CaretOrSelection(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Every main, chord and grace pitch an octave lower (bDecrease) or
+    // higher, the grace and pitch tokens rewritten together; refused for
+    // rests and drum notes and when any pitch would leave the range.
+    bool CanChangeNote_Octave(int32_t ABasicIndex, bool bDecrease, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // At the caret's symbol with an empty selection / on a non-empty selection.
+    bool CanChangeNote_Octave_Caret(bool bDecrease, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanChangeNote_Octave_Selection(bool bDecrease, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanChangeNote_SetDuration(int32_t ANote, TNvx4Duration NewDuration,
+                                   TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // At the caret's symbol: nothing selected or highlighted.
+    bool CanChangeNote_SetDuration_Caret(TNvx4Duration NewDuration, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanChangeNote_SetDuration_Range(const TQkRange& ABasicIndexRange, TNvx4Duration NewDuration,
+                                         TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The selection, else the caret's symbol; nothing highlighted.
+    bool CanChangeNote_SetDuration_CaretOrSelection(TNvx4Duration NewDuration,
+                                                    TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The caret's note (empty selection) one step along Duration_ToggleUnderline.
+    bool CanChangeNote_ToggleUnderline_Caret(TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // Every note gets the duration of ACount underlines (Duration_FromUnderlineCount).
+    bool CanSetUnderline_Range(const TQkRange& ABasicIndexRange, int32_t ACount,
+                               TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The selection, else the caret's symbol; the selection collapses to its caret.
+    bool CanSetUnderline_CaretOrSelection(int32_t ACount, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                          TrecNvx4Selection& NewSelection) const;
+    // The range's common duration (a quarter's when they differ) one step
+    // along Duration_ToggleUnderline_Plain, written to every note up to the
+    // first index without a symbol.
+    bool CanToggleUnderline_Range(const TQkRange& ABasicIndexRange, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // On a non-empty selection, which stays.
+    bool CanToggleUnderline_Selection(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
+    // With nothing selected: a note without articulation gets BoYin, one
+    // with one articulation the next of the cycle (Articulation_Toggle) or
+    // none at its end; refused with two or more.
+    bool CanChangeNote_ToggleArticulation(int32_t ABasicIndex, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanChangeNote_ToggleArticulation_Caret(TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The last grace pitch removed when it sounds as APitch, else APitch
+    // appended (at most NotePitchesMaxCount).
+    bool CanChangeNote_AddOrRemoveGracePitch(int32_t ABasicIndex, const TrecNvx4Pitch& APitch,
+                                             TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // At the caret's symbol: nothing selected or highlighted.
+    bool CanChangeNote_AddOrRemoveGracePitch_Caret(const TrecNvx4Pitch& APitch,
+                                                   TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // APitch appended to the chord when it lacks it or the document lets a
+    // chord hold a pitch twice, else removed (never the only pitch); refused
+    // for drum pitches and drum notes.
+    bool CanChangeNote_AddOrRemoveChordPitch(int32_t ABasicIndex, const TrecNvx4Pitch& APitch,
+                                             TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // At the caret's symbol with an empty selection.
+    bool CanChangeNote_AddOrRemoveChordPitch_Caret(const TrecNvx4Pitch& APitch,
+                                                   TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The grace token written from APitches; an empty array removes it.
+    bool CanSetPitchesOfLeftGrace(int32_t ABasicIndex, const TNvx4PitchArray& APitches,
+                                  TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The pitch token becomes the drum pitch of DrumChar in that font.
+    bool CanChangeNoteToDrum(int32_t ANote, const QString& DrumChar, bool bUseCoreFont,
+                             TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // A drum note's first character one code down (bPrevChar, not below 0)
+    // or up (not above U+FFFF), same font.
+    bool CanAdjustDrumChar(int32_t ABasicIndex, bool bPrevChar, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // Any basic symbol's control-options token written from NewValue (removed when all default).
+    bool CanChangeControlOptions(int32_t ABasicIndex, const TrecNvx4SymbolControlOptions& NewValue,
+                                 TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The symbol's control options with AHideLevel.
+    bool CanChangeHideLevel(int32_t ABasicIndex, TNvx4SymbolHideLevel AHideLevel,
+                            TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanChangeHideLevel_Range(const TQkRange& ABasicIndexRange, TNvx4SymbolHideLevel AHideLevel,
+                                  TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Every symbol of the range shown again, and every attached branch hung
+    // on it that stands on its line (vertical offset within 0.1 of 0)
+    // deleted; true when either made items.
+    bool CanRestoreStyleAndColor_FromRange(const TQkRange& ABasicIndexRange,
+                                           TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // On a non-empty selection, which collapses to its tail.
+    bool CanRestoreStyleAndColor_FromSelection(TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                               TrecNvx4Selection& NewSelection) const;
+
     // ---- Planned by later families, called here ----
     // Appends to TextReplaceItems (never clears it) the lyric moves that keep
     // verses on their notes when NoteOffset notes come in at ABasicIndex;
@@ -1165,27 +1268,6 @@ public:
     // ---- Planners and queries the editing operations call before their
     // families exist (PendingPlanners.cpp): each refuses (false, -1, 0 or
     // an empty answer, its outs cleared) until its family replaces it ----
-    // Notes (note and barline planners).
-    bool CanChangeNote_SetDuration_Caret(TNvx4Duration NewDuration, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
-    bool CanChangeNote_SetDuration_CaretOrSelection(TNvx4Duration NewDuration,
-                                                    TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    bool CanChangeNote_ToggleUnderline_Caret(TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
-    bool CanToggleUnderline_Selection(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
-    bool CanSetUnderline_CaretOrSelection(int32_t Count, TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                          TrecNvx4Selection& NewSelection) const;
-    bool CanChangeNote_ToggleAccidental_CaretOrSelection(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    bool CanChangeNote_SetAccidental_CaretOrSelection(TNvx4Accidental NewValue,
-                                                      TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    bool CanChangeNote_Octave_Selection(bool bDecrease, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    bool CanChangeNote_Octave_Caret(bool bDecrease, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
-    bool CanChangeNote_Pitch_Selection(const TrecNvx4Pitch& NewPitch, TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                       TrecNvx4Selection& NewSelection) const;
-    bool CanChangeNote_ToggleArticulation_Caret(TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
-    bool CanAdjustDrumChar(int32_t ABasicIndex, bool bPrevChar, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
-    bool CanSetPitchesOfLeftGrace(int32_t ABasicIndex, const TNvx4PitchArray& APitches,
-                                  TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
-    bool CanRestoreStyleAndColor_FromSelection(TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                               TrecNvx4Selection& NewSelection) const;
     // Deletion.
     bool CanDeleteBasicSymbol_Caret(bool bForBackspace, TNvx4ABCTextReplaceItems& TextReplaceItems,
                                     TrecNvx4Selection& NewSelection) const;

@@ -1,6 +1,7 @@
 #include "Nvx4.ABC.ValueWriters.h"
 
 #include "MyUtils.Format.h"
+#include "Nvx4.ABC.Common.h"
 #include "Nvx4.ABC.Keywords.h"
 
 QString PointF_ToABCText(const TGPPointF& APoint) { return Format("(%.2f,%.2f)", APoint.X, APoint.Y); }
@@ -75,4 +76,21 @@ QString SymbolNote_PitchToABCText(const TrecNvx4SymbolNote& ANote)
 QString SymbolNote_GraceToABCText(const TrecNvx4SymbolNote& ANote)
 {
     return GracePitches_ToABCText(ANote.GraceNote.Pitches);
+}
+
+bool SymbolNote_RewriteGraceAndPitches(const QString& AText, const TQkRange& AGrace, const TQkRange& APitches,
+                                       const TrecNvx4SymbolNote& ANote, TQkRange& AHull, QString& AHullText)
+{
+    AHull = TQkRange::Invalid();
+    AHullText.clear();
+    if (!APitches.IsValid() || APitches.Length <= 0 || AGrace.StartIndex < 0 ||
+        AGrace.StartIndex > APitches.StartIndex)
+        return false;
+    AHull = TQkRange::Create2(AGrace.StartIndex, APitches.GetEndIndex());
+    AHullText = ABC_GetTextOfRange(AText, AHull);
+    AHullText = ABC_ReplaceRange(AHullText, TQkRange::Create(APitches.StartIndex - AHull.StartIndex, APitches.Length),
+                                 SymbolNote_PitchToABCText(ANote));
+    AHullText = ABC_ReplaceRange(AHullText, TQkRange::Create(AGrace.StartIndex - AHull.StartIndex, AGrace.Length),
+                                 SymbolNote_GraceToABCText(ANote));
+    return true;
 }

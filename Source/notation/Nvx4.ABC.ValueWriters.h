@@ -43,3 +43,10 @@ QString GracePitches_ToABCText(const TNvx4PitchArray& APitches);
 QString SymbolNote_PitchToABCText(const TrecNvx4SymbolNote& ANote);
 // The grace part of a note: empty, or its grace pitches in braces.
 QString SymbolNote_GraceToABCText(const TrecNvx4SymbolNote& ANote);
+// A note's grace and pitch tokens of AText (the grace one possibly an empty
+// insert position before the pitches) rewritten from ANote within the text
+// that holds both, so that marks written between them stay: AHull is that
+// text's range, AHullText its new text. False when the pitch token is not
+// valid or the grace token has no position.
+bool SymbolNote_RewriteGraceAndPitches(const QString& AText, const TQkRange& AGrace, const TQkRange& APitches,
+                                       const TrecNvx4SymbolNote& ANote, TQkRange& AHull, QString& AHullText);

@@ -22,8 +22,6 @@ const QString AccompMarkerEndText = QStringLiteral(" ) ");
 const QString AccompMarkerStartText_Hide = QStringLiteral(" ({C:0,None} ");
 const QString AccompMarkerEndText_Hide = QStringLiteral(" ){C:0,None} ");
 
-// The most pitches a chord or a grace group holds.
-constexpr int32_t MaxNotePitchCount = 8;
 // The least advance-width coefficient an action leaves.
 constexpr float MinAWCoef = 0.01f;
 // The least spacing before a right line, in digit widths.
@@ -32,34 +30,6 @@ constexpr float MinRightlineSpacingCoef = 1.0f;
 constexpr float MinBranchZoom = 0.3f;
 constexpr int32_t MinTupletNumber = 2;
 constexpr int32_t MaxTupletNumber = 31;
-
-// The articulation that follows AArticulation on a note; false for none.
-bool NextArticulation(bool bWithArticulation, TNvx4Articulation AArticulation, TNvx4Articulation& ANext)
-{
-    if (!bWithArticulation) {
-        ANext = mfsaBoYin;
-        return true;
-    }
-    switch (AArticulation) {
-    case mfsaBoYin:
-        ANext = mfsaZhongYin;
-        return true;
-    case mfsaZhongYin:
-        ANext = mfsaDunYin;
-        return true;
-    case mfsaDunYin:
-        ANext = mfsaBaoChiYin;
-        return true;
-    case mfsaBaoChiYin:
-        ANext = mfsaYanYin;
-        return true;
-    case mfsaYanYin:
-        ANext = mfsaChanYin;
-        return true;
-    default:
-        return false;
-    }
-}
 
 // An item replacing ARange by AText; false when the range is not valid or
 // the item would change nothing.
@@ -422,19 +392,12 @@ bool TrecNvx4AttachBranchData::CanChangeNote_Octave_FromEditPos(int32_t EditPos,
     TrecNvx4SymbolNote rec = note->SymbolRec;
     if (bDecrease ? !rec.DecreaseOctave() : !rec.IncreaseOctave())
         return false;
-    // The grace group and the pitches are rewritten within the text that
-    // holds both, so that marks written between them stay.
-    const TQkRange grace = GetABCTextRangeFromBasicIndex_Token(index, ttNote_Grace);
-    const TQkRange pitches = GetABCTextRangeFromBasicIndex_Token(index, ttNote_Pitches);
-    if (!pitches.IsValid() || grace.StartIndex < 0)
-        return false;
-    const TQkRange hull = TQkRange::Create2(grace.StartIndex, pitches.GetEndIndex());
-    QString text = ABC_GetTextOfRange(ABCText_Voice, hull);
-    text = ABC_ReplaceRange(text, TQkRange::Create(pitches.StartIndex - hull.StartIndex, pitches.Length),
-                            SymbolNote_PitchToABCText(rec));
-    text = ABC_ReplaceRange(text, TQkRange::Create(grace.StartIndex - hull.StartIndex, grace.Length),
-                            SymbolNote_GraceToABCText(rec));
-    return MakeItem(hull, text, AItem);
+    TQkRange hull;
+    QString text;
+    return SymbolNote_RewriteGraceAndPitches(ABCText_Voice, GetABCTextRangeFromBasicIndex_Token(index, ttNote_Grace),
+                                             GetABCTextRangeFromBasicIndex_Token(index, ttNote_Pitches), rec, hull,
+                                             text) &&
+           MakeItem(hull, text, AItem);
 }
 
 bool TrecNvx4AttachBranchData::CanChangeNote_AddOrRemoveChordPitch_FromEditPos(int32_t EditPos,
@@ -446,17 +409,10 @@ bool TrecNvx4AttachBranchData::CanChangeNote_AddOrRemoveChordPitch_FromEditPos(i
     const auto* note = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(index));
     if (IsEmpty_Basic() || APitch.IsDrum() || !note || note->IsDrum())
         return false;
+    // A branch's chord never holds one pitch twice.
     TNvx4PitchArray pitches = note->GetPitches();
-    const auto found = std::find(pitches.begin(), pitches.end(), APitch);
-    if (found != pitches.end()) {
-        if (pitches.size() < 2)
-            return false;
-        pitches.erase(found);
-    } else {
-        if (static_cast<int32_t>(pitches.size()) >= MaxNotePitchCount)
-            return false;
-        pitches.push_back(APitch);
-    }
+    if (!ChordPitches_AddOrRemove(pitches, APitch, false))
+        return false;
     return CanChangeNote_Pitches(index, pitches, AItem);
 }
 
@@ -470,13 +426,8 @@ bool TrecNvx4AttachBranchData::CanChangeNote_AddOrRemoveGracePitch_FromEditPos(i
     if (!note)
         return false;
     TNvx4PitchArray grace = note->GetGracePitches();
-    if (!grace.empty() && grace.back() == APitch) {
-        grace.pop_back();
-    } else {
-        if (static_cast<int32_t>(grace.size()) >= MaxNotePitchCount)
-            return false;
-        grace.push_back(APitch);
-    }
+    if (!GracePitches_AddOrRemove(grace, APitch))
+        return false;
     return MakeItem(GetABCTextRangeFromBasicIndex_Token(index, ttNote_Grace), GracePitches_ToABCText(grace), AItem);
 }
 
@@ -490,8 +441,8 @@ bool TrecNvx4AttachBranchData::CanChangeNote_ToggleArticulation(int32_t ABasicIn
     const std::vector<TrecNvx4ArticulationInfoItem>& marks = note->ABCAttachmentsInfo.Articulations;
     if (marks.size() > 1)
         return false;
-    TNvx4Articulation next = mfsaBoYin;
-    const bool bWithNext = NextArticulation(!marks.empty(), marks.empty() ? mfsaBoYin : marks[0].Articulation, next);
+    TNvx4Articulation next = marks.empty() ? mfsaBoYin : marks[0].Articulation;
+    const bool bWithNext = marks.empty() || Articulation_Toggle(next);
     return MakeItem(GetABCTextRangeFromBasicIndex_Token(ABasicIndex, ttNote_Articulations),
                     bWithNext ? Articulation_ToABCText(next) : QString(), AItem);
 }

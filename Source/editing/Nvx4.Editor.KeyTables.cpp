@@ -1,0 +1,618 @@
+#include "Nvx4.Editor.KeyTables.h"
+
+#include "Nvx4.Basic.NoteKeys.h"
+#include "Nvx4.Buffer.SimpleBuffer.h"
+#include "Nvx4.Editor.h"
+
+namespace {
+
+constexpr uint8_t NoMod = 0;
+constexpr uint8_t Shift = ssShift;
+constexpr uint8_t Alt = ssAlt;
+constexpr uint8_t Ctrl = ssCtrl;
+constexpr uint8_t ShiftCtrl = ssShift | ssCtrl;
+constexpr uint8_t ShiftAlt = ssShift | ssAlt;
+constexpr uint8_t CtrlAlt = ssCtrl | ssAlt;
+constexpr uint8_t Any = KeyShiftAny;
+
+constexpr uint16_t Key(char AChar) { return static_cast<uint16_t>(AChar); }
+constexpr uint16_t F(int N) { return static_cast<uint16_t>(VK_F1 + N - 1); }
+
+// ---- Conditions ----
+
+const TNvx4SimpleBuffer* Model(const Editor& E) { return E.GetSimpleBuffer(); }
+bool IsTextTab(const Editor& E) { return E.IsTextTabShown(); }
+bool IsScoreTab(const Editor& E) { return !E.IsTextTabShown(); }
+bool IsTextTabPlain(const Editor& E) { return E.IsTextTabShown() && !E.GetCompiled(); }
+template <bool (TNvx4SimpleBuffer::*AIs)() const>
+bool Highlighted(const Editor& E)
+{
+    return Model(E) && (Model(E)->*AIs)();
+}
+bool HighlightIsAttach(const Editor& E)
+{
+    return Model(E) && Model(E)->Highlight_IsAttach();
+}
+bool HighlightIsAttachedText(const Editor& E) { return Highlighted<&TNvx4SimpleBuffer::Highlight_IsAttachText>(E); }
+bool HighlightIsPageSymbol(const Editor& E) { return Model(E) && Model(E)->Highlight_IsPage(); }
+
+// ---- Actions ----
+
+template <TNvx4MoveDirection ADirection, bool bExtend>
+bool MoveCaret(Editor& E, uint16_t)
+{
+    return E.Key_MoveCaret(ADirection, bExtend);
+}
+template <int32_t AFenZi, int32_t AFenMu>
+bool InsertMeter(Editor& E, uint16_t)
+{
+    return E.Operation_InsertSymbol_Meter(TrecNvx4Meter::Create(AFenZi, AFenMu));
+}
+template <TNvx4Articulation AArticulation>
+bool AddOrRemoveArticulation(Editor& E, uint16_t)
+{
+    return E.Operation_AddOrRemoveArticulation(AArticulation, false);
+}
+template <int32_t ACount>
+bool SetUnderline(Editor& E, uint16_t)
+{
+    return E.Operation_SetUnderline_CaretOrSelection(ACount);
+}
+template <TNvx4EditMode AMode>
+bool SetEditMode(Editor& E, uint16_t)
+{
+    E.Operation_SetEditMode(AMode);
+    return true;
+}
+bool Swallow(Editor&, uint16_t) { return true; }
+
+// A pending row: the operation's name, no action.
+TrecNvx4KeyRow Pending(uint16_t AKey, uint8_t AShift, const char* AOperation,
+                       bool (*ACondition)(const Editor&) = nullptr, TNvx4KeyHandled AHandled = khAlways)
+{
+    return {AKey, AShift, AOperation, ACondition, nullptr, AHandled};
+}
+
+} // namespace
+
+bool TrecNvx4KeyRow::Matches(uint16_t AKey, TShiftState AShift) const
+{
+    return (Key == KeyAny || Key == AKey) && (Shift == KeyShiftAny || Shift == KeyShift_Modifiers(AShift));
+}
+
+TShiftState KeyShift_Modifiers(TShiftState AShift) { return AShift & (ssShift | ssAlt | ssCtrl); }
+
+bool KeyTable_Dispatch(const TNvx4KeyTable& ATable, Editor& AEditor, uint16_t AKey, TShiftState AShift)
+{
+    for (const TrecNvx4KeyRow& row : ATable) {
+        if (!row.Matches(AKey, AShift) || (row.Condition && !row.Condition(AEditor)))
+            continue;
+        const bool bDone = row.Action && row.Action(AEditor, AKey);
+        return row.Handled == khAlways || (row.Handled == khWhenDone && bDone);
+    }
+    return false;
+}
+
+// ===========================================================================
+// Table 1: global keys
+// ===========================================================================
+
+const TNvx4KeyTable& KeyTable_Global()
+{
+    static const TNvx4KeyTable table{
+        {F(1), NoMod, "Compiled inverted", IsTextTab,
+         [](Editor& E, uint16_t) { E.DoRedraw(!E.GetCompiled(), false); return true; }},
+        {VK_OEM_2, Ctrl, "comment toggle of the selected lines", IsTextTabPlain,
+         [](Editor& E, uint16_t) { return E.Key_ToggleCommentOfSelectedLines(); }},
+        {VK_TAB, Ctrl, "switch between the score tab and the text tab", nullptr,
+         [](Editor& E, uint16_t) { return E.Key_SwitchTab(); }},
+        {VK_ESCAPE, Any, "show all toolbars, leave continuous paste, stop preview notes", IsScoreTab,
+         [](Editor& E, uint16_t) { E.Key_Escape(); return true; }, khNever},
+        {F(1), NoMod, "Operation_ToggleEditMode_StandardAndExtend", IsScoreTab,
+         [](Editor& E, uint16_t) { return E.Operation_ToggleEditMode_StandardAndExtend(); }},
+        {F(1), Shift, "Operation_ToggleEditMode", IsScoreTab,
+         [](Editor& E, uint16_t) { return E.Operation_ToggleEditMode(); }},
+        {F(1), Ctrl, "Operation_SetEditMode(emStandard)", IsScoreTab, SetEditMode<emStandard>},
+        {F(2), Ctrl, "Operation_SetEditMode(emExtend)", IsScoreTab, SetEditMode<emExtend>},
+        {F(3), Ctrl, "Operation_SetEditMode(emPage)", IsScoreTab, SetEditMode<emPage>},
+        {F(4), Ctrl, "Operation_SetEditMode(emLayout)", IsScoreTab, SetEditMode<emLayout>},
+        Pending(F(9), NoMod, "Operation_ToggleAuxInfoVisible_NoneOrDefault", IsScoreTab),
+        Pending(F(9), Ctrl, "Operation_Play", IsScoreTab),
+        Pending(F(10), NoMod, "Operation_ToggleParagraphJustifyHorz_All", IsScoreTab),
+        Pending(F(10), Shift, "Operation_ToggleParagraphJustifyHorz_Selection", IsScoreTab),
+        Pending(F(11), NoMod, "Operation_EditTitleBlock", IsScoreTab, khNever),
+        Pending(F(12), NoMod, "Operation_ToggleFloatTool", IsScoreTab),
+        Pending(Key('S'), Ctrl, "Operation_SaveFile", IsScoreTab),
+        {Key('Z'), Ctrl, "Operation_Undo", IsScoreTab, [](Editor& E, uint16_t) { return E.Operation_Undo(); }},
+        {Key('Z'), ShiftCtrl, "Operation_Redo", IsScoreTab, [](Editor& E, uint16_t) { return E.Operation_Redo(); }},
+        Pending(VK_OEM_PLUS, Ctrl, "Operation_Zoom(in)", IsScoreTab),
+        Pending(VK_OEM_MINUS, Ctrl, "Operation_Zoom(out)", IsScoreTab),
+    };
+    return table;
+}
+
+// ===========================================================================
+// Tables 2 to 6b: standard mode
+// ===========================================================================
+
+namespace {
+
+// The caret rows standard and layout mode share: the arrows, Home and End,
+// Shift extending the selection.
+TNvx4KeyTable SharedCaretRows()
+{
+    return {
+        {VK_LEFT, NoMod, "mdLeft", nullptr, MoveCaret<mdLeft, false>},
+        {VK_LEFT, Shift, "mdLeft, extending", nullptr, MoveCaret<mdLeft, true>},
+        {VK_RIGHT, NoMod, "mdRight", nullptr, MoveCaret<mdRight, false>},
+        {VK_RIGHT, Shift, "mdRight, extending", nullptr, MoveCaret<mdRight, true>},
+        {VK_UP, NoMod, "mdUp", nullptr, MoveCaret<mdUp, false>},
+        {VK_UP, Shift, "mdUp, extending", nullptr, MoveCaret<mdUp, true>},
+        {VK_DOWN, NoMod, "mdDown", nullptr, MoveCaret<mdDown, false>},
+        {VK_DOWN, Shift, "mdDown, extending", nullptr, MoveCaret<mdDown, true>},
+        {VK_HOME, NoMod, "mdLineStart", nullptr, MoveCaret<mdLineStart, false>},
+        {VK_HOME, Shift, "mdLineStart, extending", nullptr, MoveCaret<mdLineStart, true>},
+        {VK_HOME, Ctrl, "mdDocStart", nullptr, MoveCaret<mdDocStart, false>},
+        {VK_HOME, ShiftCtrl, "mdDocStart, extending", nullptr, MoveCaret<mdDocStart, true>},
+        {VK_END, NoMod, "mdLineEnd", nullptr, MoveCaret<mdLineEnd, false>},
+        {VK_END, Shift, "mdLineEnd, extending", nullptr, MoveCaret<mdLineEnd, true>},
+        {VK_END, Ctrl, "mdDocEnd", nullptr, MoveCaret<mdDocEnd, false>},
+        {VK_END, ShiftCtrl, "mdDocEnd, extending", nullptr, MoveCaret<mdDocEnd, true>},
+    };
+}
+
+} // namespace
+
+const TNvx4KeyTable& KeyTable_Standard_Caret()
+{
+    static const TNvx4KeyTable table = [] {
+        TNvx4KeyTable t = SharedCaretRows();
+        t.push_back({VK_PRIOR, NoMod, "mdPrevPage", nullptr, MoveCaret<mdPrevPage, false>});
+        t.push_back({VK_NEXT, NoMod, "mdNextPage", nullptr, MoveCaret<mdNextPage, false>});
+        return t;
+    }();
+    return table;
+}
+
+const TNvx4KeyTable& KeyTable_Standard_Clipboard()
+{
+    static const TNvx4KeyTable table{
+        Pending(Key('C'), Ctrl, "Operation_ClipBoard_StandardMode_Copy", nullptr, khWhenDone),
+        Pending(VK_INSERT, Ctrl, "Operation_ClipBoard_StandardMode_Copy", nullptr, khWhenDone),
+        Pending(Key('X'), Ctrl, "Operation_ClipBoard_StandardMode_Cut", nullptr, khWhenDone),
+        Pending(VK_DELETE, Shift, "Operation_ClipBoard_StandardMode_Cut", nullptr, khWhenDone),
+        {Key('V'), Ctrl, "Operation_ClipBoard_StandardMode_Paste", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ClipBoard_StandardMode_Paste(); }, khWhenDone},
+        {VK_INSERT, Shift, "Operation_ClipBoard_StandardMode_Paste", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ClipBoard_StandardMode_Paste(); }, khWhenDone},
+        Pending(Key('P'), Ctrl, "Operation_Play"),
+    };
+    return table;
+}
+
+const TNvx4KeyTable& KeyTable_Standard_TypedSymbol()
+{
+    static const TNvx4KeyTable table{
+        {VK_TAB, NoMod, "duration or duration-group message", nullptr,
+         [](Editor& E, uint16_t AKey) { E.Key_DurationKeys(AKey); return true; }},
+        {VK_SPACE, NoMod, "duration-group message or typed-note counter := 0", nullptr,
+         [](Editor& E, uint16_t AKey) { E.Key_DurationKeys(AKey); return true; }},
+        {VK_NUMLOCK, NoMod, "duration-group message", nullptr,
+         [](Editor& E, uint16_t AKey) { E.Key_DurationKeys(AKey); return true; }},
+        {VK_CAPITAL, NoMod, "typed-note counter := 0", nullptr,
+         [](Editor& E, uint16_t) { E.SetTypedNoteCount(0); return true; }},
+        {VK_LEFT, Ctrl, "Operation_ChangeNote_ToggleDuration_Caret(bPrev)", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ChangeNote_ToggleDuration_Caret(true, false); }},
+        {VK_RIGHT, Ctrl, "Operation_ChangeNote_ToggleDuration_Caret", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ChangeNote_ToggleDuration_Caret(false, false); }},
+        {VK_LEFT, ShiftCtrl, "Operation_ChangeNote_ToggleDuration_Caret(bPrev, bDetail)", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ChangeNote_ToggleDuration_Caret(true, true); }},
+        {VK_RIGHT, ShiftCtrl, "Operation_ChangeNote_ToggleDuration_Caret(bDetail)", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ChangeNote_ToggleDuration_Caret(false, true); }},
+        {VK_UP, Ctrl, "Operation_Transpose_CaretOrSelection_WithoutDialog(+1)", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_Transpose_CaretOrSelection_WithoutDialog(1, false); }},
+        {VK_DOWN, Ctrl, "Operation_Transpose_CaretOrSelection_WithoutDialog(-1)", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_Transpose_CaretOrSelection_WithoutDialog(-1, false); }},
+        {VK_UP, ShiftCtrl, "Operation_Transpose_CaretOrSelection_WithoutDialog(+1 semitone)", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_Transpose_CaretOrSelection_WithoutDialog(1, true); }},
+        {VK_DOWN, ShiftCtrl, "Operation_Transpose_CaretOrSelection_WithoutDialog(-1 semitone)", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_Transpose_CaretOrSelection_WithoutDialog(-1, true); }},
+        {Key('0'), Alt, "Operation_SetUnderline_CaretOrSelection(0)", nullptr, SetUnderline<0>},
+        {Key('1'), Alt, "Operation_SetUnderline_CaretOrSelection(1)", nullptr, SetUnderline<1>},
+        {Key('2'), Alt, "Operation_SetUnderline_CaretOrSelection(2)", nullptr, SetUnderline<2>},
+        {Key('3'), Alt, "Operation_SetUnderline_CaretOrSelection(3)", nullptr, SetUnderline<3>},
+        {Key('4'), Alt, "Operation_SetUnderline_CaretOrSelection(4)", nullptr, SetUnderline<4>},
+        {Key('3'), Shift, "Operation_ChangeNote_ToggleAccidental_CaretOrSelection", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ChangeNote_ToggleAccidental_CaretOrSelection(); }},
+        {Key('L'), NoMod, "Operation_ChangeNote_ToggleRightline_CaretOrSelection", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ChangeNote_ToggleRightline_CaretOrSelection(); }},
+        {VK_OEM_MINUS, NoMod, "Operation_ChangeNote_ToggleRightline_CaretOrSelection", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ChangeNote_ToggleRightline_CaretOrSelection(); }},
+        {Key('L'), Shift, "Operation_ToggleUnderline_CaretOrSelection", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ToggleUnderline_CaretOrSelection(false); }},
+        {VK_OEM_MINUS, Shift, "Operation_ToggleUnderline_CaretOrSelection", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ToggleUnderline_CaretOrSelection(false); }},
+        {VK_SUBTRACT, NoMod, "Operation_ChangeNote_ToggleRightline_CaretOrSelection", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ChangeNote_ToggleRightline_CaretOrSelection(); }, khWhenDone},
+        {VK_DIVIDE, NoMod, "Operation_InsertOrToggleBarline_Style", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_InsertOrToggleBarline_Style(); }, khWhenDone},
+        {F(2), NoMod, "Operation_SetPitchesOfLeftGrace_Caret_WithDialog / Operation_ConvertSelectionToLeftGrace",
+         nullptr, [](Editor& E, uint16_t) { return E.Key_LeftOrRightGrace(false); }},
+        {F(2), Shift, "Operation_SetPitchesOfRightGrace_Caret_WithDialog / Operation_ConvertSelectionToRightGrace",
+         nullptr, [](Editor& E, uint16_t) { return E.Key_LeftOrRightGrace(true); }},
+        {F(7), NoMod, "Operation_ChangeNote_ToggleArticulation / the multi-part drop-down menu", nullptr,
+         [](Editor& E, uint16_t) { return E.GetSelection().IsEmpty() && E.Operation_ChangeNote_ToggleArticulation(); }},
+        Pending(F(8), NoMod, "Operation_AddLyricVerse_CaretOrHighlight_WithDialog"),
+        Pending(F(8), ShiftAlt, "Operation_BreakLyricVerseEveryMeasure_SelectionOrCaret", nullptr, khNever),
+        Pending(F(8), ShiftCtrl, "Operation_MergeAllLyricVerses", nullptr, khNever),
+        {VK_OEM_PERIOD, NoMod, "Operation_ChangeNote_ToggleRightDot_CaretOrSelection", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ChangeNote_ToggleRightDot_CaretOrSelection(); }},
+        {VK_OEM_3, NoMod, "Operation_ChangeNote_Octave(up)", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ChangeNote_Octave(false); }, khWhenDone},
+        {VK_OEM_3, Shift, "Operation_ChangeNote_Octave(down)", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ChangeNote_Octave(true); }, khWhenDone},
+        {VK_OEM_3, CtrlAlt, "NoteKeyOctaveShift_Cycle", nullptr,
+         [](Editor&, uint16_t) { NoteKeyOctaveShift_Cycle(); return true; }},
+    };
+    return table;
+}
+
+const TNvx4KeyTable& KeyTable_Standard_Insert()
+{
+    static const TNvx4KeyTable table{
+        {Key('9'), Shift, "Operation_InsertSymbol_AccompMarker(begin)", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_InsertSymbol_AccompMarker(false); }},
+        {Key('0'), Shift, "Operation_InsertSymbol_AccompMarker(end)", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_InsertSymbol_AccompMarker(true); }},
+        {Key('1'), Ctrl, "Operation_InsertSymbol_Meter(1/4)", nullptr, InsertMeter<1, 4>},
+        {Key('1'), ShiftCtrl, "Operation_InsertSymbol_Meter(12/8)", nullptr, InsertMeter<12, 8>},
+        {Key('2'), Ctrl, "Operation_InsertSymbol_Meter(2/4)", nullptr, InsertMeter<2, 4>},
+        {Key('3'), Ctrl, "Operation_InsertSymbol_Meter(3/4)", nullptr, InsertMeter<3, 4>},
+        {Key('3'), ShiftCtrl, "Operation_InsertSymbol_Meter(3/8)", nullptr, InsertMeter<3, 8>},
+        {Key('4'), Ctrl, "Operation_InsertSymbol_Meter(4/4)", nullptr, InsertMeter<4, 4>},
+        {Key('5'), Ctrl, "Operation_InsertSymbol_Meter(3/8)", nullptr, InsertMeter<3, 8>},
+        {Key('6'), Ctrl, "Operation_InsertSymbol_Meter(6/8)", nullptr, InsertMeter<6, 8>},
+        {Key('7'), Ctrl, "Operation_InsertSymbol_Meter(12/8)", nullptr, InsertMeter<12, 8>},
+        {Key('9'), Ctrl, "Operation_InsertSymbol_Meter(9/8)", nullptr, InsertMeter<9, 8>},
+        {Key('0'), Ctrl, "Operation_InsertSymbol_Meter(0/4)", nullptr, InsertMeter<0, 4>},
+        Pending(Key('B'), ShiftCtrl, "Operation_AddBarNumber_Caret"),
+        Pending(Key('D'), ShiftCtrl, "Operation_ReformatSystemLine_Selection"),
+        Pending(Key('F'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(5)"),
+        Pending(Key('T'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0)"),
+        Pending(Key('W'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(3)"),
+        Pending(Key('T'), ShiftCtrl, "Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple"),
+        Pending(Key('I'), Ctrl, "Operation_InsertBarline_WithDialog"),
+        {Key('M'), Ctrl, "Operation_InsertMeter_WithDialog", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_InsertMeter_WithDialog(); }},
+        Pending(Key('R'), Alt, "Operation_InsertRestMeasures_WithDialog"),
+        {F(4), NoMod, "Operation_AddOrRemoveArc_Forward", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_AddOrRemoveArc_Forward(false, false); }},
+        {F(4), Shift, "Operation_AddOrRemoveTupletArc", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_AddOrRemoveTupletArc(); }},
+        {F(5), NoMod, "Operation_InsertText_WithDialog", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_InsertText_WithDialog(); }},
+        Pending(F(5), Shift, "Operation_DblClick_Text"),
+        Pending(F(5), Alt, "Operation_AddAttachText_CaretOrHighlight_WithDialog"),
+        Pending(F(6), NoMod, "Operation_AddFangZi_FromCaretOrSelection_AutoVerseNumber"),
+        {VK_OEM_1, NoMod, "Operation_InsertOrToggleBarline_Style", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_InsertOrToggleBarline_Style(); }},
+        {VK_OEM_5, NoMod, "Operation_InsertOrToggleBarline_Style", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_InsertOrToggleBarline_Style(); }},
+        {VK_OEM_COMMA, NoMod, "Operation_AddOrRemoveArc_Backward", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_AddOrRemoveArc_Backward(false, false); }},
+        {VK_OEM_COMMA, Shift, "caret one position left", nullptr, MoveCaret<mdLeft, false>},
+        {VK_OEM_PERIOD, Shift, "caret one position right", nullptr, MoveCaret<mdRight, false>},
+        {VK_OEM_2, NoMod, "Operation_ToggleUnderline_CaretOrSelection", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ToggleUnderline_CaretOrSelection(false); }},
+        Pending(VK_OEM_2, Shift, "Operation_DeleteArc_Caret"),
+    };
+    return table;
+}
+
+const TNvx4KeyTable& KeyTable_Standard_Rest()
+{
+    static const TNvx4KeyTable table{
+        Pending(VK_BACK, NoMod, "Operation_RemoveParagraphIndentForEmptyLine_Or_Backapce"),
+        Pending(VK_DELETE, NoMod, "Operation_Delete_StandardMode"),
+        {VK_RETURN, NoMod, "Operation_InsertSymbol_Return", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_InsertSymbol_Return(); }},
+        Pending(VK_RETURN, Ctrl, "Operation_InsertPageBreak"),
+        {Key('1'), Shift, "Operation_AddOrRemoveArticulation(mfsaBoYin)", nullptr, AddOrRemoveArticulation<mfsaBoYin>},
+        {Key('2'), Shift, "Operation_AddOrRemoveArticulation(mfsaZhongYin)", nullptr,
+         AddOrRemoveArticulation<mfsaZhongYin>},
+        {Key('4'), Shift, "Operation_AddOrRemoveArticulation(mfsaDunYin)", nullptr, AddOrRemoveArticulation<mfsaDunYin>},
+        {Key('5'), Shift, "Operation_AddOrRemoveArticulation(mfsaBaoChiYin)", nullptr,
+         AddOrRemoveArticulation<mfsaBaoChiYin>},
+        {Key('6'), Shift, "Operation_AddOrRemoveArticulation(mfsaYanYin)", nullptr, AddOrRemoveArticulation<mfsaYanYin>},
+        {Key('7'), Shift, "Operation_AddOrRemoveArticulation(mfsaChanYin)", nullptr,
+         AddOrRemoveArticulation<mfsaChanYin>},
+        {Key('0'), Shift, "swallowed", nullptr, Swallow},
+        {Key('3'), Shift, "swallowed", nullptr, Swallow},
+        {Key('8'), NoMod, "Operation_InsertSymbol_SingleNote(8)", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_InsertSymbol_SingleNote(8, 0, 0, sd4th); }},
+        {Key('A'), Ctrl, "Operation_SelectAll", nullptr, [](Editor& E, uint16_t) { return E.Operation_SelectAll(); }},
+        Pending(Key('H'), ShiftCtrl, "Operation_EditHideLevel_Selection_WithDialog"),
+        Pending(VK_OEM_COMMA, ShiftAlt, "Operation_ChangeHideLevel_Selection(shlNone)"),
+        Pending(VK_OEM_PERIOD, ShiftAlt, "Operation_ChangeHideLevel_Selection(shlAll)"),
+        Pending(VK_OEM_2, ShiftAlt, "Operation_ChangeHideLevel_Selection(shlDurationExclude)"),
+        Pending(Key('Y'), Ctrl, "Operation_DeleteReturnOfCaretLine"),
+        Pending(F(12), Ctrl, "Operation_CalcKeyAndTempo"),
+    };
+    return table;
+}
+
+// ===========================================================================
+// Tables 7 to 9: extend mode
+// ===========================================================================
+
+namespace {
+
+bool HighlightIsNote(const Editor& E) { return Highlighted<&TNvx4SimpleBuffer::Highlight_IsNote>(E); }
+bool HighlightIsBarline(const Editor& E) { return Highlighted<&TNvx4SimpleBuffer::Highlight_IsBarline>(E); }
+bool HighlightIsAttachments(const Editor& E) { return Highlighted<&TNvx4SimpleBuffer::Highlight_IsAttachments>(E); }
+bool HighlightIsArc(const Editor& E) { return Highlighted<&TNvx4SimpleBuffer::Highlight_IsArc>(E); }
+bool HighlightIsVolta(const Editor& E) { return Highlighted<&TNvx4SimpleBuffer::Highlight_IsFangZi>(E); }
+bool HighlightIsAttachArc(const Editor& E) { return Highlighted<&TNvx4SimpleBuffer::Highlight_IsAttachArc>(E); }
+bool HighlightIsLyric(const Editor& E) { return Highlighted<&TNvx4SimpleBuffer::Highlight_IsLyric>(E); }
+bool HighlightIsExtend(const Editor& E) { return Highlighted<&TNvx4SimpleBuffer::Highlight_IsAttachExtend>(E); }
+bool HighlightIsBrace(const Editor& E) { return Highlighted<&TNvx4SimpleBuffer::Highlight_IsAttachBrace>(E); }
+bool HighlightIsBranch(const Editor& E) { return Highlighted<&TNvx4SimpleBuffer::Highlight_IsAttachBranch>(E); }
+bool HighlightIsMemo(const Editor& E) { return Highlighted<&TNvx4SimpleBuffer::Highlight_IsMemo>(E); }
+bool HighlightIsTitleBlock(const Editor& E) { return Highlighted<&TNvx4SimpleBuffer::Highlight_IsTitleBlock>(E); }
+
+template <int32_t ADigit>
+bool SetArcTuplet(Editor& E, uint16_t)
+{
+    return E.Operation_SetArcTuplet_Highlight(ADigit);
+}
+
+// The rows of the ten digit keys with no modifier.
+void AddDigitRows(TNvx4KeyTable& ATable, const char* AOperation, bool (*ACondition)(const Editor&), int32_t ALast)
+{
+    for (int32_t d = 0; d <= ALast; ++d)
+        ATable.push_back(Pending(static_cast<uint16_t>('0' + d), NoMod, AOperation, ACondition));
+}
+
+// The four arrows with any modifiers.
+void AddArrowRows(TNvx4KeyTable& ATable, const char* AOperation, bool (*ACondition)(const Editor&))
+{
+    for (const uint16_t key : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN})
+        ATable.push_back(Pending(key, Any, AOperation, ACondition));
+}
+
+} // namespace
+
+const TNvx4KeyTable& KeyTable_Extend_Any()
+{
+    static const TNvx4KeyTable table{
+        {VK_SPACE, NoMod, "Operation_SetHighlightToNextNote", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_SetHighlightToNextNote(); }, khWhenDone},
+        Pending(Key('R'), Ctrl, "Operation_FavoriteKey_AddItem_FromHighlight"),
+        Pending(Key('R'), Alt, "Operation_ContinuePastesMode_Enter"),
+        Pending(VK_DELETE, NoMod, "Operation_Delete_ExtendMode"),
+        {VK_TAB, NoMod, "Operation_ToggleHighlight_ExtendMode", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ToggleHighlight_ExtendMode(false, false); }},
+        {VK_TAB, Shift, "Operation_ToggleHighlight_ExtendMode(bBackward)", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ToggleHighlight_ExtendMode(true, false); }},
+        Pending(KeyAny, Shift, "Operation_FavoriteKey_CopyAttachmentsSymbol_Highlight_FromKeyCode", nullptr,
+                khWhenDone),
+    };
+    return table;
+}
+
+const TNvx4KeyTable& KeyTable_Extend_Basic()
+{
+    static const TNvx4KeyTable table = [] {
+        TNvx4KeyTable t{
+            {VK_LEFT, NoMod, "Operation_MoveHighlight_BasicSymbol(left)", nullptr,
+             [](Editor& E, uint16_t) { return E.Operation_MoveHighlight_BasicSymbol(true); }},
+            {VK_RIGHT, NoMod, "Operation_MoveHighlight_BasicSymbol(right)", nullptr,
+             [](Editor& E, uint16_t) { return E.Operation_MoveHighlight_BasicSymbol(false); }},
+        };
+        for (const uint16_t key : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN})
+            t.push_back(Pending(key, ShiftCtrl, "Operation_AttachmentsOfSingleBasicSymbol_Move_Highlight"));
+        const TNvx4KeyTable rest{
+            Pending(VK_DELETE, ShiftCtrl, "Operation_AttachmentsOfSingleBasicSymbol_Remove_Highlight"),
+            Pending(Key('C'), ShiftCtrl, "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Copy"),
+            Pending(Key('X'), ShiftCtrl, "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Cut"),
+            Pending(Key('V'), ShiftCtrl, "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Paste"),
+            Pending(Key('D'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(6)"),
+            Pending(Key('F'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(5)"),
+            Pending(Key('T'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0)"),
+            Pending(Key('W'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(3)"),
+            Pending(Key('T'), ShiftCtrl, "Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple"),
+            Pending(Key('Y'), Ctrl, "Operation_HideAndConvertToAttachBranch_Highlight"),
+            {F(4), NoMod, "Operation_AddOrRemoveArc_Forward", nullptr,
+             [](Editor& E, uint16_t) { return E.Operation_AddOrRemoveArc_Forward(false, false); }},
+            Pending(F(5), NoMod, "Operation_AddAttachText_CaretOrHighlight_WithDialog"),
+            Pending(F(5), Shift, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0)"),
+            Pending(VK_RETURN, NoMod, "EditHighlight_Text / _Note / _Barline / _AccompMarker / _Return"),
+            {VK_PRIOR, NoMod, "Operation_AdjustDrumChar_Highlight(previous)", HighlightIsNote,
+             [](Editor& E, uint16_t) { return E.Operation_AdjustDrumChar_Highlight(true); }},
+            {VK_NEXT, NoMod, "Operation_AdjustDrumChar_Highlight(next)", HighlightIsNote,
+             [](Editor& E, uint16_t) { return E.Operation_AdjustDrumChar_Highlight(false); }},
+            Pending(Key('P'), Ctrl, "Operation_AddVertWaveline_Highlight", HighlightIsNote),
+            Pending(Key('H'), CtrlAlt, "Operation_AddGuZhengSymbol_Highlight_WithDialog", HighlightIsNote),
+            Pending(F(8), NoMod, "Operation_AddLyricVerse_CaretOrHighlight_WithDialog", HighlightIsNote),
+            {VK_OEM_5, NoMod, "swallowed", HighlightIsBarline, Swallow},
+        };
+        t.insert(t.end(), rest.begin(), rest.end());
+        return t;
+    }();
+    return table;
+}
+
+const TNvx4KeyTable& KeyTable_Extend_ByHighlight()
+{
+    static const TNvx4KeyTable table = [] {
+        TNvx4KeyTable t{Pending(VK_RETURN, NoMod, "Operation_EditAttachments_Highlight", HighlightIsAttach)};
+        AddArrowRows(t, "Operation_InlineEditAttachments_Highlight / Operation_ResizeLineSymbol_Highlight",
+                     HighlightIsAttachments);
+        t.push_back(Pending(VK_OEM_3, NoMod, "Operation_InlineEditAttachments_Highlight(aticaMoveUp_Large)",
+                            HighlightIsAttachments));
+        t.push_back(Pending(VK_OEM_3, Shift, "Operation_InlineEditAttachments_Highlight(aticaMoveDown_Large)",
+                            HighlightIsAttachments));
+        t.push_back({VK_UP, Any, "Operation_AdjustArcVertOffsetCoef_Highlight(-0.1)", HighlightIsArc,
+                     [](Editor& E, uint16_t) { return E.Operation_AdjustArcVertOffsetCoef_Highlight(-0.1f); }});
+        t.push_back({VK_DOWN, Any, "Operation_AdjustArcVertOffsetCoef_Highlight(+0.1)", HighlightIsArc,
+                     [](Editor& E, uint16_t) { return E.Operation_AdjustArcVertOffsetCoef_Highlight(0.1f); }});
+        t.push_back({VK_LEFT, Any, "swallowed", HighlightIsArc, Swallow});
+        t.push_back({VK_RIGHT, Any, "swallowed", HighlightIsArc, Swallow});
+        const TNvx4KeyTable arcDigits{
+            {Key('0'), NoMod, "Operation_SetArcTuplet_Highlight(0)", HighlightIsArc, SetArcTuplet<0>},
+            {Key('1'), NoMod, "Operation_SetArcTuplet_Highlight(1)", HighlightIsArc, SetArcTuplet<1>},
+            {Key('2'), NoMod, "Operation_SetArcTuplet_Highlight(2)", HighlightIsArc, SetArcTuplet<2>},
+            {Key('3'), NoMod, "Operation_SetArcTuplet_Highlight(3)", HighlightIsArc, SetArcTuplet<3>},
+            {Key('4'), NoMod, "Operation_SetArcTuplet_Highlight(4)", HighlightIsArc, SetArcTuplet<4>},
+            {Key('5'), NoMod, "Operation_SetArcTuplet_Highlight(5)", HighlightIsArc, SetArcTuplet<5>},
+            {Key('6'), NoMod, "Operation_SetArcTuplet_Highlight(6)", HighlightIsArc, SetArcTuplet<6>},
+            {Key('7'), NoMod, "Operation_SetArcTuplet_Highlight(7)", HighlightIsArc, SetArcTuplet<7>},
+            {Key('8'), NoMod, "Operation_SetArcTuplet_Highlight(8)", HighlightIsArc, SetArcTuplet<8>},
+            {Key('9'), NoMod, "Operation_SetArcTuplet_Highlight(9)", HighlightIsArc, SetArcTuplet<9>},
+        };
+        t.insert(t.end(), arcDigits.begin(), arcDigits.end());
+        t.push_back(Pending(VK_UP, Any, "Operation_AdjustFangZiExtraYOffset_Highlight(-0.1)", HighlightIsVolta));
+        t.push_back(Pending(VK_DOWN, Any, "Operation_AdjustFangZiExtraYOffset_Highlight(+0.1)", HighlightIsVolta));
+        AddDigitRows(t, "Operation_SetAttachArcTuplet_Highlight", HighlightIsAttachArc, 9);
+        const TNvx4KeyTable lyric{
+            Pending(VK_END, NoMod, "Operation_SelectLyricForEdit(mdLineEnd)", HighlightIsLyric),
+            Pending(VK_HOME, NoMod, "Operation_SelectLyricForEdit(mdLineStart)", HighlightIsLyric),
+            Pending(VK_LEFT, NoMod, "Operation_SelectLyricForEdit(mdLeft)", HighlightIsLyric),
+            Pending(VK_UP, NoMod, "Operation_SelectLyricForEdit(mdUp)", HighlightIsLyric),
+            Pending(VK_RIGHT, NoMod, "Operation_SelectLyricForEdit(mdRight)", HighlightIsLyric),
+            Pending(VK_DOWN, NoMod, "Operation_SelectLyricForEdit(mdDown)", HighlightIsLyric),
+            Pending(VK_LEFT, Shift, "Operation_MergeLyric_Highlight", HighlightIsLyric),
+            {VK_RIGHT, Shift, "swallowed", HighlightIsLyric, Swallow},
+            Pending(VK_RIGHT, Alt, "Operation_BreakHighlightLyricVerse", HighlightIsLyric),
+            {VK_LEFT, Alt, "swallowed", HighlightIsLyric, Swallow},
+            Pending(VK_UP, Alt, "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(-0.5)",
+                    HighlightIsLyric),
+            Pending(VK_DOWN, Alt, "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(+0.5)",
+                    HighlightIsLyric),
+            Pending(VK_UP, ShiftAlt,
+                    "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(-0.1)",
+                    HighlightIsLyric),
+            Pending(VK_DOWN, ShiftAlt,
+                    "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(+0.1)",
+                    HighlightIsLyric),
+        };
+        t.insert(t.end(), lyric.begin(), lyric.end());
+        AddDigitRows(t, "Operation_Lyric_AddBiaoDian_Highlight", HighlightIsLyric, 8);
+        const TNvx4KeyTable rest{
+            Pending(Key('E'), Ctrl, "Operation_AddAttachBrace_HuaKuoHao_Highlight(right)", HighlightIsLyric, khNever),
+            Pending(Key('E'), ShiftCtrl, "Operation_AddAttachBrace_HuaKuoHao_Highlight(left)", HighlightIsLyric,
+                    khNever),
+            Pending(Key('Q'), NoMod, "Operation_Lyric_AddPrefix_Highlight", HighlightIsLyric),
+            Pending(Key('Y'), Ctrl,
+                    "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_ForAuto_Highlight",
+                    HighlightIsLyric),
+            Pending(F(8), NoMod, "EditHighlight_LyricVerse", HighlightIsLyric),
+            Pending(F(8), Shift, "EditHighlight_Lyric", HighlightIsLyric),
+            Pending(VK_PRIOR, NoMod, "Operation_EditAttachExtend_ChangeFirstChar(previous)", HighlightIsExtend),
+            Pending(VK_NEXT, NoMod, "Operation_EditAttachExtend_ChangeFirstChar(next)", HighlightIsExtend),
+            Pending(VK_PRIOR, NoMod, "Operation_ChangeAttachText_..._Highlight(previous)", HighlightIsAttachedText),
+            Pending(VK_NEXT, NoMod, "Operation_ChangeAttachText_..._Highlight(next)", HighlightIsAttachedText),
+            Pending(Key('A'), NoMod, "Operation_System_UpdateLengthAndPos_ForBrace_Highlight", HighlightIsBrace),
+            Pending(Key('B'), NoMod, "Operaiton_AddSolidlineToBarline_FromBrace_Highlight", HighlightIsBrace),
+            Pending(Key('H'), NoMod, "Operation_System_AddGroupedBraces_Highlight", HighlightIsBrace),
+            {VK_RETURN, Shift, "swallowed", HighlightIsBranch, Swallow},
+            Pending(Key('D'), Ctrl, "Operation_CheckAttachBranch_Highlight", HighlightIsBranch),
+            Pending(Key('Q'), Ctrl, "Operation_CopyAttachBranchToInternalClipboard_Highlight", HighlightIsBranch),
+            Pending(Key('Y'), Ctrl, "Operation_ConvertAttachBranchToMelodyOfSecondVerse_Highlight", HighlightIsBranch),
+        };
+        t.insert(t.end(), rest.begin(), rest.end());
+        return t;
+    }();
+    return table;
+}
+
+// ===========================================================================
+// Table 10: page mode
+// ===========================================================================
+
+const TNvx4KeyTable& KeyTable_Page()
+{
+    static const TNvx4KeyTable table = [] {
+        TNvx4KeyTable t{
+            {VK_TAB, NoMod, "Operation_ToggleHighlight_PageMode", nullptr,
+             [](Editor& E, uint16_t) { return E.Operation_ToggleHighlight_PageMode(false); }},
+            Pending(VK_DELETE, NoMod, "Operation_Delete_PageMode", HighlightIsPageSymbol),
+            Pending(VK_RETURN, NoMod, "EditHighlight_Memo", HighlightIsMemo),
+            Pending(VK_RETURN, NoMod, "EditHighlight_TitleBlockAsPageSymbol", HighlightIsTitleBlock),
+        };
+        AddArrowRows(t, "Operation_InlineEditPageSymbol", HighlightIsPageSymbol);
+        return t;
+    }();
+    return table;
+}
+
+// ===========================================================================
+// Tables 11 to 13: layout mode
+// ===========================================================================
+
+const TNvx4KeyTable& KeyTable_Layout_Caret()
+{
+    // Handled even when the caret cannot move.
+    static const TNvx4KeyTable table = [] {
+        TNvx4KeyTable t = SharedCaretRows();
+        const TNvx4KeyTable more{
+            {VK_PRIOR, Any, "mdPrevPage", nullptr, MoveCaret<mdPrevPage, false>},
+            {VK_NEXT, Any, "mdNextPage", nullptr, MoveCaret<mdNextPage, false>},
+            {VK_LEFT, Ctrl, "mdPrevMeasure", nullptr, MoveCaret<mdPrevMeasure, false>},
+            {VK_LEFT, ShiftCtrl, "mdPrevMeasure, extending", nullptr, MoveCaret<mdPrevMeasure, true>},
+            {VK_RIGHT, Ctrl, "mdNextMeasure", nullptr, MoveCaret<mdNextMeasure, false>},
+            {VK_RIGHT, ShiftCtrl, "mdNextMeasure, extending", nullptr, MoveCaret<mdNextMeasure, true>},
+            Pending(Key('M'), CtrlAlt, "Operation_RemoveParagraphIndent"),
+        };
+        t.insert(t.end(), more.begin(), more.end());
+        return t;
+    }();
+    return table;
+}
+
+const TNvx4KeyTable& KeyTable_Layout_Highlight()
+{
+    static const TNvx4KeyTable table = [] {
+        TNvx4KeyTable t;
+        AddArrowRows(t,
+                     "Operation_InlineEditAttachText / _AttachFangZi / _AttachArc / _AttachDynamic / _AttachOften / "
+                     "_AttachExtend / _AttachBranch / _AttachBrace",
+                     HighlightIsAttachments);
+        return t;
+    }();
+    return table;
+}
+
+const TNvx4KeyTable& KeyTable_Layout_Rest()
+{
+    static const TNvx4KeyTable table{
+        Pending(VK_BACK, NoMod, "Operation_RemoveParagraphIndentForEmptyLine_Or_Backapce"),
+        Pending(VK_DELETE, NoMod, "Operation_Delete_LayoutMode"),
+        {VK_RETURN, NoMod, "Operation_InsertSymbol_Return", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_InsertSymbol_Return(); }},
+        Pending(VK_RETURN, Ctrl, "Operation_InsertPageBreak"),
+        {Key('A'), Ctrl, "Operation_SelectAll", nullptr, [](Editor& E, uint16_t) { return E.Operation_SelectAll(); }},
+        Pending(Key('D'), ShiftCtrl, "Operation_ReformatSystemLine_Selection"),
+        Pending(Key('Y'), Ctrl, "Operation_DeleteReturnOfCaretLine"),
+        Pending(F(3), NoMod, "Operation_UnlockAWCoefAndRemoveIndent_SelectedLines"),
+        Pending(F(3), Shift, "Operation_UnlockAWCoef_SelectedLines"),
+        Pending(F(3), Alt, "Operation_UnlockAWCoef_Selection"),
+        Pending(F(4), Alt, "Operation_JustifyCaretLine_AdjustSelectedMeasures"),
+        Pending(F(4), Shift, "Operation_JustifyCaretLine_AdjustLastSymbol"),
+        Pending(F(7), NoMod, "the align-and-brace button's drop-down menu"),
+        Pending(F(8), Alt, "toggle the line-lock button"),
+        Pending(F(8), Shift, "Operation_SinglePartReformat_WithDialog"),
+    };
+    return table;
+}
+
+std::vector<TrecNvx4NamedKeyTable> KeyTables_All()
+{
+    return {{"1", &KeyTable_Global()},          {"2", &KeyTable_Standard_Caret()},
+            {"3", &KeyTable_Standard_Clipboard()}, {"5", &KeyTable_Standard_TypedSymbol()},
+            {"6", &KeyTable_Standard_Insert()},  {"6b", &KeyTable_Standard_Rest()},
+            {"7", &KeyTable_Extend_Any()},       {"8", &KeyTable_Extend_Basic()},
+            {"9", &KeyTable_Extend_ByHighlight()}, {"10", &KeyTable_Page()},
+            {"11", &KeyTable_Layout_Caret()},    {"12", &KeyTable_Layout_Highlight()},
+            {"13", &KeyTable_Layout_Rest()}};
+}
