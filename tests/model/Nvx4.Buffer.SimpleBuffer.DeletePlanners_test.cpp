@@ -299,4 +299,17 @@ TEST(DeletePlannerTest, SplittingAMeasureWritesABarline)
     EXPECT_EQ(ApplyPlan(score, items), VoiceDoc("1 2  | 3 4 | $"));
 }
 
+// ---------------------------------------------------------------------------
+// Extracting parts
+
+TEST(DeletePlannerTest, RunsOfEmptyLinesToDelete)
+{
+    TCompiledScore score(VoiceDoc("1 $\r $\r $\r2 $\r $"));
+    ASSERT_EQ(score.Model.Line_GetCount(), 5);
+    EXPECT_EQ(score.Model.ExtractParts_GetLineRangeArrayToDelete(TQkRange::Create(0, 5), {1}, true),
+              (std::vector<TQkRange>{TQkRange::Create(1, 2), TQkRange::Create(4, 1)}));
+    EXPECT_TRUE(score.Model.ExtractParts_GetLineRangeArrayToDelete(TQkRange::Create(0, 5), {1}, false).empty());
+    EXPECT_TRUE(score.Model.ExtractParts_GetLineRangeArrayToDelete(TQkRange::Create(3, 5), {}, true).empty());
+}
+
 } // namespace

@@ -80,6 +80,15 @@ TEST(PlayDataTest, EverySongHasItsFirstEventAtItsFirstNote)
     EXPECT_FALSE(score.Model.GetPitchesAndDuration_Range(TQkRange::Create(0, 1), pitches, durations));
 }
 
+TEST(PlayDataTest, AMeasureOfAnotherLengthPlaysInTheMeterItHas)
+{
+    TCompiledScore score(VoiceDoc("1 2 3 4 | 1 2 3 | 5 6 7 1 $"));
+    const TNvx4MeterAndKeyAndTempoChangeEventArray& events = score.Model.EventArray_MeterAndKeyAndTempoChange.at(0);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].Pos, 5);
+    EXPECT_EQ(events[1].Value.Meter, (TrecNvx4Meter{3, 4}));
+}
+
 // ---------------------------------------------------------------------------
 // Transposition
 
