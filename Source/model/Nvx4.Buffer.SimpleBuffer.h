@@ -1379,28 +1379,9 @@ public:
                                   TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
     bool CanRestoreStyleAndColor_FromSelection(TNvx4ABCTextReplaceItems& TextReplaceItems,
                                                TrecNvx4Selection& NewSelection) const;
-    // Deletion.
-    bool CanDeleteBasicSymbol_Caret(bool bForBackspace, TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                    TrecNvx4Selection& NewSelection) const;
     // The standard-mode clipboard.
     bool ClipBoard_StandardMode_CanPaste(bool bPasteLyrics, TNvx4ABCTextReplaceItems& TextReplaceItems,
                                          TrecNvx4Selection& NewSelection) const;
-    // Transposition, duration groups and right grace notes.
-    bool CanTranspose_CaretOrSelection(int32_t Offset, bool bSemitone, bool bAllDocWhenNoSelection,
-                                       TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
-    bool CanTranspose_Semitone_Selection(int32_t Offset, bool bAllDocWhenNoSelection,
-                                         TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                         TrecNvx4Selection& NewSelection) const;
-    std::vector<TNvx4MidiNoteArray> ForTranspose_GetMidiNotesArray_Selection(bool bAllDocWhenNoSelection) const;
-    bool ForTranspose_ModifyAccidental(const std::vector<TNvx4MidiNoteArray>& MidiNotesArrayOld,
-                                       const std::vector<TNvx4MidiNoteArray>& MidiNotesArrayNew,
-                                       int32_t CorrectTranspose, int32_t StartBasicIndex,
-                                       TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    bool CanToggleDVGroup_Caret(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection,
-                                bool& bBarlineInsertted) const;
-    bool CanToggleDVGroup_Selection(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
-    bool CanAddRightGrace(int32_t ABasicIndex, const TNvx4PitchArray& APitches,
-                          TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
     // Articulations, accordion chord types and long rests.
     bool CanAddArticulation_CaretOrSelection(TNvx4Articulation NewValue, bool bRemoveDuplicateWhenAdd,
                                              TNvx4ABCTextReplaceItems& TextReplaceItems) const;
