@@ -419,14 +419,3 @@ void TNvx4SimpleBuffer::CalcInfo_UpdateDVPosWithinSong_FromSongIndex(int32_t ASo
         }
     }
 }
-
-// ===========================================================================
-// Play data
-// ===========================================================================
-
-// Needs: the songs and their meters, keys and tempos. Writes:
-// EventArray_MeterAndKeyAndTempoChange, one list per song.
-void TNvx4SimpleBuffer::EventArray_MeterAndKeyAndTempoChange_Update_AllSong() {}
-
-// Needs: the keys in force. Writes: each note's CalcInfo.MidiNotes and CalcInfo.Key.
-void TNvx4SimpleBuffer::UpdateMidiNotes_AllSong() {}

@@ -4,71 +4,11 @@
 
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
-// Deletion planners: refused until they exist.
-bool TNvx4SimpleBuffer::CanDeleteBasicSymbol_Caret(bool, TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                                   TrecNvx4Selection&) const
-{
-    TextReplaceItems.clear();
-    return false;
-}
-
 // Clipboard planners: refused until they exist.
 bool TNvx4SimpleBuffer::ClipBoard_StandardMode_CanPaste(bool, TNvx4ABCTextReplaceItems& TextReplaceItems,
                                                         TrecNvx4Selection&) const
 {
     TextReplaceItems.clear();
-    return false;
-}
-
-// Transposition planners: refused until they exist.
-bool TNvx4SimpleBuffer::CanTranspose_CaretOrSelection(int32_t, bool, bool, TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                                      TrecNvx4Selection&) const
-{
-    TextReplaceItems.clear();
-    return false;
-}
-
-// Transposition planners: refused until they exist.
-bool TNvx4SimpleBuffer::CanTranspose_Semitone_Selection(int32_t, bool, TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                                        TrecNvx4Selection&) const
-{
-    TextReplaceItems.clear();
-    return false;
-}
-
-// Transposition checks: no notes until they exist.
-std::vector<TNvx4MidiNoteArray> TNvx4SimpleBuffer::ForTranspose_GetMidiNotesArray_Selection(bool) const { return {}; }
-
-// Transposition checks: refused until they exist.
-bool TNvx4SimpleBuffer::ForTranspose_ModifyAccidental(const std::vector<TNvx4MidiNoteArray>&,
-                                                      const std::vector<TNvx4MidiNoteArray>&, int32_t, int32_t,
-                                                      TNvx4ABCTextReplaceItems& TextReplaceItems) const
-{
-    TextReplaceItems.clear();
-    return false;
-}
-
-// Duration-group planners: refused until they exist.
-bool TNvx4SimpleBuffer::CanToggleDVGroup_Caret(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection&,
-                                               bool& bBarlineInsertted) const
-{
-    TextReplaceItems.clear();
-    bBarlineInsertted = false;
-    return false;
-}
-
-// Duration-group planners: refused until they exist.
-bool TNvx4SimpleBuffer::CanToggleDVGroup_Selection(TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                                   TrecNvx4Selection&) const
-{
-    TextReplaceItems.clear();
-    return false;
-}
-
-// Grace-conversion planners: refused until they exist.
-bool TNvx4SimpleBuffer::CanAddRightGrace(int32_t, const TNvx4PitchArray&, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
-{
-    TextReplaceItem.SetToInvalid();
     return false;
 }
 

@@ -11,7 +11,9 @@
 // its document buffer, which must outlive it. The class is declared here
 // once; its member functions live in one file per family:
 //   .Build.cpp     construction, the section steps, hiding
-//   .Measures.cpp  durations, measures, songs, play data
+//   .Measures.cpp  durations, measures, songs
+//   .PlayData.cpp  the songs' change events and the notes' MIDI notes
+//   .DVGroupQueries.cpp  the runs of notes that form duration groups
 //   .Spacing.cpp   bounds, horizontal spacing and width sums, placing
 //   .Lines.cpp     arcs of the voice, line breaking and justification, systems
 //   .Pages.cpp     the layout driver, paragraphs, pages, title block, page symbols
@@ -1261,35 +1263,207 @@ public:
     // verses on their notes when NoteOffset notes come in at ABasicIndex;
     // no items yet.
     bool Lyrics_CanKeepAligned(int32_t ABasicIndex, int32_t NoteOffset, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    // Deletes one basic symbol with what hangs on it; refused until the
-    // deletion planners exist.
-    bool CanDeleteBasicSymbol(int32_t ABasicIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The same after the symbol at ABasicIndex (a note: NoteOffset -1) or a
+    // range of symbols was deleted, and after a run of notes became grace
+    // notes or one chord; no items yet.
+    bool Lyrics_CanKeepAligned_DeleteAt(int32_t ABasicIndex, int32_t NoteOffset,
+                                        TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool Lyrics_CanKeepAligned_DeleteRange(const TQkRange& ABasicIndexRange, int32_t NoteOffset,
+                                           TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool ProcessLyric_WhenConvertRangeToGraceOrChord(const TQkRange& BasicRange, bool bForChord,
+                                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const;
 
-    // ---- Planners and queries the editing operations call before their
-    // families exist (PendingPlanners.cpp): each refuses (false, -1, 0 or
-    // an empty answer, its outs cleared) until its family replaces it ----
-    // Deletion.
+    // ---- Deleting symbols, lines and returns (DeletePlanners.cpp) ----
+    // Deletes one basic symbol with the other marks of its arcs; the
+    // document's last symbol is kept when it is a return.
+    bool CanDeleteBasicSymbol(int32_t ABasicIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The symbol left of the caret (Backspace) or right of it (Delete); empty selection.
     bool CanDeleteBasicSymbol_Caret(bool bForBackspace, TNvx4ABCTextReplaceItems& TextReplaceItems,
                                     TrecNvx4Selection& NewSelection) const;
-    // The standard-mode clipboard.
-    bool ClipBoard_StandardMode_CanPaste(bool bPasteLyrics, TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                         TrecNvx4Selection& NewSelection) const;
-    // Transposition, duration groups and right grace notes.
+    // The range's text with the other marks of arcs leaving it; true.
+    bool CanDeleteBasicSymbol_Range(const TQkRange& ABasicIndexRange, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The selected symbols (nothing highlighted); the caret at the selection's head.
+    bool CanDeleteBasicSymbol_Selection(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
+    // The own text of each listed symbol; nothing planned (and the flag set)
+    // when one carries attachments.
+    bool CanDeleteBasicSymbolArray(const std::vector<int32_t>& ABasicSymbolArray,
+                                   TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                   bool& bHasAttachmentsAttachToBasicSymbol) const;
+    // The same for barlines; true when an item results.
+    bool CanDeleteBarlines(const std::vector<int32_t>& ABasicSymbolArray, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The lines' symbols, the document's last symbol kept.
+    bool DeleteLines_Range(const TQkRange& ALineRange, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool DeleteLines_Selection(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
+    // Every return of the range, counted; nothing planned (and the flag set)
+    // when one carries attachments.
+    bool CanDeleteReturns_FromBasicIndexRange(const TQkRange& ABasicIndexRange,
+                                              TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                              bool& bHasAttachmentsAttachToReturn,
+                                              int32_t& ReturnsCountToDelete) const;
+    // The returns of the lines (the last one with bDeleteLastReturn), and
+    // the basic range the lines cover once they are gone.
+    bool CanDeleteReturns_FromLineRange(const TQkRange& ALineRange, bool bDeleteLastReturn,
+                                        TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                        bool& bHasAttachmentsAttachToReturn, int32_t& ReturnsCountToDelete,
+                                        TQkRange& NewBasicIndexRangeOfLineRange) const;
+    // The return that closes the line.
+    bool CanDeleteReturn_FromLineIndex(int32_t ALineIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanDeleteReturn_FromCaretLine(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // " $ " (" $(True) " with bJustifyHorz) before each ascending insert position.
+    bool CanInsertReturns(const std::vector<int32_t>& InsertPosArray, bool bJustifyHorz,
+                          TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // A return after every MeasureCountPerParagraph-th measure of the range and after its last.
+    bool CanInsertReturnsToFitMeasureCount_FromBasicIndexRange(const TQkRange& ABasicIndexRange,
+                                                               int32_t MeasureCountPerParagraph,
+                                                               TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                               int32_t& ReturnsCountToInsert) const;
+    // " | " before each ascending insert position.
+    bool CanInsertBarlines(const std::vector<int32_t>& InsertPosArray, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+
+    // ---- Rest measures, sections, meters and parts (DeletePlanners.cpp) ----
+    // MeasureCountToInsert measures of rests (quarters or eighths by the
+    // meter's denominator, else refused) before the symbol, with the barlines
+    // between them and those the neighbours need.
+    bool CanInsertRestMeasures_FromBasicIndex(int32_t BasicIndexToInsert, int32_t MeasureCountToInsert,
+                                              const TrecNvx4Meter& MeterToInsert, bool bHideNote, bool bHideBarline,
+                                              TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The same at the line's start or before its last symbol, in the meter there.
+    bool CanInsertRestMeasures_FromLineIndex(int32_t LineIndexToInsert, int32_t MeasureCountToInsert,
+                                             bool bInsertToLineStart, bool bHideNote, bool bHideBarline,
+                                             TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanInsertHidedRestMeasures_FromCaret(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanInsertHidedRestMeasures_ToLineEnd_Caret(int32_t MeasureCountToInsert,
+                                                    TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Hidden rest measures up to the measure count of the previous non-empty line of the page.
+    bool CanInsertHidedRestMeasures_LetSameMeasureCountWithLastLine(int32_t LineIndexToInsert, bool bInsertToLineStart,
+                                                                   TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanInsertRestMeasuresToFitMeasureCount_FromLineIndex(int32_t ALineIndex, int32_t MeasureCountPerLine,
+                                                              TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                              int32_t& RestMeasuresCountToInsert) const;
+    // The section emptied to its name line ("LinePos" kept in .Title, " $" in .Voice).
+    bool CanClearSection(TNvx4ABCSectionType Section, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanClearSection_Attachments(TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanClearSection_Lyric(TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanClearSection_Page(TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // Every section but the options and fonts, for a template.
+    bool CanClearSections_ForMakeTemplate(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Pairs of 2/4 measures joined by deleting their middle barlines.
+    bool ChangeMeter_24To44_FromMeasureRange(const TQkRange& AMeasureRange, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool ChangeMeter_24To44_FromSelection(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
+    // Measures longer than two quarters split by a barline after two quarters.
+    bool ChangeMeter_44To24_FromMeasureRange(const TQkRange& AMeasureRange, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool ChangeMeter_44To24_FromSelection(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
+    // The runs of lines to delete when the listed parts are extracted away
+    // (and empty lines with bDeleteEmptyLine); empty for an invalid range.
+    std::vector<TQkRange> ExtractParts_GetLineRangeArrayToDelete(const TQkRange& ALineRange,
+                                                                 const std::vector<int32_t>& APartsArrayToDelete,
+                                                                 bool bDeleteEmptyLine) const;
+
+    // ---- Transposition, grace conversion and duration groups (TransposePlanners.cpp) ----
+    // The note's pitches moved Offset scale steps (semitones with
+    // bSemitone); a drum note with bAllowDrumChar steps its character. A
+    // chord with a pitch that would leave the range is refused.
+    bool CanTranspose(int32_t ANote, int32_t Offset, bool bSemitone, bool bAllowDrumChar,
+                      TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The note's MIDI notes moved AOffset semitones, spelled again in its
+    // key (black keys as sharps), with its grace notes when bProcessGrace.
+    bool CanChangeNote_Transpose(int32_t ANote, int32_t AOffset, bool bProcessGrace,
+                                 TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanTranspose_Semitone(int32_t ANote, int32_t AOffset, bool bProcessGrace,
+                               TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
+    {
+        return CanChangeNote_Transpose(ANote, AOffset, bProcessGrace, TextReplaceItem);
+    }
+    // Every note of the range that can move (a drum character only when the
+    // range is one symbol); true when an item results.
+    bool CanTranspose_Range(const TQkRange& ABasicIndexRange, int32_t Offset, bool bSemitone,
+                            TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool CanTranspose_CaretOrSelection(int32_t Offset, bool bSemitone, bool bAllDocWhenNoSelection,
                                        TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
+    bool CanTranspose_Semitone_Range(const TQkRange& ABasicIndexRange, int32_t Offset, bool bProcessGrace,
+                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Grace notes always go along.
     bool CanTranspose_Semitone_Selection(int32_t Offset, bool bAllDocWhenNoSelection,
                                          TNvx4ABCTextReplaceItems& TextReplaceItems,
                                          TrecNvx4Selection& NewSelection) const;
+    // One entry per basic index: a note's MIDI notes for digits 1 to 7,
+    // empty otherwise; empty for an invalid range.
+    std::vector<TNvx4MidiNoteArray> ForTranspose_GetMidiNotesArray_Range(const TQkRange& ABasicIndexRange) const;
     std::vector<TNvx4MidiNoteArray> ForTranspose_GetMidiNotesArray_Selection(bool bAllDocWhenNoSelection) const;
+    // The positions where both hold one note that did not move by CorrectTranspose.
+    static std::vector<int32_t> ForTranspose_CompareMidiNotesArray(const std::vector<TNvx4MidiNoteArray>& MidiNotesArrayOld,
+                                                                   const std::vector<TNvx4MidiNoteArray>& MidiNotesArrayNew,
+                                                                   int32_t CorrectTranspose);
+    // A natural sign on each such note (StartBasicIndex + position).
     bool ForTranspose_ModifyAccidental(const std::vector<TNvx4MidiNoteArray>& MidiNotesArrayOld,
                                        const std::vector<TNvx4MidiNoteArray>& MidiNotesArrayNew,
                                        int32_t CorrectTranspose, int32_t StartBasicIndex,
                                        TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Up to 8 single notes of one duration become grace notes of the note
+    // after them; an empty range removes the grace notes of its note.
+    bool CanConvertRangeToGrace(const TQkRange& ABasicIndexRange, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanConvertRangeToGrace_Selection(TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                          TrecNvx4Selection& NewSelection) const;
+    // An attached right-grace text of the pitches beside the note.
+    bool CanAddRightGrace(int32_t ABasicIndex, const TNvx4PitchArray& APitches,
+                          TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // Up to 8 single notes of one duration become right grace notes of the note before them.
+    bool CanConvertRangeToRightGrace(const TQkRange& ABasicIndexRange, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanConvertSelectionToRightGrace(TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                         TrecNvx4Selection& NewSelection) const;
+    // The range's durations rewritten as the next pattern of the duration-group
+    // table, or as NewDVGroupItemForSet with bSetDVGroup; a tuplet pattern is
+    // refused until tuplet marks can be planned with it.
+    bool CanToggleOrSetDVGroup_Range(const TQkRange& ABasicIndexRange, bool bSetDVGroup, bool bAllNotesMustBe4th,
+                                     bool bStartAtFullBeat, const TrecNvx4DVGroupItem& NewDVGroupItemForSet,
+                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The run of notes ending left of the caret toggled; or, when due, the
+    // automatic barline alone (bBarlineInsertted).
     bool CanToggleDVGroup_Caret(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection,
                                 bool& bBarlineInsertted) const;
     bool CanToggleDVGroup_Selection(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
-    bool CanAddRightGrace(int32_t ABasicIndex, const TNvx4PitchArray& APitches,
-                          TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanSetDVGroup_CaretOrSelection(const TrecNvx4DVGroupItem& NewDVGroupItemForSet,
+                                        TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                        TrecNvx4Selection& NewSelection) const;
+    // Preview texts: the voice text as a tuplet of that number with
+    // UnderlineCount underlines on every note; the notes from
+    // NoteOffset_FullBeat on turned into the drum characters of sDrum. What
+    // was reached when a step fails (the input when the first one fails).
+    static QString ABCText_AddTupletArc_ForPreview(const QString& ABCText, int32_t UnderlineCount, int32_t TupletNumber);
+    static QString ABCText_ConvertNoteToDrum_ForPreview(const QString& ABCText_Voice, int32_t NoteOffset_FullBeat,
+                                                        const QString& sDrum);
+
+    // ---- Duration-group queries (DVGroupQueries.cpp) ----
+    // The selection when it is all notes (invalid otherwise), else the run
+    // of notes found from the caret.
+    TQkRange GetNoteRangeForDVGroup_CaretOrSelection(bool bAllNotesMustBe4th, bool bStartAtFullBeat) const;
+    // The run of notes ending at From that forms a group (a pattern, else
+    // the notes typed in a row); invalid when none.
+    TQkRange GetNoteRangeForDVGroup_from(int32_t From, bool bAllNotesMustBe4th, bool bStartAtFullBeat) const;
+    // The range's unit, durations and pitches, the table's groups of its unit
+    // and note count (AllDVGroupItems) and the position there of the group it
+    // forms (-1); false when the range is no run of notes or has no groups.
+    bool GetDVGroupInfo_Range(const TQkRange& ABasicIndexRange, bool bAllNotesMustBe4th, bool bStartAtFullBeat,
+                              TNvx4UCDV& UCDV, TNvx4DurationArray& DurationArray,
+                              std::vector<TNvx4PitchArray>& PitchesArray, std::vector<int32_t>& AllDVGroupItems,
+                              int32_t& DVGroupItemIndex) const;
+
+    // ---- Play data of the songs (PlayData.cpp) ----
+    // The pitches and durations of the range's notes, in order; false for an
+    // invalid range or one without notes.
+    bool GetPitchesAndDuration_Range(const TQkRange& ABasicIndexRange, std::vector<TNvx4PitchArray>& APitchesArray,
+                                     TNvx4DurationArray& ADurationArray) const;
+    // The song's first note; -1 when none.
+    int32_t Song_GetFirstNote(int32_t ASongIndex) const;
+    // The song's title-block values changed by every change up to its first note.
+    TrecNvx5MeterAndKeyAndTempo Song_GetMeterAndKeyAndTempo_ForFirstNote(int32_t ASongIndex) const;
+
+    // ---- Planners and queries the editing operations call before their
+    // families exist (PendingPlanners.cpp): each refuses (false, -1, 0 or
+    // an empty answer, its outs cleared) until its family replaces it ----
+    // The standard-mode clipboard.
+    bool ClipBoard_StandardMode_CanPaste(bool bPasteLyrics, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                         TrecNvx4Selection& NewSelection) const;
     // Articulations, accordion chord types and long rests.
     bool CanAddArticulation_CaretOrSelection(TNvx4Articulation NewValue, bool bRemoveDuplicateWhenAdd,
                                              TNvx4ABCTextReplaceItems& TextReplaceItems) const;
@@ -1650,8 +1824,19 @@ private:
     // Gives the symbols of ARange the accompaniment's sub style, and their
     // own bounds as that style draws them.
     void Basic_SetAccompSubStyle(const TQkRange& ARange);
+
+    // ---- PlayData.cpp ----
     void EventArray_MeterAndKeyAndTempoChange_Update_AllSong();
+    void EventArray_MeterAndKeyAndTempoChange_Update_ForAnySong(int32_t ASongIndex);
+    // The basic symbols whose changes count, in order, from the song's first
+    // note: all of the song, or in a song of several parts those of its
+    // lines that are empty or its systems' first parts.
+    std::vector<int32_t> Song_GetSymbolsForChangeEvents(int32_t ASongIndex) const;
     void UpdateMidiNotes_AllSong();
+    void UpdateMidiNotes_ForAnySong(int32_t ASongIndex);
+    // Each note's MIDI notes raised or lowered by an accidental written
+    // earlier in its measure on the same pitch.
+    void UpdateMidiNotes_ModifiedByAccidental();
 
     // ---- Lines.cpp ----
     void GetArcInfoArray();

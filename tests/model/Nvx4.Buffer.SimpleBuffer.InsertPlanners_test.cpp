@@ -326,8 +326,7 @@ TEST(InsertPlannerTest, SymbolPlannersAtAnIndex)
          nullptr},
         {"no return there", [&](auto& m, auto& i) { return m.CanEditSymbol_Return(setChange, 3, ret, i); }, nullptr},
         {"a note added", [](auto& m, auto& i) { return m.CanEditNote(setAdd, 2, "5_", i); }, "1 ( 5_2 ) $"},
-        {"a note removed waits for the deletion planners",
-         [](auto& m, auto& i) { return m.CanEditNote(setRemove, 2, "5", i); }, nullptr},
+        {"a note removed", [](auto& m, auto& i) { return m.CanEditNote(setRemove, 2, "5", i); }, "1 (  ) $"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -1,0 +1,270 @@
+// What the player reads of each song, worked out while the document
+// compiles: the meter, key and tempo changes of every song (one event at
+// each note where the value in force changes), and every note's MIDI notes
+// and key number, with the accidentals that a measure carries on applied.
+// Also the pitches and durations of a run of notes.
+
+#include "Nvx4.Buffer.SimpleBuffer.h"
+
+#include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Symbol.Note.h"
+
+#include <algorithm>
+
+namespace {
+
+// A song position reached before this is taken as that position.
+constexpr float DVPosEps = 0.02f;
+// The song position of "no later key change".
+constexpr float NoNextKeyChangePos = 99999.0f;
+// A key change moves by at most this many semitones when the range is limited.
+constexpr int32_t MaxKeyJump = 6;
+
+// One key of a song and the first symbol it holds for.
+struct TKeyChange {
+    int32_t Pos = 0;
+    int32_t Key12 = 0;
+};
+
+// The key numbers of the song's events where the key changes; with
+// bLimitTransposeRange each key is moved by an octave whenever it lies more
+// than a tritone from the previous one.
+std::vector<TKeyChange> GetKeyChanges(const TNvx4MeterAndKeyAndTempoChangeEventArray& AEvents, bool bLimitTransposeRange)
+{
+    std::vector<TKeyChange> changes;
+    const TrecNvx4KeySignature* previousKey = nullptr;
+    for (const TrecMeterAndKeyAndTempoChangeEventItem& event : AEvents) {
+        const TrecNvx4KeySignature& key = event.Value.Key;
+        if (!key.IsValid() || (previousKey && *previousKey == key))
+            continue;
+        previousKey = &key;
+        int32_t k = key.ToKey12();
+        if (bLimitTransposeRange && !changes.empty()) {
+            const int32_t previous = changes.back().Key12;
+            if (k - previous > MaxKeyJump)
+                k -= 12;
+            else if (previous - k > MaxKeyJump)
+                k += 12;
+        }
+        changes.push_back({event.Pos, k});
+    }
+    return changes;
+}
+
+// The note's pitches as MIDI notes in the key AKey12, and the key kept with them.
+void SetMidiNotes(TNvx4Symbol& ANote, int32_t AKey12)
+{
+    const auto* note = Symbol_As<TNvx4SymbolNote>(&ANote);
+    if (!note)
+        return;
+    ANote.CalcInfo.MidiNotes = Pitches_ToMidiNotes(note->GetPitches(), AKey12);
+    ANote.CalcInfo.Key = AKey12;
+}
+
+// An accidental written in a measure, which the same pitch later in the
+// measure keeps.
+void CarryAccidental(std::vector<TrecNvx4Pitch>& AActive, const TrecNvx4Pitch& APitch, uint8_t& AMidiNote)
+{
+    const TrecNvx4Pitch plain = APitch.RemoveAccidental();
+    auto sameDegree = [&](const TrecNvx4Pitch& AEntry) { return AEntry.RemoveAccidental() == plain; };
+    const auto found = std::find_if(AActive.rbegin(), AActive.rend(), sameDegree);
+    if (APitch.IsSharpOrFlat()) {
+        if (found != AActive.rend())
+            *found = APitch;
+        else
+            AActive.push_back(APitch);
+    } else if (APitch.Accidental == ssNatural) {
+        if (found != AActive.rend())
+            AActive.erase(std::next(found).base());
+    } else if (found != AActive.rend()) {
+        const int32_t moved = AMidiNote + (found->Accidental == ssSharp ? 1 : -1);
+        AMidiNote = static_cast<uint8_t>(std::clamp(moved, 0, 127));
+    }
+}
+
+} // namespace
+
+// ===========================================================================
+// Queries
+// ===========================================================================
+
+bool TNvx4SimpleBuffer::GetPitchesAndDuration_Range(const TQkRange& ABasicIndexRange,
+                                                    std::vector<TNvx4PitchArray>& APitchesArray,
+                                                    TNvx4DurationArray& ADurationArray) const
+{
+    APitchesArray.clear();
+    ADurationArray.clear();
+    if (!Basic_CheckIndex(ABasicIndexRange))
+        return false;
+    for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i) {
+        const auto* note = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(i));
+        if (!note)
+            continue;
+        APitchesArray.push_back(note->GetPitches());
+        ADurationArray.push_back(note->GetDuration());
+    }
+    return !APitchesArray.empty();
+}
+
+int32_t TNvx4SimpleBuffer::Song_GetFirstNote(int32_t ASongIndex) const
+{
+    const TQkRange range = SectionInfo_Get_BasicIndexRange(ASongIndex);
+    if (!Basic_CheckIndex(range))
+        return -1;
+    const int32_t note = Basic_FindNextNote(range.StartIndex);
+    return note >= 0 && note <= range.GetEndIndex() ? note : -1;
+}
+
+TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Song_GetMeterAndKeyAndTempo_ForFirstNote(int32_t ASongIndex) const
+{
+    const TrecNvx4SectionInfoItem* song = SectionInfo_GetItemPtr(ASongIndex);
+    if (!song)
+        return {};
+    TrecNvx5MeterAndKeyAndTempo value = song->InitMeterAndKeyAndTempo_FromTitleBlock;
+    const int32_t firstNote = Song_GetFirstNote(ASongIndex);
+    for (int32_t i = song->BasicIndexRange.StartIndex; i >= 0 && i <= firstNote; ++i) {
+        TrecNvx5MeterAndKeyAndTempo change;
+        if (Basic_WithMeterAndKeyAndTempoChange(i, change))
+            value.Merge(change);
+    }
+    return value;
+}
+
+// ===========================================================================
+// Change events
+// ===========================================================================
+
+// Needs: the songs with their starting values, the final meters and the
+// measures' sums. Writes: EventArray_MeterAndKeyAndTempoChange, one list per song.
+void TNvx4SimpleBuffer::EventArray_MeterAndKeyAndTempoChange_Update_AllSong()
+{
+    EventArray_MeterAndKeyAndTempoChange.assign(SectionInfoArray.size(), {});
+    for (int32_t song = 0; song < SectionInfo_GetCount(); ++song)
+        EventArray_MeterAndKeyAndTempoChange_Update_ForAnySong(song);
+}
+
+std::vector<int32_t> TNvx4SimpleBuffer::Song_GetSymbolsForChangeEvents(int32_t ASongIndex) const
+{
+    std::vector<int32_t> symbols;
+    const int32_t firstNote = Song_GetFirstNote(ASongIndex);
+    if (firstNote < 0)
+        return symbols;
+    const TQkRange songRange = SectionInfo_Get_BasicIndexRange(ASongIndex);
+    if (!SectionInfo_SongIsMultiPart(ASongIndex)) {
+        for (int32_t i = firstNote + 1; i <= songRange.GetEndIndex(); ++i)
+            symbols.push_back(i);
+        return symbols;
+    }
+    const TQkRange lines = SectionInfo_Get_LineIndexRange(ASongIndex);
+    for (int32_t line = lines.StartIndex; lines.IsValid() && line <= lines.GetEndIndex(); ++line) {
+        const TrecNvx4SystemLineInfoItem* system = System_GetLineInfoPtr(System_GetSystemLineIndexFromLineIndex(line));
+        if (!Line_IsEmpty(line) && system && system->GetPartsCount() > 0 && system->GetLineIndex(0) != line)
+            continue;
+        const TQkRange range = Line_GetBasicIndexRange(line);
+        for (int32_t i = std::max(range.StartIndex, firstNote + 1); range.IsValid() && i <= range.GetEndIndex(); ++i)
+            symbols.push_back(i);
+    }
+    return symbols;
+}
+
+void TNvx4SimpleBuffer::EventArray_MeterAndKeyAndTempoChange_Update_ForAnySong(int32_t ASongIndex)
+{
+    TNvx4MeterAndKeyAndTempoChangeEventArray& events = EventArray_MeterAndKeyAndTempoChange[ASongIndex];
+    events.clear();
+    const int32_t firstNote = Song_GetFirstNote(ASongIndex);
+    if (firstNote < 0)
+        return;
+    TrecNvx5MeterAndKeyAndTempo running = Song_GetMeterAndKeyAndTempo_ForFirstNote(ASongIndex);
+    events.push_back({firstNote, running});
+    const bool bInsertMeter = GetApplicationOptions().MakeBufferOptions.bInsertMeter;
+    for (int32_t i : Song_GetSymbolsForChangeEvents(ASongIndex)) {
+        TrecNvx5MeterAndKeyAndTempo change;
+        if (Basic_WithMeterAndKeyAndTempoChange(i, change))
+            running.Merge(change);
+        if (!Basic_IsNote(i))
+            continue;
+        if (bInsertMeter && IsFirstNoteWithinMeasure(i)) {
+            // A measure whose length fits no written meter plays in the meter it really has.
+            const int32_t measure = GetMeasureIndexFromBasicIndex(i);
+            if (measure >= 0) {
+                const TrecNvx4MeasureInfoItem& info = MeasureInfoArray[measure];
+                const TrecNvx4Meter real = info.GetNewMeterFromRealDV();
+                if (real.IsValid() && !(real == info.Meter_Final))
+                    running.Meter = real;
+            }
+        }
+        if (!running.SameWith(events.back().Value))
+            events.push_back({i, running});
+    }
+}
+
+// ===========================================================================
+// MIDI notes
+// ===========================================================================
+
+// Needs: the change events. Writes: each note's CalcInfo.MidiNotes and CalcInfo.Key.
+void TNvx4SimpleBuffer::UpdateMidiNotes_AllSong()
+{
+    for (int32_t song = 0; song < SectionInfo_GetCount(); ++song)
+        UpdateMidiNotes_ForAnySong(song);
+    UpdateMidiNotes_ModifiedByAccidental();
+}
+
+void TNvx4SimpleBuffer::UpdateMidiNotes_ForAnySong(int32_t ASongIndex)
+{
+    if (ASongIndex < 0 || ASongIndex >= static_cast<int32_t>(EventArray_MeterAndKeyAndTempoChange.size()))
+        return;
+    const std::vector<TKeyChange> changes = GetKeyChanges(EventArray_MeterAndKeyAndTempoChange[ASongIndex],
+                                                          GetApplicationOptions().Play.bLimitTransposeRange);
+    const TQkRange song = SectionInfo_Get_BasicIndexRange(ASongIndex);
+    if (changes.empty() || !Basic_CheckIndex(song))
+        return;
+    if (!SectionInfo_SongIsMultiPart(ASongIndex)) {
+        // Each key holds from its event to the symbol before the next key change.
+        for (size_t c = 0; c < changes.size(); ++c) {
+            const int32_t last = c + 1 < changes.size() ? changes[c + 1].Pos - 1 : song.GetEndIndex();
+            for (int32_t i = changes[c].Pos; i <= last; ++i)
+                SetMidiNotes(*BasicBuffer[i], changes[c].Key12);
+        }
+        return;
+    }
+    // The parts of a system sound together: a note takes the key in force
+    // at its place in the song.
+    std::vector<float> starts;
+    for (const TKeyChange& change : changes)
+        starts.push_back(Basic_GetDVPosWithinSong(change.Pos));
+    for (int32_t i = song.StartIndex; i <= song.GetEndIndex(); ++i) {
+        if (!Basic_IsNote(i))
+            continue;
+        const float p = Basic_GetDVPosWithinSong(i);
+        // The last change that starts before p (within the tolerance).
+        const auto after = std::upper_bound(starts.begin(), starts.end(), p,
+                                            [](float APos, float AStart) { return APos <= AStart - DVPosEps; });
+        if (after == starts.begin())
+            continue;
+        const size_t c = static_cast<size_t>(after - starts.begin()) - 1;
+        const float next = c + 1 < starts.size() ? starts[c + 1] : NoNextKeyChangePos;
+        if (p < next - DVPosEps)
+            SetMidiNotes(*BasicBuffer[i], changes[c].Key12);
+    }
+}
+
+// Needs: the notes' MIDI notes in their keys. Writes: those notes again.
+void TNvx4SimpleBuffer::UpdateMidiNotes_ModifiedByAccidental()
+{
+    for (const TrecNvx4MeasureInfoItem& measure : MeasureInfoArray) {
+        if (!Basic_CheckIndex(measure.BasicIndexRange))
+            continue;
+        std::vector<TrecNvx4Pitch> active;
+        for (int32_t i = measure.BasicIndexRange.StartIndex; i <= measure.BasicIndexRange.GetEndIndex(); ++i) {
+            auto* note = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(i));
+            if (!note || !note->Is1To7())
+                continue;
+            const TNvx4PitchArray pitches = note->GetPitches();
+            TNvx4MidiNoteArray& midiNotes = note->CalcInfo.MidiNotes;
+            for (size_t k = 0; k < pitches.size() && k < midiNotes.size(); ++k)
+                if (pitches[k].Is1to7())
+                    CarryAccidental(active, pitches[k], midiNotes[k]);
+        }
+    }
+}
