@@ -23,6 +23,9 @@
 //   .LineQueries.cpp  lines, measures, bar numbers, and the songs,
 //                  paragraphs, pages and systems those queries stand on
 //   .TextMap.cpp   the document text of symbols and runs
+//   .HitTest.cpp   what lies under a point, view, page and device positions
+//   .DocInfo.cpp   the document's counts, songs, systems and parts, title
+//                  readers and the parsed items of symbols
 //   .Drawing.cpp   colour passes and drawing
 //   .Checks.cpp    the rules check
 // and the planners in files of their own. Queries never throw: an index

@@ -69,6 +69,16 @@ protected:
         return index;
     }
 
+    // Shows the score in AView of 800 x 600 pixels, as the score view does before it paints.
+    void ShowIn(TQkScorePanelGeometry& AView)
+    {
+        AView.SetClientSize(QSize(800, 600));
+        AView.SetPageCount(FModel.GetPagesCount());
+        AView.GetCalcInfo();
+        FModel.ScorePanel = &AView;
+        FModel.PageRectArray_View = AView.GetCalcInfoRec().PageRectArray;
+    }
+
     TEditingGlobalsScope FEditingGlobals;
     TCompiledScore FScore;
     TNvx4SimpleBuffer& FModel;
@@ -279,11 +289,7 @@ TEST_F(HitTestTest, DevicePointsAndRectanglesGoThroughTheViewGeometry)
     EXPECT_EQ(FModel.GetDeviceRectOfSymbol({sbtBasic, 1}), TRect());
 
     TQkScorePanelGeometry view;
-    view.SetClientSize(QSize(800, 600));
-    view.SetPageCount(FModel.GetPagesCount());
-    view.GetCalcInfo();
-    FModel.ScorePanel = &view;
-    FModel.PageRectArray_View = view.GetCalcInfoRec().PageRectArray;
+    ShowIn(view);
 
     const TPoint refPt = FModel.GetDevicePosOfBasicSymbolRefPt(1);
     EXPECT_EQ(refPt, view.PagePosToDevicePos(FModel.Basic_GetPagePos(1)));
@@ -316,11 +322,7 @@ TEST_F(HitTestTest, TheCursorFindsANoteOfTheCaretsSongOnly)
 {
     EXPECT_EQ(FModel.GetBasicIndexUnderCursor(), -1) << "no cursor";
     TQkScorePanelGeometry view;
-    view.SetClientSize(QSize(800, 600));
-    view.SetPageCount(FModel.GetPagesCount());
-    view.GetCalcInfo();
-    FModel.ScorePanel = &view;
-    FModel.PageRectArray_View = view.GetCalcInfoRec().PageRectArray;
+    ShowIn(view);
     // The paint box lies 100 pixels right of the screen's origin.
     TNvx4SimpleBufferServices services;
     services.ScreenPosToDevicePos = [](const QPoint& APt) { return APt - QPoint(100, 0); };
