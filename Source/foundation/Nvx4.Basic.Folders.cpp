@@ -28,29 +28,21 @@ bool HasExt(const QString& AFileName, const char* AExt)
     return ExtractFileExt(AFileName).compare(QLatin1String(AExt), Qt::CaseInsensitive) == 0;
 }
 
-// Our own demo songs, tunes in the public domain, in menu groups.
+// Our own demo songs, tunes in the public domain, in menu groups; each names
+// a document of the demo folder (resources/demo in the source tree). The
+// first is the practice song of a first run.
 const QStringList& DemoSongList()
 {
     static const QStringList list = {
-        QStringLiteral("茉莉花"),         QStringLiteral("送别"),
+        QStringLiteral("小星星"),         QStringLiteral("两只老虎"),
         QStringLiteral("---"),
-        QStringLiteral("小白菜"),         QStringLiteral("凤阳花鼓"),       QStringLiteral("孟姜女"),
-        QStringLiteral("紫竹调"),
+        QStringLiteral("茉莉花"),         QStringLiteral("送别"),           QStringLiteral("新年好"),
         QStringLiteral("---"),
-        QStringLiteral("康定情歌"),       QStringLiteral("绣荷包"),         QStringLiteral("对花"),
-        QStringLiteral("无锡景"),
+        QStringLiteral("玛丽有只小羊羔"), QStringLiteral("伦敦桥"),         QStringLiteral("划船歌"),
         QStringLiteral("---"),
-        QStringLiteral("两只老虎"),       QStringLiteral("小星星"),         QStringLiteral("玛丽有只小羊羔"),
-        QStringLiteral("伦敦桥"),
+        QStringLiteral("友谊地久天长"),   QStringLiteral("扬基歌"),         QStringLiteral("铃儿响叮当"),
         QStringLiteral("---"),
-        QStringLiteral("友谊地久天长"),   QStringLiteral("红河谷"),         QStringLiteral("斯卡布罗集市"),
-        QStringLiteral("划船歌"),
-        QStringLiteral("---"),
-        QStringLiteral("欢乐颂"),         QStringLiteral("勃拉姆斯摇篮曲"), QStringLiteral("海顿小夜曲"),
-        QStringLiteral("---"),
-        QStringLiteral("铃儿响叮当"),     QStringLiteral("平安夜"),         QStringLiteral("新年好"),
-        QStringLiteral("---"),
-        QStringLiteral("苏珊娜"),         QStringLiteral("故乡的亲人"),     QStringLiteral("扬基歌"),
+        QStringLiteral("欢乐颂"),
     };
     return list;
 }

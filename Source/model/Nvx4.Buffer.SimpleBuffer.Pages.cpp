@@ -31,10 +31,12 @@ PNvx4Symbol PageItem_CreateSymbol(const TrecNvx4SectiontItemWithParseInfo_Page& 
     return std::make_unique<TNvx4SymbolMemo>(&value.Memo);
 }
 
-// The meter, key and tempo a page title block sets; invalid until the
-// title-block page symbol reads its texts.
+// The meter, key and tempo a page title block sets: those of its texts;
+// invalid for another kind of page symbol.
 TrecNvx5MeterAndKeyAndTempo PageTitleBlock_GetMeterAndKeyAndTempo(const TNvx4Symbol& ATitleBlock)
 {
+    if (const auto* block = Symbol_As<TNvx4SymbolTitleBlock>(&ATitleBlock))
+        return block->GetMeterAndKeyAndTempo();
     TrecNvx5MeterAndKeyAndTempo value;
     value.SetToInvalid();
     return value;

@@ -31,6 +31,8 @@ const std::array<TGPPointF, SectionAttachmentsItemTypeCount> DefaultOffsetCoefs{
 using TKindItemReader = bool (*)(const QString& Text, const TRangeArray& AParams,
                                  TrecNvx4SectiontItemWithParseInfo_Attachments& AItem, int32_t& AEndIndex);
 
+// Reads one kind's parameters with ARead, the kind's own reader, and stores
+// its value in the item's field AField with its tokens.
 template <typename TInfo, typename TValue>
 bool ReadKind(bool (*ARead)(const QString&, const TRangeArray&, TInfo&, int32_t&),
               TValue TrecNvx4SectionItem_Attachments::*AField, const QString& Text, const TRangeArray& AParams,
@@ -46,31 +48,12 @@ bool ReadKind(bool (*ARead)(const QString&, const TRangeArray&, TInfo&, int32_t&
     return true;
 }
 
-bool ReadTextItem(const QString& Text, const TRangeArray& AParams, TrecNvx4SectiontItemWithParseInfo_Attachments& AItem,
+// ReadKind as a plain reader of one kind, for the table below.
+template <auto ARead, auto AField>
+bool ReadKindItem(const QString& Text, const TRangeArray& AParams, TrecNvx4SectiontItemWithParseInfo_Attachments& AItem,
                   int32_t& AEndIndex)
 {
-    return ReadKind(ABC_Parse_AttachText, &TrecNvx4SectionItem_Attachments::Text, Text, AParams, AItem, AEndIndex);
-}
-
-bool ReadFangZiItem(const QString& Text, const TRangeArray& AParams,
-                    TrecNvx4SectiontItemWithParseInfo_Attachments& AItem, int32_t& AEndIndex)
-{
-    return ReadKind(ABC_Parse_AttachFangZi, &TrecNvx4SectionItem_Attachments::FangZi, Text, AParams, AItem,
-                    AEndIndex);
-}
-
-bool ReadExtendItem(const QString& Text, const TRangeArray& AParams,
-                    TrecNvx4SectiontItemWithParseInfo_Attachments& AItem, int32_t& AEndIndex)
-{
-    return ReadKind(ABC_Parse_AttachExtend, &TrecNvx4SectionItem_Attachments::Extend, Text, AParams, AItem,
-                    AEndIndex);
-}
-
-bool ReadBranchItem(const QString& Text, const TRangeArray& AParams,
-                    TrecNvx4SectiontItemWithParseInfo_Attachments& AItem, int32_t& AEndIndex)
-{
-    return ReadKind(ABC_Parse_AttachBranch, &TrecNvx4SectionItem_Attachments::Branch, Text, AParams, AItem,
-                    AEndIndex);
+    return ReadKind(ARead, AField, Text, AParams, AItem, AEndIndex);
 }
 
 // An integer from AMin to AMax filling the whole parameter.
@@ -100,41 +83,16 @@ bool BraceGroup(const QString& text, TNvx4ABCParamReader& p, int32_t i, TNvx4ABC
     return true;
 }
 
-bool ReadArcItem(const QString& Text, const TRangeArray& AParams, TrecNvx4SectiontItemWithParseInfo_Attachments& AItem,
-                 int32_t& AEndIndex)
-{
-    return ReadKind(ABC_Parse_AttachArc, &TrecNvx4SectionItem_Attachments::Arc, Text, AParams, AItem, AEndIndex);
-}
-
-bool ReadDynamicItem(const QString& Text, const TRangeArray& AParams,
-                     TrecNvx4SectiontItemWithParseInfo_Attachments& AItem, int32_t& AEndIndex)
-{
-    return ReadKind(ABC_Parse_AttachDynamic, &TrecNvx4SectionItem_Attachments::ADynamic, Text, AParams, AItem,
-                    AEndIndex);
-}
-
-bool ReadOftenItem(const QString& Text, const TRangeArray& AParams,
-                   TrecNvx4SectiontItemWithParseInfo_Attachments& AItem, int32_t& AEndIndex)
-{
-    return ReadKind(ABC_Parse_AttachOften, &TrecNvx4SectionItem_Attachments::Often, Text, AParams, AItem, AEndIndex);
-}
-
-bool ReadBraceItem(const QString& Text, const TRangeArray& AParams,
-                   TrecNvx4SectiontItemWithParseInfo_Attachments& AItem, int32_t& AEndIndex)
-{
-    return ReadKind(ABC_Parse_AttachBrace, &TrecNvx4SectionItem_Attachments::Brace, Text, AParams, AItem, AEndIndex);
-}
-
 // The reader of each kind, in kind order.
 constexpr std::array<TKindItemReader, SectionAttachmentsItemTypeCount> KindItemReaders{{
-    ReadTextItem,   // Text
-    ReadFangZiItem, // FangZi
-    ReadArcItem,    // Arc
-    ReadDynamicItem,// Dynamic
-    ReadOftenItem,  // Often
-    ReadExtendItem, // Extend
-    ReadBranchItem, // Branch
-    ReadBraceItem,  // Brace
+    ReadKindItem<ABC_Parse_AttachText, &TrecNvx4SectionItem_Attachments::Text>,
+    ReadKindItem<ABC_Parse_AttachFangZi, &TrecNvx4SectionItem_Attachments::FangZi>,
+    ReadKindItem<ABC_Parse_AttachArc, &TrecNvx4SectionItem_Attachments::Arc>,
+    ReadKindItem<ABC_Parse_AttachDynamic, &TrecNvx4SectionItem_Attachments::ADynamic>,
+    ReadKindItem<ABC_Parse_AttachOften, &TrecNvx4SectionItem_Attachments::Often>,
+    ReadKindItem<ABC_Parse_AttachExtend, &TrecNvx4SectionItem_Attachments::Extend>,
+    ReadKindItem<ABC_Parse_AttachBranch, &TrecNvx4SectionItem_Attachments::Branch>,
+    ReadKindItem<ABC_Parse_AttachBrace, &TrecNvx4SectionItem_Attachments::Brace>,
 }};
 
 } // namespace

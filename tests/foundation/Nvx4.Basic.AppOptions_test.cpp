@@ -20,18 +20,6 @@
 
 namespace {
 
-// The program folder set to a fixed path for the life of the scope, so that
-// the default folders in an image do not depend on where the test runs.
-// Nothing is written there.
-class TFixedProgramFolder {
-public:
-    explicit TFixedProgramFolder(const QString& AFolder) : FSaved(GetProgramFolder()) { SetProgramFolder(AFolder); }
-    ~TFixedProgramFolder() { SetProgramFolder(FSaved); }
-
-private:
-    QString FSaved;
-};
-
 // Lowers the largest file size this process may write, as a full disk
 // would: a write past it fails. Root ignores folder permissions, not this.
 class TFileSizeLimit {

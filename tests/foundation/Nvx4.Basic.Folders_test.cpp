@@ -130,16 +130,16 @@ TEST(FileNamesTest, TypesAndBaseNames)
 TEST(DemoSongsTest, SongIndicesSkipSeparators)
 {
     const QStringList& list = DemoSongs_GetList();
-    ASSERT_EQ(list.size(), 34);
-    EXPECT_EQ(list.count(DemoSongSeparator), 7);
+    ASSERT_EQ(list.size(), 16);
+    EXPECT_EQ(list.count(DemoSongSeparator), 4);
     ASSERT_EQ(list.at(2), DemoSongSeparator);
     EXPECT_EQ(DemoSongs_ListIndexToSongIndex(2), -1);
     EXPECT_EQ(DemoSongs_SongIndexToListIndex(2), 3);
     EXPECT_EQ(DemoSongs_ListIndexToSongIndex(3), 2);
     EXPECT_EQ(DemoSongs_ListIndexToSongIndex(-1), -1);
-    EXPECT_EQ(DemoSongs_ListIndexToSongIndex(34), -1);
-    EXPECT_EQ(DemoSongs_SongIndexToListIndex(27), -1);
-    for (int song = 0; song < 27; ++song)
+    EXPECT_EQ(DemoSongs_ListIndexToSongIndex(16), -1);
+    EXPECT_EQ(DemoSongs_SongIndexToListIndex(12), -1);
+    for (int song = 0; song < 12; ++song)
         EXPECT_EQ(DemoSongs_ListIndexToSongIndex(DemoSongs_SongIndexToListIndex(song)), song);
 }
 
@@ -148,8 +148,8 @@ TEST(DemoSongsTest, FileNamesAndLookups)
     TTempProgramFolder program;
     const QString first = DemoSongs_GetList().at(0);
     EXPECT_EQ(DemoSongs_GetFileName(0), GetProgramFolder() + "demo/" + first + ".nvxabc");
-    EXPECT_EQ(DemoSongs_GetFileName(27), "");
-    EXPECT_TRUE(DemoSongs_IsDemoFile(DemoSongs_GetFileName(26).toUpper()));
+    EXPECT_EQ(DemoSongs_GetFileName(12), "");
+    EXPECT_TRUE(DemoSongs_IsDemoFile(DemoSongs_GetFileName(11).toUpper()));
     EXPECT_FALSE(DemoSongs_IsDemoFile(""));
     EXPECT_FALSE(DemoSongs_IsDemoFile(GetProgramFolder() + "demo/other.nvxabc"));
 

@@ -6,6 +6,7 @@
 
 #include "ModelTestSupport.h"
 #include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Symbol.Memo.h"
 
 #include <gtest/gtest.h>
 
@@ -233,18 +234,36 @@ TEST(SimpleBufferPagesTest, TheFirstLineStandsBelowTheTitleBlock)
 // ---------------------------------------------------------------------------
 // Page title blocks
 
-// A box standing for a page title block (or memo) with its middle at
-// AMiddleY on page APage, as the page section would place it.
-template <TNvx4SymbolType AType>
-int32_t AddPageBox(TCompiledScore& AScore, int32_t APage, float AMiddleY)
+// Places ASymbol with its middle at AMiddleY on page APage, as the page
+// section would place it.
+int32_t AddPageSymbol(TCompiledScore& AScore, PNvx4Symbol ASymbol, int32_t APage, float AMiddleY)
 {
+    const TGPRectF bounds = ASymbol->GetBounds();
     TrecNvx4SectiontItemWithParseInfo_Page item;
-    item.Value.Header.Location = TrecNvx4PagePos::Create(APage, TGPPointF(30, AMiddleY - 2));
+    item.Value.Header.Location = TrecNvx4PagePos::Create(APage, TGPPointF(30, AMiddleY - bounds.GetTop() - bounds.Height / 2));
     AScore.Buffer.Section_Page.Buffer.push_back(item);
-    auto box = std::make_unique<TTestBoxSymbol<AType>>(TGPRectF(0, 0, 40, 4));
-    box->SetPos(item.Value.Header.Location.PosAtPage);
-    box->CalcInfo.SymbolABCTextInfo.InitializeForPage(AScore.Buffer.Section_Page.GetCount() - 1);
-    return AScore.Model.PageBuffer_AddItem(std::move(box));
+    ASymbol->SetPos(item.Value.Header.Location.PosAtPage);
+    ASymbol->CalcInfo.SymbolABCTextInfo.InitializeForPage(AScore.Buffer.Section_Page.GetCount() - 1);
+    return AScore.Model.PageBuffer_AddItem(std::move(ASymbol));
+}
+
+// A page title block of a G key, 6/8 and 90 beats a minute.
+int32_t AddPageTitleBlock(TCompiledScore& AScore, int32_t APage, float AMiddleY)
+{
+    TrecNvx4SymbolTitleBlock rec;
+    rec.SetToDefault();
+    rec.TitleBuffer.ABCTextArray[tbitTitle] = QStringLiteral("Part two");
+    rec.TitleBuffer.ABCTextArray[tbitKeyAndMeters] = QStringLiteral("{1=G,6/8}");
+    rec.TitleBuffer.ABCTextArray[tbitExpression] = QStringLiteral("{J=90}");
+    auto block = std::make_unique<TNvx4SymbolTitleBlock>(&rec);
+    block->Update(true);
+    return AddPageSymbol(AScore, std::move(block), APage, AMiddleY);
+}
+
+// A box standing for a memo.
+int32_t AddPageMemo(TCompiledScore& AScore, int32_t APage, float AMiddleY)
+{
+    return AddPageSymbol(AScore, std::make_unique<TTestBoxSymbol<sbstMemo>>(TGPRectF(0, 0, 40, 4)), APage, AMiddleY);
 }
 
 TEST(SimpleBufferPagesTest, APageTitleBlockIntroducesTheEmptyLineBelowIt)
@@ -255,10 +274,10 @@ TEST(SimpleBufferPagesTest, APageTitleBlockIntroducesTheEmptyLineBelowIt)
     ASSERT_EQ(model.Line_GetCount(), 5);
     auto between = [&](int32_t ALine) { return (model.Line_GetLineBaseY(ALine - 1) + model.Line_GetLineBaseY(ALine)) / 2; };
     // The first line more than 5 mm below the block's middle is taken.
-    const int32_t overEmpty = AddPageBox<sbstTitleBlock>(score, 0, between(1) - 5);
-    const int32_t overNotes = AddPageBox<sbstTitleBlock>(score, 0, between(2) - 5);
-    const int32_t memo = AddPageBox<sbstMemo>(score, 0, between(1) - 5);
-    const int32_t elsewhere = AddPageBox<sbstTitleBlock>(score, 1, between(1) - 5);
+    const int32_t overEmpty = AddPageTitleBlock(score, 0, between(1) - 5);
+    const int32_t overNotes = AddPageTitleBlock(score, 0, between(2) - 5);
+    const int32_t memo = AddPageMemo(score, 0, between(1) - 5);
+    const int32_t elsewhere = AddPageTitleBlock(score, 1, between(1) - 5);
     EXPECT_EQ(model.GetAttachPosForPageTitleBlock(overEmpty), model.Line_GetFirstBasicIndex(1));
     EXPECT_EQ(model.GetAttachPosForPageTitleBlock(overNotes), -1);
     EXPECT_EQ(model.GetAttachPosForPageTitleBlock(memo), -1);
@@ -276,10 +295,14 @@ TEST(SimpleBufferPagesTest, APageTitleBlockIntroducesTheEmptyLineBelowIt)
     EXPECT_EQ(items[0].PageBufferIndex, overEmpty);
     EXPECT_EQ(items[0].AttachPos_BasicIndex, 3);
     EXPECT_EQ(items[0].AttachPos_LineIndex, 1);
+    // What the block's texts set.
+    const TrecNvx5MeterAndKeyAndTempo& set = items[0].MeterAndKeyAndTempo;
+    EXPECT_EQ(set.Meter, TrecNvx4Meter::Create(6, 8));
+    EXPECT_EQ(set.Key.ToKey12(), 7);
+    EXPECT_FLOAT_EQ(set.Tempo, 90);
 
     // A title block of another meter restarts the meter at the return it introduces.
     model.PageTitleBlockInfoArray_WithAttachPos = items;
-    model.PageTitleBlockInfoArray_WithAttachPos[0].MeterAndKeyAndTempo.Meter = TrecNvx4Meter::Create(6, 8);
     TrecNvx4Meter meter;
     EXPECT_TRUE(model.Basic_WithMeterChange(3, meter));
     EXPECT_EQ(meter, TrecNvx4Meter::Create(6, 8));

@@ -44,7 +44,7 @@ inline QString ApplyPlan(const TCompiledScore& AScore, const TNvx4ABCTextReplace
 }
 
 // Hangs the items of the score's .Attachments lines ("Kind@location(x,y) =
-// parameters") on the symbols their locations name, as text marks, when the
+// parameters") on the symbols their locations name, as attached texts, when the
 // section reader has made none: each item gets its line's range, a location
 // token and an offset token. A line whose location names no symbol keeps its
 // item without a symbol.
@@ -81,7 +81,7 @@ inline void HangAttachmentsItems(TCompiledScore& AScore)
         const int32_t basic = AScore.Model.GetBasicIndexFromHorzLocation(horz, 0);
         if (basic < 0)
             continue;
-        TrecNvx4AttachBufferItem entry = BoxEntry<sbstAttachText>(basic, -1, TGPRectF(0, -1, 1, 1), TGPPointF(0, 0));
+        TrecNvx4AttachBufferItem entry = AttachTextEntry(basic, "x", TGPPointF(0, 0));
         TNvx4Symbol& symbol = *entry.Symbol;
         const int32_t index = AScore.Model.Attach_AddItem(std::move(entry));
         symbol.CalcInfo.SymbolBufferIndex.InitializeToAttach(index);

@@ -1,6 +1,6 @@
 #pragma once
-// Points the program folder to a fresh temporary folder for one test and puts
-// the previous folder back afterwards.
+// Points the program folder to a fresh temporary folder, or to a fixed one,
+// for one test and puts the previous folder back afterwards.
 
 #include "Nvx4.Basic.Common.h"
 
@@ -27,4 +27,17 @@ public:
 private:
     QString FSaved;
     QTemporaryDir FDir;
+};
+
+// The program folder set to a fixed path for the life of the scope, so that
+// what a test reads from it does not depend on where the test runs.
+class TFixedProgramFolder {
+public:
+    explicit TFixedProgramFolder(const QString& AFolder) : FSaved(GetProgramFolder()) { SetProgramFolder(AFolder); }
+    ~TFixedProgramFolder() { SetProgramFolder(FSaved); }
+    TFixedProgramFolder(const TFixedProgramFolder&) = delete;
+    TFixedProgramFolder& operator=(const TFixedProgramFolder&) = delete;
+
+private:
+    QString FSaved;
 };

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -47,6 +49,25 @@ protected:
     static QString Apply(const TrecNvx4AttachBranchData& AData, const TrecNvx4ABCTextReplaceItem& AItem)
     {
         return Apply(AData, TNvx4ABCTextReplaceItems{AItem});
+    }
+
+    // A plan of one replacement and the text it makes of the data's voice;
+    // no text for a plan that must refuse.
+    struct TItemPlan {
+        const char* Name;
+        std::function<bool(TrecNvx4ABCTextReplaceItem&)> Plan;
+        const char* Expected;
+    };
+    static void ExpectItemPlans(const TrecNvx4AttachBranchData& AData, std::initializer_list<TItemPlan> APlans)
+    {
+        for (const TItemPlan& plan : APlans) {
+            SCOPED_TRACE(plan.Name);
+            TrecNvx4ABCTextReplaceItem item;
+            ASSERT_EQ(plan.Plan(item), plan.Expected != nullptr);
+            if (plan.Expected) {
+                EXPECT_EQ(Apply(AData, item), QString::fromUtf8(plan.Expected));
+            }
+        }
     }
 
     TDrawingGlobalsScope FGlobals;
@@ -235,19 +256,15 @@ TEST_F(AttachBranchPlannersTest, DeleteAndBackspaceFromTheCaret)
 TEST_F(AttachBranchPlannersTest, DurationsAndUnderlines)
 {
     const TrecNvx4AttachBranchData data = Build("1_ 2 | 3.");
-    TrecNvx4ABCTextReplaceItem item;
-    ASSERT_TRUE(data.CanChangeNote_SetDuration(1, sd2th, item));
-    EXPECT_EQ(Apply(data, item), "1_ 2- | 3.");
-    ASSERT_TRUE(data.CanChangeNote_SetDuration(0, sd4th, item));
-    EXPECT_EQ(Apply(data, item), "1 2 | 3.");
-    EXPECT_FALSE(data.CanChangeNote_SetDuration(1, sd4th, item)); // no change
-    EXPECT_FALSE(data.CanChangeNote_SetDuration(2, sd8th, item)); // a barline
-    ASSERT_TRUE(data.CanChangeNote_ToggleRightDot(1, item));
-    EXPECT_EQ(Apply(data, item), "1_ 2. | 3.");
-    ASSERT_TRUE(data.CanChangeNote_ToggleUnderline(1, item));
-    EXPECT_EQ(Apply(data, item), "1_ 2_ | 3.");
-    ASSERT_TRUE(data.CanChangeNote_ToggleRightline(1, item));
-    EXPECT_EQ(Apply(data, item), "1_ 2- | 3.");
+    ExpectItemPlans(data, {
+        {"a half", [&](auto& i) { return data.CanChangeNote_SetDuration(1, sd2th, i); }, "1_ 2- | 3."},
+        {"a quarter", [&](auto& i) { return data.CanChangeNote_SetDuration(0, sd4th, i); }, "1 2 | 3."},
+        {"no change", [&](auto& i) { return data.CanChangeNote_SetDuration(1, sd4th, i); }, nullptr},
+        {"a barline", [&](auto& i) { return data.CanChangeNote_SetDuration(2, sd8th, i); }, nullptr},
+        {"a dot", [&](auto& i) { return data.CanChangeNote_ToggleRightDot(1, i); }, "1_ 2. | 3."},
+        {"an underline", [&](auto& i) { return data.CanChangeNote_ToggleUnderline(1, i); }, "1_ 2_ | 3."},
+        {"a dash", [&](auto& i) { return data.CanChangeNote_ToggleRightline(1, i); }, "1_ 2- | 3."},
+    });
 
     TNvx4ABCTextReplaceItems items;
     ASSERT_TRUE(data.CanSetUnderline_Range(TQkRange::Create(0, 4), 2, items));
@@ -357,14 +374,14 @@ TEST_F(AttachBranchPlannersTest, PitchesDigitsAccidentalsAndDrums)
 TEST_F(AttachBranchPlannersTest, OctavesMoveGraceNotesAndKeepMarksBetween)
 {
     const TrecNvx4AttachBranchData data = Build("{12}{DunYin}3_ 0");
-    TrecNvx4ABCTextReplaceItem item;
-    ASSERT_TRUE(data.CanChangeNote_Octave_FromEditPos(0, false, item));
-    EXPECT_EQ(Apply(data, item), "{1g2g}{DunYin}3g_ 0");
-    ASSERT_TRUE(data.CanChangeNote_Octave_FromEditPos(0, true, item));
-    EXPECT_EQ(Apply(data, item), "{1d2d}{DunYin}3d_ 0");
-    EXPECT_FALSE(data.CanChangeNote_Octave_FromEditPos(1, true, item)); // a rest
-    EXPECT_FALSE(data.CanChangeNote_Octave_FromEditPos(-1, true, item));
-    EXPECT_FALSE(Build("1'''").CanChangeNote_Octave_FromEditPos(0, false, item));
+    ExpectItemPlans(data, {
+        {"up", [&](auto& i) { return data.CanChangeNote_Octave_FromEditPos(0, false, i); }, "{1g2g}{DunYin}3g_ 0"},
+        {"down", [&](auto& i) { return data.CanChangeNote_Octave_FromEditPos(0, true, i); }, "{1d2d}{DunYin}3d_ 0"},
+        {"a rest", [&](auto& i) { return data.CanChangeNote_Octave_FromEditPos(1, true, i); }, nullptr},
+        {"no symbol", [&](auto& i) { return data.CanChangeNote_Octave_FromEditPos(-1, true, i); }, nullptr},
+        {"the highest octave", [&](auto& i) { return Build("1'''").CanChangeNote_Octave_FromEditPos(0, false, i); },
+         nullptr},
+    });
 }
 
 TEST_F(AttachBranchPlannersTest, Transposition)
