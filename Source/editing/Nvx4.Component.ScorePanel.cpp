@@ -558,7 +558,7 @@ void ScorePanel_AnswerDrawEvent(TQkScorePanel& APanel, TNvx4SimpleBuffer& AModel
         DestGraphics_SetForDrawing(AModel.MemoryGraphics);
         geometry.ApplyTransform(AModel.MemoryGraphics);
         break;
-    case spetRequestSelectionRectArray: APanel.SetSelectionRectArray({}); break;
+    case spetRequestSelectionRectArray: APanel.SetSelectionRectArray(AModel.GetSelectionRectArray()); break;
     case spetRequestDrawForeGround: AModel.Draw_AllSymbols_ToDisplay_3(); break;
     case spetRequestDrawHighlightSymbolIndicator: AModel.DrawHighlightSymbolIndicator(); break;
     case spetRequestDrawAWCoefLockedIndicator: AModel.DrawAWCoefLockedIndicator(); break;

@@ -156,6 +156,7 @@ void TNvx4SimpleBuffer::ClearAfterFailedBuild()
     SystemLineRangeArray.clear();
     SystemLineInfoArray.clear();
     PageTitleBlockInfoArray_WithAttachPos.clear();
+    AttachIndexArrayOfPage.clear();
     // What the lyric step wrote into the document buffer names no symbol now.
     TrecNvx4ABCParseInfo_Section_Lyrics& lyrics = FABCBuffer->Section_Lyrics;
     for (TrecNvx4ABCParseInfo_Lyrics_Verse& verse : lyrics.VerseBuffer) {
@@ -203,6 +204,7 @@ void TNvx4SimpleBuffer::ProcessABCBuffer()
     UpdateMidiNotes_AllSong();
     Process_HighlightedMode();
     Process_HighlightRepeatSymbol();
+    Attach_UpdateIndexArrayOfPage();
     RulesCheck(true);
     WithinSymbolEdit_UpdataSymbolStatus(WithinSymbolEdit_GetEnable());
     Mark(QStringLiteral("SimBuf.Process-Other"));

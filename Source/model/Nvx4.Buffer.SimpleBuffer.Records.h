@@ -62,6 +62,42 @@ struct TrecNvx4PageInfoItem {
 };
 using TNvx4PageInfoArray = std::vector<TrecNvx4PageInfoItem>;
 
+// The counts of a whole document, for its statistics.
+// AttachmentsSymbolCount_Lyric counts the extend symbols.
+struct TNvx4DocInfo {
+    int32_t PageCount = 0;
+    int32_t LineCount = 0;
+    int32_t MeasureCount = 0;
+    int32_t System_PartCount = 0;
+    int32_t System_LineCount = 0;
+    int32_t System_MeasureCount = 0;
+    int32_t SymbolCount_Basic = 0;
+    int32_t SymbolCount_Attach = 0;
+    int32_t SymbolCount_Page = 0;
+    int32_t SymbolCount_Total = 0;
+    int32_t BasicSymbolCount_Note = 0;
+    int32_t BasicSymbolCount_Barline = 0;
+    int32_t BasicSymbolCount_Text = 0;
+    int32_t BasicSymbolCount_Meter = 0;
+    int32_t BasicSymbolCount_AccompMarker = 0;
+    int32_t BasicSymbolCount_Return = 0;
+    int32_t AttachSymbolCount_Lyric = 0;
+    int32_t AttachSymbolCount_Arc = 0;
+    int32_t AttachSymbolCount_Articulation = 0;
+    int32_t AttachSymbolCount_FangZi = 0;
+    int32_t AttachSymbolCount_Attachments = 0;
+    int32_t AttachmentsSymbolCount_Arc = 0;
+    int32_t AttachmentsSymbolCount_FangZi = 0;
+    int32_t AttachmentsSymbolCount_Text = 0;
+    int32_t AttachmentsSymbolCount_Dynamic = 0;
+    int32_t AttachmentsSymbolCount_Often = 0;
+    int32_t AttachmentsSymbolCount_Lyric = 0;
+    int32_t AttachmentsSymbolCount_Branch = 0;
+    int32_t AttachmentsSymbolCount_Brace = 0;
+    int32_t PageSymbolCount_Memo = 0;
+    int32_t PageSymbolCount_TitleBlock = 0;
+};
+
 // ===========================================================================
 // Voltas, meter changes, page title blocks
 // ===========================================================================

@@ -253,14 +253,8 @@ TQkRange TNvx4SimpleBuffer::GetABCTextRangeFromAttachmentsSymbolAndTokenType(con
 
 TQkRange TNvx4SimpleBuffer::GetABCTextRangeFromPageSymbolIndex(int32_t APageSymbolIndex) const
 {
-    const TNvx4Symbol* symbol = PageBuffer_GetSymbol(APageSymbolIndex);
-    if (!symbol || symbol->CalcInfo.SymbolABCTextInfo.aType != spwabtSectionPage)
-        return TQkRange::Invalid();
-    const int32_t item = symbol->CalcInfo.SymbolABCTextInfo.SectionPage_BufferIndex();
-    const auto& buffer = FABCBuffer->Section_Page.Buffer;
-    if (item < 0 || item >= static_cast<int32_t>(buffer.size()))
-        return TQkRange::Invalid();
-    return buffer[item].ParseInfo.ABCTextRange;
+    const TrecNvx4SectiontItemWithParseInfo_Page* item = GetSectionItemPtr_Page_WithParseInfo(APageSymbolIndex);
+    return item ? item->ParseInfo.ABCTextRange : TQkRange::Invalid();
 }
 
 // ===========================================================================
@@ -369,6 +363,30 @@ TNvx4SimpleBuffer::_GetABCTextRangeArrayFromBasicIndexRange_WithArcAnotherEnds(c
 int32_t TNvx4SimpleBuffer::GetABCTextInsertPosFromBasicIndex(int32_t ABasicIndex) const
 {
     return GetABCTextRangeFromBasicIndex(ABasicIndex, true).StartIndex;
+}
+
+int32_t TNvx4SimpleBuffer::GetABCTextInsertPosFromCaretRightPos() const
+{
+    return GetABCTextInsertPosFromBasicIndex(GetCaretRightPos());
+}
+
+TQkRange TNvx4SimpleBuffer::Selection_GetABCTextRange() const
+{
+    if (Selection_IsEmpty())
+        return EmptyAt(GetABCTextInsertPosFromCaretRightPos());
+    return GetABCTextRangeFromBasicIndexRange(Selection_GetBasicRange());
+}
+
+TQkRange TNvx4SimpleBuffer::Highlight_GetABCTextRange() const
+{
+    const TrecNvx4Highlight& highlight = InternalStatus.Highlight;
+    if (highlight.IsBasic())
+        return GetABCTextRangeFromBasicIndex(highlight.BasicIndex, false);
+    if (highlight.IsAttach())
+        return GetABCTextRangeFromAttachIndex(highlight.AttachIndex, TGPPointF(0, 0));
+    if (highlight.IsPage())
+        return GetABCTextRangeFromPageSymbolIndex(highlight.PageSymbolIndex);
+    return TQkRange::Invalid();
 }
 
 int32_t TNvx4SimpleBuffer::_GetABCTextInsertPosFromBufferInsertPos(int32_t ABufferInsertPos) const

@@ -25,6 +25,9 @@
 //   .LineQueries.cpp  lines, measures, bar numbers, and the songs,
 //                  paragraphs, pages and systems those queries stand on
 //   .TextMap.cpp   the document text of symbols and runs
+//   .HitTest.cpp   what lies under a point, view, page and device positions
+//   .DocInfo.cpp   the document's counts, songs, systems and parts, title
+//                  readers and the parsed items of symbols
 //   .Drawing.cpp   colour passes and drawing
 //   .Checks.cpp    the rules check
 // and the planners in files of their own. Queries never throw: an index
@@ -104,12 +107,22 @@ struct TNvx4SimpleBufferServices {
     // The score view's page background picture, which printing draws under
     // every page; an empty function or a null answer: none.
     std::function<IGPBitmap()> GetViewPageBitmap;
+    // The score view's paint box between its device pixels and the screen.
+    // Without a view: no cursor under the score, empty screen rectangles.
+    std::function<QPoint(const QPoint&)> ScreenPosToDevicePos;
+    std::function<QPoint(const QPoint&)> DevicePosToScreenPos;
 };
 
 // Installs AServices and answers the services they replace.
 TNvx4SimpleBufferServices SimpleBuffer_SetServices(TNvx4SimpleBufferServices AServices);
 // The installed services (each may be empty).
 const TNvx4SimpleBufferServices& SimpleBuffer_GetServices();
+
+// The mouse cursor's position on the screen (the program installs one
+// reading the system cursor); without one there is no cursor.
+using TNvx4CursorPosProvider = std::function<QPoint()>;
+// Installs AProvider and answers the one it replaces.
+TNvx4CursorPosProvider SimpleBuffer_SetCursorPosProvider(TNvx4CursorPosProvider AProvider);
 
 // ===========================================================================
 // What outlives every model
@@ -837,6 +850,86 @@ public:
     bool IsEmpty_Title() const { return !bWithTitleBlock; }
     bool IsEmpty_All() const { return IsEmpty_Basic() && IsEmpty_Attach() && IsEmpty_PageBuffer() && IsEmpty_Title(); }
 
+    // ---- The document, songs, systems and parsed items (DocInfo.cpp) ----
+    // The counts of the whole document.
+    void GetDocInfo(TNvx4DocInfo& ADocInfo) const;
+    // The page of a basic, attached or page symbol; -1 for an invalid
+    // reference or null.
+    int32_t GetPageIndexFromSymbolBufferIndex(const TrecNvx4SymbolBufferIndex& ASymbolBufferIndex) const;
+    int32_t GetPageIndexFromSymbol(const TNvx4Symbol* ASymbol) const;
+    // The paragraph whose measure range holds the measure; -1 when none.
+    int32_t GetParagraphIndexFromMeasureIndex(int32_t AMeasureIndex) const;
+    TQkRange GetParagraphRangeFromBasicRange(const TQkRange& ABasicIndexRange) const
+    {
+        return GetParagraphIndexRangeFromBasicIndexRange(ABasicIndexRange);
+    }
+    TQkRange GetParagraphRangeFromLineRange(const TQkRange& ALineRange) const
+    {
+        return GetParagraphIndexRangeFromLineIndexRange(ALineRange);
+    }
+    // The paragraphs of the selection's symbols; invalid for an empty selection.
+    TQkRange _GetParaRangeFromSelection() const;
+    TQkRange GetParagraphRangeFromSelection() const { return _GetParaRangeFromSelection(); }
+    // The last index of the symbol's paragraph when that is a return; else -1.
+    int32_t Paragraph_GetReturnBasicIndex(int32_t ABasicIndex) const;
+    // The paragraphs' gap coefficients; empty for an invalid range.
+    std::vector<float> GetParagrahGap_Range(const TQkRange& AParagraphIndexRange) const;
+    std::vector<float> GetParagrahGap_FromSelection() const;
+    // The non-empty paragraphs of a valid range, of the selection's range, and their count.
+    std::vector<int32_t> GetNonEmptyParagraphArrayFromParagraphRange(const TQkRange& AParagraphRange) const;
+    std::vector<int32_t> GetNonEmptyParagraphArrayFromSelection() const;
+    int32_t GetNonEmptyParagraphCountFromSelection() const;
+    // The song's starting meter, key and tempo; the record's default out of range.
+    TrecNvx5MeterAndKeyAndTempo SectionInfo_Get_InitMeterAndKeyAndTempo_FromTitleBlock(int32_t ASongIndex) const;
+    // The first song whose non-empty range holds the line (measure); -1 when none.
+    int32_t SectionInfo_IndexOf_FromLineIndex(int32_t ALineIndex) const;
+    int32_t SectionInfo_IndexOf_FromMeasureIndex(int32_t AMeasureIndex) const;
+    bool SectionInfo_SongIsSinglePart(int32_t ASongIndex) const;
+    // The first non-empty line of the document (one song) or of its song.
+    bool SectionInfo_Line_IsFirstNonEmptyLineOfSong(int32_t ALineIndex) const;
+    // For each system of the song, the non-empty basic (measure) range of
+    // its line of part APartIndex.
+    TrecNvx5RangeArray SectionInfo_GetBasicIndexRangeArray_FromPartIndex(int32_t ASongIndex, int32_t APartIndex) const;
+    TrecNvx5RangeArray SectionInfo_GetMeasureRangeArray_FromPartIndex(int32_t ASongIndex, int32_t APartIndex) const;
+    // Systems: their count, the system of a line, the system measures (the
+    // largest measure count of each system, added up).
+    int32_t GetSystemLineCount() const { return static_cast<int32_t>(SystemLineInfoArray.size()); }
+    int32_t GetSystemLineIndexFromLineIndex(int32_t ALineIndex) const
+    {
+        return System_GetSystemLineIndexFromLineIndex(ALineIndex);
+    }
+    int32_t GetSystemMeasureCount() const;
+    // The line (of the symbol) is the first line of its system.
+    bool IsFirstPartFromLineIndex(int32_t ALineIndex) const;
+    bool IsFirstPartFromMBasicIndex(int32_t ABasicIndex) const;
+    // Single-part through the measure's line, through part 0's measure of a
+    // system measure, and for every system measure of a non-empty range.
+    bool IsSinglePartFromMeasureIndex(int32_t AMeasureIndex) const;
+    bool IsSinglePartFromSystemMeasureIndex(int32_t ASystemMeasureIndex) const;
+    bool IsSinglePartFromSystemMeasureRange(const TQkRange& ASystemMeasureRange) const;
+    // Every symbol of the measure hidden and every note a rest; false for an invalid measure.
+    bool IsHidedRestMeasure(int32_t AMeasureIndex) const;
+    // Every part's measure of the system measure is a hidden rest measure.
+    bool IsHidedRestSystemMeasure(int32_t ASystemMeasureIndex) const;
+    // Of the title section.
+    QString GetTitleText(bool bRemoveSpace, bool bRemoveDaKuoHao) const;
+    TNvx4MeterArray GetMetersFromTitleBlock() const;
+    void GetMelodyInfo_FromTitleBlock(TrecNvx4Meter& InitMeter, int32_t& InitKey, float& InitTempo) const;
+    int32_t GetInitKey() const;
+    // The attachments-section item of an attached symbol; null for other symbols.
+    const TrecNvx4SectiontItemWithParseInfo_Attachments* Attachments_GetPtr_FromAttachIndex(int32_t AAttachIndex) const;
+    const TrecNvx4SectionItem_Attachments* Attachments_GetItemPtr_FromAttachIndex(int32_t AAttachIndex) const;
+    const TrecNvx4SectionItem_Attachments* Attachments_GetItemPtr_FromAttachmentsIndex(int32_t AAttachmentsIndex) const;
+    TGPPointF Attachments_GetOffsetCoef(int32_t AAttachIndex) const { return Attach_GetOffsetCoef(AAttachIndex); }
+    // The item's header when the symbol comes from the attachments section;
+    // else the header's default and false.
+    bool GetAttachmentsHeader(int32_t AAttachments, TrecNvx4SectionItem_Attachments_Header& Value) const;
+    // The page-section item of a page symbol; null otherwise.
+    const TrecNvx4SectiontItemWithParseInfo_Page* GetSectionItemPtr_Page_WithParseInfo(int32_t APageSymbolIndex) const;
+    const TrecNvx4SectionItem_Page* GetSectionItemPtr_Page(int32_t APageSymbolIndex) const;
+    // GetHideLevel_Range of the selection's range.
+    TNvx4SymbolHideLevel GetHideLevel_Selection() const;
+
     // ---- The document text of symbols (TextMap.cpp) ----
     // Ranges are of the document text; an empty range is an insert
     // position, the invalid range (-1, 0) means there is no such text.
@@ -913,6 +1006,68 @@ public:
     bool FormatABCText_SectionVoice_Wrap(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     // The symbol is the last, or the next one's text starts on another text line.
     bool FormatABCText_SymbolABCTextIsAtABCLineEnd(int32_t ABasicIndex) const;
+    // Where a symbol inserted at the caret is written.
+    int32_t GetABCTextInsertPosFromCaretRightPos() const;
+    // The selection's text, or the insert position at the caret when it is empty.
+    TQkRange Selection_GetABCTextRange() const;
+    // The highlighted symbol's text (an attached one as clicked at (0, 0)); invalid without one.
+    TQkRange Highlight_GetABCTextRange() const;
+    // The selection's paragraphs; the caret's paragraph when it is empty.
+    TQkRange Selection_GetParagraphRange() const { return GetParagraphIndexRangeFromSelection(); }
+
+    // ---- Hit testing and coordinate conversion (HitTest.cpp) ----
+    // Lists the attach indexes of each page (AttachIndexArrayOfPage); the
+    // build does it once its pages stand.
+    void Attach_UpdateIndexArrayOfPage();
+    // What lies under a view point: its page and page position, the title
+    // item on page 0, and (with basic symbols) the line, the first basic
+    // symbol, the smallest attached symbol and the first page symbol
+    // containing it, each with its text; the defaults off the pages.
+    TrecNvx4BufferPos ViewPosToBufferPos(const TGPPointF& AViewPos) const;
+    // The same for a device point of the score view; the defaults without one.
+    TrecNvx4BufferPos DevicePosToBufferPos(const TPoint& ADevicePos) const;
+    // The basic symbol under the mouse cursor when it lies in the caret's song; else -1.
+    int32_t GetBasicIndexUnderCursor() const;
+    // Both symbols lie in one song (or both in none).
+    bool Song_AtSameSong(int32_t BasicIndexA, int32_t BasicIndexB) const;
+    // The nearest basic symbol for an insertion-style click; with bNoReturn
+    // never a return after a symbol of its line. -1 off the pages or without symbols.
+    int32_t PagePosToBasicIndex(const TrecNvx4PagePos& APagePos, bool bUseTwoLinesCenterAsBorder,
+                                bool bUseTwoSymbolCenterAsBorder, bool bNoReturn) const;
+    int32_t DevicePosToBasicIndex(const TPoint& ADevicePos, bool bUseTwoLinesCenterAsBorder,
+                                  bool bUseTwoSymbolCenterAsBorder) const;
+    // The nearest note; -1 when none.
+    int32_t GetBasicIndexFromPagePos_NoteOnly(const TrecNvx4PagePos& APagePos) const;
+    int32_t DevicePosToBasicIndex_NoteOnly(const TPoint& ADevicePos) const;
+    // The caret a click puts; (0, left) off the score.
+    TrecNvx4CaretPos_Index PagePosToCaretPos(const TrecNvx4PagePos& APagePos) const;
+    // The line of a vertical position on the page (with bNoEmptyLine the
+    // nearer non-empty neighbour of an empty line); -1 when none.
+    int32_t GetLineIndexFromPagePos(const TrecNvx4PagePos& APagePos, bool bUseTwoLinesCenterAsBorder,
+                                    bool bNoEmptyLine) const;
+    // The basic symbol a dragged attached symbol should hang on when its
+    // reference point moves to NewRefPt (a branch: the nearest note).
+    int32_t AAttachments_GetBestAttachTo_FromPagePos(int32_t AAttachments, const TrecNvx4PagePos& NewRefPt) const;
+    // The same for its basic symbol's point moved by NewPosCoef (digit
+    // sizes), which may fall on another page; NewPagePos that point, invalid
+    // when the answer is -1.
+    int32_t AAttachments_GetBestAttachTo_FromPosCoef(int32_t AAttachments, const TGPPointF& NewPosCoef,
+                                                     TrecNvx4PagePos& NewPagePos) const;
+    // View and page positions by PageRectArray_View: the last page holding
+    // the point (page -1 at (0, 0) on none); (-1, -1) off the pages.
+    TrecNvx4PagePos ViewPosToPagePos(const TGPPointF& AViewPos) const;
+    TGPPointF PagePosToViewPos(const TrecNvx4PagePos& APagePos) const { return PagePosToViewPos_Drawing(APagePos); }
+    // A device rectangle on the page under its centre; invalid on none.
+    TrecNvx4RectAtPage DeviceRectToPageRect_ForSelectingArea(const TRect& DeviceRect) const;
+    // Device rectangles and points of symbols; all zero when the symbol
+    // does not exist or there is no view.
+    TRect GetDeviceRectOfSymbol(const TrecNvx4SymbolBufferIndex& ASymbolBufferIndex) const;
+    TPoint GetDevicePosOfBasicSymbolRefPt(int32_t ABasicIndex) const;
+    TPoint GetDevicePosOfAttachSymbolRefPt(int32_t AAttachIndex) const;
+    TRect GetSymbolRect_Screen(const TNvx4Symbol* ASymbol) const;
+    // One rectangle per line the selection touches, at caret height; empty
+    // for an empty selection.
+    std::vector<TrecNvx4RectAtPage> GetSelectionRectArray() const;
     // ---- Drawing (Drawing.cpp) ----
     // Every page the score view shows, each moved to its view rectangle
     // (PageRectArray_View), with the display aids, on the current drawing target.
@@ -1749,6 +1904,10 @@ public:
     int32_t RulesCheckResult_Error_Lyric_VerseSizeSocre = 0;
     std::vector<int32_t> RulesCheckResult_ErrorArray_LyricLocate;
     std::vector<TrecNvx4RectAtPage> HealthCheckup_IndicatorForItemClicked_PageRectArray;
+
+    // ---- Hit testing (filled by the build) ----
+    // The attach indexes of each page, ascending: a hit test reads only its page's.
+    std::vector<std::vector<int32_t>> AttachIndexArrayOfPage;
 
     // ---- Play state ----
     // Basic index of the note playing now; -1 when none.

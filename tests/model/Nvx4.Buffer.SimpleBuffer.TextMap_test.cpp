@@ -242,4 +242,37 @@ TEST(SimpleBufferTextMapTest, WrapMakesEveryLaidOutLineOneTextLine)
     EXPECT_EQ(items, (TNvx4ABCTextReplaceItems{afterFirst, inside, afterSecond}));
 }
 
+TEST(SimpleBufferTextMapTest, TheSelectionAndTheHighlightMapToTheirText)
+{
+    TEditingGlobalsScope editingGlobals;
+    TCompiledScore score(ScoreDoc({".Voice", "1 2_ | 3", ".Words", "W1@@1:la",
+                                   ".Page", "Memo@1,10,20 = 0, Memo1, AlignLeft, True, $FF000000, x"}));
+    TNvx4SimpleBuffer& model = score.Model;
+    // A caret alone: where a symbol typed at it goes (after the note left of it).
+    model.Selection_Set(model.GetSelectionForBasicIndexRange(TQkRange::Create(0, 1)));
+    model.Selection_Clear();
+    EXPECT_EQ(model.GetABCTextInsertPosFromCaretRightPos(), PosOf(model, "2_"));
+    EXPECT_EQ(TextOf(model, model.Selection_GetABCTextRange()), QStringLiteral("<%1>").arg(PosOf(model, "2_")));
+    model.Selection_SetFromBasicIndexRange(TQkRange::Create2(1, 2));
+    EXPECT_EQ(TextOf(model, model.Selection_GetABCTextRange()), "2_ |");
+
+    struct TCase {
+        const char* Name;
+        TrecNvx4Highlight Highlight;
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {"a note's own characters", TrecNvx4Highlight::CreateBasic(1), "2_"},
+        {"a lyric", TrecNvx4Highlight::CreateAttach(0), "la"},
+        {"a memo", TrecNvx4Highlight::CreatePage(0), "Memo@1,10,20 = 0, Memo1, AlignLeft, True, $FF000000, x"},
+        {"nothing", TrecNvx4Highlight(), "-"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        model.Highlight_Set(c.Highlight);
+        EXPECT_EQ(TextOf(model, model.Highlight_GetABCTextRange()), c.Expected);
+        model.Highlight_Clear();
+    }
+}
+
 } // namespace
