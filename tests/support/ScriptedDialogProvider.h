@@ -20,7 +20,8 @@ public:
 
     // Answers for the questions, hints and dialogs to come, in order.
     std::deque<bool> Answers;
-    // "Message: text", "YesNo: text", "Hint <type>: text", "Failed: text".
+    // "Message: text", "YesNo: text", "Hint <type>: text", "Failed: text",
+    // "Dialog <name>".
     QStringList Calls;
 
     void ShowMessage(const QString& AText, const QString&) override { Calls << QStringLiteral("Message: ") + AText; }
@@ -35,8 +36,34 @@ public:
         return NextAnswer();
     }
     void ShowOperationFailedHint(const QString& AText) override { Calls << QStringLiteral("Failed: ") + AText; }
+    // The dialogs: "Dialog <name>", OK by the script; the text dialog's OK
+    // enters EditTextAnswer.
+    QString EditTextAnswer;
+    bool ShowFormEditMeter(TrecNvx4FormInfo_EditMeter&) override { return Dialog("EditMeter"); }
+    bool ShowFormEditText(TrecNvx4FormInfo_EditText& AInfo) override
+    {
+        LastEditText = AInfo;
+        if (!Dialog("EditText"))
+            return false;
+        AInfo.Text = EditTextAnswer;
+        return true;
+    }
+    bool ShowFormSelectPitches(TrecNvx4FormInfo_SelectPitches&) override { return Dialog("SelectPitches"); }
+    bool ShowFormTranspose(TrecNvx4FormInfo_Transpose&) override { return Dialog("Transpose"); }
+    bool ShowFormAddTupletArc(TrecNvx4FormInfo_AddTupletArc&) override { return Dialog("AddTupletArc"); }
+    bool ShowFormSetNoteStyleAndColorFromSelection(TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection&) override
+    {
+        return Dialog("SetNoteStyleAndColorFromSelection");
+    }
+    // What the text dialog was opened with.
+    TrecNvx4FormInfo_EditText LastEditText;
 
 private:
+    bool Dialog(const char* AName)
+    {
+        Calls << QStringLiteral("Dialog ") + QString::fromLatin1(AName);
+        return NextAnswer();
+    }
     bool NextAnswer()
     {
         if (Answers.empty())
