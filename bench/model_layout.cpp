@@ -3,7 +3,10 @@
 // document buffer, then built and laid out into pages, the previous buffer
 // and model freed. The score is generated page by page (about 400 notes a
 // page, each with one of sixty syllables, a barline every measure, a mark on every
-// fourth note, a justified paragraph every thirty-two measures); its two sizes
+// fourth note, a justified paragraph every thirty-two measures, slurs (some
+// nested, some over a barline and so now and then over a line end), a tie
+// in every fourth measure, and two voltas in every eight measures, the
+// first over two measures and so now and then over a line end); its two sizes
 // show whether the compile stays linear. One compile of a size runs before
 // the timing (by hand: this library's warm-up time does not run one), so
 // that the process's heap is as warm as in the editor, where one compile
@@ -15,20 +18,26 @@
 #include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 constexpr int NotesPerPage = 400;
 
-// Four measures of 4/4 with six and a half notes each on average.
+// Four measures of 4/4 with six and a half notes each on average, without
+// their closing barline: a slur, one tied over the barline into the next
+// measure, nested slurs.
 const char* const Measures[] = {
-    "1_ 2_ {DunYin}3_ #4_ 5 6 |",
-    "6_ 5_4_ 3_ {ZhongYin}[135] 2 |",
-    "1_2_ {YanYin}2 3_4_ 5 |",
-    "4_3_ 2_1_ 7,_6,_ {DunYin}5,_1_ |",
+    "(1_ 2_) {DunYin}3_ #4_ 5 (6",
+    "6_) 5_4_ 3_ {ZhongYin}[135] 2",
+    "((1_2_) {YanYin}2 3_4_) 5",
+    "4_3_ 2_1_ 7,_6,_ {DunYin}5,_1_",
 };
 constexpr int NotesInMeasures[] = {6, 6, 6, 8};
+// The barline after measure m by m modulo 8: the first ending over the
+// fifth and sixth measures, the second over the seventh.
+const char* const Barlines[] = {"|", "|", "|", "|[1.", "|", ":|[2.", "|]", "|"};
 
 // A voice of at least ANoteCount notes, thirty-two measures to a justified
 // paragraph, and one verse with a syllable for every note.
@@ -38,7 +47,7 @@ QString GenerateScore(int ANoteCount, int& ANotes)
     QString line;
     ANotes = 0;
     for (int m = 0; ANotes < ANoteCount; ++m) {
-        line += QString::fromUtf8(Measures[m % 4]) + u' ';
+        line += QString::fromUtf8(Measures[m % 4]) + u' ' + QString::fromUtf8(Barlines[m % 8]) + u' ';
         ANotes += NotesInMeasures[m % 4];
         if (m % 32 == 31) {
             lines.append(line + QStringLiteral("$(True)"));
@@ -65,7 +74,7 @@ void BM_CompileScore(benchmark::State& state)
     TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
     int notes = 0;
     const QString text = GenerateScore(pages * NotesPerPage, notes);
-    int32_t laidOutPages = 0, lyrics = 0;
+    int32_t laidOutPages = 0, lyrics = 0, arcs = 0, wrappedArcs = 0, voltas = 0, wrappedVoltas = 0;
     {
         TNvx4ABCBuffer buffer(text);
         TNvx4SimpleBuffer model(buffer);
@@ -75,13 +84,24 @@ void BM_CompileScore(benchmark::State& state)
         TNvx4SimpleBuffer model(buffer);
         laidOutPages = model.GetPagesCount();
         lyrics = model.Attach_GetCount();
+        arcs = static_cast<int32_t>(model.ArcInfoArray.size());
+        voltas = static_cast<int32_t>(model.FangZiInfoArray.size());
         benchmark::DoNotOptimize(model.PageInfoArray.data());
+        wrappedArcs = static_cast<int32_t>(std::count_if(model.ArcInfoArray.begin(), model.ArcInfoArray.end(),
+                                                         [](const TrecNvx4ArcInfoItem& AArc) { return AArc.bWrap; }));
+        wrappedVoltas = static_cast<int32_t>(
+            std::count_if(model.FangZiInfoArray.begin(), model.FangZiInfoArray.end(),
+                          [](const TrecNvx4FangZiInfoItem& AItem) { return AItem.bWrap; }));
     }
     GMusicFont().reset();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * notes);
     state.counters["notes"] = notes;
     state.counters["pages"] = laidOutPages;
     state.counters["attached"] = lyrics;
+    state.counters["arcs"] = arcs;
+    state.counters["arcs_wrapped"] = wrappedArcs;
+    state.counters["voltas"] = voltas;
+    state.counters["voltas_wrapped"] = wrappedVoltas;
 }
 
 } // namespace

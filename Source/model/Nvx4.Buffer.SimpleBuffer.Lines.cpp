@@ -19,13 +19,6 @@ constexpr float FactorEps = 0.01f;
 
 } // namespace
 
-// Needs: the basic symbols with their arc starts and ends. Writes:
-// ArcRangeArray and ArcInfoArray.
-void TNvx4SimpleBuffer::GetArcInfoArray() {}
-
-// Needs: ArcInfoArray. Writes: each symbol's CalcInfo.Arc pass types.
-void TNvx4SimpleBuffer::GetCalcInfo_Arc() {}
-
 // ===========================================================================
 // Line breaking
 // ===========================================================================
@@ -183,29 +176,6 @@ bool TNvx4SimpleBuffer::AllParagraphJustifyHorzIsTrue(bool bSelectionOnly) const
 // What hangs across line ends
 // ===========================================================================
 
-// Needs: the symbols placed in one row and ArcInfoArray. Writes: one arc
-// symbol per arc (two when it wraps) in the attach buffer.
-void TNvx4SimpleBuffer::CreateArcs() {}
-
-// Needs: the lines and the volta marks of the barlines. Writes: FangZiInfoArray.
-void TNvx4SimpleBuffer::GetFangZiInfoArray() {}
-
-// Needs: FangZiInfoArray. Writes: one volta symbol per volta (two when it wraps).
-void TNvx4SimpleBuffer::CreateFangZis() {}
-
 // Needs: the pages laid out. Writes: the advance widths of the attached
 // branches that align with the voice.
 void TNvx4SimpleBuffer::ProcessAutoAlign_AttachBranches() {}
-
-// Needs: every position final. Writes: the lengths of the automatically
-// aligned halves of attached arcs and voltas, to their lines' ends.
-void TNvx4SimpleBuffer::ProcessAutoAlign_WrappedAttachArcs() {}
-void TNvx4SimpleBuffer::ProcessAutoAlign_WrappedAttachFangZis() {}
-
-// ===========================================================================
-// Systems
-// ===========================================================================
-
-// Needs: the lines on their pages and the braces. Writes:
-// SystemLineRangeArray, SystemLineInfoArray and the measures' system meters.
-void TNvx4SimpleBuffer::Process_System() {}

@@ -128,6 +128,19 @@ struct TrecNvx4FangZiInfoItem {
 };
 using TNvx4FangZiInfoArray = std::vector<TrecNvx4FangZiInfoItem>;
 
+// What the arcs lying inside an arc reach on the lines of its two ends, in
+// the one row of symbols the arcs are made in (y down): the highest top of
+// their symbols on its start line and on its end line, and the highest
+// attach Y of those on its end line. Each is there only with its flag.
+struct TrecNvx4ArcsInside {
+    bool bAny = false;
+    bool bAtStartLine = false;
+    float Top_StartLine = 0;
+    bool bAtEndLine = false;
+    float Top_EndLine = 0;
+    float AttachY_EndLine = 0;
+};
+
 // A change of meter, key or tempo at a basic index of a song.
 struct TrecMeterAndKeyAndTempoChangeEventItem {
     int32_t Pos = 0;

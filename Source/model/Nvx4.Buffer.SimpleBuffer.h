@@ -68,6 +68,7 @@
 #include "Nvx4.DVGroup.h"
 #include "Nvx4.Symbol.Barline.h"
 #include "Nvx4.Symbol.Common.h"
+#include "Nvx4.Symbol.FangZi.h"
 
 #include <QPoint>
 #include <QRect>
@@ -1068,6 +1069,115 @@ public:
     // One rectangle per line the selection touches, at caret height; empty
     // for an empty selection.
     std::vector<TrecNvx4RectAtPage> GetSelectionRectArray() const;
+    // ---- Arcs of the voice (Arcs.cpp) ----
+    // Sorts arcs by start, ties by end; by end, ties by start descending.
+    static void ArcInfoArray_Sort_AccordingStartIndex(std::vector<TrecNvx4ArcInfoItem>& AArcInfoArray);
+    static void ArcInfoArray_Sort_AccordingEndIndex(std::vector<TrecNvx4ArcInfoItem>& AArcInfoArray);
+    // From a note along ties: of the ties starting at the current note (by
+    // end) the first that ends at or before MaxEndIndex, again from its end;
+    // true when one was followed, TieArc_End its last end (else -1).
+    bool FindTieArc_StandardArcOnly_Forward(int32_t TieArc_Start, int32_t MaxEndIndex, int32_t& TieArc_End) const;
+    // The same backwards through ties ending at the note, starting at or after MinStartIndex.
+    bool FindTieArc_StandardArcOnly_Backward(int32_t TieArc_End, int32_t MinStartIndex, int32_t& TieArc_Start) const;
+
+    // ---- Voltas of the voice and attached voltas (Voltas.cpp) ----
+    // The last basic index of a wrapped volta's left piece on its line; -1
+    // when the measure has no line or the line is empty.
+    int32_t _LeftFangZi_GetEndPos(int32_t MeasureStart, TNvx4FangZiContinueType_Left AContinueType) const;
+    // The first basic index of its right piece; -1 for fzctrNone or no line.
+    int32_t _RightFangZi_GetStartPos(int32_t MeasureEnd, TNvx4FangZiContinueType_Right AContinueType) const;
+    // The volta symbols of one info item, each entry without a symbol and
+    // with indexes -1 unless made: the full piece, or the left and (when its
+    // range is not empty) the right piece of a wrapped one.
+    void _CreateAttachItemFromFangZiInfoItem(int32_t FangZiInfoItemIndex, TrecNvx4AttachBufferItem& AAttachBufferItem_Full,
+                                             TrecNvx4AttachBufferItem& AAttachBufferItem_Left,
+                                             TrecNvx4AttachBufferItem& AAttachBufferItem_Right) const;
+    // The attached voltas hung on the symbol that are right pieces (that end
+    // there), and those that are not (that start there); empty when none.
+    std::vector<int32_t> GetAttachFangZiArray_EndsWith(int32_t ABasicIndex) const;
+    std::vector<int32_t> GetAttachFangZiArray_StartsWith(int32_t ABasicIndex) const;
+    // A volta of the voice itself when not a right piece; for a right piece
+    // the first left piece hung on its header symbol; -1 otherwise.
+    int32_t GetAttachIndexOfFangZiLeftHeader(int32_t AFangZi) const;
+    // The text of the volta heading AFangZi's left piece; empty when none.
+    QString GetFangZiText(int32_t AFangZi) const;
+
+    // ---- Systems and braces (Systems.cpp; out of range as the notes say) ----
+    // The brace that starts a system at line ALineIndex_From: the tallest
+    // attached brace hung before the line's first note, when the first line
+    // it covers is this one; ALineIndex_End its last non-empty line. -1
+    // (the outputs -1 and absZhiKuoHao) for an empty line or one without a note.
+    int32_t System_FindBrace(int32_t ALineIndex_From, int32_t& ALineIndex_End, TNvx4AttachBraceStyle& BraceStyle) const;
+    // The first brace system from StartLineIndex on; invalid and -1 when none.
+    TQkRange System_FindSystem(int32_t StartLineIndex, int32_t& AttachBraceIndex) const;
+    // The lines of its page a brace covers, by the heights of their
+    // baselines; false when ABrace is no brace on a page.
+    bool System_GetBraceInfo(int32_t ABrace, int32_t& LineIndex_BraceStart, int32_t& LineIndex_BraceEnd,
+                             TNvx4AttachBraceStyle& BraceStyle) const;
+    int32_t System_GetSystemLineCount() const { return static_cast<int32_t>(SystemLineInfoArray.size()); }
+    bool System_CheckLineIndex(int32_t ASystemLineIndex) const;
+    bool System_CheckSystemLineRange(const TQkRange& ASystemLineRange) const;
+    TQkRange System_GetLineIndexRange(int32_t ASystemLineIndex) const;
+    TQkRange System_GetSystemMeasureRangeFromSystemLineIndex(int32_t ASystemLineIndex) const;
+    // The line of part APartIndex and its basic range.
+    int32_t System_GetLineIndex(int32_t ASystemLineIndex, int32_t APartIndex) const;
+    TQkRange System_GetBasicIndexRange(int32_t ASystemLineIndex, int32_t APartIndex) const;
+    int32_t System_GetPartsCount_FromSystemLineIndex(int32_t ASystemLineIndex) const;
+    int32_t System_GetPartsCount_FromSystemMeasureIndex(int32_t ASystemMeasureIndex) const;
+    int32_t System_GetMaxMeasureCount(int32_t ASystemLineIndex) const;
+    int32_t System_GetFirstPartMeasureCount(int32_t ASystemLineIndex) const;
+    bool System_IsMultiParts(int32_t ASystemLineIndex) const;
+    bool System_IsSinglePart(int32_t ASystemLineIndex) const;
+    bool System_IsMultiParts_FromLineIndex(int32_t ALineIndex) const;
+    bool System_IsMultiParts_FromBasicIndex(int32_t ABasicIndex) const;
+    // The largest part count over the systems of the range; over all systems.
+    int32_t System_GetMaxPartsCount_FromSystemLineRange(const TQkRange& ASystemLineRange) const;
+    int32_t GetMaxPartCount() const;
+    // The system holding the line and the line's part index; false when none.
+    bool System_GetLineInfoFromLineIndex(int32_t ALineIndex, int32_t& LineIndexOfAllSystem,
+                                         int32_t& LineIndexOfThisSystem) const;
+    int32_t GetPartIndexFromLineIndex(int32_t ALineIndex) const;
+    int32_t GetPartIndexFromBasicIndex(int32_t ABasicIndex) const;
+    int32_t System_GetSystemLineIndexFromMeasureIndex(int32_t AMeasureIndex) const;
+    int32_t System_GetSystemLineIndexFromSystemMeasureIndex(int32_t ASystemMeasureIndex) const;
+    int32_t System_GetSystemLineIndexFromBrace(int32_t ABrace) const;
+    // The system measure number, the meter of that system measure and its
+    // number within its system; false for a measure in no system.
+    bool System_GetMeasureInfoFromMeasureIndex(int32_t AMeasureIndex, int32_t& MeasureIndexOfAllSystem,
+                                               TrecNvx4Meter& Meter, int32_t& MeasureIndexOfThisSystem) const;
+    int32_t System_GetSystemMeasureIndexFromBasicIndex(int32_t ABasicIndex) const;
+    // Part APartIndex's measure at a system measure; -1 when it has none.
+    int32_t System_GetMeasureIndexFromSystemMeasureIndexAndPartIndex(int32_t ASystemMeasureIndex_All,
+                                                                     int32_t APartIndex) const;
+    // The measures of every part at a system measure.
+    std::vector<int32_t> System_GetMeasureArray_FromSystemMeasure(int32_t ASystemMeasureIndex_All) const;
+    // The line's last note carries the left half of a wrapped attached
+    // arc; its first note the right half; both, on two lines.
+    bool HasLeftSemiSideArc_AtLineLastNote(int32_t ALineIndex, int32_t& LineLastNote) const;
+    bool HasRightSemiSideArc_AtLineFirstNote(int32_t ALineIndex, int32_t& LineFirstNote) const;
+    bool HasCrossLineTieSemiSideArc(int32_t ALineIndex1, int32_t ALineIndex2, int32_t& Line1LastNote,
+                                    int32_t& Line2FirstNote) const;
+    // A tie from line 1 to line 2 by attached halves, with the ties of the
+    // voice that lead to it and on from it.
+    bool HasCrossLineTieArc_FromLineIndex1AndLineIndex2(int32_t ALineIndex1, int32_t ALineIndex2,
+                                                        TrecNvx5TieArcInfoForMultiParts& TieArcInfo) const;
+    float TieArcInfoForMultiParts_GetDuration1(const TrecNvx5TieArcInfoForMultiParts& ATieArcInfo) const;
+    float TieArcInfoForMultiParts_GetTotalDuration(const TrecNvx5TieArcInfoForMultiParts& ATieArcInfo) const;
+    // Whether the paragraphs could be joined into one system (see the .cpp).
+    bool ParagraphesToSystems_Check(const TQkRange& AParagraphRange, bool bAllowEmptyParagraph,
+                                    std::vector<int32_t>& NonEmptyParagraphArray,
+                                    int32_t& MeasureCountOfFirstParagraph) const;
+    // The barline ends of a line, moved out by a square bracket's gap.
+    bool GetBracePosY_ForAutoPlacement(int32_t ALineIndex, TNvx4AttachBraceStyle BraceStyle, float& BraceTopPos,
+                                       float& BraceBottomPos) const;
+    // Where a brace over the lines goes, APartCount_ForExtraLine parts under its extra line.
+    bool GetBracePosInfo_ForAutoPlacement_FromLineRange(const TQkRange& ALineRange, int32_t PartCount_ForExtraLine,
+                                                        TNvx4AttachBraceStyle BraceStyle,
+                                                        TrecNvx4BracePosInfo& APosInfo_ForAutoPlacement) const;
+    // Where a brace stands now and where it would go by itself.
+    bool GetBracePosInfo_FromBrace(int32_t ABrace, TrecNvx4BracePosInfo& APosInfo_Now,
+                                   TrecNvx4BracePosInfo& APosInfo_ForAutoPlacement) const;
+
     // ---- Drawing (Drawing.cpp) ----
     // Every page the score view shows, each moved to its view rectangle
     // (PageRectArray_View), with the display aids, on the current drawing target.
@@ -2016,6 +2126,33 @@ private:
     void ProcessAutoAlign_WrappedAttachArcs();
     void ProcessAutoAlign_WrappedAttachFangZis();
     void Process_System();
+    // ---- Systems.cpp: the three steps of Process_System ----
+    void System_GetLineRangeArray();
+    void System_GetLineInfoArray();
+    void System_GetMeasureInfoArray_Meter();
+
+    // ---- Arcs.cpp (GetArcInfoArray, GetCalcInfo_Arc and CreateArcs above) ----
+    // Pairs the arc marks of the voice into ArcRangeArray.
+    void GetArcRangeArrayFromNoteABCAttachmentsInfo();
+    void ArcInfoArray_GetBasicIndexRange();
+    void ArcInfoArray_GetArcDepth();
+    void ArcInfoArray_GetArcDepth_Start();
+    void ArcInfoArray_GetArcDepth_End();
+    void ArcInfoArray_GetTupletNumberAndVertOffsetCoef();
+    void ArcInfoArray_GetbTie();
+    // The line indexes of the arc and its shape, end offsets and whole
+    // length in the one row of symbols, cleared of what lies under it (the
+    // symbols there and the arcs AInside reports); false when a note has no line.
+    bool _CalcArcBasicInfo(TrecNvx4ArcInfoItem& AArcInfoItem, const TrecNvx4ArcsInside& AInside, bool& bWrap,
+                           TNvx4SymbolArcShape& ArcShape, TGPPointF& ArcOffset_Start, TGPPointF& ArcOffset_End,
+                           float& ArcLength_Full) const;
+    // The attach entries of one arc: a full one, or a left and a right one.
+    bool _CreateAttachItemFromArcInfoItem(TrecNvx4ArcInfoItem& AArcInfoItem, const TrecNvx4ArcsInside& AInside,
+                                          bool& bWrap, TrecNvx4AttachBufferItem& AAttachItem_Full,
+                                          TrecNvx4AttachBufferItem& AAttachItem_Left,
+                                          TrecNvx4AttachBufferItem& AAttachItem_Right) const;
+    // Appends an entry made by the arc or volta passes and names its index in its symbol.
+    int32_t Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem);
 
     // ---- Pages.cpp ----
     void CreateTitleBlock();
@@ -2079,6 +2216,9 @@ private:
     int32_t Attach_FindLast(bool (TNvx4Symbol::*AIsKind)() const) const;
     // Adds the attached symbol's index and bounds to its basic symbol's list.
     void Attach_LinkToBasicSymbol(int32_t AAttachIndex);
+
+    // Tests reach the passes one by one.
+    friend struct TNvx4SimpleBufferTestAccess;
 
     TNvx4ABCBuffer* FABCBuffer;
     TRequestDocOptionsEvent FEventHandler_RequestHMIDocOptions;

@@ -162,9 +162,11 @@ TEST(SimpleBufferMeasuresTest, SongsKnowTheirMeasuresAndStartInFourFourAtOneHund
         EXPECT_EQ(init.Meter, TrecNvx4Meter::Create(4, 4));
         EXPECT_TRUE(init.KeyIsValid());
         EXPECT_FLOAT_EQ(init.Tempo, 120);
-        // Without systems a song has no system ranges.
-        EXPECT_FALSE(song.SystemLineIndexRange.IsValid());
     }
+    // Each line is a system of one part, its measures the system measures.
+    EXPECT_EQ(model.SectionInfoArray[0].SystemLineIndexRange, TQkRange::Create(0, 1));
+    EXPECT_EQ(model.SectionInfoArray[1].SystemLineIndexRange, TQkRange::Create(1, 1));
+    EXPECT_EQ(model.SectionInfoArray[1].SystemMeasureIndexRange, TQkRange::Create2(2, 3));
 }
 
 // ---------------------------------------------------------------------------

@@ -163,35 +163,17 @@ TEST(SimpleBufferTextMapTest, NotesAreWrittenFromPitchesAndDurations)
     }
 }
 
-// Records an arc from AStart to AEnd, opened by the arc start of depth
-// ADepthStart and closed by the end mark at ADepthEnd, as the arc pass does.
-TrecNvx4ArcInfoItem& AddArc(TNvx4SimpleBuffer& AModel, int32_t AStart, int32_t AEnd, int32_t ADepthStart,
-                            int32_t ADepthEnd)
-{
-    TrecNvx4ArcInfoItem arc;
-    arc.BasicIndexRange = TQkRange::Create2(AStart, AEnd);
-    arc.Depth_Start = ADepthStart;
-    arc.Depth_End = ADepthEnd;
-    AModel.ArcInfoArray.push_back(arc);
-    return AModel.ArcInfoArray.back();
-}
-
 TEST(SimpleBufferTextMapTest, SlursMapToTheMarkOnTheSideClicked)
 {
     TCompiledScore score(VoiceDoc("(1 2) 3"));
-    TNvx4SimpleBuffer& model = score.Model;
-    const int32_t slur = model.Attach_AddItem(BoxEntry<sbstArc>(0, 1, TGPRectF(0, -4, 10, 2), {0, 0}));
-    AddArc(model, 0, 1, 0, 0).AttachIndex_Full = slur;
+    const TNvx4SimpleBuffer& model = score.Model;
+    ASSERT_EQ(model.ArcInfoArray.size(), 1u);
+    const int32_t slur = model.ArcInfoArray[0].AttachIndex_Full;
     const TGPRectF bounds = model.Attach_GetSymbol(slur)->GetBoundsWithPos();
     const TQkRange left = model.GetABCTextRangeFromAttachIndex(slur, {bounds.X + 0.1f, bounds.Y});
     const TQkRange right = model.GetABCTextRangeFromAttachIndex(slur, {bounds.X + bounds.Width - 0.1f, bounds.Y});
     EXPECT_EQ(left, TQkRange::Create(PosOf(model, "(1"), 1));
     EXPECT_EQ(right, TQkRange::Create(PosOf(model, "2)") + 1, 1));
-    // The pieces of a slur broken across lines map to the mark of their own note.
-    model.ArcInfoArray.back().bWrap = true;
-    model.ArcInfoArray.back().AttachIndex_Right = slur;
-    EXPECT_EQ(model.GetABCTextRangeFromAttachIndex(slur, {bounds.X + 0.1f, bounds.Y}), right);
-    model.ArcInfoArray.back().bWrap = false;
 
     TQkRange start, end;
     EXPECT_TRUE(model.GetABCTextRangeForArc_FromArcBasicIndexRange(0, 1, start, end));
@@ -207,12 +189,28 @@ TEST(SimpleBufferTextMapTest, SlursMapToTheMarkOnTheSideClicked)
               (TRangeArray{TQkRange::Create(PosOf(model, "(1"), 5)}));
 }
 
+TEST(SimpleBufferTextMapTest, ThePiecesOfABrokenSlurMapToTheMarkOfTheirOwnNote)
+{
+    TCompiledScore score(VoiceDoc("1 (2 $ 3) 4"));
+    const TNvx4SimpleBuffer& model = score.Model;
+    ASSERT_EQ(model.ArcInfoArray.size(), 1u);
+    const TrecNvx4ArcInfoItem& arc = model.ArcInfoArray[0];
+    ASSERT_TRUE(arc.bWrap);
+    // Wherever the piece is clicked.
+    for (int32_t piece : {arc.AttachIndex_Left, arc.AttachIndex_Right}) {
+        const TGPRectF bounds = model.Attach_GetSymbol(piece)->GetBoundsWithPos();
+        for (float x : {bounds.GetLeft() + 0.1f, bounds.GetRight() - 0.1f})
+            EXPECT_EQ(model.GetABCTextRangeFromAttachIndex(piece, {x, bounds.Y}),
+                      piece == arc.AttachIndex_Left ? TQkRange::Create(PosOf(model, "(2"), 1)
+                                                    : TQkRange::Create(PosOf(model, "3)") + 1, 1));
+    }
+}
+
 TEST(SimpleBufferTextMapTest, ANoteBetweenTwoSlursGivesThreeRangesLastFirst)
 {
     TCompiledScore score(VoiceDoc("(1 (2) 3)"));
-    TNvx4SimpleBuffer& model = score.Model;
-    AddArc(model, 0, 1, 0, 0);
-    AddArc(model, 1, 2, 0, 0);
+    const TNvx4SimpleBuffer& model = score.Model;
+    ASSERT_EQ(model.ArcInfoArray.size(), 2u);
     EXPECT_EQ(model.GetABCTextRangeArrayFromBasicIndex_WithArcAnotherEnds(1),
               (TRangeArray{TQkRange::Create(PosOf(model, " 3)") + 2, 1), TQkRange::Create(PosOf(model, "(2)"), 3),
                            TQkRange::Create(PosOf(model, "(1"), 1)}));

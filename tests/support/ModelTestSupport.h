@@ -186,3 +186,9 @@ inline void LayOutAtReturns(TNvx4SimpleBuffer& AModel)
     }
     AModel.PageRangeArray.assign(1, TQkRange::Create(0, AModel.Line_GetCount()));
 }
+
+// The passes of the build one by one, for tests that set up a model's
+// arrays by hand and run one pass again.
+struct TNvx4SimpleBufferTestAccess {
+    static void Basic_UpdateDV(TNvx4SimpleBuffer& AModel) { AModel.Basic_UpdateDV(); }
+};

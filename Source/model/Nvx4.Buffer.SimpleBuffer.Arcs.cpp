@@ -1,0 +1,426 @@
+// Arcs of the voice: slurs, ties and tuplet arcs written as start and end
+// marks on notes. The marks are paired like brackets, each arc gets its
+// depths, what its start mark says and whether it is a tie, every symbol
+// learns whether arcs start, end or pass over it, and after the horizontal
+// layout each arc becomes one arc symbol (two when it wraps to the next
+// line), placed clear of what lies under it. Every pass is linear in the
+// number of symbols and arcs: the pairing keeps a stack of open starts, and
+// the arc symbols are made in the order of their ends, so that the arcs
+// inside an arc are done before it and wait on a stack of their own.
+
+#include "Nvx4.Buffer.SimpleBuffer.h"
+
+#include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Symbol.Arc.h"
+
+#include <algorithm>
+
+namespace {
+
+// A whole arc and each piece of a wrapped one are at least this long (mm).
+constexpr float MinArcLength = 2.0f;
+// How far an arc's ends stand off the notes' centres, in digit widths.
+constexpr float ArcEndOffsetCoefX = 0.1f;
+// The clearance between an arc's apex and what lies under it, in digit heights.
+constexpr float ArcClearanceCoefY = 0.25f;
+
+// A made arc waiting for the arc around it: its ends, the lines of its ends
+// and what it and the arcs inside it reach on each of those lines.
+struct TMadeArc {
+    int32_t Start = 0;
+    int32_t End = 0;
+    int32_t LineStart = -1;
+    int32_t LineEnd = -1;
+    bool bHasSymbol = false;
+    float Top_StartLine = 0;
+    float Top_EndLine = 0;
+    float AttachY_EndLine = 0;
+};
+
+// Takes in what a made arc on AInside's lines reaches.
+void TakeInMadeArc(TrecNvx4ArcsInside& AInside, const TMadeArc& AArc, int32_t ALineStart, int32_t ALineEnd)
+{
+    AInside.bAny = true;
+    if (!AArc.bHasSymbol)
+        return;
+    if (AArc.LineStart == ALineStart) {
+        AInside.Top_StartLine = AInside.bAtStartLine ? std::min(AInside.Top_StartLine, AArc.Top_StartLine)
+                                                     : AArc.Top_StartLine;
+        AInside.bAtStartLine = true;
+    }
+    if (AArc.LineEnd == ALineEnd) {
+        AInside.Top_EndLine = AInside.bAtEndLine ? std::min(AInside.Top_EndLine, AArc.Top_EndLine) : AArc.Top_EndLine;
+        AInside.AttachY_EndLine =
+            AInside.bAtEndLine ? std::min(AInside.AttachY_EndLine, AArc.AttachY_EndLine) : AArc.AttachY_EndLine;
+        AInside.bAtEndLine = true;
+    }
+}
+
+// The top of an entry's symbol where the entry puts it.
+float EntryTop(const TrecNvx4AttachBufferItem& AEntry)
+{
+    return AEntry.AttachOffset.Y + AEntry.Symbol->GetBounds().GetTop();
+}
+
+} // namespace
+
+// ===========================================================================
+// Pairing and the arc info
+// ===========================================================================
+
+// Needs: the basic symbols with their arc marks. Writes: ArcRangeArray and
+// ArcInfoArray, in the order of the arcs' ends (at one end, the nearer start
+// first), which is the order the depths leave the array in.
+void TNvx4SimpleBuffer::GetArcInfoArray()
+{
+    GetArcRangeArrayFromNoteABCAttachmentsInfo();
+    ArcInfoArray_GetBasicIndexRange();
+    ArcInfoArray_GetArcDepth();
+    ArcInfoArray_GetTupletNumberAndVertOffsetCoef();
+    ArcInfoArray_GetbTie();
+}
+
+// Each end mark closes the nearest start before its symbol that is still
+// open; an end with none open is dropped. The open starts are a stack, so
+// the pairing is linear, and arcs nest like brackets.
+void TNvx4SimpleBuffer::GetArcRangeArrayFromNoteABCAttachmentsInfo()
+{
+    struct TOpenStarts {
+        int32_t Index;
+        int32_t Count;
+    };
+    ArcRangeArray.clear();
+    std::vector<TOpenStarts> open;
+    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
+        const TrecNvx4ABCArcsInfo& marks = BasicBuffer[i]->ABCAttachmentsInfo.ArcInfo;
+        for (int32_t k = 0; k < marks.ArcEndings && !open.empty(); ++k) {
+            ArcRangeArray.push_back(TQkRange::Create2(open.back().Index, i));
+            if (--open.back().Count == 0)
+                open.pop_back();
+        }
+        if (!marks.ArcStartings.empty())
+            open.push_back({i, static_cast<int32_t>(marks.ArcStartings.size())});
+    }
+}
+
+void TNvx4SimpleBuffer::ArcInfoArray_GetBasicIndexRange()
+{
+    ArcInfoArray.assign(ArcRangeArray.size(), TrecNvx4ArcInfoItem());
+    for (size_t k = 0; k < ArcRangeArray.size(); ++k) {
+        ArcInfoArray[k].SetToDefault();
+        ArcInfoArray[k].BasicIndexRange = ArcRangeArray[k];
+    }
+}
+
+void TNvx4SimpleBuffer::ArcInfoArray_GetArcDepth()
+{
+    ArcInfoArray_GetArcDepth_Start();
+    ArcInfoArray_GetArcDepth_End();
+}
+
+// The arcs come in the order of their ends, so those sharing a start come
+// shortest first: each one's rank among them is its start depth.
+void TNvx4SimpleBuffer::ArcInfoArray_GetArcDepth_Start()
+{
+    std::vector<int32_t> counts(static_cast<size_t>(Basic_GetCount()), 0);
+    for (TrecNvx4ArcInfoItem& arc : ArcInfoArray)
+        arc.Depth_Start = counts[arc.BasicIndexRange.StartIndex]++;
+}
+
+// The arcs sharing an end stand together, the nearest start (the shortest)
+// first: each one's place in that run is its end depth.
+void TNvx4SimpleBuffer::ArcInfoArray_GetArcDepth_End()
+{
+    for (size_t k = 0; k < ArcInfoArray.size(); ++k) {
+        const bool bRunGoesOn =
+            k > 0 && ArcInfoArray[k - 1].BasicIndexRange.GetEndIndex() == ArcInfoArray[k].BasicIndexRange.GetEndIndex();
+        ArcInfoArray[k].Depth_End = bRunGoesOn ? ArcInfoArray[k - 1].Depth_End + 1 : 0;
+    }
+}
+
+void TNvx4SimpleBuffer::ArcInfoArray_GetTupletNumberAndVertOffsetCoef()
+{
+    for (TrecNvx4ArcInfoItem& arc : ArcInfoArray)
+        BasicBuffer[arc.BasicIndexRange.StartIndex]->ABCAttachmentsInfo.ArcInfo.GetArcABCInfoFromDepth(arc.Depth_Start,
+                                                                                                      arc.ABCInfo);
+}
+
+// A tie joins at most two notes of one pitch and is no tuplet. The notes
+// under each arc are counted from a running count, not one by one.
+void TNvx4SimpleBuffer::ArcInfoArray_GetbTie()
+{
+    std::vector<int32_t> notesBefore(static_cast<size_t>(Basic_GetCount()) + 1, 0);
+    for (int32_t i = 0; i < Basic_GetCount(); ++i)
+        notesBefore[i + 1] = notesBefore[i] + (BasicBuffer[i]->IsNote() ? 1 : 0);
+    for (TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
+        const int32_t first = arc.BasicIndexRange.StartIndex;
+        const int32_t last = arc.BasicIndexRange.GetEndIndex();
+        const int32_t notes = notesBefore[last + 1] - notesBefore[first];
+        arc.bTie = notes <= 2 && !arc.WithTuplet() &&
+                   (Basic_PitchesIsSame(first, last) || PitchesIsSame_AccidentalWithinMeasure(first, last));
+    }
+}
+
+void TNvx4SimpleBuffer::ArcInfoArray_Sort_AccordingStartIndex(std::vector<TrecNvx4ArcInfoItem>& AArcInfoArray)
+{
+    std::stable_sort(AArcInfoArray.begin(), AArcInfoArray.end(),
+                     [](const TrecNvx4ArcInfoItem& A, const TrecNvx4ArcInfoItem& B) {
+                         if (A.BasicIndexRange.StartIndex != B.BasicIndexRange.StartIndex)
+                             return A.BasicIndexRange.StartIndex < B.BasicIndexRange.StartIndex;
+                         return A.BasicIndexRange.GetEndIndex() < B.BasicIndexRange.GetEndIndex();
+                     });
+}
+
+void TNvx4SimpleBuffer::ArcInfoArray_Sort_AccordingEndIndex(std::vector<TrecNvx4ArcInfoItem>& AArcInfoArray)
+{
+    std::stable_sort(AArcInfoArray.begin(), AArcInfoArray.end(),
+                     [](const TrecNvx4ArcInfoItem& A, const TrecNvx4ArcInfoItem& B) {
+                         if (A.BasicIndexRange.GetEndIndex() != B.BasicIndexRange.GetEndIndex())
+                             return A.BasicIndexRange.GetEndIndex() < B.BasicIndexRange.GetEndIndex();
+                         return A.BasicIndexRange.StartIndex > B.BasicIndexRange.StartIndex;
+                     });
+}
+
+// Needs: ArcInfoArray. Writes: each symbol's CalcInfo.Arc: start and end of
+// an arc, and pass for a symbol strictly inside one (counted by a running
+// sum of the arcs opened and closed, not arc by arc).
+void TNvx4SimpleBuffer::GetCalcInfo_Arc()
+{
+    std::vector<int32_t> opened(static_cast<size_t>(Basic_GetCount()) + 1, 0);
+    for (const PNvx4Symbol& symbol : BasicBuffer)
+        symbol->CalcInfo.Arc.SetToDefault();
+    for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
+        const int32_t first = arc.BasicIndexRange.StartIndex;
+        const int32_t last = arc.BasicIndexRange.GetEndIndex();
+        BasicBuffer[first]->CalcInfo.Arc.Include(aptStart);
+        BasicBuffer[last]->CalcInfo.Arc.Include(aptEnd);
+        if (last - first >= 2) {
+            ++opened[first + 1];
+            --opened[last];
+        }
+    }
+    int32_t inside = 0;
+    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
+        inside += opened[i];
+        if (inside > 0)
+            BasicBuffer[i]->CalcInfo.Arc.Include(aptPass);
+    }
+}
+
+// ===========================================================================
+// Ties
+// ===========================================================================
+
+bool TNvx4SimpleBuffer::FindTieArc_StandardArcOnly_Forward(int32_t TieArc_Start, int32_t MaxEndIndex,
+                                                           int32_t& TieArc_End) const
+{
+    TieArc_End = -1;
+    int32_t at = TieArc_Start;
+    for (;;) {
+        int32_t next = -1;
+        for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
+            const int32_t end = arc.BasicIndexRange.GetEndIndex();
+            if (arc.bTie && arc.BasicIndexRange.StartIndex == at && end <= MaxEndIndex && (next < 0 || end < next))
+                next = end;
+        }
+        if (next < 0 || next <= at)
+            return TieArc_End >= 0;
+        TieArc_End = next;
+        at = next;
+    }
+}
+
+bool TNvx4SimpleBuffer::FindTieArc_StandardArcOnly_Backward(int32_t TieArc_End, int32_t MinStartIndex,
+                                                            int32_t& TieArc_Start) const
+{
+    TieArc_Start = -1;
+    int32_t at = TieArc_End;
+    for (;;) {
+        int32_t next = -1;
+        for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
+            const int32_t start = arc.BasicIndexRange.StartIndex;
+            if (arc.bTie && arc.BasicIndexRange.GetEndIndex() == at && start >= MinStartIndex && start > next)
+                next = start;
+        }
+        if (next < 0 || next >= at)
+            return TieArc_Start >= 0;
+        TieArc_Start = next;
+        at = next;
+    }
+}
+
+// ===========================================================================
+// Arc symbols
+// ===========================================================================
+
+bool TNvx4SimpleBuffer::_CalcArcBasicInfo(TrecNvx4ArcInfoItem& AArcInfoItem, const TrecNvx4ArcsInside& AInside,
+                                          bool& bWrap, TNvx4SymbolArcShape& ArcShape, TGPPointF& ArcOffset_Start,
+                                          TGPPointF& ArcOffset_End, float& ArcLength_Full) const
+{
+    const int32_t s = AArcInfoItem.BasicIndexRange.StartIndex;
+    const int32_t e = AArcInfoItem.BasicIndexRange.GetEndIndex();
+    AArcInfoItem.LineIndex_Start = GetLineIndexFromBasicIndex(s);
+    AArcInfoItem.LineIndex_End = GetLineIndexFromBasicIndex(e);
+    bWrap = AArcInfoItem.LineIndex_Start != AArcInfoItem.LineIndex_End;
+    if (AArcInfoItem.LineIndex_Start < 0 || AArcInfoItem.LineIndex_End < 0)
+        return false;
+    const TNvx4Symbol& first = *BasicBuffer[s];
+    const TNvx4Symbol& last = *BasicBuffer[e];
+    const TGPSizeF digit = GetNormalDigitSize();
+    const TrecNvx4DocOptionsParam_Arc& options = GetDocOptions().Param_Arc;
+
+    // Where two arcs meet at a note, each keeps to its own side of it.
+    ArcOffset_Start.X = (first.CalcInfo.Arc.Contains(aptEnd) ? 1 : -1) * ArcEndOffsetCoefX * digit.Width;
+    ArcOffset_End.X = (last.CalcInfo.Arc.Contains(aptStart) ? -1 : 1) * ArcEndOffsetCoefX * digit.Width;
+    ArcLength_Full = std::max(MinArcLength, (last.GetPos().X + ArcOffset_End.X) - (first.GetPos().X + ArcOffset_Start.X));
+
+    const bool bOverMeasure = GetMeasureIndexFromBasicIndex(s) != GetMeasureIndexFromBasicIndex(e);
+    ArcShape = options.GetArcShape(bWrap, bOverMeasure, AInside.bAny, AArcInfoItem.WithTuplet(), ArcLength_Full);
+    float height = 0;
+    float thickness = 0;
+    TNvx4SymbolArc::GetArcHeightAndThickness(ArcShape, ArcLength_Full, first.GetNoteStyleIndex(), height, thickness);
+
+    const float gap = options.GapCoefY_Arc_Underlay * digit.Height;
+    const float clearance = ArcClearanceCoefY * digit.Height;
+    float yStart = first.CalcInfo.GetArticulationsTop() - gap;
+    float yEnd = last.CalcInfo.GetArticulationsTop() - gap;
+    // The symbols under each end's stretch of its line: the whole arc, or
+    // the rest of the start line and the beginning of the end line.
+    const int32_t underStartLast = bWrap ? Line_GetLastBasicIndexExcludeReturn(AArcInfoItem.LineIndex_Start) : e - 1;
+    const int32_t underEndFirst = bWrap ? Line_GetFirstBasicIndex(AArcInfoItem.LineIndex_End) : s + 1;
+    const TQkRange underStart = TQkRange::Create2(s + 1, underStartLast);
+    const TQkRange underEnd = TQkRange::Create2(underEndFirst, e - 1);
+    auto symbolsTop = [this](const TQkRange& ARange) {
+        float top = 0;
+        for (int32_t i = ARange.StartIndex; i <= ARange.GetEndIndex(); ++i)
+            top = std::min(top, BasicBuffer[i]->CalcInfo.GetArticulationsTop());
+        return top;
+    };
+    if (underStart.IsNonEmpty())
+        yStart = std::min(yStart, symbolsTop(underStart) - clearance + height);
+    if (underEnd.IsNonEmpty())
+        yEnd = std::min(yEnd, symbolsTop(underEnd) - clearance + height);
+    const float overInner = -clearance + height + thickness / 2;
+    if (!bWrap) {
+        if (AInside.bAtStartLine) {
+            yStart = std::min(yStart, AInside.Top_StartLine + overInner);
+            yEnd = std::min(yEnd, AInside.Top_StartLine + overInner);
+        }
+    } else {
+        if (AInside.bAtStartLine)
+            yStart = std::min(yStart, AInside.Top_StartLine + overInner);
+        if (AInside.bAtEndLine)
+            yEnd = std::min({yEnd, AInside.Top_EndLine + overInner, AInside.AttachY_EndLine});
+    }
+
+    yStart -= options.GapCoefY_Arcs * static_cast<float>(AArcInfoItem.Depth_Start) * digit.Height;
+    yEnd -= options.GapCoefY_Arcs * static_cast<float>(AArcInfoItem.Depth_End) * digit.Height;
+    if (!bWrap)
+        yStart = yEnd = std::min(yStart, yEnd);
+    if (AArcInfoItem.IsForceVertLocation())
+        yStart = yEnd = yStart + AArcInfoItem.ABCInfo.ExtraVertOffsetCoef * first.GetDigitSize().Height;
+    ArcOffset_Start.Y = yStart;
+    ArcOffset_End.Y = yEnd;
+    return true;
+}
+
+bool TNvx4SimpleBuffer::_CreateAttachItemFromArcInfoItem(TrecNvx4ArcInfoItem& AArcInfoItem,
+                                                         const TrecNvx4ArcsInside& AInside, bool& bWrap,
+                                                         TrecNvx4AttachBufferItem& AAttachItem_Full,
+                                                         TrecNvx4AttachBufferItem& AAttachItem_Left,
+                                                         TrecNvx4AttachBufferItem& AAttachItem_Right) const
+{
+    const int32_t s = AArcInfoItem.BasicIndexRange.StartIndex;
+    const int32_t e = AArcInfoItem.BasicIndexRange.GetEndIndex();
+    AAttachItem_Full.Initialize(-1);
+    AAttachItem_Left.Initialize(-1);
+    AAttachItem_Right.Initialize(-1);
+    TNvx4SymbolArcShape shape = assEllipseFill;
+    TGPPointF offsetStart;
+    TGPPointF offsetEnd;
+    float length = 0;
+    if (!_CalcArcBasicInfo(AArcInfoItem, AInside, bWrap, shape, offsetStart, offsetEnd, length))
+        return false;
+    const float coef = AArcInfoItem.ABCInfo.ExtraVertOffsetCoef;
+    if (!bWrap) {
+        AAttachItem_Full.Initialize2_Full(s, e);
+        AAttachItem_Full.AttachOffset = offsetStart;
+        AAttachItem_Full.Symbol = TNvx4SymbolArc::Create_Full(length, AArcInfoItem.ABCInfo, shape);
+    } else {
+        const TNvx4Symbol* lineEnd = Basic_GetSymbol(Line_GetLastBasicIndexExcludeReturn(AArcInfoItem.LineIndex_Start));
+        const TNvx4Symbol* lineStart = Basic_GetSymbol(Line_GetFirstBasicIndex(AArcInfoItem.LineIndex_End));
+        const float startX = BasicBuffer[s]->GetPos().X + offsetStart.X;
+        const float endX = BasicBuffer[e]->GetPos().X + offsetEnd.X;
+        const float left = std::max(MinArcLength, (lineEnd ? lineEnd->GetBoundsWithPos().GetRight() : startX) - startX);
+        const float right = std::max(MinArcLength, endX - (lineStart ? lineStart->GetBoundsWithPos().GetLeft() : endX));
+        AAttachItem_Left.Initialize2_Left(s, e);
+        AAttachItem_Left.AttachOffset = offsetStart;
+        AAttachItem_Left.Symbol = TNvx4SymbolArc::Create_Left(length, left, coef, shape);
+        AAttachItem_Right.Initialize2_Right(s, e);
+        AAttachItem_Right.AttachOffset = offsetEnd;
+        AAttachItem_Right.Symbol = TNvx4SymbolArc::Create_Right(length, right, coef, shape);
+    }
+    for (TrecNvx4AttachBufferItem* entry : {&AAttachItem_Full, &AAttachItem_Left, &AAttachItem_Right}) {
+        if (!entry->Symbol)
+            continue;
+        entry->Symbol->UpdateColorAndStyleToDefault();
+        entry->Symbol->Update(true);
+    }
+    return true;
+}
+
+int32_t TNvx4SimpleBuffer::Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem)
+{
+    TNvx4Symbol* symbol = AItem.Symbol.get();
+    const int32_t index = Attach_AddItem(std::move(AItem));
+    if (symbol && index >= 0)
+        symbol->CalcInfo.SymbolBufferIndex.InitializeToAttach(index);
+    return index;
+}
+
+// Needs: the symbols placed in one row, the lines, the measures and
+// ArcInfoArray. Writes: one arc symbol per arc (a left and a right one when
+// it wraps), each arc's lines, bWrap and attach indexes. The arcs come in
+// the order of their ends, so the arcs inside one are made before it: they
+// wait on a stack until the arc around them takes them off and clears them.
+void TNvx4SimpleBuffer::CreateArcs()
+{
+    std::vector<TMadeArc> made;
+    for (TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
+        TMadeArc self;
+        self.Start = arc.BasicIndexRange.StartIndex;
+        self.End = arc.BasicIndexRange.GetEndIndex();
+        self.LineStart = GetLineIndexFromBasicIndex(self.Start);
+        self.LineEnd = GetLineIndexFromBasicIndex(self.End);
+        TrecNvx4ArcsInside inside;
+        while (!made.empty() && made.back().Start >= self.Start) {
+            TakeInMadeArc(inside, made.back(), self.LineStart, self.LineEnd);
+            made.pop_back();
+        }
+        TrecNvx4AttachBufferItem full, left, right;
+        bool bWrap = false;
+        if (_CreateAttachItemFromArcInfoItem(arc, inside, bWrap, full, left, right)) {
+            arc.bWrap = bWrap;
+            self.bHasSymbol = true;
+            if (!bWrap) {
+                self.Top_StartLine = self.Top_EndLine = EntryTop(full);
+                self.AttachY_EndLine = full.AttachOffset.Y;
+                arc.AttachIndex_Full = Attach_AddLayoutItem(std::move(full));
+            } else {
+                self.Top_StartLine = EntryTop(left);
+                self.Top_EndLine = EntryTop(right);
+                self.AttachY_EndLine = right.AttachOffset.Y;
+                arc.AttachIndex_Left = Attach_AddLayoutItem(std::move(left));
+                arc.AttachIndex_Right = Attach_AddLayoutItem(std::move(right));
+            }
+            // What lies inside on this arc's lines stays under it for the arcs around.
+            if (inside.bAtStartLine)
+                self.Top_StartLine = std::min(self.Top_StartLine, inside.Top_StartLine);
+            if (inside.bAtEndLine) {
+                self.Top_EndLine = std::min(self.Top_EndLine, inside.Top_EndLine);
+                self.AttachY_EndLine = std::min(self.AttachY_EndLine, inside.AttachY_EndLine);
+            }
+        }
+        made.push_back(self);
+    }
+}

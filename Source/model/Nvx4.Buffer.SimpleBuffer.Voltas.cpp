@@ -1,0 +1,373 @@
+// Voltas of the voice (the brackets over the measures of one ending of a
+// repeat), written as a mark on the barline where they begin: the info item
+// of each volta from the measures' barlines, the pieces it is drawn in when
+// it crosses a line end, the height of the voltas of one line above its
+// arcs, and their symbols. Also the attached voltas and arcs of the
+// attachments section whose wrapped halves are stretched to their lines'
+// ends once every position is final. Every pass is linear: voltas never
+// overlap, so each line is visited with the voltas on it in order.
+
+#include "Nvx4.Buffer.SimpleBuffer.h"
+
+#include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Symbol.AttachArc.h"
+#include "Nvx4.Symbol.AttachFangZi.h"
+#include "Nvx4.Symbol.Barline.h"
+
+#include <algorithm>
+
+namespace {
+
+// One piece of a volta on one line, for the pass that sets their heights.
+struct TFangZiPiece {
+    int32_t Item = 0;
+    int32_t Line = 0;
+    // lscsFull, lscsLeft or lscsRight.
+    TNvx4LineSymbolContinueStyle Part = lscsFull;
+    TQkRange Range;
+};
+
+const TNvx4SymbolBarline* AsBarline(const TNvx4Symbol* ASymbol) { return Symbol_As<TNvx4SymbolBarline>(ASymbol); }
+
+// Where a volta piece starts on its first symbol (page X): the left edge of
+// its bounds, or on a barline the barline's volta offset, the second one
+// when another volta ends there.
+float PieceStartX(const TNvx4Symbol& AFirst, bool bOtherEndsHere, float ADigitWidth)
+{
+    const TNvx4SymbolBarline* barline = AsBarline(&AFirst);
+    if (!barline)
+        return AFirst.GetBoundsWithPos().GetLeft();
+    const float coef = bOtherEndsHere ? barline->GetFangZiOffsetCoefX2() : barline->GetFangZiOffsetCoefX0();
+    return AFirst.GetPos().X + coef * ADigitWidth;
+}
+
+// Where it ends on its last symbol: the right edge, or on a barline its
+// volta offset, the first variant when another volta starts there.
+float PieceEndX(const TNvx4Symbol& ALast, bool bOtherStartsHere, float ADigitWidth)
+{
+    const TNvx4SymbolBarline* barline = AsBarline(&ALast);
+    if (!barline)
+        return ALast.GetBoundsWithPos().GetRight();
+    const float coef = bOtherStartsHere ? barline->GetFangZiOffsetCoefX1() : barline->GetFangZiOffsetCoefX0();
+    return ALast.GetPos().X + coef * ADigitWidth;
+}
+
+} // namespace
+
+// ===========================================================================
+// Volta items
+// ===========================================================================
+
+int32_t TNvx4SimpleBuffer::_LeftFangZi_GetEndPos(int32_t MeasureStart, TNvx4FangZiContinueType_Left AContinueType) const
+{
+    const int32_t line = GetLineIndexFromMeasureIndex(MeasureStart);
+    const int32_t lineLast = Line_GetLastBasicIndexExcludeReturn(line);
+    if (lineLast < 0)
+        return -1;
+    int32_t measure = -1;
+    if (AContinueType == fzctlOneMeasure)
+        measure = MeasureStart;
+    else if (AContinueType == fzctlTwoMeasure)
+        measure = MeasureStart + 1;
+    if (measure < 0 || GetLineIndexFromMeasureIndex(measure) != line || IsLastMeasureOfLine(measure))
+        return lineLast;
+    return Measure_GetLastBasicIndex(measure);
+}
+
+int32_t TNvx4SimpleBuffer::_RightFangZi_GetStartPos(int32_t MeasureEnd,
+                                                    TNvx4FangZiContinueType_Right AContinueType) const
+{
+    if (AContinueType == fzctrNone)
+        return -1;
+    const int32_t line = GetLineIndexFromMeasureIndex(MeasureEnd);
+    const int32_t lineFirst = Line_IsEmpty(line) ? -1 : Line_GetFirstBasicIndex(line);
+    if (lineFirst < 0)
+        return -1;
+    int32_t measure = -1;
+    if (AContinueType == fzctrOneMeasure)
+        measure = MeasureEnd;
+    else if (AContinueType == fzctrTwoMeasure)
+        measure = MeasureEnd - 1;
+    if (measure < 0 || GetLineIndexFromMeasureIndex(measure) != line || IsFirstMeasureOfLine(measure))
+        return lineFirst;
+    return Measure_GetFirstBasicIndex(measure);
+}
+
+// Needs: the lines, the measures, the volta marks of the barlines and the
+// arc symbols. Writes: FangZiInfoArray.
+void TNvx4SimpleBuffer::GetFangZiInfoArray()
+{
+    FangZiInfoArray.clear();
+    // 1. Open at a barline with a volta mark, close at a barline that may end one.
+    TrecNvx4FangZiInfoItem open;
+    bool bOpen = false;
+    for (int32_t m = 1; m < Measure_GetCount(); ++m) {
+        int32_t opening = Measure_GetLeftBarline(m);
+        if (opening < 0)
+            opening = Measure_GetRightBarline(m - 1);
+        // A measure without an opening barline neither opens nor closes a volta.
+        if (opening < 0)
+            continue;
+        const TrecNvx4ABCFangZiInfo& mark = BasicBuffer[opening]->ABCAttachmentsInfo.FangZiInfo;
+        if (mark.bWithFangZi) {
+            open = TrecNvx4FangZiInfoItem();
+            open.MeasureIndexRange = TQkRange::Create(m, 1);
+            open.Text_ABC = mark.FangeZiText;
+            bOpen = true;
+        }
+        const TNvx4SymbolBarline* closing = AsBarline(Basic_GetSymbol(Measure_GetRightBarline(m)));
+        if (bOpen && closing && closing->CanEndWithFangZi()) {
+            open.MeasureIndexRange.SetEndIndex(m);
+            FangZiInfoArray.push_back(open);
+            bOpen = false;
+        }
+    }
+    // 2. Ranges, and the pieces of a volta over a line end.
+    for (TrecNvx4FangZiInfoItem& item : FangZiInfoArray) {
+        const int32_t first = item.MeasureIndexRange.StartIndex;
+        const int32_t last = item.MeasureIndexRange.GetEndIndex();
+        item.bWrap = GetLineIndexFromMeasureIndex(first) != GetLineIndexFromMeasureIndex(last);
+        item.bFangZiStartIsAtLineStart = IsFirstMeasureOfLine(first);
+        item.bFangZiEndIsAtLineEnd = IsLastMeasureOfLine(last);
+        const int32_t start =
+            item.bFangZiStartIsAtLineStart ? Measure_GetFirstBasicIndex(first) : Measure_GetLastBasicIndex(first - 1);
+        item.BasicIndexRange_Full = TQkRange::Create2(start, Measure_GetLastBasicIndex(last));
+        item.BasicIndexRange_Left.SetToInvalid();
+        item.BasicIndexRange_Right.SetToInvalid();
+        if (!item.bWrap)
+            continue;
+        const TrecNvx4FangZiTextInfo info = TrecNvx4SymbolFangZi::GetInfoFromABCText(item.Text_ABC);
+        const int32_t leftEnd = _LeftFangZi_GetEndPos(first, info.ContinueType_Left);
+        if (leftEnd >= start)
+            item.BasicIndexRange_Left = TQkRange::Create2(start, leftEnd);
+        const int32_t rightStart = _RightFangZi_GetStartPos(last, info.ContinueType_Right);
+        if (rightStart >= 0 && rightStart <= item.BasicIndexRange_Full.GetEndIndex())
+            item.BasicIndexRange_Right = TQkRange::Create2(rightStart, item.BasicIndexRange_Full.GetEndIndex());
+    }
+    // 3. The pieces line by line: one height over the arcs of all of them,
+    // and whether each meets a neighbour.
+    std::vector<TFangZiPiece> pieces;
+    for (int32_t k = 0; k < static_cast<int32_t>(FangZiInfoArray.size()); ++k) {
+        const TrecNvx4FangZiInfoItem& item = FangZiInfoArray[k];
+        const int32_t lineStart = GetLineIndexFromBasicIndex(item.BasicIndexRange_Full.StartIndex);
+        if (!item.bWrap) {
+            pieces.push_back({k, lineStart, lscsFull, item.BasicIndexRange_Full});
+            continue;
+        }
+        if (item.BasicIndexRange_Left.IsNonEmpty())
+            pieces.push_back({k, lineStart, lscsLeft, item.BasicIndexRange_Left});
+        if (item.BasicIndexRange_Right.IsNonEmpty())
+            pieces.push_back({k, GetLineIndexFromBasicIndex(item.BasicIndexRange_Right.StartIndex), lscsRight,
+                              item.BasicIndexRange_Right});
+    }
+    for (size_t from = 0; from < pieces.size();) {
+        size_t to = from;
+        float top = 0;
+        while (to < pieces.size() && pieces[to].Line == pieces[from].Line) {
+            top = std::min(top, Basic_GetArcsTop(pieces[to].Range));
+            ++to;
+        }
+        for (size_t p = from; p < to; ++p) {
+            const TFangZiPiece& piece = pieces[p];
+            TrecNvx4FangZiInfoItem& item = FangZiInfoArray[piece.Item];
+            const bool bPrevMeets = p > from && pieces[p - 1].Range.GetEndIndex() == piece.Range.StartIndex;
+            const bool bNextMeets = p + 1 < to && pieces[p + 1].Range.StartIndex == piece.Range.GetEndIndex();
+            if (piece.Part != lscsRight) {
+                item.bFangZiStartWithOtherFangZiEndAtThisLine =
+                    bPrevMeets || !GetAttachFangZiArray_EndsWith(piece.Range.StartIndex).empty();
+                (piece.Part == lscsFull ? item.ArcsTopAtLine_Full : item.ArcsTopAtLine_Left) = top;
+            }
+            if (piece.Part != lscsLeft) {
+                item.bFangZiEndWithOtherFangZiStartAtThisLine =
+                    bNextMeets || !GetAttachFangZiArray_StartsWith(piece.Range.GetEndIndex()).empty();
+                (piece.Part == lscsFull ? item.ArcsTopAtLine_Full : item.ArcsTopAtLine_Right) = top;
+            }
+        }
+        from = to;
+    }
+}
+
+// ===========================================================================
+// Volta symbols
+// ===========================================================================
+
+void TNvx4SimpleBuffer::_CreateAttachItemFromFangZiInfoItem(int32_t FangZiInfoItemIndex,
+                                                            TrecNvx4AttachBufferItem& AAttachBufferItem_Full,
+                                                            TrecNvx4AttachBufferItem& AAttachBufferItem_Left,
+                                                            TrecNvx4AttachBufferItem& AAttachBufferItem_Right) const
+{
+    AAttachBufferItem_Full.Initialize(-1);
+    AAttachBufferItem_Left.Initialize(-1);
+    AAttachBufferItem_Right.Initialize(-1);
+    if (FangZiInfoItemIndex < 0 || FangZiInfoItemIndex >= static_cast<int32_t>(FangZiInfoArray.size()))
+        return;
+    const TrecNvx4FangZiInfoItem& item = FangZiInfoArray[FangZiInfoItemIndex];
+    const TQkRange full = item.BasicIndexRange_Full;
+    if (!Basic_CheckIndex(full))
+        return;
+    const TrecNvx4FangZiTextInfo info = TrecNvx4SymbolFangZi::GetInfoFromABCText(item.Text_ABC);
+    const TrecNvx4DocOptions& options = GetDocOptions();
+    const TGPSizeF digit = GetNormalDigitSize();
+    const float overBarline = -(options.BarlineHeightCoef_Top * digit.Height +
+                                options.FangZiGapCoefY_Barline * digit.Height + TNvx4SymbolFangZi::GetFangZiHeight());
+    auto offsetY = [&](float AArcsTop) {
+        return info.ExtraYOffset * digit.Height +
+               std::min(overBarline, AArcsTop - options.FangZiGapCoefY_Arc * digit.Height);
+    };
+    const TNvx4Symbol& first = *BasicBuffer[full.StartIndex];
+    const TNvx4Symbol& last = *BasicBuffer[full.GetEndIndex()];
+    const float startX = PieceStartX(first, item.bFangZiStartWithOtherFangZiEndAtThisLine, digit.Width);
+    if (!item.bWrap) {
+        const float endX = PieceEndX(last, item.bFangZiEndWithOtherFangZiStartAtThisLine, digit.Width);
+        AAttachBufferItem_Full.Initialize2_Full(full.StartIndex, full.GetEndIndex());
+        AAttachBufferItem_Full.AttachOffset = {startX - first.GetPos().X, offsetY(item.ArcsTopAtLine_Full)};
+        AAttachBufferItem_Full.Symbol = TNvx4SymbolFangZi::Create_Full(endX - startX, info.RealText, 0);
+    } else {
+        const TNvx4Symbol* leftLast = Basic_GetSymbol(item.BasicIndexRange_Left.GetEndIndex());
+        if (item.BasicIndexRange_Left.IsNonEmpty() && leftLast) {
+            const float endX = PieceEndX(*leftLast, false, digit.Width);
+            AAttachBufferItem_Left.Initialize2_Left(full.StartIndex, item.BasicIndexRange_Left.GetEndIndex());
+            AAttachBufferItem_Left.AttachOffset = {startX - first.GetPos().X, offsetY(item.ArcsTopAtLine_Left)};
+            AAttachBufferItem_Left.Symbol = TNvx4SymbolFangZi::Create_Left(endX - startX, info.RealText, 0);
+        }
+        // The right piece hangs on the volta's last symbol with its end
+        // there, and names the first symbol as its header.
+        AAttachBufferItem_Right.Initialize2_Right(full.StartIndex, full.GetEndIndex());
+        const TNvx4Symbol* rightFirst = Basic_GetSymbol(item.BasicIndexRange_Right.StartIndex);
+        if (item.BasicIndexRange_Right.IsNonEmpty() && rightFirst) {
+            const float rightStartX = PieceStartX(*rightFirst, false, digit.Width);
+            const float endX = PieceEndX(last, item.bFangZiEndWithOtherFangZiStartAtThisLine, digit.Width);
+            AAttachBufferItem_Right.AttachOffset = {endX - last.GetPos().X, offsetY(item.ArcsTopAtLine_Right)};
+            AAttachBufferItem_Right.Symbol = TNvx4SymbolFangZi::Create_Right(endX - rightStartX, 0);
+        }
+    }
+    for (TrecNvx4AttachBufferItem* entry : {&AAttachBufferItem_Full, &AAttachBufferItem_Left, &AAttachBufferItem_Right}) {
+        if (!entry->Symbol)
+            continue;
+        entry->Symbol->UpdateColorAndStyleToDefault();
+        entry->Symbol->Update(true);
+    }
+}
+
+// Needs: FangZiInfoArray. Writes: the volta symbols (full, or left then
+// right) and their attach indexes in the items.
+void TNvx4SimpleBuffer::CreateFangZis()
+{
+    for (int32_t k = 0; k < static_cast<int32_t>(FangZiInfoArray.size()); ++k) {
+        TrecNvx4AttachBufferItem full, left, right;
+        _CreateAttachItemFromFangZiInfoItem(k, full, left, right);
+        TrecNvx4FangZiInfoItem& item = FangZiInfoArray[k];
+        if (item.bWrap) {
+            item.AttachIndex_Left = left.Symbol ? Attach_AddLayoutItem(std::move(left)) : -1;
+            item.AttachIndex_Right = right.Symbol ? Attach_AddLayoutItem(std::move(right)) : -1;
+        } else {
+            item.AttachIndex_Full = full.Symbol ? Attach_AddLayoutItem(std::move(full)) : -1;
+        }
+    }
+}
+
+// ===========================================================================
+// Queries of voltas
+// ===========================================================================
+
+std::vector<int32_t> TNvx4SimpleBuffer::GetAttachFangZiArray_EndsWith(int32_t ABasicIndex) const
+{
+    std::vector<int32_t> result;
+    const TNvx4Symbol* basic = Basic_GetSymbol(ABasicIndex);
+    if (!basic)
+        return result;
+    for (int32_t attach : basic->CalcInfo.AttachmentsInfo.Attachments.AttachIndexArray)
+        if (const auto* fangZi = Symbol_As<TNvx4SymbolAttachFangZi>(Attach_GetSymbol(attach)); fangZi && fangZi->GetIsRight())
+            result.push_back(attach);
+    return result;
+}
+
+std::vector<int32_t> TNvx4SimpleBuffer::GetAttachFangZiArray_StartsWith(int32_t ABasicIndex) const
+{
+    std::vector<int32_t> result;
+    const TNvx4Symbol* basic = Basic_GetSymbol(ABasicIndex);
+    if (!basic)
+        return result;
+    for (int32_t attach : basic->CalcInfo.AttachmentsInfo.Attachments.AttachIndexArray)
+        if (const auto* fangZi = Symbol_As<TNvx4SymbolAttachFangZi>(Attach_GetSymbol(attach)); fangZi && !fangZi->GetIsRight())
+            result.push_back(attach);
+    return result;
+}
+
+int32_t TNvx4SimpleBuffer::GetAttachIndexOfFangZiLeftHeader(int32_t AFangZi) const
+{
+    const auto* fangZi = Symbol_As<TNvx4SymbolFangZi>(Attach_GetSymbol(AFangZi));
+    if (!fangZi)
+        return -1;
+    if (!fangZi->GetIsRight())
+        return AFangZi;
+    const TNvx4Symbol* header = Basic_GetSymbol(fangZi->GetHeaderBasicIndex());
+    if (!header)
+        return -1;
+    for (int32_t attach : header->CalcInfo.AttachmentsInfo.FangZis.AttachIndexArray)
+        if (const auto* left = Symbol_As<TNvx4SymbolFangZi>(Attach_GetSymbol(attach)); left && left->GetIsLeft())
+            return attach;
+    return -1;
+}
+
+QString TNvx4SimpleBuffer::GetFangZiText(int32_t AFangZi) const
+{
+    const auto* header = Symbol_As<TNvx4SymbolFangZi>(Attach_GetSymbol(GetAttachIndexOfFangZiLeftHeader(AFangZi)));
+    return header ? header->GetText() : QString();
+}
+
+// ===========================================================================
+// Wrapped halves of attached arcs and voltas
+// ===========================================================================
+
+namespace {
+
+// The new length of an automatically aligned half: to the line's right end
+// for a left half, from the line's left end for a right half; false for a
+// whole symbol.
+bool WrappedHalfLength(bool bLeft, bool bRight, float AX, float ALineLeft, float ALineRight, float& ALength)
+{
+    if (bLeft)
+        ALength = ALineRight - AX;
+    else if (bRight)
+        ALength = AX - ALineLeft;
+    return bLeft || bRight;
+}
+
+} // namespace
+
+// Needs: every position final. Writes: the lengths of the automatically
+// aligned halves of attached arcs.
+void TNvx4SimpleBuffer::ProcessAutoAlign_WrappedAttachArcs()
+{
+    for (int32_t a = 0; a < Attach_GetCount(); ++a) {
+        auto* arc = Symbol_As<TNvx4SymbolAttachArc>(Attach_GetSymbol(a));
+        if (!arc || !arc->GetAutoAlign())
+            continue;
+        const int32_t line = GetLineIndexFromAttachIndex(a);
+        float length = 0;
+        if (!WrappedHalfLength(arc->GetIsLeft(), arc->GetIsRight(), arc->GetPos().X, Layout_GetLineLeft(line),
+                               Layout_GetLineRight(line), length))
+            continue;
+        arc->SetLength(length);
+        arc->Update(true);
+    }
+}
+
+// Needs: every position final. Writes: the lengths of the automatically
+// aligned halves of attached voltas.
+void TNvx4SimpleBuffer::ProcessAutoAlign_WrappedAttachFangZis()
+{
+    for (int32_t a = 0; a < Attach_GetCount(); ++a) {
+        auto* fangZi = Symbol_As<TNvx4SymbolAttachFangZi>(Attach_GetSymbol(a));
+        if (!fangZi || !fangZi->GetAutoAlign())
+            continue;
+        const int32_t line = GetLineIndexFromAttachIndex(a);
+        float length = 0;
+        if (!WrappedHalfLength(fangZi->GetIsLeft(), fangZi->GetIsRight(), fangZi->GetPos().X, Layout_GetLineLeft(line),
+                               Layout_GetLineRight(line), length))
+            continue;
+        fangZi->SetLength(length);
+        fangZi->Update(true);
+    }
+}

@@ -1,0 +1,94 @@
+// Voltas of the voice: which measures they cover, their pieces over a line
+// end, their neighbours, and their symbols.
+
+#include "ModelTestSupport.h"
+
+#include "Nvx4.Symbol.FangZi.h"
+
+#include <gtest/gtest.h>
+
+TEST(SimpleBufferVoltasTest, AVoltaRunsFromItsMarkedBarlineToABarlineThatCanEndIt)
+{
+    struct TCase {
+        const char* Name;
+        const char* Voice;
+        std::vector<TQkRange> Measures;
+    };
+    const TCase cases[] = {
+        {"one measure", "1 |[1. 2 :| 3 |]", {TQkRange::Create(1, 1)}},
+        {"two measures", "1 |[1. 2 | 3 :| 4 |]", {TQkRange::Create(1, 2)}},
+        {"two endings", "1 |[1. 2 :|[2. 3 |]", {TQkRange::Create(1, 1), TQkRange::Create(2, 1)}},
+        {"never closed by a suitable barline", "1 |[1. 2 | 3 |", {}},
+        // After a return without a barline a measure has no opening barline:
+        // it neither opens nor closes a volta.
+        {"a measure without an opening barline", "1 |[1. 2 $ 3 :| 4", {}},
+        // A volta begun on a barline that ends a line starts at the next line's first measure.
+        {"begun at a line end", "1 2 |[1. $ 3 4 :| 5 |]", {TQkRange::Create(1, 1)}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCompiledScore score(VoiceDoc(c.Voice));
+        std::vector<TQkRange> measures;
+        for (const TrecNvx4FangZiInfoItem& item : score.Model.FangZiInfoArray)
+            measures.push_back(item.MeasureIndexRange);
+        EXPECT_EQ(measures, c.Measures);
+    }
+}
+
+TEST(SimpleBufferVoltasTest, AVoltaAtALineStartBeginsOverItsFirstNote)
+{
+    TCompiledScore score(VoiceDoc("1 2 |[1. $ 3 4 :| 5 |]"));
+    const TNvx4SimpleBuffer& model = score.Model;
+    ASSERT_EQ(model.FangZiInfoArray.size(), 1u);
+    const TrecNvx4FangZiInfoItem& item = model.FangZiInfoArray[0];
+    EXPECT_FALSE(item.bWrap);
+    EXPECT_TRUE(item.bFangZiStartIsAtLineStart);
+    const int32_t three = model.Line_GetFirstBasicIndex(1);
+    EXPECT_EQ(item.BasicIndexRange_Full, TQkRange::Create2(three, three + 2));
+    const auto* symbol = Symbol_As<TNvx4SymbolFangZi>(model.Attach_GetSymbol(item.AttachIndex_Full));
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_TRUE(symbol->GetIsFull());
+    EXPECT_EQ(model.Attach_GetBasicIndex(item.AttachIndex_Full), three);
+    EXPECT_EQ(model.GetFangZiText(item.AttachIndex_Full), QStringLiteral("1."));
+    // It stands above the barlines of its line.
+    EXPECT_LT(symbol->GetBoundsWithPos().GetBottom(), model.Line_GetBarlineTop(1));
+}
+
+TEST(SimpleBufferVoltasTest, EndingsThatMeetAtABarlineKnowTheirNeighbour)
+{
+    TCompiledScore score(VoiceDoc("1 |[1. 2 :|[2. 3 |] 4"));
+    const TNvx4SimpleBuffer& model = score.Model;
+    ASSERT_EQ(model.FangZiInfoArray.size(), 2u);
+    EXPECT_FALSE(model.FangZiInfoArray[0].bFangZiStartWithOtherFangZiEndAtThisLine);
+    EXPECT_TRUE(model.FangZiInfoArray[0].bFangZiEndWithOtherFangZiStartAtThisLine);
+    EXPECT_TRUE(model.FangZiInfoArray[1].bFangZiStartWithOtherFangZiEndAtThisLine);
+    EXPECT_FALSE(model.FangZiInfoArray[1].bFangZiEndWithOtherFangZiStartAtThisLine);
+    // Both at one height.
+    EXPECT_FLOAT_EQ(model.Attach_GetPagePos(model.FangZiInfoArray[0].AttachIndex_Full).PosAtPage.Y,
+                    model.Attach_GetPagePos(model.FangZiInfoArray[1].AttachIndex_Full).PosAtPage.Y);
+}
+
+TEST(SimpleBufferVoltasTest, AVoltaOverALineEndIsALeftPieceWithItsTextAndARightPiece)
+{
+    TCompiledScore score(VoiceDoc("1 |[2. 2 | 3 $ 4 :| 5 |]"));
+    const TNvx4SimpleBuffer& model = score.Model;
+    ASSERT_EQ(model.FangZiInfoArray.size(), 1u);
+    const TrecNvx4FangZiInfoItem& item = model.FangZiInfoArray[0];
+    EXPECT_TRUE(item.bWrap);
+    EXPECT_EQ(item.AttachIndex_Full, -1);
+    EXPECT_EQ(item.BasicIndexRange_Left.GetEndIndex(), model.Line_GetLastBasicIndexExcludeReturn(0));
+    EXPECT_EQ(item.BasicIndexRange_Right.StartIndex, model.Line_GetFirstBasicIndex(1));
+    const auto* left = Symbol_As<TNvx4SymbolFangZi>(model.Attach_GetSymbol(item.AttachIndex_Left));
+    const auto* right = Symbol_As<TNvx4SymbolFangZi>(model.Attach_GetSymbol(item.AttachIndex_Right));
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_TRUE(left->GetIsLeft());
+    EXPECT_TRUE(right->GetIsRight());
+    // The right piece names the left one's text through its header.
+    EXPECT_EQ(model.GetAttachIndexOfFangZiLeftHeader(item.AttachIndex_Right), item.AttachIndex_Left);
+    EXPECT_EQ(model.GetFangZiText(item.AttachIndex_Right), QStringLiteral("2."));
+    EXPECT_EQ(model.GetFangZiText(-1), QString());
+    // The right piece ends at the volta's last symbol on the second line.
+    EXPECT_EQ(model.Attach_GetBasicIndex(item.AttachIndex_Right), item.BasicIndexRange_Full.GetEndIndex());
+    EXPECT_GT(right->GetBoundsWithPos().GetTop(), model.Line_GetLineBaseY(0));
+}
