@@ -280,18 +280,35 @@ QString TFormNvx4Main::AutoGetFileName(const QString& ExtName) const
 // File dialogs
 // ===========================================================================
 
-QString TFormNvx4Main::ShowOpenNvxFileDialog()
+namespace {
+
+// The open dialog of one kind of file; the chosen file's folder becomes
+// the kind's last folder (AFolder).
+QString ShowOpenDialog(const QString& ATitle, const QString& AFilter, QString& AFolder)
 {
     TrecNvx4FileDialogInfo info;
-    info.Title = QStringLiteral("打开文档");
-    info.InitialDir = GetReferences().FileLocationInfo.Path_Nvxabc;
-    info.Filter = NvxabcFilter();
+    info.Title = ATitle;
+    info.InitialDir = AFolder;
+    info.Filter = AFilter;
     info.DefaultExt = QStringLiteral("nvxabc");
     info.Name = QStringLiteral("OpenFileDialog");
     const QString chosen = GetDialogProvider().ShowOpenFileDialog(info);
     if (!chosen.isEmpty())
-        GetReferences().FileLocationInfo.Path_Nvxabc = FolderOf(chosen);
+        AFolder = FolderOf(chosen);
     return chosen;
+}
+
+} // namespace
+
+QString TFormNvx4Main::ShowOpenNvxFileDialog()
+{
+    return ShowOpenDialog(QStringLiteral("打开文档"), NvxabcFilter(), GetReferences().FileLocationInfo.Path_Nvxabc);
+}
+
+QString TFormNvx4Main::ShowOpenMidiFileDialog()
+{
+    return ShowOpenDialog(QStringLiteral("选择Midi文件"), QStringLiteral("Midi文件 (*.mid)|*.mid"),
+                          GetReferences().FileLocationInfo.Path_Midi);
 }
 
 QString TFormNvx4Main::ShowSaveAsNvxFileDialog(const QString& InitFileName)
@@ -299,32 +316,17 @@ QString TFormNvx4Main::ShowSaveAsNvxFileDialog(const QString& InitFileName)
     TrecNvx4FileDialogInfo info;
     info.Title = QStringLiteral("文档另存为");
     const QFileInfo init(InitFileName);
-    info.InitialDir = !InitFileName.isEmpty() && init.dir().exists() && InitFileName.contains(u'/')
-                          ? init.absolutePath() + u'/'
-                          : UserDocFolder();
+    info.InitialDir = InitFileName.contains(u'/') && init.dir().exists() ? init.absolutePath() + u'/' : UserDocFolder();
     info.FileName = init.fileName();
     info.Filter = NvxabcFilter();
     info.DefaultExt = QStringLiteral("nvxabc");
     info.Name = QStringLiteral("SaveAsFileDialog");
     QString chosen = GetDialogProvider().ShowSaveFileDialog(info);
-    if (!chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
+    if (chosen.isEmpty())
+        return chosen;
+    if (QFileInfo(chosen).suffix().isEmpty())
         chosen += QLatin1String(NvxabcFileExt);
-    if (!chosen.isEmpty())
-        GetReferences().FileLocationInfo.Path_Nvxabc = FolderOf(chosen);
-    return chosen;
-}
-
-QString TFormNvx4Main::ShowOpenMidiFileDialog()
-{
-    TrecNvx4FileDialogInfo info;
-    info.Title = QStringLiteral("选择Midi文件");
-    info.InitialDir = GetReferences().FileLocationInfo.Path_Midi;
-    info.Filter = QStringLiteral("Midi文件 (*.mid)|*.mid");
-    info.DefaultExt = QStringLiteral("nvxabc");
-    info.Name = QStringLiteral("OpenFileDialog");
-    const QString chosen = GetDialogProvider().ShowOpenFileDialog(info);
-    if (!chosen.isEmpty())
-        GetReferences().FileLocationInfo.Path_Midi = FolderOf(chosen);
+    GetReferences().FileLocationInfo.Path_Nvxabc = FolderOf(chosen);
     return chosen;
 }
 
