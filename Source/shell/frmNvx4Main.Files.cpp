@@ -12,7 +12,11 @@
 #include "Nvx4.DialogProvider.h"
 #include "Nvx4.ShellServices.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
 #include <QDir>
 #include <QFileInfo>
 
@@ -367,5 +371,21 @@ void TFormNvx4Main::DropFiles(const QStringList& AFileNames)
     const QString name = AFileNames.constFirst().left(MaxDroppedNameLength);
     if (IsNvxabcFile(name))
         Operation_OpenFile(name);
-    // A MIDI file goes to the MIDI import, which comes with its own window.
+    else if (IsMidFile(name))
+        ShellServices().ImportMidiFile(name);
+}
+
+bool TFormNvx4Main::Operation_OpenFileFromClipboard()
+{
+    QString name;
+    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData(); data && data->hasUrls()) {
+        const QList<QUrl> urls = data->urls();
+        if (!urls.isEmpty() && urls.constFirst().isLocalFile() && IsNvxabcFile(urls.constFirst().toLocalFile()))
+            name = urls.constFirst().toLocalFile();
+    }
+    if (name.isEmpty()) {
+        GetDialogProvider().ShowMessage(QStringLiteral("Windows剪贴板当中没有nvxabc文件！"), QString());
+        return false;
+    }
+    return CheckIfOpenFileIsModified() && LoadFile(name, QString(), true, true);
 }

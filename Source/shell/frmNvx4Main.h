@@ -128,7 +128,10 @@ public:
     // The start-up document; ACommandLineName gets the document named on
     // the command line (empty when none).
     void OpenStartupDocument(QString& ACommandLineName);
-    // Files dropped on the work area: the first one counts.
+    // The first file of the clipboard's file list, when it is a document.
+    bool Operation_OpenFileFromClipboard();
+    // Files dropped on the work area: the first one counts (a document
+    // opens, a MIDI file is imported).
     void DropFiles(const QStringList& AFileNames);
     // The open file is one of the program's demo songs.
     bool IsDemoSong() const;

@@ -9,6 +9,10 @@
 #include "Nvx4.Basic.UsageInfo.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
 #include <QFile>
 #include <QTabWidget>
 #include <QTimer>
@@ -240,6 +244,23 @@ TEST_F(TMainWindowTest, OnlyTheFirstDroppedDocumentOpensWhateverTheCaseOfItsExte
     EXPECT_EQ(Form->GetFileNameOpened(), PathOf("A.NVXABC"));
     Form->DropFiles({PathOf("notes.txt")});
     EXPECT_EQ(Form->GetFileNameOpened(), PathOf("A.NVXABC"));
+}
+
+TEST_F(TMainWindowTest, TheClipboardOpensOnlyADocument)
+{
+    WriteDoc(PathOf("c.nvxabc"), "1 |");
+    Start();
+    auto* files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile(PathOf("notes.txt"))});
+    QGuiApplication::clipboard()->setMimeData(files);
+    EXPECT_FALSE(Form->Operation_OpenFileFromClipboard());
+    EXPECT_EQ(User.Calls, QStringList{QStringLiteral("Message: Windows剪贴板当中没有nvxabc文件！")});
+    files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile(PathOf("c.nvxabc"))});
+    QGuiApplication::clipboard()->setMimeData(files);
+    EXPECT_TRUE(Form->Operation_OpenFileFromClipboard());
+    EXPECT_EQ(Form->GetFileNameOpened(), PathOf("c.nvxabc"));
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(TMainWindowTest, ANewBlankDocumentTakesTheTitleOfTheDialog)
