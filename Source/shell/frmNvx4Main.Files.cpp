@@ -128,12 +128,11 @@ void TFormNvx4Main::ShowMissingFontsMessage()
 void TFormNvx4Main::OpenStartupDocument(QString& ACommandLineName)
 {
     ACommandLineName.clear();
+    // A first run shows the practice song; without it the command line counts.
     if (IsFirstRun()) {
         const QString demo = DemoSongs_GetFileName(0);
         if (!demo.isEmpty() && QFileInfo(demo).isFile() && LoadFile(demo, QString(), true, true))
             return;
-        LoadFile(QString(), QString(), true, true);
-        return;
     }
     const QStringList arguments = FCommandLine.isEmpty() && QCoreApplication::instance()
                                       ? QCoreApplication::arguments().mid(1)

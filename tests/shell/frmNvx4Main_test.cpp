@@ -76,14 +76,19 @@ TEST_F(TMainWindowTest, TheFirstRunOpensTheFirstDemoSongWhenItIsThereAndANewDocu
     EXPECT_TRUE(User.Calls.isEmpty());
 }
 
-TEST_F(TMainWindowTest, TheLastExistingDocumentOfTheCommandLineOpensOnALaterRun)
+TEST_F(TMainWindowTest, TheLastExistingDocumentOfTheCommandLineOpensUnlessAPracticeSongDoes)
 {
     WriteDoc(PathOf("a.nvxabc"), "1 |");
     WriteDoc(PathOf("b.NVXABC"), "2 |");
     CommandLine = {PathOf("a.nvxabc"), PathOf("b.NVXABC"), PathOf("missing.nvxabc"), PathOf("notes.txt")};
-    Start();
-    EXPECT_EQ(Form->GetFileNameOpened(), PathOf("b.NVXABC"));
-    EXPECT_FALSE(Form->IsFirstRun());
+    for (bool bFirstRun : {false, true}) {
+        SCOPED_TRACE(bFirstRun ? "first run without the practice song" : "later run");
+        QFile::remove(TrecNvx4ApplicationOptions::GetFileName());
+        Start(bFirstRun);
+        EXPECT_EQ(Form->IsFirstRun(), bFirstRun);
+        EXPECT_EQ(Form->GetFileNameOpened(), PathOf("b.NVXABC"));
+        Form.reset();
+    }
 }
 
 TEST_F(TMainWindowTest, ASecondCopyIsWarnedAfterItsDocumentOpened)
