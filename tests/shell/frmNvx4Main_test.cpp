@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScreen>
 #include <QUrl>
 #include <QFile>
 #include <QTabWidget>
@@ -101,6 +102,36 @@ TEST_F(TMainWindowTest, ASecondCopyIsWarnedAfterItsDocumentOpened)
     EXPECT_TRUE(second.OtherNVXRunningWhenFormActive());
     ASSERT_FALSE(User.Calls.isEmpty());
     EXPECT_TRUE(User.Calls.last().contains(QStringLiteral("检测到已经有Tonlet程序在运行")));
+}
+
+TEST_F(TMainWindowTest, TheStoredLayoutComesBackOnlyWhenItLiesOnTheScreen)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    TrecNvx4ApplicationOptions_LastStatus_MainForm& stored =
+        GetApplicationOptions().General.LastWindowsState.LastStatus_MainForm;
+    struct TRow {
+        const char* Name;
+        QPoint Pos;
+        QSize Size;
+        bool bRestored;
+    };
+    for (const TRow& row : {TRow{"inside", {10, 20}, {300, 200}, true},
+                            TRow{"touching the right edge", {screen.width() - 300, 0}, {300, 200}, false}}) {
+        SCOPED_TRACE(row.Name);
+        stored.Pos = row.Pos;
+        stored.Size = row.Size;
+        WriteOptionsFile();
+        ASSERT_TRUE(Create());
+        const QSize designed = Form->size();
+        Form->FormActivate();
+        EXPECT_EQ(Form->size(), row.bRestored ? row.Size : designed);
+        Form.reset();
+    }
+    stored.bMaximized = true;
+    WriteOptionsFile();
+    ASSERT_TRUE(Create());
+    Form->FormActivate();
+    EXPECT_TRUE(Form->windowState() & Qt::WindowMaximized);
 }
 
 // ---------------------------------------------------------------------------
