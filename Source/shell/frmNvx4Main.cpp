@@ -109,6 +109,7 @@ TFormNvx4Main::~TFormNvx4Main()
         return;
     if (tmrGeneral)
         tmrGeneral->stop();
+    RemoveModelServices();
     // The controls go before the font and the drawing target they use.
     delete ScorePanel;
     ScorePanel = nullptr;
@@ -160,6 +161,7 @@ bool TFormNvx4Main::FormCreate()
     ScorePanel->setObjectName(QStringLiteral("ScorePanel"));
     TabSheetScore->layout()->addWidget(ScorePanel);
     MySetImeModeFromOptions();
+    InstallModelServices();
 
     CreateActions();
     ShellServices().Melody_Create(GetApplicationOptions().Play.bUseDirectMusic);
@@ -208,6 +210,50 @@ void TFormNvx4Main::CreateStatusBar()
         StatusBarPanels[i]->setObjectName(QStringLiteral("StatusBarPanel%1").arg(i));
         statusBar()->addWidget(StatusBarPanels[i], i >= 3 ? 1 : 0);
     }
+}
+
+void TFormNvx4Main::InstallModelServices()
+{
+    TNvx4SimpleBufferServices services = SimpleBuffer_GetServices();
+    FPreviousModelServices = services;
+    services.GetDocumentFileName = [this] { return FileNameOpened; };
+    services.PageRectToDeviceRect = [this](const TrecNvx4RectAtPage& ARect) {
+        const TRect r = ScorePanel->GetGeometry().PageRectToDeviceRect(ARect);
+        return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
+    };
+    services.PagePosToDevicePos = [this](const TrecNvx4PagePos& APos) {
+        const TPoint p = ScorePanel->GetGeometry().PagePosToDevicePos(APos);
+        return QPoint(p.X, p.Y);
+    };
+    services.GetSelectionRect = [this] {
+        const TRect r = ScorePanel->GetSelectionRect();
+        return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
+    };
+    services.PtInSelection = [this](const QPoint& APt) { return ScorePanel->PtInSelection({APt.x(), APt.y()}); };
+    services.ScoreView_CaretIsOff = [this] { return !ScorePanel->GetShowCaret(); };
+    services.ShowViewCaret = [this](bool bShow) {
+        const bool bWasShown = ScorePanel->GetShowCaret();
+        ScorePanel->SetShowCaret(bShow);
+        return bWasShown;
+    };
+    services.GetViewPageBitmap = [this] { return ScorePanel->GetPageBmp(); };
+    SimpleBuffer_SetServices(services);
+}
+
+void TFormNvx4Main::RemoveModelServices()
+{
+    // What others installed since (the typed-note count of the editor) stays.
+    TNvx4SimpleBufferServices services = SimpleBuffer_GetServices();
+    const TNvx4SimpleBufferServices& previous = FPreviousModelServices;
+    services.GetDocumentFileName = previous.GetDocumentFileName;
+    services.PageRectToDeviceRect = previous.PageRectToDeviceRect;
+    services.PagePosToDevicePos = previous.PagePosToDevicePos;
+    services.GetSelectionRect = previous.GetSelectionRect;
+    services.PtInSelection = previous.PtInSelection;
+    services.ScoreView_CaretIsOff = previous.ScoreView_CaretIsOff;
+    services.ShowViewCaret = previous.ShowViewCaret;
+    services.GetViewPageBitmap = previous.GetViewPageBitmap;
+    SimpleBuffer_SetServices(services);
 }
 
 bool TFormNvx4Main::ProgramFolder_IsInsideSystemFolder(const QString& AFolder) const

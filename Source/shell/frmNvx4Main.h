@@ -212,6 +212,10 @@ protected:
 
 private:
     void CreateWorkArea();
+    // The model's questions about the file name and the score view answered
+    // by this window (until it is gone).
+    void InstallModelServices();
+    void RemoveModelServices();
     void CreateStatusBar();
     void CreateActions();
     QAction* AddAction(const QString& AName, const QString& ACaption, const QKeySequence& AShortcut,
@@ -249,6 +253,8 @@ private:
     float FLastPageWidth = 0;
     float FLastPageHeight = 0;
     std::unique_ptr<QLockFile> FInstanceLock;
+    // The model services this window replaced.
+    TNvx4SimpleBufferServices FPreviousModelServices;
 
     QTabWidget* PageControlWorkArea = nullptr;
     QWidget* TabSheetScore = nullptr;
