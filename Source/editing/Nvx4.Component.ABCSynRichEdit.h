@@ -24,6 +24,7 @@
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
 #include <QMetaObject>
+#include <QPlainTextEdit>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -34,7 +35,6 @@
 #include <memory>
 #include <vector>
 
-class QPlainTextEdit;
 class QSyntaxHighlighter;
 class QWidget;
 
@@ -81,6 +81,9 @@ public:
 
     // The text as it stands now (CR-only).
     const QString& GetLinesText() const { return FLinesText; }
+    // Replaces the whole text (CR LF and LF become CR); the modified flag
+    // is not touched.
+    void SetLinesText(const QString& AText);
     // The text of the last compile (what the model shows); empty before the first.
     QString GetABCText() const;
     int32_t GetTextLength() const { return static_cast<int32_t>(GetABCText().size()); }
@@ -136,9 +139,9 @@ public:
     // Applies one item; an invalid item changes nothing, not even the flag.
     void ReplaceText(const TrecNvx4ABCTextReplaceItem& ATextReplaceItem);
     // Applies a list whose ranges all refer to the unedited text, from the
-    // highest start down (equal starts by NewText ascending), so two inserts
-    // at one offset end up with the greater text first. Sets the modified
-    // flag when any item was valid.
+    // highest start down (ABCTextReplaceItems_ApplyToText): at one offset a
+    // replacement keeps the inserts made there, and two inserts end up with
+    // the greater text first. Sets the modified flag when any item was valid.
     void ReplaceText(const TNvx4ABCTextReplaceItems& ATextReplaceItems);
 
     bool GetModified() const { return MyModified; }
@@ -177,8 +180,6 @@ public:
     void RemoveContinueBlankLines();
 
 protected:
-    // Replaces the whole text (CR LF and LF become CR).
-    void SetLinesText(const QString& AText);
     // The two steps of a compile, each making a new object: the scan of the
     // current text, and the model of a scan. Either may throw.
     std::unique_ptr<TNvx4ABCBuffer> CreateABCBufferFromRichEditText() const;

@@ -7,8 +7,11 @@
 // install a scripted one that records the calls and gives set answers.
 // GUI thread only.
 
+#include "MyUtils.GDIPlus.Types.h"
+#include "Nvx4.ABC.MeterAndKey.h"
 #include "Nvx4.ABC.SectionTitle.h"
 #include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Basic.Pitches.h"
 
 #include <QString>
 
@@ -50,6 +53,62 @@ struct TrecNvx4FormInfo_NewFile {
     bool Check() const;
 };
 
+// ---- The info records of the modal dialogs (filled before, read on OK) ----
+
+// The meter dialog: the meter symbol to insert.
+struct TrecNvx4FormInfo_EditMeter {
+    TrecNvx4SymbolMeter Value;
+
+    void SetToDefault() { *this = TrecNvx4FormInfo_EditMeter(); }
+};
+
+// The text dialog: the text (as written in the score text) and where the
+// preview draws it after the text of the line before the caret.
+struct TrecNvx4FormInfo_EditText {
+    QString Text;
+    TGPPointF ForPreview_FirstSymbolRefPt;
+    float ForPreview_X_Left = 0;
+    QString ForPreview_ABCText_Left;
+
+    void SetToDefault() { *this = TrecNvx4FormInfo_EditText(); }
+};
+
+enum TNvx4SelectPitchesMode : uint8_t { spmLeftGrace, spmRightGrace };
+
+// The pitch dialog for the grace notes of a note.
+struct TrecNvx4FormInfo_SelectPitches {
+    TNvx4SelectPitchesMode Mode = spmLeftGrace;
+    TrecNvx4Pitch MainPitch;
+    TNvx4PitchArray OldPitches;
+    TNvx4PitchArray NewPitches;
+};
+
+// The transposition dialog: the offset chosen from the old key.
+struct TrecNvx4FormInfo_Transpose {
+    int32_t Offset = 0;
+    int32_t OldKey = 0;
+    bool bSemitone = true;
+};
+
+// The tuplet dialog for the selected notes.
+struct TrecNvx4FormInfo_AddTupletArc {
+    TrecNvx4Meter Meter;
+    QString ABCText;
+    int32_t TupletNumber = 0;
+    int32_t UnderlineCount = 1;
+};
+
+// The style-and-colour dialog for the selected notes.
+struct TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection {
+    bool bRestore = false;
+    bool bForceUseSubStyle = false;
+    TNvx4NoteSubStyle SubStyleToForceUse = nssNormal;
+    TGPColor Color = 0;
+    bool bAutoColor = true;
+
+    void SetToDefault() { *this = TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection(); }
+};
+
 class TQkDialogProvider {
 public:
     virtual ~TQkDialogProvider() = default;
@@ -74,6 +133,18 @@ public:
     virtual QString ShowSaveFileDialog(const TrecNvx4FileDialogInfo& AInfo) { return {}; }
     // The new-document dialog on AInfo; true on OK with AInfo read back.
     virtual bool ShowFormNewFile(TrecNvx4FormInfo_NewFile& AInfo) { return false; }
+    // The modal dialogs: each shows its record, answers true on OK with the
+    // record holding the user's choice, false on Cancel. Cancel until the
+    // dialogs of the program exist.
+    virtual bool ShowFormEditMeter(TrecNvx4FormInfo_EditMeter& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditText(TrecNvx4FormInfo_EditText& /*AInfo*/) { return false; }
+    virtual bool ShowFormSelectPitches(TrecNvx4FormInfo_SelectPitches& /*AInfo*/) { return false; }
+    virtual bool ShowFormTranspose(TrecNvx4FormInfo_Transpose& /*AInfo*/) { return false; }
+    virtual bool ShowFormAddTupletArc(TrecNvx4FormInfo_AddTupletArc& /*AInfo*/) { return false; }
+    virtual bool ShowFormSetNoteStyleAndColorFromSelection(TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection& /*AInfo*/)
+    {
+        return false;
+    }
 };
 
 // Shows everything in message boxes (until the dialogs of the program exist).

@@ -1162,6 +1162,78 @@ public:
     // deletion planners exist.
     bool CanDeleteBasicSymbol(int32_t ABasicIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
 
+    // ---- Planners and queries the editing operations call before their
+    // families exist (PendingPlanners.cpp): each refuses (false, -1, 0 or
+    // an empty answer, its outs cleared) until its family replaces it ----
+    // Notes (note and barline planners).
+    bool CanChangeNote_SetDuration_Caret(TNvx4Duration NewDuration, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanChangeNote_SetDuration_CaretOrSelection(TNvx4Duration NewDuration,
+                                                    TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanChangeNote_ToggleUnderline_Caret(TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanToggleUnderline_Selection(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
+    bool CanSetUnderline_CaretOrSelection(int32_t Count, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                          TrecNvx4Selection& NewSelection) const;
+    bool CanChangeNote_ToggleAccidental_CaretOrSelection(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanChangeNote_SetAccidental_CaretOrSelection(TNvx4Accidental NewValue,
+                                                      TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanChangeNote_Octave_Selection(bool bDecrease, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanChangeNote_Octave_Caret(bool bDecrease, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanChangeNote_Pitch_Selection(const TrecNvx4Pitch& NewPitch, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                       TrecNvx4Selection& NewSelection) const;
+    bool CanChangeNote_ToggleArticulation_Caret(TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanAdjustDrumChar(int32_t ABasicIndex, bool bPrevChar, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanSetPitchesOfLeftGrace(int32_t ABasicIndex, const TNvx4PitchArray& APitches,
+                                  TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanRestoreStyleAndColor_FromSelection(TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                               TrecNvx4Selection& NewSelection) const;
+    // Deletion.
+    bool CanDeleteBasicSymbol_Caret(bool bForBackspace, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                    TrecNvx4Selection& NewSelection) const;
+    // The standard-mode clipboard.
+    bool ClipBoard_StandardMode_CanPaste(bool bPasteLyrics, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                         TrecNvx4Selection& NewSelection) const;
+    // Transposition, duration groups and right grace notes.
+    bool CanTranspose_CaretOrSelection(int32_t Offset, bool bSemitone, bool bAllDocWhenNoSelection,
+                                       TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
+    bool CanTranspose_Semitone_Selection(int32_t Offset, bool bAllDocWhenNoSelection,
+                                         TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                         TrecNvx4Selection& NewSelection) const;
+    std::vector<TNvx4MidiNoteArray> ForTranspose_GetMidiNotesArray_Selection(bool bAllDocWhenNoSelection) const;
+    bool ForTranspose_ModifyAccidental(const std::vector<TNvx4MidiNoteArray>& MidiNotesArrayOld,
+                                       const std::vector<TNvx4MidiNoteArray>& MidiNotesArrayNew,
+                                       int32_t CorrectTranspose, int32_t StartBasicIndex,
+                                       TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanToggleDVGroup_Caret(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection,
+                                bool& bBarlineInsertted) const;
+    bool CanToggleDVGroup_Selection(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
+    bool CanAddRightGrace(int32_t ABasicIndex, const TNvx4PitchArray& APitches,
+                          TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // Articulations, accordion chord types and long rests.
+    bool CanAddArticulation_CaretOrSelection(TNvx4Articulation NewValue, bool bRemoveDuplicateWhenAdd,
+                                             TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanChangeShouFengQinChordType(int32_t AttachTo, QChar NewChordType,
+                                       TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool LongRest_CanAdd_CaretOrSelection(const QString& AText, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                          TrecNvx4Selection& NewSelection) const;
+    // Arcs and tuplet arcs, and the arc queries they stand on.
+    int32_t GetArcCountStartsFrom(int32_t from) const;
+    int32_t GetArcCountEndsFrom(int32_t from) const;
+    int32_t ArcInfoArray_BasicIndexOf(const TQkRange& BasicIndexRange) const;
+    bool CanAddArc_From_Forward(int32_t from, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanAddArc_From_Backward(int32_t from, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanAddArc_From_Highlight_Forward(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanAddArc_From_Highlight_Backward(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanExtendArc_FromBasicIndex(int32_t from, bool bCanCrossLine, bool bBackward,
+                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanExtendArc_From_Highlight_Forward(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanExtendArc_From_Highlight_Backward(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanToggleArc_Selection(bool bWithTuplet, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                TrecNvx4Selection& NewSelection) const;
+    bool CanAddTupletArc(const TQkRange& ABasicIndexRange) const;
+    bool CanAddTupletArc_Caret(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanSetArcABCInfo_Highlight(const TrecNvx4ArcABCInfo& NewValue, TrecNvx4ABCTextReplaceItem& TextReplaceItem,
+                                    TrecNvx4Highlight& NewHighlight) const;
+
     // ---- Caret and selection: stored state (Caret.cpp) ----
     // A caret is a gap (index, right side); the selection's end is the caret,
     // its start the anchor. Nothing here moves the caret by itself.

@@ -98,9 +98,17 @@ QString ABCTextReplaceItems_ApplyToText(const QString& AText, const TNvx4ABCText
 {
     Q_ASSERT(!ABCTextReplaceItems_Overlap(AItems));
     TNvx4ABCTextReplaceItems sorted = AItems;
+    // From the end of the text towards its start, so each item's positions
+    // stay those of the unedited text. At one start a replacement of
+    // characters goes before the insertions there: applied after them it
+    // would delete what they inserted.
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
         if (a.TextRange.StartIndex != b.TextRange.StartIndex)
             return a.TextRange.StartIndex > b.TextRange.StartIndex;
+        const bool bReplacesA = a.TextRange.Length > 0;
+        const bool bReplacesB = b.TextRange.Length > 0;
+        if (bReplacesA != bReplacesB)
+            return bReplacesA;
         return a.NewText < b.NewText;
     });
     QString text = AText;

@@ -66,8 +66,9 @@ TNvx4ABCTextReplaceItems ABCTextReplaceItems_InitializeWithTwo(const TrecNvx4ABC
                                                               const TrecNvx4ABCTextReplaceItem& AItem2);
 TNvx4ABCTextReplaceItems ABCTextReplaceItems_InitializeForDeleteRanges(const TRangeArray& ARanges);
 // Applies a list to a text the way the editing control does: items sorted by
-// start descending (equal starts by NewText ascending), each valid item applied
-// in turn, every CR LF inside NewText stored as one CR. Returns the new text.
+// start descending (at equal starts the ranges of non-zero length first, then
+// NewText ascending), each valid item applied in turn, every CR LF inside
+// NewText stored as one CR. Returns the new text.
 QString ABCTextReplaceItems_ApplyToText(const QString& AText, const TNvx4ABCTextReplaceItems& AItems);
 // Two valid items of the list touch the same characters: one starts inside
 // the other's non-empty range, or both replace characters from one start.

@@ -8,7 +8,6 @@
 #include "Nvx4.ABC.Keywords.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.Folders.h"
-#include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.DialogProvider.h"
 #include "Nvx4.ShellServices.h"
 
@@ -68,21 +67,17 @@ bool TFormNvx4Main::LoadFile(const QString& FileName, const QString& FileName_Te
             GetDialogProvider().ShowMessage(QString::fromUtf16(OpenFileFailedMessage), QString());
             return false;
         }
-        if (!ABCSynRichEdit->LoadFile(FileName, QString(), true))
+        if (!FEditor->LoadFile(FileName, QString(), true))
             GetDialogProvider().ShowMessage(QString::fromUtf16(OpenFileFailedMessage), QString());
         services.RecentFiles_AddAndRebuildMenus(FileName);
         GetReferences().FileLocationInfo.Path_Nvxabc = FolderOf(FileName);
     } else {
-        ABCSynRichEdit->LoadFile(QString(), FileName_Template, bSaveAs);
+        FEditor->LoadFile(QString(), FileName_Template, bSaveAs);
         services.RecentFiles_UncheckAll();
-    }
-    if (GMusicFont()) {
-        GMusicFont()->CachedTextPathArray_ClearAll();
-        GMusicFont()->CachedCoreCharPathArray_Clear();
     }
     GetReferences().bTitleBlockLargeFont = ABCSynRichEdit->IsNewNvxFileVersion();
     services.MissingTempoWarning_Rearm();
-    ResetDocumentView();
+    MySetFocus();
     FileNameOpened = FileName;
     UpdateFormCaption();
     ShowMissingFontsMessage();
@@ -92,25 +87,6 @@ bool TFormNvx4Main::LoadFile(const QString& FileName, const QString& FileName_Te
     if (bNeedAutoSave && !FileName.isEmpty())
         services.AutoSave_WriteNow(FileName, ABCSynRichEdit->GetLinesText());
     return true;
-}
-
-// The steps every loaded or new document takes: compiled and shown in
-// standard mode with the caret at its start.
-void TFormNvx4Main::ResetDocumentView()
-{
-    FEditMode = emStandard;
-    ABCSynRichEdit->SetCompiled(PageControlIsABCText());
-    if (TNvx4SimpleBuffer* model = GetSimpleBuffer()) {
-        model->InternalStatus.ClearAll();
-        TrecNvx4Selection start;
-        start.InitializeToEmpty(0, false);
-        model->Selection_Set(start);
-    }
-    MySetFocus();
-    UpdateEditModeHMI();
-    Redraw(false);
-    if (ScorePanel)
-        ScorePanel->SetShowCaret(GetCaretShow());
 }
 
 void TFormNvx4Main::ShowMissingFontsMessage()
@@ -180,6 +156,7 @@ bool TFormNvx4Main::Operation_NewFile()
         ABCSynRichEdit->ReplaceText(TNvx4ABCTextReplaceItems{title});
         ABCSynRichEdit->MyUpdateModifiedStatus(info.bTitleChanged);
         Redraw(false);
+        FEditor->UndoRedo_AddItem();
     }
     UpdateFormCaption();
     return true;

@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int FineTimerIndex = 0;
-constexpr float PaperSizeTolerance = 0.01f;
 constexpr float ViewScaleMenuTolerance = 0.01f;
 
 void Mark(const char* AHint) { TQkFineTimer::Pause(FineTimerIndex, QString::fromLatin1(AHint)); }
@@ -61,12 +60,12 @@ const std::array<TrecNvx4AuxInfoFlag, AuxInfoFlagCount>& AuxInfoFlags()
 
 void TFormNvx4Main::SetEditMode(TNvx4EditMode Value)
 {
-    if (Value == FEditMode)
-        return;
-    const TNvx4EditMode oldMode = FEditMode;
+    const TNvx4EditMode oldMode = GetEditMode();
     TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    if (Value == oldMode || !FEditor)
+        return;
     if (!model) {
-        FEditMode = Value;
+        FEditor->Operation_SetEditMode(Value);
         return;
     }
     switch (Value) {
@@ -88,7 +87,7 @@ void TFormNvx4Main::SetEditMode(TNvx4EditMode Value)
         }
         break;
     case emPage:
-        FEditMode = Value;
+        FEditor->Operation_SetEditMode(Value);
         model->Selection_Clear();
         model->Highlight_Clear();
         if (ScorePanel)
@@ -105,38 +104,39 @@ void TFormNvx4Main::SetEditMode(TNvx4EditMode Value)
         }
         break;
     }
-    FEditMode = Value;
+    FEditor->Operation_SetEditMode(Value);
     Redraw_Fast(false);
 }
 
 bool TFormNvx4Main::Operation_SetEditMode(TNvx4EditMode AEditMode)
 {
-    if (TNvx4SimpleBuffer* model = GetSimpleBuffer(); model && model->InternalStatus.WithinSymbolEditStatusInfo.bEnable) {
-        model->InternalStatus.WithinSymbolEditStatusInfo.bEnable = false;
-        Redraw_Fast(false);
-    }
     SetEditMode(AEditMode);
     UpdateEditModeHMI();
-    ShellServices().FloatTool_ShowPage(AEditMode);
     return true;
 }
 
 void TFormNvx4Main::Operation_ToggleEditMode()
 {
-    Operation_SetEditMode(static_cast<TNvx4EditMode>((FEditMode + 1) % (emLayout + 1)));
+    Operation_SetEditMode(static_cast<TNvx4EditMode>((GetEditMode() + 1) % (emLayout + 1)));
 }
 
 void TFormNvx4Main::Operation_ToggleEditMode_StandardAndExtend()
 {
-    Operation_SetEditMode(FEditMode == emStandard ? emExtend : emStandard);
+    Operation_SetEditMode(GetEditMode() == emStandard ? emExtend : emStandard);
 }
 
 void TFormNvx4Main::UpdateEditModeHMI()
 {
     for (int mode = emStandard; mode <= emLayout; ++mode)
         if (QAction* item = GetAction(QString::fromLatin1(EditModeMenuItems[mode])))
-            item->setChecked(mode == FEditMode);
+            item->setChecked(mode == GetEditMode());
     UpdateStatusBar_EditMode();
+}
+
+void TFormNvx4Main::EditModeChanged(TNvx4EditMode AEditMode)
+{
+    UpdateEditModeHMI();
+    ShellServices().FloatTool_ShowPage(AEditMode);
 }
 
 // ===========================================================================
@@ -347,7 +347,8 @@ QString TFormNvx4Main::GetStatusBarText(int32_t APanelIndex) const
 
 void TFormNvx4Main::UpdateStatusBar_EditMode()
 {
-    SetStatusBarText(0, QString::fromUtf16(EditModeNames[FEditMode <= emLayout ? FEditMode : emStandard]));
+    const TNvx4EditMode mode = GetEditMode();
+    SetStatusBarText(0, QString::fromUtf16(EditModeNames[mode <= emLayout ? mode : emStandard]));
 }
 
 void TFormNvx4Main::SetLyricLockMode(TNvx4LyricLockMode AMode)
@@ -445,8 +446,8 @@ bool TFormNvx4Main::PageControlIsABCText() const
 void TFormNvx4Main::SetCompiled(bool Value)
 {
     Mark("Enter-SetCompiled");
-    if (ABCSynRichEdit)
-        ABCSynRichEdit->SetCompiled(Value);
+    if (FEditor)
+        FEditor->SetCompiled(Value);
     Mark("Exit-SetCompiled");
 }
 
@@ -460,64 +461,63 @@ void TFormNvx4Main::Redraw(bool bScrollToCaretVisible)
 void TFormNvx4Main::DoRedraw(bool bCompiled, bool bScrollToCaretVisible)
 {
     Mark("Enter-DoRedraw");
-    SetCompiled(bCompiled);
-    const TrecNvx4DocOptionsParam_Paper& paper = GetDocOptions().Param_Paper;
-    if (ScorePanel && (std::fabs(paper.Width - FLastPageWidth) > PaperSizeTolerance ||
-                       std::fabs(paper.Height - FLastPageHeight) > PaperSizeTolerance)) {
-        ScorePanel->UpdatePageBkGndImage();
-        FLastPageWidth = paper.Width;
-        FLastPageHeight = paper.Height;
-    }
-    Redraw_Fast(bScrollToCaretVisible);
-    UpdateStatusBar_TotalInfo();
+    if (FEditor)
+        FEditor->DoRedraw(bCompiled, bScrollToCaretVisible);
     Mark("Exit-DoRedraw");
-}
-
-bool TFormNvx4Main::GetCaretShow() const
-{
-    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    if (!model || !model->Selection_IsEmpty())
-        return false;
-    return FEditMode == emStandard || (FEditMode == emLayout && model->Highlight_IsEmpty());
-}
-
-void TFormNvx4Main::SetCaretInfo(bool bScrollToCaretVisible)
-{
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    TrecNvx4CaretPos_PtAndSize caret;
-    model->ConvertCaretInfo_IndexToPosAndSize(model->Selection_GetCaretPos(), caret);
-    TGPPointF location;
-    if (bScrollToCaretVisible && (FEditMode == emStandard || FEditMode == emLayout) &&
-        ScorePanel->GetGeometry()._ScrollToCaretVisible_Calc(caret, location))
-        ScorePanel->SetTransformInfo_Location(location);
-    ScorePanel->SetCaretPos_PtAndSize(caret);
 }
 
 void TFormNvx4Main::Redraw_Fast(bool bScrollToCaretVisible)
 {
-    if (!ScorePanel)
-        return;
     Mark("Enter-Redraw_Fast");
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    if (!model) {
-        Mark("Exit-Redraw_Fast");
-        return;
-    }
-    model->ScorePanel = &ScorePanel->GetGeometry();
-    model->Selection_Check(true);
-    if (FEditMode == emStandard)
-        model->CheckCaretAndHighlight(true);
-    const int32_t pages = model->GetPagesCount();
-    if (static_cast<size_t>(pages) != ScorePanel->GetGeometry().GetCalcInfoRec().PageRectArray.size()) {
-        ScorePanel->GetGeometry().SetPageCount(pages);
-        ScorePanel->GetCalcInfoAndUpdateHMI();
-    }
-    SetCaretInfo(bScrollToCaretVisible);
-    ScorePanel->Redraw(pages);
-    ScorePanel->SetShowCaret(GetCaretShow());
-    UpdateStatusBar_CartePosInfo();
+    if (FEditor && ScorePanel)
+        FEditor->Redraw_Fast(bScrollToCaretVisible);
     Mark("Exit-Redraw_Fast");
 }
+
+// ===========================================================================
+// The score view as the editor sees it
+// ===========================================================================
+
+int32_t TFormNvx4Main::GetPagesCount() const
+{
+    return static_cast<int32_t>(ScorePanel->GetGeometry().GetCalcInfoRec().PageRectArray.size());
+}
+
+void TFormNvx4Main::SetPagesCount(int32_t APagesCount)
+{
+    ScorePanel->GetGeometry().SetPageCount(APagesCount);
+    ScorePanel->GetCalcInfoAndUpdateHMI();
+}
+
+bool TFormNvx4Main::CalcViewLocationForCaretVisible(const TrecNvx4CaretPos_PtAndSize& ACaret,
+                                                    TGPPointF& NewViewLocation) const
+{
+    return ScorePanel->GetGeometry()._ScrollToCaretVisible_Calc(ACaret, NewViewLocation);
+}
+
+void TFormNvx4Main::SetViewLocation(const TGPPointF& ALocation) { ScorePanel->SetTransformInfo_Location(ALocation); }
+
+void TFormNvx4Main::Repaint()
+{
+    if (TNvx4SimpleBuffer* model = GetSimpleBuffer())
+        model->ScorePanel = &ScorePanel->GetGeometry();
+    ScorePanel->Redraw(0);
+    UpdateStatusBar_CartePosInfo();
+}
+
+void TFormNvx4Main::SetCaret(const TrecNvx4CaretPos_PtAndSize& ACaret, bool bShow)
+{
+    ScorePanel->SetCaretPos_PtAndSize(ACaret);
+    ScorePanel->SetShowCaret(bShow);
+}
+
+bool TFormNvx4Main::GetCaretShowing() const { return ScorePanel->GetShowCaret(); }
+
+void TFormNvx4Main::PaperSizeChanged() { ScorePanel->UpdatePageBkGndImage(); }
+
+void TFormNvx4Main::RedrawFinished() { UpdateStatusBar_TotalInfo(); }
+
+void TFormNvx4Main::CaretChanged() { UpdateStatusBar_CartePosInfo(); }
 
 void TFormNvx4Main::PageControlWorkAreaChange()
 {
@@ -535,8 +535,9 @@ void TFormNvx4Main::PageControlWorkAreaChange()
     const TNvx4SimpleBuffer* model = GetSimpleBuffer();
     if (!model)
         return;
-    const bool bUseHighlight = FEditMode == emExtend || FEditMode == emPage ||
-                               (FEditMode == emLayout && !model->Highlight_IsEmpty());
+    const TNvx4EditMode mode = GetEditMode();
+    const bool bUseHighlight =
+        mode == emExtend || mode == emPage || (mode == emLayout && !model->Highlight_IsEmpty());
     TQkRange range = TQkRange::Invalid();
     if (!bUseHighlight) {
         range = model->GetABCTextRangeFromBasicIndexRange(model->Selection_GetBasicRange());

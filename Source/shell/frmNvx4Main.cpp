@@ -109,11 +109,13 @@ TFormNvx4Main::~TFormNvx4Main()
         return;
     if (tmrGeneral)
         tmrGeneral->stop();
+    // The document and the controls go before the font and the drawing
+    // target they use; the editor puts back the model service it installed.
+    FEditor.reset();
+    ABCSynRichEdit = nullptr;
     RemoveModelServices();
-    // The controls go before the font and the drawing target they use.
     delete ScorePanel;
     ScorePanel = nullptr;
-    ABCSynRichEdit.reset();
     ShellServices().Melody_Free();
     GMusicFont().reset();
     DestGraphics_Restore();
@@ -149,19 +151,18 @@ bool TFormNvx4Main::FormCreate()
     // The compile measures text on this target for the life of the window.
     DestGraphics_Set(TGPGraphics::CreateForMeasuring());
 
-    ABCSynRichEdit = std::make_unique<TQkABCSynRichEdit>(
-        [this](TQkABCSynRichEdit& ASender, const TrecNvx4ABCSynRichEditEventInfo& AInfo) {
-            ABCSynRichEditEventHandler(ASender, AInfo);
-        });
-    ABCSynRichEdit->CreateView(TabSheetABCText)->setParent(TabSheetABCText);
-    TabSheetABCText->layout()->addWidget(ABCSynRichEdit->GetView());
     ScorePanel = new TQkScorePanel(TabSheetScore, [this](TQkScorePanel& ASender, TrecNvx4ScorePanelEventInfo& AInfo) {
         ScorePanelEventHandler(ASender, AInfo);
     });
     ScorePanel->setObjectName(QStringLiteral("ScorePanel"));
     TabSheetScore->layout()->addWidget(ScorePanel);
-    MySetImeModeFromOptions();
     InstallModelServices();
+    FEditor = std::make_unique<Editor>(this);
+    ABCSynRichEdit = &FEditor->GetRichEdit();
+    QPlainTextEdit* textView = ABCSynRichEdit->CreateView(TabSheetABCText);
+    TabSheetABCText->layout()->addWidget(textView);
+    connect(textView, &QPlainTextEdit::cursorPositionChanged, this, [this] { UpdateStatusBar_ABCInfo(); });
+    MySetImeModeFromOptions();
 
     CreateActions();
     ShellServices().Melody_Create(GetApplicationOptions().Play.bUseDirectMusic);
@@ -325,6 +326,14 @@ void TFormNvx4Main::CreateActions()
                   bool bSaved = false;
                   Operation_SaveAs(QString(), bSaved);
               });
+    AddAction(QStringLiteral("mnuUndo"), QStringLiteral("撤消"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] {
+        FEditor->Operation_Undo();
+        UpdateFormCaption();
+    });
+    AddAction(QStringLiteral("mnuRedo"), QStringLiteral("恢复"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] {
+        FEditor->Operation_Redo();
+        UpdateFormCaption();
+    });
     const char* modeNames[] = {"mnuEditMode_Standard", "mnuEditMode_Extend", "mnuEditMode_Page", "mnuEditMode_Layout"};
     const char16_t* modeCaptions[] = {u"标准", u"扩展", u"页面", u"排版"};
     for (int mode = emStandard; mode <= emLayout; ++mode)
@@ -590,12 +599,6 @@ bool TFormNvx4Main::eventFilter(QObject* AWatched, QEvent* AEvent)
     return QMainWindow::eventFilter(AWatched, AEvent);
 }
 
-void TFormNvx4Main::ABCSynRichEditEventHandler(TQkABCSynRichEdit& ASender, const TrecNvx4ABCSynRichEditEventInfo& AInfo)
-{
-    if (AInfo.aType == asreetSelectionChanged)
-        UpdateStatusBar_ABCInfo();
-}
-
 void TFormNvx4Main::ScorePanelEventHandler(TQkScorePanel& ASender, TrecNvx4ScorePanelEventInfo& AInfo)
 {
     TNvx4SimpleBuffer* model = GetSimpleBuffer();
@@ -605,7 +608,7 @@ void TFormNvx4Main::ScorePanelEventHandler(TQkScorePanel& ASender, TrecNvx4Score
     case spetPaintBoxMouseMove: UpdateStatusBar_CursorInfo({AInfo.MouseMove_X, AInfo.MouseMove_Y}); break;
     case spetRequestWatch: Operation_ZoomAtCenter(AInfo.ChangeViewScaleLevel_bOut); break;
     case spetRequestDrawForeGround:
-        if (EditMode_IsPage(FEditMode) && model->InternalStatus.CurrPageIndexForPageMode >= 0)
+        if (EditMode_IsPage(GetEditMode()) && model->InternalStatus.CurrPageIndexForPageMode >= 0)
             ASender.DrawPageFrameForPageMode(model->InternalStatus.CurrPageIndexForPageMode);
         ScorePanel_AnswerDrawEvent(ASender, *model, AInfo);
         break;

@@ -27,6 +27,7 @@
 #include "Nvx4.Basic.Types.h"
 #include "Nvx4.Component.ABCSynRichEdit.h"
 #include "Nvx4.Component.ScorePanel.h"
+#include "Nvx4.Editor.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -68,7 +69,7 @@ inline constexpr char16_t DemoSongSaveRefusedMessage[] = u"软件自带的示范
 inline constexpr char16_t SaveFileFailedMessage[] =
     u"文件保存失败！\r\n\r\n原因可能是文件只读，或者没有写入权限.\r\n\r\n建议另存.";
 
-class TFormNvx4Main : public QMainWindow {
+class TFormNvx4Main : public QMainWindow, public INvx4EditorView {
     Q_OBJECT
 
 public:
@@ -141,7 +142,7 @@ public:
     const QString& GetFileNameOpened() const { return FileNameOpened; }
 
     // ---- Edit mode ----
-    TNvx4EditMode GetEditMode() const { return FEditMode; }
+    TNvx4EditMode GetEditMode() const { return FEditor ? FEditor->GetEditMode() : emStandard; }
     // Moves selection and highlight as the new mode needs them, then repaints.
     void SetEditMode(TNvx4EditMode Value);
     bool Operation_SetEditMode(TNvx4EditMode AEditMode);
@@ -191,13 +192,30 @@ public:
     void MySetFocus();
 
     // ---- The controls ----
-    TQkABCSynRichEdit* GetABCSynRichEdit() const { return ABCSynRichEdit.get(); }
+    // The document and its edit cycle; nullptr before FormCreate built it.
+    Editor* GetEditor() const { return FEditor.get(); }
+    TQkABCSynRichEdit* GetABCSynRichEdit() const { return ABCSynRichEdit; }
     TQkScorePanel* GetScorePanel() const { return ScorePanel; }
     TNvx4SimpleBuffer* GetSimpleBuffer() const;
     QTabWidget* GetPageControlWorkArea() const { return PageControlWorkArea; }
     // A command item by its name ("mnuSaveFile", "mnuViewScale100", ...);
     // nullptr for another name.
     QAction* GetAction(const QString& AName) const;
+
+    // ---- What the editor asks of the score view ----
+    bool IsTextTabShown() const override { return PageControlIsABCText(); }
+    int32_t GetPagesCount() const override;
+    void SetPagesCount(int32_t APagesCount) override;
+    bool CalcViewLocationForCaretVisible(const TrecNvx4CaretPos_PtAndSize& ACaret,
+                                         TGPPointF& NewViewLocation) const override;
+    void SetViewLocation(const TGPPointF& ALocation) override;
+    void Repaint() override;
+    void SetCaret(const TrecNvx4CaretPos_PtAndSize& ACaret, bool bShow) override;
+    bool GetCaretShowing() const override;
+    void PaperSizeChanged() override;
+    void RedrawFinished() override;
+    void CaretChanged() override;
+    void EditModeChanged(TNvx4EditMode AEditMode) override;
 
 protected:
     // Each says whether the folder lies in the system's program folder /
@@ -226,17 +244,13 @@ private:
     void CreateWaitPanel();
     void tmrGeneralTimer();
     void ScorePanelEventHandler(TQkScorePanel& ASender, TrecNvx4ScorePanelEventInfo& AInfo);
-    void ABCSynRichEditEventHandler(TQkABCSynRichEdit& ASender, const TrecNvx4ABCSynRichEditEventInfo& AInfo);
     void SetStatusBarText(int32_t APanelIndex, const QString& AText);
-    void ResetDocumentView();
     void ShowMissingFontsMessage();
     bool WriteDocument(const QString& AFileName);
     void AfterDocumentWritten();
     void UpdateEditModeHMI();
     void UpdateAuxInfoHMI();
     void UpdateViewScale_Menu();
-    void SetCaretInfo(bool bScrollToCaretVisible);
-    bool GetCaretShow() const;
 
     bool FbCreated = false;
     bool FbActivated = false;
@@ -248,10 +262,6 @@ private:
     QPointer<QWidget> FpnlWait;
     QString FileNameOpened;
     QStringList FCommandLine;
-    TNvx4EditMode FEditMode = emStandard;
-    // The paper size of the last page-background refresh.
-    float FLastPageWidth = 0;
-    float FLastPageHeight = 0;
     std::unique_ptr<QLockFile> FInstanceLock;
     // The model services this window replaced.
     TNvx4SimpleBufferServices FPreviousModelServices;
@@ -259,7 +269,9 @@ private:
     QTabWidget* PageControlWorkArea = nullptr;
     QWidget* TabSheetScore = nullptr;
     QWidget* TabSheetABCText = nullptr;
-    std::unique_ptr<TQkABCSynRichEdit> ABCSynRichEdit;
+    std::unique_ptr<Editor> FEditor;
+    // The editor's document text control.
+    TQkABCSynRichEdit* ABCSynRichEdit = nullptr;
     TQkScorePanel* ScorePanel = nullptr;
     std::array<QLabel*, StatusBarPanelCount> StatusBarPanels{};
     std::map<QString, QAction*> FActions;

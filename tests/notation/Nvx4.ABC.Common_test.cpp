@@ -401,6 +401,30 @@ TEST(ABCCommonReplaceTest, ApplyingAListUsesUneditedPositions)
     EXPECT_EQ(ABCTextReplaceItems_ApplyToText(text, items), QString::fromUtf16(u"034X\rYA567八9"));
 }
 
+TEST(ABCCommonReplaceTest, ItemsAtOneStartKeepEachOther)
+{
+    auto item = [](int32_t AStart, int32_t ALength, const char* ANewText) {
+        return TrecNvx4ABCTextReplaceItem{R(AStart, ALength), QString::fromLatin1(ANewText)};
+    };
+    struct TCase {
+        const char* Name;
+        TNvx4ABCTextReplaceItems Items;
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {"two inserts: the greater text first", {item(5, 0, "a"), item(5, 0, "b")}, "01234ba56789"},
+        {"the same, listed the other way", {item(5, 0, "b"), item(5, 0, "a")}, "01234ba56789"},
+        // Applied after the insert, the replacement would delete the "x".
+        {"insert and replacement: both kept", {item(5, 0, "x"), item(5, 3, "y")}, "01234xy89"},
+        {"the same with the insert's text greater", {item(5, 0, "z"), item(5, 3, "y")}, "01234zy89"},
+        {"a deletion and an insert", {item(5, 0, "x"), item(5, 2, "")}, "01234x789"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(ABCTextReplaceItems_ApplyToText(QStringLiteral("0123456789"), c.Items), QString::fromLatin1(c.Expected));
+    }
+}
+
 // ---- transforms ----
 
 TEST(ABCCommonTransformTest, SmallTransformsTable)

@@ -313,6 +313,44 @@ TEST_F(TMainWindowTest, ANewBlankDocumentTakesTheTitleOfTheDialog)
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Tonlet->新建文件(已修改)"));
 }
 
+TEST_F(TMainWindowTest, TypedNotesWithAnUndoAreSavedAndComeBackTheSameInTheNextRun)
+{
+    GetApplicationOptions().General.bAutoInsertBarline = true;
+    Start();
+    ASSERT_TRUE(Form->GetFileNameOpened().isEmpty());
+    Editor& editor = *Form->GetEditor();
+    for (int digit = 1; digit <= 4; ++digit)
+        ASSERT_TRUE(editor.Operation_InsertSymbol_SingleNote(digit, 0, 0, sd4th));
+    editor.SetTypedNoteCount(0);
+    ASSERT_TRUE(editor.Operation_InsertSymbol_SingleNote(5, 0, 0, sd4th));
+    ASSERT_TRUE(editor.Operation_InsertSymbol_SingleNote(6, 0, 0, sd4th));
+    Form->GetAction(QStringLiteral("mnuUndo"))->trigger();
+    const QString typed = Doc().GetLinesText();
+    EXPECT_TRUE(typed.contains(QStringLiteral("1234 | 5 $"))) << typed.toStdString();
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Tonlet->新建文件(已修改)"));
+    const int32_t pages = Model().GetPagesCount();
+    EXPECT_NE(Form->GetStatusBarText(4).indexOf(QStringLiteral("共2小节")), -1);
+
+    QDir().mkpath(PathOf("out"));
+    User.FileNames = {PathOf("out/song.nvxabc")};
+    Form->GetAction(QStringLiteral("mnuSaveAs"))->trigger();
+    EXPECT_TRUE(QFile::exists(PathOf("out/song.nvxabc")));
+    EXPECT_FALSE(Doc().GetModified());
+    EXPECT_TRUE(Form->close());
+    Form.reset();
+
+    CommandLine = {PathOf("out/song.nvxabc")};
+    Start();
+    EXPECT_EQ(Form->GetFileNameOpened(), PathOf("out/song.nvxabc"));
+    EXPECT_EQ(Doc().GetLinesText(), typed);
+    EXPECT_EQ(Model().GetPagesCount(), pages);
+    EXPECT_EQ(Model().GetMeasuresCount(), 2);
+    EXPECT_FALSE(Doc().GetModified());
+    // A fresh undo ring: nothing to undo after opening.
+    Form->GetAction(QStringLiteral("mnuUndo"))->trigger();
+    EXPECT_EQ(Doc().GetLinesText(), typed);
+}
+
 // ---------------------------------------------------------------------------
 // View state
 

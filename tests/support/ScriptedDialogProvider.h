@@ -30,7 +30,8 @@ public:
     // Records the new-document window answers with (OK each time).
     std::deque<TrecNvx4FormInfo_NewFile> NewFileAnswers;
     // "Message: text", "YesNo: text", "Hint <type>: text", "Failed: text",
-    // "QuerySave", "Open: title|folder|name", "SaveAs: title|folder|name", "NewFile".
+    // "QuerySave", "Open: title|folder|name", "SaveAs: title|folder|name", "NewFile",
+    // "Dialog <name>".
     QStringList Calls;
 
     void ShowMessage(const QString& AText, const QString&) override { Calls << QStringLiteral("Message: ") + AText; }
@@ -67,7 +68,34 @@ public:
         return true;
     }
 
+    // The dialogs: "Dialog <name>", OK by the script; the text dialog's OK
+    // enters EditTextAnswer.
+    QString EditTextAnswer;
+    bool ShowFormEditMeter(TrecNvx4FormInfo_EditMeter&) override { return Dialog("EditMeter"); }
+    bool ShowFormEditText(TrecNvx4FormInfo_EditText& AInfo) override
+    {
+        LastEditText = AInfo;
+        if (!Dialog("EditText"))
+            return false;
+        AInfo.Text = EditTextAnswer;
+        return true;
+    }
+    bool ShowFormSelectPitches(TrecNvx4FormInfo_SelectPitches&) override { return Dialog("SelectPitches"); }
+    bool ShowFormTranspose(TrecNvx4FormInfo_Transpose&) override { return Dialog("Transpose"); }
+    bool ShowFormAddTupletArc(TrecNvx4FormInfo_AddTupletArc&) override { return Dialog("AddTupletArc"); }
+    bool ShowFormSetNoteStyleAndColorFromSelection(TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection&) override
+    {
+        return Dialog("SetNoteStyleAndColorFromSelection");
+    }
+    // What the text dialog was opened with.
+    TrecNvx4FormInfo_EditText LastEditText;
+
 private:
+    bool Dialog(const char* AName)
+    {
+        Calls << QStringLiteral("Dialog ") + QString::fromLatin1(AName);
+        return NextAnswer();
+    }
     static QString Describe(const TrecNvx4FileDialogInfo& AInfo)
     {
         return AInfo.Title + u'|' + AInfo.InitialDir + u'|' + AInfo.FileName;

@@ -1,0 +1,344 @@
+#pragma once
+// Editor: the editing window's document and its edit cycle, without widgets.
+// It owns the document text control (text, document buffer and model), the
+// undo ring, the edit mode, the typed-note counter and the record of the
+// last note inserted. Every change of the score goes through one cycle:
+// a guard on the edit mode and what is selected, a planner of the current
+// model, the replacements applied to the text, the planner's new selection
+// or highlight stored in the current model, a recompile and repaint
+// (Redraw, which carries the editing state into the new model), and an
+// undo snapshot. A follow-up planner on the new model makes a second undo
+// step. A planner's refusal changes nothing.
+//
+// The editor reaches the score view through INvx4EditorView (none in
+// tests: then only the model is checked and nothing is drawn), the user
+// only through the installed dialog provider, and note preview and the
+// usage counter through TNvx4EditorServices, which do nothing until the
+// program installs its own. GUI thread only; no modal loop of its own.
+
+#include "Nvx4.ABC.SymbolBarline.h"
+#include "Nvx4.ABC.SymbolText.h"
+#include "Nvx4.Basic.Common.h"
+#include "Nvx4.Component.ABCSynRichEdit.h"
+#include "Nvx4.Symbol.Barline.h"
+#include "Nvx4.UndoRedo.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+// What the editor needs of the score view. The main window implements it
+// over its score view control; tests run without one.
+class INvx4EditorView {
+public:
+    virtual ~INvx4EditorView() = default;
+
+    // The text tab is the one shown: each compile then colours the text.
+    virtual bool IsTextTabShown() const = 0;
+    // The page count the view lays out now, and a new one (grid and bars
+    // computed again, nothing drawn yet).
+    virtual int32_t GetPagesCount() const = 0;
+    virtual void SetPagesCount(int32_t APagesCount) = 0;
+    // The view location that brings the caret into sight; false when it is
+    // in sight already.
+    virtual bool CalcViewLocationForCaretVisible(const TrecNvx4CaretPos_PtAndSize& ACaret,
+                                                 TGPPointF& NewViewLocation) const = 0;
+    virtual void SetViewLocation(const TGPPointF& ALocation) = 0;
+    // Draws the pages of the editor's current model and shows them.
+    virtual void Repaint() = 0;
+    // Where the caret stands, its height, and whether it shows.
+    virtual void SetCaret(const TrecNvx4CaretPos_PtAndSize& ACaret, bool bShow) = 0;
+    virtual bool GetCaretShowing() const = 0;
+    // The paper's width or height changed: the page background is made anew.
+    virtual void PaperSizeChanged() = 0;
+    // After a redraw: the status bar's totals and the justify-all button.
+    virtual void RedrawFinished() {}
+    // The caret or the selection moved: the status bar's caret field.
+    virtual void CaretChanged() {}
+    // The edit mode changed: its menu item and tool pages.
+    virtual void EditModeChanged(TNvx4EditMode /*AEditMode*/) {}
+    // Pops up the duration menu at the caret or the selection.
+    virtual void CreateAndPopupMenuForSetDuration_FromCaretOrSelection() {}
+    // Pops up the duration-group menu there; false when it has no entries.
+    virtual bool CreateAndPopupMenuForSetDVGroup_FromCaretOrSelection() { return false; }
+};
+
+// The services of playback and the usage record that editing calls; each
+// does nothing while it is empty.
+struct TNvx4EditorServices {
+    // Sounds the note left of the caret (note preview).
+    std::function<void()> NotePreview_PlayCaretNote;
+    // Stops the preview notes.
+    std::function<void(bool bForce)> NotePreview_AllNotesOff;
+    // The usage record's counter of notes entered.
+    std::function<void()> UsageInfo_IncNotesEntered;
+};
+
+// The last note insertion, for the crash report: the tick count (ms since
+// the system started) and the MIDI note of its pitch.
+struct TrecNvx4LastNoteInsertInfo {
+    uint32_t TickCount = 0;
+    uint8_t MidiNote = 0;
+};
+
+class Editor {
+public:
+    // The capacity of the undo ring of each document.
+    static constexpr int32_t MaxUndo = 30;
+
+    // An editor without a document; AView is borrowed (may be null). The
+    // typed-note counter becomes the one the model's planners read, until
+    // the editor is gone.
+    explicit Editor(INvx4EditorView* AView = nullptr);
+    ~Editor();
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    // A new view builds its page background at the next redraw.
+    void SetView(INvx4EditorView* AView)
+    {
+        FView = AView;
+        FLastPaperSize = TGPSizeF(-1.0f, -1.0f);
+    }
+    INvx4EditorView* GetView() const { return FView; }
+    // Installs the services and answers the ones they replace.
+    TNvx4EditorServices SetServices(TNvx4EditorServices AServices);
+
+    // ---- The document ----
+    TQkABCSynRichEdit& GetRichEdit() { return FRichEdit; }
+    const TQkABCSynRichEdit& GetRichEdit() const { return FRichEdit; }
+    // The model of the last good compile; null before the first.
+    TNvx4SimpleBuffer* GetSimpleBuffer() { return FRichEdit.GetSimpleBuffer(); }
+    const TNvx4SimpleBuffer* GetSimpleBuffer() const { return FRichEdit.GetSimpleBuffer(); }
+    // The text control's LoadFile, then the document is shown as opened
+    // (OpenDocument_Finish). Answers LoadFile's answer.
+    bool LoadFile(const QString& AFileName, const QString& FileName_Template, bool bSaveAs);
+    // A new document of AABCText (CR LF or CR), not modified, shown as opened.
+    void CreateNewDoc_FromABCText(const QString& AABCText);
+    // What opening and creating share: the music font's path caches cleared,
+    // Redraw, standard mode, caret at (0, left) and shown, a new undo ring
+    // holding the first snapshot.
+    void OpenDocument_Finish();
+    bool GetModified() const { return FRichEdit.GetModified(); }
+
+    // ---- Edit mode ----
+    TNvx4EditMode GetEditMode() const { return FEditMode; }
+    // Leaves in-symbol editing when it is on, sets the mode and tells the view.
+    void Operation_SetEditMode(TNvx4EditMode AEditMode);
+    bool EditMode_IsStandard() const { return ::EditMode_IsStandard(FEditMode); }
+    bool EditMode_IsExtend() const { return ::EditMode_IsExtend(FEditMode); }
+    bool EditMode_IsPage() const { return ::EditMode_IsPage(FEditMode); }
+    bool EditMode_IsLayout() const { return ::EditMode_IsLayout(FEditMode); }
+    bool EditMode_IsStandardOrExtend() const { return ::EditMode_IsStandardOrExtend(FEditMode); }
+    bool EditMode_IsStandardOrLayout() const { return ::EditMode_IsStandardOrLayout(FEditMode); }
+
+    // ---- Typed notes ----
+    // The number of notes typed in a row; lives for the whole editor.
+    int32_t GetTypedNoteCount() const { return TypedNoteCount; }
+    void SetTypedNoteCount(int32_t AValue) { TypedNoteCount = AValue; }
+    const TrecNvx4LastNoteInsertInfo& GetLastNoteInsertInfo() const { return LastNoteInsertInfo; }
+
+    // ---- Accessors of the current model's editing state ----
+    // Each reads or writes the current model's state (defaults and nothing
+    // without a model); the next compile carries it into the new model.
+    TrecNvx4Selection GetSelection() const;
+    // Stores the selection and tells the view the caret moved.
+    void SetSelection(const TrecNvx4Selection& Value);
+    void SetSelectionFromBasicIndexRange(const TQkRange& ABasicIndexRange);
+    TrecNvx4CaretPos_Index GetCaretPos() const;
+    // Collapses the selection onto Value: (0, left) without basic symbols,
+    // (last, right) for a position past the end.
+    void SetCaretPos(const TrecNvx4CaretPos_Index& Value);
+    TrecNvx4Highlight GetHighlight() const;
+    void SetHighlight(const TrecNvx4Highlight& Value);
+    TrecNvx4WithinSymbolEditStatusInfo GetWithinSymbolEditStatusInfo() const;
+    void SetWithinSymbolEditStatusInfo(const TrecNvx4WithinSymbolEditStatusInfo& Value);
+    // Standard mode with an empty selection, or layout mode with an empty
+    // selection and nothing highlighted.
+    bool GetCaretShow() const;
+    // Shows or hides the view's caret; showing is refused (false) while
+    // GetCaretShow is false.
+    bool SetCaretShow(bool Value);
+    // The caret's place and height from the model and, in standard or
+    // layout mode with bScrollToCaretVisible, the view location that brings
+    // it into sight; true when the view must move. Unless bOnlyCalc the view
+    // moves (and repaints) and gets the caret.
+    bool _SetCaretInfo(bool bScrollToCaretVisible, bool bOnlyCalc, TGPPointF& NewViewLocation,
+                       TrecNvx4CaretPos_PtAndSize& NewCaretPos_PtAndSize, bool& bShowCaret);
+    void SetCaret(bool bScrollToCaretVisible);
+    // Moves the caret (or with bForChangeSelection only the selection's end)
+    // without an edit: only the caret is drawn again when it was showing,
+    // else a fast redraw.
+    void SetupCaretPos(const TrecNvx4CaretPos_Index& NewPos, bool bScrollToCaretVisible, bool bForChangeSelection);
+    // In standard mode with an empty selection the caret's basic index; in
+    // extend mode the highlighted basic index; else -1.
+    int32_t GetBasicIndexOfCaretOrHighlight() const;
+    bool GetCompiled() const { return FRichEdit.GetCompiled(); }
+
+    // ---- Redrawing ----
+    // Recompiles (coloured when the text tab shows), repaints, places the caret.
+    void Redraw(bool bScrollToCaretVisible);
+    // SetCompiled(bCompiled), the page background when the paper changed
+    // size, Redraw_Fast, then the view's status fields.
+    void DoRedraw(bool bCompiled, bool bScrollToCaretVisible);
+    // Repaints from the current model without a compile: the selection (in
+    // standard mode caret and highlight too) checked against the model,
+    // the view's page count, location, pages and caret.
+    void Redraw_Fast(bool bScrollToCaretVisible);
+    // The text control's SetCompiled (the one way the model is rebuilt).
+    void SetCompiled(bool Value);
+
+    // ---- Undo and redo ----
+    // Pushes a snapshot of the compiled text and the editing state; nothing
+    // while no document is open.
+    void UndoRedo_AddItem();
+    // Puts a snapshot back: the text (the modified flag untouched), a
+    // recompile, then by edit mode the selection and highlight (standard),
+    // the highlight (extend) or nothing more (page, layout).
+    void UndoRedo_Execute(const TrecNvx4UndoRedoItem* APUndoRedoItem);
+    // Undo / Redo of the ring; true.
+    bool Operation_Undo();
+    bool Operation_Redo();
+    const TNvx4UndoRedoBuffer* GetUndoRedoBuffer() const { return FUndoRedoBuffer.get(); }
+
+    // ---- Shared guards (with bShowMessage false they only test) ----
+    bool CheckCaretWithoutSelection(bool bShowMessage = true) const;
+    bool CheckSelectionNotEmpty_StandardMode(bool bShowMessage = true) const;
+    bool CheckSelectionNotEmpty_StandardOrLayoutMode(bool bShowMessage = true) const;
+    bool CheckCaretOrHighlightedBasic(int32_t& ABasicIndex, bool bShowMessage = true) const;
+    // The message is always shown.
+    bool CheckDocNotEmpty() const;
+    bool CheckGlobalLineGap(bool bShowMessage) const;
+    bool CheckHighlightIsAttach(bool bShowMessage = true) const;
+    bool CheckHighlightIsBasicSymbol(int32_t& ABasicIndex, bool bShowMessage = true) const;
+    // These three say nothing outside extend mode.
+    bool CheckHighlightIsLyric(bool bShowMessage = true) const;
+    bool CheckHighlightIsNote(bool bShowMessage = true) const;
+    bool CheckHighlightIsChord(bool bShowMessage = true) const;
+
+    // ---- Applying plans (steps 3 to 6 of the cycle) ----
+    // The replacements applied, the new selection (or highlight) stored,
+    // Redraw, one undo snapshot.
+    void ApplyPlan(const TNvx4ABCTextReplaceItems& AItems, bool bScrollToCaretVisible);
+    void ApplyPlan(const TrecNvx4ABCTextReplaceItem& AItem, bool bScrollToCaretVisible);
+    void ApplyPlan_Selection(const TNvx4ABCTextReplaceItems& AItems, const TrecNvx4Selection& ANewSelection,
+                             bool bScrollToCaretVisible);
+    void ApplyPlan_Highlight(const TNvx4ABCTextReplaceItems& AItems, const TrecNvx4Highlight& ANewHighlight,
+                             bool bScrollToCaretVisible);
+
+    // =======================================================================
+    // Operations on notes, barlines and basic symbols (Editor.Operations.cpp).
+    // Each answers true when the text changed (with bOnlyCalc: when its
+    // planner agrees, nothing applied).
+    // =======================================================================
+
+    // ---- Insertion at the caret (standard mode) ----
+    // The note typed at the caret, then a line break when the line became
+    // too wide (a second undo step); the typed-note counter grows by one,
+    // or restarts at 1 after an automatic barline, even on a refusal.
+    bool Operation_InsertSymbol_SingleNote(const TrecNvx4Pitch& APitch, TNvx4Duration ADuration);
+    // ADigit 0 .. 7 is a normal pitch; any other digit the cross notehead
+    // (#0) in the text font.
+    bool Operation_InsertSymbol_SingleNote(int ADigit, int AOctave, int AAccidental, TNvx4Duration ADuration);
+    // The barline, meter and marker insertions set the typed-note counter to 0.
+    bool Operation_InsertSymbol_Barline(TNvx4BarlineStyle Style);
+    bool Operation_InsertOrReplaceBarline_Caret(TNvx4BarlineStyle Style);
+    bool Operation_InsertOrToggleBarline_Style();
+    bool Operation_InsertSymbol_AccompMarker(bool bEnd);
+    bool Operation_InsertSymbol_Meter(const TrecNvx4Meter& Meter);
+    // Asks operation hint 15 first when the return would split a measure.
+    bool Operation_InsertSymbol_Return();
+    bool Operation_AddLongRest_CaretOrSelection();
+    bool Operation_InsertMeter_WithDialog();
+    bool Operation_InsertText_WithDialog();
+
+    // ---- Editing one symbol by edit type ----
+    bool Operation_EditSymbol_Barline(TNvx4SymbolEditType AEditType, int32_t ABarlineForDblClick,
+                                      TNvx4SymbolElementEditTypes_Barline SymbolElementEditType,
+                                      const TrecNvx4SymbolBarline& Value, bool bOnlyCalc);
+    bool Operation_EditSymbol_AccompMarker(TNvx4SymbolEditType AEditType, int32_t AAccompMarkerForDblClick,
+                                           const TrecNvx4SymbolAccompMarker& Value, bool bOnlyCalc);
+    bool Operation_EditSymbol_Meter(TNvx4SymbolEditType AEditType, int32_t AMeterForDblClick,
+                                    const TrecNvx4SymbolMeter& NewValue, bool bOnlyCalc);
+    bool Operation_EditSymbol_Return(TNvx4SymbolEditType AEditType, int32_t AReturnForDblClick,
+                                     const TrecNvx4SymbolReturn& Value, bool bOnlyCalc);
+    bool Operation_EditSymbol_Text(TNvx4SymbolEditType AEditType, int32_t ATextForDblClick,
+                                   const QString& NewText_ABC, bool bOnlyCalc);
+
+    // ---- Changing notes ----
+    bool Operation_ChangeNote_SetDuration_Caret(TNvx4Duration NewDuration);
+    bool Operation_ChangeNote_SetDuration_CaretOrSelection(TNvx4Duration NewDuration);
+    bool Operation_ChangeNote_ToggleDuration_Caret(bool bPrev, bool bDetail);
+    bool Operation_ChangeNote_ToggleRightDot_CaretOrSelection();
+    bool Operation_ChangeNote_ToggleRightline_CaretOrSelection();
+    bool Operation_ChangeNote_ToggleUnderline_Caret(bool bOnlyCalc);
+    bool Operation_ToggleUnderline_Selection(bool bOnlyCalc);
+    bool Operation_ToggleUnderline_CaretOrSelection(bool bOnlyCalc);
+    bool Operation_SetUnderline_CaretOrSelection(int32_t Count);
+    bool Operation_ChangeNote_ToggleAccidental_CaretOrSelection();
+    bool Operation_ChangeNote_SetAccidental_CaretOrSelection(TNvx4Accidental NewValue, bool bOnlyCalc);
+    bool Operation_ChangeNote_Octave(bool bDecrease);
+    bool Operation_ChangeNote_Pitch_Selection(const TrecNvx4Pitch& NewPitch);
+    bool Operation_ChangeNote_ToggleArticulation();
+    bool Operation_AddOrRemoveArticulation(TNvx4Articulation NewValue, bool bOnlyCalc);
+    bool Operation_AdjustDrumChar_Highlight(bool bPrevChar);
+    bool Operation_ChangeShouFengQinChordType_Caret(QChar NewChordType);
+    bool Operation_SetPitchesOfLeftGrace_Caret_WithDialog();
+    bool Operation_SetPitchesOfRightGrace_Caret_WithDialog();
+    bool Operation_Transpose_CaretOrSelection_WithoutDialog(int32_t Offset, bool bSemitone);
+    bool Operation_Transpose_Selection_WithDialog_Semitone();
+
+    // ---- Arcs and tuplet arcs ----
+    bool Operation_AddOrExtendArc_From_Caret_Backward();
+    bool Operation_AddOrExtendArc_From_Caret_Forward();
+    bool Operation_AddOrExtendArc_From_Highlight_Backward();
+    bool Operation_AddOrExtendArc_From_Highlight_Forward();
+    bool Operation_AddOrRemoveArc_Backward(bool bWithTuplet, bool bOnlyCalc);
+    bool Operation_AddOrRemoveArc_Forward(bool bWithTuplet, bool bOnlyCalc);
+    // Opens the tuplet dialog for a selection; always false.
+    bool Operation_AddOrRemoveTupletArc();
+    bool Operation_AddTupletArc_Selection_WithDialog();
+    bool Operation_SetArcTuplet_Highlight(int32_t ATupletNumber);
+    bool Operation_AdjustArcVertOffsetCoef_Highlight(float Delta);
+
+    // ---- Duration groups ----
+    bool Operation_ToggleDVGroup_Caret();
+    bool Operation_ToggleDVGroup_Selection();
+    bool Operation_ToggleDVGroup_CaretOrSelction();
+
+    // ---- Paste, style and colour, highlight moves ----
+    bool Operation_ClipBoard_StandardMode_Paste();
+    bool Operation_RestoreSytleAndColor_Selection();
+    bool Operation_SetSytleAndColor_Selection_WithDialog();
+    // Not decided yet: answers false and changes nothing.
+    bool Operation_SetSytleAndColor_Selection(bool bForceUseSubStyle, TNvx4NoteSubStyle SubStyleToForceUse,
+                                              bool bAutoColor, TGPColor Color);
+    // Extend mode: the highlight to the neighbouring basic symbol; no undo step.
+    bool Operation_MoveHighlight_BasicSymbol(bool bToLeft);
+
+private:
+    // The shared tail of the arc operations on a caret or highlighted note:
+    // the planner chosen by the count of arcs ending (starting) at the note.
+    bool AddOrExtendArc(int32_t ANote, bool bBackward, bool bHighlight);
+    // The typed-note counter back to 0; answers ADone.
+    bool ResetTypedNoteCount(bool ADone);
+    // Shows a guard's or operation's message through the dialog provider.
+    void ShowMessage(const QString& AText) const;
+    // The model's queries with a null model answering their defaults.
+    bool Selection_IsEmpty() const;
+    void UndoRedo_Restart();
+
+    TQkABCSynRichEdit FRichEdit;
+    INvx4EditorView* FView;
+    TNvx4EditorServices FServices;
+    std::unique_ptr<TNvx4UndoRedoBuffer> FUndoRedoBuffer;
+    TNvx4EditMode FEditMode = emStandard;
+    int32_t TypedNoteCount = 0;
+    TrecNvx4LastNoteInsertInfo LastNoteInsertInfo;
+    // The paper size of the last redraw; negative before the first.
+    TGPSizeF FLastPaperSize{-1.0f, -1.0f};
+    // The model services before this editor installed its typed-note count.
+    std::function<int32_t()> FPreviousTypedNoteCount;
+};

@@ -1,0 +1,240 @@
+#include "Nvx4.Editor.h"
+
+#include "EditorTestSupport.h"
+#include "PlannerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Types a quarter note of ADigit at the caret the way an operation does:
+// plan, apply, store the selection, redraw, undo step.
+bool TypeNote(TEditorScope& AScope, int ADigit)
+{
+    TrecNvx4MusicPureNote note;
+    note.Initialize(TrecNvx4Pitch(), sd4th);
+    note.SetPitch(ADigit, 0, 0);
+    TNvx4ABCTextReplaceItems items;
+    TrecNvx4Selection selection;
+    bool bBarline = false;
+    if (!AScope.Model().CanInsertSymbol_PureNote_Caret(&note, items, selection, bBarline))
+        return false;
+    AScope.Ed.ApplyPlan_Selection(items, selection, true);
+    return true;
+}
+
+TEST(EditorTest, ANewDocumentHasOneSnapshotAndNothingToUndo)
+{
+    TEditorScope s;
+    ASSERT_NE(s.Ed.GetSimpleBuffer(), nullptr);
+    EXPECT_FALSE(s.Ed.GetModified());
+    EXPECT_TRUE(s.Ed.EditMode_IsStandard());
+    EXPECT_EQ(s.Ed.GetUndoRedoBuffer()->GetCount(), 1);
+    const QString text = s.Text();
+    EXPECT_TRUE(s.Ed.Operation_Undo());
+    EXPECT_EQ(s.Text(), text);
+    EXPECT_TRUE(s.Ed.GetCaretShow());
+}
+
+TEST(EditorTest, EditsAreUndoneAndRedoneWithTheirCaret)
+{
+    TEditorScope s;
+    ASSERT_TRUE(TypeNote(s, 1));
+    ASSERT_TRUE(TypeNote(s, 2));
+    EXPECT_EQ(s.Voice(), QStringLiteral("12 $"));
+    EXPECT_EQ(s.Ed.GetCaretPos().GetRightPos(), 2);
+    EXPECT_TRUE(s.Ed.GetModified());
+
+    s.Ed.Operation_Undo();
+    EXPECT_EQ(s.Voice(), QStringLiteral("1 $"));
+    EXPECT_EQ(s.Ed.GetCaretPos().GetRightPos(), 1);
+    s.Ed.Operation_Undo();
+    EXPECT_EQ(s.Voice(), QStringLiteral("$"));
+    // Back at the state just after opening, the document stays modified.
+    EXPECT_TRUE(s.Ed.GetModified());
+    s.Ed.Operation_Redo();
+    s.Ed.Operation_Redo();
+    EXPECT_EQ(s.Voice(), QStringLiteral("12 $"));
+    EXPECT_EQ(s.Ed.GetCaretPos().GetRightPos(), 2);
+
+    // Undo, then a new edit: nothing left to redo.
+    s.Ed.Operation_Undo();
+    ASSERT_TRUE(TypeNote(s, 5));
+    const QString text = s.Text();
+    s.Ed.Operation_Redo();
+    EXPECT_EQ(s.Text(), text);
+    EXPECT_EQ(s.Voice(), QStringLiteral("15 $"));
+}
+
+TEST(EditorTest, UndoInPageOrLayoutModeRestoresOnlyTheText)
+{
+    for (TNvx4EditMode mode : {emPage, emLayout}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        TEditorScope s;
+        ASSERT_TRUE(TypeNote(s, 1));
+        ASSERT_TRUE(TypeNote(s, 2));
+        s.Ed.Operation_SetEditMode(mode);
+        s.PutCaret(0, false);
+        s.Ed.Operation_Undo();
+        EXPECT_EQ(s.Voice(), QStringLiteral("1 $"));
+        EXPECT_EQ(s.Ed.GetCaretPos().GetRightPos(), 0);  // not the snapshot's 1
+    }
+}
+
+TEST(EditorTest, TheCaretIsKeptInsideTheDocument)
+{
+    TEditorScope s(VoiceDoc("1 2 3"));
+    struct TCase {
+        const char* Name;
+        TrecNvx4CaretPos_Index Pos;
+        TrecNvx4CaretPos_Index Expected;
+    };
+    const TCase cases[] = {
+        {"inside", {1, true}, {1, true}},
+        {"past the end", {7, false}, {2, true}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        s.Ed.SetCaretPos(c.Pos);
+        EXPECT_TRUE(s.Ed.GetCaretPos().EqualWith(c.Expected));
+        EXPECT_TRUE(s.Ed.GetSelection().IsEmpty());
+    }
+    TEditorScope empty(VoiceDoc(""));
+    empty.Ed.SetCaretPos({3, true});
+    EXPECT_TRUE(empty.Ed.GetCaretPos().EqualWith({0, false}));
+}
+
+TEST(EditorTest, GuardsTestTheModeAndWhatIsSelected)
+{
+    TEditorScope s(VoiceDoc("1 2 3"));
+    int32_t index = -1;
+    // Standard mode, caret after the first note.
+    s.PutCaret(0, true);
+    EXPECT_TRUE(s.Ed.CheckCaretWithoutSelection());
+    EXPECT_TRUE(s.Ed.CheckCaretOrHighlightedBasic(index));
+    EXPECT_EQ(index, 0);
+    EXPECT_FALSE(s.Ed.CheckSelectionNotEmpty_StandardMode(false));
+    EXPECT_TRUE(s.Dialogs.Calls.isEmpty());
+    EXPECT_FALSE(s.Ed.CheckSelectionNotEmpty_StandardMode());
+    ASSERT_EQ(s.Dialogs.Calls.size(), 1);
+    EXPECT_TRUE(s.Dialogs.Calls[0].contains(QString::fromUtf8("所以必须先有选区")));
+    // A selection.
+    s.Dialogs.Calls.clear();
+    s.Ed.SetSelectionFromBasicIndexRange(TQkRange::Create(0, 2));
+    EXPECT_TRUE(s.Ed.CheckSelectionNotEmpty_StandardOrLayoutMode());
+    EXPECT_FALSE(s.Ed.CheckCaretWithoutSelection());
+    EXPECT_FALSE(s.Ed.CheckCaretOrHighlightedBasic(index));
+    EXPECT_EQ(index, -1);
+    ASSERT_EQ(s.Dialogs.Calls.size(), 2);
+    EXPECT_TRUE(s.Dialogs.Calls[0].contains(QString::fromUtf8("所以，不能有选区存在, 也就是必须有光标在闪烁.")));
+    EXPECT_EQ(s.Dialogs.Calls[1], QString::fromUtf8("Message: 此操作的操作对象是光标左侧的音符，所以不能有选区存在."));
+    // Extend mode with a highlighted note.
+    s.Dialogs.Calls.clear();
+    s.Ed.Operation_SetEditMode(emExtend);
+    EXPECT_FALSE(s.Ed.CheckHighlightIsNote(false));
+    s.Ed.SetHighlight(TrecNvx4Highlight::CreateBasic(1));
+    EXPECT_TRUE(s.Ed.CheckHighlightIsNote());
+    EXPECT_TRUE(s.Ed.CheckHighlightIsBasicSymbol(index));
+    EXPECT_EQ(index, 1);
+    EXPECT_TRUE(s.Ed.CheckCaretOrHighlightedBasic(index));
+    EXPECT_FALSE(s.Ed.CheckHighlightIsChord());
+    EXPECT_FALSE(s.Ed.CheckHighlightIsAttach());
+    EXPECT_FALSE(s.Ed.CheckHighlightIsLyric());
+    EXPECT_EQ(s.Dialogs.Calls.size(), 3);
+    // Outside extend mode the three highlight-kind guards say nothing.
+    s.Dialogs.Calls.clear();
+    s.Ed.Operation_SetEditMode(emPage);
+    EXPECT_FALSE(s.Ed.CheckHighlightIsNote());
+    EXPECT_FALSE(s.Ed.CheckHighlightIsLyric());
+    EXPECT_FALSE(s.Ed.CheckHighlightIsChord());
+    EXPECT_TRUE(s.Dialogs.Calls.isEmpty());
+}
+
+TEST(EditorTest, GlobalLineGapWarnsBelowAQuarter)
+{
+    TEditorScope s;
+    struct TCase {
+        float Gap;
+        bool bPass;
+        bool bMessage;
+    };
+    const TCase cases[] = {{0.1f, false, true}, {0.2f, true, true}, {-0.3f, true, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Gap);
+        s.Dialogs.Calls.clear();
+        GetDocOptions().Param_VertSpacing.GapCoef_Lyric_Score = c.Gap;
+        EXPECT_EQ(s.Ed.CheckGlobalLineGap(true), c.bPass);
+        ASSERT_EQ(s.Dialogs.Calls.size(), c.bMessage ? 1 : 0);
+        if (c.bMessage) {
+            EXPECT_TRUE(s.Dialogs.Calls[0].contains(QStringLiteral("(%1)").arg(c.Gap, 0, 'f', 2)));
+        }
+    }
+}
+
+TEST(EditorTest, ThePlannersReadTheEditorsTypedNoteCount)
+{
+    TEditorScope s;
+    s.Ed.SetTypedNoteCount(3);
+    EXPECT_EQ(SimpleBuffer_GetTypedNoteCount(), 3);
+}
+
+// A view that records what the editor asks of it.
+class TRecordingView : public INvx4EditorView {
+public:
+    bool IsTextTabShown() const override { return bTextTab; }
+    int32_t GetPagesCount() const override { return PagesCount; }
+    void SetPagesCount(int32_t APagesCount) override { PagesCount = APagesCount; }
+    bool CalcViewLocationForCaretVisible(const TrecNvx4CaretPos_PtAndSize&, TGPPointF& NewViewLocation) const override
+    {
+        NewViewLocation = TGPPointF(1, 2);
+        return bCaretOutOfSight;
+    }
+    void SetViewLocation(const TGPPointF&) override { ++Moves; }
+    void Repaint() override { ++Repaints; }
+    void SetCaret(const TrecNvx4CaretPos_PtAndSize& ACaret, bool bShow) override
+    {
+        Caret = ACaret;
+        bCaretShown = bShow;
+    }
+    bool GetCaretShowing() const override { return bCaretShown; }
+    void PaperSizeChanged() override { ++PaperChanges; }
+
+    bool bTextTab = false;
+    bool bCaretOutOfSight = true;
+    int32_t PagesCount = 0;
+    int Moves = 0;
+    int Repaints = 0;
+    int PaperChanges = 0;
+    bool bCaretShown = false;
+    TrecNvx4CaretPos_PtAndSize Caret;
+};
+
+TEST(EditorTest, RedrawsReachTheView)
+{
+    TRecordingView view;
+    TEditorScope s;
+    s.Ed.SetView(&view);
+    s.Ed.Redraw(true);
+    EXPECT_EQ(view.PagesCount, 1);
+    EXPECT_EQ(view.PaperChanges, 1);
+    EXPECT_EQ(view.Moves, 1);
+    EXPECT_EQ(view.Repaints, 1);
+    EXPECT_TRUE(view.bCaretShown);
+    EXPECT_GT(view.Caret.Height, 0.0f);
+    EXPECT_FALSE(s.Ed.GetCompiled());
+    // No scrolling asked, the same paper: only a repaint. The text tab colours the text.
+    view.bTextTab = true;
+    s.Ed.Redraw(false);
+    EXPECT_EQ(view.PaperChanges, 1);
+    EXPECT_EQ(view.Moves, 1);
+    EXPECT_EQ(view.Repaints, 2);
+    EXPECT_TRUE(s.Ed.GetCompiled());
+    // In extend mode the caret is hidden.
+    s.Ed.Operation_SetEditMode(emExtend);
+    s.Ed.Redraw_Fast(false);
+    EXPECT_FALSE(view.bCaretShown);
+    EXPECT_FALSE(s.Ed.SetCaretShow(true));
+    s.Ed.SetView(nullptr);
+}
+
+} // namespace
