@@ -110,6 +110,11 @@ void TFormNvx4Main::SetEditMode(TNvx4EditMode Value)
 
 bool TFormNvx4Main::Operation_SetEditMode(TNvx4EditMode AEditMode)
 {
+    // In-place editing ends before the selection rules of the new mode apply.
+    if (TNvx4SimpleBuffer* model = GetSimpleBuffer(); model && model->WithinSymbolEdit_GetEnable()) {
+        model->WithinSymbolEdit_Disable();
+        Redraw_Fast(false);
+    }
     SetEditMode(AEditMode);
     UpdateEditModeHMI();
     return true;

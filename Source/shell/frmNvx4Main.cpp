@@ -28,7 +28,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -124,9 +123,8 @@ TFormNvx4Main::~TFormNvx4Main()
 bool TFormNvx4Main::FormCreate()
 {
     CreateWorkArea();
-    QApplication::setApplicationDisplayName(QString());
     QGuiApplication::setApplicationName(QStringLiteral("Tonlet"));
-    QGuiApplication::setApplicationVersion(QStringLiteral("简谱编辑 6.20"));
+    QGuiApplication::setApplicationVersion(QStringLiteral("6.20"));
 
     SetProgramFolder(ProgramFolder_FromExecutable());
     if (!CheckProgramFolder(true)) {
@@ -432,7 +430,6 @@ void TFormNvx4Main::FormActivate()
     const TrecNvx4ApplicationOptions_WindowsPosAndSize& layout = GetApplicationOptions().General.LastWindowsState;
     if (layout.bKeepLastWindowPosAndSizeWhenStartup)
         RestoreWindowPosAndSize();
-    QToolTip::showText({}, {});
     if (layout.bKeepLastWindowPosAndSizeWhenStartup)
         ShellServices().OperationPanel_Restore(layout.LastStatus_MainForm.bShowPanel,
                                                layout.LastStatus_MainForm.bPanelPosIsRight,
