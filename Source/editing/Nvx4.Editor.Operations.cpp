@@ -732,7 +732,7 @@ bool Editor::Operation_Transpose_Selection_WithDialog_Semitone()
 // Arcs and tuplet arcs
 // ===========================================================================
 
-bool Editor::AddOrExtendArc(int32_t ANote, bool bBackward, bool bHighlight)
+bool Editor::AddOrExtendArc(int32_t ANote, bool bBackward, bool bHighlight, bool bOnlyCalc)
 {
     TNvx4SimpleBuffer* model = GetSimpleBuffer();
     if (!model || !model->Basic_IsNote(ANote))
@@ -750,7 +750,7 @@ bool Editor::AddOrExtendArc(int32_t ANote, bool bBackward, bool bHighlight)
     else if (arcs == 1)
         bDone = bBackward ? model->CanExtendArc_From_Highlight_Backward(items)
                           : model->CanExtendArc_From_Highlight_Forward(items);
-    if (bDone)
+    if (bDone && !bOnlyCalc)
         ApplyPlan(items, false);
     return bDone;
 }
@@ -760,7 +760,7 @@ bool Editor::Operation_AddOrExtendArc_From_Caret_Backward()
     const TNvx4SimpleBuffer* model = GetSimpleBuffer();
     if (!EditMode_IsStandard() || !model || !model->Selection_IsEmpty())
         return false;
-    return AddOrExtendArc(model->GetCaretEditPos(), true, false);
+    return AddOrExtendArc(model->GetCaretEditPos(), true, false, false);
 }
 
 bool Editor::Operation_AddOrExtendArc_From_Caret_Forward()
@@ -768,7 +768,7 @@ bool Editor::Operation_AddOrExtendArc_From_Caret_Forward()
     const TNvx4SimpleBuffer* model = GetSimpleBuffer();
     if (!EditMode_IsStandard() || !model || !model->Selection_IsEmpty())
         return false;
-    return AddOrExtendArc(model->GetCaretEditPos(), false, false);
+    return AddOrExtendArc(model->GetCaretEditPos(), false, false, false);
 }
 
 bool Editor::Operation_AddOrExtendArc_From_Highlight_Backward()
@@ -776,7 +776,7 @@ bool Editor::Operation_AddOrExtendArc_From_Highlight_Backward()
     const TNvx4SimpleBuffer* model = GetSimpleBuffer();
     if (!EditMode_IsExtend() || !model || !model->Highlight_IsNote())
         return false;
-    return AddOrExtendArc(model->Highlight_GetBasicIndex(), true, true);
+    return AddOrExtendArc(model->Highlight_GetBasicIndex(), true, true, false);
 }
 
 bool Editor::Operation_AddOrExtendArc_From_Highlight_Forward()
@@ -784,53 +784,40 @@ bool Editor::Operation_AddOrExtendArc_From_Highlight_Forward()
     const TNvx4SimpleBuffer* model = GetSimpleBuffer();
     if (!EditMode_IsExtend() || !model || !model->Highlight_IsNote())
         return false;
-    return AddOrExtendArc(model->Highlight_GetBasicIndex(), false, true);
+    return AddOrExtendArc(model->Highlight_GetBasicIndex(), false, true, false);
+}
+
+bool Editor::AddOrRemoveArc(bool bBackward, bool bWithTuplet, bool bOnlyCalc)
+{
+    TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    if (!model)
+        return false;
+    TNvx4ABCTextReplaceItems items;
+    TrecNvx4Selection selection = GetSelection();
+    bool bDone = false;
+    if (EditMode_IsStandard() && model->Selection_IsEmpty()) {
+        if (!bWithTuplet)
+            return AddOrExtendArc(model->GetCaretEditPos(), bBackward, false, bOnlyCalc);
+        bDone = model->CanAddTupletArc_Caret(items);
+    } else if (EditMode_IsStandard()) {
+        bDone = model->CanToggleArc_Selection(bWithTuplet, items, selection);
+    } else if (EditMode_IsExtend() && model->Highlight_IsNote()) {
+        return AddOrExtendArc(model->Highlight_GetBasicIndex(), bBackward, true, bOnlyCalc);
+    }
+    if (!bDone || bOnlyCalc)
+        return bDone;
+    ApplyPlan_Selection(items, selection, false);
+    return ResetTypedNoteCount(true);
 }
 
 bool Editor::Operation_AddOrRemoveArc_Backward(bool bWithTuplet, bool bOnlyCalc)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    if (!model)
-        return false;
-    TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection = GetSelection();
-    bool bDone = false;
-    if (EditMode_IsStandard() && model->Selection_IsEmpty()) {
-        if (!bWithTuplet)
-            return !bOnlyCalc && Operation_AddOrExtendArc_From_Caret_Backward();
-        bDone = model->CanAddTupletArc_Caret(items);
-    } else if (EditMode_IsStandard()) {
-        bDone = model->CanToggleArc_Selection(bWithTuplet, items, selection);
-    } else if (EditMode_IsExtend() && model->Highlight_IsNote()) {
-        return !bOnlyCalc && Operation_AddOrExtendArc_From_Highlight_Backward();
-    }
-    if (!bDone || bOnlyCalc)
-        return bDone;
-    ApplyPlan_Selection(items, selection, false);
-    return ResetTypedNoteCount(true);
+    return AddOrRemoveArc(true, bWithTuplet, bOnlyCalc);
 }
 
 bool Editor::Operation_AddOrRemoveArc_Forward(bool bWithTuplet, bool bOnlyCalc)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    if (!model)
-        return false;
-    TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection = GetSelection();
-    bool bDone = false;
-    if (EditMode_IsStandard() && model->Selection_IsEmpty()) {
-        if (!bWithTuplet)
-            return !bOnlyCalc && Operation_AddOrExtendArc_From_Caret_Forward();
-        bDone = model->CanAddTupletArc_Caret(items);
-    } else if (EditMode_IsStandard()) {
-        bDone = model->CanToggleArc_Selection(bWithTuplet, items, selection);
-    } else if (EditMode_IsExtend() && model->Highlight_IsNote()) {
-        return !bOnlyCalc && Operation_AddOrExtendArc_From_Highlight_Forward();
-    }
-    if (!bDone || bOnlyCalc)
-        return bDone;
-    ApplyPlan_Selection(items, selection, false);
-    return ResetTypedNoteCount(true);
+    return AddOrRemoveArc(false, bWithTuplet, bOnlyCalc);
 }
 
 bool Editor::Operation_AddOrRemoveTupletArc()

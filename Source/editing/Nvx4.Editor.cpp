@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-Q_LOGGING_CATEGORY(lcEditor, "tonlet.editor")
+Q_LOGGING_CATEGORY(lcEditor, "tonlet.editor", QtWarningMsg)
 
 namespace {
 
@@ -453,37 +453,32 @@ bool Editor::CheckHighlightIsBasicSymbol(int32_t& ABasicIndex, bool bShowMessage
     return bPass;
 }
 
-bool Editor::CheckHighlightIsLyric(bool bShowMessage) const
+bool Editor::CheckInExtendMode(bool bPass, const char* AMessage, bool bShowMessage) const
 {
     if (!EditMode_IsExtend())
         return false;
-    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    const bool bPass = model && model->Highlight_IsLyric();
     if (!bPass && bShowMessage)
-        ShowMessage(QString::fromUtf8(MsgHighlightLyric));
+        ShowMessage(QString::fromUtf8(AMessage));
     return bPass;
+}
+
+bool Editor::CheckHighlightIsLyric(bool bShowMessage) const
+{
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    return CheckInExtendMode(model && model->Highlight_IsLyric(), MsgHighlightLyric, bShowMessage);
 }
 
 bool Editor::CheckHighlightIsNote(bool bShowMessage) const
 {
-    if (!EditMode_IsExtend())
-        return false;
     const TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    const bool bPass = model && model->Highlight_IsNote();
-    if (!bPass && bShowMessage)
-        ShowMessage(QString::fromUtf8(MsgHighlightNote));
-    return bPass;
+    return CheckInExtendMode(model && model->Highlight_IsNote(), MsgHighlightNote, bShowMessage);
 }
 
 bool Editor::CheckHighlightIsChord(bool bShowMessage) const
 {
-    if (!EditMode_IsExtend())
-        return false;
     const TNvx4SimpleBuffer* model = GetSimpleBuffer();
     const bool bPass = model && model->Highlight_IsNote() && model->Basic_IsChord(model->Highlight_GetBasicIndex());
-    if (!bPass && bShowMessage)
-        ShowMessage(QString::fromUtf8(MsgHighlightChord));
-    return bPass;
+    return CheckInExtendMode(bPass, MsgHighlightChord, bShowMessage);
 }
 
 // ===========================================================================

@@ -321,7 +321,12 @@ public:
 private:
     // The shared tail of the arc operations on a caret or highlighted note:
     // the planner chosen by the count of arcs ending (starting) at the note.
-    bool AddOrExtendArc(int32_t ANote, bool bBackward, bool bHighlight);
+    bool AddOrExtendArc(int32_t ANote, bool bBackward, bool bHighlight, bool bOnlyCalc);
+    // The arc key in either direction: at the caret, on the selection (as
+    // a tuplet with bWithTuplet) or at the highlighted note.
+    bool AddOrRemoveArc(bool bBackward, bool bWithTuplet, bool bOnlyCalc);
+    // A guard of extend mode: silent outside it, else bPass or the message.
+    bool CheckInExtendMode(bool bPass, const char* AMessage, bool bShowMessage) const;
     // The typed-note counter back to 0; answers ADone.
     bool ResetTypedNoteCount(bool ADone);
     // Shows a guard's or operation's message through the dialog provider.

@@ -1,0 +1,159 @@
+// area: editing
+// One typed note through the editor, as a key press runs it: the planner,
+// the replacement applied to the text, the full recompile of the document
+// and the repaint of the pages the view shows into an offscreen image, with
+// the undo snapshot. The score has four pages of 4/4 measures; the caret
+// stands in the middle of the second page. Each note is taken back by an
+// undo outside the timing, so every iteration types into the same score.
+#include "BenchMain.h"
+#include "MyUtils.GDIPlus.Path.h"
+#include "MyUtils.GDIPlusPaintBox.h"
+#include "Nvx4.ABC.DocumentFile.h"
+#include "Nvx4.Basic.MusicFont.h"
+#include "Nvx4.Component.ScorePanelGeometry.h"
+#include "Nvx4.Editor.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace {
+
+constexpr int NotesPerPage = 400;
+constexpr int Pages = 4;
+
+const char* const Measures[] = {"1 2 3 4 |", "5_6_ 5 3 2 |", "1 - 2 3 |", "3_2_ 1 6, 5, |"};
+
+QString GenerateScore()
+{
+    QStringList lines{NvxABCFileHeaderLine(), ".Title", "Title = 测试", ".Voice"};
+    QString line;
+    for (int m = 0; m < Pages * NotesPerPage / 4; ++m) {
+        line += QString::fromUtf8(Measures[m % 4]) + u' ';
+        if (m % 8 == 7) {
+            lines.append(line);
+            line.clear();
+        }
+    }
+    lines.append(line + QStringLiteral("$"));
+    return lines.join(u'\r');
+}
+
+// The score view without a widget: a paint box of 1280 x 900 pixels over
+// the page grid, drawn the way the score view draws its foreground.
+class TOffscreenView : public INvx4EditorView {
+public:
+    explicit TOffscreenView(Editor& AEditor) : FEditor(AEditor), FPaintBox(QSize(1280, 900))
+    {
+        FPaintBox.SetClientSize(QSize(1280, 900));
+        FGeometry.SetClientSize(QSize(1280, 900));
+    }
+    bool IsTextTabShown() const override { return false; }
+    int32_t GetPagesCount() const override { return FGeometry.GetCalcInfoRec().PageCount; }
+    void SetPagesCount(int32_t APagesCount) override
+    {
+        FGeometry.SetPageCount(APagesCount);
+        FGeometry.GetCalcInfo();
+    }
+    bool CalcViewLocationForCaretVisible(const TrecNvx4CaretPos_PtAndSize& ACaret,
+                                         TGPPointF& NewViewLocation) const override
+    {
+        return FGeometry._ScrollToCaretVisible_Calc(ACaret, NewViewLocation);
+    }
+    void SetViewLocation(const TGPPointF& ALocation) override { FGeometry.SetTransformInfo_Location(ALocation); }
+    void Repaint() override
+    {
+        TNvx4SimpleBuffer* model = FEditor.GetSimpleBuffer();
+        const IGPGraphics& g = FPaintBox.MemBitmapGraphics;
+        if (!model || !g)
+            return;
+        FGeometry.GetCalcInfo();
+        FGeometry.ApplyTransform(g);
+        g->Clear(0xFF808080u);
+        for (const TGPRectF& page : FGeometry.GetCalcInfoRec().PageRectArray)
+            if (page.IntersectsWith(FGeometry.GetWorldRect_PaintBox()))
+                TQkGDIPlusPath::PathFill_Rectangle(g, page, 0xFFFFFFFFu);
+        model->ScorePanel = &FGeometry;
+        model->PageRectArray_View = FGeometry.GetCalcInfoRec().PageRectArray;
+        model->ViewPortArea = FGeometry.GetWorldRect_Panel();
+        model->ScoreArea = FGeometry.GetWorldRect_PaintBox();
+        model->MemoryGraphics = g;
+        DestGraphics_SetForDrawing(g);
+        model->Draw_AllSymbols_ToDisplay_3();
+    }
+    void SetCaret(const TrecNvx4CaretPos_PtAndSize&, bool bShow) override { FbCaretShown = bShow; }
+    bool GetCaretShowing() const override { return FbCaretShown; }
+    void PaperSizeChanged() override {}
+
+    const QImage& GetImage() const { return *FPaintBox.MemBitmap; }
+
+private:
+    Editor& FEditor;
+    TQkGDIPlusPaintBox FPaintBox;
+    TQkScorePanelGeometry FGeometry;
+    bool FbCaretShown = false;
+};
+
+void BM_TypeOneNote(benchmark::State& state)
+{
+    GMusicFont() = std::make_unique<TNvx4MusicFont>();
+    MusicFont_SetDefaultFontInfos();
+    {
+        TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
+        Editor editor;
+        TOffscreenView view(editor);
+        editor.SetView(&view);
+        editor.CreateNewDoc_FromABCText(GenerateScore());
+        // The middle of the second page.
+        const TQkRange page = editor.GetSimpleBuffer()->PageInfoArray.at(1).BasicIndexRange;
+        const int32_t caret = page.StartIndex + page.Length / 2;
+        TrecNvx4Pitch pitch;
+        pitch.Initialize_ToNormalPitch(5, 0, 0);
+        for (auto _ : state) {
+            state.PauseTiming();
+            editor.SetCaretPos(TrecNvx4CaretPos_Index::Create(caret, true));
+            state.ResumeTiming();
+            if (!editor.Operation_InsertSymbol_SingleNote(pitch, sd4th))
+                state.SkipWithError("the note was refused");
+            state.PauseTiming();
+            editor.Operation_Undo();
+            state.ResumeTiming();
+        }
+        state.counters["pages"] = editor.GetSimpleBuffer()->GetPagesCount();
+        state.counters["symbols"] = editor.GetSimpleBuffer()->Basic_GetCount();
+        benchmark::DoNotOptimize(view.GetImage().constBits());
+        editor.SetView(nullptr);
+    }
+    GMusicFont().reset();
+}
+
+// The two halves of a typed note apart: the recompile of the unchanged
+// text alone (range 0), the repaint of the view alone (range 1).
+void BM_TypedNoteParts(benchmark::State& state)
+{
+    GMusicFont() = std::make_unique<TNvx4MusicFont>();
+    MusicFont_SetDefaultFontInfos();
+    {
+        TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
+        Editor editor;
+        TOffscreenView view(editor);
+        editor.SetView(&view);
+        editor.CreateNewDoc_FromABCText(GenerateScore());
+        const bool bCompile = state.range(0) == 0;
+        for (auto _ : state) {
+            if (bCompile)
+                editor.SetCompiled(false);
+            else
+                view.Repaint();
+        }
+        editor.SetView(nullptr);
+    }
+    GMusicFont().reset();
+}
+
+} // namespace
+
+BENCHMARK(BM_TypeOneNote)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedNoteParts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) { return RunBenchmarksWithGui(argc, argv); }
