@@ -9,10 +9,49 @@
 
 #include "MyUtils.GDIPlus.Types.h"
 #include "Nvx4.ABC.MeterAndKey.h"
+#include "Nvx4.ABC.SectionTitle.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.Pitches.h"
 
 #include <QString>
+
+#include <cstdint>
+
+class QFileDialog;
+class QWidget;
+
+// The answer of a modal window.
+enum TNvx4ModalResult : uint8_t { mrNone, mrOk, mrCancel, mrYes, mrNo };
+
+// A common open or save-as dialog for one kind of file.
+struct TrecNvx4FileDialogInfo {
+    QString Title;
+    QString InitialDir;
+    // The file name the dialog starts with (no folder).
+    QString FileName;
+    // "Tonlet文档 (*.nvxabc)|*.nvxabc": pairs of description and pattern.
+    QString Filter;
+    // Given to a typed name that has no extension ("nvxabc", no dot).
+    QString DefaultExt;
+    // The dialog's object name ("OpenFileDialog", "SaveAsFileDialog").
+    QString Name;
+};
+
+// What the new-document dialog answers.
+struct TrecNvx4FormInfo_NewFile {
+    // The title set-up was edited in the dialog.
+    bool bTitleChanged = false;
+    // 0 blank document, 1 from a template, 2 from another document
+    // (contents removed, settings kept).
+    int32_t Choice = 0;
+    TrecNvx4SectionTitleBuffer Blank_TitleSetup;
+    QString Template_FileName;
+    QString Another_FileName;
+
+    void SetToDefault() { *this = TrecNvx4FormInfo_NewFile(); }
+    // False when the chosen template or other document does not exist.
+    bool Check() const;
+};
 
 // ---- The info records of the modal dialogs (filled before, read on OK) ----
 
@@ -84,6 +123,16 @@ public:
     // The refusal message of an operation, unchanged.
     virtual void ShowOperationFailedHint(const QString& AText) = 0;
 
+    // ---- Modal windows (each answers Cancel until a provider shows it) ----
+    // The question about a modified document: mrYes "保存", mrNo "不保存",
+    // mrCancel "取消" (also closing the window).
+    virtual TNvx4ModalResult ShowFormQuerySave() { return mrCancel; }
+    // The chosen full path; empty when cancelled.
+    virtual QString ShowOpenFileDialog(const TrecNvx4FileDialogInfo& AInfo) { return {}; }
+    // The chosen full path (its default extension added); empty when cancelled.
+    virtual QString ShowSaveFileDialog(const TrecNvx4FileDialogInfo& AInfo) { return {}; }
+    // The new-document dialog on AInfo; true on OK with AInfo read back.
+    virtual bool ShowFormNewFile(TrecNvx4FormInfo_NewFile& AInfo) { return false; }
     // The modal dialogs: each shows its record, answers true on OK with the
     // record holding the user's choice, false on Cancel. Cancel until the
     // dialogs of the program exist.
@@ -105,7 +154,17 @@ public:
     bool MyYesNoBox(const QString& AText, const QString& ACaption) override;
     bool ShowOperationHint(TNvx4OperationHintType AType, const QString& AText) override;
     void ShowOperationFailedHint(const QString& AText) override;
+    TNvx4ModalResult ShowFormQuerySave() override;
+    QString ShowOpenFileDialog(const TrecNvx4FileDialogInfo& AInfo) override;
+    QString ShowSaveFileDialog(const TrecNvx4FileDialogInfo& AInfo) override;
+    // Until the new-document window exists: a blank document at its defaults.
+    bool ShowFormNewFile(TrecNvx4FormInfo_NewFile& AInfo) override;
 };
+
+// The file dialog of AInfo, not yet shown: the platform's own when
+// bNative, else Qt's (as tests use it). bSave makes it a save-as dialog
+// that asks before replacing a file.
+QFileDialog* FileDialog_Create(const TrecNvx4FileDialogInfo& AInfo, bool bSave, bool bNative, QWidget* AParent);
 
 // The installed provider; the message-box one until another is installed.
 TQkDialogProvider& GetDialogProvider();

@@ -2,7 +2,10 @@
 // A dialog provider for tests: installed for the scope's lifetime, it
 // records every call (kind and text) and answers from a script of Boolean
 // answers in order (true once the script is used up), so a test can drive
-// questions and hints and check what the user would have been shown.
+// questions and hints and check what the user would have been shown. The
+// modal windows have scripts of their own: the save question (Cancel once
+// used up), the file dialogs (cancelled once used up) and the new-document
+// window (a blank document once used up).
 
 #include "Nvx4.DialogProvider.h"
 
@@ -20,7 +23,14 @@ public:
 
     // Answers for the questions, hints and dialogs to come, in order.
     std::deque<bool> Answers;
+    // Answers of the save question.
+    std::deque<TNvx4ModalResult> QuerySaveAnswers;
+    // Paths the open and save-as dialogs choose; an empty one cancels.
+    std::deque<QString> FileNames;
+    // Records the new-document window answers with (OK each time).
+    std::deque<TrecNvx4FormInfo_NewFile> NewFileAnswers;
     // "Message: text", "YesNo: text", "Hint <type>: text", "Failed: text",
+    // "QuerySave", "Open: title|folder|name", "SaveAs: title|folder|name", "NewFile",
     // "Dialog <name>".
     QStringList Calls;
 
@@ -36,6 +46,28 @@ public:
         return NextAnswer();
     }
     void ShowOperationFailedHint(const QString& AText) override { Calls << QStringLiteral("Failed: ") + AText; }
+    TNvx4ModalResult ShowFormQuerySave() override
+    {
+        Calls << QStringLiteral("QuerySave");
+        return Next(QuerySaveAnswers, mrCancel);
+    }
+    QString ShowOpenFileDialog(const TrecNvx4FileDialogInfo& AInfo) override
+    {
+        Calls << QStringLiteral("Open: ") + Describe(AInfo);
+        return Next(FileNames, QString());
+    }
+    QString ShowSaveFileDialog(const TrecNvx4FileDialogInfo& AInfo) override
+    {
+        Calls << QStringLiteral("SaveAs: ") + Describe(AInfo);
+        return Next(FileNames, QString());
+    }
+    bool ShowFormNewFile(TrecNvx4FormInfo_NewFile& AInfo) override
+    {
+        Calls << QStringLiteral("NewFile");
+        AInfo = Next(NewFileAnswers, TrecNvx4FormInfo_NewFile());
+        return true;
+    }
+
     // The dialogs: "Dialog <name>", OK by the script; the text dialog's OK
     // enters EditTextAnswer.
     QString EditTextAnswer;
@@ -64,14 +96,20 @@ private:
         Calls << QStringLiteral("Dialog ") + QString::fromLatin1(AName);
         return NextAnswer();
     }
-    bool NextAnswer()
+    static QString Describe(const TrecNvx4FileDialogInfo& AInfo)
     {
-        if (Answers.empty())
-            return true;
-        const bool answer = Answers.front();
-        Answers.pop_front();
+        return AInfo.Title + u'|' + AInfo.InitialDir + u'|' + AInfo.FileName;
+    }
+    template <typename T>
+    static T Next(std::deque<T>& AScript, T ADefault)
+    {
+        if (AScript.empty())
+            return ADefault;
+        T answer = std::move(AScript.front());
+        AScript.pop_front();
         return answer;
     }
+    bool NextAnswer() { return Next(Answers, true); }
 
     TQkDialogProvider* FPrevious;
 };

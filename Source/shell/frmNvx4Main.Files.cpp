@@ -1,0 +1,367 @@
+// The main window's document commands: loading, new, open, save, save as,
+// the question about unsaved work, the file dialogs, the demo songs, the
+// start-up document and dropped files.
+
+#include "frmNvx4Main.h"
+
+#include "Nvx4.ABC.DocumentFile.h"
+#include "Nvx4.ABC.Keywords.h"
+#include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Basic.Folders.h"
+#include "Nvx4.DialogProvider.h"
+#include "Nvx4.ShellServices.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int32_t UndoRedoCapacity = 30;
+constexpr int32_t BigDocumentPageCount = 10;
+constexpr int32_t MaxFolderLength = 250;
+constexpr int32_t MaxDroppedNameLength = 255;
+
+const QString& NvxabcFilter()
+{
+    static const QString filter = QStringLiteral("Tonlet文档 (*.nvxabc)|*.nvxabc");
+    return filter;
+}
+
+// The folder of a file, with its trailing "/", cut to what the stored
+// folders hold.
+QString FolderOf(const QString& AFileName)
+{
+    return (QFileInfo(AFileName).absolutePath() + u'/').left(MaxFolderLength);
+}
+
+const char16_t MissingFontsHead[] = u"此文档中的下列字体在本机当中不存在：\r\n\r\n";
+const char16_t MissingFontsTail[] =
+    u"\r\n上述字体已被替换为默认字体：Arial\r\n\r\n解决办法：\r\n(1)不作任何处理. 副作用是某些文字可能不是想要的字体.\r\n"
+    u"(2)在“编辑菜单-->设置文本字体”当中，设成本机当中的已有字体.\r\n(3)网络下载安装需要的字体.";
+
+} // namespace
+
+// ===========================================================================
+// Loading
+// ===========================================================================
+
+bool TFormNvx4Main::LoadFile(const QString& FileName, const QString& FileName_Template, bool bSaveAs,
+                             bool bNeedAutoSave)
+{
+    if (!ABCSynRichEdit)
+        return false;
+    GetApplicationOptions().MakeBufferOptions.InitializeSoloPart();
+    INvx4ShellServices& services = ShellServices();
+    if (!FileName.isEmpty()) {
+        if (!QFileInfo(FileName).isFile())
+            return false;
+        // A file that cannot be read leaves the open document as it was: an
+        // empty text under the file's name would overwrite it on the next save.
+        QString probe;
+        if (ABCDocument_Load(FileName, probe) == TNvx4DocumentReadStatus::Unreadable) {
+            GetDialogProvider().ShowMessage(QString::fromUtf16(OpenFileFailedMessage), QString());
+            return false;
+        }
+        if (!FEditor->LoadFile(FileName, QString(), true))
+            GetDialogProvider().ShowMessage(QString::fromUtf16(OpenFileFailedMessage), QString());
+        services.RecentFiles_AddAndRebuildMenus(FileName);
+        GetReferences().FileLocationInfo.Path_Nvxabc = FolderOf(FileName);
+    } else {
+        FEditor->LoadFile(QString(), FileName_Template, bSaveAs);
+        services.RecentFiles_UncheckAll();
+    }
+    GetReferences().bTitleBlockLargeFont = ABCSynRichEdit->IsNewNvxFileVersion();
+    services.MissingTempoWarning_Rearm();
+    MySetFocus();
+    FileNameOpened = FileName;
+    UpdateFormCaption();
+    ShowMissingFontsMessage();
+    services.FloatTool_UpdateTextSymbols();
+    services.HealthCheck_RefreshIfOpen();
+    SetLyricLockMode(llmAuto);
+    if (bNeedAutoSave && !FileName.isEmpty())
+        services.AutoSave_WriteNow(FileName, ABCSynRichEdit->GetLinesText());
+    return true;
+}
+
+void TFormNvx4Main::ShowMissingFontsMessage()
+{
+    const TNvx4ABCBuffer* buffer = ABCSynRichEdit->GetABCBuffer();
+    if (!buffer || buffer->FontsCheckInfoArray.empty())
+        return;
+    QString text = QString::fromUtf16(MissingFontsHead);
+    const QStringList& usages = ABC_FontUsageDisplayNames();
+    for (const TrecNvx4FontCheckInfoItem& item : buffer->FontsCheckInfoArray)
+        text += QStringLiteral("%1, 用于: %2\r\n").arg(item.FamilyName, usages.value(item.FontUsage));
+    GetDialogProvider().ShowMessage(text + QString::fromUtf16(MissingFontsTail), QString());
+}
+
+void TFormNvx4Main::OpenStartupDocument(QString& ACommandLineName)
+{
+    ACommandLineName.clear();
+    // A first run shows the practice song; without it the command line counts.
+    if (IsFirstRun()) {
+        const QString demo = DemoSongs_GetFileName(0);
+        if (!demo.isEmpty() && QFileInfo(demo).isFile() && LoadFile(demo, QString(), true, true))
+            return;
+    }
+    const QStringList arguments = FCommandLine.isEmpty() && QCoreApplication::instance()
+                                      ? QCoreApplication::arguments().mid(1)
+                                      : FCommandLine;
+    for (const QString& argument : arguments)
+        if (IsNvxabcFile(argument) && QFileInfo(argument).isFile())
+            ACommandLineName = QFileInfo(argument).absoluteFilePath();
+    if (ACommandLineName.isEmpty() || !LoadFile(ACommandLineName, QString(), true, true))
+        LoadFile(QString(), QString(), true, true);
+}
+
+// ===========================================================================
+// New, open, save
+// ===========================================================================
+
+bool TFormNvx4Main::CheckIfOpenFileIsModified()
+{
+    if (!ABCSynRichEdit || !ABCSynRichEdit->GetModified())
+        return true;
+    switch (GetDialogProvider().ShowFormQuerySave()) {
+    case mrYes: return Operation_SaveFile();
+    case mrNo: return true;
+    default: return false;
+    }
+}
+
+bool TFormNvx4Main::Operation_NewFile()
+{
+    if (!ABCSynRichEdit || !CheckIfOpenFileIsModified())
+        return false;
+    TrecNvx4FormInfo_NewFile info;
+    if (!GetDialogProvider().ShowFormNewFile(info))
+        return false;
+    switch (info.Choice) {
+    case 1:
+        return QFileInfo(info.Template_FileName).isFile() && LoadFile(QString(), info.Template_FileName, true, true);
+    case 2:
+        return QFileInfo(info.Another_FileName).isFile() && LoadFile(QString(), info.Another_FileName, false, true);
+    default: break;
+    }
+    LoadFile(QString(), QString(), true, true);
+    const TNvx4ABCBuffer* buffer = ABCSynRichEdit->GetABCBuffer();
+    TrecNvx4ABCTextReplaceItem title;
+    if (buffer && buffer->SectionTitle_EditTitleBlock(info.Blank_TitleSetup, title)) {
+        ABCSynRichEdit->ReplaceText(TNvx4ABCTextReplaceItems{title});
+        ABCSynRichEdit->MyUpdateModifiedStatus(info.bTitleChanged);
+        Redraw(false);
+        FEditor->UndoRedo_AddItem();
+    }
+    UpdateFormCaption();
+    return true;
+}
+
+bool TFormNvx4Main::Operation_NewFileFromTemplate()
+{
+    if (!ABCSynRichEdit || !CheckIfOpenFileIsModified())
+        return false;
+    const QString chosen = ShowOpenNvxFileDialog();
+    return !chosen.isEmpty() && LoadFile(QString(), chosen, true, true);
+}
+
+bool TFormNvx4Main::Operation_OpenFile(const QString& NewFile)
+{
+    if (!ABCSynRichEdit || !CheckIfOpenFileIsModified())
+        return false;
+    const QString name = NewFile.isEmpty() ? ShowOpenNvxFileDialog() : NewFile;
+    if (name.isEmpty())
+        return false;
+    if (!QFileInfo(name).isFile()) {
+        GetDialogProvider().ShowMessage(QString::fromUtf16(OpenFileFailedMessage), QString());
+        return false;
+    }
+    return LoadFile(name, QString(), true, true);
+}
+
+bool TFormNvx4Main::IsDemoSong() const { return DemoSongs_IsDemoFile(FileNameOpened); }
+
+// Writes the text; a failure says why and leaves the document modified.
+bool TFormNvx4Main::WriteDocument(const QString& AFileName)
+{
+    if (ABCSynRichEdit->SaveFile(AFileName, true))
+        return true;
+    QString text = QString::fromUtf16(SaveFileFailedMessage);
+    if (!ABCSynRichEdit->GetLastSaveError().isEmpty())
+        text += QStringLiteral("\r\n\r\n") + ABCSynRichEdit->GetLastSaveError();
+    GetDialogProvider().ShowMessage(text, QString());
+    return false;
+}
+
+void TFormNvx4Main::AfterDocumentWritten()
+{
+    ShellServices().AutoSave_WriteNow(FileNameOpened, ABCSynRichEdit->GetLinesText());
+    if (const TNvx4SimpleBuffer* model = GetSimpleBuffer(); model && model->GetPagesCount() > BigDocumentPageCount)
+        GetDialogProvider().ShowOperationHint(ofhtBigDoc, QString());
+}
+
+bool TFormNvx4Main::Operation_SaveFile()
+{
+    if (!ABCSynRichEdit)
+        return false;
+    if (IsDemoSong()) {
+        GetDialogProvider().ShowMessage(QString::fromUtf16(DemoSongSaveRefusedMessage), QString());
+        return false;
+    }
+    if (FileNameOpened.isEmpty()) {
+        bool bSaved = false;
+        return Operation_SaveAs(QString(), bSaved) && bSaved;
+    }
+    const bool bWritten = WriteDocument(FileNameOpened);
+    UpdateFormCaption();
+    if (bWritten)
+        AfterDocumentWritten();
+    return bWritten;
+}
+
+bool TFormNvx4Main::Operation_SaveAs(const QString& InitFileName, bool& bSaveSuccessful)
+{
+    bSaveSuccessful = false;
+    if (!ABCSynRichEdit)
+        return false;
+    const QString proposed = QFileInfo(InitFileName.isEmpty() ? AutoGetFileName(QString()) : InitFileName).fileName();
+    const QString chosen = ShowSaveAsNvxFileDialog(GetReferences().FileLocationInfo.Path_Nvxabc + proposed);
+    if (chosen.isEmpty())
+        return false;
+    bSaveSuccessful = WriteDocument(chosen);
+    // The chosen name holds even after a failed write; the document stays
+    // modified, so the next save tries there again.
+    FileNameOpened = chosen;
+    ShellServices().RecentFiles_AddAndRebuildMenus(chosen);
+    UpdateFormCaption();
+    GetReferences().FileLocationInfo.Path_Nvxabc = FolderOf(chosen);
+    AfterDocumentWritten();
+    return true;
+}
+
+QString TFormNvx4Main::AutoGetFileName(const QString& ExtName) const
+{
+    if (!FileNameOpened.isEmpty()) {
+        const QFileInfo info(FileNameOpened);
+        return info.path() + u'/' + info.completeBaseName() + ExtName;
+    }
+    QString title;
+    if (const TNvx4ABCBuffer* buffer = ABCSynRichEdit ? ABCSynRichEdit->GetABCBuffer() : nullptr)
+        title = buffer->Section_Title.Buffer.GetTitleText(true, true).trimmed();
+    return (title.isEmpty() ? QStringLiteral("新建文档") : title) + ExtName;
+}
+
+// ===========================================================================
+// File dialogs
+// ===========================================================================
+
+namespace {
+
+// The open dialog of one kind of file; the chosen file's folder becomes
+// the kind's last folder (AFolder).
+QString ShowOpenDialog(const QString& ATitle, const QString& AFilter, QString& AFolder)
+{
+    TrecNvx4FileDialogInfo info;
+    info.Title = ATitle;
+    info.InitialDir = AFolder;
+    info.Filter = AFilter;
+    info.DefaultExt = QStringLiteral("nvxabc");
+    info.Name = QStringLiteral("OpenFileDialog");
+    const QString chosen = GetDialogProvider().ShowOpenFileDialog(info);
+    if (!chosen.isEmpty())
+        AFolder = FolderOf(chosen);
+    return chosen;
+}
+
+} // namespace
+
+QString TFormNvx4Main::ShowOpenNvxFileDialog()
+{
+    return ShowOpenDialog(QStringLiteral("打开文档"), NvxabcFilter(), GetReferences().FileLocationInfo.Path_Nvxabc);
+}
+
+QString TFormNvx4Main::ShowOpenMidiFileDialog()
+{
+    return ShowOpenDialog(QStringLiteral("选择Midi文件"), QStringLiteral("Midi文件 (*.mid)|*.mid"),
+                          GetReferences().FileLocationInfo.Path_Midi);
+}
+
+QString TFormNvx4Main::ShowSaveAsNvxFileDialog(const QString& InitFileName)
+{
+    TrecNvx4FileDialogInfo info;
+    info.Title = QStringLiteral("文档另存为");
+    const QFileInfo init(InitFileName);
+    info.InitialDir = InitFileName.contains(u'/') && init.dir().exists() ? init.absolutePath() + u'/' : UserDocFolder();
+    info.FileName = init.fileName();
+    info.Filter = NvxabcFilter();
+    info.DefaultExt = QStringLiteral("nvxabc");
+    info.Name = QStringLiteral("SaveAsFileDialog");
+    QString chosen = GetDialogProvider().ShowSaveFileDialog(info);
+    if (chosen.isEmpty())
+        return chosen;
+    if (QFileInfo(chosen).suffix().isEmpty())
+        chosen += QLatin1String(NvxabcFileExt);
+    GetReferences().FileLocationInfo.Path_Nvxabc = FolderOf(chosen);
+    return chosen;
+}
+
+// ===========================================================================
+// Demo songs and dropped files
+// ===========================================================================
+
+void TFormNvx4Main::LoadDemoFile(const QString& ADemoFileName)
+{
+    const QString file = DemoSongs_GetFileNameFromName(ADemoFileName);
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        GetDialogProvider().ShowMessage(QStringLiteral("没有找到文件:\r\n%1").arg(file), QString());
+        return;
+    }
+    if (CheckIfOpenFileIsModified())
+        LoadFile(file, QString(), true, true);
+}
+
+void TFormNvx4Main::OnDemoSongsItemClick(int32_t AItemIndex)
+{
+    const QString file = DemoSongs_GetFileName(AItemIndex);
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        GetDialogProvider().ShowMessage(QStringLiteral("文件不存在：%1").arg(file), QString());
+        return;
+    }
+    if (!CheckIfOpenFileIsModified())
+        return;
+    if (LoadFile(file, QString(), true, true))
+        ShellServices().RecentFiles_AddAndRebuildMenus(file);
+    else
+        ShellServices().RecentFiles_UncheckAll();
+}
+
+void TFormNvx4Main::DropFiles(const QStringList& AFileNames)
+{
+    if (AFileNames.isEmpty())
+        return;
+    const QString name = AFileNames.constFirst().left(MaxDroppedNameLength);
+    if (IsNvxabcFile(name))
+        Operation_OpenFile(name);
+    else if (IsMidFile(name))
+        ShellServices().ImportMidiFile(name);
+}
+
+bool TFormNvx4Main::Operation_OpenFileFromClipboard()
+{
+    QString name;
+    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData(); data && data->hasUrls()) {
+        const QList<QUrl> urls = data->urls();
+        if (!urls.isEmpty() && urls.constFirst().isLocalFile() && IsNvxabcFile(urls.constFirst().toLocalFile()))
+            name = urls.constFirst().toLocalFile();
+    }
+    if (name.isEmpty()) {
+        GetDialogProvider().ShowMessage(QStringLiteral("Windows剪贴板当中没有nvxabc文件！"), QString());
+        return false;
+    }
+    return CheckIfOpenFileIsModified() && LoadFile(name, QString(), true, true);
+}

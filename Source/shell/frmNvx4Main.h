@@ -1,0 +1,282 @@
+#pragma once
+// TFormNvx4Main: the main window, the shell around the one open document.
+// Its creation builds what the editor needs in a fixed order (program
+// folder check, usage record and options, music font, the text control on
+// the text tab and the score view on the score tab) and refuses to run from
+// an unsuitable folder; its first activation starts the one-second general
+// timer, notices another running copy, opens the start-up document and
+// restores the window layout; its close asks about unsaved work, stores the
+// layout in the options and deletes the run marker.
+//
+// The document commands (new, open, save, save as, the demo songs, dropped
+// files) keep the rule that a user's file is never replaced by a broken
+// one: a failed read leaves the open document as it was, and a failed write
+// leaves the old file and the modified flag. The view state (edit mode with
+// its selection and highlight rules, zoom, auxiliary information, colour
+// mode, caption and status bar) is kept here too.
+//
+// Every question to the user goes through the dialog provider, every part
+// of the program that is not built into this window through the shell
+// services, so tests run the window offscreen with scripted answers.
+// Creation (FormCreate) and first activation (FormActivate) are separate
+// calls, so that a test can prepare the window between them. GUI thread only.
+
+#include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Basic.Common.h"
+#include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Basic.Types.h"
+#include "Nvx4.Component.ABCSynRichEdit.h"
+#include "Nvx4.Component.ScorePanel.h"
+#include "Nvx4.Editor.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLockFile;
+class QTabWidget;
+class QTimer;
+class QWidget;
+
+inline constexpr int32_t StatusBarPanelCount = 8;
+inline constexpr int32_t AuxInfoFlagCount = 13;
+
+// One auxiliary-information flag: its field, its command item, its caption.
+struct TrecNvx4AuxInfoFlag {
+    bool TrecNvx4References_AuxInfo::*Flag;
+    const char* MenuItem;
+    const char16_t* Caption;
+};
+// The thirteen flags in menu order.
+const std::array<TrecNvx4AuxInfoFlag, AuxInfoFlagCount>& AuxInfoFlags();
+
+// The message when a document could not be read.
+inline constexpr char16_t OpenFileFailedMessage[] = u"打开文件失败!";
+// The refusal to save over one of the program's own songs.
+inline constexpr char16_t DemoSongSaveRefusedMessage[] = u"软件自带的示范曲和练习曲不可保存(可另存).";
+// The first lines of the message of a failed write; the reason follows.
+inline constexpr char16_t SaveFileFailedMessage[] =
+    u"文件保存失败！\r\n\r\n原因可能是文件只读，或者没有写入权限.\r\n\r\n建议另存.";
+
+class TFormNvx4Main : public QMainWindow, public INvx4EditorView {
+    Q_OBJECT
+
+public:
+    explicit TFormNvx4Main(QWidget* AParent = nullptr);
+    ~TFormNvx4Main() override;
+
+    // ---- Start-up and shutdown ----
+    // Builds the window's objects; false (and the application asked to
+    // quit) when the program folder is refused, with nothing else built.
+    bool FormCreate();
+    // The work of the first activation; later calls do nothing.
+    void FormActivate();
+    // True when the window may close: the unsaved-work question was
+    // answered, the layout stored in the options and the run marker deleted.
+    bool FormCloseQuery();
+    // Whether FormCreate built everything.
+    bool IsCreated() const { return FbCreated; }
+    bool IsActivated() const { return FbActivated; }
+    // The program folder test; with bShowMessage its messages (system
+    // folder first, then not writable).
+    bool CheckProgramFolder(bool bShowMessage);
+    // No options file yet, or one not written after the program was.
+    bool IsFirstRun() const;
+    // Another copy of the program holds the per-user lock.
+    bool OtherInstanceRunning();
+    // The command line's arguments after the program name (the process's
+    // own unless set).
+    void SetCommandLine(const QStringList& AArguments) { FCommandLine = AArguments; }
+    bool OtherNVXRunningWhenFormActive() const { return FbOtherNVXRunningWhenFormActive; }
+    QTimer* GetGeneralTimer() const { return tmrGeneral; }
+    void SaveWindowPosAndSize();
+    void RestoreWindowPosAndSize();
+    void RestoreWindowPosAndSize_FloatToolForm();
+    void RestoreWindowPosAndSize_MainForm();
+
+    // ---- Document file commands ----
+    // Loads a named file, or with an empty name makes a new document (from
+    // FileName_Template when that file exists). False when a named file is
+    // missing or could not be read: the open document then stays.
+    bool LoadFile(const QString& FileName, const QString& FileName_Template, bool bSaveAs, bool bNeedAutoSave);
+    bool Operation_NewFile();
+    bool Operation_NewFileFromTemplate();
+    // An empty NewFile asks with the open dialog.
+    bool Operation_OpenFile(const QString& NewFile = QString());
+    bool Operation_SaveFile();
+    // True when a name was chosen; bSaveSuccessful tells whether it was written.
+    bool Operation_SaveAs(const QString& InitFileName, bool& bSaveSuccessful);
+    // True when the caller may replace or close the document.
+    bool CheckIfOpenFileIsModified();
+    QString ShowOpenNvxFileDialog();
+    QString ShowSaveAsNvxFileDialog(const QString& InitFileName);
+    QString ShowOpenMidiFileDialog();
+    // A demo-song menu entry (a name of the table).
+    void LoadDemoFile(const QString& ADemoFileName);
+    // A song of the start window (0 .. 27).
+    void OnDemoSongsItemClick(int32_t AItemIndex);
+    // The start-up document; ACommandLineName gets the document named on
+    // the command line (empty when none).
+    void OpenStartupDocument(QString& ACommandLineName);
+    // The first file of the clipboard's file list, when it is a document.
+    bool Operation_OpenFileFromClipboard();
+    // Files dropped on the work area: the first one counts (a document
+    // opens, a MIDI file is imported).
+    void DropFiles(const QStringList& AFileNames);
+    // The open file is one of the program's demo songs.
+    bool IsDemoSong() const;
+    // FileNameOpened with ExtName as extension; for an unnamed document
+    // the song title, else "新建文档", followed by ExtName.
+    QString AutoGetFileName(const QString& ExtName) const;
+    const QString& GetFileNameOpened() const { return FileNameOpened; }
+
+    // ---- Edit mode ----
+    TNvx4EditMode GetEditMode() const { return FEditor ? FEditor->GetEditMode() : emStandard; }
+    // Moves selection and highlight as the new mode needs them, then repaints.
+    void SetEditMode(TNvx4EditMode Value);
+    bool Operation_SetEditMode(TNvx4EditMode AEditMode);
+    void Operation_ToggleEditMode();
+    void Operation_ToggleEditMode_StandardAndExtend();
+
+    // ---- Zoom ----
+    bool Operation_SetViewScaleLevel(TNvx4ViewScaleLevel Value);
+    bool Operation_Zoom(bool bOut);
+    bool Operation_ZoomAtCenter(bool bOut);
+    void Operation_ZoomAtScorePanelCenter(float ZoomFactor);
+    void Operation_Watch(const TrecNvx4PagePos& CenterPt, TNvx4ViewScaleLevel NewScaleLevel);
+    bool Operation_Pan(const TGPPointF& LocationOffset);
+    void UpdateViewScaleHMI();
+
+    // ---- Auxiliary information and colour mode ----
+    bool Operation_SetAuxInfoVisibleToDefault();
+    bool Operation_SetAuxInfoVisibleToAll();
+    bool Operation_SetAuxInfoVisibleToNone(bool bRedraw);
+    bool Operation_ToggleAuxInfoVisible_NoneOrDefault();
+    // One flag of the table (0 bar numbers .. 12 hidden symbols) flipped.
+    bool Operation_ToggleAuxInfo(int32_t AFlagIndex);
+    void HighlightedMode_Toggle();
+    void HighlightedMode_SetGroup(int32_t GroupIndex);
+    void UpdateHMI_HighlightedMode();
+
+    // ---- Caption, status bar, redraw ----
+    void UpdateFormCaption();
+    void UpdateStatusBar_EditMode();
+    void UpdateStatusBar_LyricLockMode();
+    void UpdateStatusBar_ViewScale();
+    void UpdateStatusBar_CartePosInfo();
+    void UpdateStatusBar_TotalInfo();
+    void UpdateStatusBar_CursorInfo_SymbolInfo();
+    void UpdateStatusBar_CursorInfo(const TPoint& ADevicePt);
+    void UpdateStatusBar_ABCInfo();
+    void SetLyricLockMode(TNvx4LyricLockMode AMode);
+    QString GetStatusBarText(int32_t APanelIndex) const;
+    void Redraw(bool bScrollToCaretVisible);
+    void Redraw_Fast(bool bScrollToCaretVisible);
+    void DoRedraw(bool bCompiled, bool bScrollToCaretVisible);
+    void SetCompiled(bool Value);
+    // The work area shows the score / the text.
+    bool PageControlIsScore() const;
+    bool PageControlIsABCText() const;
+    void PageControlWorkAreaChange();
+    void MySetFocus();
+
+    // ---- The controls ----
+    // The document and its edit cycle; nullptr before FormCreate built it.
+    Editor* GetEditor() const { return FEditor.get(); }
+    TQkABCSynRichEdit* GetABCSynRichEdit() const { return ABCSynRichEdit; }
+    TQkScorePanel* GetScorePanel() const { return ScorePanel; }
+    TNvx4SimpleBuffer* GetSimpleBuffer() const;
+    QTabWidget* GetPageControlWorkArea() const { return PageControlWorkArea; }
+    // A command item by its name ("mnuSaveFile", "mnuViewScale100", ...);
+    // nullptr for another name.
+    QAction* GetAction(const QString& AName) const;
+
+    // ---- What the editor asks of the score view ----
+    bool IsTextTabShown() const override { return PageControlIsABCText(); }
+    int32_t GetPagesCount() const override;
+    void SetPagesCount(int32_t APagesCount) override;
+    bool CalcViewLocationForCaretVisible(const TrecNvx4CaretPos_PtAndSize& ACaret,
+                                         TGPPointF& NewViewLocation) const override;
+    void SetViewLocation(const TGPPointF& ALocation) override;
+    void Repaint() override;
+    void SetCaret(const TrecNvx4CaretPos_PtAndSize& ACaret, bool bShow) override;
+    bool GetCaretShowing() const override;
+    void PaperSizeChanged() override;
+    void RedrawFinished() override;
+    void CaretChanged() override;
+    void EditModeChanged(TNvx4EditMode AEditMode) override;
+
+protected:
+    // Each says whether the folder lies in the system's program folder /
+    // accepts a new file (tests stand in for the platform).
+    virtual bool ProgramFolder_IsInsideSystemFolder(const QString& AFolder) const;
+    virtual bool ProgramFolder_IsWritable(const QString& AFolder) const;
+
+    void closeEvent(QCloseEvent* AEvent) override;
+    void changeEvent(QEvent* AEvent) override;
+    void showEvent(QShowEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+private:
+    void CreateWorkArea();
+    // The model's questions about the file name and the score view answered
+    // by this window (until it is gone).
+    void InstallModelServices();
+    void RemoveModelServices();
+    void CreateStatusBar();
+    void CreateActions();
+    QAction* AddAction(const QString& AName, const QString& ACaption, const QKeySequence& AShortcut,
+                       std::function<void()> AHandler, bool bCheckable = false);
+    void MySetImeModeFromOptions();
+    void ShowFirstRunMessage();
+    void ShowStartWorkWindowAtStartup(bool bAllowed);
+    void CreateWaitPanel();
+    void tmrGeneralTimer();
+    void ScorePanelEventHandler(TQkScorePanel& ASender, TrecNvx4ScorePanelEventInfo& AInfo);
+    void SetStatusBarText(int32_t APanelIndex, const QString& AText);
+    void ShowMissingFontsMessage();
+    bool WriteDocument(const QString& AFileName);
+    void AfterDocumentWritten();
+    void UpdateEditModeHMI();
+    void UpdateAuxInfoHMI();
+    void UpdateViewScale_Menu();
+
+    bool FbCreated = false;
+    bool FbActivated = false;
+    bool FbOtherNVXRunningWhenFormActive = false;
+    QElapsedTimer AtTime_Startup;
+    int32_t TimerCount = 0;
+    int32_t TimerCount_ForAutoSave = 0;
+    QPointer<QTimer> tmrGeneral;
+    QPointer<QWidget> FpnlWait;
+    QString FileNameOpened;
+    QStringList FCommandLine;
+    std::unique_ptr<QLockFile> FInstanceLock;
+    // The model services this window replaced.
+    TNvx4SimpleBufferServices FPreviousModelServices;
+
+    QTabWidget* PageControlWorkArea = nullptr;
+    QWidget* TabSheetScore = nullptr;
+    QWidget* TabSheetABCText = nullptr;
+    std::unique_ptr<Editor> FEditor;
+    // The editor's document text control.
+    TQkABCSynRichEdit* ABCSynRichEdit = nullptr;
+    TQkScorePanel* ScorePanel = nullptr;
+    std::array<QLabel*, StatusBarPanelCount> StatusBarPanels{};
+    std::map<QString, QAction*> FActions;
+};
+
+// The per-user lock file through which running copies see each other;
+// answers the one it replaces (tests use a lock of their own).
+QString Shell_SetInstanceLockFileName(const QString& AFileName);

@@ -1,0 +1,130 @@
+#pragma once
+// For the tests of the main window: a window whose program-folder probes a
+// test sets, created over a temporary program folder with defaults for
+// every global, a scripted user and a lock of its own, and put away with
+// every global restored. Documents are written with the document writer.
+
+#include "DrawingGlobalsScope.h"
+#include "ModelTestSupport.h"
+#include "MyUtils.Windows.h"
+#include "Nvx4.ABC.DocumentFile.h"
+#include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Basic.Common.h"
+#include "ScriptedDialogProvider.h"
+#include "frmNvx4Main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sys/fsuid.h>
+#include <unistd.h>
+
+class TTestFormNvx4Main : public TFormNvx4Main {
+public:
+    bool bInsideSystemFolder = false;
+    bool bWritable = true;
+
+protected:
+    bool ProgramFolder_IsInsideSystemFolder(const QString&) const override { return bInsideSystemFolder; }
+    bool ProgramFolder_IsWritable(const QString&) const override { return bWritable; }
+};
+
+// Files written by the user of the root account ignore permissions; inside
+// this scope the calling thread checks file access as an ordinary user
+// would (nothing to do for an ordinary user).
+class TUnprivilegedFileAccessScope {
+public:
+    TUnprivilegedFileAccessScope() : FbRoot(geteuid() == 0)
+    {
+        if (FbRoot)
+            setfsuid(65534);
+    }
+    ~TUnprivilegedFileAccessScope()
+    {
+        if (FbRoot)
+            setfsuid(0);
+    }
+    TUnprivilegedFileAccessScope(const TUnprivilegedFileAccessScope&) = delete;
+    TUnprivilegedFileAccessScope& operator=(const TUnprivilegedFileAccessScope&) = delete;
+
+private:
+    bool FbRoot;
+};
+
+class TMainWindowTest : public ::testing::Test {
+protected:
+    TMainWindowTest()
+        : FSavedProgramFolder(GetProgramFolder()),
+          FSavedLock(Shell_SetInstanceLockFileName(Dir.path() + QStringLiteral("/instance.lock")))
+    {
+        TQkMyUtilsWindows::SetApplicationPath(Dir.path());
+    }
+    ~TMainWindowTest() override
+    {
+        Form.reset();
+        TQkMyUtilsWindows::SetApplicationPath(QString());
+        Shell_SetInstanceLockFileName(FSavedLock);
+        SetProgramFolder(FSavedProgramFolder);
+    }
+
+    // The program folder's path of a file or folder.
+    QString PathOf(const QString& AName) const { return Dir.path() + u'/' + AName; }
+    // An options file written after the program: this run is not the first.
+    void WriteOptionsFile()
+    {
+        SetProgramFolder(Dir.path());
+        ASSERT_TRUE(GetApplicationOptions().SaveToFile());
+    }
+    // A document of the voice text AVoice at APath (folders made).
+    static void WriteDoc(const QString& APath, const char* AVoice)
+    {
+        QDir().mkpath(QFileInfo(APath).absolutePath());
+        ASSERT_TRUE(ABCDocument_Save(APath, VoiceDoc(AVoice)));
+    }
+    static QByteArray ReadBytes(const QString& APath)
+    {
+        QFile f(APath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Creates the window (not yet activated); false when creation refused.
+    bool Create()
+    {
+        Form = std::make_unique<TTestFormNvx4Main>();
+        Form->SetCommandLine(CommandLine);
+        Form->resize(1000, 700);
+        return Form->FormCreate();
+    }
+    // Creates, shows and activates the window as a second run would.
+    void Start(bool bFirstRun = false)
+    {
+        if (!bFirstRun)
+            WriteOptionsFile();
+        ASSERT_TRUE(Create());
+        Form->show();
+        Form->FormActivate();
+        User.Calls.clear();
+    }
+    TQkABCSynRichEdit& Doc() { return *Form->GetABCSynRichEdit(); }
+    TNvx4SimpleBuffer& Model() { return *Form->GetSimpleBuffer(); }
+    // An edit: AText added at the end of the document text (modified).
+    void AppendText(const QString& AText)
+    {
+        Doc().ReplaceText(
+            TrecNvx4ABCTextReplaceItem{{static_cast<int32_t>(Doc().GetLinesText().size()), 0}, AText});
+    }
+
+    QTemporaryDir Dir;
+    TDrawingGlobalsScope Globals;
+    TScriptedDialogProvider User;
+    QStringList CommandLine{QStringLiteral("--none")};
+    std::unique_ptr<TTestFormNvx4Main> Form;
+
+private:
+    QString FSavedProgramFolder;
+    QString FSavedLock;
+};

@@ -1,0 +1,490 @@
+// The main window offscreen, with the user scripted: creation refused in an
+// unsuitable program folder, the start-up document, opening, saving and
+// closing with and without unsaved work, and the view state (edit modes,
+// zoom, auxiliary information, caption and status bar).
+
+#include "MainWindowTestSupport.h"
+
+#include "Nvx4.Basic.Folders.h"
+#include "Nvx4.Basic.UsageInfo.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QScreen>
+#include <QUrl>
+#include <QFile>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+const QString OpenFailed = QStringLiteral("Message: ") + QString::fromUtf16(OpenFileFailedMessage);
+
+// ---------------------------------------------------------------------------
+// Creation and first activation
+
+TEST_F(TMainWindowTest, AnUnsuitableProgramFolderShowsItsMessagesInOrderAndBuildsNothing)
+{
+    struct TRow {
+        const char* Name;
+        bool bInside, bWritable;
+        int Messages;
+    };
+    for (const TRow& row : {TRow{"inside the system folder", true, true, 1}, TRow{"not writable", false, false, 1},
+                            TRow{"both", true, false, 2}}) {
+        SCOPED_TRACE(row.Name);
+        User.Calls.clear();
+        Form = std::make_unique<TTestFormNvx4Main>();
+        Form->bInsideSystemFolder = row.bInside;
+        Form->bWritable = row.bWritable;
+        EXPECT_FALSE(Form->FormCreate());
+        ASSERT_EQ(User.Calls.size(), static_cast<qsizetype>(row.Messages));
+        EXPECT_EQ(User.Calls.first().contains(QStringLiteral("Program Files")), row.bInside);
+        EXPECT_EQ(User.Calls.last().contains(QStringLiteral("不具有修改权限")), !row.bWritable);
+        Form->FormActivate();
+        EXPECT_EQ(Form->GetGeneralTimer(), nullptr);
+        EXPECT_EQ(Form->GetABCSynRichEdit(), nullptr);
+        EXPECT_TRUE(Form->FormCloseQuery());
+        Form.reset();
+        EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+}
+
+TEST_F(TMainWindowTest, TheFirstRunOpensTheFirstDemoSongWhenItIsThereAndANewDocumentOtherwise)
+{
+    SetProgramFolder(Dir.path());
+    const QString demo = DemoSongs_GetFileName(0);
+    WriteDoc(demo, "1 2 3 |");
+    ASSERT_TRUE(Create());
+    Form->FormActivate();
+    EXPECT_EQ(Form->GetFileNameOpened(), demo);
+    EXPECT_TRUE(Form->IsFirstRun());
+    ASSERT_EQ(User.Calls.size(), 1);
+    EXPECT_TRUE(User.Calls.first().contains(QStringLiteral("第一次运行本软件")));
+    EXPECT_TRUE(Form->GetGeneralTimer() && Form->GetGeneralTimer()->isActive());
+    Form.reset();
+
+    QFile::remove(demo);
+    QFile::remove(TrecNvx4ApplicationOptions::GetFileName());
+    User.Calls.clear();
+    ASSERT_TRUE(Create());
+    Form->FormActivate();
+    EXPECT_TRUE(Form->GetFileNameOpened().isEmpty());
+    EXPECT_FALSE(Doc().GetModified());
+    // No practice song opened: no first-run message either.
+    EXPECT_TRUE(User.Calls.isEmpty());
+}
+
+TEST_F(TMainWindowTest, TheLastExistingDocumentOfTheCommandLineOpensUnlessAPracticeSongDoes)
+{
+    WriteDoc(PathOf("a.nvxabc"), "1 |");
+    WriteDoc(PathOf("b.NVXABC"), "2 |");
+    CommandLine = {PathOf("a.nvxabc"), PathOf("b.NVXABC"), PathOf("missing.nvxabc"), PathOf("notes.txt")};
+    for (bool bFirstRun : {false, true}) {
+        SCOPED_TRACE(bFirstRun ? "first run without the practice song" : "later run");
+        QFile::remove(TrecNvx4ApplicationOptions::GetFileName());
+        Start(bFirstRun);
+        EXPECT_EQ(Form->IsFirstRun(), bFirstRun);
+        EXPECT_EQ(Form->GetFileNameOpened(), PathOf("b.NVXABC"));
+        Form.reset();
+    }
+}
+
+TEST_F(TMainWindowTest, ASecondCopyIsWarnedAfterItsDocumentOpened)
+{
+    Start();
+    EXPECT_FALSE(Form->OtherNVXRunningWhenFormActive());
+    TTestFormNvx4Main second;
+    ASSERT_TRUE(second.FormCreate());
+    second.FormActivate();
+    EXPECT_TRUE(second.OtherNVXRunningWhenFormActive());
+    ASSERT_FALSE(User.Calls.isEmpty());
+    EXPECT_TRUE(User.Calls.last().contains(QStringLiteral("检测到已经有Tonlet程序在运行")));
+}
+
+TEST_F(TMainWindowTest, TheStoredLayoutComesBackOnlyWhenItLiesOnTheScreen)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    TrecNvx4ApplicationOptions_LastStatus_MainForm& stored =
+        GetApplicationOptions().General.LastWindowsState.LastStatus_MainForm;
+    struct TRow {
+        const char* Name;
+        QPoint Pos;
+        QSize Size;
+        bool bRestored;
+    };
+    for (const TRow& row : {TRow{"inside", {10, 20}, {300, 200}, true},
+                            TRow{"touching the right edge", {screen.width() - 300, 0}, {300, 200}, false}}) {
+        SCOPED_TRACE(row.Name);
+        stored.Pos = row.Pos;
+        stored.Size = row.Size;
+        WriteOptionsFile();
+        ASSERT_TRUE(Create());
+        const QSize designed = Form->size();
+        Form->FormActivate();
+        EXPECT_EQ(Form->size(), row.bRestored ? row.Size : designed);
+        Form.reset();
+    }
+    stored.bMaximized = true;
+    WriteOptionsFile();
+    ASSERT_TRUE(Create());
+    Form->FormActivate();
+    EXPECT_TRUE(Form->windowState() & Qt::WindowMaximized);
+}
+
+// ---------------------------------------------------------------------------
+// Opening and saving
+
+TEST_F(TMainWindowTest, OpeningAMissingFileSaysSoAndKeepsTheOpenDocument)
+{
+    WriteDoc(PathOf("a.nvxabc"), "1 2 |");
+    CommandLine = {PathOf("a.nvxabc")};
+    Start();
+    const QString text = Doc().GetLinesText();
+    EXPECT_FALSE(Form->Operation_OpenFile(PathOf("missing.nvxabc")));
+    EXPECT_EQ(User.Calls, QStringList{OpenFailed});
+    EXPECT_EQ(Form->GetFileNameOpened(), PathOf("a.nvxabc"));
+    EXPECT_EQ(Doc().GetLinesText(), text);
+}
+
+TEST_F(TMainWindowTest, OpeningAskedThroughTheDialogStartsInTheLastFolderAndRemembersTheNewOne)
+{
+    Start();
+    WriteDoc(PathOf("songs/b.nvxabc"), "3 |");
+    User.FileNames = {PathOf("songs/b.nvxabc")};
+    EXPECT_TRUE(Form->Operation_OpenFile());
+    ASSERT_EQ(User.Calls.size(), 1);
+    EXPECT_TRUE(User.Calls.first().startsWith(QStringLiteral("Open: 打开文档|")));
+    EXPECT_EQ(Form->GetFileNameOpened(), PathOf("songs/b.nvxabc"));
+    EXPECT_EQ(GetReferences().FileLocationInfo.Path_Nvxabc, PathOf("songs/"));
+    EXPECT_FALSE(Doc().GetModified());
+    EXPECT_GT(Model().Basic_GetCount(), 0);
+
+    // Cancelled: nothing changes.
+    EXPECT_FALSE(Form->Operation_OpenFile());
+    EXPECT_EQ(Form->GetFileNameOpened(), PathOf("songs/b.nvxabc"));
+}
+
+TEST_F(TMainWindowTest, ADemoSongIsNotSavedOverButSavingAsWritesElsewhereAndRenamesTheWindow)
+{
+    SetProgramFolder(Dir.path());
+    const QString demo = DemoSongs_GetFileName(1);
+    WriteDoc(demo, "5 6 |");
+    CommandLine = {demo};
+    Start();
+    ASSERT_TRUE(Form->IsDemoSong());
+    const QByteArray before = ReadBytes(demo);
+    AppendText(QStringLiteral(" "));
+
+    EXPECT_FALSE(Form->Operation_SaveFile());
+    EXPECT_EQ(User.Calls, QStringList{QStringLiteral("Message: ") + QString::fromUtf16(DemoSongSaveRefusedMessage)});
+    EXPECT_EQ(ReadBytes(demo), before);
+
+    const QString copy = PathOf("mine/copy.nvxabc");
+    QDir().mkpath(PathOf("mine"));
+    User.FileNames = {PathOf("mine/copy")};
+    bool bSaved = false;
+    EXPECT_TRUE(Form->Operation_SaveAs(QString(), bSaved));
+    EXPECT_TRUE(bSaved);
+    EXPECT_EQ(Form->GetFileNameOpened(), copy);
+    EXPECT_EQ(ReadBytes(copy), ABCDocument_TextToFileBytes(Doc().GetLinesText()));
+    EXPECT_FALSE(Doc().GetModified());
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Tonlet->copy.nvxabc ==> ") + PathOf("mine/"));
+    EXPECT_EQ(ReadBytes(demo), before);
+}
+
+TEST_F(TMainWindowTest, SavingAnUnnamedDocumentAsksForANameInTheLastFolder)
+{
+    Start();
+    GetReferences().FileLocationInfo.Path_Nvxabc = PathOf("docs/");
+    QDir().mkpath(PathOf("docs"));
+    User.FileNames = {QString()};
+    EXPECT_FALSE(Form->Operation_SaveFile());
+    EXPECT_EQ(User.Calls, QStringList{QStringLiteral("SaveAs: 文档另存为|%1|新建文档").arg(PathOf("docs/"))});
+}
+
+TEST_F(TMainWindowTest, AFailedSaveKeepsTheOldFileAndTheModifiedFlagAndSaysWhy)
+{
+    const QString folder = PathOf("locked");
+    const QString file = folder + QStringLiteral("/a.nvxabc");
+    WriteDoc(file, "1 2 |");
+    CommandLine = {file};
+    Start();
+    const QByteArray before = ReadBytes(file);
+    AppendText(QStringLiteral(" 3"));
+    QFile::setPermissions(Dir.path(), QFile::permissions(Dir.path()) | QFile::ExeOther | QFile::ReadOther);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    bool bSaved = true;
+    {
+        TUnprivilegedFileAccessScope ordinaryUser;
+        bSaved = Form->Operation_SaveFile();
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(bSaved);
+    ASSERT_EQ(User.Calls.size(), 1);
+    EXPECT_TRUE(User.Calls.first().startsWith(QStringLiteral("Message: ") + QString::fromUtf16(SaveFileFailedMessage)));
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_TRUE(Doc().GetModified());
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Tonlet->a.nvxabc(已修改) ==> ") + folder + u'/');
+}
+
+TEST_F(TMainWindowTest, ClosingWithUnsavedWorkFollowsTheAnswer)
+{
+    const QString file = PathOf("a.nvxabc");
+    struct TRow {
+        const char* Name;
+        TNvx4ModalResult Answer;
+        bool bCloses, bWritten;
+    };
+    for (const TRow& row : {TRow{"取消", mrCancel, false, false}, TRow{"不保存", mrNo, true, false},
+                            TRow{"保存", mrYes, true, true}}) {
+        SCOPED_TRACE(row.Name);
+        WriteDoc(file, "1 2 |");
+        const QByteArray before = ReadBytes(file);
+        CommandLine = {file};
+        Start();
+        ASSERT_TRUE(Log_Clear());
+        AppendText(QStringLiteral(" 3"));
+        User.QuerySaveAnswers = {row.Answer};
+        Form->move(40, 30);
+        EXPECT_EQ(Form->FormCloseQuery(), row.bCloses);
+        EXPECT_EQ(User.Calls, QStringList{QStringLiteral("QuerySave")});
+        EXPECT_EQ(ReadBytes(file) != before, row.bWritten);
+        EXPECT_EQ(Log_Exists(), !row.bCloses);
+        if (row.bCloses) {
+            // The layout went into the options file.
+            GetApplicationOptions().SetToDefault();
+            GetApplicationOptions().LoadFromFile();
+            EXPECT_EQ(GetApplicationOptions().General.LastWindowsState.LastStatus_MainForm.Size, Form->size());
+        }
+        Form.reset();
+    }
+}
+
+TEST_F(TMainWindowTest, ClosingAnUnchangedDocumentAsksNothing)
+{
+    Start();
+    EXPECT_TRUE(Form->FormCloseQuery());
+    EXPECT_TRUE(User.Calls.isEmpty());
+    EXPECT_TRUE(QFile::exists(TrecNvx4ApplicationOptions::GetFileName()));
+}
+
+TEST_F(TMainWindowTest, OnlyTheFirstDroppedDocumentOpensWhateverTheCaseOfItsExtension)
+{
+    WriteDoc(PathOf("A.NVXABC"), "1 |");
+    WriteDoc(PathOf("b.nvxabc"), "2 |");
+    Start();
+    Form->DropFiles({PathOf("A.NVXABC"), PathOf("b.nvxabc")});
+    EXPECT_EQ(Form->GetFileNameOpened(), PathOf("A.NVXABC"));
+    Form->DropFiles({PathOf("notes.txt")});
+    EXPECT_EQ(Form->GetFileNameOpened(), PathOf("A.NVXABC"));
+}
+
+TEST_F(TMainWindowTest, TheClipboardOpensOnlyADocument)
+{
+    WriteDoc(PathOf("c.nvxabc"), "1 |");
+    Start();
+    auto* files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile(PathOf("notes.txt"))});
+    QGuiApplication::clipboard()->setMimeData(files);
+    EXPECT_FALSE(Form->Operation_OpenFileFromClipboard());
+    EXPECT_EQ(User.Calls, QStringList{QStringLiteral("Message: Windows剪贴板当中没有nvxabc文件！")});
+    files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile(PathOf("c.nvxabc"))});
+    QGuiApplication::clipboard()->setMimeData(files);
+    EXPECT_TRUE(Form->Operation_OpenFileFromClipboard());
+    EXPECT_EQ(Form->GetFileNameOpened(), PathOf("c.nvxabc"));
+    QGuiApplication::clipboard()->clear();
+}
+
+TEST_F(TMainWindowTest, ANewBlankDocumentTakesTheTitleOfTheDialog)
+{
+    Start();
+    TrecNvx4FormInfo_NewFile info;
+    info.Blank_TitleSetup.InitializeToSingleItem(tbitTitle, QStringLiteral("小河"));
+    info.bTitleChanged = true;
+    User.NewFileAnswers = {info};
+    EXPECT_TRUE(Form->Operation_NewFile());
+    EXPECT_TRUE(Doc().GetLinesText().contains(QStringLiteral("小河")));
+    EXPECT_TRUE(Doc().GetModified());
+    EXPECT_EQ(Form->AutoGetFileName(QStringLiteral(".pdf")), QStringLiteral("小河.pdf"));
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Tonlet->新建文件(已修改)"));
+}
+
+TEST_F(TMainWindowTest, TypedNotesWithAnUndoAreSavedAndComeBackTheSameInTheNextRun)
+{
+    GetApplicationOptions().General.bAutoInsertBarline = true;
+    Start();
+    ASSERT_TRUE(Form->GetFileNameOpened().isEmpty());
+    Editor& editor = *Form->GetEditor();
+    for (int digit = 1; digit <= 4; ++digit)
+        ASSERT_TRUE(editor.Operation_InsertSymbol_SingleNote(digit, 0, 0, sd4th));
+    editor.SetTypedNoteCount(0);
+    ASSERT_TRUE(editor.Operation_InsertSymbol_SingleNote(5, 0, 0, sd4th));
+    ASSERT_TRUE(editor.Operation_InsertSymbol_SingleNote(6, 0, 0, sd4th));
+    Form->GetAction(QStringLiteral("mnuUndo"))->trigger();
+    const QString typed = Doc().GetLinesText();
+    EXPECT_TRUE(typed.contains(QStringLiteral("1234 | 5 $"))) << typed.toStdString();
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Tonlet->新建文件(已修改)"));
+    const int32_t pages = Model().GetPagesCount();
+    EXPECT_NE(Form->GetStatusBarText(4).indexOf(QStringLiteral("共2小节")), -1);
+
+    QDir().mkpath(PathOf("out"));
+    User.FileNames = {PathOf("out/song.nvxabc")};
+    Form->GetAction(QStringLiteral("mnuSaveAs"))->trigger();
+    EXPECT_TRUE(QFile::exists(PathOf("out/song.nvxabc")));
+    EXPECT_FALSE(Doc().GetModified());
+    EXPECT_TRUE(Form->close());
+    Form.reset();
+
+    CommandLine = {PathOf("out/song.nvxabc")};
+    Start();
+    EXPECT_EQ(Form->GetFileNameOpened(), PathOf("out/song.nvxabc"));
+    EXPECT_EQ(Doc().GetLinesText(), typed);
+    EXPECT_EQ(Model().GetPagesCount(), pages);
+    EXPECT_EQ(Model().GetMeasuresCount(), 2);
+    EXPECT_FALSE(Doc().GetModified());
+    // A fresh undo ring: nothing to undo after opening.
+    Form->GetAction(QStringLiteral("mnuUndo"))->trigger();
+    EXPECT_EQ(Doc().GetLinesText(), typed);
+}
+
+// ---------------------------------------------------------------------------
+// View state
+
+TEST_F(TMainWindowTest, EditModeChangesMoveSelectionAndHighlightAsEachModeNeedsThem)
+{
+    WriteDoc(PathOf("a.nvxabc"), "1 2 3 4 | 5 6 |");
+    CommandLine = {PathOf("a.nvxabc")};
+    Start();
+    ASSERT_GE(Model().Basic_GetCount(), 6);
+
+    // Extend with a highlighted note, back to standard: the caret stands at the note.
+    Form->Operation_SetEditMode(emExtend);
+    Model().Highlight_SetToBasic(1);
+    Form->Operation_SetEditMode(emStandard);
+    EXPECT_TRUE(Model().Highlight_IsEmpty());
+    EXPECT_TRUE(Model().Selection_IsEmpty());
+    EXPECT_EQ(Model().Selection_GetCaretPos().BasicIndex, 1);
+
+    // Standard with a selection, to extend: both cleared.
+    Model().Selection_Set(Model().GetSelectionForBasicIndexRange({0, 2}));
+    Form->Operation_SetEditMode(emExtend);
+    EXPECT_TRUE(Model().Selection_IsEmpty());
+    EXPECT_TRUE(Model().Highlight_IsEmpty());
+
+    // Extend without a highlight, empty selection: the caret's symbol lights up.
+    Form->Operation_SetEditMode(emStandard);
+    TrecNvx4Selection caret;
+    caret.InitializeToEmpty(2, false);
+    Model().Selection_Set(caret);
+    Form->Operation_SetEditMode(emExtend);
+    EXPECT_EQ(Model().Highlight_Get().BasicIndex, 2);
+
+    // From extend with a highlighted note to layout: the note becomes the selection.
+    Form->Operation_SetEditMode(emLayout);
+    EXPECT_TRUE(Model().Highlight_IsEmpty());
+    EXPECT_EQ(Model().Selection_GetBasicRange().StartIndex, 2);
+    EXPECT_EQ(Model().Selection_GetBasicRange().Length, 1);
+    EXPECT_EQ(Form->GetStatusBarText(0), QStringLiteral("排版"));
+    EXPECT_TRUE(Form->GetAction(QStringLiteral("mnuEditMode_Layout"))->isChecked());
+    EXPECT_FALSE(Form->GetAction(QStringLiteral("mnuEditMode_Standard"))->isChecked());
+
+    // Page mode clears both and works on the page in view.
+    Form->Operation_SetEditMode(emPage);
+    EXPECT_TRUE(Model().Selection_IsEmpty());
+    EXPECT_EQ(Model().InternalStatus.CurrPageIndexForPageMode, 0);
+
+    Form->Operation_ToggleEditMode();
+    EXPECT_EQ(Form->GetEditMode(), emLayout);
+    Form->Operation_ToggleEditMode_StandardAndExtend();
+    EXPECT_EQ(Form->GetEditMode(), emStandard);
+}
+
+TEST_F(TMainWindowTest, ZoomStepsBetweenTheLevelsAndStopsAtTheEnds)
+{
+    Start();
+    TQkScorePanel& view = *Form->GetScorePanel();
+    Form->Operation_SetViewScaleLevel(vslPercent25);
+    Form->Operation_Zoom(true);
+    EXPECT_FLOAT_EQ(view.GetViewScale(), 0.25f);
+    EXPECT_EQ(Form->GetStatusBarText(2), QStringLiteral("25%"));
+    Form->Operation_SetViewScaleLevel(vslPercent500);
+    Form->Operation_Zoom(false);
+    EXPECT_FLOAT_EQ(view.GetViewScale(), 5.0f);
+    EXPECT_TRUE(Form->GetAction(QStringLiteral("mnuViewScale500"))->isChecked());
+
+    // A scale between the levels ticks no item; the steps go to its neighbours.
+    view.SetViewScale(0.8f);
+    Form->UpdateViewScaleHMI();
+    for (const char* item : {"mnuViewScale75", "mnuViewScale100", "mnuViewScale500"})
+        EXPECT_FALSE(Form->GetAction(QString::fromLatin1(item))->isChecked()) << item;
+    EXPECT_EQ(Form->GetStatusBarText(2), QStringLiteral("80%"));
+    Form->Operation_Zoom(true);
+    EXPECT_FLOAT_EQ(view.GetViewScale(), 0.75f);
+    view.SetViewScale(0.8f);
+    Form->Operation_Zoom(false);
+    EXPECT_FLOAT_EQ(view.GetViewScale(), 1.0f);
+    EXPECT_TRUE(Form->GetAction(QStringLiteral("mnuViewScale100"))->isChecked());
+}
+
+TEST_F(TMainWindowTest, AuxiliaryInformationFollowsItsToggles)
+{
+    Start();
+    const TrecNvx4References_AuxInfo& aux = GetReferences().AuxInfo;
+    QAction* button = Form->GetAction(QStringLiteral("tbtnShowAuxInfo"));
+    Form->Operation_SetAuxInfoVisibleToNone(true);
+    EXPECT_FALSE(button->isChecked());
+    // "全部" leaves the button as it was; the next toggle hides everything.
+    Form->Operation_SetAuxInfoVisibleToAll();
+    EXPECT_TRUE(aux.bShowGrid);
+    EXPECT_FALSE(button->isChecked());
+    Form->Operation_ToggleAuxInfoVisible_NoneOrDefault();
+    EXPECT_FALSE(aux.bShowReturn);
+    EXPECT_FALSE(aux.BarNumber_bDraw);
+    // With the paragraph marks off the toggle goes to the defaults.
+    Form->Operation_SetAuxInfoVisibleToDefault();
+    Form->Operation_ToggleAuxInfo(4);
+    EXPECT_FALSE(aux.bShowReturn);
+    EXPECT_FALSE(Form->GetAction(QStringLiteral("mnuShowAuxInfoReturnSymbol"))->isChecked());
+    Form->Operation_ToggleAuxInfoVisible_NoneOrDefault();
+    EXPECT_TRUE(aux.bShowReturn);
+    EXPECT_FALSE(aux.bShowGrid);
+    EXPECT_TRUE(button->isChecked());
+}
+
+TEST_F(TMainWindowTest, TheColourModeTicksItsGroup)
+{
+    Start();
+    Form->HighlightedMode_SetGroup(2);
+    EXPECT_TRUE(GetReferences().bHighlightedDisplayMode);
+    EXPECT_TRUE(Form->GetAction(QStringLiteral("DropdonwMenu_HighlightedModeGroup_2"))->isChecked());
+    EXPECT_FALSE(Form->GetAction(QStringLiteral("DropdonwMenu_HighlightedModeGroup_None"))->isChecked());
+    Form->HighlightedMode_SetGroup(7);
+    EXPECT_FALSE(GetReferences().bHighlightedDisplayMode);
+    EXPECT_TRUE(Form->GetAction(QStringLiteral("DropdonwMenu_HighlightedModeGroup_None"))->isChecked());
+    Form->HighlightedMode_Toggle();
+    EXPECT_TRUE(GetReferences().bHighlightedDisplayMode);
+}
+
+TEST_F(TMainWindowTest, TheCaptionAndTheStatusBarDescribeTheDocument)
+{
+    Start();
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Tonlet->新建文件"));
+    EXPECT_EQ(Form->GetStatusBarText(0), QStringLiteral("标准"));
+    EXPECT_EQ(Form->GetStatusBarText(1), QStringLiteral("歌词自动锁定"));
+
+    WriteDoc(PathOf("歌.nvxabc"), "1 2 3 4 | 5 6 7 1 |");
+    ASSERT_TRUE(Form->Operation_OpenFile(PathOf("歌.nvxabc")));
+    AppendText(QStringLiteral(" "));
+    Form->UpdateFormCaption();
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Tonlet->歌.nvxabc(已修改) ==> ") + Dir.path() + u'/');
+    EXPECT_TRUE(Form->GetStatusBarText(3).startsWith(QStringLiteral("第1小节, 第1页,第1行,第1列")));
+    EXPECT_TRUE(Form->GetStatusBarText(4).startsWith(QStringLiteral("共2小节,1页,1行,")));
+    Form->SetLyricLockMode(llmNo);
+    EXPECT_EQ(Form->GetStatusBarText(1), QStringLiteral("歌词始终不锁定"));
+}
+
+} // namespace
