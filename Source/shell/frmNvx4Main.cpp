@@ -159,6 +159,10 @@ bool TFormNvx4Main::FormCreate()
     ABCSynRichEdit = &FEditor->GetRichEdit();
     QPlainTextEdit* textView = ABCSynRichEdit->CreateView(TabSheetABCText);
     TabSheetABCText->layout()->addWidget(textView);
+    FTextView = textView;
+    textView->installEventFilter(this);
+    ScorePanel->SetKeyHandler(
+        [this](TQkScorePanel&, TrecKeyMessage& AMessage, QKeyEvent* AEvent) { ScorePanelKeyHandler(AMessage, AEvent); });
     connect(textView, &QPlainTextEdit::cursorPositionChanged, this, [this] { UpdateStatusBar_ABCInfo(); });
     MySetImeModeFromOptions();
 
@@ -574,6 +578,8 @@ void TFormNvx4Main::closeEvent(QCloseEvent* AEvent)
 
 bool TFormNvx4Main::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
+    if (AWatched == FTextView && AEvent->type() == QEvent::KeyPress)
+        return TextViewKeyDown(static_cast<QKeyEvent*>(AEvent));
     if (AWatched == PageControlWorkArea) {
         if (AEvent->type() == QEvent::DragEnter) {
             auto* drag = static_cast<QDragEnterEvent*>(AEvent);
@@ -594,6 +600,37 @@ bool TFormNvx4Main::eventFilter(QObject* AWatched, QEvent* AEvent)
         }
     }
     return QMainWindow::eventFilter(AWatched, AEvent);
+}
+
+void TFormNvx4Main::ScorePanelKeyHandler(TrecKeyMessage& AMessage, QKeyEvent* AEvent)
+{
+    if (!FEditor)
+        return;
+    uint16_t key = AMessage.Key.Key;
+    const TShiftState shift = ShiftStateFromQtModifiers(AEvent->modifiers());
+    if (AMessage.Msg == WM_KEYUP) {
+        FEditor->FormKeyUp(key, shift);
+        return;
+    }
+    if (AMessage.Msg != WM_KEYDOWN)
+        return;
+    if (key != 0)
+        FEditor->FormKeyDown(key, shift);
+    for (QChar ch : AEvent->text())
+        if (ch.isPrint())
+            FEditor->FormKeyPress(ch);
+}
+
+bool TFormNvx4Main::TextViewKeyDown(QKeyEvent* AEvent)
+{
+    if (!FEditor)
+        return false;
+    TrecKeyMessage message = KeyMessageFromKeyEvent(AEvent);
+    uint16_t key = message.Key.Key;
+    if (key == 0)
+        return false;
+    FEditor->FormKeyDown(key, ShiftStateFromQtModifiers(AEvent->modifiers()));
+    return key == 0;
 }
 
 void TFormNvx4Main::ScorePanelEventHandler(TQkScorePanel& ASender, TrecNvx4ScorePanelEventInfo& AInfo)

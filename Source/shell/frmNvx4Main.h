@@ -30,6 +30,7 @@
 #include "Nvx4.Editor.h"
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -244,6 +245,12 @@ private:
     void CreateWaitPanel();
     void tmrGeneralTimer();
     void ScorePanelEventHandler(TQkScorePanel& ASender, TrecNvx4ScorePanelEventInfo& AInfo);
+    // The score view's keys go to the editor's key handling: presses with
+    // their characters, releases to stop the preview notes.
+    void ScorePanelKeyHandler(TrecKeyMessage& AMessage, QKeyEvent* AEvent);
+    // A key pressed in the text view: the editor takes the global keys
+    // (true: the text view must not see it), the rest stays for the text.
+    bool TextViewKeyDown(QKeyEvent* AEvent);
     void SetStatusBarText(int32_t APanelIndex, const QString& AText);
     void ShowMissingFontsMessage();
     bool WriteDocument(const QString& AFileName);
@@ -273,6 +280,7 @@ private:
     // The editor's document text control.
     TQkABCSynRichEdit* ABCSynRichEdit = nullptr;
     TQkScorePanel* ScorePanel = nullptr;
+    QPlainTextEdit* FTextView = nullptr;
     std::array<QLabel*, StatusBarPanelCount> StatusBarPanels{};
     std::map<QString, QAction*> FActions;
 };

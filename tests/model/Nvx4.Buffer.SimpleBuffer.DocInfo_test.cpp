@@ -32,9 +32,9 @@ TEST(SimpleBufferDocInfoTest, CountsEveryKindOnceAndExtendSymbolsAsTheStatistics
         {"pages", info.PageCount, 1},
         {"lines", info.LineCount, 2},
         {"measures", info.MeasureCount, model.Measure_GetCount()},
-        {"parts", info.System_PartCount, 0},
-        {"system lines", info.System_LineCount, 0},
-        {"system measures", info.System_MeasureCount, 0},
+        {"parts", info.System_PartCount, 1},
+        {"system lines", info.System_LineCount, 2},
+        {"system measures", info.System_MeasureCount, model.Measure_GetCount()},
         {"basic", info.SymbolCount_Basic, 8},
         {"attach", info.SymbolCount_Attach, 5},
         {"page", info.SymbolCount_Page, 1},
@@ -98,16 +98,16 @@ TEST(SimpleBufferDocInfoTest, SongsOfLinesAndMeasures)
     EXPECT_FALSE(model.SectionInfo_SongIsSinglePart(2));
     EXPECT_EQ(model.SectionInfo_Get_InitMeterAndKeyAndTempo_FromTitleBlock(5).Tempo,
               TrecNvx5MeterAndKeyAndTempo().Tempo);
-    // Without systems no part has lines, and every line stands first in its own.
-    EXPECT_TRUE(model.SectionInfo_GetBasicIndexRangeArray_FromPartIndex(0, 0).RangeArray.empty());
-    EXPECT_TRUE(model.SectionInfo_GetMeasureRangeArray_FromPartIndex(1, 0).RangeArray.empty());
+    // Every non-empty line without a brace is a one-part system of its own.
+    EXPECT_EQ(model.SectionInfo_GetBasicIndexRangeArray_FromPartIndex(0, 0).RangeArray.size(), 1u);
+    EXPECT_EQ(model.SectionInfo_GetMeasureRangeArray_FromPartIndex(1, 0).RangeArray.size(), 1u);
     EXPECT_TRUE(model.IsFirstPartFromLineIndex(2));
     EXPECT_TRUE(model.IsFirstPartFromMBasicIndex(0));
     EXPECT_FALSE(model.IsFirstPartFromLineIndex(-1));
     EXPECT_TRUE(model.IsSinglePartFromMeasureIndex(0));
-    EXPECT_FALSE(model.IsSinglePartFromSystemMeasureIndex(0));
-    EXPECT_EQ(model.GetSystemLineCount(), 0);
-    EXPECT_EQ(model.GetSystemMeasureCount(), 0);
+    EXPECT_TRUE(model.IsSinglePartFromSystemMeasureIndex(0));
+    EXPECT_EQ(model.GetSystemLineCount(), 2);
+    EXPECT_EQ(model.GetSystemMeasureCount(), model.Measure_GetCount());
 }
 
 TEST(SimpleBufferDocInfoTest, ParagraphsOfTheSelectionAndTheirGaps)
@@ -148,7 +148,8 @@ TEST(SimpleBufferDocInfoTest, AHiddenRestMeasureHidesEverySymbolAndHoldsOnlyRest
         EXPECT_EQ(model.IsHidedRestMeasure(m), expected[m]);
     }
     EXPECT_FALSE(model.IsHidedRestMeasure(4));
-    EXPECT_FALSE(model.IsHidedRestSystemMeasure(1)) << "no systems yet";
+    EXPECT_TRUE(model.IsHidedRestSystemMeasure(1)) << "its one-part system measure";
+    EXPECT_FALSE(model.IsHidedRestSystemMeasure(0));
     TCompiledScore hidden(VoiceDoc("1{C:0,None} 2{C:0,None} 3"));
     EXPECT_EQ(hidden.Model.GetHideLevel_Selection(), shlNone) << "nothing selected";
     hidden.Model.Selection_SetFromBasicIndexRange(TQkRange::Create2(0, 1));

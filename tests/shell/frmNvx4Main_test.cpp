@@ -17,6 +17,9 @@
 #include <QFile>
 #include <QTabWidget>
 #include <QTimer>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 namespace {
 
@@ -349,6 +352,40 @@ TEST_F(TMainWindowTest, TypedNotesWithAnUndoAreSavedAndComeBackTheSameInTheNextR
     // A fresh undo ring: nothing to undo after opening.
     Form->GetAction(QStringLiteral("mnuUndo"))->trigger();
     EXPECT_EQ(Doc().GetLinesText(), typed);
+}
+
+namespace {
+// A key pressed and released on a widget, as the keyboard would send it.
+void PressKey(QWidget* AWidget, int AQtKey, const QString& AText = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, AQtKey, Qt::NoModifier, AText);
+    QCoreApplication::sendEvent(AWidget, &press);
+    QKeyEvent release(QEvent::KeyRelease, AQtKey, Qt::NoModifier, AText);
+    QCoreApplication::sendEvent(AWidget, &release);
+}
+}  // namespace
+
+TEST_F(TMainWindowTest, KeysOfTheScoreViewTypeNotesAndTheTextViewKeepsItsCharacters)
+{
+    GetApplicationOptions().General.bAutoInsertBarline = true;
+    Start();
+    for (int key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4})
+        PressKey(Form->GetScorePanel(), key, QString(QChar(key)));
+    PressKey(Form->GetScorePanel(), Qt::Key_CapsLock);
+    PressKey(Form->GetScorePanel(), Qt::Key_5, QStringLiteral("5"));
+    const QString typed = Doc().GetLinesText();
+    EXPECT_TRUE(typed.contains(QStringLiteral("1234 | 5 $"))) << typed.toStdString();
+    EXPECT_EQ(Model().GetMeasuresCount(), 2);
+
+    auto* text = Form->findChild<QPlainTextEdit*>();
+    ASSERT_NE(text, nullptr);
+    Form->findChild<QTabWidget*>(QStringLiteral("PageControlWorkArea"))->setCurrentIndex(1);
+    // The text tab shows the coloured, read-only text until highlighting is switched off.
+    EXPECT_TRUE(text->isReadOnly());
+    Form->GetEditor()->SetCompiled(false);
+    text->moveCursor(QTextCursor::End);
+    PressKey(text, Qt::Key_A, QStringLiteral("a"));
+    EXPECT_TRUE(text->toPlainText().endsWith(QLatin1Char('a')));
 }
 
 // ---------------------------------------------------------------------------
