@@ -44,23 +44,6 @@ const TrecNvx4SymbolNote* NoteRec(const TNvx4SimpleBuffer& ABuffer, int32_t ABas
     return note ? &note->SymbolRec : nullptr;
 }
 
-// The items AWorker(index, item) makes over a valid range, the symbols it
-// refuses skipped; true when any item results.
-template <typename TWorker>
-bool PlanRange(const TNvx4SimpleBuffer& ABuffer, const TQkRange& ARange, TNvx4ABCTextReplaceItems& TextReplaceItems,
-               TWorker AWorker)
-{
-    TextReplaceItems.clear();
-    if (!ABuffer.Basic_CheckIndex(ARange))
-        return false;
-    for (int32_t i = ARange.StartIndex; i <= ARange.GetEndIndex(); ++i) {
-        TrecNvx4ABCTextReplaceItem item;
-        if (AWorker(i, item))
-            ABCTextReplaceItems_Add(TextReplaceItems, item);
-    }
-    return !TextReplaceItems.empty();
-}
-
 } // namespace
 
 // ===========================================================================
@@ -88,7 +71,7 @@ bool TNvx4SimpleBuffer::CanChangeNote_Pitch_Range(const TQkRange& ABasicIndexRan
                                                   TNvx4ABCTextReplaceItems& TextReplaceItems) const
 {
     // Rests stay rests.
-    return PlanRange(*this, ABasicIndexRange, TextReplaceItems, [&](int32_t i, auto& AItem) {
+    return PlanEachIndex(ABasicIndexRange, TextReplaceItems, [&](int32_t i, auto& AItem) {
         return !Basic_IsNote_Rest(i) && CanChangeNote_Pitch(i, NewPitch, AItem);
     });
 }
@@ -121,7 +104,7 @@ bool TNvx4SimpleBuffer::CanChangeNote_SetAccidental(int32_t ANote, TNvx4Accident
 bool TNvx4SimpleBuffer::CanChangeNote_SetAccidental_Range(const TQkRange& ABasicIndexRange, TNvx4Accidental NewValue,
                                                           TNvx4ABCTextReplaceItems& TextReplaceItems) const
 {
-    return PlanRange(*this, ABasicIndexRange, TextReplaceItems,
+    return PlanEachIndex(ABasicIndexRange, TextReplaceItems,
                      [&](int32_t i, auto& AItem) { return CanChangeNote_SetAccidental(i, NewValue, AItem); });
 }
 
@@ -185,7 +168,7 @@ bool TNvx4SimpleBuffer::CanChangeNote_Octave_Selection(bool bDecrease, TNvx4ABCT
 {
     TextReplaceItems.clear();
     return !InternalStatus.IsEmpty_Selection() &&
-           PlanRange(*this, Selection_GetBasicRange(), TextReplaceItems,
+           PlanEachIndex(Selection_GetBasicRange(), TextReplaceItems,
                      [&](int32_t i, auto& AItem) { return CanChangeNote_Octave(i, bDecrease, AItem); });
 }
 
@@ -212,7 +195,7 @@ bool TNvx4SimpleBuffer::CanChangeNote_SetDuration_Caret(TNvx4Duration NewDuratio
 bool TNvx4SimpleBuffer::CanChangeNote_SetDuration_Range(const TQkRange& ABasicIndexRange, TNvx4Duration NewDuration,
                                                         TNvx4ABCTextReplaceItems& TextReplaceItems) const
 {
-    return PlanRange(*this, ABasicIndexRange, TextReplaceItems,
+    return PlanEachIndex(ABasicIndexRange, TextReplaceItems,
                      [&](int32_t i, auto& AItem) { return CanChangeNote_SetDuration(i, NewDuration, AItem); });
 }
 
@@ -419,7 +402,7 @@ bool TNvx4SimpleBuffer::CanChangeHideLevel(int32_t ABasicIndex, TNvx4SymbolHideL
 bool TNvx4SimpleBuffer::CanChangeHideLevel_Range(const TQkRange& ABasicIndexRange, TNvx4SymbolHideLevel AHideLevel,
                                                  TNvx4ABCTextReplaceItems& TextReplaceItems) const
 {
-    return PlanRange(*this, ABasicIndexRange, TextReplaceItems,
+    return PlanEachIndex(ABasicIndexRange, TextReplaceItems,
                      [&](int32_t i, auto& AItem) { return CanChangeHideLevel(i, AHideLevel, AItem); });
 }
 

@@ -83,23 +83,6 @@ bool ChangeNoteDuration(const TNvx4SimpleBuffer& ABuffer, int32_t ANote, TNvx4Du
                         TextReplaceItem);
 }
 
-// The items of AWorker for every index of a valid range it accepts; true
-// when there is any.
-template <typename TWorker>
-bool ForEachIndex(const TNvx4SimpleBuffer& ABuffer, const TQkRange& ARange, TWorker AWorker,
-                  TNvx4ABCTextReplaceItems& TextReplaceItems)
-{
-    TextReplaceItems.clear();
-    if (!ABuffer.Basic_CheckIndex(ARange))
-        return false;
-    for (int32_t i = ARange.StartIndex; i <= ARange.GetEndIndex(); ++i) {
-        TrecNvx4ABCTextReplaceItem item;
-        if (AWorker(i, item))
-            ABCTextReplaceItems_Add(TextReplaceItems, item);
-    }
-    return !TextReplaceItems.empty();
-}
-
 // The range's symbols are at most eight single notes of one duration; APitches their pitches.
 bool IsGraceRun(const TNvx4SimpleBuffer& ABuffer, const TQkRange& ARange, TNvx4PitchArray& APitches)
 {
@@ -199,10 +182,9 @@ bool TNvx4SimpleBuffer::CanTranspose_Range(const TQkRange& ABasicIndexRange, int
 {
     // A drum character steps only when it is the one symbol asked for.
     const bool bAllowDrumChar = ABasicIndexRange.Length == 1;
-    return ForEachIndex(
-        *this, ABasicIndexRange,
-        [&](int32_t i, TrecNvx4ABCTextReplaceItem& AItem) { return CanTranspose(i, Offset, bSemitone, bAllowDrumChar, AItem); },
-        TextReplaceItems);
+    return PlanEachIndex(ABasicIndexRange, TextReplaceItems, [&](int32_t i, TrecNvx4ABCTextReplaceItem& AItem) {
+        return CanTranspose(i, Offset, bSemitone, bAllowDrumChar, AItem);
+    });
 }
 
 bool TNvx4SimpleBuffer::CanTranspose_CaretOrSelection(int32_t Offset, bool bSemitone, bool bAllDocWhenNoSelection,
@@ -220,10 +202,9 @@ bool TNvx4SimpleBuffer::CanTranspose_CaretOrSelection(int32_t Offset, bool bSemi
 bool TNvx4SimpleBuffer::CanTranspose_Semitone_Range(const TQkRange& ABasicIndexRange, int32_t Offset,
                                                     bool bProcessGrace, TNvx4ABCTextReplaceItems& TextReplaceItems) const
 {
-    return ForEachIndex(
-        *this, ABasicIndexRange,
-        [&](int32_t i, TrecNvx4ABCTextReplaceItem& AItem) { return CanChangeNote_Transpose(i, Offset, bProcessGrace, AItem); },
-        TextReplaceItems);
+    return PlanEachIndex(ABasicIndexRange, TextReplaceItems, [&](int32_t i, TrecNvx4ABCTextReplaceItem& AItem) {
+        return CanChangeNote_Transpose(i, Offset, bProcessGrace, AItem);
+    });
 }
 
 bool TNvx4SimpleBuffer::CanTranspose_Semitone_Selection(int32_t Offset, bool bAllDocWhenNoSelection,

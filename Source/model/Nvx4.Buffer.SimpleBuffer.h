@@ -1421,6 +1421,22 @@ public:
                             TNvx4ABCTextReplaceItems& TextReplaceItems) const;
 
     // ---- Note and barline planners (NotePlanners.cpp) ----
+    // The items AWorker(index, item) makes over a valid range, the symbols
+    // it refuses skipped; true when any item results. Every range variant
+    // of the one-symbol planners goes through it.
+    template <typename TWorker>
+    bool PlanEachIndex(const TQkRange& ARange, TNvx4ABCTextReplaceItems& TextReplaceItems, TWorker AWorker) const
+    {
+        TextReplaceItems.clear();
+        if (!Basic_CheckIndex(ARange))
+            return false;
+        for (int32_t i = ARange.StartIndex; i <= ARange.GetEndIndex(); ++i) {
+            TrecNvx4ABCTextReplaceItem item;
+            if (AWorker(i, item))
+                ABCTextReplaceItems_Add(TextReplaceItems, item);
+        }
+        return !TextReplaceItems.empty();
+    }
     // Each worker rewrites one token of one note (or of any basic symbol's
     // control options) and answers one item; it refuses a symbol of another
     // kind and an edit that would leave the text as it is. The range
