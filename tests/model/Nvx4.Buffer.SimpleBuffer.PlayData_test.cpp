@@ -1,7 +1,7 @@
 // What the player reads of a song of several parts: every part of a system
 // starts at the same place in the song, keys change where the first part
 // changes them, and a tie crosses a line end into the same part's line of
-// the next system.
+// the next system. Also the texts that change key and tempo.
 
 #include "BracedScoreSupport.h"
 #include "ModelTestSupport.h"
@@ -76,6 +76,33 @@ TEST(MultiPartPlayDataTest, PartsStartTogetherAndTakeTheKeysOfTheFirstPart)
                                       {8, 0, {64}}, {9, 1, {65}}, {11, 2, {66}}, {12, 3, {67}}, {13, 4, {69}},
                                       {16, 4, {69}}, {17, 5, {71}},
                                   }));
+}
+
+TEST(PlayDataTest, TextsInTheVoiceAndAttachedTextsChangeKeyAndTempo)
+{
+    struct TCase {
+        const char* Name;
+        QString Doc;
+        uint8_t SecondNote;
+        float Tempo;
+    };
+    const TCase cases[] = {
+        {"a text of the voice", VoiceDoc("1 \"{1=F}{J=90}\" 1 $"), 65, 90},
+        {"an attached text", ScoreDoc({".Voice", "1 1 $", ".Attachments", "Text@@2(0.00,-2.50) = AttachText1, {1=F}"}),
+         65, 120},
+        {"a key without \"1=\" is no key", ScoreDoc({".Voice", "1 1 $", ".Attachments",
+                                                      "Text@@2(0.00,-2.50) = AttachText1, {F,2/4}{J=90}"}),
+         60, 90},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCompiledScore score(c.Doc);
+        const std::vector<TPlayedNote> notes = PlayedNotes(score.Model);
+        ASSERT_EQ(notes.size(), 2u);
+        EXPECT_EQ(notes[1].MidiNotes, TNvx4MidiNoteArray{c.SecondNote});
+        const TNvx4MeterAndKeyAndTempoChangeEventArray& events = score.Model.EventArray_MeterAndKeyAndTempoChange.at(0);
+        EXPECT_FLOAT_EQ(events.back().Value.Tempo, c.Tempo);
+    }
 }
 
 // ---------------------------------------------------------------------------
