@@ -4,14 +4,17 @@
 // and model freed. The score is generated page by page (about 400 notes a
 // page, each with one of sixty syllables, a barline every measure, a mark on every
 // fourth note, a justified paragraph every thirty-two measures, slurs (some
-// nested, some over a barline and so now and then over a line end), a tie
-// in every fourth measure, and two voltas in every eight measures, the
-// first over two measures and so now and then over a line end); its two sizes
-// show whether the compile stays linear. One compile of a size runs before
-// the timing (by hand: this library's warm-up time does not run one), so
-// that the process's heap is as warm as in the editor, where one compile
-// follows another; the first compile of a process pays for faulting in
-// fresh heap pages, about as much again as the compile itself.
+// nested, some over a barline), a tie in every fifth measure, and two voltas
+// in every nine measures, the first over two measures). The lines hold four
+// measures each, while the measures repeat every five and the voltas every
+// nine, so that about one slur over a barline in four and one first ending in
+// four cross a line end and are laid out as two pieces (the counters show how
+// many wrapped). Its two sizes show whether the compile stays linear. One
+// compile of a size runs before the timing (by hand: this library's warm-up
+// time does not run one), so that the process's heap is as warm as in the
+// editor, where one compile follows another; the first compile of a process
+// pays for faulting in fresh heap pages, about as much again as the compile
+// itself.
 #include "BenchMain.h"
 #include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.ABC.DocumentFile.h"
@@ -25,19 +28,22 @@ namespace {
 
 constexpr int NotesPerPage = 400;
 
-// Four measures of 4/4 with six and a half notes each on average, without
+// Five measures of 4/4 with six and a half notes each on average, without
 // their closing barline: a slur, one tied over the barline into the next
-// measure, nested slurs.
+// measure, nested slurs, a slur. Five against the lines' four measures: the
+// tie over the barline ends a line every fourth time round.
 const char* const Measures[] = {
     "(1_ 2_) {DunYin}3_ #4_ 5 (6",
     "6_) 5_4_ 3_ {ZhongYin}[135] 2",
     "((1_2_) {YanYin}2 3_4_) 5",
     "4_3_ 2_1_ 7,_6,_ {DunYin}5,_1_",
+    "(5_3_ 2_3_) 5 {DunYin}6",
 };
-constexpr int NotesInMeasures[] = {6, 6, 6, 8};
-// The barline after measure m by m modulo 8: the first ending over the
-// fifth and sixth measures, the second over the seventh.
-const char* const Barlines[] = {"|", "|", "|", "|[1.", "|", ":|[2.", "|]", "|"};
+constexpr int NotesInMeasures[] = {6, 6, 6, 8, 6};
+// The barline after measure m by m modulo 9: the first ending over the
+// fifth and sixth measures, the second over the seventh. Nine against the
+// lines' four measures: the first ending crosses a line end every fourth time.
+const char* const Barlines[] = {"|", "|", "|", "|[1.", "|", ":|[2.", "|]", "|", "|"};
 
 // A voice of at least ANoteCount notes, thirty-two measures to a justified
 // paragraph, and one verse with a syllable for every note.
@@ -47,8 +53,8 @@ QString GenerateScore(int ANoteCount, int& ANotes)
     QString line;
     ANotes = 0;
     for (int m = 0; ANotes < ANoteCount; ++m) {
-        line += QString::fromUtf8(Measures[m % 4]) + u' ' + QString::fromUtf8(Barlines[m % 8]) + u' ';
-        ANotes += NotesInMeasures[m % 4];
+        line += QString::fromUtf8(Measures[m % 5]) + u' ' + QString::fromUtf8(Barlines[m % 9]) + u' ';
+        ANotes += NotesInMeasures[m % 5];
         if (m % 32 == 31) {
             lines.append(line + QStringLiteral("$(True)"));
             line.clear();

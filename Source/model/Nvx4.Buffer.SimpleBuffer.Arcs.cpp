@@ -249,6 +249,36 @@ bool TNvx4SimpleBuffer::FindTieArc_StandardArcOnly_Backward(int32_t TieArc_End, 
     }
 }
 
+bool TNvx4SimpleBuffer::FindTieArc_WithAttachArc_Forward(int32_t TieArc_Start, int32_t AMaxNoteForTieEnd,
+                                                         TrecNvx5TieArcInfoForMultiParts& TieArcInfoForMultiParts) const
+{
+    TieArcInfoForMultiParts.SetToInvalid();
+    if (!Basic_IsNote(TieArc_Start))
+        return false;
+    const int32_t line = GetLineIndexFromBasicIndex(TieArc_Start);
+    int32_t systemLine = -1;
+    int32_t part = -1;
+    if (!System_GetLineInfoFromLineIndex(line, systemLine, part) || part < 0)
+        return false;
+    const int32_t lineEnd = Line_GetLastBasicIndexExcludeReturn(line);
+    if (lineEnd < AMaxNoteForTieEnd) {
+        TrecNvx5TieArcInfoForMultiParts crossing;
+        if (HasCrossLineTieArc_FromLineIndex1AndLineIndex2(line, System_GetLineIndex(systemLine + 1, part), crossing)) {
+            crossing.ModifyByMaxValue(AMaxNoteForTieEnd);
+            if (crossing.GetFirstNote() == TieArc_Start) {
+                TieArcInfoForMultiParts = crossing;
+                return true;
+            }
+        }
+    }
+    // A tie within the line never reaches past the line, nor past the limit.
+    int32_t end = -1;
+    if (!FindTieArc_StandardArcOnly_Forward(TieArc_Start, std::min(AMaxNoteForTieEnd, lineEnd), end))
+        return false;
+    TieArcInfoForMultiParts.BasicIndexRange1 = TQkRange::Create2(TieArc_Start, end);
+    return true;
+}
+
 // ===========================================================================
 // Arc symbols
 // ===========================================================================

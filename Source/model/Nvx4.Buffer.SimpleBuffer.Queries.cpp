@@ -23,6 +23,7 @@
 #include "Nvx4.Symbol.Lyric.h"
 #include "Nvx4.Symbol.Meter.h"
 #include "Nvx4.Symbol.Note.h"
+#include "Nvx4.Symbol.Text.h"
 
 #include <algorithm>
 
@@ -602,9 +603,10 @@ TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Basic_GetOwnMeterAndKeyAndTempo(c
 {
     TrecNvx5MeterAndKeyAndTempo value;
     value.SetToInvalid();
-    // A text's meter, key and tempo join here with the text symbol.
     if (const auto* meter = Symbol_As<TNvx4SymbolMeter>(&ASymbol))
         value.Meter = meter->GetMeter();
+    else if (const auto* text = Symbol_As<TNvx4SymbolText>(&ASymbol))
+        value = text->GetMeterAndKeyAndTempo();
     return value;
 }
 
@@ -680,12 +682,12 @@ bool TNvx4SimpleBuffer::Line_WithMeterAndKeyAndTempoChange_FromPageTitleBlock(
     return false;
 }
 
-// Key-and-meters and tempo texts set these; they join here with the
-// attached text kind. Until then no attached symbol sets any.
 TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Attach_GetMeterAndKeyAndTempo(int32_t AIndex) const
 {
     TrecNvx5MeterAndKeyAndTempo value;
     value.SetToInvalid();
+    if (const auto* text = Symbol_As<TNvx4SymbolAttachText>(Attach_GetSymbol(AIndex)))
+        ABC_GetMeterAndKeyAndTempoFromText(text->GetABCText(), value);
     return value;
 }
 

@@ -1079,6 +1079,13 @@ public:
     bool FindTieArc_StandardArcOnly_Forward(int32_t TieArc_Start, int32_t MaxEndIndex, int32_t& TieArc_End) const;
     // The same backwards through ties ending at the note, starting at or after MinStartIndex.
     bool FindTieArc_StandardArcOnly_Backward(int32_t TieArc_End, int32_t MinStartIndex, int32_t& TieArc_Start) const;
+    // From a note of a system's part along its ties, also across the line end
+    // into the same part's line of the next system (a wrapped attached arc
+    // whose halves hang on the line's last and the next line's first note),
+    // no note after AMaxNoteForTieEnd; true with the notes on this line and
+    // those continued on the next (invalid when the tie stays on the line).
+    bool FindTieArc_WithAttachArc_Forward(int32_t TieArc_Start, int32_t AMaxNoteForTieEnd,
+                                          TrecNvx5TieArcInfoForMultiParts& TieArcInfoForMultiParts) const;
 
     // ---- Voltas of the voice and attached voltas (Voltas.cpp) ----
     // The last basic index of a wrapped volta's left piece on its line; -1
@@ -2222,8 +2229,8 @@ private:
 
     // ---- Queries.cpp ----
     // The meter, key and tempo a basic symbol writes itself: a meter
-    // symbol's meter (a text's parts join with the text symbol); all
-    // invalid for the other kinds.
+    // symbol's meter, a text's key-and-meters and tempo parts; all invalid
+    // for the other kinds.
     static TrecNvx5MeterAndKeyAndTempo Basic_GetOwnMeterAndKeyAndTempo(const TNvx4Symbol& ASymbol);
     // The meter, key and tempo changes at a symbol from all its sources, the
     // last one found winning part by part; all invalid out of range.

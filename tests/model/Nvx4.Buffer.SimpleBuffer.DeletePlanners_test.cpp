@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -131,6 +132,50 @@ TEST(DeletePlannerTest, SetsOfSymbolsAreRefusedWhenOneCarriesAMark)
                                                  "Text@@3(0.00,-2.50) = AttachText1, b"}));
 }
 
+TEST(DeletePlannerTest, DeletingOneEndOfATieDeletesTheMarkAtTheOtherEnd)
+{
+    using TPlan = std::function<bool(TNvx4SimpleBuffer&, TNvx4ABCTextReplaceItems&)>;
+    auto at = [](int32_t AIndex) {
+        return [AIndex](TNvx4SimpleBuffer& m, TNvx4ABCTextReplaceItems& i) { return m.CanDeleteBasicSymbol(AIndex, i); };
+    };
+    auto selected = [](int32_t AFrom, int32_t ATo) {
+        return [AFrom, ATo](TNvx4SimpleBuffer& m, TNvx4ABCTextReplaceItems& i) {
+            m.InternalStatus.Selection.Initialize({AFrom, false}, {ATo, true});
+            TrecNvx4Selection selection;
+            return m.CanDeleteBasicSymbol_Selection(i, selection);
+        };
+    };
+    struct TCase {
+        const char* Name;
+        const char* Voice;
+        TPlan Plan;
+        const char* After;
+    };
+    const TCase cases[] = {
+        {"the note that starts a tie over a barline", "1 (2 | 2) 3 $", at(1), "1  | 2 3 $"},
+        {"the note that ends it", "1 (2 | 2) 3 $", at(3), "1 2 |  3 $"},
+        {"a tie from a line's last note to the next line", "1 (2 $\r2) 3 $", at(1), "1  $\r2 3 $"},
+        {"a tie and a slur from one note: the tie's end goes, the slur stays", "((5 5) 6) $", at(1),
+         "(5  6) $"},
+        {"a selection holding the tie's start", "1 (2 | 2) 3 $", selected(0, 1), " | 2 3 $"},
+        {"a selection holding the whole tie keeps nothing of it", "1 (2 | 2) 3 $", selected(1, 3), "1  3 $"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCompiledScore score(VoiceDoc(c.Voice));
+        ASSERT_TRUE(std::any_of(score.Model.ArcInfoArray.begin(), score.Model.ArcInfoArray.end(),
+                                [](const TrecNvx4ArcInfoItem& AArc) { return AArc.bTie; }));
+        TNvx4ABCTextReplaceItems items;
+        ASSERT_TRUE(c.Plan(score.Model, items));
+        EXPECT_FALSE(ABCTextReplaceItems_Overlap(items));
+        const QString after = ApplyPlan(score, items);
+        EXPECT_EQ(after, VoiceDoc(c.After));
+        // What is left compiles with no arc end missing its start.
+        TCompiledScore next(after);
+        EXPECT_EQ(next.Model.ArcInfoArray.size(), QString::fromUtf8(c.After).count(u'('));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Lines and returns
 
@@ -210,8 +255,9 @@ TEST(DeletePlannerTest, RestMeasuresFollowTheMeter)
         TNvx4ABCTextReplaceItems items;
         ASSERT_EQ(score.Model.CanInsertRestMeasures_FromBasicIndex(c.Index, c.Count, c.Meter, false, false, items),
                   c.bOk);
-        if (c.bOk)
+        if (c.bOk) {
             EXPECT_EQ(KindsAfter(score, items), c.Kinds);
+        }
     }
 }
 
