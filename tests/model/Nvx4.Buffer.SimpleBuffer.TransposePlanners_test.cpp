@@ -165,8 +165,9 @@ TEST(TransposePlannerTest, RunsOfNotesBecomeGraceNotes)
         TNvx4ABCTextReplaceItems items;
         TrecNvx4Selection selection;
         ASSERT_EQ(score.Model.CanConvertRangeToGrace_Selection(items, selection), c.bOk);
-        if (c.bOk)
+        if (c.bOk) {
             EXPECT_EQ(ApplyPlan(score, items), VoiceDoc(c.Expected));
+        }
     }
 }
 
