@@ -17,6 +17,11 @@ struct TQkRange {
         return {AStartIndex, AEndIndex - AStartIndex + 1};
     }
     static TQkRange Invalid() { return {-1, 0}; }
+    // From AFirst to ALast, both found (not -1) and in order; invalid otherwise.
+    static TQkRange Create2_IfFound(int32_t AFirst, int32_t ALast)
+    {
+        return AFirst < 0 || ALast < AFirst ? Invalid() : Create2(AFirst, ALast);
+    }
 
     void Initialize(int32_t AStartIndex, int32_t ALength)
     {

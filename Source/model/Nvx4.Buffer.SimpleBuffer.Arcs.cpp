@@ -211,42 +211,74 @@ void TNvx4SimpleBuffer::GetCalcInfo_Arc()
 // Ties
 // ===========================================================================
 
+namespace {
+
+using TArcInfoIterator = std::vector<TrecNvx4ArcInfoItem>::const_iterator;
+
+// The arcs (ordered by their ends) that end within AEnds.
+std::pair<TArcInfoIterator, TArcInfoIterator> ArcsEndingWithin(const std::vector<TrecNvx4ArcInfoItem>& AArcs,
+                                                                 const TQkRange& AEnds)
+{
+    const auto endOf = [](const TrecNvx4ArcInfoItem& AArc) { return AArc.BasicIndexRange.GetEndIndex(); };
+    const auto first = std::partition_point(AArcs.begin(), AArcs.end(),
+                                            [&](const TrecNvx4ArcInfoItem& AArc) { return endOf(AArc) < AEnds.StartIndex; });
+    const auto last = std::partition_point(first, AArcs.end(), [&](const TrecNvx4ArcInfoItem& AArc) {
+        return endOf(AArc) <= AEnds.GetEndIndex();
+    });
+    return {first, last};
+}
+
+} // namespace
+
+// A tie holds at most two notes, so one starting at a symbol ends before the
+// third note counted from it: only the arcs ending in that stretch are
+// looked at, found by binary search in the array ordered by ends.
 bool TNvx4SimpleBuffer::FindTieArc_StandardArcOnly_Forward(int32_t TieArc_Start, int32_t MaxEndIndex,
                                                            int32_t& TieArc_End) const
 {
     TieArc_End = -1;
     int32_t at = TieArc_Start;
-    for (;;) {
-        int32_t next = -1;
-        for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
-            const int32_t end = arc.BasicIndexRange.GetEndIndex();
-            if (arc.bTie && arc.BasicIndexRange.StartIndex == at && end <= MaxEndIndex && (next < 0 || end < next))
-                next = end;
+    while (Basic_CheckIndex(at)) {
+        int32_t notes = BasicBuffer[at]->IsNote() ? 1 : 0;
+        int32_t stretchEnd = at;
+        for (int32_t i = at + 1; i <= std::min(MaxEndIndex, Basic_GetLast()); ++i) {
+            if (BasicBuffer[i]->IsNote() && ++notes > 2)
+                break;
+            stretchEnd = i;
         }
-        if (next < 0 || next <= at)
-            return TieArc_End >= 0;
+        int32_t next = -1;
+        const auto [first, last] = ArcsEndingWithin(ArcInfoArray, TQkRange::Create2(at + 1, stretchEnd));
+        for (auto arc = first; arc != last && next < 0; ++arc)
+            if (arc->bTie && arc->BasicIndexRange.StartIndex == at)
+                next = arc->BasicIndexRange.GetEndIndex();
+        if (next < 0)
+            break;
         TieArc_End = next;
         at = next;
     }
+    return TieArc_End >= 0;
 }
 
+// The arcs ending at a symbol stand together, the latest start first.
 bool TNvx4SimpleBuffer::FindTieArc_StandardArcOnly_Backward(int32_t TieArc_End, int32_t MinStartIndex,
                                                             int32_t& TieArc_Start) const
 {
     TieArc_Start = -1;
     int32_t at = TieArc_End;
-    for (;;) {
+    while (at >= 0) {
         int32_t next = -1;
-        for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
-            const int32_t start = arc.BasicIndexRange.StartIndex;
-            if (arc.bTie && arc.BasicIndexRange.GetEndIndex() == at && start >= MinStartIndex && start > next)
+        const auto [first, last] = ArcsEndingWithin(ArcInfoArray, TQkRange::Create(at, 1));
+        for (auto arc = first; arc != last && next < 0; ++arc) {
+            const int32_t start = arc->BasicIndexRange.StartIndex;
+            if (arc->bTie && start >= MinStartIndex && start < at)
                 next = start;
         }
-        if (next < 0 || next >= at)
-            return TieArc_Start >= 0;
+        if (next < 0)
+            break;
         TieArc_Start = next;
         at = next;
     }
+    return TieArc_Start >= 0;
 }
 
 bool TNvx4SimpleBuffer::FindTieArc_WithAttachArc_Forward(int32_t TieArc_Start, int32_t AMaxNoteForTieEnd,

@@ -6,8 +6,6 @@
 
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
-#include <algorithm>
-
 namespace {
 
 // The counter of ADocInfo a symbol kind adds to; null for the kinds not counted.
@@ -61,8 +59,7 @@ void TNvx4SimpleBuffer::GetDocInfo(TNvx4DocInfo& ADocInfo) const
     ADocInfo.PageCount = GetPagesCount();
     ADocInfo.LineCount = Line_GetCount();
     ADocInfo.MeasureCount = Measure_GetCount();
-    for (const TrecNvx4SystemLineInfoItem& system : SystemLineInfoArray)
-        ADocInfo.System_PartCount = std::max(ADocInfo.System_PartCount, system.GetPartsCount());
+    ADocInfo.System_PartCount = GetMaxPartCount();
     ADocInfo.System_LineCount = GetSystemLineCount();
     ADocInfo.System_MeasureCount = GetSystemMeasureCount();
     ADocInfo.SymbolCount_Basic = Basic_GetCount();
@@ -265,39 +262,9 @@ bool TNvx4SimpleBuffer::IsSinglePartFromMeasureIndex(int32_t AMeasureIndex) cons
     return IsSinglePartFromLineIndex(GetLineIndexFromMeasureIndex(AMeasureIndex));
 }
 
-namespace {
-
-// The system holding system measure ASystemMeasureIndex; null when none
-// (also before any system is built).
-const TrecNvx4SystemLineInfoItem* SystemOfSystemMeasure(const TNvx4SimpleBuffer& AModel, int32_t ASystemMeasureIndex)
-{
-    const TNvx4SystemLineInfoArray& systems = AModel.SystemLineInfoArray;
-    const auto after = std::upper_bound(systems.begin(), systems.end(), ASystemMeasureIndex,
-                                        [](int32_t AValue, const TrecNvx4SystemLineInfoItem& ASystem) {
-                                            return AValue < ASystem.MeasureIndexRange_System.StartIndex;
-                                        });
-    if (ASystemMeasureIndex < 0 || after == systems.begin())
-        return nullptr;
-    const TrecNvx4SystemLineInfoItem& system = *std::prev(after);
-    return system.MeasureIndexRange_System.Include(ASystemMeasureIndex) ? &system : nullptr;
-}
-
-// The measure of part APartIndex in that system measure; -1 when the part's
-// line is shorter or missing.
-int32_t MeasureOfSystemMeasure(const TNvx4SimpleBuffer& AModel, const TrecNvx4SystemLineInfoItem& ASystem,
-                               int32_t ASystemMeasureIndex, int32_t APartIndex)
-{
-    const TQkRange measures = AModel.Line_GetMeasureRange(ASystem.GetLineIndex(APartIndex));
-    const int32_t offset = ASystemMeasureIndex - ASystem.MeasureIndexRange_System.StartIndex;
-    return measures.IsNonEmpty() && offset < measures.Length ? measures.StartIndex + offset : -1;
-}
-
-} // namespace
-
 bool TNvx4SimpleBuffer::IsSinglePartFromSystemMeasureIndex(int32_t ASystemMeasureIndex) const
 {
-    const TrecNvx4SystemLineInfoItem* system = SystemOfSystemMeasure(*this, ASystemMeasureIndex);
-    return system && IsSinglePartFromMeasureIndex(MeasureOfSystemMeasure(*this, *system, ASystemMeasureIndex, 0));
+    return IsSinglePartFromMeasureIndex(System_GetMeasureIndexFromSystemMeasureIndexAndPartIndex(ASystemMeasureIndex, 0));
 }
 
 bool TNvx4SimpleBuffer::IsSinglePartFromSystemMeasureRange(const TQkRange& ASystemMeasureRange) const
@@ -323,13 +290,11 @@ bool TNvx4SimpleBuffer::IsHidedRestMeasure(int32_t AMeasureIndex) const
 
 bool TNvx4SimpleBuffer::IsHidedRestSystemMeasure(int32_t ASystemMeasureIndex) const
 {
-    const TrecNvx4SystemLineInfoItem* system = SystemOfSystemMeasure(*this, ASystemMeasureIndex);
-    if (!system)
-        return false;
-    for (int32_t part = 0; part < system->GetPartsCount(); ++part)
-        if (!IsHidedRestMeasure(MeasureOfSystemMeasure(*this, *system, ASystemMeasureIndex, part)))
+    const int32_t parts = System_GetPartsCount_FromSystemMeasureIndex(ASystemMeasureIndex);
+    for (int32_t part = 0; part < parts; ++part)
+        if (!IsHidedRestMeasure(System_GetMeasureIndexFromSystemMeasureIndexAndPartIndex(ASystemMeasureIndex, part)))
             return false;
-    return true;
+    return parts > 0;
 }
 
 // ===========================================================================

@@ -45,13 +45,6 @@ float LineGeometry(const TrecNvx4LineInfoItem* ALine, float (TrecNvx4LineInfoIte
     return ALine ? (ALine->*AGet)() : 0;
 }
 
-// The range from the conversion of a range's first index to that of its
-// last; invalid when either has none.
-TQkRange JoinRange(int32_t AFirst, int32_t ALast)
-{
-    return AFirst < 0 || ALast < AFirst ? TQkRange::Invalid() : TQkRange::Create2(AFirst, ALast);
-}
-
 } // namespace
 
 // ===========================================================================
@@ -131,7 +124,7 @@ TQkRange TNvx4SimpleBuffer::GetLineRangeFromBasicIndexRange(const TQkRange& ABas
 {
     if (!Basic_CheckIndex(ABasicIndexRange))
         return TQkRange::Invalid();
-    return JoinRange(GetLineIndexFromBasicIndex(ABasicIndexRange.StartIndex),
+    return TQkRange::Create2_IfFound(GetLineIndexFromBasicIndex(ABasicIndexRange.StartIndex),
                      GetLineIndexFromBasicIndex(ABasicIndexRange.GetEndIndex()));
 }
 
@@ -148,7 +141,7 @@ TQkRange TNvx4SimpleBuffer::GetLineRangeFromParagraphRange(const TQkRange& APara
     const TQkRange& last = ParagraphInfoArray[AParagraphRange.GetEndIndex()].LineIndexRange;
     if (first.IsInvalidOrEmpty() || last.IsInvalidOrEmpty())
         return TQkRange::Invalid();
-    return JoinRange(first.StartIndex, last.GetEndIndex());
+    return TQkRange::Create2_IfFound(first.StartIndex, last.GetEndIndex());
 }
 
 TQkRange TNvx4SimpleBuffer::GetMeasureRangeFromBasicIndexRange(const TQkRange& ABasicIndexRange) const
@@ -163,7 +156,7 @@ TQkRange TNvx4SimpleBuffer::GetMeasureRangeFromBasicIndexRange(const TQkRange& A
         --last;
     if (first > last)
         return TQkRange::Invalid();
-    return JoinRange(GetMeasureIndexFromBasicIndex(first), GetMeasureIndexFromBasicIndex(last));
+    return TQkRange::Create2_IfFound(GetMeasureIndexFromBasicIndex(first), GetMeasureIndexFromBasicIndex(last));
 }
 
 TQkRange TNvx4SimpleBuffer::GetMeasureRangeFromLineIndexRange(const TQkRange& ALineIndexRange) const
@@ -183,13 +176,13 @@ TQkRange TNvx4SimpleBuffer::GetBasicIndexRangeFromMeasureRange(const TQkRange& A
 {
     if (!Measure_CheckIndex(AMeasureRange))
         return TQkRange::Invalid();
-    return JoinRange(Measure_GetFirstBasicIndex(AMeasureRange.StartIndex),
+    return TQkRange::Create2_IfFound(Measure_GetFirstBasicIndex(AMeasureRange.StartIndex),
                      Measure_GetLastBasicIndex(AMeasureRange.GetEndIndex()));
 }
 
 TQkRange TNvx4SimpleBuffer::MeasureRange_GetLineRange(const TQkRange& AMeasureRange) const
 {
-    return JoinRange(GetLineIndexFromMeasureIndex(AMeasureRange.StartIndex),
+    return TQkRange::Create2_IfFound(GetLineIndexFromMeasureIndex(AMeasureRange.StartIndex),
                      GetLineIndexFromMeasureIndex(AMeasureRange.GetEndIndex()));
 }
 
@@ -881,13 +874,13 @@ TQkRange TNvx4SimpleBuffer::System_GetSystemLineRangeFromLineIndexRange(const TQ
     int32_t last = -1;
     for (int32_t line = ALineIndexRange.GetEndIndex(); last < 0 && line >= ALineIndexRange.StartIndex; --line)
         last = System_GetSystemLineIndexFromLineIndex(line);
-    return JoinRange(first, last);
+    return TQkRange::Create2_IfFound(first, last);
 }
 
 TQkRange TNvx4SimpleBuffer::System_GetSystemMeasureRangeFromMeasureRange(const TQkRange& AMeasureRange) const
 {
     if (!Measure_CheckIndex(AMeasureRange))
         return TQkRange::Invalid();
-    return JoinRange(System_GetSystemMeasureIndexFromMeasureIndex(AMeasureRange.StartIndex),
+    return TQkRange::Create2_IfFound(System_GetSystemMeasureIndexFromMeasureIndex(AMeasureRange.StartIndex),
                      System_GetSystemMeasureIndexFromMeasureIndex(AMeasureRange.GetEndIndex()));
 }

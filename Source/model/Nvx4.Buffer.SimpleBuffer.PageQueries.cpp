@@ -13,12 +13,6 @@
 
 namespace {
 
-// The range from AFirst to ALast; invalid when either is none.
-TQkRange JoinIndexes(int32_t AFirst, int32_t ALast)
-{
-    return AFirst < 0 || ALast < AFirst ? TQkRange::Invalid() : TQkRange::Create2(AFirst, ALast);
-}
-
 // AMore added to AResult (an empty AMore changes nothing).
 void Unite(TGPRectF& AResult, const TGPRectF& AMore) { RectF_AddRect(AResult, AMore, false, false); }
 
@@ -60,7 +54,7 @@ TQkRange TNvx4SimpleBuffer::Page_GetParagraphIndexRange(int32_t APageIndex, bool
         ++first;
     if (bFullParagraph && Paragraph_GetLastLineIndex(last) > lines.GetEndIndex())
         --last;
-    return JoinIndexes(first, last);
+    return TQkRange::Create2_IfFound(first, last);
 }
 
 int32_t TNvx4SimpleBuffer::Page_GetLastParagraph(int32_t APageIndex, bool bFullParagraph) const
@@ -73,7 +67,7 @@ TQkRange TNvx4SimpleBuffer::GetParagraphIndexRangeFromBasicIndexRange(const TQkR
 {
     if (!Basic_CheckIndex(ABasicIndexRange))
         return TQkRange::Invalid();
-    return JoinIndexes(GetParagraphIndexFromBasicIndex(ABasicIndexRange.StartIndex),
+    return TQkRange::Create2_IfFound(GetParagraphIndexFromBasicIndex(ABasicIndexRange.StartIndex),
                        GetParagraphIndexFromBasicIndex(ABasicIndexRange.GetEndIndex()));
 }
 
@@ -81,7 +75,7 @@ TQkRange TNvx4SimpleBuffer::GetParagraphIndexRangeFromLineIndexRange(const TQkRa
 {
     if (!Line_CheckIndex(ALineIndexRange))
         return TQkRange::Invalid();
-    return JoinIndexes(GetParagraphIndexFromLineIndex(ALineIndexRange.StartIndex),
+    return TQkRange::Create2_IfFound(GetParagraphIndexFromLineIndex(ALineIndexRange.StartIndex),
                        GetParagraphIndexFromLineIndex(ALineIndexRange.GetEndIndex()));
 }
 
@@ -89,7 +83,7 @@ TQkRange TNvx4SimpleBuffer::GetParagraphIndexRangeFromSelection() const
 {
     const TrecNvx4Selection& selection = InternalStatus.Selection;
     if (selection.IsEmpty())
-        return JoinIndexes(GetParagraphIndexOfCaret(), GetParagraphIndexOfCaret());
+        return TQkRange::Create2_IfFound(GetParagraphIndexOfCaret(), GetParagraphIndexOfCaret());
     return GetParagraphIndexRangeFromBasicIndexRange(selection.GetBasicIndexRange());
 }
 

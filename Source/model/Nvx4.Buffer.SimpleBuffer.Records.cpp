@@ -1,6 +1,8 @@
 #include "Nvx4.Buffer.SimpleBuffer.Records.h"
 
 #include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Basic.EditRecords.h"
+#include "Nvx4.Symbol.AttachBrace.h"
 
 namespace {
 
@@ -24,6 +26,16 @@ void TrecNvx4SectionInfoItem::SetToDefault()
 
 // ---------------------------------------------------------------------------
 // Braces and ties
+
+float TrecNvx5BraceBasicInfo::GetGapBetweenBarlineAndTop() const
+{
+    return TNvx4SymbolAttachBrace::GetGapBetweenBarlineAndTop(BraceStyle_IsZhiKuoHao(SymbolRec.Style));
+}
+
+bool TrecNvx5BraceBasicInfo::IsSystemBrace() const
+{
+    return BraceStyle_IsNotHuaKuoHao(SymbolRec.Style);
+}
 
 void TrecNvx5BraceLineInfo::SetToDefault()
 {

@@ -12,6 +12,7 @@
 #include "MyUtils.GDIPlus.Types.h"
 #include "MyUtils.Range.h"
 #include "Nvx4.ABC.ComplexPlay.h"
+#include "Nvx4.ABC.SymbolAttachBraceRecord.h"
 #include "Nvx4.ABC.SymbolBarline.h"
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.TextScan.h"
@@ -206,6 +207,34 @@ struct TrecNvx4BracePosInfo {
     void SetToDefault() { *this = TrecNvx4BracePosInfo(); }
     float GetExtraLineBottom() const { return Top + ExtraLineLength; }
     float GetTotalLength() const { return Bottom - Top; }
+};
+
+// A brace as it stands: the symbol it hangs on, its offset in digit sizes,
+// the top of its extra line (of the bracket when it has none), the
+// bracket's bounds on the page and its record.
+struct TrecNvx5BraceBasicInfo {
+    int32_t AttachTo = -1;
+    TGPPointF OffsetCoef;
+    float Top = 0;
+    TGPRectF BracketBounds;
+    TrecNvx4SymbolAttachBrace SymbolRec;
+
+    void SetToDefault() { *this = TrecNvx5BraceBasicInfo(); }
+    // The gap between a line's barline end and the bracket's end for its style.
+    float GetGapBetweenBarlineAndTop() const;
+    // 0 when the style has no extra line.
+    float GetExtraLineLength() const { return SymbolRec.GetExtraLineLength(); }
+    bool HasExtraLine() const { return GetExtraLineLength() > 0; }
+    float GetBracketTop() const { return BracketBounds.GetTop(); }
+    float GetBottom() const { return BracketBounds.GetBottom(); }
+    float GetBracketTopBarlineTop() const { return GetBracketTop() + GetGapBetweenBarlineAndTop(); }
+    // Where the first part's barline top stands under it: the extra line's
+    // top, else the gap below the bracket's top.
+    float GetBarlineTop() const { return HasExtraLine() ? Top : Top + GetGapBetweenBarlineAndTop(); }
+    float GetBarlineBottom() const { return GetBottom() - GetGapBetweenBarlineAndTop(); }
+    bool IsDirectionLeft() const { return SymbolRec.Direction == abdLeft; }
+    // The square bracket or the second or third curly brace, shown or hidden.
+    bool IsSystemBrace() const;
 };
 
 // The lines a system brace covers, each list ascending: those under its

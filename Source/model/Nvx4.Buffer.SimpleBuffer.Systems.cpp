@@ -12,6 +12,7 @@
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.AttachArc.h"
 #include "Nvx4.Symbol.AttachBrace.h"
+#include "Nvx4.Symbol.AttachExtend.h"
 
 #include <algorithm>
 
@@ -25,6 +26,8 @@ constexpr float MinBraceLength = 5.0f;
 constexpr float BraceGapCoefX = 1.7f;
 // Measure sums agree within this many quarters.
 constexpr float DVSumEps = 0.01f;
+// The core font's repeat-dots glyph, hung as an extension beside a brace.
+constexpr char16_t RepeatDotsChar = 0xF02C;
 
 TrecNvx4Meter ValidOr44(const TrecNvx4Meter& AMeter)
 {
@@ -300,14 +303,40 @@ bool TNvx4SimpleBuffer::System_IsMultiParts_FromBasicIndex(int32_t ABasicIndex) 
     return System_IsMultiParts_FromLineIndex(GetLineIndexFromBasicIndex(ABasicIndex));
 }
 
-int32_t TNvx4SimpleBuffer::System_GetMaxPartsCount_FromSystemLineRange(const TQkRange& ASystemLineRange) const
+TQkRange TNvx4SimpleBuffer::System_GetPartCountRange_FromSystemLineRange(const TQkRange& ASystemLineRange) const
 {
     if (!System_CheckSystemLineRange(ASystemLineRange))
-        return 0;
-    int32_t count = 0;
-    for (int32_t s = ASystemLineRange.StartIndex; s <= ASystemLineRange.GetEndIndex(); ++s)
-        count = std::max(count, SystemLineInfoArray[s].GetPartsCount());
-    return count;
+        return TQkRange::Invalid();
+    int32_t smallest = SystemLineInfoArray[ASystemLineRange.StartIndex].GetPartsCount();
+    int32_t largest = smallest;
+    for (int32_t s = ASystemLineRange.StartIndex + 1; s <= ASystemLineRange.GetEndIndex(); ++s) {
+        smallest = std::min(smallest, SystemLineInfoArray[s].GetPartsCount());
+        largest = std::max(largest, SystemLineInfoArray[s].GetPartsCount());
+    }
+    return TQkRange::Create2(smallest, largest);
+}
+
+bool TNvx4SimpleBuffer::System_IsMultiPart_FromSystemLineRange(const TQkRange& ASystemLineRange) const
+{
+    const TQkRange counts = System_GetPartCountRange_FromSystemLineRange(ASystemLineRange);
+    return counts.IsValid() && counts.GetEndIndex() > 1;
+}
+
+bool TNvx4SimpleBuffer::System_IsSinglePart_FromSystemLineRange(const TQkRange& ASystemLineRange) const
+{
+    const TQkRange counts = System_GetPartCountRange_FromSystemLineRange(ASystemLineRange);
+    return counts.IsValid() && counts.GetEndIndex() == 1;
+}
+
+int32_t TNvx4SimpleBuffer::System_GetMaxPartsCount_FromSystemLineRange(const TQkRange& ASystemLineRange) const
+{
+    const TQkRange counts = System_GetPartCountRange_FromSystemLineRange(ASystemLineRange);
+    return counts.IsValid() ? counts.GetEndIndex() : 0;
+}
+
+int32_t TNvx4SimpleBuffer::GetPartsCountFormLineRange(const TQkRange& ALineRange) const
+{
+    return System_GetMaxPartsCount_FromSystemLineRange(System_GetSystemLineRangeFromLineIndexRange(ALineRange));
 }
 
 int32_t TNvx4SimpleBuffer::GetMaxPartCount() const
@@ -350,20 +379,31 @@ int32_t TNvx4SimpleBuffer::System_GetSystemLineIndexFromSystemMeasureIndex(int32
                                         [](int32_t AValue, const TrecNvx4SystemLineInfoItem& AItem) {
                                             return AValue < AItem.MeasureIndexRange_System.StartIndex;
                                         });
-    // Systems without measures share their start with the next one: the
-    // first system holding the measure is the answer.
-    for (auto it = SystemLineInfoArray.begin(); it != after; ++it)
-        if (it->MeasureIndexRange_System.Include(ASystemMeasureIndex))
-            return static_cast<int32_t>(it - SystemLineInfoArray.begin());
-    return -1;
+    // A system without measures starts where the next one does, so the last
+    // system starting at or before the measure is the only one that can hold it.
+    if (after == SystemLineInfoArray.begin())
+        return -1;
+    const auto it = std::prev(after);
+    return it->MeasureIndexRange_System.Include(ASystemMeasureIndex) ? static_cast<int32_t>(it - SystemLineInfoArray.begin())
+                                                                     : -1;
 }
 
+// A system's brace hangs on its first line, so only that line's system can have it.
 int32_t TNvx4SimpleBuffer::System_GetSystemLineIndexFromBrace(int32_t ABrace) const
 {
-    for (int32_t s = 0; s < System_GetSystemLineCount(); ++s)
-        if (SystemLineInfoArray[s].AttachIndex_Brace == ABrace && ABrace >= 0)
-            return s;
-    return -1;
+    if (ABrace < 0)
+        return -1;
+    const int32_t s = System_GetSystemLineIndexFromLineIndex(GetLineIndexFromAttachIndex(ABrace));
+    return s >= 0 && SystemLineInfoArray[s].AttachIndex_Brace == ABrace ? s : -1;
+}
+
+TQkRange TNvx4SimpleBuffer::System_GetSystemLineRangeFromSystemMeasureRange(const TQkRange& ASystemMeasureRange) const
+{
+    if (!ASystemMeasureRange.IsNonEmpty())
+        return TQkRange::Invalid();
+    const int32_t first = System_GetSystemLineIndexFromSystemMeasureIndex(ASystemMeasureRange.StartIndex);
+    const int32_t last = System_GetSystemLineIndexFromSystemMeasureIndex(ASystemMeasureRange.GetEndIndex());
+    return TQkRange::Create2_IfFound(first, last);
 }
 
 bool TNvx4SimpleBuffer::System_GetMeasureInfoFromMeasureIndex(int32_t AMeasureIndex, int32_t& MeasureIndexOfAllSystem,
@@ -389,29 +429,117 @@ int32_t TNvx4SimpleBuffer::System_GetSystemMeasureIndexFromBasicIndex(int32_t AB
     return System_GetSystemMeasureIndexFromMeasureIndex(GetMeasureIndexFromBasicIndex(ABasicIndex));
 }
 
+bool TNvx4SimpleBuffer::System_GetSystemInfoFromMeasureIndex(int32_t AMeasureIndex, int32_t& SystemLineIndex,
+                                                             int32_t& PartIndex, int32_t& SystemMeasureIndex_All,
+                                                             int32_t& SystemMeasureIndex_WithinSystem) const
+{
+    int32_t line = GetLineIndexFromMeasureIndex(AMeasureIndex);
+    SystemLineIndex = System_GetSystemLineIndexFromLineIndex(line);
+    PartIndex = GetPartIndexFromLineIndex(line);
+    TrecNvx4Meter meter;
+    const bool bFound =
+        System_GetMeasureInfoFromMeasureIndex(AMeasureIndex, SystemMeasureIndex_All, meter, SystemMeasureIndex_WithinSystem);
+    if (!bFound || System_GetMaxMeasureCount(SystemLineIndex) <= 0) {
+        SystemMeasureIndex_All = -1;
+        SystemMeasureIndex_WithinSystem = -1;
+        return false;
+    }
+    return true;
+}
+
+int32_t TNvx4SimpleBuffer::System_GetMeasureIndexFromSystemInfo(int32_t ASystemLineIndex, int32_t APartIndex,
+                                                                int32_t ASystemMeasureIndex_WithinSystem) const
+{
+    const TQkRange measures = Line_GetMeasureRange(System_GetLineIndex(ASystemLineIndex, APartIndex));
+    if (!measures.IsNonEmpty() || ASystemMeasureIndex_WithinSystem < 0 || ASystemMeasureIndex_WithinSystem >= measures.Length)
+        return -1;
+    return measures.StartIndex + ASystemMeasureIndex_WithinSystem;
+}
+
 int32_t TNvx4SimpleBuffer::System_GetMeasureIndexFromSystemMeasureIndexAndPartIndex(int32_t ASystemMeasureIndex_All,
                                                                                     int32_t APartIndex) const
 {
     const int32_t s = System_GetSystemLineIndexFromSystemMeasureIndex(ASystemMeasureIndex_All);
-    const int32_t line = System_GetLineIndex(s, APartIndex);
-    if (line < 0)
+    if (s < 0)
         return -1;
-    const int32_t offset = ASystemMeasureIndex_All - SystemLineInfoArray[s].MeasureIndexRange_System.StartIndex;
-    const TQkRange measures = Line_GetMeasureRange(line);
-    return offset < measures.Length ? measures.StartIndex + offset : -1;
+    return System_GetMeasureIndexFromSystemInfo(
+        s, APartIndex, ASystemMeasureIndex_All - SystemLineInfoArray[s].MeasureIndexRange_System.StartIndex);
 }
 
-std::vector<int32_t> TNvx4SimpleBuffer::System_GetMeasureArray_FromSystemMeasure(int32_t ASystemMeasureIndex_All) const
+std::vector<int32_t> TNvx4SimpleBuffer::System_GetMeasureArray(int32_t ASystemLineIndex,
+                                                               int32_t ASystemMeasureIndex_WithinSystem) const
 {
     std::vector<int32_t> result;
-    const int32_t parts =
-        System_GetPartsCount_FromSystemLineIndex(System_GetSystemLineIndexFromSystemMeasureIndex(ASystemMeasureIndex_All));
-    for (int32_t part = 0; part < parts; ++part) {
-        const int32_t measure = System_GetMeasureIndexFromSystemMeasureIndexAndPartIndex(ASystemMeasureIndex_All, part);
+    for (int32_t part = 0; part < System_GetPartsCount_FromSystemLineIndex(ASystemLineIndex); ++part) {
+        const int32_t measure = System_GetMeasureIndexFromSystemInfo(ASystemLineIndex, part, ASystemMeasureIndex_WithinSystem);
         if (measure >= 0)
             result.push_back(measure);
     }
     return result;
+}
+
+std::vector<int32_t> TNvx4SimpleBuffer::System_GetMeasureArray_FromSystemMeasure(int32_t ASystemMeasureIndex_All) const
+{
+    const int32_t s = System_GetSystemLineIndexFromSystemMeasureIndex(ASystemMeasureIndex_All);
+    if (s < 0)
+        return {};
+    return System_GetMeasureArray(s, ASystemMeasureIndex_All - SystemLineInfoArray[s].MeasureIndexRange_System.StartIndex);
+}
+
+TQkRange TNvx4SimpleBuffer::System_GetMeasureIndexRangeFromSystemMeasureIndexRangeAndPartIndex(
+    const TQkRange& ASystemMeasureRange, int32_t APartIndex) const
+{
+    if (!ASystemMeasureRange.IsNonEmpty())
+        return TQkRange::Invalid();
+    const int32_t first = System_GetMeasureIndexFromSystemMeasureIndexAndPartIndex(ASystemMeasureRange.StartIndex, APartIndex);
+    const int32_t last =
+        System_GetMeasureIndexFromSystemMeasureIndexAndPartIndex(ASystemMeasureRange.GetEndIndex(), APartIndex);
+    return TQkRange::Create2_IfFound(first, last);
+}
+
+TQkRange TNvx4SimpleBuffer::System_GetMeasureRangeFromSystemMeasureRange_ForSinglePart(
+    const TQkRange& ASystemMeasureRange) const
+{
+    return System_GetMeasureIndexRangeFromSystemMeasureIndexRangeAndPartIndex(ASystemMeasureRange, 0);
+}
+
+TQkRange TNvx4SimpleBuffer::System_GetMeasureRangeFromSystemMeasureRange_ForMultiPart(
+    const TQkRange& ASystemMeasureRange) const
+{
+    if (!ASystemMeasureRange.IsNonEmpty())
+        return TQkRange::Invalid();
+    const int32_t lastSystemMeasure = ASystemMeasureRange.GetEndIndex();
+    const int32_t lastPart = System_GetPartsCount_FromSystemMeasureIndex(lastSystemMeasure) - 1;
+    const int32_t first = System_GetMeasureIndexFromSystemMeasureIndexAndPartIndex(ASystemMeasureRange.StartIndex, 0);
+    const int32_t last = System_GetMeasureIndexFromSystemMeasureIndexAndPartIndex(lastSystemMeasure, lastPart);
+    return TQkRange::Create2_IfFound(first, last);
+}
+
+bool TNvx4SimpleBuffer::SystemMeasure_IsAtLineStart(int32_t ASystemMeasureIndex_All) const
+{
+    const int32_t measure = System_GetMeasureIndexFromSystemMeasureIndexAndPartIndex(ASystemMeasureIndex_All, 0);
+    return measure >= 0 && Measure_IsAtLineStart(measure);
+}
+
+bool TNvx4SimpleBuffer::SystemMeasure_IsAtLineEnd(int32_t ASystemMeasureIndex_All) const
+{
+    const int32_t measure = System_GetMeasureIndexFromSystemMeasureIndexAndPartIndex(ASystemMeasureIndex_All, 0);
+    return measure >= 0 && Measure_IsAtLineEnd(measure);
+}
+
+bool TNvx4SimpleBuffer::SystemLineIncludeRepeatDots(int32_t ASystemLine) const
+{
+    const TrecNvx4SystemLineInfoItem* system = System_GetLineInfoPtr(ASystemLine);
+    const TNvx4Symbol* carrier = system ? Attach_GetBasicSymbol(system->AttachIndex_Brace) : nullptr;
+    if (!carrier)
+        return false;
+    for (int32_t attach : carrier->CalcInfo.AttachmentsInfo.Attachments.AttachIndexArray) {
+        const auto* extend = Symbol_As<TNvx4SymbolAttachExtend>(Attach_GetSymbol(attach));
+        char16_t glyph = 0;
+        if (extend && extend->IsSingleChar(glyph) && glyph == RepeatDotsChar)
+            return true;
+    }
+    return false;
 }
 
 // ===========================================================================
@@ -581,25 +709,156 @@ bool TNvx4SimpleBuffer::GetBracePosInfo_FromBrace(int32_t ABrace, TrecNvx4BraceP
 {
     APosInfo_Now.SetToDefault();
     APosInfo_ForAutoPlacement.SetToDefault();
-    const auto* brace = Symbol_As<TNvx4SymbolAttachBrace>(Attach_GetSymbol(ABrace));
+    TrecNvx5BraceBasicInfo basic;
     const int32_t system = System_GetSystemLineIndexFromBrace(ABrace);
-    if (!brace || system < 0)
+    if (!GetBraceBasicInfo(ABrace, basic) || system < 0)
         return false;
-    const TGPRectF bounds = brace->GetBoundsWithPos();
-    const float extra = brace->GetExtraLineLength();
-    APosInfo_Now.Top = bounds.GetTop() - extra;
-    APosInfo_Now.Bottom = bounds.GetBottom();
-    APosInfo_Now.ExtraLineLength = extra;
-    APosInfo_Now.FirstBasicIndex = Attach_GetBasicIndex(ABrace);
-    APosInfo_Now.OffsetCoef = Attach_GetOffsetCoef(ABrace);
+    APosInfo_Now.Top = basic.Top;
+    APosInfo_Now.Bottom = basic.GetBottom();
+    APosInfo_Now.ExtraLineLength = basic.GetExtraLineLength();
+    APosInfo_Now.FirstBasicIndex = basic.AttachTo;
+    APosInfo_Now.OffsetCoef = basic.OffsetCoef;
     // The parts above the bracket's top stand under the extra line.
     int32_t extraParts = 0;
-    if (extra > 0)
+    if (basic.HasExtraLine())
         for (int32_t line : SystemLineInfoArray[system].NonEmptyLineArray) {
-            if (Line_GetLineBaseY(line) > bounds.GetTop())
+            if (Line_GetLineBaseY(line) > basic.GetBracketTop())
                 break;
             ++extraParts;
         }
     return GetBracePosInfo_ForAutoPlacement_FromLineRange(SystemLineInfoArray[system].LineIndexRange, extraParts,
-                                                          brace->GetStyle(), APosInfo_ForAutoPlacement);
+                                                          basic.SymbolRec.Style, APosInfo_ForAutoPlacement);
+}
+
+// ===========================================================================
+// A brace's lines from its heights, and its heights from lines
+// ===========================================================================
+
+namespace {
+
+// The non-empty lines of the page from the one at ATopY to the one before
+// the line at ABracketTopY stand under the extra line, from there to the
+// line at ABottomY under the bracket. False when no line lies at the top
+// or at the bottom.
+bool BraceLinesFromHeights(const TNvx4SimpleBuffer& AModel, int32_t APageIndex, float ATopY, float ABracketTopY,
+                           float ABottomY, TrecNvx5BraceLineInfo& ALineInfo)
+{
+    ALineInfo.SetToDefault();
+    const int32_t top = AModel._GetBraceLineIndexFromBraceTop(APageIndex, ATopY);
+    const int32_t bottom = AModel._GetBraceLineIndexFromBraceBottom(APageIndex, ABottomY);
+    if (top < 0 || bottom < top)
+        return false;
+    int32_t bracketFirst = AModel._GetBraceLineIndexFromBraceTop(APageIndex, ABracketTopY);
+    if (bracketFirst < 0)
+        bracketFirst = bottom + 1;
+    for (int32_t line : AModel.GetNonEmptyLineArrayFromLineIndexRange(TQkRange::Create2(top, bottom)))
+        (line < bracketFirst ? ALineInfo.LineArray_ExtraLine : ALineInfo.LineArray_Bracket).push_back(line);
+    return true;
+}
+
+} // namespace
+
+bool TNvx4SimpleBuffer::GetBraceBasicInfo(int32_t ABrace, TrecNvx5BraceBasicInfo& BraceInfo) const
+{
+    BraceInfo.SetToDefault();
+    const auto* brace = Symbol_As<TNvx4SymbolAttachBrace>(Attach_GetSymbol(ABrace));
+    if (!brace)
+        return false;
+    BraceInfo.AttachTo = Attach_GetBasicIndex(ABrace);
+    BraceInfo.OffsetCoef = Attach_GetOffsetCoef(ABrace);
+    BraceInfo.BracketBounds = brace->GetBoundsWithPos();
+    BraceInfo.SymbolRec = brace->SymbolRec;
+    BraceInfo.Top = BraceInfo.GetBracketTop() - BraceInfo.GetExtraLineLength();
+    return true;
+}
+
+bool TNvx4SimpleBuffer::GetBraceBasicInfoAndLineInfo(int32_t ABrace, TrecNvx5BraceBasicInfo& BasicInfo,
+                                                     TrecNvx5BraceLineInfo& LineInfo) const
+{
+    LineInfo.SetToDefault();
+    if (!GetBraceBasicInfo(ABrace, BasicInfo))
+        return false;
+    return BraceLinesFromHeights(*this, GetPageIndexFromBasicIndex(BasicInfo.AttachTo), BasicInfo.GetBarlineTop(),
+                                 BasicInfo.GetBracketTopBarlineTop(), BasicInfo.GetBarlineBottom(), LineInfo);
+}
+
+bool TNvx4SimpleBuffer::SystemBrace_GetYInfoFromLineInfo(const TQkRange& LineRange, int32_t PartsCount_Extraline,
+                                                         bool bStyleIsZhiKuoHao, float& Y_BracketTop,
+                                                         float& Length_Extraline, float& Length_Bracket) const
+{
+    Y_BracketTop = 0;
+    Length_Extraline = 0;
+    Length_Bracket = 0;
+    if (!Line_CheckIndex(LineRange) || !IsSamePage(LineRange) || Line_IsEmpty(LineRange.StartIndex) ||
+        Line_IsEmpty(LineRange.GetEndIndex()) || PartsCount_Extraline < 0)
+        return false;
+    const std::vector<int32_t> parts = GetNonEmptyLineArrayFromLineIndexRange(LineRange);
+    if (PartsCount_Extraline >= static_cast<int32_t>(parts.size()))
+        return false;
+    const float gap = TNvx4SymbolAttachBrace::GetGapBetweenBarlineAndTop(bStyleIsZhiKuoHao);
+    Y_BracketTop = Line_GetBarlineTop(parts[PartsCount_Extraline]) - gap;
+    Length_Bracket = Line_GetBarlineBottom(LineRange.GetEndIndex()) + gap - Y_BracketTop;
+    Length_Extraline = Y_BracketTop - (Line_GetBarlineTop(LineRange.StartIndex) - gap);
+    return true;
+}
+
+// OffsetCoefX is not needed here: the brace item carries it beside the record.
+bool TNvx4SimpleBuffer::SystemBrace_GetSymbolRecAndOffsetCoefY(const TQkRange& LineRange, int32_t AttachTo,
+                                                               float /*OffsetCoefX*/, int32_t PartsCount_Extraline,
+                                                               TNvx4AttachBraceStyle Style, bool bDirectionIsLeft,
+                                                               TrecNvx4SymbolAttachBrace& BraceSymbolRec,
+                                                               float& OffsetCoefY) const
+{
+    BraceSymbolRec.SetToDefault();
+    OffsetCoefY = 0;
+    float bracketTop = 0;
+    float extraLength = 0;
+    float bracketLength = 0;
+    if (!SystemBrace_GetYInfoFromLineInfo(LineRange, PartsCount_Extraline, BraceStyle_IsZhiKuoHao(Style), bracketTop,
+                                          extraLength, bracketLength) ||
+        GetLineIndexFromBasicIndex(AttachTo) != LineRange.StartIndex)
+        return false;
+    BraceSymbolRec.Initialize(bracketLength, Style, bDirectionIsLeft ? abdLeft : abdRight, extraLength);
+    OffsetCoefY = (bracketTop - BasicBuffer[AttachTo]->GetPos().Y) / GetNormalDigitSize().Height;
+    return true;
+}
+
+bool TNvx4SimpleBuffer::SystemBrace_GetLineInfoFromYInfo(int32_t PageIndex, float Length_Bracket,
+                                                         float Length_Extraline, float Y_BracketTop,
+                                                         bool bStyleIsZhiKuoHao, int32_t& PartsCount_Total,
+                                                         int32_t& PartsCount_Extraline) const
+{
+    PartsCount_Total = 0;
+    PartsCount_Extraline = 0;
+    const float gap = TNvx4SymbolAttachBrace::GetGapBetweenBarlineAndTop(bStyleIsZhiKuoHao);
+    const float top = Length_Extraline > 0 ? Y_BracketTop - Length_Extraline : Y_BracketTop + gap;
+    TrecNvx5BraceLineInfo lines;
+    if (!BraceLinesFromHeights(*this, PageIndex, top, Y_BracketTop + gap, Y_BracketTop + Length_Bracket - gap, lines))
+        return false;
+    PartsCount_Total = lines.GetPartsCount_Total();
+    PartsCount_Extraline = lines.GetPartsCount_Extraline();
+    return true;
+}
+
+int32_t TNvx4SimpleBuffer::_GetBraceLineIndexFromBraceTop(int32_t PageIndex, float Y_BraceTop) const
+{
+    const TQkRange lines = Page_GetLineIndexRange(PageIndex);
+    for (int32_t line = lines.StartIndex; Line_CheckIndex(lines) && line <= lines.GetEndIndex(); ++line)
+        if (!Line_IsEmpty(line) && Line_GetBarlineBottom(line) >= Y_BraceTop)
+            return line;
+    return -1;
+}
+
+int32_t TNvx4SimpleBuffer::_GetBraceLineIndexFromBraceBottom(int32_t PageIndex, float Y_BraceBottom) const
+{
+    const TQkRange lines = Page_GetLineIndexRange(PageIndex);
+    int32_t previous = -1;
+    for (int32_t line = lines.StartIndex; Line_CheckIndex(lines) && line <= lines.GetEndIndex(); ++line) {
+        if (Line_IsEmpty(line))
+            continue;
+        if (Line_GetBarlineTop(line) >= Y_BraceBottom)
+            return previous;
+        previous = line;
+    }
+    return previous;
 }

@@ -1140,6 +1140,14 @@ public:
     // The largest part count over the systems of the range; over all systems.
     int32_t System_GetMaxPartsCount_FromSystemLineRange(const TQkRange& ASystemLineRange) const;
     int32_t GetMaxPartCount() const;
+    // The smallest to the largest part count over the systems of the range
+    // (as Create2(min, max)); invalid for a bad range. Multi-part: its
+    // largest is above 1; single-part: it is 1.
+    TQkRange System_GetPartCountRange_FromSystemLineRange(const TQkRange& ASystemLineRange) const;
+    bool System_IsMultiPart_FromSystemLineRange(const TQkRange& ASystemLineRange) const;
+    bool System_IsSinglePart_FromSystemLineRange(const TQkRange& ASystemLineRange) const;
+    // The largest part count of the systems of the lines; 0 when none.
+    int32_t GetPartsCountFormLineRange(const TQkRange& ALineRange) const;
     // The system holding the line and the line's part index; false when none.
     bool System_GetLineInfoFromLineIndex(int32_t ALineIndex, int32_t& LineIndexOfAllSystem,
                                          int32_t& LineIndexOfThisSystem) const;
@@ -1148,16 +1156,45 @@ public:
     int32_t System_GetSystemLineIndexFromMeasureIndex(int32_t AMeasureIndex) const;
     int32_t System_GetSystemLineIndexFromSystemMeasureIndex(int32_t ASystemMeasureIndex) const;
     int32_t System_GetSystemLineIndexFromBrace(int32_t ABrace) const;
+    // The systems of the range's two ends; invalid when either has none.
+    TQkRange System_GetSystemLineRangeFromSystemMeasureRange(const TQkRange& ASystemMeasureRange) const;
     // The system measure number, the meter of that system measure and its
     // number within its system; false for a measure in no system.
     bool System_GetMeasureInfoFromMeasureIndex(int32_t AMeasureIndex, int32_t& MeasureIndexOfAllSystem,
                                                TrecNvx4Meter& Meter, int32_t& MeasureIndexOfThisSystem) const;
     int32_t System_GetSystemMeasureIndexFromBasicIndex(int32_t ABasicIndex) const;
+    // The same with the measure's system and part; false for a measure in
+    // no system or in a system without system measures.
+    bool System_GetSystemInfoFromMeasureIndex(int32_t AMeasureIndex, int32_t& SystemLineIndex, int32_t& PartIndex,
+                                              int32_t& SystemMeasureIndex_All,
+                                              int32_t& SystemMeasureIndex_WithinSystem) const;
+    TQkRange System_GetSystemMesaureRangeFromMeasureRange(const TQkRange& AMeasureRange) const
+    {
+        return System_GetSystemMeasureRangeFromMeasureRange(AMeasureRange);
+    }
+    // The measure of part APartIndex at the system's measure number
+    // SystemMeasureIndex_WithinSystem; -1 when that part's line has none.
+    int32_t System_GetMeasureIndexFromSystemInfo(int32_t ASystemLineIndex, int32_t APartIndex,
+                                                 int32_t ASystemMeasureIndex_WithinSystem) const;
     // Part APartIndex's measure at a system measure; -1 when it has none.
     int32_t System_GetMeasureIndexFromSystemMeasureIndexAndPartIndex(int32_t ASystemMeasureIndex_All,
                                                                      int32_t APartIndex) const;
     // The measures of every part at a system measure.
     std::vector<int32_t> System_GetMeasureArray_FromSystemMeasure(int32_t ASystemMeasureIndex_All) const;
+    std::vector<int32_t> System_GetMeasureArray(int32_t ASystemLineIndex, int32_t ASystemMeasureIndex_WithinSystem) const;
+    // The measures of part APartIndex from the range's first system measure
+    // to its last; of part 0; of part 0 at the first to the last part at
+    // the last. Invalid when an end has no such measure.
+    TQkRange System_GetMeasureIndexRangeFromSystemMeasureIndexRangeAndPartIndex(const TQkRange& ASystemMeasureRange,
+                                                                              int32_t APartIndex) const;
+    TQkRange System_GetMeasureRangeFromSystemMeasureRange_ForSinglePart(const TQkRange& ASystemMeasureRange) const;
+    TQkRange System_GetMeasureRangeFromSystemMeasureRange_ForMultiPart(const TQkRange& ASystemMeasureRange) const;
+    // Part 0's measure of the system measure is the first (last) of its line.
+    bool SystemMeasure_IsAtLineStart(int32_t ASystemMeasureIndex_All) const;
+    bool SystemMeasure_IsAtLineEnd(int32_t ASystemMeasureIndex_All) const;
+    // The symbol carrying the system's brace also carries the repeat-dots
+    // extension glyph alone.
+    bool SystemLineIncludeRepeatDots(int32_t ASystemLine) const;
     // The line's last note carries the left half of a wrapped attached
     // arc; its first note the right half; both, on two lines.
     bool HasLeftSemiSideArc_AtLineLastNote(int32_t ALineIndex, int32_t& LineLastNote) const;
@@ -1184,6 +1221,35 @@ public:
     // Where a brace stands now and where it would go by itself.
     bool GetBracePosInfo_FromBrace(int32_t ABrace, TrecNvx4BracePosInfo& APosInfo_Now,
                                    TrecNvx4BracePosInfo& APosInfo_ForAutoPlacement) const;
+    // The brace as it stands; false when ABrace is no attached brace.
+    bool GetBraceBasicInfo(int32_t ABrace, TrecNvx5BraceBasicInfo& BraceInfo) const;
+    // With the non-empty lines of its page under its extra line and under
+    // its bracket; false when no line lies under it.
+    bool GetBraceBasicInfoAndLineInfo(int32_t ABrace, TrecNvx5BraceBasicInfo& BasicInfo,
+                                      TrecNvx5BraceLineInfo& LineInfo) const;
+    // A brace over the lines (on one page, first and last non-empty) with
+    // PartsCount_Extraline parts under its extra line: the bracket's top,
+    // the extra line's and the bracket's lengths (mm).
+    bool SystemBrace_GetYInfoFromLineInfo(const TQkRange& LineRange, int32_t PartsCount_Extraline,
+                                          bool bStyleIsZhiKuoHao, float& Y_BracketTop, float& Length_Extraline,
+                                          float& Length_Bracket) const;
+    // That brace's record and vertical offset (digit heights) from AttachTo,
+    // a symbol of the first line.
+    bool SystemBrace_GetSymbolRecAndOffsetCoefY(const TQkRange& LineRange, int32_t AttachTo, float OffsetCoefX,
+                                                int32_t PartsCount_Extraline, TNvx4AttachBraceStyle Style,
+                                                bool bDirectionIsLeft, TrecNvx4SymbolAttachBrace& BraceSymbolRec,
+                                                float& OffsetCoefY) const;
+    // The reverse: how many non-empty lines of the page the bracket and its
+    // extra line cover; false when none.
+    bool SystemBrace_GetLineInfoFromYInfo(int32_t PageIndex, float Length_Bracket, float Length_Extraline,
+                                          float Y_BracketTop, bool bStyleIsZhiKuoHao, int32_t& PartsCount_Total,
+                                          int32_t& PartsCount_Extraline) const;
+    // The first non-empty line of the page whose barline bottom is at or
+    // below Y; -1 when Y lies below the last one.
+    int32_t _GetBraceLineIndexFromBraceTop(int32_t PageIndex, float Y_BraceTop) const;
+    // The last non-empty line of the page whose barline top lies above Y;
+    // -1 when Y lies above the first one.
+    int32_t _GetBraceLineIndexFromBraceBottom(int32_t PageIndex, float Y_BraceBottom) const;
 
     // ---- Drawing (Drawing.cpp) ----
     // Every page the score view shows, each moved to its view rectangle

@@ -212,3 +212,38 @@ TEST(SimpleBufferArcsTest, ASlurOverALineEndIsTwoPiecesOfAtLeastTwoMillimetres)
     EXPECT_EQ(model.Attach_GetPagePos(arc.AttachIndex_Left).PosAtPage.Y < model.Line_GetLineBaseY(0), true);
     EXPECT_GT(model.Attach_GetPagePos(arc.AttachIndex_Right).PosAtPage.Y, model.Line_GetLineBaseY(0));
 }
+
+TEST(SimpleBufferArcsTest, TieSearchesFollowChainsOfTiesWithinTheirLimits)
+{
+    // Ties 0-1 and 1-3 (over a barline) chain; 4-5 is a tie of its own; 6-7 a slur.
+    TCompiledScore score(VoiceDoc("(5 (5) | 5) (5 5) (6 7)"));
+    const TNvx4SimpleBuffer& m = score.Model;
+    ASSERT_EQ(m.Basic_GetSymbolType(2), sbstBarline);
+    struct TCase {
+        const char* Name;
+        bool bForward;
+        int32_t From, Limit;
+        int32_t Found;
+    };
+    const TCase cases[] = {
+        {"forward along the chain", true, 0, 99, 3},
+        {"forward up to the limit", true, 0, 2, 1},
+        {"forward with the limit before the first end", true, 0, 0, -1},
+        {"forward from the chain's end", true, 3, 99, -1},
+        {"forward, a separate tie", true, 4, 99, 5},
+        {"forward, a slur is no tie", true, 6, 99, -1},
+        {"back along the chain", false, 3, 0, 0},
+        {"back down to the limit", false, 3, 1, 1},
+        {"back with the limit after the first start", false, 3, 2, -1},
+        {"back from a chain's start", false, 0, 0, -1},
+        {"back, a separate tie", false, 5, 0, 4},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        int32_t found = 0;
+        const bool bFound = c.bForward ? m.FindTieArc_StandardArcOnly_Forward(c.From, c.Limit, found)
+                                       : m.FindTieArc_StandardArcOnly_Backward(c.From, c.Limit, found);
+        EXPECT_EQ(bFound, c.Found >= 0);
+        EXPECT_EQ(found, c.Found);
+    }
+}

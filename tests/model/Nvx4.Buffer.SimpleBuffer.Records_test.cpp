@@ -2,6 +2,7 @@
 
 #include "DrawingGlobalsScope.h"
 #include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Symbol.AttachBrace.h"
 
 #include <gtest/gtest.h>
 
@@ -143,3 +144,31 @@ TEST(SimpleBufferRecordsTest, DrawOptionsNumberPagesAsTheHeaderOptionSays)
 }
 
 } // namespace
+
+TEST(SimpleBufferRecordsTest, BraceBasicInfoBarlineEnds)
+{
+    const float gap = TNvx4SymbolAttachBrace::GetGapBetweenBarlineAndTop(true);
+    TrecNvx5BraceBasicInfo info;
+    EXPECT_EQ(info.AttachTo, -1);
+    info.BracketBounds = TGPRectF(0, 20, 2, 30);
+    info.Top = 20;
+    EXPECT_TRUE(info.IsSystemBrace());
+    EXPECT_FALSE(info.HasExtraLine());
+    EXPECT_FLOAT_EQ(info.GetBarlineTop(), 20 + gap);
+    EXPECT_FLOAT_EQ(info.GetBarlineBottom(), 50 - gap);
+    EXPECT_FLOAT_EQ(info.GetBracketTopBarlineTop(), 20 + gap);
+    // With an extra line its top is the first barline's top.
+    info.SymbolRec.Length_ExtraLine = 8;
+    info.Top = 12;
+    EXPECT_TRUE(info.HasExtraLine());
+    EXPECT_FLOAT_EQ(info.GetBarlineTop(), 12);
+    // The plain curly brace has no gap, no extra line and joins no system.
+    info.SymbolRec.Style = absHuaKuoHao;
+    EXPECT_FALSE(info.HasExtraLine());
+    EXPECT_FALSE(info.IsSystemBrace());
+    EXPECT_FLOAT_EQ(info.GetBarlineBottom(), 50);
+    info.SymbolRec.Direction = abdLeft;
+    EXPECT_TRUE(info.IsDirectionLeft());
+    info.SetToDefault();
+    EXPECT_FLOAT_EQ(info.GetBottom(), 0);
+}
