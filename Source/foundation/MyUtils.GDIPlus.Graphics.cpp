@@ -973,7 +973,10 @@ TGPGraphics::~TGPGraphics()
     if (!FPainter)
         return;
     if (FbOwnsPainter) {
-        FPainter->end();
+        // The owner of the device may have ended the painter already (a
+        // paint box does so before it frees its bitmap).
+        if (FPainter->isActive())
+            FPainter->end();
         delete FPainter;
     } else {
         for (size_t i = 0; i < FSaved.size(); ++i)
