@@ -2,7 +2,9 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
+#include <QPointer>
 #include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTransform>
@@ -258,7 +260,24 @@ IGPFontFamily TGPFontFamily::FromInstalled(const QString& AName)
 
 bool TGPFontFamily::IsInstalled(const QString& AName)
 {
-    return !AName.isEmpty() && QFontDatabase::hasFamily(AName);
+    if (AName.isEmpty())
+        return false;
+    // Asking fontconfig costs a substitution run each time, and every compile
+    // of a document asks again for each of its fonts: the answers are kept
+    // until the application's fonts change.
+    static QPointer<QGuiApplication> watched;
+    static QHash<QString, bool> answers;
+    if (!qGuiApp)
+        return QFontDatabase::hasFamily(AName);
+    if (watched != qGuiApp) {
+        answers.clear();
+        watched = qGuiApp;
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { answers.clear(); });
+    }
+    auto it = answers.constFind(AName);
+    if (it == answers.constEnd())
+        it = answers.insert(AName, QFontDatabase::hasFamily(AName));
+    return it.value();
 }
 
 IGPFontFamily TGPFontFamily::FromFontData(const QByteArray& AData)
