@@ -1,5 +1,7 @@
 #include "MyUtils.GDIPlus.Graphics.h"
 
+#include "MyUtils.GDIPlus.FillCache.h"
+
 #include <QLinearGradient>
 #include <QPaintDevice>
 #include <QPainterPathStroker>
@@ -1157,6 +1159,8 @@ void TGPGraphics::FillQPath(const QPainterPath& APath, const QBrush& ABrush, boo
 void TGPGraphics::FillPath(const IGPBrush& ABrush, const IGPGraphicsPath& APath)
 {
     if (!ABrush || !APath || APath->GetPointCount() == 0)
+        return;
+    if (ABrush->IsSolid() && TGPFillCache::Fill(*FPainter, *APath, ABrush->GetColor()))
         return;
     FPainter->fillPath(APath->ToQPainterPath(), ABrush->ToQBrush());
 }
