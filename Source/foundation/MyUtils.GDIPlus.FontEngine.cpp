@@ -173,11 +173,27 @@ public:
         return advance;
     }
 
+    // A line's outline likewise: the digits, numbers and marks of a score are
+    // outlined again on every compile and every repaint, and outlining them
+    // through the font engine loads and hints each glyph anew.
     QPainterPath LinePath(QStringView ALine) const
     {
-        QPainterPath path;
         if (ALine.isEmpty())
-            return path;
+            return {};
+        const QString key = ALine.toString();
+        if (const auto it = FLinePaths.constFind(key); it != FLinePaths.cend())
+            return it.value();
+        QPainterPath path = OutlineLine(key);
+        if (FLinePaths.size() >= AdvanceCacheLimit)
+            FLinePaths.clear();
+        FLinePaths.insert(key, path);
+        return path;
+    }
+
+private:
+    QPainterPath OutlineLine(QStringView ALine) const
+    {
+        QPainterPath path;
         if (!FbMemory) {
             path.addText(QPointF(0, 0), FFont, ALine.toString());
             return path;
@@ -191,7 +207,6 @@ public:
         return path;
     }
 
-private:
     struct TGlyph {
         quint32 Index = 0;
         double Advance = 0;
@@ -238,6 +253,7 @@ private:
     mutable QHash<quint32, QPainterPath> FGlyphPaths;
     static constexpr qsizetype AdvanceCacheLimit = 8192;
     mutable QHash<QString, double> FAdvances;
+    mutable QHash<QString, QPainterPath> FLinePaths;
 };
 
 // ---------------------------------------------------------------------------
