@@ -7,6 +7,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -71,10 +72,19 @@ bool PainterServed(const QPainter& APainter)
     return t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0;
 }
 
+// Writes AValue's bytes at AOut and moves past them.
 template <typename T>
-void AppendRaw(std::string& AKey, const T& AValue)
+void PutRaw(char*& AOut, const T& AValue)
 {
-    AKey.append(reinterpret_cast<const char*>(&AValue), sizeof(T));
+    std::memcpy(AOut, &AValue, sizeof(T));
+    AOut += sizeof(T);
+}
+
+// A device-pixel offset in steps of the outline quantum.
+int32_t Quantize(double APixels)
+{
+    const double steps = APixels * OutlineQuantum;
+    return static_cast<int32_t>(steps >= 0 ? steps + 0.5 : steps - 0.5);
 }
 
 struct TPlacement {
@@ -103,13 +113,15 @@ bool BuildKey(const TGPGraphicsPath& APath, const QTransform& T, bool bAntialias
     const auto& points = APath.GetPathPoints();
     const auto& types = APath.GetPathTypes();
     const size_t n = points.size();
-    AKey.clear();
-    AKey.reserve(24 + n * 9);
-    AppendRaw(AKey, static_cast<uint8_t>(APath.GetFillMode()));
-    AppendRaw(AKey, static_cast<uint8_t>(bAntialias));
-    AppendRaw(AKey, static_cast<uint8_t>(APlace.PhaseX));
-    AppendRaw(AKey, static_cast<uint8_t>(APlace.PhaseY));
-    AppendRaw(AKey, AColor);
+    constexpr size_t HeaderBytes = 4 + sizeof(TGPColor);
+    constexpr size_t PointBytes = 2 * sizeof(int32_t) + sizeof(uint8_t);
+    AKey.resize(HeaderBytes + n * PointBytes);
+    char* out = AKey.data();
+    PutRaw(out, static_cast<uint8_t>(APath.GetFillMode()));
+    PutRaw(out, static_cast<uint8_t>(bAntialias));
+    PutRaw(out, static_cast<uint8_t>(APlace.PhaseX));
+    PutRaw(out, static_cast<uint8_t>(APlace.PhaseY));
+    PutRaw(out, AColor);
     const double sx = T.m11(), sy = T.m22();
     const double rx = points[0].X, ry = points[0].Y;
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
@@ -122,9 +134,9 @@ bool BuildKey(const TGPGraphicsPath& APath, const QTransform& T, bool bAntialias
         maxX = std::max(maxX, x);
         minY = std::min(minY, y);
         maxY = std::max(maxY, y);
-        AppendRaw(AKey, static_cast<int32_t>(std::lround(x * OutlineQuantum)));
-        AppendRaw(AKey, static_cast<int32_t>(std::lround(y * OutlineQuantum)));
-        AppendRaw(AKey, types[i]);
+        PutRaw(out, Quantize(x));
+        PutRaw(out, Quantize(y));
+        PutRaw(out, types[i]);
     }
     ABounds = QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
     return true;
