@@ -2,7 +2,9 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
+#include <QPointer>
 #include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTransform>
@@ -171,11 +173,27 @@ public:
         return advance;
     }
 
+    // A line's outline likewise: the digits, numbers and marks of a score are
+    // outlined again on every compile and every repaint, and outlining them
+    // through the font engine loads and hints each glyph anew.
     QPainterPath LinePath(QStringView ALine) const
     {
-        QPainterPath path;
         if (ALine.isEmpty())
-            return path;
+            return {};
+        const QString key = ALine.toString();
+        if (const auto it = FLinePaths.constFind(key); it != FLinePaths.cend())
+            return it.value();
+        QPainterPath path = OutlineLine(key);
+        if (FLinePaths.size() >= AdvanceCacheLimit)
+            FLinePaths.clear();
+        FLinePaths.insert(key, path);
+        return path;
+    }
+
+private:
+    QPainterPath OutlineLine(QStringView ALine) const
+    {
+        QPainterPath path;
         if (!FbMemory) {
             path.addText(QPointF(0, 0), FFont, ALine.toString());
             return path;
@@ -189,7 +207,6 @@ public:
         return path;
     }
 
-private:
     struct TGlyph {
         quint32 Index = 0;
         double Advance = 0;
@@ -236,6 +253,7 @@ private:
     mutable QHash<quint32, QPainterPath> FGlyphPaths;
     static constexpr qsizetype AdvanceCacheLimit = 8192;
     mutable QHash<QString, double> FAdvances;
+    mutable QHash<QString, QPainterPath> FLinePaths;
 };
 
 // ---------------------------------------------------------------------------
@@ -258,7 +276,24 @@ IGPFontFamily TGPFontFamily::FromInstalled(const QString& AName)
 
 bool TGPFontFamily::IsInstalled(const QString& AName)
 {
-    return !AName.isEmpty() && QFontDatabase::hasFamily(AName);
+    if (AName.isEmpty())
+        return false;
+    // Asking fontconfig costs a substitution run each time, and every compile
+    // of a document asks again for each of its fonts: the answers are kept
+    // until the application's fonts change.
+    static QPointer<QGuiApplication> watched;
+    static QHash<QString, bool> answers;
+    if (!qGuiApp)
+        return QFontDatabase::hasFamily(AName);
+    if (watched != qGuiApp) {
+        answers.clear();
+        watched = qGuiApp;
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { answers.clear(); });
+    }
+    auto it = answers.constFind(AName);
+    if (it == answers.constEnd())
+        it = answers.insert(AName, QFontDatabase::hasFamily(AName));
+    return it.value();
 }
 
 IGPFontFamily TGPFontFamily::FromFontData(const QByteArray& AData)

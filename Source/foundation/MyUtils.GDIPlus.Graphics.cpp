@@ -1,5 +1,7 @@
 #include "MyUtils.GDIPlus.Graphics.h"
 
+#include "MyUtils.GDIPlus.FillCache.h"
+
 #include <QLinearGradient>
 #include <QPaintDevice>
 #include <QPainterPathStroker>
@@ -973,11 +975,15 @@ TGPGraphics::~TGPGraphics()
     if (!FPainter)
         return;
     if (FbOwnsPainter) {
-        FPainter->end();
+        // The owner of the device may have ended the painter already (a
+        // paint box does so before it frees its bitmap).
+        if (FPainter->isActive())
+            FPainter->end();
         delete FPainter;
     } else {
-        for (size_t i = 0; i < FSaved.size(); ++i)
-            FPainter->restore();
+        for (const TSavedState& saved : FSaved)
+            if (saved.bPainterSaved)
+                FPainter->restore();
         FPainter->restore();
     }
 }
@@ -1080,11 +1086,22 @@ void TGPGraphics::SetSmoothingMode(TGPSmoothingMode AMode)
     ApplySmoothing(AMode == SmoothingModeAntiAlias || AMode == SmoothingModeHighQuality);
 }
 
+// Transforms and smoothing are this object's own state and are put back from
+// it; the painter's state is saved only when the clip changes after a Save
+// (every symbol of a score saves and restores around its drawing, and a
+// painter save copies the whole painter state).
 uint32_t TGPGraphics::Save()
 {
-    FSaved.push_back(FState);
-    FPainter->save();
+    FSaved.push_back({FState, false});
     return static_cast<uint32_t>(FSaved.size());
+}
+
+void TGPGraphics::SavePainterForClip()
+{
+    if (!FSaved.empty() && !FSaved.back().bPainterSaved) {
+        FPainter->save();
+        FSaved.back().bPainterSaved = true;
+    }
 }
 
 void TGPGraphics::Restore(uint32_t AState)
@@ -1092,9 +1109,10 @@ void TGPGraphics::Restore(uint32_t AState)
     if (AState == 0 || AState > FSaved.size())
         return;
     while (FSaved.size() >= AState) {
-        FState = FSaved.back();
+        FState = FSaved.back().State;
+        if (FSaved.back().bPainterSaved)
+            FPainter->restore();
         FSaved.pop_back();
-        FPainter->restore();
     }
     ApplyTransform();
     SetSmoothingMode(FState.Smoothing);
@@ -1102,6 +1120,7 @@ void TGPGraphics::Restore(uint32_t AState)
 
 void TGPGraphics::SetClip(const TGPRectF& ARect, TGPCombineMode AMode)
 {
+    SavePainterForClip();
     FPainter->setClipRect(ARect.ToQRectF(), AMode == CombineModeIntersect ? Qt::IntersectClip : Qt::ReplaceClip);
 }
 
@@ -1109,11 +1128,13 @@ void TGPGraphics::SetClip(const IGPGraphicsPath& APath, TGPCombineMode AMode)
 {
     if (!APath)
         return;
+    SavePainterForClip();
     FPainter->setClipPath(APath->ToQPainterPath(), AMode == CombineModeIntersect ? Qt::IntersectClip : Qt::ReplaceClip);
 }
 
 void TGPGraphics::ResetClip()
 {
+    SavePainterForClip();
     FPainter->setClipping(false);
 }
 
@@ -1154,6 +1175,8 @@ void TGPGraphics::FillQPath(const QPainterPath& APath, const QBrush& ABrush, boo
 void TGPGraphics::FillPath(const IGPBrush& ABrush, const IGPGraphicsPath& APath)
 {
     if (!ABrush || !APath || APath->GetPointCount() == 0)
+        return;
+    if (ABrush->IsSolid() && TGPFillCache::Fill(*FPainter, *APath, ABrush->GetColor()))
         return;
     FPainter->fillPath(APath->ToQPainterPath(), ABrush->ToQBrush());
 }

@@ -355,6 +355,8 @@ private:
     bool UsePen(const IGPPen& APen);
     double DevicePerWorld() const;
     void FillQPath(const QPainterPath& APath, const QBrush& ABrush, bool bAntialias);
+    // Saves the painter (its clip) for the innermost saved state, once.
+    void SavePainterForClip();
 
     QPainter* FPainter = nullptr;
     bool FbOwnsPainter = false;
@@ -363,7 +365,11 @@ private:
     float FDpiX = 96;
     float FDpiY = 96;
     TState FState;
-    std::vector<TState> FSaved;
+    struct TSavedState {
+        TState State;
+        bool bPainterSaved = false; // the painter was saved too (the clip changed)
+    };
+    std::vector<TSavedState> FSaved;
 };
 
 // Sets a smoothing mode for its lifetime and puts the previous one back.

@@ -182,6 +182,24 @@ TEST(GDIPlusGraphicsTest, SaveAndRestoreState)
     EXPECT_EQ(InkBounds(image), QRect(0, 0, 50, 50));  // the clip went with the state
 }
 
+TEST(GDIPlusGraphicsTest, RestoreBringsBackTheClipOfItsState)
+{
+    QImage image = MakeWhiteCanvas(40, 40);
+    IGPGraphics g = TGPGraphics::FromImage(&image);
+    g->SetClip(TGPRectF(0, 0, 20, 40));
+    const uint32_t outer = g->Save();  // the clip is not changed at this level
+    const uint32_t inner = g->Save();
+    g->SetClip(TGPRectF(0, 0, 5, 5));
+    g->Restore(inner);
+    EXPECT_EQ(g->GetClipBounds(), TGPRectF(0, 0, 20, 40));
+    g->ResetClip();
+    g->Restore(outer);
+    EXPECT_EQ(g->GetClipBounds(), TGPRectF(0, 0, 20, 40));
+    g->FillRectangle(TGPBrush::CreateSolid(aclBlack), {0, 0, 40, 40});
+    g.reset();
+    EXPECT_EQ(InkBounds(image), QRect(0, 0, 20, 40));
+}
+
 TEST(GDIPlusGraphicsTest, ClipAndClear)
 {
     QImage image = MakeWhiteCanvas(40, 40);
