@@ -96,6 +96,15 @@ std::map<QString, IGPFontFamily>& InstalledFamilies()
     return families;
 }
 
+// Whether fontconfig knows a family, by name. Asking costs a fontconfig
+// substitution (about a million instructions) and every compile asks for
+// each font usage; the installed families do not change while we run.
+std::map<QString, bool>& InstalledFamilyAnswers()
+{
+    static std::map<QString, bool> answers;
+    return answers;
+}
+
 std::vector<std::weak_ptr<TGPFontFamily>>& MemoryFamilies()
 {
     static std::vector<std::weak_ptr<TGPFontFamily>> families;
@@ -258,7 +267,13 @@ IGPFontFamily TGPFontFamily::FromInstalled(const QString& AName)
 
 bool TGPFontFamily::IsInstalled(const QString& AName)
 {
-    return !AName.isEmpty() && QFontDatabase::hasFamily(AName);
+    if (AName.isEmpty())
+        return false;
+    auto& answers = InstalledFamilyAnswers();
+    auto it = answers.find(AName);
+    if (it == answers.end())
+        it = answers.emplace(AName, QFontDatabase::hasFamily(AName)).first;
+    return it->second;
 }
 
 IGPFontFamily TGPFontFamily::FromFontData(const QByteArray& AData)
