@@ -939,6 +939,20 @@ bool Editor::Operation_ToggleDVGroup_CaretOrSelction()
     return ResetTypedNoteCount(bDone);
 }
 
+QStringList Editor::GetABCTextArrayForDVGroup(bool bUpdateDVGroupItems)
+{
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    if (!model)
+        return {};
+    const TrecNvx4References& references = GetReferences();
+    std::vector<int32_t> items;
+    QStringList texts = model->GetABCTextArrayForDVGroup_CaretOrSelection(references.bAllNotesMustBe4th,
+                                                                          references.bStartAtFullBeat, items);
+    if (bUpdateDVGroupItems)
+        FDVGroupItems = std::move(items);
+    return texts;
+}
+
 // ===========================================================================
 // Paste, style and colour, highlight moves
 // ===========================================================================

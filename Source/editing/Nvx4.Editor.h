@@ -327,6 +327,12 @@ public:
     bool Operation_ToggleDVGroup_Caret();
     bool Operation_ToggleDVGroup_Selection();
     bool Operation_ToggleDVGroup_CaretOrSelction();
+    // The texts of the caret's or selected notes written once per matching
+    // duration-group pattern, under the view's two grouping conditions; with
+    // bUpdateDVGroupItems the patterns' indexes are kept for the menu.
+    QStringList GetABCTextArrayForDVGroup(bool bUpdateDVGroupItems);
+    // The pattern indexes of the last kept texts, one per text.
+    const std::vector<int32_t>& GetDVGroupItems() const { return FDVGroupItems; }
 
     // ---- Paste, style and colour, highlight moves ----
     bool Operation_ClipBoard_StandardMode_Paste();
@@ -438,6 +444,7 @@ private:
     TNvx4EditMode FEditMode = emStandard;
     int32_t TypedNoteCount = 0;
     TrecNvx4LastNoteInsertInfo LastNoteInsertInfo;
+    std::vector<int32_t> FDVGroupItems;
     // The paper size of the last redraw; negative before the first.
     TGPSizeF FLastPaperSize{-1.0f, -1.0f};
     // The model services before this editor installed its typed-note count.

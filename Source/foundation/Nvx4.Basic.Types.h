@@ -173,6 +173,20 @@ enum TNvx4SymbolType : uint8_t {
     sbstTitleBlock
 };
 
+// The kind's identifier as developers read it ("sbstNote"), for diagnostic
+// texts such as the status bar's symbol field.
+constexpr const char* SymbolType_GetName(TNvx4SymbolType AType)
+{
+    constexpr const char* Names[] = {"sbstNone",        "sbstNote",        "sbstBarline",      "sbstArc",
+                                     "sbstLyric",       "sbstAccompMarker", "sbstKeySignature", "sbstMeter",
+                                     "sbstArticulation", "sbstFangZi",      "sbstText",         "sbstAttachText",
+                                     "sbstAttachFangZi", "sbstAttachArc",   "sbstAttachDynamic", "sbstAttachOften",
+                                     "sbstAttachExtend", "sbstAttachBranch", "sbstReturn",      "sbstAttachBrace",
+                                     "sbstAttachLyric", "sbstMemo",        "sbstTitleBlock"};
+    static_assert(std::size(Names) == sbstTitleBlock + 1);
+    return AType <= sbstTitleBlock ? Names[AType] : "?";
+}
+
 // The zoom levels of the score view.
 enum TNvx4ViewScaleLevel : uint8_t {
     vslPercent25,

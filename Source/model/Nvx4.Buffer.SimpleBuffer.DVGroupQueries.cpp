@@ -95,3 +95,25 @@ bool TNvx4SimpleBuffer::GetDVGroupInfo_Range(const TQkRange& ABasicIndexRange, b
     }
     return true;
 }
+
+QStringList TNvx4SimpleBuffer::GetABCTextArrayForDVGroup_CaretOrSelection(bool bAllNotesMustBe4th,
+                                                                          bool bStartAtFullBeat,
+                                                                          std::vector<int32_t>& DVGroupItems) const
+{
+    DVGroupItems.clear();
+    const bool bFullBeat = bStartAtFullBeat && Selection_IsEmpty();
+    const TQkRange range = GetNoteRangeForDVGroup_CaretOrSelection(bAllNotesMustBe4th, bFullBeat);
+    TNvx4UCDV unit = dvgiuc4th;
+    TNvx4DurationArray durations;
+    std::vector<TNvx4PitchArray> pitches;
+    int32_t current = -1;
+    if (!GetDVGroupInfo_Range(range, bAllNotesMustBe4th, bFullBeat, unit, durations, pitches, DVGroupItems, current))
+        return {};
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(DVGroupItems.size()));
+    for (const int32_t item : DVGroupItems) {
+        const TrecNvx4DVGroupItem pattern = GetDVGroupItems().GetItem(item);
+        texts.append(GetABCTextFromPitchesArrayAndDurationArray(pitches, pattern.ToDurationArray(), pattern.bTuplet));
+    }
+    return texts;
+}

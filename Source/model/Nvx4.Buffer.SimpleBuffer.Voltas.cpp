@@ -270,28 +270,33 @@ void TNvx4SimpleBuffer::CreateFangZis()
 // Queries of voltas
 // ===========================================================================
 
-std::vector<int32_t> TNvx4SimpleBuffer::GetAttachFangZiArray_EndsWith(int32_t ABasicIndex) const
+namespace {
+
+// The attached voltas hung on the symbol that are (bRight) or are not right pieces.
+std::vector<int32_t> AttachFangZisAt(const TNvx4SimpleBuffer& AModel, int32_t ABasicIndex, bool bRight)
 {
     std::vector<int32_t> result;
-    const TNvx4Symbol* basic = Basic_GetSymbol(ABasicIndex);
+    const TNvx4Symbol* basic = AModel.Basic_GetSymbol(ABasicIndex);
     if (!basic)
         return result;
-    for (int32_t attach : basic->CalcInfo.AttachmentsInfo.Attachments.AttachIndexArray)
-        if (const auto* fangZi = Symbol_As<TNvx4SymbolAttachFangZi>(Attach_GetSymbol(attach)); fangZi && fangZi->GetIsRight())
+    for (int32_t attach : basic->CalcInfo.AttachmentsInfo.Attachments.AttachIndexArray) {
+        const auto* fangZi = Symbol_As<TNvx4SymbolAttachFangZi>(AModel.Attach_GetSymbol(attach));
+        if (fangZi && fangZi->GetIsRight() == bRight)
             result.push_back(attach);
+    }
     return result;
+}
+
+} // namespace
+
+std::vector<int32_t> TNvx4SimpleBuffer::GetAttachFangZiArray_EndsWith(int32_t ABasicIndex) const
+{
+    return AttachFangZisAt(*this, ABasicIndex, true);
 }
 
 std::vector<int32_t> TNvx4SimpleBuffer::GetAttachFangZiArray_StartsWith(int32_t ABasicIndex) const
 {
-    std::vector<int32_t> result;
-    const TNvx4Symbol* basic = Basic_GetSymbol(ABasicIndex);
-    if (!basic)
-        return result;
-    for (int32_t attach : basic->CalcInfo.AttachmentsInfo.Attachments.AttachIndexArray)
-        if (const auto* fangZi = Symbol_As<TNvx4SymbolAttachFangZi>(Attach_GetSymbol(attach)); fangZi && !fangZi->GetIsRight())
-            result.push_back(attach);
-    return result;
+    return AttachFangZisAt(*this, ABasicIndex, false);
 }
 
 int32_t TNvx4SimpleBuffer::GetAttachIndexOfFangZiLeftHeader(int32_t AFangZi) const
@@ -322,52 +327,32 @@ QString TNvx4SimpleBuffer::GetFangZiText(int32_t AFangZi) const
 
 namespace {
 
-// The new length of an automatically aligned half: to the line's right end
-// for a left half, from the line's left end for a right half; false for a
-// whole symbol.
-bool WrappedHalfLength(bool bLeft, bool bRight, float AX, float ALineLeft, float ALineRight, float& ALength)
+// Stretches every automatically aligned half of the kind TKind to its line's
+// end: a left half to the line's right end, a right half from its left end.
+// Whole symbols are left alone.
+template <typename TKind>
+void StretchWrappedHalves(TNvx4SimpleBuffer& AModel)
 {
-    if (bLeft)
-        ALength = ALineRight - AX;
-    else if (bRight)
-        ALength = AX - ALineLeft;
-    return bLeft || bRight;
+    for (int32_t a = 0; a < AModel.Attach_GetCount(); ++a) {
+        auto* half = Symbol_As<TKind>(AModel.Attach_GetSymbol(a));
+        if (!half || !half->GetAutoAlign() || (!half->GetIsLeft() && !half->GetIsRight()))
+            continue;
+        const int32_t line = AModel.GetLineIndexFromAttachIndex(a);
+        const float x = half->GetPos().X;
+        half->SetLength(half->GetIsLeft() ? AModel.Layout_GetLineRight(line) - x : x - AModel.Layout_GetLineLeft(line));
+        half->Update(true);
+    }
 }
 
 } // namespace
 
 // Needs: every position final. Writes: the lengths of the automatically
 // aligned halves of attached arcs.
-void TNvx4SimpleBuffer::ProcessAutoAlign_WrappedAttachArcs()
-{
-    for (int32_t a = 0; a < Attach_GetCount(); ++a) {
-        auto* arc = Symbol_As<TNvx4SymbolAttachArc>(Attach_GetSymbol(a));
-        if (!arc || !arc->GetAutoAlign())
-            continue;
-        const int32_t line = GetLineIndexFromAttachIndex(a);
-        float length = 0;
-        if (!WrappedHalfLength(arc->GetIsLeft(), arc->GetIsRight(), arc->GetPos().X, Layout_GetLineLeft(line),
-                               Layout_GetLineRight(line), length))
-            continue;
-        arc->SetLength(length);
-        arc->Update(true);
-    }
-}
+void TNvx4SimpleBuffer::ProcessAutoAlign_WrappedAttachArcs() { StretchWrappedHalves<TNvx4SymbolAttachArc>(*this); }
 
 // Needs: every position final. Writes: the lengths of the automatically
 // aligned halves of attached voltas.
 void TNvx4SimpleBuffer::ProcessAutoAlign_WrappedAttachFangZis()
 {
-    for (int32_t a = 0; a < Attach_GetCount(); ++a) {
-        auto* fangZi = Symbol_As<TNvx4SymbolAttachFangZi>(Attach_GetSymbol(a));
-        if (!fangZi || !fangZi->GetAutoAlign())
-            continue;
-        const int32_t line = GetLineIndexFromAttachIndex(a);
-        float length = 0;
-        if (!WrappedHalfLength(fangZi->GetIsLeft(), fangZi->GetIsRight(), fangZi->GetPos().X, Layout_GetLineLeft(line),
-                               Layout_GetLineRight(line), length))
-            continue;
-        fangZi->SetLength(length);
-        fangZi->Update(true);
-    }
+    StretchWrappedHalves<TNvx4SymbolAttachFangZi>(*this);
 }

@@ -1728,6 +1728,12 @@ public:
                               TNvx4UCDV& UCDV, TNvx4DurationArray& DurationArray,
                               std::vector<TNvx4PitchArray>& PitchesArray, std::vector<int32_t>& AllDVGroupItems,
                               int32_t& DVGroupItemIndex) const;
+    // The texts offered for regrouping the selected notes or the run before
+    // the caret (bStartAtFullBeat only without a selection): the run's
+    // pitches written once per matching pattern of the table, whose indexes
+    // come back in DVGroupItems, one per text. Empty when there is no run.
+    QStringList GetABCTextArrayForDVGroup_CaretOrSelection(bool bAllNotesMustBe4th, bool bStartAtFullBeat,
+                                                           std::vector<int32_t>& DVGroupItems) const;
 
     // ---- Play data of the songs (PlayData.cpp) ----
     // The pitches and durations of the range's notes, in order; false for an

@@ -402,10 +402,35 @@ void TFormNvx4Main::UpdateStatusBar_TotalInfo()
                                model->GetLinesCount(), model->Basic_GetCount() + model->Attach_GetCount()));
 }
 
-void TFormNvx4Main::UpdateStatusBar_CursorInfo_SymbolInfo()
+namespace {
+
+// The symbol a hit names, with its index in its own buffer: an attached
+// symbol lies over its note and a page symbol over the music, so they win.
+const TNvx4Symbol* SymbolOfHit(const TNvx4SimpleBuffer& AModel, const TrecNvx4BufferPos& AHit, int32_t& AIndex)
 {
-    // The symbol under the mouse needs the score's hit test; until then none.
-    SetStatusBarText(5, QStringLiteral("Symbol: -, Index=-, Pos=-,-mm, Bounds=-,-,-,-"));
+    AIndex = AHit.AttachIndex >= 0 ? AHit.AttachIndex : AHit.PageSymbolIndex >= 0 ? AHit.PageSymbolIndex : AHit.BasicIndex;
+    if (AHit.AttachIndex >= 0)
+        return AModel.Attach_GetSymbol(AHit.AttachIndex);
+    if (AHit.PageSymbolIndex >= 0)
+        return AModel.PageBuffer_GetSymbol(AHit.PageSymbolIndex);
+    return AHit.BasicIndex >= 0 ? AModel.Basic_GetSymbol(AHit.BasicIndex) : nullptr;
+}
+
+} // namespace
+
+void TFormNvx4Main::UpdateStatusBar_CursorInfo_SymbolInfo(const TPoint& ADevicePt)
+{
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    int32_t index = -1;
+    const TNvx4Symbol* symbol = model ? SymbolOfHit(*model, model->DevicePosToBufferPos(ADevicePt), index) : nullptr;
+    if (!symbol) {
+        SetStatusBarText(5, QStringLiteral("Symbol: -, Index=-, Pos=-,-mm, Bounds=-,-,-,-"));
+        return;
+    }
+    const TGPRectF bounds = symbol->GetBoundsWithPos();
+    SetStatusBarText(5, Format(u"Symbol: %s, Index=%d, Pos=%.1f,%.1fmm, Bounds=%.1f,%.1f,%.1f,%.1f",
+                               QString::fromLatin1(SymbolType_GetName(symbol->GetSymbolType())), index,
+                               symbol->GetPos().X, symbol->GetPos().Y, bounds.X, bounds.Y, bounds.Width, bounds.Height));
 }
 
 void TFormNvx4Main::UpdateStatusBar_CursorInfo(const TPoint& ADevicePt)
@@ -417,7 +442,7 @@ void TFormNvx4Main::UpdateStatusBar_CursorInfo(const TPoint& ADevicePt)
     const TrecNvx4PagePos page = geometry.DevicePosToPagePos(ADevicePt);
     SetStatusBarText(6, Format(u"Page=%.1f,%.1fmm, View=%.1f,%.1fmm, Device=%d,%d", page.PosAtPage.X,
                                page.PosAtPage.Y, view.X, view.Y, ADevicePt.X, ADevicePt.Y));
-    UpdateStatusBar_CursorInfo_SymbolInfo();
+    UpdateStatusBar_CursorInfo_SymbolInfo(ADevicePt);
 }
 
 void TFormNvx4Main::UpdateStatusBar_ABCInfo()

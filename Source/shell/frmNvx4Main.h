@@ -177,7 +177,8 @@ public:
     void UpdateStatusBar_ViewScale();
     void UpdateStatusBar_CartePosInfo();
     void UpdateStatusBar_TotalInfo();
-    void UpdateStatusBar_CursorInfo_SymbolInfo();
+    // Panel 5: the kind, index, position and bounds of the symbol under ADevicePt.
+    void UpdateStatusBar_CursorInfo_SymbolInfo(const TPoint& ADevicePt);
     void UpdateStatusBar_CursorInfo(const TPoint& ADevicePt);
     void UpdateStatusBar_ABCInfo();
     void SetLyricLockMode(TNvx4LyricLockMode AMode);

@@ -170,6 +170,19 @@ TEST(EditorOperationsTest, InsertingSymbolsAtTheCaret)
     EXPECT_EQ(s.Ed.GetUndoRedoBuffer()->GetCount(), 4);
 }
 
+TEST(EditorOperationsTest, DurationGroupTextsFollowTheCaretAndKeepTheirPatternsOnlyWhenAsked)
+{
+    TEditorScope s(VoiceDoc("1_ 2_ 3"));
+    s.PutCaret(1, true);
+    s.Ed.SetTypedNoteCount(2);
+    const QString texts = s.Ed.GetABCTextArrayForDVGroup(false).join(u' ');
+    EXPECT_TRUE(texts.contains(QStringLiteral("1_2_"))) << texts.toStdString();
+    EXPECT_TRUE(s.Ed.GetDVGroupItems().empty());
+    const QStringList kept = s.Ed.GetABCTextArrayForDVGroup(true);
+    EXPECT_EQ(static_cast<size_t>(kept.size()), s.Ed.GetDVGroupItems().size());
+    EXPECT_FALSE(kept.isEmpty());
+}
+
 TEST(EditorOperationsTest, PastingAsksAboutLyricsOnlyWhenTheClipboardHasThem)
 {
     TEditorScope s(VoiceDoc("1 2 3"));

@@ -165,8 +165,9 @@ TEST(TransposePlannerTest, RunsOfNotesBecomeGraceNotes)
         TNvx4ABCTextReplaceItems items;
         TrecNvx4Selection selection;
         ASSERT_EQ(score.Model.CanConvertRangeToGrace_Selection(items, selection), c.bOk);
-        if (c.bOk)
+        if (c.bOk) {
             EXPECT_EQ(ApplyPlan(score, items), VoiceDoc(c.Expected));
+        }
     }
 }
 
@@ -274,6 +275,33 @@ TEST(DVGroupPlannerTest, RunsOfNotesFoundFromACaret)
     EXPECT_TRUE(score.Model.GetDVGroupItems().GetItem(offered[index]).SameWith(dvgiuc4th, durations));
     EXPECT_FALSE(score.Model.GetDVGroupInfo_Range(TQkRange::Create(1, 4), false, false, unit, durations, pitches,
                                                   offered, index)); // the return is no note
+}
+
+TEST(DVGroupPlannerTest, TextsOfferedForRegroupingTheSelectedNotes)
+{
+    TCompiledScore score(VoiceDoc("1_ 2_ 3 $"));
+    score.Model.InternalStatus.Selection.InitializeFromBasicIndexRange(TQkRange::Create(0, 2));
+    std::vector<int32_t> patterns;
+    const QStringList texts = score.Model.GetABCTextArrayForDVGroup_CaretOrSelection(false, true, patterns);
+    ASSERT_FALSE(texts.isEmpty());
+    ASSERT_EQ(static_cast<size_t>(texts.size()), patterns.size());
+    const TNvx4DVGroupItems& table = score.Model.GetDVGroupItems();
+    bool bOffersTheWrittenFigure = false;
+    for (qsizetype k = 0; k < texts.size(); ++k) {
+        SCOPED_TRACE(texts[k].toStdString());
+        const TrecNvx4DVGroupItem pattern = table.GetItem(patterns[static_cast<size_t>(k)]);
+        EXPECT_EQ(pattern.GetNoteCount(), 2);
+        // Every text writes the two selected pitches, in order.
+        EXPECT_LT(texts[k].indexOf(u'1'), texts[k].indexOf(u'2'));
+        EXPECT_EQ(texts[k].startsWith(QStringLiteral("{(")), pattern.bTuplet);
+        bOffersTheWrittenFigure = bOffersTheWrittenFigure || texts[k] == QStringLiteral("1_2_");
+    }
+    EXPECT_TRUE(bOffersTheWrittenFigure) << texts.join(u' ').toStdString();
+
+    // A selection that reaches the return is no run of notes: nothing offered.
+    score.Model.InternalStatus.Selection.InitializeFromBasicIndexRange(TQkRange::Create(1, 3));
+    EXPECT_TRUE(score.Model.GetABCTextArrayForDVGroup_CaretOrSelection(false, true, patterns).isEmpty());
+    EXPECT_TRUE(patterns.empty());
 }
 
 // ---------------------------------------------------------------------------

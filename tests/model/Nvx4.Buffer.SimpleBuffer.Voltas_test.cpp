@@ -3,6 +3,7 @@
 
 #include "ModelTestSupport.h"
 
+#include "Nvx4.Symbol.AttachArc.h"
 #include "Nvx4.Symbol.FangZi.h"
 
 #include <gtest/gtest.h>
@@ -91,4 +92,23 @@ TEST(SimpleBufferVoltasTest, AVoltaOverALineEndIsALeftPieceWithItsTextAndARightP
     // The right piece ends at the volta's last symbol on the second line.
     EXPECT_EQ(model.Attach_GetBasicIndex(item.AttachIndex_Right), item.BasicIndexRange_Full.GetEndIndex());
     EXPECT_GT(right->GetBoundsWithPos().GetTop(), model.Line_GetLineBaseY(0));
+}
+
+TEST(SimpleBufferVoltasTest, WrappedHalvesOfAttachedArcsAndVoltasReachTheirLineEnds)
+{
+    // 0:1 1:2 2:| 3:$ 4:3 5:4 6:|
+    TCompiledScore score(ScoreDoc({".Voice", "1 2 | $ 3 4 |", ".Attachments",
+                                   "Arc@@2(0.00,-2.00) = Left,0,4.00,2.00,0,False,0,True,$FF000000,True",
+                                   "Arc@@6(0.00,-2.00) = Right,0,4.00,2.00,0,False,0,True,$FF000000,True",
+                                   "Arc@@5(0.00,-2.00) = Left,0,4.00,2.00,0,False,0,False,$FF000000,True"}));
+    const TNvx4SimpleBuffer& model = score.Model;
+    std::vector<const TNvx4SymbolAttachArc*> arcs;
+    for (int32_t a = 0; a < model.Attach_GetCount(); ++a)
+        if (const auto* arc = Symbol_As<TNvx4SymbolAttachArc>(model.Attach_GetSymbol(a)))
+            arcs.push_back(arc);
+    ASSERT_EQ(arcs.size(), 3u);
+    EXPECT_NEAR(arcs[0]->GetLength(), model.Layout_GetLineRight(0) - arcs[0]->GetPos().X, 0.001f);
+    EXPECT_NEAR(arcs[1]->GetLength(), arcs[1]->GetPos().X - model.Layout_GetLineLeft(1), 0.001f);
+    // A half not aligned automatically keeps its length.
+    EXPECT_NEAR(arcs[2]->GetLength(), 2.0f, 0.001f);
 }

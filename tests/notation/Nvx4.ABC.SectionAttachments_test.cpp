@@ -403,8 +403,9 @@ TEST_F(SectionAttachmentsTest, BranchParameters)
         bool bRead = false;
         const auto item = Read(line, bRead);
         EXPECT_EQ(bRead, c.bRead);
-        if (bRead)
+        if (bRead) {
             EXPECT_TRUE(item.Value.IsBranch());
+        }
     }
     // Without a lyrics group the reading ends there: what follows is not read.
     const auto noLyrics = ReadOk("Branch@1,1(0,-2.7) = True, 3, 4, 2, {1 2 3}, words, {2.0, 2.0}, []");

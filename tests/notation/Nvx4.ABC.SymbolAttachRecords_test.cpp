@@ -144,8 +144,9 @@ TEST_F(AttachRecordsTest, TempoIsTheFirstOrSecondElement)
         float tempo = 0;
         TNvx4TempoIsType beat = tit4th;
         EXPECT_EQ(AttachTextOf(QString::fromUtf8(c.Text)).IsTempo(tempo, beat), c.bTempo);
-        if (c.bTempo)
+        if (c.bTempo) {
             EXPECT_FLOAT_EQ(tempo, 90);
+        }
     }
 }
 

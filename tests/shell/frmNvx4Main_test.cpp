@@ -524,4 +524,23 @@ TEST_F(TMainWindowTest, TheCaptionAndTheStatusBarDescribeTheDocument)
     EXPECT_EQ(Form->GetStatusBarText(1), QStringLiteral("歌词始终不锁定"));
 }
 
+TEST_F(TMainWindowTest, TheStatusBarNamesTheSymbolUnderTheMouse)
+{
+    Start();
+    WriteDoc(PathOf("歌.nvxabc"), "1 2 3 4 | 5 6 7 1 |");
+    ASSERT_TRUE(Form->Operation_OpenFile(PathOf("歌.nvxabc")));
+    Form->Repaint();
+    TrecNvx4SymbolBufferIndex third;
+    third.InitializeToBasic(2);
+    const TRect rect = Model().GetDeviceRectOfSymbol(third);
+    ASSERT_GT(rect.Width(), 0);
+    Form->UpdateStatusBar_CursorInfo({rect.Left + rect.Width() / 2, rect.Top + rect.Height() / 2});
+    const QString text = Form->GetStatusBarText(5);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Symbol: sbstNote, Index=2, Pos="))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("mm, Bounds="))) << text.toStdString();
+
+    Form->UpdateStatusBar_CursorInfo({-500, -500});
+    EXPECT_EQ(Form->GetStatusBarText(5), QStringLiteral("Symbol: -, Index=-, Pos=-,-mm, Bounds=-,-,-,-"));
+}
+
 } // namespace
