@@ -255,6 +255,8 @@ public:
     void* Allocate(std::size_t ASize);
     // Gives back a block of this pool of the size it was allocated with.
     void Release(void* ABlock, std::size_t ASize);
+    // Whether Allocate serves blocks of this size.
+    static constexpr bool Keeps(std::size_t ASize) { return ASize > 0 && ASize <= ClassCount * Granule; }
     // The bytes the pool holds in slabs.
     std::size_t GetSlabBytes() const { return FSlabs.size() * SlabSize; }
 

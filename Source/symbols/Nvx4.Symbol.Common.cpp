@@ -2,12 +2,14 @@
 
 #include "MyUtils.GDIPlus.Path.h"
 #include "MyUtils.Math.h"
+#include "Nvx4.ABC.SymbolCommon.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.PureNoteStyle.h"
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <stdexcept>
 
 // ===========================================================================
@@ -423,6 +425,49 @@ TNvx4Symbol::TNvx4Symbol()
 }
 
 TNvx4Symbol::~TNvx4Symbol() = default;
+
+namespace {
+
+// The blocks of freed symbols, by size, for the symbols made next. A
+// compile frees the model before it and builds one of about the same size:
+// taking a block from here costs a list step where the heap sorts and
+// merges chunks. Never destroyed (symbols may be freed during static
+// destruction); its slabs stay for the life of the process.
+struct TSymbolBlocks {
+    std::mutex Mutex;
+    TNvx4ParseRecordPool Pool;
+};
+
+TSymbolBlocks& SymbolBlocks()
+{
+    static TSymbolBlocks* blocks = new TSymbolBlocks;
+    return *blocks;
+}
+
+} // namespace
+
+void* TNvx4Symbol::operator new(std::size_t ASize)
+{
+    if (TNvx4ParseRecordPool::Keeps(ASize)) {
+        TSymbolBlocks& blocks = SymbolBlocks();
+        const std::lock_guard<std::mutex> lock(blocks.Mutex);
+        return blocks.Pool.Allocate(ASize);
+    }
+    return ::operator new(ASize);
+}
+
+void TNvx4Symbol::operator delete(void* APtr, std::size_t ASize)
+{
+    if (!APtr)
+        return;
+    if (TNvx4ParseRecordPool::Keeps(ASize)) {
+        TSymbolBlocks& blocks = SymbolBlocks();
+        const std::lock_guard<std::mutex> lock(blocks.Mutex);
+        blocks.Pool.Release(APtr, ASize);
+        return;
+    }
+    ::operator delete(APtr);
+}
 
 void TNvx4Symbol::Create(const void* APSymbolRec)
 {

@@ -532,6 +532,11 @@ public:
     TNvx4Symbol(const TNvx4Symbol&) = delete;
     TNvx4Symbol& operator=(const TNvx4Symbol&) = delete;
 
+    // Symbols take the blocks that freed symbols left: every compile builds
+    // about as many symbols as the model it replaces freed.
+    static void* operator new(std::size_t ASize);
+    static void operator delete(void* APtr, std::size_t ASize);
+
     // ---- the kind's record and type ----
     virtual void* GetSymbolRecPtr() = 0;
     const void* GetSymbolRecPtr() const { return const_cast<TNvx4Symbol*>(this)->GetSymbolRecPtr(); }
