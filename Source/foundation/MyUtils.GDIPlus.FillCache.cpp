@@ -26,6 +26,8 @@ constexpr double OutlineQuantum = 64.0;
 constexpr int PhaseSteps = 4;
 // Room around the outline's control points for antialiased edges.
 constexpr int ImageMargin = 2;
+// Device positions beyond this are never cached (see Fill).
+constexpr double MaxDevicePosition = 1.0e8;
 // Beyond these the cache starts afresh (a zoom change leaves old sizes behind).
 constexpr size_t MaxEntries = 20000;
 constexpr qsizetype MaxImageBytes = 48 * 1024 * 1024;
@@ -185,9 +187,15 @@ bool TGPFillCache::Fill(QPainter& APainter, const TGPGraphicsPath& APath, TGPCol
     const QTransform& T = APainter.worldTransform();
     const bool bAntialias = APainter.testRenderHint(QPainter::Antialiasing);
     const TGPPointF& first = APath.GetPathPoints()[0];
+    const double deviceX = first.X * T.m11() + T.dx();
+    const double deviceY = first.Y * T.m22() + T.dy();
+    // Far outside any surface (or not a number) the pixel position does not
+    // fit an int: such a fill is left to the painter, which clips it away.
+    if (!(std::abs(deviceX) < MaxDevicePosition && std::abs(deviceY) < MaxDevicePosition))
+        return false;
     TPlacement place;
-    SplitPosition(first.X * T.m11() + T.dx(), place.WholeX, place.PhaseX);
-    SplitPosition(first.Y * T.m22() + T.dy(), place.WholeY, place.PhaseY);
+    SplitPosition(deviceX, place.WholeX, place.PhaseX);
+    SplitPosition(deviceY, place.WholeY, place.PhaseY);
 
     thread_local std::string key;
     QRectF bounds;

@@ -152,6 +152,8 @@ TEST_F(GDIPlusFillCacheTest, OnlyPlainRasterFillsAreServed)
         {"mirrored", [](QPainter& p) { p.setWorldTransform(QTransform::fromScale(-3, 3)); }, false},
         {"composition mode", [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Multiply); }, false},
         {"opacity", [](QPainter& p) { p.setOpacity(0.5); }, false},
+        {"far outside any surface",
+         [](QPainter& p) { p.setWorldTransform(QTransform(3, 0, 0, 3, 1.0e12, 7.25)); }, false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
