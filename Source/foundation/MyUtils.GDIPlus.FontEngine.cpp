@@ -156,21 +156,12 @@ public:
 
     // A line's advance depends on nothing but its text, and a score measures
     // the same syllables and marks over and over (shaping one costs
-    // microseconds), so the face remembers the advances it has measured; the
-    // memory is bounded by starting afresh once it holds AdvanceCacheLimit
-    // lines.
+    // microseconds), so the face remembers the advances it has measured.
     double Advance(QStringView ALine) const
     {
         if (ALine.isEmpty())
             return 0;
-        const QString key = ALine.toString();
-        if (const auto it = FAdvances.constFind(key); it != FAdvances.cend())
-            return it.value();
-        const double advance = MeasureAdvance(key);
-        if (FAdvances.size() >= AdvanceCacheLimit)
-            FAdvances.clear();
-        FAdvances.insert(key, advance);
-        return advance;
+        return Remembered(FAdvances, ALine, [this](const QString& AKey) { return MeasureAdvance(AKey); });
     }
 
     // A line's outline likewise: the digits, numbers and marks of a score are
@@ -180,17 +171,26 @@ public:
     {
         if (ALine.isEmpty())
             return {};
-        const QString key = ALine.toString();
-        if (const auto it = FLinePaths.constFind(key); it != FLinePaths.cend())
-            return it.value();
-        QPainterPath path = OutlineLine(key);
-        if (FLinePaths.size() >= AdvanceCacheLimit)
-            FLinePaths.clear();
-        FLinePaths.insert(key, path);
-        return path;
+        return Remembered(FLinePaths, ALine, [this](const QString& AKey) { return OutlineLine(AKey); });
     }
 
 private:
+    // The value ACache holds for the line, made by AMake on the first
+    // request; the memory is bounded by starting afresh once the cache holds
+    // LineCacheLimit lines.
+    template <typename T, typename TMake>
+    static T Remembered(QHash<QString, T>& ACache, QStringView ALine, TMake AMake)
+    {
+        const QString key = ALine.toString();
+        if (const auto it = ACache.constFind(key); it != ACache.cend())
+            return it.value();
+        T value = AMake(key);
+        if (ACache.size() >= LineCacheLimit)
+            ACache.clear();
+        ACache.insert(key, value);
+        return value;
+    }
+
     QPainterPath OutlineLine(QStringView ALine) const
     {
         QPainterPath path;
@@ -251,7 +251,7 @@ private:
     std::optional<QFontMetricsF> FMetrics;
     QRawFont FRaw;
     mutable QHash<quint32, QPainterPath> FGlyphPaths;
-    static constexpr qsizetype AdvanceCacheLimit = 8192;
+    static constexpr qsizetype LineCacheLimit = 8192;
     mutable QHash<QString, double> FAdvances;
     mutable QHash<QString, QPainterPath> FLinePaths;
 };
