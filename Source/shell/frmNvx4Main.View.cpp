@@ -404,16 +404,18 @@ void TFormNvx4Main::UpdateStatusBar_TotalInfo()
 
 namespace {
 
-// The symbol a hit names, with its index in its own buffer: an attached
-// symbol lies over its note and a page symbol over the music, so they win.
-const TNvx4Symbol* SymbolOfHit(const TNvx4SimpleBuffer& AModel, const TrecNvx4BufferPos& AHit, int32_t& AIndex)
+// The symbol a hit names: an attached symbol lies over its note and a page
+// symbol over the music, so they win.
+TrecNvx4SymbolBufferIndex SymbolOfHit(const TrecNvx4BufferPos& AHit)
 {
-    AIndex = AHit.AttachIndex >= 0 ? AHit.AttachIndex : AHit.PageSymbolIndex >= 0 ? AHit.PageSymbolIndex : AHit.BasicIndex;
+    TrecNvx4SymbolBufferIndex symbol;
     if (AHit.AttachIndex >= 0)
-        return AModel.Attach_GetSymbol(AHit.AttachIndex);
-    if (AHit.PageSymbolIndex >= 0)
-        return AModel.PageBuffer_GetSymbol(AHit.PageSymbolIndex);
-    return AHit.BasicIndex >= 0 ? AModel.Basic_GetSymbol(AHit.BasicIndex) : nullptr;
+        symbol.InitializeToAttach(AHit.AttachIndex);
+    else if (AHit.PageSymbolIndex >= 0)
+        symbol.InitializeToPage(AHit.PageSymbolIndex);
+    else
+        symbol.InitializeToBasic(AHit.BasicIndex);
+    return symbol;
 }
 
 } // namespace
@@ -421,15 +423,16 @@ const TNvx4Symbol* SymbolOfHit(const TNvx4SimpleBuffer& AModel, const TrecNvx4Bu
 void TFormNvx4Main::UpdateStatusBar_CursorInfo_SymbolInfo(const TPoint& ADevicePt)
 {
     const TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    int32_t index = -1;
-    const TNvx4Symbol* symbol = model ? SymbolOfHit(*model, model->DevicePosToBufferPos(ADevicePt), index) : nullptr;
+    const TrecNvx4SymbolBufferIndex hit = model ? SymbolOfHit(model->DevicePosToBufferPos(ADevicePt))
+                                                : TrecNvx4SymbolBufferIndex();
+    const TNvx4Symbol* symbol = model ? model->GetSymbolFromSymbolBufferIndex(hit) : nullptr;
     if (!symbol) {
         SetStatusBarText(5, QStringLiteral("Symbol: -, Index=-, Pos=-,-mm, Bounds=-,-,-,-"));
         return;
     }
     const TGPRectF bounds = symbol->GetBoundsWithPos();
     SetStatusBarText(5, Format(u"Symbol: %s, Index=%d, Pos=%.1f,%.1fmm, Bounds=%.1f,%.1f,%.1f,%.1f",
-                               QString::fromLatin1(SymbolType_GetName(symbol->GetSymbolType())), index,
+                               QString::fromLatin1(SymbolType_GetName(symbol->GetSymbolType())), hit.BufferInex,
                                symbol->GetPos().X, symbol->GetPos().Y, bounds.X, bounds.Y, bounds.Width, bounds.Height));
 }
 
