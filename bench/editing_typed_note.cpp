@@ -94,7 +94,10 @@ private:
     bool FbCaretShown = false;
 };
 
-void BM_TypeOneNote(benchmark::State& state)
+// Runs ABody(editor, view) on an editor holding the generated score, its
+// view attached, the music font and a measuring target in place.
+template <typename TBody>
+void WithScoreInEditor(TBody ABody)
 {
     GMusicFont() = std::make_unique<TNvx4MusicFont>();
     MusicFont_SetDefaultFontInfos();
@@ -104,6 +107,15 @@ void BM_TypeOneNote(benchmark::State& state)
         TOffscreenView view(editor);
         editor.SetView(&view);
         editor.CreateNewDoc_FromABCText(GenerateScore());
+        ABody(editor, view);
+        editor.SetView(nullptr);
+    }
+    GMusicFont().reset();
+}
+
+void BM_TypeOneNote(benchmark::State& state)
+{
+    WithScoreInEditor([&](Editor& editor, TOffscreenView& view) {
         // The middle of the second page.
         const TQkRange page = editor.GetSimpleBuffer()->PageInfoArray.at(1).BasicIndexRange;
         const int32_t caret = page.StartIndex + page.Length / 2;
@@ -122,23 +134,14 @@ void BM_TypeOneNote(benchmark::State& state)
         state.counters["pages"] = editor.GetSimpleBuffer()->GetPagesCount();
         state.counters["symbols"] = editor.GetSimpleBuffer()->Basic_GetCount();
         benchmark::DoNotOptimize(view.GetImage().constBits());
-        editor.SetView(nullptr);
-    }
-    GMusicFont().reset();
+    });
 }
 
 // The two halves of a typed note apart: the recompile of the unchanged
 // text alone (range 0), the repaint of the view alone (range 1).
 void BM_TypedNoteParts(benchmark::State& state)
 {
-    GMusicFont() = std::make_unique<TNvx4MusicFont>();
-    MusicFont_SetDefaultFontInfos();
-    {
-        TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
-        Editor editor;
-        TOffscreenView view(editor);
-        editor.SetView(&view);
-        editor.CreateNewDoc_FromABCText(GenerateScore());
+    WithScoreInEditor([&](Editor& editor, TOffscreenView& view) {
         const bool bCompile = state.range(0) == 0;
         for (auto _ : state) {
             if (bCompile)
@@ -146,9 +149,7 @@ void BM_TypedNoteParts(benchmark::State& state)
             else
                 view.Repaint();
         }
-        editor.SetView(nullptr);
-    }
-    GMusicFont().reset();
+    });
 }
 
 } // namespace
