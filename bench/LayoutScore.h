@@ -1,0 +1,63 @@
+#pragma once
+// The generated score of the layout benchmark, shared with the model dump
+// tool so that a change to the compile can be checked on the same score.
+// About 400 notes a page, each with one of sixty syllables, a barline every
+// measure, a mark on every fourth note, a justified paragraph every
+// thirty-two measures, slurs (some nested, some over a barline), a tie in
+// every fifth measure, and two voltas in every nine measures, the first over
+// two measures.
+
+#include "Nvx4.ABC.DocumentFile.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace LayoutScore {
+
+constexpr int NotesPerPage = 400;
+
+// Five measures of 4/4 with six and a half notes each on average, without
+// their closing barline: a slur, one tied over the barline into the next
+// measure, nested slurs, a slur. Five against the lines' four measures: the
+// tie over the barline ends a line every fourth time round.
+const char* const Measures[] = {
+    "(1_ 2_) {DunYin}3_ #4_ 5 (6",
+    "6_) 5_4_ 3_ {ZhongYin}[135] 2",
+    "((1_2_) {YanYin}2 3_4_) 5",
+    "4_3_ 2_1_ 7,_6,_ {DunYin}5,_1_",
+    "(5_3_ 2_3_) 5 {DunYin}6",
+};
+constexpr int NotesInMeasures[] = {6, 6, 6, 8, 6};
+// The barline after measure m by m modulo 9: the first ending over the
+// fifth and sixth measures, the second over the seventh. Nine against the
+// lines' four measures: the first ending crosses a line end every fourth time.
+const char* const Barlines[] = {"|", "|", "|", "|[1.", "|", ":|[2.", "|]", "|", "|"};
+
+// A voice of at least ANoteCount notes, thirty-two measures to a justified
+// paragraph, and one verse with a syllable for every note.
+inline QString GenerateScore(int ANoteCount, int& ANotes)
+{
+    QStringList lines{NvxABCFileHeaderLine(), ".Voice"};
+    QString line;
+    ANotes = 0;
+    for (int m = 0; ANotes < ANoteCount; ++m) {
+        line += QString::fromUtf8(Measures[m % 5]) + u' ' + QString::fromUtf8(Barlines[m % 9]) + u' ';
+        ANotes += NotesInMeasures[m % 5];
+        if (m % 32 == 31) {
+            lines.append(line + QStringLiteral("$(True)"));
+            line.clear();
+        }
+    }
+    lines.append(line);
+    lines.append(QStringLiteral(".Words"));
+    // Syllables repeat as in a song's text: sixty of them in turn.
+    const QString syllables = QStringLiteral("春眠不觉晓处闻啼鸟夜来风雨声花落知多少床前明月光疑是地上霜举头望"
+                                             "低思故乡白日依山尽黄河入海流欲穷千里目更一层楼红豆生南国发几枝");
+    QString verse = QStringLiteral("W1@@1:");
+    for (int i = 0; i < ANotes; ++i)
+        verse += syllables[i % syllables.size()] + u' ';
+    lines.append(verse);
+    return lines.join(u'\r');
+}
+
+} // namespace LayoutScore
