@@ -42,6 +42,13 @@ TrecNvx5MeterAndKeyAndTempo PageTitleBlock_GetMeterAndKeyAndTempo(const TNvx4Sym
     return value;
 }
 
+// A symbol computes an own rectangle this small anew on every request (and
+// a note then writes its total bounds as well).
+bool OwnBoundsComputedOnRequest(const TGPRectF& ABounds)
+{
+    return ABounds.Width <= GPRectEpsilon || ABounds.Height <= GPRectEpsilon;
+}
+
 // The options that close a paragraph: its return's, else the defaults.
 TrecNvx4SymbolReturnPrivateOptions ClosingOptions(const TNvx4Symbol* ALast)
 {
@@ -57,7 +64,11 @@ TrecNvx4SymbolReturnPrivateOptions ClosingOptions(const TNvx4Symbol* ALast)
 
 // Needs: every symbol of the three section steps. Writes: the spacing,
 // lines, paragraphs, arcs, voltas, pages and the page positions of every
-// symbol, in this order.
+// symbol, in this order. Each basic symbol's total bounds are taken in the
+// first walk and again only where what they join changes: where a line
+// start takes in its lyrics' overhang, where a symbol's own bounds are
+// updated, where an arc or volta is hung on it, and where its own bounds
+// are computed on every request (an empty rectangle).
 void TNvx4SimpleBuffer::LocateAllSymbols()
 {
     AutoSetAWCoef();
@@ -70,9 +81,11 @@ void TNvx4SimpleBuffer::LocateAllSymbols()
     GetParagraphInfoArray();
     AdjustAWCoefToFitLayoutWidth();
     Basic_UpdateSymbolsAndHorzPosFromAW(TGPPointF(0, 0));
+    const int32_t firstLayoutAttach = Attach_GetCount();
     CreateArcs();
     GetFangZiInfoArray();
     CreateFangZis();
+    Basic_UpdateBoundsTotalOfHosts(firstLayoutAttach);
     LineInfoArray_Get_VertOffset_BasicSymbolTopAndBottom();
     LineInfoArray_Get_VertOffset_FirstLyricLine();
     AdjustLyricsVertPos();
@@ -159,10 +172,11 @@ void TNvx4SimpleBuffer::LineInfoArray_Get_VertOffset_FirstLyricLine()
 // its line's lyric lines (the lyric layout fills this step).
 void TNvx4SimpleBuffer::AdjustLyricsVertPos() {}
 
-// Needs: the basic symbols' own bounds and their attached symbols' lists,
-// the positions in the one long row. Writes: every basic symbol's total
-// bounds (the arcs and voltas hang on them now) and each line's bounds, the
-// union of its symbols' total bounds where they stand, in one walk.
+// Needs: the total bounds and the positions in the one long row. Writes:
+// each line's bounds, the union of its symbols' total bounds where they
+// stand; the total bounds again of the symbols outside any line and of
+// those whose own bounds are computed on every request, which may have
+// written their total bounds without their lyrics' width.
 void TNvx4SimpleBuffer::LineInfoArray_GetBounds_SingleLine()
 {
     int32_t next = 0;
@@ -172,7 +186,8 @@ void TNvx4SimpleBuffer::LineInfoArray_GetBounds_SingleLine()
         line.Bounds.SetToDefault();
         for (int32_t i = line.BasicIndexRange.StartIndex; i <= line.BasicIndexRange.GetEndIndex(); ++i) {
             TNvx4Symbol& symbol = *BasicBuffer[i];
-            Symbol_UpdateBoundsTotal(symbol);
+            if (OwnBoundsComputedOnRequest(symbol.GetBounds()))
+                Symbol_UpdateBoundsTotal(symbol);
             TrecNvx4CalcInfo_BoundsInfo bounds = symbol.CalcInfo.Bounds_Total;
             bounds.MyOffset(symbol.GetPos());
             line.Bounds.MyUnion(bounds, false, false);

@@ -230,18 +230,29 @@ float TNvx4SimpleBuffer::Layout_GetMeasureWidth_NoLeftWidthAndRightWidth(const T
 // Placing
 // ===========================================================================
 
-// Needs: the advance widths. Writes: the bounds of every basic symbol
-// whose record changed since they were computed (their paths follow when
-// they are drawn) and every basic symbol's position, all in one row from
-// FirstSymbolRefPt, in one walk; the pages move each line to its place.
+// Needs: the advance widths. Writes: the own and total bounds of every
+// basic symbol whose record changed since they were computed (their paths
+// follow when they are drawn) and every basic symbol's position, all in one
+// row from FirstSymbolRefPt, in one walk; the pages move each line to its place.
 void TNvx4SimpleBuffer::Basic_UpdateSymbolsAndHorzPosFromAW(const TGPPointF& FirstSymbolRefPt)
 {
     TGPPointF pen = FirstSymbolRefPt;
     for (const PNvx4Symbol& symbol : BasicBuffer) {
-        symbol->Update(false);
+        if (symbol->GetNeedUpdate()) {
+            symbol->Update(false);
+            Symbol_UpdateBoundsTotal(*symbol);
+        }
         symbol->SetPos(pen);
         pen.X += symbol->GetAW();
     }
+}
+
+// Needs: the attach entries from AFirstAttachIndex on linked to their basic
+// symbols. Writes: those basic symbols' total bounds.
+void TNvx4SimpleBuffer::Basic_UpdateBoundsTotalOfHosts(int32_t AFirstAttachIndex)
+{
+    for (int32_t a = std::max(AFirstAttachIndex, 0); a < Attach_GetCount(); ++a)
+        Symbol_UpdateBoundsTotal(*BasicBuffer[AttachBuffer[a].SourceIndex]);
 }
 
 // Needs: the basic symbols at their page positions. Writes: each attached

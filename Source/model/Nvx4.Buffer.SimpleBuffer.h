@@ -2165,6 +2165,7 @@ private:
     // (unless its paragraph is indented).
     void TakeInLyricOverhang(const TQkRange& ABasicIndexRange);
     void Basic_UpdateSymbolsAndHorzPosFromAW(const TGPPointF& FirstSymbolRefPt);
+    void Basic_UpdateBoundsTotalOfHosts(int32_t AFirstAttachIndex);
     void UpdateAllAttachSymbolsPos();
 
     // ---- Measures.cpp ----
