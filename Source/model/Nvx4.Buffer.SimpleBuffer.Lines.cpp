@@ -144,8 +144,8 @@ void TNvx4SimpleBuffer::AdjustLineToFitWidth(int32_t ALineIndex, float AWidth, b
     }
     const TrecNvx4DocOptions& options = GetDocOptions();
     const bool bIgnoreLocked = options.HorzSpacing_IgnoreLockedAWCoef;
-    const float fixed = _GetTotalFixedWidth_Range(range, bIgnoreLocked);
-    const float total = _GetTotalWidth_Range(range);
+    float fixed = 0;
+    const float total = _GetTotalAndFixedWidth_Range(range, bIgnoreLocked, fixed);
     if (total - fixed < FactorEps)
         return;
     const float zoom = (AWidth - fixed) / (total - fixed);

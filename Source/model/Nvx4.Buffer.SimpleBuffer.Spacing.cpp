@@ -146,11 +146,25 @@ void TNvx4SimpleBuffer::TakeInLyricOverhang(const TQkRange& ABasicIndexRange)
 
 float TNvx4SimpleBuffer::_GetTotalWidth_Range(const TQkRange& ABasicIndexRange) const
 {
+    float fixed = 0;
+    return _GetTotalAndFixedWidth_Range(ABasicIndexRange, true, fixed);
+}
+
+float TNvx4SimpleBuffer::_GetTotalAndFixedWidth_Range(const TQkRange& ABasicIndexRange, bool bIgnoreLockedAW,
+                                                      float& AFixedWidth) const
+{
+    AFixedWidth = 0;
     if (!Basic_CheckIndex(ABasicIndexRange))
         return 0;
     float width = _GetLeftWidthPlusRightWidth_Range(ABasicIndexRange);
-    for (int32_t i = ABasicIndexRange.StartIndex; i < ABasicIndexRange.GetEndIndex(); ++i)
-        width += BasicBuffer[i]->GetAW();
+    AFixedWidth = width;
+    for (int32_t i = ABasicIndexRange.StartIndex; i < ABasicIndexRange.GetEndIndex(); ++i) {
+        const TNvx4Symbol& symbol = *BasicBuffer[i];
+        const float aw = symbol.GetAW();
+        width += aw;
+        if (!bIgnoreLockedAW && symbol.GetAWCoefIsLocked())
+            AFixedWidth += aw;
+    }
     return width;
 }
 
