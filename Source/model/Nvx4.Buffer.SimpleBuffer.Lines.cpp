@@ -50,6 +50,21 @@ void TNvx4SimpleBuffer::GetLineRangeArray()
     const float width = GetDocOptions().GetLayoutWidth();
     const int32_t lastMeasure = Measure_GetCount() - 1;
     TQkRange run = TQkRange::Invalid();
+    // The advance widths of the run's symbols from its first on, each asked
+    // of its symbol once however often the growing run is measured; the sum
+    // runs in _GetTotalWidth_Range's order, so that it measures the same.
+    std::vector<float> runAWs;
+    const auto runWidth = [&]() {
+        const TQkRange basic = GetBasicIndexRangeFromMeasureRange(run);
+        if (!Basic_CheckIndex(basic))
+            return 0.0f;
+        for (int32_t i = basic.StartIndex + static_cast<int32_t>(runAWs.size()); i < basic.GetEndIndex(); ++i)
+            runAWs.push_back(BasicBuffer[i]->GetAW());
+        float total = _GetLeftWidthPlusRightWidth_Range(basic);
+        for (int32_t k = 0; k < basic.Length - 1; ++k)
+            total += runAWs[static_cast<size_t>(k)];
+        return total;
+    };
     int32_t b = 0;
     while (b <= Basic_GetLast()) {
         if (Basic_IsReturn(b)) {
@@ -66,11 +81,13 @@ void TNvx4SimpleBuffer::GetLineRangeArray()
             ++b;
             continue;
         }
-        if (run.IsNonEmpty())
+        if (run.IsNonEmpty()) {
             run.SetEndIndex(m);
-        else
+        } else {
             run = TQkRange::Create(m, 1);
-        const bool bOverflow = _GetTotalWidthFromMeasureIndexRange(run) - width > LineOverflowEps;
+            runAWs.clear();
+        }
+        const bool bOverflow = runWidth() - width > LineOverflowEps;
         if (!bOverflow && m < lastMeasure) {
             b = Measure_GetLastBasicIndex(m) + 1;
             continue;
@@ -127,8 +144,8 @@ void TNvx4SimpleBuffer::AdjustLineToFitWidth(int32_t ALineIndex, float AWidth, b
     }
     const TrecNvx4DocOptions& options = GetDocOptions();
     const bool bIgnoreLocked = options.HorzSpacing_IgnoreLockedAWCoef;
-    const float fixed = _GetTotalFixedWidth_Range(range, bIgnoreLocked);
-    const float total = _GetTotalWidth_Range(range);
+    float fixed = 0;
+    const float total = _GetTotalAndFixedWidth_Range(range, bIgnoreLocked, fixed);
     if (total - fixed < FactorEps)
         return;
     const float zoom = (AWidth - fixed) / (total - fixed);

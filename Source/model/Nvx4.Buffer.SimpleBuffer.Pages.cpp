@@ -42,6 +42,13 @@ TrecNvx5MeterAndKeyAndTempo PageTitleBlock_GetMeterAndKeyAndTempo(const TNvx4Sym
     return value;
 }
 
+// A symbol computes an own rectangle this small anew on every request (and
+// a note then writes its total bounds as well).
+bool OwnBoundsComputedOnRequest(const TGPRectF& ABounds)
+{
+    return ABounds.Width <= GPRectEpsilon || ABounds.Height <= GPRectEpsilon;
+}
+
 // The options that close a paragraph: its return's, else the defaults.
 TrecNvx4SymbolReturnPrivateOptions ClosingOptions(const TNvx4Symbol* ALast)
 {
@@ -57,7 +64,11 @@ TrecNvx4SymbolReturnPrivateOptions ClosingOptions(const TNvx4Symbol* ALast)
 
 // Needs: every symbol of the three section steps. Writes: the spacing,
 // lines, paragraphs, arcs, voltas, pages and the page positions of every
-// symbol, in this order.
+// symbol, in this order. Each basic symbol's total bounds are taken in the
+// first walk and again only where what they join changes: where a line
+// start takes in its lyrics' overhang, where a symbol's own bounds are
+// updated, where an arc or volta is hung on it, and where its own bounds
+// are computed on every request (an empty rectangle).
 void TNvx4SimpleBuffer::LocateAllSymbols()
 {
     AutoSetAWCoef();
@@ -70,18 +81,22 @@ void TNvx4SimpleBuffer::LocateAllSymbols()
     GetParagraphInfoArray();
     AdjustAWCoefToFitLayoutWidth();
     Basic_UpdateSymbolsAndHorzPosFromAW(TGPPointF(0, 0));
+    const int32_t firstLayoutAttach = Attach_GetCount();
     CreateArcs();
     GetFangZiInfoArray();
     CreateFangZis();
+    Basic_UpdateBoundsTotalOfHosts(firstLayoutAttach);
     LineInfoArray_Get_VertOffset_BasicSymbolTopAndBottom();
     LineInfoArray_Get_VertOffset_FirstLyricLine();
     AdjustLyricsVertPos();
     LineInfoArray_GetBounds_SingleLine();
     LineInfoArray_GetBaselineY();
-    SingleLineToSinglePage();
+    std::vector<TLineMove> lineMoves;
+    SingleLineToSinglePage(lineMoves);
     GetPageRangeArray();
     PageInfoArray_GetIndexRange();
-    SinglePageToMultiPage();
+    SinglePageToMultiPage(lineMoves);
+    Basic_MoveLines(lineMoves);
     ProcessAutoAlign_AttachBranches();
     UpdateAllAttachSymbolsPos();
     ProcessAutoAlign_WrappedAttachArcs();
@@ -159,10 +174,11 @@ void TNvx4SimpleBuffer::LineInfoArray_Get_VertOffset_FirstLyricLine()
 // its line's lyric lines (the lyric layout fills this step).
 void TNvx4SimpleBuffer::AdjustLyricsVertPos() {}
 
-// Needs: the basic symbols' own bounds and their attached symbols' lists,
-// the positions in the one long row. Writes: every basic symbol's total
-// bounds (the arcs and voltas hang on them now) and each line's bounds, the
-// union of its symbols' total bounds where they stand, in one walk.
+// Needs: the total bounds and the positions in the one long row. Writes:
+// each line's bounds, the union of its symbols' total bounds where they
+// stand; the total bounds again of the symbols outside any line and of
+// those whose own bounds are computed on every request, which may have
+// written their total bounds without their lyrics' width.
 void TNvx4SimpleBuffer::LineInfoArray_GetBounds_SingleLine()
 {
     int32_t next = 0;
@@ -172,7 +188,8 @@ void TNvx4SimpleBuffer::LineInfoArray_GetBounds_SingleLine()
         line.Bounds.SetToDefault();
         for (int32_t i = line.BasicIndexRange.StartIndex; i <= line.BasicIndexRange.GetEndIndex(); ++i) {
             TNvx4Symbol& symbol = *BasicBuffer[i];
-            Symbol_UpdateBoundsTotal(symbol);
+            if (OwnBoundsComputedOnRequest(symbol.GetBounds()))
+                Symbol_UpdateBoundsTotal(symbol);
             TrecNvx4CalcInfo_BoundsInfo bounds = symbol.CalcInfo.Bounds_Total;
             bounds.MyOffset(symbol.GetPos());
             line.Bounds.MyUnion(bounds, false, false);
@@ -207,18 +224,39 @@ void TNvx4SimpleBuffer::LineInfoArray_GetBaselineY()
     }
 }
 
-// Needs: the baselines. Writes: the symbols and bounds of each line moved
-// to its baseline and to the left margin: an indented paragraph's line has
-// its first symbol's reference point at the margin plus the indent, any
-// other line its left edge on the margin.
-void TNvx4SimpleBuffer::SingleLineToSinglePage()
+// Needs: the baselines. Writes: the bounds of each line moved to its
+// baseline and to the left margin, and that move of its symbols in AMoves:
+// an indented paragraph's line has its first symbol's reference point at
+// the margin plus the indent, any other line its left edge on the margin.
+void TNvx4SimpleBuffer::SingleLineToSinglePage(std::vector<TLineMove>& AMoves)
 {
     const float margin = GetDocOptions().Param_Paper.MarginLeft;
+    AMoves.assign(LineInfoArray.size(), TLineMove());
     for (int32_t i = 0; i < Line_GetCount(); ++i) {
         TrecNvx4LineInfoItem& line = LineInfoArray[i];
         const TGPPointF offset(margin + Line_GetIndentGap(i) - line.Bounds.Layout.GetLeft(), line.BaselineY);
-        Basic_OffsetSymbols(line.BasicIndexRange, offset);
+        AMoves[i].ToColumn = offset;
         line.Bounds.MyOffset(offset);
+    }
+}
+
+// Each move is its own addition, as when the lines' symbols were moved
+// once for the column and once for the page.
+void TNvx4SimpleBuffer::Basic_MoveLines(const std::vector<TLineMove>& AMoves)
+{
+    for (int32_t i = 0; i < Line_GetCount(); ++i) {
+        const TQkRange range = LineInfoArray[i].BasicIndexRange;
+        if (!Basic_CheckIndex(range))
+            continue;
+        const TLineMove& move = AMoves[i];
+        const TGPPointF down(0, move.Down);
+        for (int32_t b = range.StartIndex; b <= range.GetEndIndex(); ++b) {
+            TNvx4Symbol& symbol = *BasicBuffer[b];
+            TGPPointF pos = PointF_Add(symbol.GetPos(), move.ToColumn);
+            if (move.bDown)
+                pos = PointF_Add(pos, down);
+            symbol.SetPos(pos);
+        }
     }
 }
 
@@ -264,19 +302,21 @@ void TNvx4SimpleBuffer::PageInfoArray_GetIndexRange()
     }
 }
 
-void TNvx4SimpleBuffer::Line_OffsetY(int32_t ALineIndex, float AOffsetY)
+void TNvx4SimpleBuffer::Line_OffsetY(int32_t ALineIndex, float AOffsetY, TLineMove& AMove)
 {
-    Basic_OffsetYSymbols(ALineIndex, AOffsetY);
+    AMove.Down = AOffsetY;
+    AMove.bDown = true;
     LineInfoArray[ALineIndex].BaselineY += AOffsetY;
     LineInfoArray[ALineIndex].Bounds.MyOffsetY(AOffsetY);
 }
 
-// Needs: the pages' line ranges. Writes: every line moved onto its page:
-// the lines of a later page up to the top of the layout area, and, where
-// the page's last whole paragraph asks for it, the lines spread down over
-// the free height (at most MaxFactorForFitHeight of what they use). On
-// page 0 a title block lets its first line move down as well.
-void TNvx4SimpleBuffer::SinglePageToMultiPage()
+// Needs: the pages' line ranges. Writes: every line moved onto its page
+// (its symbols' move in AMoves): the lines of a later page up to the top of
+// the layout area, and, where the page's last whole paragraph asks for it,
+// the lines spread down over the free height (at most
+// MaxFactorForFitHeight of what they use). On page 0 a title block lets its
+// first line move down as well.
+void TNvx4SimpleBuffer::SinglePageToMultiPage(std::vector<TLineMove>& AMoves)
 {
     const TrecNvx4DocOptions& options = GetDocOptions();
     const TrecNvx4DocOptionsParam_Paper& paper = options.Param_Paper;
@@ -294,13 +334,13 @@ void TNvx4SimpleBuffer::SinglePageToMultiPage()
             const int32_t moving = bWithTitleBlock ? n : n - 1;
             const float step = extra / static_cast<float>(moving);
             for (int32_t k = 1; k <= moving; ++k)
-                Line_OffsetY(l - moving + k, static_cast<float>(k) * step);
+                Line_OffsetY(l - moving + k, static_cast<float>(k) * step, AMoves[l - moving + k]);
             continue;
         }
         const float shift = paper.GetLayoutTop() - LineInfoArray[f].GetBoundsTop();
         const float step = n > 1 && bJustify ? extra / static_cast<float>(n - 1) : 0;
         for (int32_t k = 0; k < n; ++k)
-            Line_OffsetY(f + k, shift + static_cast<float>(k) * step);
+            Line_OffsetY(f + k, shift + static_cast<float>(k) * step, AMoves[f + k]);
     }
     GetPageInfoArray();
 }

@@ -146,11 +146,25 @@ void TNvx4SimpleBuffer::TakeInLyricOverhang(const TQkRange& ABasicIndexRange)
 
 float TNvx4SimpleBuffer::_GetTotalWidth_Range(const TQkRange& ABasicIndexRange) const
 {
+    float fixed = 0;
+    return _GetTotalAndFixedWidth_Range(ABasicIndexRange, true, fixed);
+}
+
+float TNvx4SimpleBuffer::_GetTotalAndFixedWidth_Range(const TQkRange& ABasicIndexRange, bool bIgnoreLockedAW,
+                                                      float& AFixedWidth) const
+{
+    AFixedWidth = 0;
     if (!Basic_CheckIndex(ABasicIndexRange))
         return 0;
     float width = _GetLeftWidthPlusRightWidth_Range(ABasicIndexRange);
-    for (int32_t i = ABasicIndexRange.StartIndex; i < ABasicIndexRange.GetEndIndex(); ++i)
-        width += BasicBuffer[i]->GetAW();
+    AFixedWidth = width;
+    for (int32_t i = ABasicIndexRange.StartIndex; i < ABasicIndexRange.GetEndIndex(); ++i) {
+        const TNvx4Symbol& symbol = *BasicBuffer[i];
+        const float aw = symbol.GetAW();
+        width += aw;
+        if (!bIgnoreLockedAW && symbol.GetAWCoefIsLocked())
+            AFixedWidth += aw;
+    }
     return width;
 }
 
@@ -230,18 +244,29 @@ float TNvx4SimpleBuffer::Layout_GetMeasureWidth_NoLeftWidthAndRightWidth(const T
 // Placing
 // ===========================================================================
 
-// Needs: the advance widths. Writes: the bounds of every basic symbol
-// whose record changed since they were computed (their paths follow when
-// they are drawn) and every basic symbol's position, all in one row from
-// FirstSymbolRefPt, in one walk; the pages move each line to its place.
+// Needs: the advance widths. Writes: the own and total bounds of every
+// basic symbol whose record changed since they were computed (their paths
+// follow when they are drawn) and every basic symbol's position, all in one
+// row from FirstSymbolRefPt, in one walk; the pages move each line to its place.
 void TNvx4SimpleBuffer::Basic_UpdateSymbolsAndHorzPosFromAW(const TGPPointF& FirstSymbolRefPt)
 {
     TGPPointF pen = FirstSymbolRefPt;
     for (const PNvx4Symbol& symbol : BasicBuffer) {
-        symbol->Update(false);
+        if (symbol->GetNeedUpdate()) {
+            symbol->Update(false);
+            Symbol_UpdateBoundsTotal(*symbol);
+        }
         symbol->SetPos(pen);
         pen.X += symbol->GetAW();
     }
+}
+
+// Needs: the attach entries from AFirstAttachIndex on linked to their basic
+// symbols. Writes: those basic symbols' total bounds.
+void TNvx4SimpleBuffer::Basic_UpdateBoundsTotalOfHosts(int32_t AFirstAttachIndex)
+{
+    for (int32_t a = std::max(AFirstAttachIndex, 0); a < Attach_GetCount(); ++a)
+        Symbol_UpdateBoundsTotal(*BasicBuffer[AttachBuffer[a].SourceIndex]);
 }
 
 // Needs: the basic symbols at their page positions. Writes: each attached

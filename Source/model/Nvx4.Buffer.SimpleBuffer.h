@@ -480,6 +480,9 @@ public:
     // The ends and, unless bIgnoreLockedAW, the locked advance widths among
     // all but the last symbol; 0 for an invalid or empty range.
     float _GetTotalFixedWidth_Range(const TQkRange& ABasicIndexRange, bool bIgnoreLockedAW) const;
+    // _GetTotalWidth_Range, and _GetTotalFixedWidth_Range in AFixedWidth, in one walk.
+    float _GetTotalAndFixedWidth_Range(const TQkRange& ABasicIndexRange, bool bIgnoreLockedAW,
+                                       float& AFixedWidth) const;
     // The two for a line without its return (locks honoured as the document
     // says); 0 for an empty line.
     float Layout_GetTotalWidth(int32_t ALineIndex) const;
@@ -2165,6 +2168,7 @@ private:
     // (unless its paragraph is indented).
     void TakeInLyricOverhang(const TQkRange& ABasicIndexRange);
     void Basic_UpdateSymbolsAndHorzPosFromAW(const TGPPointF& FirstSymbolRefPt);
+    void Basic_UpdateBoundsTotalOfHosts(int32_t AFirstAttachIndex);
     void UpdateAllAttachSymbolsPos();
 
     // ---- Measures.cpp ----
@@ -2260,12 +2264,23 @@ private:
     void AdjustLyricsVertPos();
     void LineInfoArray_GetBounds_SingleLine();
     void LineInfoArray_GetBaselineY();
-    void SingleLineToSinglePage();
+    // How a line's symbols move from the one long row onto its page: to the
+    // line's baseline and the left margin, then down where its page moves it.
+    struct TLineMove {
+        TGPPointF ToColumn;
+        float Down = 0;
+        bool bDown = false;
+    };
+    // Moves each line's bounds to its baseline and the left margin; the
+    // move of its symbols goes into AMoves.
+    void SingleLineToSinglePage(std::vector<TLineMove>& AMoves);
     void GetPageRangeArray();
     void PageInfoArray_GetIndexRange();
-    void SinglePageToMultiPage();
-    // Moves a line down: its symbols, its baseline and its bounds.
-    void Line_OffsetY(int32_t ALineIndex, float AOffsetY);
+    void SinglePageToMultiPage(std::vector<TLineMove>& AMoves);
+    // Moves a line down: its baseline and its bounds; its symbols' move goes into AMove.
+    void Line_OffsetY(int32_t ALineIndex, float AOffsetY, TLineMove& AMove);
+    // Moves the symbols of every line as AMoves says, in one walk.
+    void Basic_MoveLines(const std::vector<TLineMove>& AMoves);
     void GetPageInfoArray();
     void Update_PageTitleBlockInfoArray_WithAttachPos();
 

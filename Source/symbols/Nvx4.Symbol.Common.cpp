@@ -319,10 +319,15 @@ void TrecNvx4SymbolCalcInfo::Update_Bounds_Total(bool bLyricOcupy, bool bIsRetur
         Bounds_Total.Layout.Y = -h;
         Bounds_Total.Layout.Height = h;
     }
+    // Most symbols carry none of most kinds: empty bounds add nothing.
+    const auto join = [this](const TrecNvx4CalcInfo_BoundsInfo& ABounds, bool bNoHorz) {
+        if (!ABounds.Black.IsEmptyArea() || !ABounds.Layout.IsEmptyArea())
+            Bounds_Total.MyUnion(ABounds, bNoHorz, false);
+    };
     const TrecNvx4CalcInfo_AttachmentsInfo& a = AttachmentsInfo;
     for (const TrecNvx4CalcInfo_AttachmentsInfoItem* item : {&a.Articulations, &a.Arcs, &a.FangZis, &a.Attachments})
-        Bounds_Total.MyUnion(item->Bounds, false, false);
-    Bounds_Total.MyUnion(a.Lyrics.Bounds, !bLyricOcupy, false);
+        join(item->Bounds, false);
+    join(a.Lyrics.Bounds, !bLyricOcupy);
     for (TGPRectF* r : {&Bounds_Total.Black, &Bounds_Total.Layout}) {
         if (ExtraBoundsForLyric_Left != 0) {
             r->X -= ExtraBoundsForLyric_Left;
