@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <span>
+#include <unordered_map>
 
 // ---------------------------------------------------------------------------
 // Design metrics read from the font's own tables, so that ascent, descent and
@@ -175,19 +177,27 @@ public:
     }
 
 private:
+    // Looked up by the line itself: a remembered line costs no copy of its text.
+    struct TLineHash {
+        using is_transparent = void;
+        size_t operator()(QStringView ALine) const noexcept { return qHash(ALine); }
+    };
+    template <typename T>
+    using TLineCache = std::unordered_map<QString, T, TLineHash, std::equal_to<>>;
+
     // The value ACache holds for the line, made by AMake on the first
     // request; the memory is bounded by starting afresh once the cache holds
     // LineCacheLimit lines.
     template <typename T, typename TMake>
-    static T Remembered(QHash<QString, T>& ACache, QStringView ALine, TMake AMake)
+    static T Remembered(TLineCache<T>& ACache, QStringView ALine, TMake AMake)
     {
+        if (const auto it = ACache.find(ALine); it != ACache.end())
+            return it->second;
         const QString key = ALine.toString();
-        if (const auto it = ACache.constFind(key); it != ACache.cend())
-            return it.value();
         T value = AMake(key);
-        if (ACache.size() >= LineCacheLimit)
+        if (ACache.size() >= static_cast<size_t>(LineCacheLimit))
             ACache.clear();
-        ACache.insert(key, value);
+        ACache.emplace(key, value);
         return value;
     }
 
@@ -252,8 +262,8 @@ private:
     QRawFont FRaw;
     mutable QHash<quint32, QPainterPath> FGlyphPaths;
     static constexpr qsizetype LineCacheLimit = 8192;
-    mutable QHash<QString, double> FAdvances;
-    mutable QHash<QString, QPainterPath> FLinePaths;
+    mutable TLineCache<double> FAdvances;
+    mutable TLineCache<QPainterPath> FLinePaths;
 };
 
 // ---------------------------------------------------------------------------
@@ -501,6 +511,49 @@ double AlignOffset(TGPStringAlignment AAlign, double ABoxSize, double AContentSi
 
 } // namespace
 
+namespace {
+
+// The family's scale, line height and ascent at AEmSize, and how lines are measured.
+TLayoutContext StartLayout(TGPTextLayout& ALayout, const IGPFontFamily& AFamily, TGPFontStyle AStyle, float AEmSize,
+                           const TGPStringFormat* AFormat)
+{
+    const TrecGPFontDesignMetrics& m = AFamily->GetDesignMetrics(AStyle);
+    ALayout.Scale = static_cast<double>(AEmSize) / m.UnitsPerEm;
+    ALayout.LineHeight = m.LineSpacing * ALayout.Scale;
+    ALayout.Ascent = m.WinAscent * ALayout.Scale;
+    const TGPStringFormatFlags flags = AFormat ? AFormat->GetFormatFlags() : 0;
+    return {AFamily.get(), AStyle, ALayout.Scale, (flags & StringFormatFlagsMeasureTrailingSpaces) != 0};
+}
+
+bool WrapsLines(const TGPRectF& ALayoutRect, const TGPStringFormat* AFormat)
+{
+    const TGPStringFormatFlags flags = AFormat ? AFormat->GetFormatFlags() : 0;
+    return ALayoutRect.Width > 0 && !(flags & StringFormatFlagsNoWrap);
+}
+
+// Measures and aligns the lines in the layout rectangle; their bounds.
+TGPRectF PlaceLines(const TLayoutContext& ACtx, QStringView AText, std::span<TGPTextLayoutLine> ALines,
+                    double ALineHeight, const TGPRectF& ALayoutRect, const TGPStringFormat* AFormat)
+{
+    const TGPStringAlignment align = AFormat ? AFormat->GetAlignment() : StringAlignmentNear;
+    const TGPStringAlignment lineAlign = AFormat ? AFormat->GetLineAlignment() : StringAlignmentNear;
+    const double totalHeight = ALines.size() * ALineHeight;
+    const double top = ALayoutRect.Y + AlignOffset(lineAlign, ALayoutRect.Height, totalHeight);
+    double left = 0, right = 0;
+    for (size_t i = 0; i < ALines.size(); ++i) {
+        TGPTextLayoutLine& line = ALines[i];
+        line.Width = ACtx.Width(AText.sliced(line.Start, line.Length));
+        line.X = ALayoutRect.X + AlignOffset(align, ALayoutRect.Width, line.Width);
+        line.Y = top + i * ALineHeight;
+        left = i == 0 ? line.X : std::min(left, line.X);
+        right = i == 0 ? line.X + line.Width : std::max(right, line.X + line.Width);
+    }
+    return TGPRectF(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
+                    static_cast<float>(totalHeight));
+}
+
+} // namespace
+
 TGPTextLayout LayoutText(const QString& AText, const IGPFontFamily& AFamily, TGPFontStyle AStyle, float AEmSize,
                          const TGPRectF& ALayoutRect, const TGPStringFormat* AFormat)
 {
@@ -511,14 +564,8 @@ TGPTextLayout LayoutText(const QString& AText, const IGPFontFamily& AFamily, TGP
     if (!AFamily || AText.isEmpty() || !(AEmSize > 0))
         return layout;
 
-    const TrecGPFontDesignMetrics& m = AFamily->GetDesignMetrics(AStyle);
-    layout.Scale = static_cast<double>(AEmSize) / m.UnitsPerEm;
-    layout.LineHeight = m.LineSpacing * layout.Scale;
-    layout.Ascent = m.WinAscent * layout.Scale;
-
-    const TGPStringFormatFlags flags = AFormat ? AFormat->GetFormatFlags() : 0;
-    const TLayoutContext ctx{AFamily.get(), AStyle, layout.Scale, (flags & StringFormatFlagsMeasureTrailingSpaces) != 0};
-    const bool bWrap = ALayoutRect.Width > 0 && !(flags & StringFormatFlagsNoWrap);
+    const TLayoutContext ctx = StartLayout(layout, AFamily, AStyle, AEmSize, AFormat);
+    const bool bWrap = WrapsLines(ALayoutRect, AFormat);
 
     // Paragraphs end at CR LF, CR or LF; a break at the very end opens one
     // more, empty line.
@@ -536,23 +583,21 @@ TGPTextLayout LayoutText(const QString& AText, const IGPFontFamily& AFamily, TGP
             break;
         pos = end + ((text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ? 2 : 1);
     }
-
-    const TGPStringAlignment align = AFormat ? AFormat->GetAlignment() : StringAlignmentNear;
-    const TGPStringAlignment lineAlign = AFormat ? AFormat->GetLineAlignment() : StringAlignmentNear;
-    const double totalHeight = layout.Lines.size() * layout.LineHeight;
-    const double top = ALayoutRect.Y + AlignOffset(lineAlign, ALayoutRect.Height, totalHeight);
-    double left = 0, right = 0;
-    for (size_t i = 0; i < layout.Lines.size(); ++i) {
-        TGPTextLayoutLine& line = layout.Lines[i];
-        line.Width = ctx.Width(text.sliced(line.Start, line.Length));
-        line.X = ALayoutRect.X + AlignOffset(align, ALayoutRect.Width, line.Width);
-        line.Y = top + i * layout.LineHeight;
-        left = i == 0 ? line.X : std::min(left, line.X);
-        right = i == 0 ? line.X + line.Width : std::max(right, line.X + line.Width);
-    }
-    layout.Bounds = TGPRectF(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
-                             static_cast<float>(totalHeight));
+    layout.Bounds = PlaceLines(ctx, text, layout.Lines, layout.LineHeight, ALayoutRect, AFormat);
     return layout;
+}
+
+TGPRectF MeasureText(const QString& AText, const IGPFontFamily& AFamily, TGPFontStyle AStyle, float AEmSize,
+                     const TGPRectF& ALayoutRect, const TGPStringFormat* AFormat)
+{
+    if (!AFamily || AText.isEmpty() || !(AEmSize > 0) || WrapsLines(ALayoutRect, AFormat) ||
+        std::any_of(AText.cbegin(), AText.cend(), IsLineBreak))
+        return LayoutText(AText, AFamily, AStyle, AEmSize, ALayoutRect, AFormat).Bounds;
+    // One line, laid out as LayoutText lays it out, without keeping the layout.
+    TGPTextLayout layout;
+    const TLayoutContext ctx = StartLayout(layout, AFamily, AStyle, AEmSize, AFormat);
+    TGPTextLayoutLine line{0, static_cast<int32_t>(AText.size()), 0, 0, 0};
+    return PlaceLines(ctx, AText, {&line, 1}, layout.LineHeight, ALayoutRect, AFormat);
 }
 
 QPainterPath TGPTextLayout::ToPath(const QString& AText) const

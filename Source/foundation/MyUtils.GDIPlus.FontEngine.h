@@ -175,3 +175,7 @@ struct TGPTextLayout {
 // AFormat may be nil (near alignment, wrapping, trailing blanks not measured).
 TGPTextLayout LayoutText(const QString& AText, const IGPFontFamily& AFamily, TGPFontStyle AStyle, float AEmSize,
                          const TGPRectF& ALayoutRect, const TGPStringFormat* AFormat);
+// LayoutText's bounds, found without keeping the lines (measuring a
+// syllable or a number, one line, is the common case of a compile).
+TGPRectF MeasureText(const QString& AText, const IGPFontFamily& AFamily, TGPFontStyle AStyle, float AEmSize,
+                     const TGPRectF& ALayoutRect, const TGPStringFormat* AFormat);

@@ -1299,12 +1299,14 @@ TGPRectF TGPGraphics::MeasureString(const QString& AText, const IGPFont& AFont, 
             *ALinesFilled = 0;
         return {};
     }
-    const TGPTextLayout layout =
-        LayoutText(AText, AFont->GetFamily(), AFont->GetStyle(), GetFontEmSizeInWorld(AFont), ALayoutRect, AFormat.get());
     if (ACodepointsFitted)
         *ACodepointsFitted = static_cast<int32_t>(AText.size());
-    if (ALinesFilled)
-        *ALinesFilled = AText.isEmpty() ? 0 : static_cast<int32_t>(layout.Lines.size());
+    if (!ALinesFilled)
+        return MeasureText(AText, AFont->GetFamily(), AFont->GetStyle(), GetFontEmSizeInWorld(AFont), ALayoutRect,
+                           AFormat.get());
+    const TGPTextLayout layout =
+        LayoutText(AText, AFont->GetFamily(), AFont->GetStyle(), GetFontEmSizeInWorld(AFont), ALayoutRect, AFormat.get());
+    *ALinesFilled = AText.isEmpty() ? 0 : static_cast<int32_t>(layout.Lines.size());
     return layout.Bounds;
 }
 

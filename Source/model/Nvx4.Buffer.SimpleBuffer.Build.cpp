@@ -383,8 +383,7 @@ void TNvx4SimpleBuffer::Lyric_CreateLyricsWithinOnePrefixFromParseInfo(int32_t L
     const float vertLocation = verse.VersePrefix.Value.GetRealVertLocation();
     for (int32_t k = 0; k < static_cast<int32_t>(verse.LyricsArray.size()); ++k) {
         const TrecNvx4ABCParseInfo_Lyric& item = verse.LyricsArray[k];
-        const TrecNvx4SymbolLyric record = Lyric_GetSymbolRec(verse, k);
-        const int32_t attach = Lyric_Add(note, vertLocation, &record);
+        const int32_t attach = Lyric_Add(note, vertLocation, Lyric_GetSymbolRec(verse, k));
         if (TNvx4Symbol* lyric = Attach_GetSymbol(attach)) {
             lyric->CalcInfo.SymbolBufferIndex.InitializeToAttach(attach);
             lyric->CalcInfo.SymbolABCTextInfo.InitializeForLyrics(LyricsVerseBufferIndex, k);
@@ -401,8 +400,8 @@ void TNvx4SimpleBuffer::Lyric_CreateLyricsWithinOnePrefixFromParseInfo(int32_t L
 TrecNvx4SymbolLyric TNvx4SimpleBuffer::Lyric_GetSymbolRec(const TrecNvx4ABCParseInfo_Lyrics_Verse& AVerse,
                                                           int32_t AItemIndex)
 {
+    // The default style; the data and the extra data come from the verse.
     TrecNvx4SymbolLyric record;
-    record.SetToDefault();
     record.Data = AVerse.LyricsArray[AItemIndex].Text.Data;
     record.ExtraData = AVerse.VersePrefix.Value.ExtraInfo;
     // The verse's text names no compress type: the document's is in force.

@@ -174,11 +174,19 @@ int32_t TNvx4SimpleBuffer::Attach_AddItem(TrecNvx4AttachBufferItem&& AItem)
 int32_t TNvx4SimpleBuffer::Lyric_Add(int32_t ABasicIndex, float ALyricsVerseVertLocation,
                                      const TrecNvx4SymbolLyric* APLyricSymbolRec)
 {
-    if (!Basic_IsNote(ABasicIndex) || !APLyricSymbolRec || !APLyricSymbolRec->IsValid())
+    if (!APLyricSymbolRec)
+        return -1;
+    return Lyric_Add(ABasicIndex, ALyricsVerseVertLocation, TrecNvx4SymbolLyric(*APLyricSymbolRec));
+}
+
+int32_t TNvx4SimpleBuffer::Lyric_Add(int32_t ABasicIndex, float ALyricsVerseVertLocation,
+                                     TrecNvx4SymbolLyric&& ALyricSymbolRec)
+{
+    if (!Basic_IsNote(ABasicIndex) || !ALyricSymbolRec.IsValid())
         return -1;
     TrecNvx4AttachBufferItem item;
     item.InitializeForLyric(ABasicIndex, ALyricsVerseVertLocation * GetDocOptions().GetLyricTextLineTotalSpacing(),
-                            APLyricSymbolRec);
+                            std::move(ALyricSymbolRec));
     return Attach_AddItem(std::move(item));
 }
 

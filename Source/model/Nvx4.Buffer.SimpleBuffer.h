@@ -221,6 +221,8 @@ public:
     // lyric lines below it; -1 when the index names no note or the record is
     // not valid.
     int32_t Lyric_Add(int32_t ABasicIndex, float ALyricsVerseVertLocation, const TrecNvx4SymbolLyric* APLyricSymbolRec);
+    // The same, the lyric taking the record over instead of a copy.
+    int32_t Lyric_Add(int32_t ABasicIndex, float ALyricsVerseVertLocation, TrecNvx4SymbolLyric&& ALyricSymbolRec);
 
     // ---- Basic buffer: access (Queries.cpp) ----
     bool Basic_CheckIndex(int32_t AIndex) const;

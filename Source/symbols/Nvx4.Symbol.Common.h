@@ -312,6 +312,8 @@ struct TrecNvx4AttachBufferItem {
     // copy of the record, default colour and style, then the record's
     // colour, updated. Without a record the item stays without a symbol.
     void InitializeForLyric(int32_t ASourceIndex, float AttachPosY, const TrecNvx4SymbolLyric* APLyricSymbolRec);
+    // The same, the symbol taking the record over instead of a copy.
+    void InitializeForLyric(int32_t ASourceIndex, float AttachPosY, TrecNvx4SymbolLyric&& ALyricSymbolRec);
     // sbstNone without a symbol.
     TNvx4SymbolType GetSymbolType() const;
 };

@@ -80,6 +80,29 @@ TGPRectF MeasureAtOrigin(const QString& AText, const IGPFont& AFont)
     return TQkGDIPlusText::MeasureStringAtLT(DestGraphics_Get(), AText, AFont, {0, 0});
 }
 
+// Places the prefix and the verse number left of the main text, on its
+// baseline, and grows the bounds by them.
+void PlacePrefixAndVerseNumber(const TrecNvx4SymbolLyric& ARec, const IGPFont& ALyricFont, TrecNvx4LyricLayout& ALayout)
+{
+    const IGPFont prefixFont = ALayout.bPrefixIsLeftBiaoDian ? ALyricFont : MusicFont_GetFont(fuLyricPrefix);
+    const IGPFont verseFont = MusicFont_GetFont(fuLyricVerseIndex);
+    float lyricAscent = TQkGDIPlusFont::GetFontMetrics_WinAscent(ALyricFont);
+    if (IsScaled(ARec))
+        lyricAscent *= ARec.ExtraData.Scale;
+    if (!ALayout.PrefixText.isEmpty()) {
+        ALayout.Prefix = MeasureAtOrigin(ALayout.PrefixText, prefixFont);
+        ALayout.Prefix.Offset(ALayout.Main.X - ALayout.Prefix.Width,
+                              lyricAscent - TQkGDIPlusFont::GetFontMetrics_WinAscent(prefixFont));
+    }
+    if (!ALayout.VerseNumberText.isEmpty()) {
+        ALayout.VerseNumber = MeasureAtOrigin(ALayout.VerseNumberText, verseFont);
+        ALayout.VerseNumber.Offset(ALayout.Main.X - ALayout.Prefix.Width - ALayout.VerseNumber.Width,
+                                   lyricAscent - TQkGDIPlusFont::GetFontMetrics_WinAscent(verseFont));
+    }
+    RectF_AddRect(ALayout.Bounds, ALayout.Prefix, false, false);
+    RectF_AddRect(ALayout.Bounds, ALayout.VerseNumber, false, false);
+}
+
 } // namespace
 
 TGPRectF TNvx4SymbolLyric::MeasureText_Centered(const QString& AText, const IGPFont& AFont, const TGPPointF& AAnchor,
@@ -90,7 +113,7 @@ TGPRectF TNvx4SymbolLyric::MeasureText_Centered(const QString& AText, const IGPF
         return {};
     TGPRectF result = MeasureAtOrigin(AText, AFont);
     const QChar last = AText.back();
-    if (GetDocOptions().Param_Lyric.bCompressBiaoDian && (last == FullWidthComma || last == IdeographicFullStop))
+    if ((last == FullWidthComma || last == IdeographicFullStop) && GetDocOptions().Param_Lyric.bCompressBiaoDian)
         result.Width -= TQkGDIPlusText::GetStringWidth(DestGraphics_Get(), QString(last), AFont) / 2;
     if (ACenteredRange.StartIndex == 0 && ACenteredRange.Length == AText.size()) {
         result.Offset(AAnchor.X - result.Width / 2, AAnchor.Y);
@@ -116,35 +139,19 @@ TrecNvx4LyricLayout TNvx4SymbolLyric::GetLayoutRects(const TrecNvx4SymbolLyric* 
         layout.PrefixText.size() == 1 && ABC_IsOpeningPunctuation(layout.PrefixText[0]);
 
     const IGPFont lyricFont = MusicFont_GetFont(rec.ExtraData.FontUsage);
-    const IGPFont prefixFont = layout.bPrefixIsLeftBiaoDian ? lyricFont : MusicFont_GetFont(fuLyricPrefix);
-    const IGPFont verseFont = MusicFont_GetFont(fuLyricVerseIndex);
-
     layout.Main = MeasureText_Centered(layout.LyricText, lyricFont, {0, 0},
                                        TQkRange::Create(0, data.GetCenteredTextCharCount()));
-    const bool bScaled = IsScaled(rec);
-    const float scale = rec.ExtraData.Scale;
-    if (bScaled)
+    if (IsScaled(rec)) {
+        const float scale = rec.ExtraData.Scale;
         layout.Main = {-scale * layout.Main.Width / 2, 0, scale * layout.Main.Width, scale * layout.Main.Height};
+    }
     layout.Bounds = layout.Main;
-
-    // The prefix and the verse number stand on the syllable's baseline.
-    float lyricAscent = TQkGDIPlusFont::GetFontMetrics_WinAscent(lyricFont);
-    if (bScaled)
-        lyricAscent *= scale;
-    if (!layout.PrefixText.isEmpty()) {
-        layout.Prefix = MeasureAtOrigin(layout.PrefixText, prefixFont);
-        layout.Prefix.Offset(layout.Main.X - layout.Prefix.Width,
-                             lyricAscent - TQkGDIPlusFont::GetFontMetrics_WinAscent(prefixFont));
-    }
-    if (!layout.VerseNumberText.isEmpty()) {
-        layout.VerseNumber = MeasureAtOrigin(layout.VerseNumberText, verseFont);
-        layout.VerseNumber.Offset(layout.Main.X - layout.Prefix.Width - layout.VerseNumber.Width,
-                                  lyricAscent - TQkGDIPlusFont::GetFontMetrics_WinAscent(verseFont));
-    }
-    RectF_AddRect(layout.Bounds, layout.Prefix, false, false);
-    RectF_AddRect(layout.Bounds, layout.VerseNumber, false, false);
+    // Most syllables have neither a prefix nor a verse number.
+    if (!layout.PrefixText.isEmpty() || !layout.VerseNumberText.isEmpty())
+        PlacePrefixAndVerseNumber(rec, lyricFont, layout);
     return layout;
 }
+
 
 IGPGraphicsPath TNvx4SymbolLyric::CreatePath_Lyric(const TrecNvx4SymbolLyric* APSymbolRec, TGPRectF& Bounds,
                                                    bool bOnlyCalc)
@@ -315,12 +322,22 @@ void TNvx4SymbolLyric::CreateElements()
 void TrecNvx4AttachBufferItem::InitializeForLyric(int32_t ASourceIndex, float AttachPosY,
                                                   const TrecNvx4SymbolLyric* APLyricSymbolRec)
 {
+    if (APLyricSymbolRec) {
+        InitializeForLyric(ASourceIndex, AttachPosY, TrecNvx4SymbolLyric(*APLyricSymbolRec));
+        return;
+    }
     Initialize(ASourceIndex);
     AttachOffset = {0, AttachPosY};
-    if (!APLyricSymbolRec)
-        return;
-    Symbol = std::make_unique<TNvx4SymbolLyric>(APLyricSymbolRec);
+}
+
+void TrecNvx4AttachBufferItem::InitializeForLyric(int32_t ASourceIndex, float AttachPosY,
+                                                  TrecNvx4SymbolLyric&& ALyricSymbolRec)
+{
+    Initialize(ASourceIndex);
+    AttachOffset = {0, AttachPosY};
+    const TGPColor color = ALyricSymbolRec.GetColor();
+    Symbol = std::make_unique<TNvx4SymbolLyric>(std::move(ALyricSymbolRec));
     Symbol->UpdateColorAndStyleToDefault();
-    Symbol->SetColor(APLyricSymbolRec->GetColor());
+    Symbol->SetColor(color);
     Symbol->Update(true);
 }

@@ -89,6 +89,8 @@ class TNvx4SymbolLyric : public TNvx4SymbolOf<TrecNvx4SymbolLyric, sbstLyric> {
 public:
     // A symbol of a copy of the record.
     explicit TNvx4SymbolLyric(const TrecNvx4SymbolLyric* APSymbolRec) { Create(APSymbolRec); }
+    // A symbol that takes the record over.
+    explicit TNvx4SymbolLyric(TrecNvx4SymbolLyric&& ARec) : TNvx4SymbolOf(std::move(ARec)) { Create(nullptr); }
     ~TNvx4SymbolLyric() override;
 
     bool IsEnglishLyric() const { return SymbolRec.IsEnglishLyric(); }

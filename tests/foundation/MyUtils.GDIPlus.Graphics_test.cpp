@@ -256,4 +256,45 @@ TEST(GDIPlusGraphicsTest, StringIsDrawnAsItIsMeasured)
     EXPECT_LE(ink.bottom(), box.GetBottom());
 }
 
+// Measuring takes a shortcut for one unwrapped line: every case must give
+// the bounds of the full layout, to the last bit.
+TEST(GDIPlusGraphicsTest, MeasuredBoundsAreThoseOfTheLayout)
+{
+    QImage image = MakeWhiteCanvas(10, 10);
+    IGPGraphics g = TGPGraphics::FromImage(&image);
+    const IGPFontFamily family = TGPFontFamily::FromInstalled(QStringLiteral("DejaVu Sans"));
+    const IGPFont font = TGPFont::Create(family, 13.7f, FontStyleRegular, UnitWorld);
+    struct TCase {
+        const char* Name;
+        QString Text;
+        TGPRectF Rect;
+        TGPStringAlignment Align;
+        TGPStringFormatFlags ExtraFlags;
+    };
+    const TCase cases[] = {
+        {"one line at an origin", QStringLiteral("Tonlet"), {3.25f, 7.5f, 0, 0}, StringAlignmentNear, 0},
+        {"one syllable", QString(QChar(0x6211)), {0, 0, 0, 0}, StringAlignmentNear, 0},
+        {"trailing blanks left out", QStringLiteral("ab  "), {1, 2, 0, 0}, StringAlignmentNear, 0},
+        {"trailing blanks measured", QStringLiteral("ab  "), {1, 2, 0, 0}, StringAlignmentNear,
+         StringFormatFlagsMeasureTrailingSpaces},
+        {"centred in a box", QStringLiteral("Song"), {10, 20, 80, 30}, StringAlignmentCenter, StringFormatFlagsNoWrap},
+        {"right of an origin", QStringLiteral("Song"), {50, 5, 0, 0}, StringAlignmentFar, 0},
+        {"two lines", QStringLiteral("one\r\ntwo"), {0, 0, 0, 0}, StringAlignmentCenter, 0},
+        {"wrapped", QStringLiteral("words that wrap"), {0, 0, 40, 0}, StringAlignmentNear, 0},
+        {"empty", QString(), {4, 5, 0, 0}, StringAlignmentNear, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const IGPStringFormat format = TGPStringFormat::GenericTypographic();
+        format->SetAlignment(c.Align);
+        format->SetLineAlignment(c.Align);
+        format->SetFormatFlags(format->GetFormatFlags() | c.ExtraFlags);
+        const TGPRectF expected =
+            LayoutText(c.Text, family, FontStyleRegular, font->GetSize(), c.Rect, format.get()).Bounds;
+        EXPECT_EQ(g->MeasureString(c.Text, font, c.Rect, format), expected);
+        int32_t lines = 0;
+        EXPECT_EQ(g->MeasureString(c.Text, font, c.Rect, format, nullptr, &lines), expected);
+    }
+}
+
 } // namespace
