@@ -62,10 +62,34 @@ bool ABC_IsBlankText(QStringView Text)
     return true;
 }
 
+// ABC_FindMatchingClose for a one-character Open and Close that differ and
+// are ASCII characters without case (braces, brackets, parentheses): the
+// scanner matches those on every group, so they are counted without
+// comparing strings.
+static int32_t FindMatchingCloseChar(const QString& Text, const TQkRange& Range, QChar Open, QChar Close)
+{
+    const QChar* data = Text.constData();
+    if (data[Range.StartIndex] != Open)
+        return -1;
+    int32_t depth = 1;
+    const int32_t end = Range.GetEndIndex();
+    for (int32_t pos = Range.StartIndex + 1; pos <= end; ++pos) {
+        if (data[pos] == Open)
+            ++depth;
+        else if (data[pos] == Close && --depth == 0)
+            return pos;
+    }
+    return -1;
+}
+
+static bool IsAsciiNonLetter(QChar c) { return c.unicode() < 128 && !c.isLetter(); }
+
 int32_t ABC_FindMatchingClose(const QString& Text, const TQkRange& Range, const QString& Open, const QString& Close)
 {
     if (!ABC_RangeIsValid(Text, Range) || Open.isEmpty() || Close.isEmpty())
         return -1;
+    if (Open.size() == 1 && Close.size() == 1 && Open[0] != Close[0] && IsAsciiNonLetter(Open[0]))
+        return FindMatchingCloseChar(Text, Range, Open[0], Close[0]);
     if (Range.Length < Open.size() ||
         QStringView(Text).mid(Range.StartIndex, Open.size()).compare(Open, Qt::CaseInsensitive) != 0)
         return -1;

@@ -60,7 +60,6 @@ TrecNvx4SymbolReturnPrivateOptions ClosingOptions(const TNvx4Symbol* ALast)
 // symbol, in this order.
 void TNvx4SimpleBuffer::LocateAllSymbols()
 {
-    GetAllSymbolBoundsInfo();
     AutoSetAWCoef();
     Lyric_CheckAllOcupy();
     // The indents of the paragraphs are the line breaker's left ends.
@@ -70,15 +69,13 @@ void TNvx4SimpleBuffer::LocateAllSymbols()
     LineInfoArray_GetBasicIndexRange();
     GetParagraphInfoArray();
     AdjustAWCoefToFitLayoutWidth();
-    Basic_UpdateSymbols(false);
-    UpdateAllBasicSymbolsHorzPosFromAW(TGPPointF(0, 0));
+    Basic_UpdateSymbolsAndHorzPosFromAW(TGPPointF(0, 0));
     CreateArcs();
     GetFangZiInfoArray();
     CreateFangZis();
     LineInfoArray_Get_VertOffset_BasicSymbolTopAndBottom();
     LineInfoArray_Get_VertOffset_FirstLyricLine();
     AdjustLyricsVertPos();
-    GetAllSymbolBoundsInfo();
     LineInfoArray_GetBounds_SingleLine();
     LineInfoArray_GetBaselineY();
     SingleLineToSinglePage();
@@ -162,18 +159,28 @@ void TNvx4SimpleBuffer::LineInfoArray_Get_VertOffset_FirstLyricLine()
 // its line's lyric lines (the lyric layout fills this step).
 void TNvx4SimpleBuffer::AdjustLyricsVertPos() {}
 
-// Needs: the total bounds and the positions in the one long row. Writes:
-// each line's bounds, the union of its symbols' total bounds where they stand.
+// Needs: the basic symbols' own bounds and their attached symbols' lists,
+// the positions in the one long row. Writes: every basic symbol's total
+// bounds (the arcs and voltas hang on them now) and each line's bounds, the
+// union of its symbols' total bounds where they stand, in one walk.
 void TNvx4SimpleBuffer::LineInfoArray_GetBounds_SingleLine()
 {
+    int32_t next = 0;
     for (TrecNvx4LineInfoItem& line : LineInfoArray) {
+        for (; next < line.BasicIndexRange.StartIndex; ++next)
+            Symbol_UpdateBoundsTotal(*BasicBuffer[next]);
         line.Bounds.SetToDefault();
         for (int32_t i = line.BasicIndexRange.StartIndex; i <= line.BasicIndexRange.GetEndIndex(); ++i) {
-            TrecNvx4CalcInfo_BoundsInfo bounds = BasicBuffer[i]->CalcInfo.Bounds_Total;
-            bounds.MyOffset(BasicBuffer[i]->GetPos());
+            TNvx4Symbol& symbol = *BasicBuffer[i];
+            Symbol_UpdateBoundsTotal(symbol);
+            TrecNvx4CalcInfo_BoundsInfo bounds = symbol.CalcInfo.Bounds_Total;
+            bounds.MyOffset(symbol.GetPos());
             line.Bounds.MyUnion(bounds, false, false);
         }
+        next = std::max(next, line.BasicIndexRange.GetEndIndex() + 1);
     }
+    for (; next < Basic_GetCount(); ++next)
+        Symbol_UpdateBoundsTotal(*BasicBuffer[next]);
 }
 
 // Needs: the lines' bounds on Y = 0 and FirstLineTop_Min. Writes: each

@@ -28,23 +28,12 @@ TrecNvx4CalcInfo_BoundsInfo Symbol_GetLayoutBoundsInfo(const TNvx4Symbol& ASymbo
     return {bounds, bounds};
 }
 
-// Needs: each basic symbol's own bounds and its attached symbols' lists.
-// Writes: each basic symbol's total bounds. Whether a lyric takes up width
-// was decided when it was hung on its note (its bounds join the list only
-// vertically when it does not), so the lists join here in both directions.
-void TNvx4SimpleBuffer::GetAllSymbolBoundsInfo()
+// Whether a lyric takes up width was decided when it was hung on its note
+// (its bounds join the list only vertically when it does not), so the lists
+// join here in both directions.
+void TNvx4SimpleBuffer::Symbol_UpdateBoundsTotal(TNvx4Symbol& ASymbol)
 {
-    for (const PNvx4Symbol& symbol : BasicBuffer)
-        symbol->CalcInfo.Update_Bounds_Total(true, symbol->IsReturn());
-}
-
-// Needs: the symbols' records and coefficients. Writes: the bounds of
-// every basic symbol that needs them (all with bForce), in index order;
-// their paths follow when they are drawn.
-void TNvx4SimpleBuffer::Basic_UpdateSymbols(bool bForce)
-{
-    for (const PNvx4Symbol& symbol : BasicBuffer)
-        symbol->Update(bForce);
+    ASymbol.CalcInfo.Update_Bounds_Total(true, ASymbol.IsReturn());
 }
 
 // ===========================================================================
@@ -56,13 +45,20 @@ float TNvx4SimpleBuffer::_AutoGetAWCoef(const TrecNvx4HorzSpacingInfoForGetAW& A
     return HorzSpacing_AutoGetAWCoef(APHorzSpacingInfoForGetAW);
 }
 
-// Needs: the total bounds, durations and full-beat flags. Writes: every
-// basic symbol's coefficient. A locked coefficient is set again (which
-// respaces a note's right lines) and never changed by the marker rules; a
-// marker may change its predecessor's coefficient after that was set.
+// Needs: each basic symbol's own bounds, its attached symbols' lists, the
+// durations and full-beat flags. Writes: every basic symbol's total bounds
+// and coefficient, in one walk: a coefficient reads the total bounds of its
+// symbol and of the next, so each symbol's are taken one step ahead. A
+// locked coefficient is set again (which respaces a note's right lines) and
+// never changed by the marker rules; a marker may change its predecessor's
+// coefficient after that was set.
 void TNvx4SimpleBuffer::AutoSetAWCoef()
 {
+    if (Basic_GetCount() > 0)
+        Symbol_UpdateBoundsTotal(*BasicBuffer[0]);
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
+        if (i < Basic_GetLast())
+            Symbol_UpdateBoundsTotal(*BasicBuffer[i + 1]);
         TNvx4Symbol& symbol = *BasicBuffer[i];
         if (symbol.GetAWCoefIsLocked()) {
             symbol.SetAWCoef(symbol.GetAWCoef());
@@ -145,7 +141,7 @@ void TNvx4SimpleBuffer::TakeInLyricOverhang(const TQkRange& ABasicIndexRange)
     if (extra <= LyricOverhangEps)
         return;
     first.CalcInfo.ExtraBoundsForLyric_Left += extra;
-    first.CalcInfo.Update_Bounds_Total(true, first.IsReturn());
+    Symbol_UpdateBoundsTotal(first);
 }
 
 float TNvx4SimpleBuffer::_GetTotalWidth_Range(const TQkRange& ABasicIndexRange) const
@@ -234,12 +230,15 @@ float TNvx4SimpleBuffer::Layout_GetMeasureWidth_NoLeftWidthAndRightWidth(const T
 // Placing
 // ===========================================================================
 
-// Needs: the advance widths. Writes: every basic symbol's position, all in
-// one row from FirstSymbolRefPt; the pages move each line to its place.
-void TNvx4SimpleBuffer::UpdateAllBasicSymbolsHorzPosFromAW(const TGPPointF& FirstSymbolRefPt)
+// Needs: the advance widths. Writes: the bounds of every basic symbol
+// whose record changed since they were computed (their paths follow when
+// they are drawn) and every basic symbol's position, all in one row from
+// FirstSymbolRefPt, in one walk; the pages move each line to its place.
+void TNvx4SimpleBuffer::Basic_UpdateSymbolsAndHorzPosFromAW(const TGPPointF& FirstSymbolRefPt)
 {
     TGPPointF pen = FirstSymbolRefPt;
     for (const PNvx4Symbol& symbol : BasicBuffer) {
+        symbol->Update(false);
         symbol->SetPos(pen);
         pen.X += symbol->GetAW();
     }

@@ -2155,8 +2155,8 @@ private:
     void ClearAfterFailedBuild();
 
     // ---- Spacing.cpp ----
-    void GetAllSymbolBoundsInfo();
-    void Basic_UpdateSymbols(bool bForce);
+    // The symbol's total bounds from its own and its attached symbols'.
+    static void Symbol_UpdateBoundsTotal(TNvx4Symbol& ASymbol);
     void AutoSetAWCoef();
     bool Lyric_CheckAllOcupy();
     // How far the range's first lyric reaches left of the range's start (mm); 0 without one.
@@ -2164,7 +2164,7 @@ private:
     // Widens the range's first symbol to the overhang of its first lyric
     // (unless its paragraph is indented).
     void TakeInLyricOverhang(const TQkRange& ABasicIndexRange);
-    void UpdateAllBasicSymbolsHorzPosFromAW(const TGPPointF& FirstSymbolRefPt);
+    void Basic_UpdateSymbolsAndHorzPosFromAW(const TGPPointF& FirstSymbolRefPt);
     void UpdateAllAttachSymbolsPos();
 
     // ---- Measures.cpp ----

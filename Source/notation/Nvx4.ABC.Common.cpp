@@ -389,11 +389,34 @@ bool ABC_IsWideOnlyText(QStringView Text)
     return true;
 }
 
+namespace {
+
+// Whether two ASCII characters are the same letter in any case.
+bool SameAsciiLetter(char16_t a, char16_t b)
+{
+    const char16_t lower = a | 0x20;
+    return (a ^ b) == 0x20 && lower >= u'a' && lower <= u'z';
+}
+
+} // namespace
+
 bool ABC_SameTextAtRange(const QString& Text, const TQkRange& Range, const QString& Str)
 {
     if (!ABC_RangeIsValid(Text, Range) || Range.Length != Str.size())
         return false;
-    return QStringView(Text).mid(Range.StartIndex, Range.Length).compare(Str, Qt::CaseInsensitive) == 0;
+    // Keywords are ASCII: compared here character by character; any other
+    // character goes to the full case-insensitive comparison.
+    const QChar* text = Text.constData() + Range.StartIndex;
+    const QChar* str = Str.constData();
+    for (int32_t i = 0; i < Range.Length; ++i) {
+        const char16_t a = text[i].unicode(), b = str[i].unicode();
+        if (a >= 128 || b >= 128)
+            return QStringView(text + i, Range.Length - i).compare(QStringView(str + i, Range.Length - i),
+                                                                   Qt::CaseInsensitive) == 0;
+        if (a != b && !SameAsciiLetter(a, b))
+            return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -65,11 +65,26 @@ bool ABC_ParseMeterValue(const QString& Text, const TQkRange& Range, TrecNvx4Met
     return bOk;
 }
 
+static bool RangeHasSlash(const QString& Text, const TQkRange& Range)
+{
+    if (!ABC_RangeIsValid(Text, Range))
+        return false;
+    for (int32_t i = Range.StartIndex; i <= Range.GetEndIndex(); ++i)
+        if (Text[i] == u'/')
+            return true;
+    return false;
+}
+
 PNvx4ABCParseInfo_BasicSymbol ABC_ParseBasicSymbol_Meter(const QString& Text, const TQkRange& Range,
                                                          int32_t& EndIndex)
 {
-    // Every token of a voice is offered to this reader first: read into a
-    // record on the stack and allocate only for a meter that reads.
+    // Every token of a voice that starts with a digit is offered to this
+    // reader first: a token without the "/" of a meter is refused before any
+    // record is made; else read into a record on the stack and allocate only
+    // for a meter that reads.
+    EndIndex = -1;
+    if (!RangeHasSlash(Text, Range))
+        return nullptr;
     TrecNvx4ABCParseInfo_Meter info;
     if (!ABC_ParseMeter(Text, Range, info, EndIndex))
         return nullptr;

@@ -20,6 +20,13 @@
 // ---------------------------------------------------------------------------
 // Tokens and header
 
+namespace {
+// Memory that remembers where it came from: the record pool current on this
+// thread, else the heap (defined with the pool below).
+void* AllocateWithOrigin(std::size_t ASize);
+void ReleaseWithOrigin(void* APtr, std::size_t ASize);
+} // namespace
+
 TNvx4ABCTokenInfoItems::TNvx4ABCTokenInfoItems(std::initializer_list<TrecNvx4ABCTokenInfoItem> AItems)
 {
     append(AItems.begin(), static_cast<qsizetype>(AItems.size()));
@@ -64,13 +71,13 @@ TNvx4ABCTokenInfoItems::~TNvx4ABCTokenInfoItems()
     // Only reads the list: freeing a buffer's records then dirties none of
     // their memory.
     if (!IsInline())
-        ::operator delete(FStorage.Heap);
+        ReleaseWithOrigin(FStorage.Heap, FCapacity * sizeof(TrecNvx4ABCTokenInfoItem));
 }
 
 void TNvx4ABCTokenInfoItems::FreeHeap()
 {
     if (!IsInline())
-        ::operator delete(FStorage.Heap);
+        ReleaseWithOrigin(FStorage.Heap, FCapacity * sizeof(TrecNvx4ABCTokenInfoItem));
     FCapacity = InlineCount;
 }
 
@@ -78,7 +85,10 @@ void TNvx4ABCTokenInfoItems::Reserve(uint32_t ACapacity)
 {
     if (ACapacity <= FCapacity)
         return;
-    auto* items = static_cast<TrecNvx4ABCTokenInfoItem*>(::operator new(ACapacity * sizeof(TrecNvx4ABCTokenInfoItem)));
+    // A longer list of a record read while a pool is current (a note with
+    // three elements or more) takes its room from that pool, with the record.
+    auto* items =
+        static_cast<TrecNvx4ABCTokenInfoItem*>(AllocateWithOrigin(ACapacity * sizeof(TrecNvx4ABCTokenInfoItem)));
     std::memcpy(static_cast<void*>(items), Items(), FSize * sizeof(TrecNvx4ABCTokenInfoItem));
     FreeHeap();
     FStorage.Heap = items;
@@ -107,13 +117,6 @@ void TNvx4ABCTokenInfoItems::append(const TrecNvx4ABCTokenInfoItem* AItems, qsiz
 bool TNvx4ABCTokenInfoItems::operator==(const TNvx4ABCTokenInfoItems& AOther) const
 {
     return std::equal(begin(), end(), AOther.begin(), AOther.end());
-}
-
-void TokenItems_Add(TNvx4ABCTokenInfoItems& TokenItems, TNvx4ABCTokenType aType, const TQkRange& ARange)
-{
-    TrecNvx4ABCTokenInfoItem item;
-    item.Initialize(aType, ARange);
-    TokenItems.push_back(item);
 }
 
 void TokenItems_AddItems(TNvx4ABCTokenInfoItems& TokenItems, const TNvx4ABCTokenInfoItems& Others)
@@ -279,7 +282,9 @@ TNvx4ParseRecordPool::TScope::TScope(TNvx4ParseRecordPool& APool) : FPrevious(GC
 
 TNvx4ParseRecordPool::TScope::~TScope() { GCurrentPool = FPrevious; }
 
-void* TrecNvx4ABCParseInfo_BasicSymbol::operator new(std::size_t ASize)
+namespace {
+
+void* AllocateWithOrigin(std::size_t ASize)
 {
     const std::size_t size = ASize + sizeof(TRecordOrigin);
     TNvx4ParseRecordPool* pool = TNvx4ParseRecordPool::Current();
@@ -293,15 +298,23 @@ void* TrecNvx4ABCParseInfo_BasicSymbol::operator new(std::size_t ASize)
     return origin + 1;
 }
 
-void TrecNvx4ABCParseInfo_BasicSymbol::operator delete(void* APtr, std::size_t ASize)
+void ReleaseWithOrigin(void* APtr, std::size_t ASize)
 {
-    if (!APtr)
-        return;
     TRecordOrigin* origin = static_cast<TRecordOrigin*>(APtr) - 1;
     if (origin->Pool)
         origin->Pool->Release(origin, ASize + sizeof(TRecordOrigin));
     else
         ::operator delete(origin);
+}
+
+} // namespace
+
+void* TrecNvx4ABCParseInfo_BasicSymbol::operator new(std::size_t ASize) { return AllocateWithOrigin(ASize); }
+
+void TrecNvx4ABCParseInfo_BasicSymbol::operator delete(void* APtr, std::size_t ASize)
+{
+    if (APtr)
+        ReleaseWithOrigin(APtr, ASize);
 }
 
 namespace {

@@ -145,7 +145,9 @@ struct TrecNvx4ABCTokenInfoItem {
 // note: its pitch and its duration) and a document holds tens of thousands
 // of items with several headers each: up to two tokens are kept inline, in
 // the place that a longer list's pointer takes, so that reading an item does
-// not allocate for its tokens and a list takes 32 bytes.
+// not allocate for its tokens and a list takes 32 bytes. A longer list made
+// while a record pool is current takes its room from that pool: such a list
+// must not outlive the pool (as the records that hold it do not).
 class TNvx4ABCTokenInfoItems {
 public:
     using value_type = TrecNvx4ABCTokenInfoItem;
@@ -177,8 +179,15 @@ public:
     const TrecNvx4ABCTokenInfoItem& first() const { return front(); }
     const TrecNvx4ABCTokenInfoItem& last() const { return back(); }
 
-    void push_back(const TrecNvx4ABCTokenInfoItem& AItem) { append(&AItem, 1); }
-    void append(const TrecNvx4ABCTokenInfoItem& AItem) { append(&AItem, 1); }
+    void push_back(const TrecNvx4ABCTokenInfoItem& AItem)
+    {
+        // Room left (always so for the first two): no call, no copy loop.
+        if (FSize < FCapacity)
+            Items()[FSize++] = AItem;
+        else
+            append(&AItem, 1);
+    }
+    void append(const TrecNvx4ABCTokenInfoItem& AItem) { push_back(AItem); }
     void append(const TrecNvx4ABCTokenInfoItem* AItems, qsizetype ACount);
     // Empties the list; a longer list keeps its room.
     void clear() { FSize = 0; }
@@ -217,7 +226,10 @@ private:
 };
 static_assert(std::is_trivially_copyable_v<TrecNvx4ABCTokenInfoItem>);
 
-void TokenItems_Add(TNvx4ABCTokenInfoItems& TokenItems, TNvx4ABCTokenType aType, const TQkRange& ARange);
+inline void TokenItems_Add(TNvx4ABCTokenInfoItems& TokenItems, TNvx4ABCTokenType aType, const TQkRange& ARange)
+{
+    TokenItems.push_back({aType, ARange});
+}
 void TokenItems_AddItems(TNvx4ABCTokenInfoItems& TokenItems, const TNvx4ABCTokenInfoItems& Others);
 // The first token of that type, or nullptr.
 const TrecNvx4ABCTokenInfoItem* TokenItems_Find(const TNvx4ABCTokenInfoItems& TokenItems, TNvx4ABCTokenType aType);
@@ -234,9 +246,10 @@ struct TrecNvx4ABCParseInfo_SymbolHeader {
 };
 
 
-// Memory for the basic-symbol records that one buffer reads: a document
-// holds tens of thousands of them and every compile reads them all anew, so
-// they are carved from large slabs of the pool instead of the general heap.
+// Memory for the basic-symbol records that one buffer reads (and for their
+// longer token lists): a document holds tens of thousands of them and every
+// compile reads them all anew, so they are carved from large slabs of the
+// pool instead of the general heap.
 // A record given back goes on a free list for the next record of its size
 // (and, in a build with AddressSanitizer, is poisoned until then); the slabs
 // go with the pool, to a cache the next pool takes them from (freed outright

@@ -463,7 +463,7 @@ bool ABC_Parse_Articulations(const QString& Text, const TQkRange& Range, TNvx4Ar
         if (!field.IsNonEmpty())
             continue;
         for (int32_t k = 0; k < keywords.size(); ++k) {
-            if (ABC_SameTextAtRange(Text, field, keywords[k])) {
+            if (keywords[k].size() == field.Length && ABC_SameTextAtRange(Text, field, keywords[k])) {
                 TrecNvx4ArticulationInfoItem item;
                 item.Initialize(static_cast<TNvx4Articulation>(k), field);
                 Items.push_back(item);
@@ -660,9 +660,12 @@ int32_t ReadNoteTail(const QString& Text, int32_t APos, int32_t ALast, TrecNvx4A
 
 } // namespace
 
-bool ABC_Parse_Note(const QString& Text, const TQkRange& Range, TrecNvx4ABCParseInfo_Note& Info, int32_t& EndIndex)
+namespace {
+
+// ABC_Parse_Note into a record that holds nothing yet (as SetToInvalid
+// leaves it, or as constructed).
+bool ReadNote(const QString& Text, const TQkRange& Range, TrecNvx4ABCParseInfo_Note& Info, int32_t& EndIndex)
 {
-    Info.SetToInvalid();
     EndIndex = -1;
     if (!ABC_RangeIsValid(Text, Range))
         return false;
@@ -679,16 +682,24 @@ bool ABC_Parse_Note(const QString& Text, const TQkRange& Range, TrecNvx4ABCParse
     return true;
 }
 
+} // namespace
+
+bool ABC_Parse_Note(const QString& Text, const TQkRange& Range, TrecNvx4ABCParseInfo_Note& Info, int32_t& EndIndex)
+{
+    Info.SetToInvalid();
+    return ReadNote(Text, Range, Info, EndIndex);
+}
+
 PNvx4ABCParseInfo_BasicSymbol ABC_ParseBasicSymbol_Note(const QString& Text, const TQkRange& Range,
                                                         int32_t& EndIndex)
 {
     // Read straight into the new record (records are large: moving one costs
     // more than reading it); one that does not read goes straight back to
     // the pool it came from.
-    // Default-initialised: every field has its initialiser, and the reader
-    // sets the record anew (value-initialising would first clear it all).
+    // Default-initialised: every field has its initialiser, which is what
+    // the reader starts from (value-initialising would first clear it all).
     std::unique_ptr<TrecNvx4ABCParseInfo_Note> record(new TrecNvx4ABCParseInfo_Note);
-    if (!ABC_Parse_Note(Text, Range, *record, EndIndex))
+    if (!ReadNote(Text, Range, *record, EndIndex))
         return nullptr;
     if (record->Duration.Value == sdNone)
         record->Duration.Value = sd4th;

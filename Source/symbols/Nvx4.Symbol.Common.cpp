@@ -890,16 +890,20 @@ void TNvx4Symbol::SetAW(float AValue)
         SetAWCoef(AValue / width);
 }
 
+// Only the right lines or dots of a note move with the coefficient: any
+// other symbol looks the same, and justifying a line leaves it unmarked.
 void TNvx4Symbol::ZoomAWCoef(float ZoomFactor)
 {
     FAWCoef *= ZoomFactor;
     if (TrecNvx4PureNote* note = IsNote() ? RecordMainNote() : nullptr) {
-        if (note->WithRightLine())
+        if (note->WithRightLine()) {
             PureNote_ZoomRightLineSpacing(*note, ZoomFactor);
-        else if (note->WithRightDot())
+            FNeedUpdate = true;
+        } else if (note->WithRightDot()) {
             PureNote_ZoomRightDotSpacing(*note, ZoomFactor);
+            FNeedUpdate = true;
+        }
     }
-    FNeedUpdate = true;
 }
 
 bool TNvx4Symbol::GetAWCoefIsLocked() const

@@ -643,6 +643,34 @@ TEST_F(SymbolTest, ANoteTakesItsAdvanceWidthFromTheDocumentUnlessLocked)
     EXPECT_EQ(barline.GetDuration(), sdNone);
 }
 
+// Justifying a line zooms nearly every coefficient of the score; only a
+// note whose right lines or dot move with it has its bounds to compute again.
+TEST_F(SymbolTest, ZoomingTheAdvanceWidthMarksOnlyWhatMovesWithIt)
+{
+    const struct {
+        const char* Name;
+        TNvx4SymbolType Type;
+        TTestRec Rec;
+        bool bMarked;
+    } cases[] = {
+        {"quarter note", sbstNote, NoteRec(sd4th), false},
+        {"eighth note", sbstNote, NoteRec(sd8th), false},
+        {"half note", sbstNote, NoteRec(sd2th), true},
+        {"dotted quarter", sbstNote, NoteRec(sd4thDot), true},
+        {"barline", sbstBarline, TTestRec(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTestSymbol s(c.Type, c.Rec);
+        s.SetAWCoef(1.5f);
+        s.Update(true);
+        ASSERT_FALSE(s.GetNeedUpdate());
+        s.ZoomAWCoef(2.0f);
+        EXPECT_FLOAT_EQ(s.GetAWCoef(), 3.0f);
+        EXPECT_EQ(s.GetNeedUpdate(), c.bMarked);
+    }
+}
+
 TEST_F(SymbolTest, LockingTheAdvanceWidthWritesTheControlOptions)
 {
     TTestSymbol dotted(sbstNote, NoteRec(sd4thDot));
