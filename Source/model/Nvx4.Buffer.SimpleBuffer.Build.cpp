@@ -248,7 +248,6 @@ void TNvx4SimpleBuffer::ProcessABCBuffer_SectionVoice()
     GetCalcInfo_Arc();
     Basic_UpdateDV();
     GetMeasureInfoArray();
-    CreateArticulationsFromNoteABCAttachmentsInfo();
     SectionInfo_Update_BasicIndexRange();
     SectionInfo_Update_MeasureIndexRange();
     GetAccompMarkerRangeArray();
@@ -297,12 +296,14 @@ void TNvx4SimpleBuffer::ProcessABCBuffer_SectionPage() { PageBuffer_CreateAll();
 // ===========================================================================
 
 // Needs: the note styles. Writes: the basic buffer; each symbol's buffer
-// index, own bounds and text origin. The symbols' paths wait until they are
-// drawn.
+// index, own bounds and text origin, and the articulations of each note
+// (made while the note is fresh in the cache). The symbols' paths wait
+// until they are drawn.
 void TNvx4SimpleBuffer::CreateAndAddBasicSymbols()
 {
     const auto& records = FABCBuffer->Section_Voice.Buffer;
     BasicBuffer.reserve(records.size());
+    const float articulationGap = GetDocOptions().ArticulationPosCoefY * GetNormalDigitSize().Height;
     for (int32_t k = 0; k < static_cast<int32_t>(records.size()); ++k) {
         const TrecNvx4ABCParseInfo_BasicSymbol& record = *records[k];
         if (!ABC_IsBasicSymbolParseInfoType(record.Header.aType))
@@ -318,30 +319,28 @@ void TNvx4SimpleBuffer::CreateAndAddBasicSymbols()
         added.CalcInfo.SymbolBufferIndex.InitializeToBasic(index);
         added.CalcInfo.Bounds_Self = Symbol_GetLayoutBoundsInfo(added);
         added.CalcInfo.SymbolABCTextInfo.InitializeForVoice(k);
+        CreateArticulationsFromNoteABCAttachmentsInfo(index, articulationGap);
     }
 }
 
-// Needs: the basic symbols built. Writes: one attach entry per articulation
-// of a note's text, stacked upwards from the top of the note's digits, and
-// the note's articulation list.
-void TNvx4SimpleBuffer::CreateArticulationsFromNoteABCAttachmentsInfo()
+// Needs: the basic symbol ABasicIndex built. Writes, for a note: one attach
+// entry per articulation of its text, stacked upwards from the top of its
+// digits AGap apart, and its articulation list.
+void TNvx4SimpleBuffer::CreateArticulationsFromNoteABCAttachmentsInfo(int32_t ABasicIndex, float AGap)
 {
-    const float gap = GetDocOptions().ArticulationPosCoefY * GetNormalDigitSize().Height;
-    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
-        const auto* note = Symbol_As<TNvx4SymbolNote>(std::as_const(*this).Basic_GetSymbol(i));
-        if (!note || note->ABCAttachmentsInfo.Articulations.empty())
-            continue;
-        BasicBuffer[i]->CalcInfo.AttachmentsInfo.Articulations.SetToDefault();
-        float offsetY = note->GetBasicBounds().Y;
-        float height = 0;
-        for (TNvx4Articulation mark : note->ABCAttachmentsInfo.GetArticulationArray()) {
-            TrecNvx4AttachBufferItem item;
-            item.InitializeForArticulation(i, mark);
-            offsetY = gap + offsetY - height;
-            height = item.Symbol->GetBounds().Height;
-            item.AttachOffset = {0, offsetY};
-            Attach_AddItem(std::move(item));
-        }
+    const auto* note = Symbol_As<TNvx4SymbolNote>(std::as_const(*this).Basic_GetSymbol(ABasicIndex));
+    if (!note || note->ABCAttachmentsInfo.Articulations.empty())
+        return;
+    BasicBuffer[ABasicIndex]->CalcInfo.AttachmentsInfo.Articulations.SetToDefault();
+    float offsetY = note->GetBasicBounds().Y;
+    float height = 0;
+    for (const TrecNvx4ArticulationInfoItem& mark : note->ABCAttachmentsInfo.Articulations) {
+        TrecNvx4AttachBufferItem item;
+        item.InitializeForArticulation(ABasicIndex, mark.Articulation);
+        offsetY = AGap + offsetY - height;
+        height = item.Symbol->GetBounds().Height;
+        item.AttachOffset = {0, offsetY};
+        Attach_AddItem(std::move(item));
     }
 }
 

@@ -2146,7 +2146,7 @@ private:
     void ProcessABCBuffer_SectionAttachments();
     void ProcessABCBuffer_SectionPage();
     void CreateAndAddBasicSymbols();
-    void CreateArticulationsFromNoteABCAttachmentsInfo();
+    void CreateArticulationsFromNoteABCAttachmentsInfo(int32_t ABasicIndex, float AGap);
     void Lyric_CreateAll();
     void Lyric_CreateLyricsWithinOnePrefixFromParseInfo(int32_t LyricsVerseBufferIndex, int32_t FromIndex,
                                                         int32_t& LastIndex);

@@ -41,7 +41,8 @@ void TNvx4SymbolArticulation::CreateElements()
             DestGraphics_Get(), &CoreFont_GetSymbolInfoItem(FirstArticulationRow + SymbolRec.Articulation),
             SymbolRec.GetDigitSize(), SymbolRec.Scale, bounds, false);
     }
-    AddElement_FillPath(path);
+    // The font hands out a copy of its glyph: the element keeps it.
+    AddElement(TNvx4SymbolElementFillPath::Create_Adopting(std::move(path)));
 }
 
 // Declared with the attachment-buffer item; built here with its symbol.

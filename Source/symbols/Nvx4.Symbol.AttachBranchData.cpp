@@ -553,7 +553,7 @@ void TrecNvx4AttachBranchData::HideAttachmentsOfHiddenSymbols()
         if (level != shlAll && !(symbol->IsNote() && level == shlNote))
             continue;
         const TrecNvx4CalcInfo_AttachmentsInfo& attachments = symbol->CalcInfo.AttachmentsInfo;
-        for (const std::vector<int32_t>* list :
+        for (const TNvx4AttachIndexList* list :
              {&attachments.Articulations.AttachIndexArray, &attachments.Arcs.AttachIndexArray})
             for (int32_t a : *list)
                 Buf_Attach[a]->SetHideLevel(shlAll);

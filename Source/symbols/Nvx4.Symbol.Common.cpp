@@ -251,6 +251,82 @@ void TrecNvx4CalcInfo_BoundsInfo::MyUnion(const TrecNvx4CalcInfo_BoundsInfo& APV
     RectF_AddRect(Layout, APValue.Layout, bNoHorz, bNoVert);
 }
 
+TNvx4AttachIndexList::TNvx4AttachIndexList(std::initializer_list<int32_t> AIndexes)
+{
+    for (int32_t index : AIndexes)
+        push_back(index);
+}
+
+TNvx4AttachIndexList::TNvx4AttachIndexList(const TNvx4AttachIndexList& AOther) { AssignFrom(AOther); }
+
+TNvx4AttachIndexList::TNvx4AttachIndexList(TNvx4AttachIndexList&& AOther) noexcept { TakeFrom(AOther); }
+
+TNvx4AttachIndexList& TNvx4AttachIndexList::operator=(const TNvx4AttachIndexList& AOther)
+{
+    if (this != &AOther) {
+        clear();
+        AssignFrom(AOther);
+    }
+    return *this;
+}
+
+TNvx4AttachIndexList& TNvx4AttachIndexList::operator=(TNvx4AttachIndexList&& AOther) noexcept
+{
+    if (this != &AOther) {
+        ReleaseHeap();
+        TakeFrom(AOther);
+    }
+    return *this;
+}
+
+void TNvx4AttachIndexList::push_back(int32_t AIndex)
+{
+    if (FSize == FCapacity) {
+        const uint32_t capacity = FCapacity * 2;
+        auto* grown = new int32_t[capacity];
+        std::copy(begin(), end(), grown);
+        ReleaseHeap();
+        FHeap = grown;
+        FCapacity = capacity;
+    }
+    Data()[FSize++] = AIndex;
+}
+
+void TNvx4AttachIndexList::ReleaseHeap()
+{
+    if (OnHeap())
+        delete[] FHeap;
+    FCapacity = InlineCount;
+}
+
+// Into an empty list: the other's indexes, on the heap only when they do
+// not fit inline.
+void TNvx4AttachIndexList::AssignFrom(const TNvx4AttachIndexList& AOther)
+{
+    for (int32_t index : AOther)
+        push_back(index);
+}
+
+// Into a list without a heap block: the other's indexes or its block; the
+// other is left empty.
+void TNvx4AttachIndexList::TakeFrom(TNvx4AttachIndexList& AOther)
+{
+    FSize = AOther.FSize;
+    FCapacity = AOther.FCapacity;
+    if (AOther.OnHeap())
+        FHeap = AOther.FHeap;
+    else
+        std::copy(AOther.FInline, AOther.FInline + AOther.FSize, FInline);
+    AOther.FSize = 0;
+    AOther.FCapacity = InlineCount;
+}
+
+void TrecNvx4CalcInfo_AttachmentsInfo::SetToDefault()
+{
+    for (TrecNvx4CalcInfo_AttachmentsInfoItem* item : {&Lyrics, &Articulations, &Arcs, &FangZis, &Attachments})
+        item->SetToDefault();
+}
+
 std::vector<int32_t> TrecNvx4CalcInfo_AttachmentsInfo::GetAllAttachIndexArray() const
 {
     std::vector<int32_t> result;
@@ -423,11 +499,8 @@ float TrecNvx4HorzSpacingInfoForGetAW::GetAWCoefForNoGap() const
 // TNvx4Symbol: creation and kinds
 // ===========================================================================
 
-TNvx4Symbol::TNvx4Symbol()
-{
-    ABCAttachmentsInfo.SetToDefault();
-    CalcInfo.SetToDefault();
-}
+// The members' initialisers give the default marks and layout facts.
+TNvx4Symbol::TNvx4Symbol() = default;
 
 TNvx4Symbol::~TNvx4Symbol() = default;
 

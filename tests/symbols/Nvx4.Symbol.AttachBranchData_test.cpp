@@ -503,7 +503,7 @@ TEST_F(AttachBranchDataTest, LyricsPastTheLastNoteAreDropped)
 TEST_F(AttachBranchDataTest, ArticulationsStackUpwardsAndHideWithTheirNote)
 {
     const TrecNvx4AttachBranchData data = Build("{DunYin,ZhongYin}1 ({DunYin}2{C:0,None} 3)");
-    const std::vector<int32_t>& marks =
+    const TNvx4AttachIndexList& marks =
         data.Basic_GetSymbol(0)->CalcInfo.AttachmentsInfo.Articulations.AttachIndexArray;
     ASSERT_EQ(marks.size(), 2u);
     const TNvx4Symbol& first = *data.Attach_GetSymbol(marks[0]);
@@ -513,7 +513,7 @@ TEST_F(AttachBranchDataTest, ArticulationsStackUpwardsAndHideWithTheirNote)
     EXPECT_NEAR(second.GetPos().Y, first.GetPos().Y + gap - first.GetBounds().Height, Eps);
     EXPECT_FALSE(first.GetHided());
 
-    const std::vector<int32_t>& hidden =
+    const TNvx4AttachIndexList& hidden =
         data.Basic_GetSymbol(1)->CalcInfo.AttachmentsInfo.Articulations.AttachIndexArray;
     ASSERT_EQ(hidden.size(), 1u);
     EXPECT_TRUE(data.Attach_GetSymbol(hidden[0])->GetHided());

@@ -729,6 +729,46 @@ TEST_F(SymbolTest, TotalBoundsGrowByAttachSymbols)
     EXPECT_EQ(info.SymbolABCTextInfo.aType, spwabtNone);
 }
 
+// The list keeps a few indexes inline and the rest on the heap: every
+// length on either side of the switch must copy, move and clear alike.
+TEST_F(SymbolTest, AttachIndexListsHoldAnyLengthInAddingOrder)
+{
+    for (int32_t count : {0, 1, 4, 5, 9, 40}) {
+        SCOPED_TRACE(count);
+        TNvx4AttachIndexList list;
+        std::vector<int32_t> expected;
+        for (int32_t i = 0; i < count; ++i) {
+            list.push_back(100 - i);
+            expected.push_back(100 - i);
+        }
+        EXPECT_EQ(list, expected);
+        EXPECT_EQ(list.size(), expected.size());
+        EXPECT_EQ(list.empty(), count == 0);
+
+        TNvx4AttachIndexList copy(list);
+        EXPECT_EQ(copy, list);
+        TNvx4AttachIndexList assigned{7, 8, 9, 10, 11};
+        assigned = copy;
+        EXPECT_EQ(assigned, expected);
+
+        TNvx4AttachIndexList moved(std::move(copy));
+        EXPECT_EQ(moved, expected);
+        EXPECT_TRUE(copy.empty());
+        TNvx4AttachIndexList moveAssigned{1, 2, 3, 4, 5, 6};
+        moveAssigned = std::move(moved);
+        EXPECT_EQ(moveAssigned, expected);
+        EXPECT_TRUE(moved.empty());
+
+        // A cleared list (kept heap block or not) takes new indexes.
+        list.clear();
+        EXPECT_TRUE(list.empty());
+        list.push_back(3);
+        EXPECT_EQ(list, std::vector<int32_t>{3});
+        copy.push_back(4); // a moved-from list is usable
+        EXPECT_EQ(copy, std::vector<int32_t>{4});
+    }
+}
+
 TEST_F(SymbolTest, AttachItemsAndSpacingFacts)
 {
     TrecNvx4AttachBufferItem item;
