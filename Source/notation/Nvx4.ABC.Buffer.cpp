@@ -10,14 +10,23 @@
 
 void TrecNvx4ABCParseInfo_Section_Voice::AddItem(PNvx4ABCParseInfo_BasicSymbol AItem)
 {
-    if (AItem && AItem->Header.IsValid())
+    if (AItem && AItem->Header.IsValid()) {
+        ParseRecord_Settle(*AItem);
         Buffer.push_back(std::move(AItem));
+    }
 }
 
 void TrecNvx4ABCParseInfo_Section_Voice::Clear()
 {
     ClearRanges();
     PrefixRange.SetToInvalid();
+    FreeRecords();
+}
+
+void TrecNvx4ABCParseInfo_Section_Voice::FreeRecords()
+{
+    for (PNvx4ABCParseInfo_BasicSymbol& record : Buffer)
+        ParseRecord_Free(record);
     Buffer.clear();
 }
 

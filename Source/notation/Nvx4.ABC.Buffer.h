@@ -60,14 +60,23 @@ enum TNvx4LinePrefixType : uint8_t { nlptNone, nlptVoice, nlptLyrics, nlptTempVo
 struct TrecNvx4ABCParseInfo_Section_Voice : TrecNvx4ABCSectionRanges {
     // The last voice prefix met.
     TQkRange PrefixRange;
-    // The basic symbols in text order, owned here.
+    // The basic symbols in text order, owned here; stored records do not
+    // change (see ParseRecord_Settle).
     std::vector<PNvx4ABCParseInfo_BasicSymbol> Buffer;
+
+    TrecNvx4ABCParseInfo_Section_Voice() = default;
+    TrecNvx4ABCParseInfo_Section_Voice(TrecNvx4ABCParseInfo_Section_Voice&&) = default;
+    TrecNvx4ABCParseInfo_Section_Voice& operator=(TrecNvx4ABCParseInfo_Section_Voice&&) = default;
+    ~TrecNvx4ABCParseInfo_Section_Voice() { FreeRecords(); }
 
     // Appends a record only when its header is valid.
     void AddItem(PNvx4ABCParseInfo_BasicSymbol AItem);
     void Clear();
     int32_t GetCount() const { return static_cast<int32_t>(Buffer.size()); }
     bool BufferIsEmpty() const { return Buffer.empty(); }
+
+private:
+    void FreeRecords();
 };
 
 // The basic-symbol records of the .Voice section come from the buffer's own

@@ -96,6 +96,11 @@ struct TrecNvx4ABCParseInfo_Barline : TrecNvx4ABCParseInfo_BasicSymbol {
 
     bool IsValid() const { return Header.IsValid(); }
     void SetToInvalid();
+    // Its tokens and the volta text are all it may hold on the heap.
+    bool HoldsHeapMemory() const override
+    {
+        return Header.TokenItems.HoldsHeapMemory() || ABC_TextHoldsHeapMemory(Value.FangZi.FangZiText);
+    }
 };
 
 // The longest barline token at the range start (case-sensitive), then a

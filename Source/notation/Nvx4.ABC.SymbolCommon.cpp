@@ -119,6 +119,11 @@ bool TNvx4ABCTokenInfoItems::operator==(const TNvx4ABCTokenInfoItems& AOther) co
     return std::equal(begin(), end(), AOther.begin(), AOther.end());
 }
 
+bool TNvx4ABCTokenInfoItems::HoldsHeapMemory() const
+{
+    return !IsInline() && !TNvx4ParseRecordPool::PoolOf(FStorage.Heap);
+}
+
 void TokenItems_AddItems(TNvx4ABCTokenInfoItems& TokenItems, const TNvx4ABCTokenInfoItems& Others)
 {
     TokenItems.append(Others.constData(), Others.size());
@@ -224,10 +229,12 @@ TSlabCache& SlabCache()
     return *cache;
 }
 
-// What precedes every record: the pool it came from (nullptr: the heap).
-// Its size keeps the record 16-byte aligned.
+// What precedes every record: the pool it came from (nullptr: the heap),
+// and whether the record is left to that pool when freed. Its size keeps
+// the record 16-byte aligned; it shares the record's first cache line.
 struct alignas(16) TRecordOrigin {
     TNvx4ParseRecordPool* Pool;
+    bool bLeftToPool;
 };
 
 } // namespace
@@ -295,8 +302,11 @@ void* AllocateWithOrigin(std::size_t ASize)
     }
     auto* origin = static_cast<TRecordOrigin*>(block);
     origin->Pool = pool;
+    origin->bLeftToPool = false;
     return origin + 1;
 }
+
+TRecordOrigin& OriginOf(const void* APtr) { return *(static_cast<TRecordOrigin*>(const_cast<void*>(APtr)) - 1); }
 
 void ReleaseWithOrigin(void* APtr, std::size_t ASize)
 {
@@ -315,6 +325,22 @@ void TrecNvx4ABCParseInfo_BasicSymbol::operator delete(void* APtr, std::size_t A
 {
     if (APtr)
         ReleaseWithOrigin(APtr, ASize);
+}
+
+TNvx4ParseRecordPool* TNvx4ParseRecordPool::PoolOf(const void* ABlock) { return OriginOf(ABlock).Pool; }
+
+void ParseRecord_Settle(TrecNvx4ABCParseInfo_BasicSymbol& ARecord)
+{
+    TRecordOrigin& origin = OriginOf(&ARecord);
+    origin.bLeftToPool = origin.Pool && !ARecord.HoldsHeapMemory();
+}
+
+void ParseRecord_Free(PNvx4ABCParseInfo_BasicSymbol& ARecord)
+{
+    if (ARecord && OriginOf(ARecord.get()).bLeftToPool)
+        (void)ARecord.release(); // nothing of it lives outside the pool
+    else
+        ARecord.reset();
 }
 
 namespace {

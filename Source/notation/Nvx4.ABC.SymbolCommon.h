@@ -205,6 +205,8 @@ public:
         return removed;
     }
     bool operator==(const TNvx4ABCTokenInfoItems& AOther) const;
+    // Whether a longer list's room came from the heap rather than from a pool.
+    bool HoldsHeapMemory() const;
 
 private:
     static constexpr uint32_t InlineCount = 2;
@@ -276,6 +278,8 @@ public:
     // The pool the records read on this thread come from while a scope is
     // alive (a buffer's scan); nullptr outside (then records use the heap).
     static TNvx4ParseRecordPool* Current();
+    // The pool a record or a longer token list came from; nullptr for the heap.
+    static TNvx4ParseRecordPool* PoolOf(const void* ABlock);
     class TScope {
     public:
         explicit TScope(TNvx4ParseRecordPool& APool);
@@ -311,12 +315,29 @@ struct TrecNvx4ABCParseInfo_BasicSymbol {
     TrecNvx4ABCParseInfo_BasicSymbol& operator=(const TrecNvx4ABCParseInfo_BasicSymbol&) = default;
     virtual ~TrecNvx4ABCParseInfo_BasicSymbol() = default;
 
+    // Whether the record holds memory outside the pool it came from (a list
+    // or a text on the heap); true unless its kind answers from its fields.
+    virtual bool HoldsHeapMemory() const { return true; }
+
     // A record made while a pool is current comes from that pool, any other
     // from the heap; each remembers where it came from.
     static void* operator new(std::size_t ASize);
     static void operator delete(void* APtr, std::size_t ASize);
 };
 using PNvx4ABCParseInfo_BasicSymbol = std::unique_ptr<TrecNvx4ABCParseInfo_BasicSymbol>;
+
+// Freeing a buffer's records touches every byte of them: a document's
+// records are megabytes that have long left the cache. A record that came
+// from a pool and holds no memory outside it is instead left undestroyed to
+// its pool, whose slabs go as a whole.
+// Marks the record as one that may be left to its pool, when it is; called
+// when the record is stored, after its last change.
+void ParseRecord_Settle(TrecNvx4ABCParseInfo_BasicSymbol& ARecord);
+// Destroys the record, or leaves it to its pool when it was marked so.
+void ParseRecord_Free(PNvx4ABCParseInfo_BasicSymbol& ARecord);
+// Whether the text refers to allocated characters (a null text, or one over
+// raw or static characters, does not).
+inline bool ABC_TextHoldsHeapMemory(const QString& AText) { return AText.data_ptr().isMutable(); }
 
 // One reader of a basic symbol kind: a new record when the kind reads at the
 // range start (EndIndex at its last character), else nullptr.

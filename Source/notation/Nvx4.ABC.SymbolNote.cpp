@@ -59,11 +59,30 @@ void TrecNvx4ABCParseInfo_Note::SetToInvalid()
     ArcEndings.SetToInvalid();
 }
 
+bool TrecNvx4ABCParseInfo_Note::HoldsHeapMemory() const
+{
+    for (const TrecNvx4ABCParseInfo_SymbolHeader* header :
+         {&Header, &ArcStartings.Header, &Articulations.Header, &Grace.Header, &Pitches.Header, &Duration.Header,
+          &ControlOptions.Header, &ArcEndings.Header})
+        if (header->TokenItems.HoldsHeapMemory())
+            return true;
+    if (ArcStartings.Value.capacity() > 0 || Articulations.Value.capacity() > 0 || Grace.Value.capacity() > 0 ||
+        Grace.Value2.capacity() > 0)
+        return true;
+    // One pitch is kept inline.
+    if (Pitches.Value.capacity() > 1)
+        return true;
+    for (const TrecNvx4Pitch& pitch : Pitches.Value)
+        if (ABC_TextHoldsHeapMemory(pitch.DrumPitch.DrumChar))
+            return true;
+    return false;
+}
+
 void TrecNvx4ABCParseInfo_Note::ToSymbolRecNote(TrecNvx4SymbolNote& Rec) const
 {
     Rec.SetToDefault();
     Rec.SetDuration(Duration.Value);
-    Rec.SetPitches_Main(Pitches.Value, true);
+    Rec.SetPitches_Main(Pitches.Value.data(), Pitches.Value.size(), true);
     Rec.SetGrace(Grace.Value);
     Rec.ControlOptions = ControlOptions.Value;
 }

@@ -107,6 +107,8 @@ struct TrecNvx4ABCParseInfo_Note : TrecNvx4ABCParseInfo_BasicSymbol {
 
     void SetToInvalid();
     bool IsValid() const { return Header.IsValid(); }
+    // Names every field that can hold heap memory.
+    bool HoldsHeapMemory() const override;
     // The note record of what was read: the duration, the pitches as a
     // chord sorted from the lowest up, the grace pitches (before the note,
     // sixteenths) and the control options. Value2 of the grace group is not used.

@@ -135,12 +135,12 @@ void TrecNvx4SymbolNote::SetMainNotePitch(int ADigit, int AOctave, int AAccident
     MainNote.SetPitch(ADigit, AOctave, AAccidental);
 }
 
-void TrecNvx4SymbolNote::SetPitches_Main(const TNvx4PitchArray& APitches, bool bResort)
+void TrecNvx4SymbolNote::SetPitches_Main(const TrecNvx4Pitch* APitches, qsizetype ACount, bool bResort)
 {
-    if (APitches.empty())
+    if (ACount <= 0)
         return;
     ChordNote.Clear();
-    ChordNote.Pitches = APitches;
+    ChordNote.Pitches.assign(APitches, APitches + ACount);
     CheckChord(bResort);
 }
 

@@ -110,7 +110,12 @@ struct TrecNvx4SymbolNote {
     // The main pitch only.
     void SetMainNotePitch(int ADigit, int AOctave, int AAccidental);
     // Nothing for an empty array; else the chord becomes these pitches (see CheckChord).
-    void SetPitches_Main(const TNvx4PitchArray& APitches, bool bResort);
+    void SetPitches_Main(const TNvx4PitchArray& APitches, bool bResort)
+    {
+        SetPitches_Main(APitches.data(), static_cast<qsizetype>(APitches.size()), bResort);
+    }
+    // The same from ACount pitches at APitches (a note read keeps its pitch inline).
+    void SetPitches_Main(const TrecNvx4Pitch* APitches, qsizetype ACount, bool bResort);
     // Grace pitches, grace options back to their defaults.
     void SetGrace(const TNvx4PitchArray& APitches);
     void SetPitches_Grace(const TNvx4PitchArray& APitches) { SetGrace(APitches); }

@@ -348,4 +348,43 @@ TEST(ABCBasicSymbolTest, KindsAreTriedByTheirFirstCharacter)
     }
 }
 
+// A record read while a pool is current holds heap memory only for what the
+// pool does not keep; freed, it is destroyed when it holds some and else
+// left to its pool. A wrong answer leaks or frees twice (the sanitizer
+// build reports both).
+TEST(ABCBasicSymbolTest, RecordsKnowWhetherTheyHoldHeapMemory)
+{
+    const struct {
+        const char* Text;
+        bool bInPool;
+        bool bOutside;
+    } cases[] = {
+        {"1", false, false},           {"#4_", false, false},
+        {"2_)", false, true},          // three tokens: the pool's room, else the heap's
+        {"(1_", true, true},           // the list of arc starts
+        {"{DunYin}3_", true, true},    // the list of articulations
+        {"[135]", true, true},         // a chord's pitches
+        {"X", false, false},           // the cross notehead is not allocated
+        {"x中", true, true},           // a drum character is
+        {"|", false, false},           {"|[1.", true, true}, // the volta text
+        {"3/4", true, true},           // a kind that does not answer is taken to hold some
+    };
+    TNvx4ParseRecordPool pool;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const QString text = QString::fromUtf8(c.Text);
+        int32_t end = -1;
+        PNvx4ABCParseInfo_BasicSymbol outside = ABC_ParseBasicSymbol(text, Whole(text), end);
+        ASSERT_TRUE(outside);
+        EXPECT_EQ(outside->HoldsHeapMemory(), c.bOutside);
+        const TNvx4ParseRecordPool::TScope scope(pool);
+        PNvx4ABCParseInfo_BasicSymbol inPool = ABC_ParseBasicSymbol(text, Whole(text), end);
+        ASSERT_TRUE(inPool);
+        EXPECT_EQ(inPool->HoldsHeapMemory(), c.bInPool);
+        ParseRecord_Settle(*inPool);
+        ParseRecord_Free(inPool);
+        EXPECT_FALSE(inPool);
+    }
+}
+
 } // namespace
