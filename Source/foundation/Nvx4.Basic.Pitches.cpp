@@ -41,7 +41,7 @@ TNvx4PitchArray Pitches_FromMidiNotes(const TNvx4MidiNoteArray& ANotes, int32_t 
     return result;
 }
 
-TNvx4MidiNoteArray Pitches_ToMidiNotes(const TNvx4PitchArray& APitches, int32_t ATranspose)
+TNvx4MidiNoteArray Pitches_ToMidiNotes(std::span<const TrecNvx4Pitch> APitches, int32_t ATranspose)
 {
     TNvx4MidiNoteArray result;
     result.reserve(APitches.size());

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 using TNvx4PitchArray = std::vector<TrecNvx4Pitch>;
@@ -22,7 +23,11 @@ TNvx4MidiNoteArray MidiNotes_Transpose(const TNvx4MidiNoteArray& ANotes, int32_t
 // a note beyond the written octaves keeps its pitch class in the nearest one.
 TNvx4PitchArray Pitches_FromMidiNotes(const TNvx4MidiNoteArray& ANotes, int32_t AOffset);
 // An unknown pitch gives 0.
-TNvx4MidiNoteArray Pitches_ToMidiNotes(const TNvx4PitchArray& APitches, int32_t ATranspose);
+TNvx4MidiNoteArray Pitches_ToMidiNotes(std::span<const TrecNvx4Pitch> APitches, int32_t ATranspose);
+inline TNvx4MidiNoteArray Pitches_ToMidiNotes(const TNvx4PitchArray& APitches, int32_t ATranspose)
+{
+    return Pitches_ToMidiNotes(std::span<const TrecNvx4Pitch>(APitches), ATranspose);
+}
 int32_t Pitches_IndexOf(const TNvx4PitchArray& APitches, const TrecNvx4Pitch& APitch);
 // Appends APitch and answers its index.
 int32_t DynArray_AddPitch(TNvx4PitchArray& APitches, const TrecNvx4Pitch& APitch);

@@ -151,7 +151,7 @@ void TNvx4SimpleBuffer::ArcInfoArray_GetbTie()
 {
     std::vector<int32_t> notesBefore(static_cast<size_t>(Basic_GetCount()) + 1, 0);
     for (int32_t i = 0; i < Basic_GetCount(); ++i)
-        notesBefore[i + 1] = notesBefore[i] + (BasicBuffer[i]->IsNote() ? 1 : 0);
+        notesBefore[i + 1] = notesBefore[i] + (Basic_IsNote(i) ? 1 : 0);
     for (TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
         const int32_t first = arc.BasicIndexRange.StartIndex;
         const int32_t last = arc.BasicIndexRange.GetEndIndex();
@@ -239,10 +239,10 @@ bool TNvx4SimpleBuffer::FindTieArc_StandardArcOnly_Forward(int32_t TieArc_Start,
     TieArc_End = -1;
     int32_t at = TieArc_Start;
     while (Basic_CheckIndex(at)) {
-        int32_t notes = BasicBuffer[at]->IsNote() ? 1 : 0;
+        int32_t notes = Basic_IsNote(at) ? 1 : 0;
         int32_t stretchEnd = at;
         for (int32_t i = at + 1; i <= std::min(MaxEndIndex, Basic_GetLast()); ++i) {
-            if (BasicBuffer[i]->IsNote() && ++notes > 2)
+            if (Basic_IsNote(i) && ++notes > 2)
                 break;
             stretchEnd = i;
         }

@@ -137,6 +137,7 @@ void TNvx4SimpleBuffer::DVGroupItems_SetAsCurrent() const { DVGroupSlot() = {FDV
 void TNvx4SimpleBuffer::ClearAfterFailedBuild()
 {
     FbBuildFailed = true;
+    FbCompiling = false;
     Basic_Clear();
     Attach_Clear();
     PageBuffer_Clear();
@@ -156,6 +157,7 @@ void TNvx4SimpleBuffer::ClearAfterFailedBuild()
     SystemLineRangeArray.clear();
     SystemLineInfoArray.clear();
     PageTitleBlockInfoArray_WithAttachPos.clear();
+    ChangesDuringCompile_Drop();
     AttachIndexArrayOfPage.clear();
     // What the lyric step wrote into the document buffer names no symbol now.
     TrecNvx4ABCParseInfo_Section_Lyrics& lyrics = FABCBuffer->Section_Lyrics;
@@ -173,6 +175,7 @@ void TNvx4SimpleBuffer::ClearAfterFailedBuild()
 void TNvx4SimpleBuffer::ProcessABCBuffer()
 {
     MarkEnter(QStringLiteral("Enter-SimBuf.Process"));
+    FbCompiling = true;
     ProcessABCBuffer_SectionFonts();
     Mark(QStringLiteral("SimBuf.Process-SectionsFonts"));
     ProcessABCBuffer_SectionOptions();
@@ -194,6 +197,7 @@ void TNvx4SimpleBuffer::ProcessABCBuffer()
     SectionInfo_Update_LineIndexRange();
     SectionInfo_Update_InitMeterAndKeyAndTempo_FromTitleBlock();
     Update_PageTitleBlockInfoArray_WithAttachPos();
+    ChangesDuringCompile_Fill();
     Process_System();
     SectionInfo_Update_SystemRange();
     MeasureInfo_UpdateFinalMeter_AllSong();
@@ -202,11 +206,13 @@ void TNvx4SimpleBuffer::ProcessABCBuffer()
     CalcInfo_UpdateDVPosWithinSong_AllSong();
     EventArray_MeterAndKeyAndTempoChange_Update_AllSong();
     UpdateMidiNotes_AllSong();
+    ChangesDuringCompile_Drop();
     Process_HighlightedMode();
     Process_HighlightRepeatSymbol();
     Attach_UpdateIndexArrayOfPage();
     RulesCheck(true);
     WithinSymbolEdit_UpdataSymbolStatus(WithinSymbolEdit_GetEnable());
+    FbCompiling = false;
     Mark(QStringLiteral("SimBuf.Process-Other"));
     MarkExit(QStringLiteral("Exit-SimBuf.Process"));
 }

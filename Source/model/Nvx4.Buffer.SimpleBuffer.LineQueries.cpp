@@ -729,13 +729,14 @@ TrecNvx4Meter TNvx4SimpleBuffer::GetMeterFromMeasureIndex_ByScan(const TrecNvx4M
     if (!Measure_CheckIndex(AMeasureIndex))
         return meter;
     const TQkRange& range = MeasureInfoArray[AMeasureIndex].BasicIndexRange;
-    TrecNvx4Meter change;
     const int32_t before = range.StartIndex - 1;
-    if (!IsFirstMeasureOfLine(AMeasureIndex) && Basic_IsBarline(before) && Basic_WithMeterChange(before, change))
-        meter = change;
-    for (int32_t i = range.StartIndex; i <= range.GetEndIndex(); ++i) {
-        const bool bClosingBarline = i == range.GetEndIndex() && Basic_IsBarline(i);
-        if (!bClosingBarline && Basic_WithMeterChange(i, change))
+    const int32_t last = range.GetEndIndex();
+    for (int32_t i = Basic_FindNextChange(before, last); i >= 0; i = Basic_FindNextChange(i + 1, last)) {
+        TrecNvx4Meter change;
+        if (!Basic_WithMeterChange(i, change))
+            continue;
+        if (i == before ? !IsFirstMeasureOfLine(AMeasureIndex) && Basic_IsBarline(i)
+                        : !(i == last && Basic_IsBarline(i)))
             meter = change;
     }
     return meter;

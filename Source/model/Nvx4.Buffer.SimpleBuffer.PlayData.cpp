@@ -51,14 +51,18 @@ std::vector<TKeyChange> GetKeyChanges(const TNvx4MeterAndKeyAndTempoChangeEventA
     return changes;
 }
 
-// The note's pitches as MIDI notes in the key AKey12, and the key kept with them.
-void SetMidiNotes(TNvx4Symbol& ANote, int32_t AKey12)
+// The note's pitches as MIDI notes in the key AKey12, and the key kept with
+// them; true when a pitch is sharp or flat.
+bool SetMidiNotes(TNvx4Symbol& ANote, int32_t AKey12)
 {
     const auto* note = Symbol_As<TNvx4SymbolNote>(&ANote);
     if (!note)
-        return;
-    ANote.CalcInfo.MidiNotes = Pitches_ToMidiNotes(note->GetPitches(), AKey12);
+        return false;
+    const std::span<const TrecNvx4Pitch> pitches = note->SymbolRec.GetPitchesView();
+    ANote.CalcInfo.MidiNotes = Pitches_ToMidiNotes(pitches, AKey12);
     ANote.CalcInfo.Key = AKey12;
+    return std::any_of(pitches.begin(), pitches.end(),
+                       [](const TrecNvx4Pitch& APitch) { return APitch.IsSharpOrFlat(); });
 }
 
 // An accidental written in a measure, which the same pitch later in the
@@ -177,10 +181,12 @@ void TNvx4SimpleBuffer::EventArray_MeterAndKeyAndTempoChange_Update_ForAnySong(i
     TrecNvx5MeterAndKeyAndTempo running = Song_GetMeterAndKeyAndTempo_ForFirstNote(ASongIndex);
     events.push_back({firstNote, running});
     const bool bInsertMeter = GetApplicationOptions().MakeBufferOptions.bInsertMeter;
+    int32_t nextChange = Basic_FindNextChange(firstNote + 1, Basic_GetLast());
     for (int32_t i : Song_GetSymbolsForChangeEvents(ASongIndex)) {
-        TrecNvx5MeterAndKeyAndTempo change;
-        if (Basic_WithMeterAndKeyAndTempoChange(i, change))
-            running.Merge(change);
+        if (nextChange >= 0 && nextChange < i)
+            nextChange = Basic_FindNextChange(i, Basic_GetLast());
+        if (i == nextChange)
+            running.Merge(Basic_GetMeterAndKeyAndTempoChange(i));
         if (!Basic_IsNote(i))
             continue;
         if (bInsertMeter && IsFirstNoteWithinMeasure(i)) {
@@ -205,12 +211,13 @@ void TNvx4SimpleBuffer::EventArray_MeterAndKeyAndTempoChange_Update_ForAnySong(i
 // Needs: the change events. Writes: each note's CalcInfo.MidiNotes and CalcInfo.Key.
 void TNvx4SimpleBuffer::UpdateMidiNotes_AllSong()
 {
+    std::vector<int32_t> notesWithAccidental;
     for (int32_t song = 0; song < SectionInfo_GetCount(); ++song)
-        UpdateMidiNotes_ForAnySong(song);
-    UpdateMidiNotes_ModifiedByAccidental();
+        UpdateMidiNotes_ForAnySong(song, notesWithAccidental);
+    UpdateMidiNotes_ModifiedByAccidental(notesWithAccidental);
 }
 
-void TNvx4SimpleBuffer::UpdateMidiNotes_ForAnySong(int32_t ASongIndex)
+void TNvx4SimpleBuffer::UpdateMidiNotes_ForAnySong(int32_t ASongIndex, std::vector<int32_t>& ANotesWithAccidental)
 {
     if (ASongIndex < 0 || ASongIndex >= static_cast<int32_t>(EventArray_MeterAndKeyAndTempoChange.size()))
         return;
@@ -224,7 +231,8 @@ void TNvx4SimpleBuffer::UpdateMidiNotes_ForAnySong(int32_t ASongIndex)
         for (size_t c = 0; c < changes.size(); ++c) {
             const int32_t last = c + 1 < changes.size() ? changes[c + 1].Pos - 1 : song.GetEndIndex();
             for (int32_t i = changes[c].Pos; i <= last; ++i)
-                SetMidiNotes(*BasicBuffer[i], changes[c].Key12);
+                if (Basic_IsNote(i) && SetMidiNotes(*BasicBuffer[i], changes[c].Key12))
+                    ANotesWithAccidental.push_back(i);
         }
         return;
     }
@@ -244,23 +252,32 @@ void TNvx4SimpleBuffer::UpdateMidiNotes_ForAnySong(int32_t ASongIndex)
             continue;
         const size_t c = static_cast<size_t>(after - starts.begin()) - 1;
         const float next = c + 1 < starts.size() ? starts[c + 1] : NoNextKeyChangePos;
-        if (p < next - DVPosEps)
-            SetMidiNotes(*BasicBuffer[i], changes[c].Key12);
+        if (p < next - DVPosEps && SetMidiNotes(*BasicBuffer[i], changes[c].Key12))
+            ANotesWithAccidental.push_back(i);
     }
 }
 
-// Needs: the notes' MIDI notes in their keys. Writes: those notes again.
-void TNvx4SimpleBuffer::UpdateMidiNotes_ModifiedByAccidental()
+// Needs: the notes' MIDI notes in their keys. Writes: those notes again. A
+// measure without a sharp or flat note carries nothing.
+void TNvx4SimpleBuffer::UpdateMidiNotes_ModifiedByAccidental(const std::vector<int32_t>& ANotesWithAccidental)
 {
-    for (const TrecNvx4MeasureInfoItem& measure : MeasureInfoArray) {
+    std::vector<int32_t> measures;
+    for (int32_t note : ANotesWithAccidental)
+        measures.push_back(GetMeasureIndexFromBasicIndex(note));
+    std::sort(measures.begin(), measures.end());
+    measures.erase(std::unique(measures.begin(), measures.end()), measures.end());
+    for (int32_t m : measures) {
+        if (m < 0)
+            continue;
+        const TrecNvx4MeasureInfoItem& measure = MeasureInfoArray[m];
         if (!Basic_CheckIndex(measure.BasicIndexRange))
             continue;
         std::vector<TrecNvx4Pitch> active;
         for (int32_t i = measure.BasicIndexRange.StartIndex; i <= measure.BasicIndexRange.GetEndIndex(); ++i) {
-            auto* note = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(i));
+            auto* note = Basic_IsNote(i) ? Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(i)) : nullptr;
             if (!note || !note->Is1To7())
                 continue;
-            const TNvx4PitchArray pitches = note->GetPitches();
+            const std::span<const TrecNvx4Pitch> pitches = note->SymbolRec.GetPitchesView();
             TNvx4MidiNoteArray& midiNotes = note->CalcInfo.MidiNotes;
             for (size_t k = 0; k < pitches.size() && k < midiNotes.size(); ++k)
                 if (pitches[k].Is1to7())

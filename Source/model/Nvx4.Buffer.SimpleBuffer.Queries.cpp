@@ -149,13 +149,22 @@ QString Symbol_GetDisplayName(const TNvx4Symbol* ASymbol)
 
 int32_t TNvx4SimpleBuffer::Basic_AddItem(PNvx4Symbol AItem)
 {
+    BasicSymbolTypes.push_back(AItem->GetSymbolType());
     BasicBuffer.push_back(std::move(AItem));
     return Basic_GetLast();
 }
 
-void TNvx4SimpleBuffer::Basic_Clear() { BasicBuffer.clear(); }
+void TNvx4SimpleBuffer::Basic_Clear()
+{
+    BasicBuffer.clear();
+    BasicSymbolTypes.clear();
+}
 
-void TNvx4SimpleBuffer::Attach_Clear() { AttachBuffer.clear(); }
+void TNvx4SimpleBuffer::Attach_Clear()
+{
+    AttachBuffer.clear();
+    BasicIndexesWithAttachments.clear();
+}
 
 int32_t TNvx4SimpleBuffer::Attach_AddItem(TrecNvx4AttachBufferItem&& AItem)
 {
@@ -225,6 +234,7 @@ void TNvx4SimpleBuffer::Attach_LinkToBasicSymbol(int32_t AAttachIndex)
     if (!attached.IsAttachments())
         return;
     lists.Attachments.AddAttachIndexToArray(AAttachIndex);
+    BasicIndexesWithAttachments.push_back(entry.SourceIndex);
     RectF_AddRect(lists.Attachments.Bounds.Black, bounds.Black, false, false);
     const TOcupySides sides = AttachmentsSymbol_GetOcupySides(attached);
     if (!sides.IsEmpty())
@@ -255,8 +265,9 @@ TNvx4Symbol* TNvx4SimpleBuffer::Basic_GetSymbol(int32_t AIndex)
 
 TNvx4SymbolType TNvx4SimpleBuffer::Basic_GetSymbolType(int32_t AIndex) const
 {
-    const TNvx4Symbol* symbol = Basic_GetSymbol(AIndex);
-    return symbol ? symbol->GetSymbolType() : sbstNone;
+    if (!Basic_CheckIndex(AIndex))
+        return sbstNone;
+    return FbCompiling ? BasicSymbolTypes[AIndex] : BasicBuffer[AIndex]->GetSymbolType();
 }
 
 const TrecNvx4SymbolCalcInfo* TNvx4SimpleBuffer::Basic_GetCalcInfoPtr(int32_t AIndex) const
@@ -367,7 +378,7 @@ int32_t TNvx4SimpleBuffer::CountNotes(int32_t AFirst, int32_t ALast) const
 {
     int32_t count = 0;
     for (int32_t i = std::max(AFirst, 0); i <= std::min(ALast, Basic_GetLast()); ++i)
-        if (BasicBuffer[i]->IsNote())
+        if (Basic_IsNote(i))
             ++count;
     return count;
 }
@@ -451,12 +462,14 @@ bool TNvx4SimpleBuffer::Basic_IsHided(int32_t AIndex) const
 
 bool TNvx4SimpleBuffer::Basic_IsAccompMarker_Start(int32_t AIndex) const
 {
-    return SymbolOfKindIs(Basic_GetSymbol(AIndex), &TNvx4SymbolAccompMarker::IsStart);
+    return Basic_IsAccompMarker(AIndex) &&
+           SymbolOfKindIs(Basic_GetSymbol(AIndex), &TNvx4SymbolAccompMarker::IsStart);
 }
 
 bool TNvx4SimpleBuffer::Basic_IsAccompMarker_End(int32_t AIndex) const
 {
-    return SymbolOfKindIs(Basic_GetSymbol(AIndex), &TNvx4SymbolAccompMarker::IsEnd);
+    return Basic_IsAccompMarker(AIndex) &&
+           SymbolOfKindIs(Basic_GetSymbol(AIndex), &TNvx4SymbolAccompMarker::IsEnd);
 }
 
 bool TNvx4SimpleBuffer::Basic_IsShouFengQinChord(int32_t ABasicIndex, int32_t& ChordLevel) const
@@ -529,10 +542,10 @@ bool TNvx4SimpleBuffer::IsFirstNoteWithinMeasure(int32_t ABasicIndex) const
     if (!Basic_IsNote(ABasicIndex))
         return false;
     for (int32_t i = ABasicIndex - 1; i >= 0; --i) {
-        const TNvx4Symbol& symbol = *BasicBuffer[i];
-        if (symbol.IsBarline() || symbol.IsReturn())
+        const TNvx4SymbolType type = Basic_GetSymbolType(i);
+        if (type == sbstBarline || type == sbstReturn)
             return true;
-        if (symbol.IsNote())
+        if (type == sbstNote)
             return false;
     }
     return true;
@@ -618,16 +631,84 @@ TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Basic_GetOwnMeterAndKeyAndTempo(c
     return value;
 }
 
+namespace {
+
+bool AnyIsValid(const TrecNvx5MeterAndKeyAndTempo& AValue)
+{
+    return AValue.MeterIsValid() || AValue.KeyIsValid() || AValue.TempoIsValid();
+}
+
+} // namespace
+
 TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Basic_GetMeterAndKeyAndTempoChange(int32_t ABasicIndex) const
+{
+    if (!ChangesDuringCompile)
+        return Basic_ReadMeterAndKeyAndTempoChange(ABasicIndex);
+    const auto found = std::lower_bound(
+        ChangesDuringCompile->begin(), ChangesDuringCompile->end(), ABasicIndex,
+        [](const TrecBasicChangeItem& AItem, int32_t AIndex) { return AItem.BasicIndex < AIndex; });
+    if (found != ChangesDuringCompile->end() && found->BasicIndex == ABasicIndex)
+        return found->Value;
+    TrecNvx5MeterAndKeyAndTempo none;
+    none.SetToInvalid();
+    return none;
+}
+
+int32_t TNvx4SimpleBuffer::Basic_FindNextChange(int32_t AFirst, int32_t ALast) const
+{
+    AFirst = std::max(AFirst, 0);
+    ALast = std::min(ALast, Basic_GetLast());
+    if (ChangesDuringCompile) {
+        const auto found = std::lower_bound(
+            ChangesDuringCompile->begin(), ChangesDuringCompile->end(), AFirst,
+            [](const TrecBasicChangeItem& AItem, int32_t AIndex) { return AItem.BasicIndex < AIndex; });
+        return found != ChangesDuringCompile->end() && found->BasicIndex <= ALast ? found->BasicIndex : -1;
+    }
+    for (int32_t i = AFirst; i <= ALast; ++i)
+        if (AnyIsValid(Basic_ReadMeterAndKeyAndTempoChange(i)))
+            return i;
+    return -1;
+}
+
+// Only meter and text symbols, symbols with attachments-section symbols and
+// the places of page title blocks can carry a change: the other symbols are
+// not read.
+void TNvx4SimpleBuffer::ChangesDuringCompile_Fill()
+{
+    ChangesDuringCompile.reset();
+    std::vector<int32_t> candidates = BasicIndexesWithAttachments;
+    for (const TrecNvx5PageTitleBlockInfoItem_WithAttachPos& item : PageTitleBlockInfoArray_WithAttachPos)
+        candidates.push_back(item.AttachPos_BasicIndex);
+    for (int32_t i = 0; i < Basic_GetCount(); ++i)
+        if (Basic_IsMeter(i) || Basic_IsText(i))
+            candidates.push_back(i);
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    std::vector<TrecBasicChangeItem> changes;
+    for (int32_t i : candidates) {
+        const TrecNvx5MeterAndKeyAndTempo value = Basic_ReadMeterAndKeyAndTempoChange(i);
+        if (AnyIsValid(value))
+            changes.push_back({i, value});
+    }
+    ChangesDuringCompile = std::move(changes);
+}
+
+TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Basic_ReadOwnAndAttachedChange(const TNvx4Symbol& ASymbol) const
+{
+    TrecNvx5MeterAndKeyAndTempo value = Basic_GetOwnMeterAndKeyAndTempo(ASymbol);
+    for (int32_t attach : ASymbol.CalcInfo.AttachmentsInfo.Attachments.AttachIndexArray)
+        value.Merge(Attach_GetMeterAndKeyAndTempo(attach));
+    return value;
+}
+
+TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Basic_ReadMeterAndKeyAndTempoChange(int32_t ABasicIndex) const
 {
     TrecNvx5MeterAndKeyAndTempo value;
     value.SetToInvalid();
     const TNvx4Symbol* symbol = Basic_GetSymbol(ABasicIndex);
     if (!symbol)
         return value;
-    value.Merge(Basic_GetOwnMeterAndKeyAndTempo(*symbol));
-    for (int32_t attach : symbol->CalcInfo.AttachmentsInfo.Attachments.AttachIndexArray)
-        value.Merge(Attach_GetMeterAndKeyAndTempo(attach));
+    value = Basic_ReadOwnAndAttachedChange(*symbol);
     TrecNvx5MeterAndKeyAndTempo titleBlock;
     if (Basic_WithMeterAndKeyAndTempoChange_FromPageTitleBlock(ABasicIndex, titleBlock))
         value.Merge(titleBlock);
@@ -659,7 +740,7 @@ bool TNvx4SimpleBuffer::Basic_WithMeterAndKeyAndTempoChange(int32_t ABasicIndex,
                                                             TrecNvx5MeterAndKeyAndTempo& Value) const
 {
     Value = Basic_GetMeterAndKeyAndTempoChange(ABasicIndex);
-    return Value.MeterIsValid() || Value.KeyIsValid() || Value.TempoIsValid();
+    return AnyIsValid(Value);
 }
 
 bool TNvx4SimpleBuffer::Basic_WithMeterAndKeyAndTempoChange_FromPageTitleBlock(
@@ -773,7 +854,7 @@ int32_t TNvx4SimpleBuffer::Basic_FindNextNote(int32_t From) const
     if (From < 0)
         return -1;
     for (int32_t i = From; i < Basic_GetCount(); ++i)
-        if (BasicBuffer[i]->IsNote())
+        if (Basic_IsNote(i))
             return i;
     return -1;
 }
@@ -783,7 +864,7 @@ int32_t TNvx4SimpleBuffer::Basic_FindPrevNote(int32_t From) const
     if (!Basic_CheckIndex(From))
         return -1;
     for (int32_t i = From; i >= 0; --i)
-        if (BasicBuffer[i]->IsNote())
+        if (Basic_IsNote(i))
             return i;
     return -1;
 }

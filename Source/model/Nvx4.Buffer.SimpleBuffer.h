@@ -78,6 +78,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // ===========================================================================
@@ -2203,10 +2204,13 @@ private:
     // lines that are empty or its systems' first parts.
     std::vector<int32_t> Song_GetSymbolsForChangeEvents(int32_t ASongIndex) const;
     void UpdateMidiNotes_AllSong();
-    void UpdateMidiNotes_ForAnySong(int32_t ASongIndex);
+    // Also appends each note it gives MIDI notes with a sharp or a flat to
+    // ANotesWithAccidental.
+    void UpdateMidiNotes_ForAnySong(int32_t ASongIndex, std::vector<int32_t>& ANotesWithAccidental);
     // Each note's MIDI notes raised or lowered by an accidental written
-    // earlier in its measure on the same pitch.
-    void UpdateMidiNotes_ModifiedByAccidental();
+    // earlier in its measure on the same pitch: only the measures of
+    // ANotesWithAccidental can hold one.
+    void UpdateMidiNotes_ModifiedByAccidental(const std::vector<int32_t>& ANotesWithAccidental);
 
     // ---- Lines.cpp ----
     void GetArcInfoArray();
@@ -2318,6 +2322,19 @@ private:
     // The meter, key and tempo changes at a symbol from all its sources, the
     // last one found winning part by part; all invalid out of range.
     TrecNvx5MeterAndKeyAndTempo Basic_GetMeterAndKeyAndTempoChange(int32_t ABasicIndex) const;
+    // As Basic_GetMeterAndKeyAndTempoChange, read from the symbol, its
+    // attachments and the page title blocks.
+    TrecNvx5MeterAndKeyAndTempo Basic_ReadMeterAndKeyAndTempoChange(int32_t ABasicIndex) const;
+    // What the symbol and its attachments-section symbols set, in that order.
+    TrecNvx5MeterAndKeyAndTempo Basic_ReadOwnAndAttachedChange(const TNvx4Symbol& ASymbol) const;
+    // The first basic index in AFirst..ALast with a meter, key or tempo
+    // change; -1 when none.
+    int32_t Basic_FindNextChange(int32_t AFirst, int32_t ALast) const;
+    // Needs: the attachments linked and the page title blocks placed. Writes:
+    // ChangesDuringCompile, which the change queries read until
+    // ChangesDuringCompile_Drop.
+    void ChangesDuringCompile_Fill();
+    void ChangesDuringCompile_Drop() { ChangesDuringCompile.reset(); }
     // The notes among basic indexes AFirst..ALast (clipped to the buffer).
     int32_t CountNotes(int32_t AFirst, int32_t ALast) const;
     // The first valid rhythm mark at the symbol that applies on the pass
@@ -2331,6 +2348,27 @@ private:
 
     // Tests reach the passes one by one.
     friend struct TNvx4SimpleBufferTestAccess;
+
+    // A basic symbol that carries a meter, key or tempo change, and the change.
+    struct TrecBasicChangeItem {
+        int32_t BasicIndex = -1;
+        TrecNvx5MeterAndKeyAndTempo Value;
+    };
+    // Within one compile, from the page title blocks' placing to the MIDI
+    // notes, every change carrier by ascending basic index: the passes that
+    // ask at every symbol skip the symbols. Empty outside that stretch, where
+    // the model may change under it.
+    std::optional<std::vector<TrecBasicChangeItem>> ChangesDuringCompile;
+    // The kind of each basic symbol, kept with BasicBuffer by Basic_AddItem
+    // and Basic_Clear. The kind queries read it while the compile runs
+    // (FbCompiling), so that the passes that only ask for kinds leave the
+    // symbols alone; afterwards they ask the symbols, which tests and tools
+    // may swap in BasicBuffer.
+    std::vector<TNvx4SymbolType> BasicSymbolTypes;
+    bool FbCompiling = false;
+    // The basic symbols attachments-section symbols were hung on (a symbol
+    // once per item), for the change carriers.
+    std::vector<int32_t> BasicIndexesWithAttachments;
 
     TNvx4ABCBuffer* FABCBuffer;
     TRequestDocOptionsEvent FEventHandler_RequestHMIDocOptions;

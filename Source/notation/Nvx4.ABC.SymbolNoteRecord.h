@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct TrecNvx4ChordNoteOptions {
@@ -139,6 +140,12 @@ struct TrecNvx4SymbolNote {
     const TNvx4PitchArray& GetGracePitches() const { return GraceNote.Pitches; }
     // The chord pitches of a chord, else the main pitch alone.
     TNvx4PitchArray GetPitches() const;
+    // GetPitches without the copy, valid while the record stays unchanged.
+    std::span<const TrecNvx4Pitch> GetPitchesView() const
+    {
+        return IsChord() ? std::span<const TrecNvx4Pitch>(ChordNote.Pitches)
+                         : std::span<const TrecNvx4Pitch>(&GetMainNotePitch(), 1);
+    }
     // sdNone is read as a quarter.
     TNvx4Duration GetDuration() const;
 

@@ -251,6 +251,24 @@ TEST(SimpleBufferQueryTest, APageTitleBlockAtASymbolWinsOverTheSymbolsOwnMeter)
     EXPECT_FALSE(model.Basic_WithMeterAndKeyAndTempoChange_FromPageTitleBlock(-1, all));
 }
 
+// The compile reads kinds and changes from lists of its own; once it is
+// done the queries answer for the model as it is then.
+TEST(SimpleBufferQueryTest, AfterTheCompileKindsAndChangesComeFromTheModelAsItIs)
+{
+    TCompiledScore score(VoiceDoc("1 2 | 3"));
+    TNvx4SimpleBuffer& model = score.Model;
+    TrecNvx4KeySignature key;
+    EXPECT_FALSE(model.Basic_WithKeyChange(1, key));
+    ASSERT_GE(model.Attach_AddItem(AttachTextEntry(1, "{1=D}", {})), 0);
+    ASSERT_TRUE(model.Basic_WithKeyChange(1, key));
+    EXPECT_EQ(key.ToKey12(), 2);
+
+    ASSERT_EQ(model.Basic_FindNextNote(0), 0);
+    model.BasicBuffer[0] = std::make_unique<TTestBoxSymbol<sbstBarline>>(TGPRectF(0, 0, 1, 1));
+    EXPECT_TRUE(model.Basic_IsBarline(0));
+    EXPECT_EQ(model.Basic_FindNextNote(0), 1);
+}
+
 // ---------------------------------------------------------------------------
 // Out of range
 
