@@ -10,6 +10,7 @@
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.PureNoteStyle.h"
+#include "Nvx4.Symbol.Articulation.h"
 #include "Nvx4.Symbol.AttachArc.h"
 #include "Nvx4.Symbol.AttachBrace.h"
 #include "Nvx4.Symbol.AttachBranch.h"
@@ -338,16 +339,8 @@ void TNvx4SimpleBuffer::CreateArticulationsFromNoteABCAttachmentsInfo(int32_t AB
     if (!note || note->ABCAttachmentsInfo.Articulations.empty())
         return;
     BasicBuffer[ABasicIndex]->CalcInfo.AttachmentsInfo.Articulations.SetToDefault();
-    float offsetY = note->GetBasicBounds().Y;
-    float height = 0;
-    for (const TrecNvx4ArticulationInfoItem& mark : note->ABCAttachmentsInfo.Articulations) {
-        TrecNvx4AttachBufferItem item;
-        item.InitializeForArticulation(ABasicIndex, mark.Articulation);
-        offsetY = AGap + offsetY - height;
-        height = item.Symbol->GetBounds().Height;
-        item.AttachOffset = {0, offsetY};
-        Attach_AddItem(std::move(item));
-    }
+    Articulations_CreateStackedOnNote(*note, ABasicIndex, AGap,
+                                      [this](TrecNvx4AttachBufferItem&& AItem) { Attach_AddItem(std::move(AItem)); });
 }
 
 // Needs: the basic symbols, measures and songs. Writes: the lyrics of every verse.

@@ -3,6 +3,7 @@
 #include "Nvx4.Basic.CoreFont.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.MusicFont.h"
+#include "Nvx4.Symbol.Note.h"
 
 #include <memory>
 
@@ -53,4 +54,19 @@ void TrecNvx4AttachBufferItem::InitializeForArticulation(int32_t ASourceIndex, T
                                                         GetDocOptions().GetArticulationScale(AArticulation));
     Symbol->UpdateColorAndStyleToDefault();
     Symbol->Update(true);
+}
+
+void Articulations_CreateStackedOnNote(const TNvx4SymbolNote& ANote, int32_t ANoteIndex, float AGap,
+                                       const std::function<void(TrecNvx4AttachBufferItem&&)>& AAdd)
+{
+    float offsetY = ANote.GetBasicBounds().GetTop();
+    float height = 0;
+    for (const TrecNvx4ArticulationInfoItem& mark : ANote.ABCAttachmentsInfo.Articulations) {
+        TrecNvx4AttachBufferItem item;
+        item.InitializeForArticulation(ANoteIndex, mark.Articulation);
+        offsetY = AGap + offsetY - height;
+        height = item.Symbol->GetBounds().Height;
+        item.AttachOffset = {0, offsetY};
+        AAdd(std::move(item));
+    }
 }

@@ -7,6 +7,10 @@
 #include "Nvx4.Basic.Types.h"
 #include "Nvx4.Symbol.Common.h"
 
+#include <functional>
+
+class TNvx4SymbolNote;
+
 struct TrecNvx4SymbolArticulation {
     TrecNvx4NoteStyleIndex NoteStyleIndex;
     float Scale = 1.0f;
@@ -33,3 +37,9 @@ protected:
     // A mark outside the enumeration has an empty element.
     void CreateElements() override;
 };
+
+// One attach entry per articulation of ANote (the symbol at ANoteIndex), in
+// the order of its text, stacked upwards from the top of its digits: each
+// mark stands AGap above the previous one's top. AAdd takes each entry.
+void Articulations_CreateStackedOnNote(const TNvx4SymbolNote& ANote, int32_t ANoteIndex, float AGap,
+                                       const std::function<void(TrecNvx4AttachBufferItem&&)>& AAdd);

@@ -412,23 +412,13 @@ int32_t TrecNvx4AttachBranchData::Attach_AddItem(TrecNvx4AttachBufferItem&& AIte
 
 void TrecNvx4AttachBranchData::CreateArticulations()
 {
-    // Stacked upwards from the note's digits: each mark stands the gap
-    // above the previous one's top.
     const float gap = DigitHeightCoefToValue(GetDocOptions().ArticulationPosCoefY);
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
         const auto* note = Symbol_As<TNvx4SymbolNote>(Buf_Basic[i].get());
         if (!note || note->ABCAttachmentsInfo.Articulations.empty())
             continue;
-        float offset = note->GetBasicBounds().GetTop();
-        float height = 0;
-        for (const TrecNvx4ArticulationInfoItem& mark : note->ABCAttachmentsInfo.Articulations) {
-            TrecNvx4AttachBufferItem item;
-            item.InitializeForArticulation(i, mark.Articulation);
-            offset = gap + offset - height;
-            height = item.Symbol->GetBounds().Height;
-            item.AttachOffset = {0, offset};
-            Attach_AddItem(std::move(item));
-        }
+        Articulations_CreateStackedOnNote(
+            *note, i, gap, [this](TrecNvx4AttachBufferItem&& AItem) { Attach_AddItem(std::move(AItem)); });
     }
 }
 
