@@ -638,15 +638,22 @@ bool AnyIsValid(const TrecNvx5MeterAndKeyAndTempo& AValue)
     return AValue.MeterIsValid() || AValue.KeyIsValid() || AValue.TempoIsValid();
 }
 
+// The first of the change carriers AChanges (by ascending basic index) at
+// or after ABasicIndex.
+template <class TChanges>
+auto FirstChangeFrom(const TChanges& AChanges, int32_t ABasicIndex)
+{
+    return std::lower_bound(AChanges.begin(), AChanges.end(), ABasicIndex,
+                            [](const auto& AItem, int32_t AIndex) { return AItem.BasicIndex < AIndex; });
+}
+
 } // namespace
 
 TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Basic_GetMeterAndKeyAndTempoChange(int32_t ABasicIndex) const
 {
     if (!ChangesDuringCompile)
         return Basic_ReadMeterAndKeyAndTempoChange(ABasicIndex);
-    const auto found = std::lower_bound(
-        ChangesDuringCompile->begin(), ChangesDuringCompile->end(), ABasicIndex,
-        [](const TrecBasicChangeItem& AItem, int32_t AIndex) { return AItem.BasicIndex < AIndex; });
+    const auto found = FirstChangeFrom(*ChangesDuringCompile, ABasicIndex);
     if (found != ChangesDuringCompile->end() && found->BasicIndex == ABasicIndex)
         return found->Value;
     TrecNvx5MeterAndKeyAndTempo none;
@@ -659,9 +666,7 @@ int32_t TNvx4SimpleBuffer::Basic_FindNextChange(int32_t AFirst, int32_t ALast) c
     AFirst = std::max(AFirst, 0);
     ALast = std::min(ALast, Basic_GetLast());
     if (ChangesDuringCompile) {
-        const auto found = std::lower_bound(
-            ChangesDuringCompile->begin(), ChangesDuringCompile->end(), AFirst,
-            [](const TrecBasicChangeItem& AItem, int32_t AIndex) { return AItem.BasicIndex < AIndex; });
+        const auto found = FirstChangeFrom(*ChangesDuringCompile, AFirst);
         return found != ChangesDuringCompile->end() && found->BasicIndex <= ALast ? found->BasicIndex : -1;
     }
     for (int32_t i = AFirst; i <= ALast; ++i)

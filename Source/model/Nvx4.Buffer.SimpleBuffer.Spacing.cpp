@@ -175,15 +175,9 @@ float TNvx4SimpleBuffer::_GetTotalWidthFromMeasureIndexRange(const TQkRange& AMe
 
 float TNvx4SimpleBuffer::_GetTotalFixedWidth_Range(const TQkRange& ABasicIndexRange, bool bIgnoreLockedAW) const
 {
-    if (!Basic_CheckIndex(ABasicIndexRange))
-        return 0;
-    float width = _GetLeftWidthPlusRightWidth_Range(ABasicIndexRange);
-    if (bIgnoreLockedAW)
-        return width;
-    for (int32_t i = ABasicIndexRange.StartIndex; i < ABasicIndexRange.GetEndIndex(); ++i)
-        if (BasicBuffer[i]->GetAWCoefIsLocked())
-            width += BasicBuffer[i]->GetAW();
-    return width;
+    float fixed = 0;
+    _GetTotalAndFixedWidth_Range(ABasicIndexRange, bIgnoreLockedAW, fixed);
+    return fixed;
 }
 
 float TNvx4SimpleBuffer::Layout_GetTotalWidth(int32_t ALineIndex) const
