@@ -152,7 +152,6 @@ TrecNvx4LyricLayout TNvx4SymbolLyric::GetLayoutRects(const TrecNvx4SymbolLyric* 
     return layout;
 }
 
-
 IGPGraphicsPath TNvx4SymbolLyric::CreatePath_Lyric(const TrecNvx4SymbolLyric* APSymbolRec, TGPRectF& Bounds,
                                                    bool bOnlyCalc)
 {
