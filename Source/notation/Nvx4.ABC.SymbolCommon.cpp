@@ -310,7 +310,7 @@ TRecordOrigin& OriginOf(const void* APtr) { return *(static_cast<TRecordOrigin*>
 
 void ReleaseWithOrigin(void* APtr, std::size_t ASize)
 {
-    TRecordOrigin* origin = static_cast<TRecordOrigin*>(APtr) - 1;
+    TRecordOrigin* origin = &OriginOf(APtr);
     if (origin->Pool)
         origin->Pool->Release(origin, ASize + sizeof(TRecordOrigin));
     else
