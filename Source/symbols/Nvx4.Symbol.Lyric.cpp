@@ -36,10 +36,18 @@ struct TLyricMeasureKey {
     bool operator==(const TLyricMeasureKey& o) const = default;
 };
 
+// FNV-1a over the few characters of a syllable and the other numbers.
 size_t qHash(const TLyricMeasureKey& AKey, size_t ASeed)
 {
-    return qHashMulti(ASeed, AKey.Text, AKey.CenteredRange.StartIndex, AKey.CenteredRange.Length,
-                      static_cast<int>(AKey.FontUsage));
+    constexpr size_t Prime = 0x100000001b3;
+    size_t hash = ASeed ^ 0xcbf29ce484222325;
+    const auto add = [&hash](uint32_t AValue) { hash = (hash ^ AValue) * Prime; };
+    for (const QChar c : AKey.Text)
+        add(c.unicode());
+    add(static_cast<uint32_t>(AKey.CenteredRange.StartIndex));
+    add(static_cast<uint32_t>(AKey.CenteredRange.Length));
+    add(static_cast<uint32_t>(AKey.FontUsage));
+    return hash;
 }
 
 } // namespace
@@ -149,10 +157,11 @@ void PlacePrefixAndVerseNumber(const TrecNvx4SymbolLyric& ARec, const IGPFont& A
 
 // The main text's rectangle, unscaled, centred on x = 0; from the cache
 // when one is in force.
-TGPRectF MeasureMainText(const TrecNvx4SymbolLyric& ARec, const QString& ALyricText)
+TGPRectF MeasureMainText(const TrecNvx4SymbolLyric& ARec)
 {
     const auto measure = [&] {
-        return TNvx4SymbolLyric::MeasureText_Centered(ALyricText, MusicFont_GetFont(ARec.ExtraData.FontUsage), {0, 0},
+        return TNvx4SymbolLyric::MeasureText_Centered(ARec.Data.GetLyricText(),
+                                                      MusicFont_GetFont(ARec.ExtraData.FontUsage), {0, 0},
                                                       TQkRange::Create(0, ARec.Data.GetCenteredTextCharCount()));
     };
     if (!GLyricMeasureCache)
@@ -162,6 +171,25 @@ TGPRectF MeasureMainText(const TrecNvx4SymbolLyric& ARec, const QString& ALyricT
     if (found == GLyricMeasureCache->MainRects.constEnd())
         found = GLyricMeasureCache->MainRects.insert(key, measure());
     return *found;
+}
+
+// The main text's rectangle at the syllable's scale.
+TGPRectF MainTextRect(const TrecNvx4SymbolLyric& ARec)
+{
+    const TGPRectF main = MeasureMainText(ARec);
+    if (!IsScaled(ARec))
+        return main;
+    const float scale = ARec.ExtraData.Scale;
+    return {-scale * main.Width / 2, 0, scale * main.Width, scale * main.Height};
+}
+
+// The layout bounds of a syllable; those of most, which have neither a
+// prefix nor a verse number, without laying out the parts.
+TGPRectF LayoutBounds(const TrecNvx4SymbolLyric& ARec)
+{
+    if (!ARec.Data.IsWithPrefixText() && ARec.VerseNumberText.isEmpty())
+        return MainTextRect(ARec);
+    return TNvx4SymbolLyric::GetLayoutRects(&ARec).Bounds;
 }
 
 } // namespace
@@ -200,11 +228,7 @@ TrecNvx4LyricLayout TNvx4SymbolLyric::GetLayoutRects(const TrecNvx4SymbolLyric* 
     layout.bPrefixIsLeftBiaoDian =
         layout.PrefixText.size() == 1 && ABC_IsOpeningPunctuation(layout.PrefixText[0]);
 
-    layout.Main = MeasureMainText(rec, layout.LyricText);
-    if (IsScaled(rec)) {
-        const float scale = rec.ExtraData.Scale;
-        layout.Main = {-scale * layout.Main.Width / 2, 0, scale * layout.Main.Width, scale * layout.Main.Height};
-    }
+    layout.Main = MainTextRect(rec);
     layout.Bounds = layout.Main;
     // Most syllables have neither a prefix nor a verse number.
     if (!layout.PrefixText.isEmpty() || !layout.VerseNumberText.isEmpty())
@@ -215,10 +239,12 @@ TrecNvx4LyricLayout TNvx4SymbolLyric::GetLayoutRects(const TrecNvx4SymbolLyric* 
 IGPGraphicsPath TNvx4SymbolLyric::CreatePath_Lyric(const TrecNvx4SymbolLyric* APSymbolRec, TGPRectF& Bounds,
                                                    bool bOnlyCalc)
 {
+    if (bOnlyCalc || !APSymbolRec) {
+        Bounds = APSymbolRec ? LayoutBounds(*APSymbolRec) : TGPRectF();
+        return nullptr;
+    }
     const TrecNvx4LyricLayout layout = GetLayoutRects(APSymbolRec);
     Bounds = layout.Bounds;
-    if (bOnlyCalc || !APSymbolRec)
-        return nullptr;
     const TrecNvx4SymbolLyric& rec = *APSymbolRec;
     TGPRectF textBounds;
     IGPGraphicsPath path;
