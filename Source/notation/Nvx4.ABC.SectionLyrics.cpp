@@ -3,6 +3,7 @@
 #include "MyUtils.Format.h"
 #include "Nvx4.ABC.Common.h"
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -57,8 +58,33 @@ QString TrecNvx4ABCParseInfo_Lyric::ToABCText(bool bWithLineBreak, bool bLineBre
 // ---------------------------------------------------------------------------
 // Verses and the section
 
+namespace {
+
+// Room for as many items more as the range has runs of characters between
+// blanks (about one item each), so that a long verse read into a fresh
+// array is not moved as it grows; at least doubling the room keeps a verse
+// read line by line linear.
+void ReserveForItemsIn(std::vector<TrecNvx4ABCParseInfo_Lyric>& AArray, const QString& AText, const TQkRange& ARange)
+{
+    const int32_t last = std::min(ARange.GetEndIndex(), static_cast<int32_t>(AText.size()) - 1);
+    size_t runs = 0;
+    bool bInRun = false;
+    for (int32_t i = std::max(0, ARange.StartIndex); i <= last; ++i) {
+        const bool bBlank = ABC_IsBlankChar(AText[i]);
+        if (!bBlank && !bInRun)
+            ++runs;
+        bInRun = !bBlank;
+    }
+    const size_t needed = AArray.size() + runs;
+    if (needed > AArray.capacity())
+        AArray.reserve(std::max(needed, 2 * AArray.capacity()));
+}
+
+} // namespace
+
 bool TrecNvx4ABCParseInfo_Lyrics_Verse::AppendToLyricsArray(const QString& ABCText_Lyrics, const TQkRange& ParseRange)
 {
+    ReserveForItemsIn(LyricsArray, ABCText_Lyrics, ParseRange);
     const size_t before = LyricsArray.size();
     const int32_t last = ParseRange.GetEndIndex();
     int32_t pos = ParseRange.StartIndex;
