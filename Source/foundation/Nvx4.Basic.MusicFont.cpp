@@ -516,11 +516,9 @@ int32_t TNvx4MusicFont::CachedCoreCharPathArray_IndexOf(const TrecCachedCoreChar
                                        });
 }
 
-IGPGraphicsPath TNvx4MusicFont::CachedGlyph(const IGPGraphics& g, char16_t AUnicode,
-                                            const TrecNvx4CoreFontSymbolInfoItem& ARow, const TGPSizeF& BlackBoxSize,
-                                            TGPRectF& Bounds, bool bOnlyCalc)
+const TNvx4MusicFont::TrecCachedCoreCharPathItem_Value* TNvx4MusicFont::CachedGlyphValue(
+    const IGPGraphics& g, char16_t AUnicode, const TrecNvx4CoreFontSymbolInfoItem& ARow, const TGPSizeF& BlackBoxSize)
 {
-    Bounds = TGPRectF();
     if (!g)
         return nullptr;
     // Only the code point and the size make the key: rows sharing a code
@@ -531,12 +529,25 @@ IGPGraphicsPath TNvx4MusicFont::CachedGlyph(const IGPGraphics& g, char16_t AUnic
         TrecCachedCoreCharPathItem item{key, {}};
         float scaleX = 0, scaleY = 0;
         item.Value.Path = UncachedGlyph(g, AUnicode, ARow, BlackBoxSize, item.Value.Bounds, scaleX, scaleY, false);
+        if (item.Value.Path)
+            item.Value.PathBlackBox = item.Value.Path->GetBounds();
         index = DynArray_Add(CachedCoreCharPathArray, item);
         FIndexes->CoreCharPath.Add(AUnicode, BlackBoxSize.Width, BlackBoxSize.Height, index);
     }
-    const TrecCachedCoreCharPathItem_Value& value = CachedCoreCharPathArray[static_cast<size_t>(index)].Value;
-    Bounds = value.Bounds;
-    return bOnlyCalc || !value.Path ? nullptr : value.Path->Clone();
+    return &CachedCoreCharPathArray[static_cast<size_t>(index)].Value;
+}
+
+IGPGraphicsPath TNvx4MusicFont::CachedGlyph(const IGPGraphics& g, char16_t AUnicode,
+                                            const TrecNvx4CoreFontSymbolInfoItem& ARow, const TGPSizeF& BlackBoxSize,
+                                            TGPRectF& Bounds, bool bOnlyCalc)
+{
+    const TrecCachedCoreCharPathItem_Value* value = CachedGlyphValue(g, AUnicode, ARow, BlackBoxSize);
+    if (!value) {
+        Bounds = TGPRectF();
+        return nullptr;
+    }
+    Bounds = value->Bounds;
+    return bOnlyCalc || !value->Path ? nullptr : value->Path->Clone();
 }
 
 IGPGraphicsPath TNvx4MusicFont::CreatePath_CoreFont_Char(const IGPGraphics& g,
@@ -551,6 +562,13 @@ IGPGraphicsPath TNvx4MusicFont::CreatePath_CoreFont_Char(const IGPGraphics& g,
     return CachedGlyph(g, APMusicFontSymbolInfo->Unicode, *APMusicFontSymbolInfo, BlackBoxSize, Bounds, bOnlyCalc);
 }
 
+TGPSizeF TNvx4MusicFont::CharSizeByDigit(const TrecNvx4CoreFontSymbolInfoItem& ARow, const TGPSizeF& ADigitSize,
+                                         float AScale)
+{
+    const float factor = ADigitSize.Width / Digit0Row().BlackBox.Width * AScale;
+    return TGPSizeF(ARow.BlackBox.Width * factor, ARow.BlackBox.Height * factor);
+}
+
 IGPGraphicsPath TNvx4MusicFont::CreatePath_CoreFont_Char(const IGPGraphics& g,
                                                          PNvx4CoreFontSymbolInfoItem APMusicFontSymbolInfo,
                                                          const TGPSizeF& ADigitSize, float AScale, TGPRectF& Bounds,
@@ -560,10 +578,20 @@ IGPGraphicsPath TNvx4MusicFont::CreatePath_CoreFont_Char(const IGPGraphics& g,
         Bounds = TGPRectF();
         return nullptr;
     }
-    const float factor = ADigitSize.Width / Digit0Row().BlackBox.Width * AScale;
-    const TGPSizeF size(APMusicFontSymbolInfo->BlackBox.Width * factor,
-                        APMusicFontSymbolInfo->BlackBox.Height * factor);
-    return CreatePath_CoreFont_Char(g, APMusicFontSymbolInfo, size, Bounds, bOnlyCalc);
+    return CreatePath_CoreFont_Char(g, APMusicFontSymbolInfo, CharSizeByDigit(*APMusicFontSymbolInfo, ADigitSize, AScale),
+                                    Bounds, bOnlyCalc);
+}
+
+TGPRectF TNvx4MusicFont::CoreFont_CharPathBlackBox(const IGPGraphics& g,
+                                                   PNvx4CoreFontSymbolInfoItem APMusicFontSymbolInfo,
+                                                   const TGPSizeF& ADigitSize, float AScale)
+{
+    if (!APMusicFontSymbolInfo)
+        return TGPRectF();
+    const TrecCachedCoreCharPathItem_Value* value =
+        CachedGlyphValue(g, APMusicFontSymbolInfo->Unicode, *APMusicFontSymbolInfo,
+                         CharSizeByDigit(*APMusicFontSymbolInfo, ADigitSize, AScale));
+    return value ? value->PathBlackBox : TGPRectF();
 }
 
 IGPGraphicsPath TNvx4MusicFont::CreatePath_CoreFont_CharAt(const IGPGraphics& g, PNvx4CoreFontSymbolInfoItem ARow,

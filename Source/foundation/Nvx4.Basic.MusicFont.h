@@ -84,6 +84,8 @@ public:
     struct TrecCachedCoreCharPathItem_Value {
         TGPRectF Bounds;
         IGPGraphicsPath Path;
+        // The ink of Path (empty without one), so that layout reads it without a copy of the path.
+        TGPRectF PathBlackBox;
     };
     struct TrecCachedCoreCharPathItem {
         TrecCachedCoreCharPathItem_Key Key;
@@ -170,6 +172,10 @@ public:
     IGPGraphicsPath CreatePath_CoreFont_Char(const IGPGraphics& g, PNvx4CoreFontSymbolInfoItem APMusicFontSymbolInfo,
                                              const TGPSizeF& ADigitSize, float AScale, TGPRectF& Bounds,
                                              bool bOnlyCalc);
+    // The black box of the path the call above answers (empty where it
+    // answers none), from the glyph cache without copying the path.
+    TGPRectF CoreFont_CharPathBlackBox(const IGPGraphics& g, PNvx4CoreFontSymbolInfoItem APMusicFontSymbolInfo,
+                                       const TGPSizeF& ADigitSize, float AScale);
     // The glyph ACodeOffset code points after the row's own (the font keeps
     // digits, key letters and the "1=" forms at consecutive code points),
     // placed and sized by the row, with its reference point at APt; Bounds
@@ -228,6 +234,13 @@ private:
     // ARow (the catalogue rows double as placement templates).
     IGPGraphicsPath CachedGlyph(const IGPGraphics& g, char16_t AUnicode, const TrecNvx4CoreFontSymbolInfoItem& ARow,
                                 const TGPSizeF& BlackBoxSize, TGPRectF& Bounds, bool bOnlyCalc);
+    // The cache entry of the glyph, built on first use; nullptr without g.
+    const TrecCachedCoreCharPathItem_Value* CachedGlyphValue(const IGPGraphics& g, char16_t AUnicode,
+                                                             const TrecNvx4CoreFontSymbolInfoItem& ARow,
+                                                             const TGPSizeF& BlackBoxSize);
+    // The black box the row's glyph is sized to when drawn relative to a digit of ADigitSize, times AScale.
+    static TGPSizeF CharSizeByDigit(const TrecNvx4CoreFontSymbolInfoItem& ARow, const TGPSizeF& ADigitSize,
+                                    float AScale);
     IGPGraphicsPath UncachedGlyph(const IGPGraphics& g, char16_t AUnicode, const TrecNvx4CoreFontSymbolInfoItem& ARow,
                                   const TGPSizeF& BlackBoxSize, TGPRectF& Bounds, float& ScaleX, float& ScaleY,
                                   bool bOnlyCalc);

@@ -114,30 +114,33 @@ void Pitches_Delete(TNvx4PitchArray& APitches, int32_t Index, int32_t Count)
     APitches.erase(APitches.begin() + Index, APitches.begin() + end);
 }
 
-void Pitches_Sort(TNvx4PitchArray& APitches, bool bReverse)
+void Pitches_Sort(std::span<TrecNvx4Pitch> APitches, bool bReverse)
 {
     std::sort(APitches.begin(), APitches.end(), [bReverse](const TrecNvx4Pitch& a, const TrecNvx4Pitch& b) {
         return bReverse ? a.ToMidiNote(0) > b.ToMidiNote(0) : a.ToMidiNote(0) < b.ToMidiNote(0);
     });
 }
 
-bool Pitches_IsEqual(const TNvx4PitchArray& A, const TNvx4PitchArray& B) { return !A.empty() && A == B; }
+bool Pitches_IsEqual_View(std::span<const TrecNvx4Pitch> A, std::span<const TrecNvx4Pitch> B)
+{
+    return !A.empty() && std::equal(A.begin(), A.end(), B.begin(), B.end());
+}
 
 bool Pitches_IsSingle(const TNvx4PitchArray& APitches) { return APitches.size() == 1; }
 
-bool Pitches_CanIncreaseOctave(const TNvx4PitchArray& APitches)
+bool Pitches_CanIncreaseOctave(std::span<const TrecNvx4Pitch> APitches)
 {
     return !APitches.empty() &&
            std::all_of(APitches.begin(), APitches.end(), [](const TrecNvx4Pitch& p) { return Octave_CanIncrease(p.Octave); });
 }
 
-bool Pitches_CanDecreaseOctave(const TNvx4PitchArray& APitches)
+bool Pitches_CanDecreaseOctave(std::span<const TrecNvx4Pitch> APitches)
 {
     return !APitches.empty() &&
            std::all_of(APitches.begin(), APitches.end(), [](const TrecNvx4Pitch& p) { return Octave_CanDecrease(p.Octave); });
 }
 
-bool Pitches_IncreaseOctave(TNvx4PitchArray& APitches)
+bool Pitches_IncreaseOctave(std::span<TrecNvx4Pitch> APitches)
 {
     if (!Pitches_CanIncreaseOctave(APitches))
         return false;
@@ -146,7 +149,7 @@ bool Pitches_IncreaseOctave(TNvx4PitchArray& APitches)
     return true;
 }
 
-bool Pitches_DecreaseOctave(TNvx4PitchArray& APitches)
+bool Pitches_DecreaseOctave(std::span<TrecNvx4Pitch> APitches)
 {
     if (!Pitches_CanDecreaseOctave(APitches))
         return false;
@@ -155,7 +158,7 @@ bool Pitches_DecreaseOctave(TNvx4PitchArray& APitches)
     return true;
 }
 
-bool Pitches_CanTranspose_Semitone(const TNvx4PitchArray& APitches, int32_t AOffset)
+bool Pitches_CanTranspose_Semitone(std::span<const TrecNvx4Pitch> APitches, int32_t AOffset)
 {
     return !APitches.empty() && std::all_of(APitches.begin(), APitches.end(),
                                             [AOffset](const TrecNvx4Pitch& p) { return p.CanTranspose_Semitone(AOffset); });

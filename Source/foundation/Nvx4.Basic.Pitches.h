@@ -4,15 +4,35 @@
 // TrecNvx4Pitch: 1# equals 2b, and all drum pitches are equal.
 
 #include "Nvx4.Basic.Common.h"
+#include "Nvx4.Basic.InlineArray.h"
 
 #include <QString>
+#include <QVarLengthArray>
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
 using TNvx4PitchArray = std::vector<TrecNvx4Pitch>;
-using TNvx4MidiNoteArray = std::vector<uint8_t>;
+// A note's MIDI notes: one per pitch of a chord, one per character of a
+// drum note; that many fit inline.
+using TNvx4MidiNoteArray = TNvx4InlineArray<uint8_t, 16>;
+
+// The pitches of one note: nearly every note has one pitch, which is kept
+// inline so that a note read or made allocates nothing for it; a chord's
+// pitches take an array of their own. Reads and converts like a pitch array.
+class TNvx4NotePitchArray : public QVarLengthArray<TrecNvx4Pitch, 1> {
+public:
+    TNvx4NotePitchArray() = default;
+    TNvx4NotePitchArray(const TNvx4PitchArray& APitches) { append(APitches.data(), static_cast<qsizetype>(APitches.size())); }
+    TNvx4NotePitchArray& operator=(const TNvx4PitchArray& APitches)
+    {
+        clear();
+        append(APitches.data(), static_cast<qsizetype>(APitches.size()));
+        return *this;
+    }
+    operator TNvx4PitchArray() const { return TNvx4PitchArray(begin(), end()); }
+};
 
 // The most pitches a chord or a grace group holds.
 constexpr int32_t NotePitchesMaxCount = 8;
@@ -45,14 +65,20 @@ int32_t Pitches_FindDuplicate(const TNvx4PitchArray& APitches);
 bool Pitches_RemoveDuplicates(TNvx4PitchArray& APitches);
 // A negative Count, or one past the end, deletes to the end.
 void Pitches_Delete(TNvx4PitchArray& APitches, int32_t Index, int32_t Count);
-void Pitches_Sort(TNvx4PitchArray& APitches, bool bReverse);
-bool Pitches_IsEqual(const TNvx4PitchArray& A, const TNvx4PitchArray& B);
+void Pitches_Sort(std::span<TrecNvx4Pitch> APitches, bool bReverse);
+// Both non-empty and pitch by pitch equal.
+bool Pitches_IsEqual_View(std::span<const TrecNvx4Pitch> A, std::span<const TrecNvx4Pitch> B);
+inline bool Pitches_IsEqual(const TNvx4PitchArray& A, const TNvx4PitchArray& B) { return Pitches_IsEqual_View(A, B); }
 bool Pitches_IsSingle(const TNvx4PitchArray& APitches);
-bool Pitches_CanIncreaseOctave(const TNvx4PitchArray& APitches);
-bool Pitches_CanDecreaseOctave(const TNvx4PitchArray& APitches);
-bool Pitches_IncreaseOctave(TNvx4PitchArray& APitches);
-bool Pitches_DecreaseOctave(TNvx4PitchArray& APitches);
-bool Pitches_CanTranspose_Semitone(const TNvx4PitchArray& APitches, int32_t AOffset);
+bool Pitches_CanIncreaseOctave(std::span<const TrecNvx4Pitch> APitches);
+bool Pitches_CanDecreaseOctave(std::span<const TrecNvx4Pitch> APitches);
+bool Pitches_IncreaseOctave(std::span<TrecNvx4Pitch> APitches);
+bool Pitches_DecreaseOctave(std::span<TrecNvx4Pitch> APitches);
+bool Pitches_CanTranspose_Semitone(std::span<const TrecNvx4Pitch> APitches, int32_t AOffset);
+inline bool Pitches_CanTranspose_Semitone(const TNvx4PitchArray& APitches, int32_t AOffset)
+{
+    return Pitches_CanTranspose_Semitone(std::span<const TrecNvx4Pitch>(APitches), AOffset);
+}
 bool Pitches_IncludeSharp3(const TNvx4PitchArray& APitches);
 QString Pitches_ToABCText(const TNvx4PitchArray& APitches);
 QString Pitches_ToABCText_Grace(const TNvx4PitchArray& APitches);

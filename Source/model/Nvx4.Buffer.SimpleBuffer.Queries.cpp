@@ -568,10 +568,9 @@ bool TNvx4SimpleBuffer::PitchesIsSame_AccidentalWithinMeasure(int32_t IndexA, in
     const auto* b = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(IndexB));
     if (!a || !b)
         return false;
-    const TNvx4PitchArray pitchesA = a->GetPitches();
-    const TNvx4PitchArray pitchesB = b->GetPitches();
-    return pitchesA.size() == pitchesB.size() &&
-           std::equal(pitchesA.begin(), pitchesA.end(), pitchesB.begin(),
+    const std::span<const TrecNvx4Pitch> pitchesA = a->SymbolRec.GetPitchesView();
+    const std::span<const TrecNvx4Pitch> pitchesB = b->SymbolRec.GetPitchesView();
+    return std::equal(pitchesA.begin(), pitchesA.end(), pitchesB.begin(), pitchesB.end(),
                       [](const TrecNvx4Pitch& A, const TrecNvx4Pitch& B) {
                           return A.IsSamePitchTo_AccidentalWithinMeasure(B);
                       });

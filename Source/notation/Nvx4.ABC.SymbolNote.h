@@ -54,22 +54,6 @@ struct TrecNvx4ABCParseInfo_Note_Grace {
     void SetToInvalid();
 };
 
-// The pitches of a note as read. Nearly every note has one pitch, which is
-// kept inline so that reading a note does not allocate for it; a chord's
-// pitches take an array of their own. Reads and converts like a pitch array.
-class TNvx4NotePitchArray : public QVarLengthArray<TrecNvx4Pitch, 1> {
-public:
-    TNvx4NotePitchArray() = default;
-    TNvx4NotePitchArray(const TNvx4PitchArray& APitches) { append(APitches.data(), static_cast<qsizetype>(APitches.size())); }
-    TNvx4NotePitchArray& operator=(const TNvx4PitchArray& APitches)
-    {
-        clear();
-        append(APitches.data(), static_cast<qsizetype>(APitches.size()));
-        return *this;
-    }
-    operator TNvx4PitchArray() const { return TNvx4PitchArray(begin(), end()); }
-};
-
 struct TrecNvx4ABCParseInfo_Note_Pitches {
     TrecNvx4ABCParseInfo_SymbolHeader Header;
     // One pitch, or the chord's pitches as written.

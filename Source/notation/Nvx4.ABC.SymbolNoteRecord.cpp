@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -126,8 +127,10 @@ void TrecNvx4SymbolNote::Initialize(const TrecNvx4PureNote& APPureNote)
 void TrecNvx4SymbolNote::SetMainNotePitch(const TrecNvx4Pitch& APitch)
 {
     MainNote.SetPitch(APitch);
-    if (!IsChord())
-        ChordNote.Pitches.assign(1, APitch);
+    if (!IsChord()) {
+        ChordNote.Pitches.clear();
+        ChordNote.Pitches.append(APitch);
+    }
 }
 
 void TrecNvx4SymbolNote::SetMainNotePitch(int ADigit, int AOctave, int AAccidental)
@@ -140,7 +143,7 @@ void TrecNvx4SymbolNote::SetPitches_Main(const TrecNvx4Pitch* APitches, qsizetyp
     if (ACount <= 0)
         return;
     ChordNote.Clear();
-    ChordNote.Pitches.assign(APitches, APitches + ACount);
+    ChordNote.Pitches.append(APitches, ACount);
     CheckChord(bResort);
 }
 
@@ -201,7 +204,8 @@ void TrecNvx4SymbolNote::AutoSetChordNoteExtraOffsetYForCommonRightDuration()
 
 TNvx4PitchArray TrecNvx4SymbolNote::GetPitches() const
 {
-    return IsChord() ? ChordNote.Pitches : TNvx4PitchArray{GetMainNotePitch()};
+    const std::span<const TrecNvx4Pitch> pitches = GetPitchesView();
+    return TNvx4PitchArray(pitches.begin(), pitches.end());
 }
 
 TNvx4Duration TrecNvx4SymbolNote::GetDuration() const
@@ -249,19 +253,19 @@ bool TrecNvx4SymbolNote::WithAccidental() const
 
 bool TrecNvx4SymbolNote::CanIncreaseOctave() const
 {
-    return !IsDrum() && Pitches_CanIncreaseOctave(GetPitches()) &&
+    return !IsDrum() && Pitches_CanIncreaseOctave(GetPitchesView()) &&
            (!WithGrace() || Pitches_CanIncreaseOctave(GraceNote.Pitches));
 }
 
 bool TrecNvx4SymbolNote::CanDecreaseOctave() const
 {
-    return !IsDrum() && Pitches_CanDecreaseOctave(GetPitches()) &&
+    return !IsDrum() && Pitches_CanDecreaseOctave(GetPitchesView()) &&
            (!WithGrace() || Pitches_CanDecreaseOctave(GraceNote.Pitches));
 }
 
 bool TrecNvx4SymbolNote::CanTranspose(int32_t AOffset) const
 {
-    return !IsDrum() && Pitches_CanTranspose_Semitone(GetPitches(), AOffset) &&
+    return !IsDrum() && Pitches_CanTranspose_Semitone(GetPitchesView(), AOffset) &&
            (!WithGrace() || Pitches_CanTranspose_Semitone(GraceNote.Pitches, AOffset));
 }
 
@@ -270,15 +274,15 @@ namespace {
 // Moves the note's pitches one octave with AMove; the chord is checked again
 // (the main pitch and, in gap mode, the spacing follow it) and a single
 // note's chord copy follows its main pitch.
-bool MoveOctave(TrecNvx4SymbolNote& ANote, bool (*AMove)(TNvx4PitchArray&))
+bool MoveOctave(TrecNvx4SymbolNote& ANote, bool (*AMove)(std::span<TrecNvx4Pitch>))
 {
     if (ANote.IsChord()) {
         AMove(ANote.ChordNote.Pitches);
         ANote.CheckChord(false);
     } else {
-        TNvx4PitchArray pitch{ANote.GetMainNotePitch()};
-        AMove(pitch);
-        ANote.SetMainNotePitch(pitch.front());
+        TrecNvx4Pitch pitch = ANote.GetMainNotePitch();
+        AMove(std::span<TrecNvx4Pitch>(&pitch, 1));
+        ANote.SetMainNotePitch(pitch);
     }
     if (ANote.WithGrace())
         AMove(ANote.GraceNote.Pitches);
@@ -293,7 +297,7 @@ bool TrecNvx4SymbolNote::DecreaseOctave() { return CanDecreaseOctave() && MoveOc
 
 bool TrecNvx4SymbolNote::PitchesIsSame(const TrecNvx4SymbolNote& Another) const
 {
-    return Pitches_IsEqual(GetPitches(), Another.GetPitches());
+    return Pitches_IsEqual_View(GetPitchesView(), Another.GetPitchesView());
 }
 
 TNvx4MidiNoteArray TrecNvx4SymbolNote::GetMidiNotes(int32_t ATranspose, bool& bChannelIsDrum) const
@@ -302,9 +306,9 @@ TNvx4MidiNoteArray TrecNvx4SymbolNote::GetMidiNotes(int32_t ATranspose, bool& bC
     bool bInternal = false;
     QString chars;
     if (IsDrum_Detail(bInternal, chars))
-        return GetApplicationOptions().MakeBufferOptions.Drums.GetVoices(bInternal, chars, ATranspose,
-                                                                           bChannelIsDrum);
-    return Pitches_ToMidiNotes(GetPitches(), ATranspose);
+        return TNvx4MidiNoteArray(std::span<const uint8_t>(
+            GetApplicationOptions().MakeBufferOptions.Drums.GetVoices(bInternal, chars, ATranspose, bChannelIsDrum)));
+    return Pitches_ToMidiNotes(GetPitchesView(), ATranspose);
 }
 
 // ===========================================================================
@@ -347,7 +351,9 @@ float TrecNvx4SymbolNote::GetChordNotePosY(int32_t AIndex, bool bForceChordSubSt
 TrecNvx4PureNote TrecNvx4SymbolNote::GetChordPureNote(int32_t AIndex, TNvx4ChordNoteBuildFlags AFlags) const
 {
     TrecNvx4PureNote note = MainNote;
-    note.MusicNote.Pitch = ChordNote.Pitches.at(static_cast<size_t>(AIndex));
+    if (AIndex < 0 || AIndex >= ChordNote.GetNoteCount())
+        throw std::out_of_range("Chord note index out of range");
+    note.MusicNote.Pitch = ChordNote.Pitches[AIndex];
     TNvx4Duration duration = GetDuration();
     if (AFlags & cnbNoRightDuration)
         Duration_RemoveRightDot(duration);

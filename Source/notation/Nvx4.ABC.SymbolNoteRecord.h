@@ -36,7 +36,7 @@ struct TrecNvx4ChordNoteOptions {
 };
 
 struct TrecNvx4ChordNote {
-    TNvx4PitchArray Pitches;
+    TNvx4NotePitchArray Pitches;
     TrecNvx4ChordNoteOptions Options;
 
     // The pitches and the spacing emptied.

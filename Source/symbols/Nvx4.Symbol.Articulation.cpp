@@ -12,6 +12,11 @@ namespace {
 // The catalogue rows of the marks follow the articulations' order.
 constexpr int32_t FirstArticulationRow = 5;
 
+PNvx4CoreFontSymbolInfoItem MarkRow(TNvx4Articulation AArticulation)
+{
+    return &CoreFont_GetSymbolInfoItem(FirstArticulationRow + AArticulation);
+}
+
 } // namespace
 
 void TrecNvx4SymbolArticulation::Initialize(TNvx4Articulation AArticulation, float AScale)
@@ -30,7 +35,23 @@ TNvx4SymbolArticulation::TNvx4SymbolArticulation(TNvx4Articulation AArticulation
 
 TNvx4SymbolArticulation::~TNvx4SymbolArticulation() = default;
 
-void TNvx4SymbolArticulation::CalcBounds(TGPRectF& ABounds) { ABounds = GetBlackBox(); }
+// The black box of the element CreateElements makes, read from the font's
+// glyph cache: laying out a mark builds no path (it is built when the mark is
+// first drawn). A symbol's black box unites its elements' boxes alike.
+void TNvx4SymbolArticulation::CalcBounds(TGPRectF& ABounds)
+{
+    ABounds = TGPRectF();
+    TNvx4MusicFont* font = GMusicFont().get();
+    if (!font || SymbolRec.Articulation >= ArticulationCount)
+        return;
+    IGPGraphics g = DestGraphics_Get();
+    if (!g)
+        g = TGPGraphics::CreateForMeasuring();
+    RectF_AddRect(ABounds,
+                  font->CoreFont_CharPathBlackBox(g, MarkRow(SymbolRec.Articulation), SymbolRec.GetDigitSize(),
+                                                  SymbolRec.Scale),
+                  false, false);
+}
 
 void TNvx4SymbolArticulation::CreateElements()
 {
@@ -38,9 +59,8 @@ void TNvx4SymbolArticulation::CreateElements()
     TNvx4MusicFont* font = GMusicFont().get();
     if (font && SymbolRec.Articulation < ArticulationCount) {
         TGPRectF bounds;
-        path = font->CreatePath_CoreFont_Char(
-            DestGraphics_Get(), &CoreFont_GetSymbolInfoItem(FirstArticulationRow + SymbolRec.Articulation),
-            SymbolRec.GetDigitSize(), SymbolRec.Scale, bounds, false);
+        path = font->CreatePath_CoreFont_Char(DestGraphics_Get(), MarkRow(SymbolRec.Articulation),
+                                              SymbolRec.GetDigitSize(), SymbolRec.Scale, bounds, false);
     }
     // The font hands out a copy of its glyph: the element keeps it.
     AddElement(TNvx4SymbolElementFillPath::Create_Adopting(std::move(path)));

@@ -395,7 +395,7 @@ bool TrecNvx4AttachBranchData::PitchesIsEqual(int32_t ABasicIndex1, int32_t ABas
 {
     const auto* a = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(ABasicIndex1));
     const auto* b = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(ABasicIndex2));
-    return a && b && Pitches_IsEqual(a->GetPitches(), b->GetPitches());
+    return a && b && Pitches_IsEqual_View(a->SymbolRec.GetPitchesView(), b->SymbolRec.GetPitchesView());
 }
 
 // ===========================================================================

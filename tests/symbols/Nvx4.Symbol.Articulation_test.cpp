@@ -82,6 +82,37 @@ TEST_F(ArticulationSymbolTest, StyleChangesResizeTheMark)
     EXPECT_TRUE(unknown.GetBlackBox().IsEmptyArea());
 }
 
+TEST_F(ArticulationSymbolTest, LayoutBoundsNeedNoPathAndMatchTheInkDrawnLater)
+{
+    struct Case {
+        const char* Name;
+        TNvx4NoteSubStyle SubStyle;
+        float Scale;
+        bool bWithTarget;
+    };
+    const Case cases[] = {
+        {"normal", nssNormal, 1.0f, true},
+        {"grace, half size", nssGrace, 0.5f, true},
+        {"no drawing target", nssNormal, 1.25f, false},
+    };
+    for (const Case& c : cases) {
+        if (!c.bWithTarget)
+            FTarget.reset();
+        for (int a = 0; a < ArticulationCount; ++a) {
+            SCOPED_TRACE(testing::Message() << c.Name << ", mark " << a);
+            TNvx4SymbolArticulation symbol(TNvx4Articulation(a), c.Scale);
+            symbol.SetSubStyle(c.SubStyle);
+            symbol.Update(true);
+            const TGPRectF bounds = symbol.GetBounds();
+            EXPECT_FALSE(symbol.GetElementsBuilt());
+            EXPECT_FALSE(bounds.IsEmptyArea());
+            // Exactly the ink of the path built when the mark is drawn.
+            EXPECT_EQ(bounds, symbol.GetBlackBox());
+            EXPECT_TRUE(symbol.GetElementsBuilt());
+        }
+    }
+}
+
 TEST_F(ArticulationSymbolTest, AttachmentItemTakesTheDocumentsScale)
 {
     GetDocOptions().ArticulationScales[mfsaBoYin] = 1.5f;

@@ -1,0 +1,129 @@
+#pragma once
+// A short array of plain values kept inside its owner. The model holds one
+// per note for arrays that have a few entries (the MIDI notes of a chord):
+// up to InlineCount values live in the array itself, in the room a
+// std::vector would take, and only a longer array takes a heap block.
+// Any count works; equality and iteration are those of a vector.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <type_traits>
+
+template <typename T, uint32_t InlineCount>
+class TNvx4InlineArray {
+    static_assert(std::is_trivially_copyable_v<T>, "values are copied as plain bytes");
+    static_assert(InlineCount > 0, "at least one value is kept inline");
+
+public:
+    using value_type = T;
+    using size_type = size_t;
+    using iterator = T*;
+    using const_iterator = const T*;
+    using reference = T&;
+    using const_reference = const T&;
+
+    TNvx4InlineArray() = default;
+    TNvx4InlineArray(std::initializer_list<T> AValues) { Append(AValues.begin(), AValues.end()); }
+    explicit TNvx4InlineArray(std::span<const T> AValues) { Append(AValues.data(), AValues.data() + AValues.size()); }
+    TNvx4InlineArray(const TNvx4InlineArray& AOther) { Append(AOther.begin(), AOther.end()); }
+    TNvx4InlineArray(TNvx4InlineArray&& AOther) noexcept { TakeFrom(AOther); }
+    TNvx4InlineArray& operator=(const TNvx4InlineArray& AOther)
+    {
+        if (this != &AOther) {
+            clear();
+            Append(AOther.begin(), AOther.end());
+        }
+        return *this;
+    }
+    TNvx4InlineArray& operator=(TNvx4InlineArray&& AOther) noexcept
+    {
+        if (this != &AOther) {
+            ReleaseHeap();
+            TakeFrom(AOther);
+        }
+        return *this;
+    }
+    ~TNvx4InlineArray() { ReleaseHeap(); }
+
+    T* begin() { return data(); }
+    T* end() { return data() + FSize; }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + FSize; }
+    T* data() { return OnHeap() ? FHeap : FInline; }
+    const T* data() const { return OnHeap() ? FHeap : FInline; }
+    size_t size() const { return FSize; }
+    bool empty() const { return FSize == 0; }
+    // The values stored without a new heap block.
+    size_t capacity() const { return FCapacity; }
+    T& operator[](size_t AIndex) { return data()[AIndex]; }
+    const T& operator[](size_t AIndex) const { return data()[AIndex]; }
+    T& front() { return data()[0]; }
+    const T& front() const { return data()[0]; }
+    T& back() { return data()[FSize - 1]; }
+    const T& back() const { return data()[FSize - 1]; }
+
+    void push_back(const T& AValue)
+    {
+        if (FSize == FCapacity)
+            Grow(FCapacity * 2);
+        data()[FSize++] = AValue;
+    }
+    void reserve(size_t ACount)
+    {
+        if (ACount > FCapacity)
+            Grow(static_cast<uint32_t>(ACount));
+    }
+    // Empty; a heap block stays for the next values.
+    void clear() { FSize = 0; }
+
+    friend bool operator==(const TNvx4InlineArray& A, const TNvx4InlineArray& B)
+    {
+        return std::equal(A.begin(), A.end(), B.begin(), B.end());
+    }
+
+private:
+    bool OnHeap() const { return FCapacity > InlineCount; }
+    void Append(const T* AFirst, const T* ALast)
+    {
+        reserve(FSize + static_cast<size_t>(ALast - AFirst));
+        for (; AFirst != ALast; ++AFirst)
+            data()[FSize++] = *AFirst;
+    }
+    void Grow(uint32_t ACapacity)
+    {
+        T* grown = new T[ACapacity];
+        std::copy(begin(), end(), grown);
+        ReleaseHeap();
+        FHeap = grown;
+        FCapacity = ACapacity;
+    }
+    void ReleaseHeap()
+    {
+        if (OnHeap())
+            delete[] FHeap;
+        FCapacity = InlineCount;
+    }
+    // Into an array without a heap block: the other's values or its block;
+    // the other is left empty.
+    void TakeFrom(TNvx4InlineArray& AOther)
+    {
+        FSize = AOther.FSize;
+        FCapacity = AOther.FCapacity;
+        if (AOther.OnHeap())
+            FHeap = AOther.FHeap;
+        else
+            std::copy(AOther.FInline, AOther.FInline + AOther.FSize, FInline);
+        AOther.FSize = 0;
+        AOther.FCapacity = InlineCount;
+    }
+
+    uint32_t FSize = 0;
+    uint32_t FCapacity = InlineCount;
+    union {
+        T FInline[InlineCount];
+        T* FHeap;
+    };
+};
