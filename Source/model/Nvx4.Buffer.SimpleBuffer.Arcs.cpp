@@ -183,17 +183,17 @@ void TNvx4SimpleBuffer::ArcInfoArray_Sort_AccordingEndIndex(std::vector<TrecNvx4
 
 // Needs: ArcInfoArray. Writes: each symbol's CalcInfo.Arc: start and end of
 // an arc, and pass for a symbol strictly inside one (counted by a running
-// sum of the arcs opened and closed, not arc by arc).
+// sum of the arcs opened and closed, not arc by arc), gathered first so
+// that the symbols are written in one walk.
 void TNvx4SimpleBuffer::GetCalcInfo_Arc()
 {
+    std::vector<TrecNvx4CalcInfo_Arc> ends(static_cast<size_t>(Basic_GetCount()));
     std::vector<int32_t> opened(static_cast<size_t>(Basic_GetCount()) + 1, 0);
-    for (const PNvx4Symbol& symbol : BasicBuffer)
-        symbol->CalcInfo.Arc.SetToDefault();
     for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
         const int32_t first = arc.BasicIndexRange.StartIndex;
         const int32_t last = arc.BasicIndexRange.GetEndIndex();
-        BasicBuffer[first]->CalcInfo.Arc.Include(aptStart);
-        BasicBuffer[last]->CalcInfo.Arc.Include(aptEnd);
+        ends[first].Include(aptStart);
+        ends[last].Include(aptEnd);
         if (last - first >= 2) {
             ++opened[first + 1];
             --opened[last];
@@ -202,8 +202,10 @@ void TNvx4SimpleBuffer::GetCalcInfo_Arc()
     int32_t inside = 0;
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
         inside += opened[i];
+        TrecNvx4CalcInfo_Arc& arc = BasicBuffer[i]->CalcInfo.Arc;
+        arc = ends[i];
         if (inside > 0)
-            BasicBuffer[i]->CalcInfo.Arc.Include(aptPass);
+            arc.Include(aptPass);
     }
 }
 
@@ -435,8 +437,12 @@ int32_t TNvx4SimpleBuffer::Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem
 {
     TNvx4Symbol* symbol = AItem.Symbol.get();
     const int32_t index = Attach_AddItem(std::move(AItem));
-    if (symbol && index >= 0)
+    if (symbol && index >= 0) {
         symbol->CalcInfo.SymbolBufferIndex.InitializeToAttach(index);
+        // The basic symbol is at hand now; nothing reads its total bounds
+        // before the last layout entry is added to it.
+        Symbol_UpdateBoundsTotal(*BasicBuffer[AttachBuffer[index].SourceIndex]);
+    }
     return index;
 }
 

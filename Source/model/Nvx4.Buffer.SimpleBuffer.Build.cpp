@@ -414,9 +414,11 @@ TrecNvx4SymbolLyric TNvx4SimpleBuffer::Lyric_GetSymbolRec(const TrecNvx4ABCParse
 }
 
 // Needs: the basic symbols and measures. Writes: one attach entry per item
-// that resolves to a basic symbol, offset by the item's coefficients.
+// that resolves to a basic symbol, offset by the item's coefficients, and
+// the range of those entries.
 void TNvx4SimpleBuffer::Attachments_CreateAll()
 {
+    const int32_t first = Attach_GetCount();
     const auto& items = FABCBuffer->Section_Attachments.Buffer;
     for (int32_t k = 0; k < static_cast<int32_t>(items.size()); ++k) {
         TrecNvx4HorzLocation location;
@@ -442,21 +444,21 @@ void TNvx4SimpleBuffer::Attachments_CreateAll()
         symbol.CalcInfo.SymbolBufferIndex.InitializeToAttach(index);
         symbol.CalcInfo.SymbolABCTextInfo.InitializeForAttachments(k);
     }
+    AttachmentsSectionAttachRange = TQkRange::Create2(first, Attach_GetLast());
 }
 
 // ===========================================================================
 // Hiding
 // ===========================================================================
 
-// Needs: the attach entries linked to their basic symbols. Writes: the hide
-// level of the articulations and arcs of hidden basic symbols; lyrics,
-// voltas and attachments-section items keep their own.
+// Needs: the attach entries linked to their basic symbols and the hidden
+// ones listed. Writes: the hide level of the articulations and arcs of
+// hidden basic symbols; lyrics, voltas and attachments-section items keep
+// their own.
 void TNvx4SimpleBuffer::Process_HideSymbol()
 {
-    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
-        const TNvx4Symbol& symbol = *std::as_const(*this).Basic_GetSymbol(i);
-        if (!symbol.GetHided())
-            continue;
+    for (int32_t i : HiddenBasicIndexes) {
+        const TNvx4Symbol& symbol = *BasicBuffer[i];
         const TrecNvx4CalcInfo_AttachmentsInfo& lists = symbol.CalcInfo.AttachmentsInfo;
         for (const TrecNvx4CalcInfo_AttachmentsInfoItem* list : {&lists.Articulations, &lists.Arcs})
             for (int32_t attach : list->AttachIndexArray)

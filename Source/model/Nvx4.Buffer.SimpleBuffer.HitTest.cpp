@@ -41,12 +41,26 @@ TNvx4CursorPosProvider SimpleBuffer_SetCursorPosProvider(TNvx4CursorPosProvider 
 // The per-page attach lists
 // ===========================================================================
 
-// Needs: pages and the attached symbols. Writes: AttachIndexArrayOfPage.
+// Needs: pages and the attached symbols. Writes: AttachIndexArrayOfPage,
+// each entry on the page of its basic symbol (Attach_GetPageIndex), read
+// from a list of the page of every basic index that one walk over the lines
+// fills: a line holds the basic indexes from its start to the next line's
+// (the first line from 0).
 void TNvx4SimpleBuffer::Attach_UpdateIndexArrayOfPage()
 {
     AttachIndexArrayOfPage.assign(PageRangeArray.size(), {});
+    std::vector<int32_t> pageOfBasic(static_cast<size_t>(Basic_GetCount()), -1);
+    for (int32_t line = 0; line < Line_GetCount(); ++line) {
+        const int32_t from = line == 0 ? 0 : std::max(LineInfoArray[line].BasicIndexRange.StartIndex, 0);
+        const int32_t to = line == Line_GetCount() - 1 ? Basic_GetCount()
+                                                        : LineInfoArray[line + 1].BasicIndexRange.StartIndex;
+        const int32_t page = GetPageIndexFromLineIndex(line);
+        for (int32_t b = from; b < std::min(to, Basic_GetCount()); ++b)
+            pageOfBasic[b] = page;
+    }
     for (int32_t i = 0; i < Attach_GetCount(); ++i) {
-        const int32_t page = Attach_GetPageIndex(i);
+        const int32_t basic = AttachBuffer[i].SourceIndex;
+        const int32_t page = Basic_CheckIndex(basic) ? pageOfBasic[basic] : -1;
         if (page >= 0 && page < static_cast<int32_t>(AttachIndexArrayOfPage.size()))
             AttachIndexArrayOfPage[page].push_back(i);
     }

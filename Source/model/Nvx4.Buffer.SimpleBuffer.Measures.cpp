@@ -114,16 +114,20 @@ void TNvx4SimpleBuffer::Basic_UpdateDV()
 // Measures
 // ===========================================================================
 
-// Needs: the durations. Writes: MeasureInfoArray (range, written meter and
-// duration sum of each measure), each symbol's place in its measure and its
-// full-beat flags by the written meter. A barline with content closes its
-// measure; one without opens the next; a return belongs to no measure.
+// Needs: the durations. Writes: MeasureInfoArray (range, written meter,
+// duration sum and full-beat step of each measure), each symbol's place in
+// its measure and its full-beat flags by the written meter. A barline with
+// content closes its measure; one without opens the next; a return belongs
+// to no measure.
 void TNvx4SimpleBuffer::GetMeasureInfoArray()
 {
     MeasureInfoArray.clear();
     TrecNvx4MeasureInfoItem item;
     item.SetToDefault();
     TrecNvx4Meter meter = ValidOr44(GetFirstMeterFromTitleBlock());
+    float step = meter.GetDurationForDVGroup();
+    // Whether the flags of the symbols from start on were all found by step.
+    bool bOneStep = true;
     float sum = 0;
     bool bContent = false;
     int32_t start = 0;
@@ -131,6 +135,7 @@ void TNvx4SimpleBuffer::GetMeasureInfoArray()
         item.BasicIndexRange = TQkRange::Create2(start, ALast);
         item.Meterrr = meter;
         item.DVSum = sum;
+        item.FullBeatStep = bOneStep ? step : 0;
         MeasureInfoArray.push_back(item);
         sum = 0;
         bContent = false;
@@ -143,11 +148,13 @@ void TNvx4SimpleBuffer::GetMeasureInfoArray()
         dv.DVSumWithinMeasure_After = sum;
         dv.bAtFullBeat_Before = _IsAtFullBeatPos(meter, dv.DVSumWithinMeasure_Before);
         dv.bAtFullBeat_After = _IsAtFullBeatPos(meter, dv.DVSumWithinMeasure_After);
-        switch (symbol.GetSymbolType()) {
+        const TNvx4SymbolType type = Basic_GetSymbolType(i);
+        switch (type) {
         case sbstBarline:
             if (bContent) {
                 close(i);
                 start = i + 1;
+                bOneStep = true;
             } else {
                 bContent = true;
             }
@@ -156,12 +163,16 @@ void TNvx4SimpleBuffer::GetMeasureInfoArray()
             if (bContent)
                 close(i - 1);
             start = i + 1;
+            bOneStep = true;
             break;
         case sbstMeter:
         case sbstText: {
             const TrecNvx5MeterAndKeyAndTempo own = Basic_GetOwnMeterAndKeyAndTempo(symbol);
-            if (own.MeterIsValid())
+            if (own.MeterIsValid()) {
                 meter = own.Meter;
+                bOneStep = bOneStep && meter.GetDurationForDVGroup() == step;
+                step = meter.GetDurationForDVGroup();
+            }
             bContent = true;
             break;
         }
@@ -169,7 +180,7 @@ void TNvx4SimpleBuffer::GetMeasureInfoArray()
             bContent = true;
             break;
         }
-        if (i == Basic_GetLast() && bContent && !symbol.IsReturn())
+        if (i == Basic_GetLast() && bContent && type != sbstReturn)
             close(i);
     }
 }
@@ -187,6 +198,7 @@ void TNvx4SimpleBuffer::Measure_UpdateDVSum(int32_t AMeasureIndex, const TrecNvx
         dv.bAtFullBeat_After = _IsAtFullBeatPos(AMeter, dv.DVSumWithinMeasure_After);
     }
     measure.DVSum = sum;
+    measure.FullBeatStep = AMeter.GetDurationForDVGroup();
 }
 
 // ===========================================================================
@@ -201,7 +213,7 @@ void TNvx4SimpleBuffer::SectionInfo_Update_BasicIndexRange()
     SectionInfoArray.clear();
     int32_t start = 0;
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
-        if (i < Basic_GetLast() && !IsNewSectionReturn(*BasicBuffer[i]))
+        if (i < Basic_GetLast() && !(Basic_IsReturn(i) && IsNewSectionReturn(*BasicBuffer[i])))
             continue;
         TrecNvx4SectionInfoItem item;
         item.SetToDefault();
@@ -366,13 +378,16 @@ void TNvx4SimpleBuffer::Basic_ModifyTupletDVWhenMeterFenMuIs8()
 }
 
 // Needs: the final meters. Writes: the full-beat flags of every symbol of
-// every measure by its final meter (4/4 when that is invalid).
+// every measure by its final meter (4/4 when that is invalid), and the
+// measure's step. The flags depend on the meter's beat alone: a measure
+// whose flags were found by that beat keeps them.
 void TNvx4SimpleBuffer::Process_ModifyAtFullBeat()
 {
-    for (const TrecNvx4MeasureInfoItem& measure : MeasureInfoArray) {
-        if (!Basic_CheckIndex(measure.BasicIndexRange))
-            continue;
+    for (TrecNvx4MeasureInfoItem& measure : MeasureInfoArray) {
         const TrecNvx4Meter meter = ValidOr44(measure.Meter_Final);
+        if (!Basic_CheckIndex(measure.BasicIndexRange) || measure.FullBeatStep == meter.GetDurationForDVGroup())
+            continue;
+        measure.FullBeatStep = meter.GetDurationForDVGroup();
         for (int32_t i = measure.BasicIndexRange.StartIndex; i <= measure.BasicIndexRange.GetEndIndex(); ++i) {
             TrecNvx4CalcInfo_DV& dv = BasicBuffer[i]->CalcInfo.DV;
             dv.bAtFullBeat_Before = _IsAtFullBeatPos(meter, dv.DVSumWithinMeasure_Before);

@@ -42,13 +42,6 @@ TrecNvx5MeterAndKeyAndTempo PageTitleBlock_GetMeterAndKeyAndTempo(const TNvx4Sym
     return value;
 }
 
-// A symbol computes an own rectangle this small anew on every request (and
-// a note then writes its total bounds as well).
-bool OwnBoundsComputedOnRequest(const TGPRectF& ABounds)
-{
-    return ABounds.Width <= GPRectEpsilon || ABounds.Height <= GPRectEpsilon;
-}
-
 // The options that close a paragraph: its return's, else the defaults.
 TrecNvx4SymbolReturnPrivateOptions ClosingOptions(const TNvx4Symbol* ALast)
 {
@@ -80,16 +73,14 @@ void TNvx4SimpleBuffer::LocateAllSymbols()
     LineInfoArray_GetBasicIndexRange();
     GetParagraphInfoArray();
     AdjustAWCoefToFitLayoutWidth();
-    Basic_UpdateSymbolsAndHorzPosFromAW(TGPPointF(0, 0));
-    const int32_t firstLayoutAttach = Attach_GetCount();
+    std::vector<int32_t> boundsOnRequest;
+    Basic_UpdateSymbolsAndHorzPosFromAW(TGPPointF(0, 0), boundsOnRequest);
     CreateArcs();
     GetFangZiInfoArray();
     CreateFangZis();
-    Basic_UpdateBoundsTotalOfHosts(firstLayoutAttach);
-    LineInfoArray_Get_VertOffset_BasicSymbolTopAndBottom();
     LineInfoArray_Get_VertOffset_FirstLyricLine();
     AdjustLyricsVertPos();
-    LineInfoArray_GetBounds_SingleLine();
+    LineInfoArray_GetBounds_SingleLine(boundsOnRequest);
     LineInfoArray_GetBaselineY();
     std::vector<TLineMove> lineMoves;
     SingleLineToSinglePage(lineMoves);
@@ -99,8 +90,7 @@ void TNvx4SimpleBuffer::LocateAllSymbols()
     Basic_MoveLines(lineMoves);
     ProcessAutoAlign_AttachBranches();
     UpdateAllAttachSymbolsPos();
-    ProcessAutoAlign_WrappedAttachArcs();
-    ProcessAutoAlign_WrappedAttachFangZis();
+    ProcessAutoAlign_WrappedAttachArcsAndFangZis();
 }
 
 // ===========================================================================
@@ -114,7 +104,7 @@ void TNvx4SimpleBuffer::GetParagraphRangeArray()
     ParagraphRangeArray.clear();
     int32_t start = 0;
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
-        if (i < Basic_GetLast() && !BasicBuffer[i]->IsReturn())
+        if (i < Basic_GetLast() && !Basic_IsReturn(i))
             continue;
         ParagraphRangeArray.push_back(TQkRange::Create2(start, i));
         start = i + 1;
@@ -142,23 +132,6 @@ void TNvx4SimpleBuffer::GetParagraphInfoArray()
 // Lines in the column
 // ===========================================================================
 
-// Needs: the basic symbols' own bounds. Writes: each line's
-// VertOffset_BasicSymbol_Top (at most 0) and _Bottom (at least 0).
-void TNvx4SimpleBuffer::LineInfoArray_Get_VertOffset_BasicSymbolTopAndBottom()
-{
-    for (TrecNvx4LineInfoItem& line : LineInfoArray) {
-        float top = 0;
-        float bottom = 0;
-        for (int32_t i = line.BasicIndexRange.StartIndex; i <= line.BasicIndexRange.GetEndIndex(); ++i) {
-            const TGPRectF bounds = BasicBuffer[i]->GetBounds();
-            top = std::min(top, bounds.GetTop());
-            bottom = std::max(bottom, bounds.GetBottom());
-        }
-        line.VertOffset_BasicSymbol_Top = top;
-        line.VertOffset_BasicSymbol_Bottom = bottom;
-    }
-}
-
 // Needs: the lines' bottoms. Writes: each line's VertOffset_FirstLyricLine,
 // the score-to-lyric gap below the baseline or below the lowest symbol.
 void TNvx4SimpleBuffer::LineInfoArray_Get_VertOffset_FirstLyricLine()
@@ -174,22 +147,23 @@ void TNvx4SimpleBuffer::LineInfoArray_Get_VertOffset_FirstLyricLine()
 // its line's lyric lines (the lyric layout fills this step).
 void TNvx4SimpleBuffer::AdjustLyricsVertPos() {}
 
-// Needs: the total bounds and the positions in the one long row. Writes:
-// each line's bounds, the union of its symbols' total bounds where they
-// stand; the total bounds again of the symbols outside any line and of
-// those whose own bounds are computed on every request, which may have
-// written their total bounds without their lyrics' width.
-void TNvx4SimpleBuffer::LineInfoArray_GetBounds_SingleLine()
+// Needs: the total bounds and the positions in the one long row, and the
+// symbols of the lines whose own bounds are computed on every request
+// (AOnRequest). Writes: each line's bounds, the union of its symbols' total
+// bounds where they stand; the total bounds again of the symbols outside
+// any line and of those in AOnRequest, which may have written their total
+// bounds without their lyrics' width.
+void TNvx4SimpleBuffer::LineInfoArray_GetBounds_SingleLine(const std::vector<int32_t>& AOnRequest)
 {
+    for (int32_t i : AOnRequest)
+        Symbol_UpdateBoundsTotal(*BasicBuffer[i]);
     int32_t next = 0;
     for (TrecNvx4LineInfoItem& line : LineInfoArray) {
         for (; next < line.BasicIndexRange.StartIndex; ++next)
             Symbol_UpdateBoundsTotal(*BasicBuffer[next]);
         line.Bounds.SetToDefault();
         for (int32_t i = line.BasicIndexRange.StartIndex; i <= line.BasicIndexRange.GetEndIndex(); ++i) {
-            TNvx4Symbol& symbol = *BasicBuffer[i];
-            if (OwnBoundsComputedOnRequest(symbol.GetBounds()))
-                Symbol_UpdateBoundsTotal(symbol);
+            const TNvx4Symbol& symbol = *BasicBuffer[i];
             TrecNvx4CalcInfo_BoundsInfo bounds = symbol.CalcInfo.Bounds_Total;
             bounds.MyOffset(symbol.GetPos());
             line.Bounds.MyUnion(bounds, false, false);

@@ -150,6 +150,8 @@ QString Symbol_GetDisplayName(const TNvx4Symbol* ASymbol)
 int32_t TNvx4SimpleBuffer::Basic_AddItem(PNvx4Symbol AItem)
 {
     BasicSymbolTypes.push_back(AItem->GetSymbolType());
+    if (AItem->GetHided())
+        HiddenBasicIndexes.push_back(Basic_GetCount());
     BasicBuffer.push_back(std::move(AItem));
     return Basic_GetLast();
 }
@@ -158,12 +160,14 @@ void TNvx4SimpleBuffer::Basic_Clear()
 {
     BasicBuffer.clear();
     BasicSymbolTypes.clear();
+    HiddenBasicIndexes.clear();
 }
 
 void TNvx4SimpleBuffer::Attach_Clear()
 {
     AttachBuffer.clear();
     BasicIndexesWithAttachments.clear();
+    AttachmentsSectionAttachRange = TQkRange::Invalid();
 }
 
 int32_t TNvx4SimpleBuffer::Attach_AddItem(TrecNvx4AttachBufferItem&& AItem)
@@ -697,14 +701,8 @@ void TNvx4SimpleBuffer::ChangesDuringCompile_Fill()
     ChangesDuringCompile = std::move(changes);
 }
 
-TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Basic_ReadOwnAndAttachedChange(const TNvx4Symbol& ASymbol) const
-{
-    TrecNvx5MeterAndKeyAndTempo value = Basic_GetOwnMeterAndKeyAndTempo(ASymbol);
-    for (int32_t attach : ASymbol.CalcInfo.AttachmentsInfo.Attachments.AttachIndexArray)
-        value.Merge(Attach_GetMeterAndKeyAndTempo(attach));
-    return value;
-}
-
+// The symbol's own change first, then its attachments-section symbols',
+// then the page title blocks'.
 TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Basic_ReadMeterAndKeyAndTempoChange(int32_t ABasicIndex) const
 {
     TrecNvx5MeterAndKeyAndTempo value;
@@ -712,7 +710,9 @@ TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Basic_ReadMeterAndKeyAndTempoChan
     const TNvx4Symbol* symbol = Basic_GetSymbol(ABasicIndex);
     if (!symbol)
         return value;
-    value = Basic_ReadOwnAndAttachedChange(*symbol);
+    value = Basic_GetOwnMeterAndKeyAndTempo(*symbol);
+    for (int32_t attach : symbol->CalcInfo.AttachmentsInfo.Attachments.AttachIndexArray)
+        value.Merge(Attach_GetMeterAndKeyAndTempo(attach));
     TrecNvx5MeterAndKeyAndTempo titleBlock;
     if (Basic_WithMeterAndKeyAndTempoChange_FromPageTitleBlock(ABasicIndex, titleBlock))
         value.Merge(titleBlock);

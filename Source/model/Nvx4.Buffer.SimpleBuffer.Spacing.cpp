@@ -16,6 +16,13 @@ namespace {
 // A lyric reaching left of a range widens its left end from this much on (mm).
 constexpr float LyricOverhangEps = 0.01f;
 
+// A symbol computes an own rectangle this small anew on every request (and
+// a note then writes its total bounds as well).
+bool OwnBoundsComputedOnRequest(const TGPRectF& ABounds)
+{
+    return ABounds.Width <= GPRectEpsilon || ABounds.Height <= GPRectEpsilon;
+}
+
 } // namespace
 
 // ===========================================================================
@@ -47,24 +54,35 @@ float TNvx4SimpleBuffer::_AutoGetAWCoef(const TrecNvx4HorzSpacingInfoForGetAW& A
 
 // Needs: each basic symbol's own bounds, its attached symbols' lists, the
 // durations and full-beat flags. Writes: every basic symbol's total bounds
-// and coefficient, in one walk: a coefficient reads the total bounds of its
-// symbol and of the next, so each symbol's are taken one step ahead. A
-// locked coefficient is set again (which respaces a note's right lines) and
-// never changed by the marker rules; a marker may change its predecessor's
-// coefficient after that was set.
+// and coefficient, in one walk: a coefficient reads the total bounds and
+// spacing facts of its symbol and of the next, so each symbol's are taken
+// one step ahead, once. A locked coefficient is set again (which respaces a
+// note's right lines) and never changed by the marker rules; a marker may
+// change its predecessor's coefficient after that was set (which changes
+// none of the facts).
 void TNvx4SimpleBuffer::AutoSetAWCoef()
 {
-    if (Basic_GetCount() > 0)
+    TrecNvx4HorzSpacingSymbolFacts facts;
+    TrecNvx4HorzSpacingSymbolFacts next;
+    if (Basic_GetCount() > 0) {
         Symbol_UpdateBoundsTotal(*BasicBuffer[0]);
+        next.ReadFromSymbol(*BasicBuffer[0]);
+    }
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
-        if (i < Basic_GetLast())
+        facts = next;
+        const bool bLast = i == Basic_GetLast();
+        if (!bLast) {
             Symbol_UpdateBoundsTotal(*BasicBuffer[i + 1]);
+            next.ReadFromSymbol(*BasicBuffer[i + 1]);
+        }
         TNvx4Symbol& symbol = *BasicBuffer[i];
         if (symbol.GetAWCoefIsLocked()) {
             symbol.SetAWCoef(symbol.GetAWCoef());
             continue;
         }
-        HorzSpacing_AutoSetAWCoef(Basic_GetSymbol(i - 1), symbol, Basic_GetSymbol(i + 1));
+        TrecNvx4HorzSpacingInfoForGetAW info;
+        info.InitializeFromFacts(facts, bLast ? nullptr : &next);
+        HorzSpacing_AutoSetAWCoef(Basic_GetSymbol(i - 1), symbol, Basic_GetSymbol(i + 1), info);
     }
 }
 
@@ -238,29 +256,41 @@ float TNvx4SimpleBuffer::Layout_GetMeasureWidth_NoLeftWidthAndRightWidth(const T
 // Placing
 // ===========================================================================
 
-// Needs: the advance widths. Writes: the own and total bounds of every
-// basic symbol whose record changed since they were computed (their paths
-// follow when they are drawn) and every basic symbol's position, all in one
-// row from FirstSymbolRefPt, in one walk; the pages move each line to its place.
-void TNvx4SimpleBuffer::Basic_UpdateSymbolsAndHorzPosFromAW(const TGPPointF& FirstSymbolRefPt)
+// Needs: the advance widths and the lines. Writes: the own and total bounds
+// of every basic symbol whose record changed since they were computed (their
+// paths follow when they are drawn), every basic symbol's position, all in
+// one row from FirstSymbolRefPt, and each line's VertOffset_BasicSymbol_Top
+// (at most 0) and _Bottom (at least 0) from its symbols' own bounds, in one
+// walk; the pages move each line to its place. AOnRequest gets the symbols
+// of the lines whose own bounds are computed on every request.
+void TNvx4SimpleBuffer::Basic_UpdateSymbolsAndHorzPosFromAW(const TGPPointF& FirstSymbolRefPt,
+                                                            std::vector<int32_t>& AOnRequest)
 {
-    TGPPointF pen = FirstSymbolRefPt;
-    for (const PNvx4Symbol& symbol : BasicBuffer) {
-        if (symbol->GetNeedUpdate()) {
-            symbol->Update(false);
-            Symbol_UpdateBoundsTotal(*symbol);
-        }
-        symbol->SetPos(pen);
-        pen.X += symbol->GetAW();
+    AOnRequest.clear();
+    for (TrecNvx4LineInfoItem& line : LineInfoArray) {
+        line.VertOffset_BasicSymbol_Top = 0;
+        line.VertOffset_BasicSymbol_Bottom = 0;
     }
-}
-
-// Needs: the attach entries from AFirstAttachIndex on linked to their basic
-// symbols. Writes: those basic symbols' total bounds.
-void TNvx4SimpleBuffer::Basic_UpdateBoundsTotalOfHosts(int32_t AFirstAttachIndex)
-{
-    for (int32_t a = std::max(AFirstAttachIndex, 0); a < Attach_GetCount(); ++a)
-        Symbol_UpdateBoundsTotal(*BasicBuffer[AttachBuffer[a].SourceIndex]);
+    auto line = LineInfoArray.begin();
+    TGPPointF pen = FirstSymbolRefPt;
+    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
+        TNvx4Symbol& symbol = *BasicBuffer[i];
+        if (symbol.GetNeedUpdate()) {
+            symbol.Update(false);
+            Symbol_UpdateBoundsTotal(symbol);
+        }
+        symbol.SetPos(pen);
+        pen.X += symbol.GetAW();
+        while (line != LineInfoArray.end() && line->BasicIndexRange.GetEndIndex() < i)
+            ++line;
+        if (line == LineInfoArray.end() || line->BasicIndexRange.StartIndex > i)
+            continue;
+        const TGPRectF bounds = symbol.GetBounds();
+        if (OwnBoundsComputedOnRequest(bounds))
+            AOnRequest.push_back(i);
+        line->VertOffset_BasicSymbol_Top = std::min(line->VertOffset_BasicSymbol_Top, bounds.GetTop());
+        line->VertOffset_BasicSymbol_Bottom = std::max(line->VertOffset_BasicSymbol_Bottom, bounds.GetBottom());
+    }
 }
 
 // Needs: the basic symbols at their page positions. Writes: each attached
@@ -270,17 +300,4 @@ void TNvx4SimpleBuffer::UpdateAllAttachSymbolsPos()
     for (const TrecNvx4AttachBufferItem& entry : AttachBuffer)
         if (entry.Symbol && Basic_CheckIndex(entry.SourceIndex))
             entry.Symbol->SetPos(PointF_Add(BasicBuffer[entry.SourceIndex]->GetPos(), entry.AttachOffset));
-}
-
-void TNvx4SimpleBuffer::Basic_OffsetSymbols(const TQkRange& AIndexRange, const TGPPointF& AOffset)
-{
-    if (!Basic_CheckIndex(AIndexRange))
-        return;
-    for (int32_t i = AIndexRange.StartIndex; i <= AIndexRange.GetEndIndex(); ++i)
-        BasicBuffer[i]->SetPos(PointF_Add(BasicBuffer[i]->GetPos(), AOffset));
-}
-
-void TNvx4SimpleBuffer::Basic_OffsetYSymbols(int32_t ALineIndex, float AOffsetY)
-{
-    Basic_OffsetSymbols(Line_GetBasicIndexRange(ALineIndex), TGPPointF(0, AOffsetY));
 }

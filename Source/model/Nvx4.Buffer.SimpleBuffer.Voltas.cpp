@@ -327,32 +327,36 @@ QString TNvx4SimpleBuffer::GetFangZiText(int32_t AFangZi) const
 
 namespace {
 
-// Stretches every automatically aligned half of the kind TKind to its line's
-// end: a left half to the line's right end, a right half from its left end.
-// Whole symbols are left alone.
+// Stretches the entry's symbol when it is an automatically aligned half of
+// the kind TKind to its line's end: a left half to the line's right end, a
+// right half from its left end; whole symbols are left alone. False when
+// the symbol is of another kind.
 template <typename TKind>
-void StretchWrappedHalves(TNvx4SimpleBuffer& AModel)
+bool StretchWrappedHalf(TNvx4SimpleBuffer& AModel, int32_t AAttachIndex)
 {
-    for (int32_t a = 0; a < AModel.Attach_GetCount(); ++a) {
-        auto* half = Symbol_As<TKind>(AModel.Attach_GetSymbol(a));
-        if (!half || !half->GetAutoAlign() || (!half->GetIsLeft() && !half->GetIsRight()))
-            continue;
-        const int32_t line = AModel.GetLineIndexFromAttachIndex(a);
-        const float x = half->GetPos().X;
-        half->SetLength(half->GetIsLeft() ? AModel.Layout_GetLineRight(line) - x : x - AModel.Layout_GetLineLeft(line));
-        half->Update(true);
-    }
+    auto* half = Symbol_As<TKind>(AModel.Attach_GetSymbol(AAttachIndex));
+    if (!half)
+        return false;
+    if (!half->GetAutoAlign() || (!half->GetIsLeft() && !half->GetIsRight()))
+        return true;
+    const int32_t line = AModel.GetLineIndexFromAttachIndex(AAttachIndex);
+    const float x = half->GetPos().X;
+    half->SetLength(half->GetIsLeft() ? AModel.Layout_GetLineRight(line) - x : x - AModel.Layout_GetLineLeft(line));
+    half->Update(true);
+    return true;
 }
 
 } // namespace
 
 // Needs: every position final. Writes: the lengths of the automatically
-// aligned halves of attached arcs.
-void TNvx4SimpleBuffer::ProcessAutoAlign_WrappedAttachArcs() { StretchWrappedHalves<TNvx4SymbolAttachArc>(*this); }
-
-// Needs: every position final. Writes: the lengths of the automatically
-// aligned halves of attached voltas.
-void TNvx4SimpleBuffer::ProcessAutoAlign_WrappedAttachFangZis()
+// aligned halves of attached arcs and voltas, which only the attachments
+// section makes.
+void TNvx4SimpleBuffer::ProcessAutoAlign_WrappedAttachArcsAndFangZis()
 {
-    StretchWrappedHalves<TNvx4SymbolAttachFangZi>(*this);
+    const TQkRange range = AttachmentsSectionAttachRange;
+    if (!range.IsNonEmpty())
+        return;
+    for (int32_t a = std::max(range.StartIndex, 0); a <= std::min(range.GetEndIndex(), Attach_GetLast()); ++a)
+        if (!StretchWrappedHalf<TNvx4SymbolAttachArc>(*this, a))
+            StretchWrappedHalf<TNvx4SymbolAttachFangZi>(*this, a);
 }

@@ -505,9 +505,6 @@ public:
     float Layout_GetMeasureFixedWidth_NoLeftWidthAndRightWidth(const TQkRange& MeasureRange,
                                                                bool bIgnoreLockedAWCoef) const;
     float Layout_GetMeasureWidth_NoLeftWidthAndRightWidth(const TQkRange& MeasureRange) const;
-    // Moves the range's symbols (the line's) by the offset.
-    void Basic_OffsetSymbols(const TQkRange& AIndexRange, const TGPPointF& AOffset);
-    void Basic_OffsetYSymbols(int32_t ALineIndex, float AOffsetY);
     // The first symbol of a valid range that carries a lyric, from its
     // start or (bBackward) from its end; -1 when none.
     int32_t Lyric_FindBasicIndexWithLyric(const TQkRange& ABasicIndexRange, bool bBackward) const;
@@ -2170,8 +2167,10 @@ private:
     // Widens the range's first symbol to the overhang of its first lyric
     // (unless its paragraph is indented).
     void TakeInLyricOverhang(const TQkRange& ABasicIndexRange);
-    void Basic_UpdateSymbolsAndHorzPosFromAW(const TGPPointF& FirstSymbolRefPt);
-    void Basic_UpdateBoundsTotalOfHosts(int32_t AFirstAttachIndex);
+    // Places the basic symbols in one row and finds each line's vertical
+    // extent from their own bounds, in one walk; AOnRequest gets the symbols
+    // of the lines whose own bounds are computed on every request.
+    void Basic_UpdateSymbolsAndHorzPosFromAW(const TGPPointF& FirstSymbolRefPt, std::vector<int32_t>& AOnRequest);
     void UpdateAllAttachSymbolsPos();
 
     // ---- Measures.cpp ----
@@ -2190,7 +2189,7 @@ private:
     void CalcInfo_UpdateDVPosWithinSong_AllSong();
     void CalcInfo_UpdateDVPosWithinSong_FromSongIndex(int32_t ASongIndex);
     // Sums the measure's durations again from 0 with AMeter: each symbol's
-    // place and full-beat flags and the measure's DVSum.
+    // place and full-beat flags and the measure's DVSum and FullBeatStep.
     void Measure_UpdateDVSum(int32_t AMeasureIndex, const TrecNvx4Meter& AMeter);
     // Gives the symbols of ARange the accompaniment's sub style, and their
     // own bounds as that style draws them.
@@ -2228,8 +2227,7 @@ private:
     void GetFangZiInfoArray();
     void CreateFangZis();
     void ProcessAutoAlign_AttachBranches();
-    void ProcessAutoAlign_WrappedAttachArcs();
-    void ProcessAutoAlign_WrappedAttachFangZis();
+    void ProcessAutoAlign_WrappedAttachArcsAndFangZis();
     void Process_System();
     // ---- Systems.cpp: the three steps of Process_System ----
     void System_GetLineRangeArray();
@@ -2256,7 +2254,8 @@ private:
                                           bool& bWrap, TrecNvx4AttachBufferItem& AAttachItem_Full,
                                           TrecNvx4AttachBufferItem& AAttachItem_Left,
                                           TrecNvx4AttachBufferItem& AAttachItem_Right) const;
-    // Appends an entry made by the arc or volta passes and names its index in its symbol.
+    // Appends an entry made by the arc or volta passes, names its index in
+    // its symbol and takes the basic symbol's total bounds again.
     int32_t Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem);
 
     // ---- Pages.cpp ----
@@ -2265,10 +2264,9 @@ private:
     void LocateAllSymbols();
     void GetParagraphRangeArray();
     void GetParagraphInfoArray();
-    void LineInfoArray_Get_VertOffset_BasicSymbolTopAndBottom();
     void LineInfoArray_Get_VertOffset_FirstLyricLine();
     void AdjustLyricsVertPos();
-    void LineInfoArray_GetBounds_SingleLine();
+    void LineInfoArray_GetBounds_SingleLine(const std::vector<int32_t>& AOnRequest);
     void LineInfoArray_GetBaselineY();
     // How a line's symbols move from the one long row onto its page: to the
     // line's baseline and the left margin, then down where its page moves it.
@@ -2325,8 +2323,6 @@ private:
     // As Basic_GetMeterAndKeyAndTempoChange, read from the symbol, its
     // attachments and the page title blocks.
     TrecNvx5MeterAndKeyAndTempo Basic_ReadMeterAndKeyAndTempoChange(int32_t ABasicIndex) const;
-    // What the symbol and its attachments-section symbols set, in that order.
-    TrecNvx5MeterAndKeyAndTempo Basic_ReadOwnAndAttachedChange(const TNvx4Symbol& ASymbol) const;
     // The first basic index in AFirst..ALast with a meter, key or tempo
     // change; -1 when none.
     int32_t Basic_FindNextChange(int32_t AFirst, int32_t ALast) const;
@@ -2365,10 +2361,16 @@ private:
     // symbols alone; afterwards they ask the symbols, which tests and tools
     // may swap in BasicBuffer.
     std::vector<TNvx4SymbolType> BasicSymbolTypes;
+    // The basic symbols hidden when they were added (their hide level comes
+    // from their records, which a compile does not change), kept with
+    // BasicBuffer like BasicSymbolTypes, for the hide pass.
+    std::vector<int32_t> HiddenBasicIndexes;
     bool FbCompiling = false;
     // The basic symbols attachments-section symbols were hung on (a symbol
     // once per item), for the change carriers.
     std::vector<int32_t> BasicIndexesWithAttachments;
+    // The attach entries Attachments_CreateAll made in this compile.
+    TQkRange AttachmentsSectionAttachRange = TQkRange::Invalid();
 
     TNvx4ABCBuffer* FABCBuffer;
     TRequestDocOptionsEvent FEventHandler_RequestHMIDocOptions;

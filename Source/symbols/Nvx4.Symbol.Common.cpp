@@ -453,30 +453,56 @@ TNvx4SymbolType TrecNvx4AttachBufferItem::GetSymbolType() const
 
 float SimpleBuffer_GetAWCoefFromDV(float ADV) { return GetDocOptions().Param_HorzSpacing_AW.GetAWCoef(ADV); }
 
+void TrecNvx4HorzSpacingSymbolFacts::ReadFromSymbol(const TNvx4Symbol& ASymbol)
+{
+    Type = ASymbol.GetSymbolType();
+    Duration = ASymbol.GetDuration();
+    DV = ASymbol.GetDV();
+    LeftWidth = ASymbol.GetLeftWidth();
+    RightWidth = ASymbol.GetRightWidth();
+    NoteStyleIndex = ASymbol.GetNoteStyleIndex();
+    DigitWidth = ASymbol.GetDigitSize().Width;
+    bAtFullBeat_After = ASymbol.CalcInfo.DV.bAtFullBeat_After;
+    const bool bNote = Type == sbstNote;
+    bWithLeftExtra = bNote && ASymbol.WithLeftExtra();
+    const TrecNvx4SymbolControlOptions* options = ASymbol.GetControlOptionsPtr();
+    bWithRightlineAndRightlineSpacingIsNotLocked =
+        bNote && Duration_WithRightLine(Duration) && !(options && options->RightLineSpacingCoefIsLocked());
+}
+
 void TrecNvx4HorzSpacingInfoForGetAW::InitializeFromSymbol(TNvx4Symbol* Symbol_This, TNvx4Symbol* Symbol_Next)
 {
     if (!Symbol_This)
         return;
-    TNvx4Symbol& t = *Symbol_This;
-    ThisSymbol_Type = t.GetSymbolType();
-    ThisSymbol_Duration = t.GetDuration();
-    ThisSymbol_DV = t.GetDV();
-    ThisSymbol_RightWidth = t.GetRightWidth();
-    ThisSymbol_NoteStyleIndex = t.GetNoteStyleIndex();
-    ThisSymbol_DigitWidth = t.GetDigitSize().Width;
-    ThisSymbol_bAtFullBeat_After = t.CalcInfo.DV.bAtFullBeat_After;
-    const TrecNvx4SymbolControlOptions* options = t.GetControlOptionsPtr();
-    ThisSymbol_WithRightlineAndRightlineSpacingIsNotLocked =
-        t.IsNote() && Duration_WithRightLine(ThisSymbol_Duration) &&
-        !(options && options->RightLineSpacingCoefIsLocked());
-    if (Symbol_Next) {
-        TNvx4Symbol& n = *Symbol_Next;
-        NextSymbol_Type = n.GetSymbolType();
-        NextSymbol_Duration = n.GetDuration();
-        NextSymbol_DV = n.GetDV();
-        NextSymbol_LeftWidth = n.GetLeftWidth();
-        NextSymbol_NoteStyleIndex = n.GetNoteStyleIndex();
-        NextSymbol_bWithLeftExtra = n.IsNote() && n.WithLeftExtra();
+    TrecNvx4HorzSpacingSymbolFacts facts;
+    facts.ReadFromSymbol(*Symbol_This);
+    if (!Symbol_Next) {
+        InitializeFromFacts(facts, nullptr);
+        return;
+    }
+    TrecNvx4HorzSpacingSymbolFacts next;
+    next.ReadFromSymbol(*Symbol_Next);
+    InitializeFromFacts(facts, &next);
+}
+
+void TrecNvx4HorzSpacingInfoForGetAW::InitializeFromFacts(const TrecNvx4HorzSpacingSymbolFacts& AThis,
+                                                          const TrecNvx4HorzSpacingSymbolFacts* ANext)
+{
+    ThisSymbol_Type = AThis.Type;
+    ThisSymbol_Duration = AThis.Duration;
+    ThisSymbol_DV = AThis.DV;
+    ThisSymbol_RightWidth = AThis.RightWidth;
+    ThisSymbol_NoteStyleIndex = AThis.NoteStyleIndex;
+    ThisSymbol_DigitWidth = AThis.DigitWidth;
+    ThisSymbol_bAtFullBeat_After = AThis.bAtFullBeat_After;
+    ThisSymbol_WithRightlineAndRightlineSpacingIsNotLocked = AThis.bWithRightlineAndRightlineSpacingIsNotLocked;
+    if (ANext) {
+        NextSymbol_Type = ANext->Type;
+        NextSymbol_Duration = ANext->Duration;
+        NextSymbol_DV = ANext->DV;
+        NextSymbol_LeftWidth = ANext->LeftWidth;
+        NextSymbol_NoteStyleIndex = ANext->NoteStyleIndex;
+        NextSymbol_bWithLeftExtra = ANext->bWithLeftExtra;
     } else {
         NextSymbol_Type = sbstNone;
         NextSymbol_Duration = sdNone;

@@ -398,6 +398,24 @@ struct TrecNvx4SymbolResizeInfo {
     bool IsValid() const { return LengthDelta != 0; }
 };
 
+// What the automatic spacing reads of one symbol, as the symbol spaced or
+// as the one after it, so that a walk over a voice reads each symbol once.
+struct TrecNvx4HorzSpacingSymbolFacts {
+    TNvx4SymbolType Type = sbstNone;
+    TNvx4Duration Duration = sdNone;
+    float DV = 0;
+    float LeftWidth = 0;
+    float RightWidth = 0;
+    TrecNvx4NoteStyleIndex NoteStyleIndex;
+    float DigitWidth = 0;
+    bool bAtFullBeat_After = false;
+    bool bWithLeftExtra = false;
+    bool bWithRightlineAndRightlineSpacingIsNotLocked = false;
+
+    // The symbol's facts, its widths from its total bounds as they stand.
+    void ReadFromSymbol(const TNvx4Symbol& ASymbol);
+};
+
 // What the advance width of a symbol depends on: itself and the next one.
 struct TrecNvx4HorzSpacingInfoForGetAW {
     TNvx4SymbolType ThisSymbol_Type = sbstNone;
@@ -417,6 +435,8 @@ struct TrecNvx4HorzSpacingInfoForGetAW {
 
     // Nothing when Symbol_This is nil; Symbol_Next may be nil (the last symbol).
     void InitializeFromSymbol(TNvx4Symbol* Symbol_This, TNvx4Symbol* Symbol_Next);
+    // The same from facts read before; ANext may be null (the last symbol).
+    void InitializeFromFacts(const TrecNvx4HorzSpacingSymbolFacts& AThis, const TrecNvx4HorzSpacingSymbolFacts* ANext);
     // The coefficient at which the two symbols would touch; 0 without a digit width.
     float GetAWCoefForNoGap() const;
     bool IsInvalid() const { return ThisSymbol_Type == sbstNone; }
@@ -467,6 +487,9 @@ struct TrecNvx4MeasureInfoItem {
     TNvx4MeterArray Meters_System;
     // Sum of the measure's note values in quarters.
     float DVSum = 0;
+    // The beat (the meter's GetDurationForDVGroup) its symbols' full-beat
+    // flags were last found by; 0 when they were found by more than one.
+    float FullBeatStep = 0;
     TNvx4DVErrorType ErrorType = detFine;
     TrecNvx4MeasureInfoItem_Song SongInfo;
     TrecNvx4MeasureInfoItem_Repeat RepeatInfo;

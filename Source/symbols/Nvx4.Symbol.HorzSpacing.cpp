@@ -113,6 +113,12 @@ void HorzSpacing_AutoSetAWCoef(TNvx4Symbol* APrevious, TNvx4Symbol& ASymbol, TNv
 {
     TrecNvx4HorzSpacingInfoForGetAW info;
     info.InitializeFromSymbol(&ASymbol, ANext);
-    ASymbol.SetAWCoef(HorzSpacing_AutoGetAWCoef(info));
+    HorzSpacing_AutoSetAWCoef(APrevious, ASymbol, ANext, info);
+}
+
+void HorzSpacing_AutoSetAWCoef(TNvx4Symbol* APrevious, TNvx4Symbol& ASymbol, TNvx4Symbol* ANext,
+                               const TrecNvx4HorzSpacingInfoForGetAW& AInfo)
+{
+    ASymbol.SetAWCoef(HorzSpacing_AutoGetAWCoef(AInfo));
     HorzSpacing_AdjustAccompMarkerAWCoef(APrevious, ASymbol, ANext);
 }

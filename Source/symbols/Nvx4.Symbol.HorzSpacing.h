@@ -26,3 +26,6 @@ void HorzSpacing_AdjustAccompMarkerAWCoef(TNvx4Symbol* APrevious, TNvx4Symbol& A
 // ASymbol's automatic coefficient (HorzSpacing_AutoGetAWCoef from it and
 // ANext), then the marker rules with APrevious and ANext.
 void HorzSpacing_AutoSetAWCoef(TNvx4Symbol* APrevious, TNvx4Symbol& ASymbol, TNvx4Symbol* ANext);
+// The same with AInfo filled from ASymbol and ANext before.
+void HorzSpacing_AutoSetAWCoef(TNvx4Symbol* APrevious, TNvx4Symbol& ASymbol, TNvx4Symbol* ANext,
+                               const TrecNvx4HorzSpacingInfoForGetAW& AInfo);

@@ -309,6 +309,21 @@ TEST(SimpleBufferMeasuresTest, FinalMeterOfAReturnIsThatOfTheMeasureBeforeIt)
     EXPECT_EQ(model.GetUCDV(six), dvgiuc4thDot);
 }
 
+TEST(SimpleBufferMeasuresTest, FullBeatsOfAMeasureWhoseMeterChangesInsideFollowItsFinalMeterThroughout)
+{
+    // 0:1_ 1:2_ 2:6/8 3:3_ 4:4_ 5:| 6:5 7:|. The notes before the change
+    // were first placed by the quarter beat; the measure's final meter is
+    // 6/8, whose beat is a dotted quarter.
+    TCompiledScore score(VoiceDoc("1_ 2_ 6/8 3_ 4_ | 5 |"));
+    const TNvx4SimpleBuffer& model = score.Model;
+    ASSERT_EQ(model.Measure_GetFinalMeter(0), TrecNvx4Meter::Create(6, 8));
+    const bool fullAfter[] = {false, false, false, true, false, false};
+    for (int32_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(model.Basic_GetCalcInfoPtr(i)->DV.bAtFullBeat_After, fullAfter[i]);
+    }
+}
+
 TEST(SimpleBufferMeasuresTest, MeterByScanTakesChangesBeforeAndInsideTheMeasureButNotOnItsClosingBarline)
 {
     TCompiledScore score(VoiceDoc("1 2 | 3 4 | 3/4 5 6 7 |"));

@@ -4,6 +4,7 @@
 #include "ModelTestSupport.h"
 
 #include "Nvx4.Symbol.AttachArc.h"
+#include "Nvx4.Symbol.AttachFangZi.h"
 #include "Nvx4.Symbol.FangZi.h"
 
 #include <gtest/gtest.h>
@@ -111,4 +112,25 @@ TEST(SimpleBufferVoltasTest, WrappedHalvesOfAttachedArcsAndVoltasReachTheirLineE
     EXPECT_NEAR(arcs[1]->GetLength(), arcs[1]->GetPos().X - model.Layout_GetLineLeft(1), 0.001f);
     // A half not aligned automatically keeps its length.
     EXPECT_NEAR(arcs[2]->GetLength(), 2.0f, 0.001f);
+}
+
+TEST(SimpleBufferVoltasTest, WrappedHalvesOfAttachedVoltasAfterMarksAndLyricsReachTheirLineEnds)
+{
+    // 0:1 1:2 2:| 3:$ 4:3 5:4 6:|; the note's marks and the lyrics come
+    // before the attachments in the attach buffer, the arcs of the voice after.
+    TCompiledScore score(ScoreDoc({".Voice", "({DunYin}1 2) | $ 3 4 |", ".Words", "W1@@1:a b",
+                                   ".Attachments", "FangZi@@2(0,-2.89) = Left,30,1.,True",
+                                   "FangZi@@6(0,-2.89) = Right,30,1."}));
+    const TNvx4SimpleBuffer& model = score.Model;
+    std::vector<const TNvx4SymbolAttachFangZi*> halves;
+    for (int32_t a = 0; a < model.Attach_GetCount(); ++a)
+        if (const auto* half = Symbol_As<TNvx4SymbolAttachFangZi>(model.Attach_GetSymbol(a))) {
+            EXPECT_GT(a, 0);
+            EXPECT_LT(a, model.Attach_GetLast());
+            halves.push_back(half);
+        }
+    ASSERT_EQ(halves.size(), 2u);
+    ASSERT_TRUE(halves[0]->GetIsLeft());
+    EXPECT_NEAR(halves[0]->GetLength(), model.Layout_GetLineRight(0) - halves[0]->GetPos().X, 0.001f);
+    EXPECT_NEAR(halves[1]->GetLength(), halves[1]->GetPos().X - model.Layout_GetLineLeft(1), 0.001f);
 }
