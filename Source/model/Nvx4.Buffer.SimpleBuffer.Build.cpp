@@ -326,6 +326,8 @@ void TNvx4SimpleBuffer::CreateAndAddBasicSymbols()
         added.CalcInfo.SymbolBufferIndex.InitializeToBasic(index);
         added.CalcInfo.Bounds_Self = Symbol_GetLayoutBoundsInfo(added);
         added.CalcInfo.SymbolABCTextInfo.InitializeForVoice(k);
+        if (added.GetHided())
+            HiddenBasicIndexes.push_back(index);
         CreateArticulationsFromNoteABCAttachmentsInfo(index, articulationGap);
     }
 }
@@ -449,10 +451,8 @@ void TNvx4SimpleBuffer::Attachments_CreateAll()
 // voltas and attachments-section items keep their own.
 void TNvx4SimpleBuffer::Process_HideSymbol()
 {
-    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
+    for (const int32_t i : HiddenBasicIndexes) {
         const TNvx4Symbol& symbol = *std::as_const(*this).Basic_GetSymbol(i);
-        if (!symbol.GetHided())
-            continue;
         const TrecNvx4CalcInfo_AttachmentsInfo& lists = symbol.CalcInfo.AttachmentsInfo;
         for (const TrecNvx4CalcInfo_AttachmentsInfoItem* list : {&lists.Articulations, &lists.Arcs})
             for (int32_t attach : list->AttachIndexArray)

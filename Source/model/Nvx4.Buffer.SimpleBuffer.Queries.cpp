@@ -158,6 +158,7 @@ void TNvx4SimpleBuffer::Basic_Clear()
 {
     BasicBuffer.clear();
     BasicSymbolTypes.clear();
+    HiddenBasicIndexes.clear();
 }
 
 void TNvx4SimpleBuffer::Attach_Clear()

@@ -2369,6 +2369,10 @@ private:
     // The basic symbols attachments-section symbols were hung on (a symbol
     // once per item), for the change carriers.
     std::vector<int32_t> BasicIndexesWithAttachments;
+    // The basic symbols their own control options hide, found as each is
+    // made (kept with BasicBuffer), so that hiding their marks and arcs after
+    // the layout leaves the other symbols alone.
+    std::vector<int32_t> HiddenBasicIndexes;
 
     TNvx4ABCBuffer* FABCBuffer;
     TRequestDocOptionsEvent FEventHandler_RequestHMIDocOptions;
