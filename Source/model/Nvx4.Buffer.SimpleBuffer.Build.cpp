@@ -21,6 +21,7 @@
 #include "Nvx4.Symbol.AttachText.h"
 #include "Nvx4.Symbol.Barline.h"
 #include "Nvx4.Symbol.BasicSymbols.h"
+#include "Nvx4.Symbol.Lyric.h"
 #include "Nvx4.Symbol.Meter.h"
 #include "Nvx4.Symbol.Note.h"
 #include "Nvx4.Symbol.Return.h"
@@ -348,6 +349,9 @@ void TNvx4SimpleBuffer::CreateArticulationsFromNoteABCAttachmentsInfo(int32_t AB
 // Needs: the basic symbols, measures and songs. Writes: the lyrics of every verse.
 void TNvx4SimpleBuffer::Lyric_CreateAll()
 {
+    // Fonts, options and the drawing target stay put while the lyrics are
+    // made: each recurring syllable is measured once.
+    const TNvx4LyricMeasureCacheScope measureCache;
     int32_t from = 0;
     const int32_t count = FABCBuffer->Section_Lyrics.GetBufferItemCount();
     for (int32_t v = 0; v < count; ++v) {

@@ -525,6 +525,7 @@ void TNvx4ABCBuffer::ScanSection_Voice()
 
 void TNvx4ABCBuffer::ScanSection_Lyrics()
 {
+    const TNvx4LyricSyllableMemoScope syllableMemo; // the recurring syllables read once
     Section_Lyrics.Clear();
     Section_Lyrics.ABCTextRange_Line = GetLineIndexRange_SectionLyrics();
     auto& verses = Section_Lyrics.VerseBuffer;

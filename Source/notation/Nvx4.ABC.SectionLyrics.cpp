@@ -3,7 +3,11 @@
 #include "MyUtils.Format.h"
 #include "Nvx4.ABC.Common.h"
 
+#include <algorithm>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 // ---------------------------------------------------------------------------
 // Records
@@ -54,8 +58,33 @@ QString TrecNvx4ABCParseInfo_Lyric::ToABCText(bool bWithLineBreak, bool bLineBre
 // ---------------------------------------------------------------------------
 // Verses and the section
 
+namespace {
+
+// Room for as many items more as the range has runs of characters between
+// blanks (about one item each), so that a long verse read into a fresh
+// array is not moved as it grows; at least doubling the room keeps a verse
+// read line by line linear.
+void ReserveForItemsIn(std::vector<TrecNvx4ABCParseInfo_Lyric>& AArray, const QString& AText, const TQkRange& ARange)
+{
+    const int32_t last = std::min(ARange.GetEndIndex(), static_cast<int32_t>(AText.size()) - 1);
+    size_t runs = 0;
+    bool bInRun = false;
+    for (int32_t i = std::max(0, ARange.StartIndex); i <= last; ++i) {
+        const bool bBlank = ABC_IsBlankChar(AText[i]);
+        if (!bBlank && !bInRun)
+            ++runs;
+        bInRun = !bBlank;
+    }
+    const size_t needed = AArray.size() + runs;
+    if (needed > AArray.capacity())
+        AArray.reserve(std::max(needed, 2 * AArray.capacity()));
+}
+
+} // namespace
+
 bool TrecNvx4ABCParseInfo_Lyrics_Verse::AppendToLyricsArray(const QString& ABCText_Lyrics, const TQkRange& ParseRange)
 {
+    ReserveForItemsIn(LyricsArray, ABCText_Lyrics, ParseRange);
     const size_t before = LyricsArray.size();
     const int32_t last = ParseRange.GetEndIndex();
     int32_t pos = ParseRange.StartIndex;
@@ -238,14 +267,20 @@ using TSyllableCounts = QVarLengthArray<int32_t, 32>;
 
 QString SyllableText(const TSyllableChars& AChars) { return QString(AChars.constData(), AChars.size()); }
 
-// Normalises the syllable's data, filled by the caller; the header covers ARange.
-void CompleteSyllable(const TQkRange& ARange, TrecNvx4ABCParseInfo_PureLyric& Info, int32_t& EndIndex)
+// The header of a syllable whose data is complete; it covers ARange.
+void CompleteSyllableHeader(const TQkRange& ARange, TrecNvx4ABCParseInfo_PureLyric& Info, int32_t& EndIndex)
 {
-    Info.Data.Check();
     Info.Header.aType = pitPureLyric;
     Info.Header.ABCTextRange = ARange;
     TokenItems_Add(Info.Header.TokenItems, ttPureLyric, ARange);
     EndIndex = ARange.GetEndIndex();
+}
+
+// Normalises the syllable's data, filled by the caller; the header covers ARange.
+void CompleteSyllable(const TQkRange& ARange, TrecNvx4ABCParseInfo_PureLyric& Info, int32_t& EndIndex)
+{
+    Info.Data.Check();
+    CompleteSyllableHeader(ARange, Info, EndIndex);
 }
 
 // Moves AEnd over the blanks that follow it up to ALast; a CR or LF among
@@ -268,6 +303,74 @@ bool ParseHexEscapeAt(const QString& Text, int32_t AIndex, int32_t ALast, QChar&
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// The syllable memo
+
+// Keyed by the characters read and the two numbers of the centred range
+// appended as characters of their own.
+struct TNvx4LyricSyllableMemoScope::TMemo {
+    struct THash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view AKey) const { return std::hash<std::u16string_view>()(AKey); }
+    };
+    std::unordered_map<std::u16string, TrecNvx4SymbolPureLyricData, THash, std::equal_to<>> Syllables;
+};
+
+namespace {
+
+thread_local TNvx4LyricSyllableMemoScope::TMemo* GSyllableMemo = nullptr;
+
+// Syllables longer than this are read anew each time (their centred range
+// would not fit a character of the key, and they do not recur).
+constexpr qsizetype MemoMaxChars = 32;
+
+using TSyllableKey = QVarLengthArray<char16_t, MemoMaxChars + 2>;
+
+// The key of a syllable; false when the syllable is not kept in the memo.
+bool SyllableKey(const TSyllableChars& AChars, const TQkRange& ACentred, TSyllableKey& AKey)
+{
+    if (!GSyllableMemo || AChars.size() > MemoMaxChars)
+        return false;
+    for (const QChar c : AChars)
+        AKey.append(c.unicode());
+    AKey.append(static_cast<char16_t>(ACentred.StartIndex));
+    AKey.append(static_cast<char16_t>(ACentred.Length));
+    return true;
+}
+
+std::u16string_view KeyView(const TSyllableKey& AKey) { return {AKey.constData(), static_cast<size_t>(AKey.size())}; }
+
+// The data of a syllable read without braces: its characters, their
+// centred part, normalised; the memo's copy when there is one.
+void SetPlainSyllableData(const TSyllableChars& AChars, const TQkRange& ACentred, TrecNvx4SymbolPureLyricData& AData)
+{
+    TSyllableKey key;
+    const bool bKept = SyllableKey(AChars, ACentred, key);
+    if (bKept) {
+        const auto found = GSyllableMemo->Syllables.find(KeyView(key));
+        if (found != GSyllableMemo->Syllables.end()) {
+            AData = found->second;
+            return;
+        }
+    }
+    AData.Text = SyllableText(AChars);
+    AData.TextCenteredRange = ACentred;
+    AData.CheckForEnglishLyric();
+    AData.Check();
+    if (bKept)
+        GSyllableMemo->Syllables.emplace(KeyView(key), AData);
+}
+
+} // namespace
+
+TNvx4LyricSyllableMemoScope::TNvx4LyricSyllableMemoScope()
+    : FMemo(std::make_unique<TMemo>()), FPrevious(GSyllableMemo)
+{
+    GSyllableMemo = FMemo.get();
+}
+
+TNvx4LyricSyllableMemoScope::~TNvx4LyricSyllableMemoScope() { GSyllableMemo = FPrevious; }
 
 bool ABC_Parse_PureLyric_Braced(const QString& Text, const TQkRange& Range, TrecNvx4ABCParseInfo_PureLyric& Info,
                                 int32_t& EndIndex)
@@ -303,7 +406,7 @@ bool ABC_Parse_PureLyric_Braced(const QString& Text, const TQkRange& Range, Trec
                 return false;
             Info.Data.Text = SyllableText(chars);
             Info.Data.TextCenteredRange = centred;
-            Info.Data.TextUnderlineCountArray.assign(counts.begin(), counts.end());
+            Info.Data.TextUnderlineCountArray = TNvx4LyricUnderlineCounts(counts.begin(), counts.end());
             CompleteSyllable(TQkRange::Create2(Range.StartIndex, i), Info, EndIndex);
             return true;
         } else {
@@ -396,10 +499,9 @@ bool ABC_Parse_PureLyric_Plain(const QString& Text, const TQkRange& Range, TrecN
             return false;
         end = last;
     }
-    Info.Data.Text = SyllableText(chars);
-    Info.Data.TextCenteredRange = bLetterRun ? TQkRange::Create(0, static_cast<int32_t>(chars.size())) : centred;
-    Info.Data.CheckForEnglishLyric();
-    CompleteSyllable(TQkRange::Create2(Range.StartIndex, end), Info, EndIndex);
+    SetPlainSyllableData(chars, bLetterRun ? TQkRange::Create(0, static_cast<int32_t>(chars.size())) : centred,
+                         Info.Data);
+    CompleteSyllableHeader(TQkRange::Create2(Range.StartIndex, end), Info, EndIndex);
     return true;
 }
 

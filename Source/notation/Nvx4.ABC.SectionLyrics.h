@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 // The skip marks written after a syllable.
@@ -129,6 +130,24 @@ struct TrecNvx4ABCParseInfo_Section_Lyrics : TrecNvx4ABCSectionRanges {
 private:
     // Hands the verses' lyrics arrays, emptied, to later AddVerse calls.
     void RecycleLyricsArrays();
+};
+
+// While one lives, the syllables read without braces on this thread that
+// have the same characters and centring share one normalised copy of their
+// data, and so one text: a score sings a few dozen syllables thousands of
+// times. The scan of the section keeps one; scopes nest, each starts empty.
+class TNvx4LyricSyllableMemoScope {
+public:
+    TNvx4LyricSyllableMemoScope();
+    ~TNvx4LyricSyllableMemoScope();
+    TNvx4LyricSyllableMemoScope(const TNvx4LyricSyllableMemoScope&) = delete;
+    TNvx4LyricSyllableMemoScope& operator=(const TNvx4LyricSyllableMemoScope&) = delete;
+
+    struct TMemo;
+
+private:
+    std::unique_ptr<TMemo> FMemo;
+    TMemo* FPrevious = nullptr;
 };
 
 // One syllable in braces: «{prefix[centred]postfix}», each "_" one more

@@ -88,7 +88,7 @@ QChar TrecNvx4SymbolPureLyricData::GetLastChar() const { return Text.isEmpty() ?
 int32_t TrecNvx4SymbolPureLyricData::GetUnderlineMaxCount() const
 {
     // A count array that does not match the text counts as all zeros.
-    if (!IsValid() || TextUnderlineCountArray.size() != static_cast<size_t>(Text.size()))
+    if (!IsValid() || TextUnderlineCountArray.size() != Text.size())
         return 0;
     const auto from = TextUnderlineCountArray.begin() + TextCenteredRange.StartIndex;
     return std::max(0, *std::max_element(from, TextUnderlineCountArray.end()));
@@ -97,7 +97,7 @@ int32_t TrecNvx4SymbolPureLyricData::GetUnderlineMaxCount() const
 void TrecNvx4SymbolPureLyricData::SetUnderlineCount(int32_t AUnderlineCount)
 {
     CheckUnderlineArray();
-    for (size_t i = std::max(0, TextCenteredRange.StartIndex); i < TextUnderlineCountArray.size(); ++i)
+    for (qsizetype i = std::max(0, TextCenteredRange.StartIndex); i < TextUnderlineCountArray.size(); ++i)
         TextUnderlineCountArray[i] = AUnderlineCount;
 }
 
@@ -142,14 +142,14 @@ QString TrecNvx4SymbolPureLyricData::ExtractLyric(bool bAddSpaceWhenEndsWithLett
 float TrecNvx4SymbolPureLyricData::GetTotalDuration() const
 {
     const int32_t start = TextCenteredRange.StartIndex;
-    if (TextUnderlineCountArray.size() < static_cast<size_t>(Text.size()) || start < 0 || start > Text.size())
+    if (TextUnderlineCountArray.size() < Text.size() || start < 0 || start > Text.size())
         return 0;
     float total = 0;
     for (qsizetype i = start; i < Text.size(); ++i) {
         const QChar c = Text[i];
         if (ABC_IsBracketOrPunctuation(c) || c == u' ' || c == QChar(0x3000))
             continue;
-        switch (TextUnderlineCountArray[static_cast<size_t>(i)]) {
+        switch (TextUnderlineCountArray[i]) {
         case 0: total += 1.0f; break;
         case 1: total += 0.5f; break;
         case 2: total += 0.25f; break;
@@ -165,8 +165,8 @@ float TrecNvx4SymbolPureLyricData::GetTotalDuration() const
 
 void TrecNvx4SymbolPureLyricData::CheckUnderlineArray()
 {
-    if (IsValid() && TextUnderlineCountArray.size() != static_cast<size_t>(Text.size()))
-        TextUnderlineCountArray.assign(static_cast<size_t>(Text.size()), 0);
+    if (IsValid() && TextUnderlineCountArray.size() != Text.size())
+        TextUnderlineCountArray = TNvx4LyricUnderlineCounts(Text.size(), 0);
 }
 
 void TrecNvx4SymbolPureLyricData::Check()
@@ -231,8 +231,8 @@ void TrecNvx4SymbolPureLyricData::SetPrefixText(const QString& NewValue_PrefixTe
     if (TextUnderlineCountArray.empty())
         return;
     auto& counts = TextUnderlineCountArray;
-    counts.erase(counts.begin(), counts.begin() + std::min<size_t>(static_cast<size_t>(oldStart), counts.size()));
-    counts.insert(counts.begin(), static_cast<size_t>(NewValue_PrefixText.size()), 0);
+    counts.erase(counts.begin(), counts.begin() + std::min<qsizetype>(oldStart, counts.size()));
+    counts.insert(counts.begin(), NewValue_PrefixText.size(), 0);
 }
 
 bool TrecNvx4SymbolPureLyricData::AddBiaoDian(int32_t BiaoDianType, bool bOnlyCalc)
@@ -243,13 +243,13 @@ bool TrecNvx4SymbolPureLyricData::AddBiaoDian(int32_t BiaoDianType, bool bOnlyCa
     // syllable keeps its underlines when its punctuation changes.
     const auto removeLast = [this]() {
         Text.chop(1);
-        if (TextUnderlineCountArray.size() > static_cast<size_t>(Text.size()))
+        if (TextUnderlineCountArray.size() > Text.size())
             TextUnderlineCountArray.pop_back();
         if (TextCenteredRange.GetEndIndex() >= Text.size())
             TextCenteredRange.SetEndIndex(static_cast<int32_t>(Text.size()) - 1);
     };
     const auto append = [this](QChar c) {
-        if (TextUnderlineCountArray.size() == static_cast<size_t>(Text.size()))
+        if (TextUnderlineCountArray.size() == Text.size())
             TextUnderlineCountArray.push_back(0);
         Text += c;
     };
@@ -297,14 +297,14 @@ TrecNvx4SymbolPureLyricData TrecNvx4SymbolPureLyricData::Merge(TrecNvx4SymbolPur
     result.Text = Text + (bEnglish ? QStringLiteral(" ") : QString()) + next.Text;
     result.TextCenteredRange = TextCenteredRange;
     if (NewUnderlineCount >= 0) {
-        result.TextUnderlineCountArray.assign(static_cast<size_t>(result.Text.size()), NewUnderlineCount);
+        result.TextUnderlineCountArray = TNvx4LyricUnderlineCounts(result.Text.size(), NewUnderlineCount);
         return result;
     }
     result.TextUnderlineCountArray = TextUnderlineCountArray;
     if (bEnglish)
         result.TextUnderlineCountArray.push_back(0);
-    result.TextUnderlineCountArray.insert(result.TextUnderlineCountArray.end(), next.TextUnderlineCountArray.begin(),
-                                          next.TextUnderlineCountArray.end());
+    result.TextUnderlineCountArray.append(next.TextUnderlineCountArray.constData(),
+                                          next.TextUnderlineCountArray.size());
     return result;
 }
 
@@ -359,7 +359,7 @@ QString BracedForm(const TrecNvx4SymbolPureLyricData& AData, bool bBrackets)
         if (bBrackets && i == first)
             result += u'[';
         result += BracedChar(text, i);
-        result += QString(std::max(0, AData.TextUnderlineCountArray[static_cast<size_t>(i)]), u'_');
+        result += QString(std::max(0, AData.TextUnderlineCountArray[i]), u'_');
         if (bBrackets && i == last)
             result += u']';
     }

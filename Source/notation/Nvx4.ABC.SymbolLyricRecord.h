@@ -16,6 +16,7 @@
 #include "Nvx4.Basic.Types.h"
 
 #include <QString>
+#include <QVarLengthArray>
 
 #include <cstdint>
 #include <vector>
@@ -23,13 +24,19 @@
 struct TrecNvx4SymbolPureLyricData;
 using PNvx4SymbolPureLyricData = TrecNvx4SymbolPureLyricData*;
 
+// The underline counts of a syllable's characters. A syllable has a few
+// characters and a score tens of thousands of syllables, each copied from
+// its parse record into its symbol: the counts of up to six characters are
+// kept inline, so that neither the copy nor the record takes a heap block.
+using TNvx4LyricUnderlineCounts = QVarLengthArray<int32_t, 6>;
+
 struct TrecNvx4SymbolPureLyricData {
     // The whole syllable: prefix, centred part, postfix.
     QString Text;
     // The centred part within Text.
     TQkRange TextCenteredRange{0, 1};
     // One entry per character of Text: its number of underlines.
-    std::vector<int32_t> TextUnderlineCountArray;
+    TNvx4LyricUnderlineCounts TextUnderlineCountArray;
 
     // Empty text, range (0, 1), no counts.
     void SetToDefault() { *this = TrecNvx4SymbolPureLyricData(); }

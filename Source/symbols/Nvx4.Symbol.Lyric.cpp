@@ -9,6 +9,8 @@
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.DocOptions.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <memory>
 
@@ -17,6 +19,56 @@ bool& Lyric_bPathWithUnderlines()
     static bool bValue = false;
     return bValue;
 }
+
+// ---------------------------------------------------------------------------
+// Measure cache
+
+namespace {
+
+// What the main text's rectangle depends on besides the fonts, the options
+// and the drawing target: the whole text and its centred range (which give
+// the main text and its centred part) and the font usage.
+struct TLyricMeasureKey {
+    QString Text;
+    TQkRange CenteredRange;
+    TNvx4FontUsage FontUsage = fuLyric;
+
+    bool operator==(const TLyricMeasureKey& o) const = default;
+};
+
+// FNV-1a over the few characters of a syllable and the other numbers.
+size_t qHash(const TLyricMeasureKey& AKey, size_t ASeed)
+{
+    constexpr size_t Prime = 0x100000001b3;
+    size_t hash = ASeed ^ 0xcbf29ce484222325;
+    const auto add = [&hash](uint32_t AValue) { hash = (hash ^ AValue) * Prime; };
+    for (const QChar c : AKey.Text)
+        add(c.unicode());
+    add(static_cast<uint32_t>(AKey.CenteredRange.StartIndex));
+    add(static_cast<uint32_t>(AKey.CenteredRange.Length));
+    add(static_cast<uint32_t>(AKey.FontUsage));
+    return hash;
+}
+
+} // namespace
+
+struct TNvx4LyricMeasureCacheScope::TCache {
+    QHash<TLyricMeasureKey, TGPRectF> MainRects;
+};
+
+namespace {
+
+thread_local TNvx4LyricMeasureCacheScope::TCache* GLyricMeasureCache = nullptr;
+
+} // namespace
+
+TNvx4LyricMeasureCacheScope::TNvx4LyricMeasureCacheScope()
+    : FCache(std::make_unique<TCache>()), FPrevious(GLyricMeasureCache)
+{
+    GLyricMeasureCache = FCache.get();
+}
+
+TNvx4LyricMeasureCacheScope::~TNvx4LyricMeasureCacheScope() { GLyricMeasureCache = FPrevious; }
 
 // ---------------------------------------------------------------------------
 // Underline buffer
@@ -103,6 +155,43 @@ void PlacePrefixAndVerseNumber(const TrecNvx4SymbolLyric& ARec, const IGPFont& A
     RectF_AddRect(ALayout.Bounds, ALayout.VerseNumber, false, false);
 }
 
+// The main text's rectangle, unscaled, centred on x = 0; from the cache
+// when one is in force.
+TGPRectF MeasureMainText(const TrecNvx4SymbolLyric& ARec)
+{
+    const auto measure = [&] {
+        return TNvx4SymbolLyric::MeasureText_Centered(ARec.Data.GetLyricText(),
+                                                      MusicFont_GetFont(ARec.ExtraData.FontUsage), {0, 0},
+                                                      TQkRange::Create(0, ARec.Data.GetCenteredTextCharCount()));
+    };
+    if (!GLyricMeasureCache)
+        return measure();
+    const TLyricMeasureKey key{ARec.Data.Text, ARec.Data.TextCenteredRange, ARec.ExtraData.FontUsage};
+    auto found = GLyricMeasureCache->MainRects.constFind(key);
+    if (found == GLyricMeasureCache->MainRects.constEnd())
+        found = GLyricMeasureCache->MainRects.insert(key, measure());
+    return *found;
+}
+
+// The main text's rectangle at the syllable's scale.
+TGPRectF MainTextRect(const TrecNvx4SymbolLyric& ARec)
+{
+    const TGPRectF main = MeasureMainText(ARec);
+    if (!IsScaled(ARec))
+        return main;
+    const float scale = ARec.ExtraData.Scale;
+    return {-scale * main.Width / 2, 0, scale * main.Width, scale * main.Height};
+}
+
+// The layout bounds of a syllable; those of most, which have neither a
+// prefix nor a verse number, without laying out the parts.
+TGPRectF LayoutBounds(const TrecNvx4SymbolLyric& ARec)
+{
+    if (!ARec.Data.IsWithPrefixText() && ARec.VerseNumberText.isEmpty())
+        return MainTextRect(ARec);
+    return TNvx4SymbolLyric::GetLayoutRects(&ARec).Bounds;
+}
+
 } // namespace
 
 TGPRectF TNvx4SymbolLyric::MeasureText_Centered(const QString& AText, const IGPFont& AFont, const TGPPointF& AAnchor,
@@ -133,32 +222,29 @@ TrecNvx4LyricLayout TNvx4SymbolLyric::GetLayoutRects(const TrecNvx4SymbolLyric* 
     const TrecNvx4SymbolLyric& rec = *APSymbolRec;
     const TrecNvx4SymbolPureLyricData& data = rec.Data;
     layout.LyricText = data.GetLyricText();
-    layout.PrefixText = data.GetPrefixText();
+    if (data.IsWithPrefixText())
+        layout.PrefixText = data.GetPrefixText();
     layout.VerseNumberText = rec.VerseNumberText;
     layout.bPrefixIsLeftBiaoDian =
         layout.PrefixText.size() == 1 && ABC_IsOpeningPunctuation(layout.PrefixText[0]);
 
-    const IGPFont lyricFont = MusicFont_GetFont(rec.ExtraData.FontUsage);
-    layout.Main = MeasureText_Centered(layout.LyricText, lyricFont, {0, 0},
-                                       TQkRange::Create(0, data.GetCenteredTextCharCount()));
-    if (IsScaled(rec)) {
-        const float scale = rec.ExtraData.Scale;
-        layout.Main = {-scale * layout.Main.Width / 2, 0, scale * layout.Main.Width, scale * layout.Main.Height};
-    }
+    layout.Main = MainTextRect(rec);
     layout.Bounds = layout.Main;
     // Most syllables have neither a prefix nor a verse number.
     if (!layout.PrefixText.isEmpty() || !layout.VerseNumberText.isEmpty())
-        PlacePrefixAndVerseNumber(rec, lyricFont, layout);
+        PlacePrefixAndVerseNumber(rec, MusicFont_GetFont(rec.ExtraData.FontUsage), layout);
     return layout;
 }
 
 IGPGraphicsPath TNvx4SymbolLyric::CreatePath_Lyric(const TrecNvx4SymbolLyric* APSymbolRec, TGPRectF& Bounds,
                                                    bool bOnlyCalc)
 {
+    if (bOnlyCalc || !APSymbolRec) {
+        Bounds = APSymbolRec ? LayoutBounds(*APSymbolRec) : TGPRectF();
+        return nullptr;
+    }
     const TrecNvx4LyricLayout layout = GetLayoutRects(APSymbolRec);
     Bounds = layout.Bounds;
-    if (bOnlyCalc || !APSymbolRec)
-        return nullptr;
     const TrecNvx4SymbolLyric& rec = *APSymbolRec;
     TGPRectF textBounds;
     IGPGraphicsPath path;
@@ -227,7 +313,7 @@ TrecNvx4LyricUnderlineBuffer TNvx4SymbolLyric::Underline_GetBuffer(const TrecNvx
     for (int32_t i = 0; i < count; ++i) {
         TrecNvx4LyricUnderlineInfoItem item;
         item.UnderlineCount =
-            data.TextUnderlineCountArray[static_cast<size_t>(data.TextCenteredRange.StartIndex + i)];
+            data.TextUnderlineCountArray[data.TextCenteredRange.StartIndex + i];
         // Closing punctuation after the syllable is never underlined.
         if (i == count - 1 && bPostfixIsPunctuation)
             item.UnderlineCount = 0;
@@ -281,7 +367,7 @@ bool TNvx4SymbolLyric::Underline_FirstCharIsWithUnderline(const TrecNvx4SymbolLy
     if (!APSymbolRec || !APSymbolRec->IsWithUnderline())
         return false;
     const TrecNvx4SymbolPureLyricData& data = APSymbolRec->Data;
-    return data.TextUnderlineCountArray[static_cast<size_t>(data.TextCenteredRange.StartIndex)] > 0;
+    return data.TextUnderlineCountArray[data.TextCenteredRange.StartIndex] > 0;
 }
 
 bool TNvx4SymbolLyric::Underline_LastCharIsWithUnderline(const TrecNvx4SymbolLyric* APSymbolRec)

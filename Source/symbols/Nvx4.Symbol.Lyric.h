@@ -19,12 +19,33 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // While true, a syllable's path holds its underline rectangles too (the
 // preview of one syllable); in the score the model draws the underlines.
 // False at start; main thread only.
 bool& Lyric_bPathWithUnderlines();
+
+// While one lives, the main text of a syllable (the part from the centred
+// characters on) is measured once per text, centred range and font usage on
+// this thread: a score sings a few dozen syllables thousands of times. The
+// answers hold only while the fonts, the document options and the drawing
+// target stay as they are, so the model keeps one over the creation of a
+// compile's lyrics and drops it after. Scopes nest; each starts empty.
+class TNvx4LyricMeasureCacheScope {
+public:
+    TNvx4LyricMeasureCacheScope();
+    ~TNvx4LyricMeasureCacheScope();
+    TNvx4LyricMeasureCacheScope(const TNvx4LyricMeasureCacheScope&) = delete;
+    TNvx4LyricMeasureCacheScope& operator=(const TNvx4LyricMeasureCacheScope&) = delete;
+
+    struct TCache;
+
+private:
+    std::unique_ptr<TCache> FCache;
+    TCache* FPrevious = nullptr;
+};
 
 // One character of the lyric text and its underlines.
 struct TrecNvx4LyricUnderlineInfoItem {

@@ -26,12 +26,12 @@ QStringList SyllableTexts(const std::vector<TrecNvx4ABCParseInfo_Lyric>& ALyrics
     return texts;
 }
 
-TrecNvx4SymbolPureLyricData Data(const char* AText, TQkRange ACentred, std::vector<int32_t> ACounts = {})
+TrecNvx4SymbolPureLyricData Data(const char* AText, TQkRange ACentred, TNvx4LyricUnderlineCounts ACounts = {})
 {
     TrecNvx4SymbolPureLyricData data;
     data.Text = QString::fromUtf8(AText);
     data.TextCenteredRange = ACentred;
-    data.TextUnderlineCountArray = ACounts.empty() ? std::vector<int32_t>(data.Text.size(), 0) : ACounts;
+    data.TextUnderlineCountArray = ACounts.empty() ? TNvx4LyricUnderlineCounts(data.Text.size(), 0) : ACounts;
     return data;
 }
 
@@ -84,7 +84,7 @@ TEST(LyricsSyntaxTest, BracedSyllableKeepsPrefixCentreAndUnderlines)
     ASSERT_EQ(lyrics.size(), 2u);
     const TrecNvx4SymbolPureLyricData& first = lyrics[0].Text.Data;
     EXPECT_EQ(first.Text, QString::fromUtf8("我们"));
-    EXPECT_EQ(first.TextUnderlineCountArray, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(first.TextUnderlineCountArray, (TNvx4LyricUnderlineCounts{1, 2}));
     EXPECT_EQ(first.TextCenteredRange, TQkRange::Create(0, 1));
     const TrecNvx4SymbolPureLyricData& second = lyrics[1].Text.Data;
     EXPECT_EQ(second.Text, QString::fromUtf8("(女)我"));
@@ -244,7 +244,7 @@ TEST(LyricsSectionTest, TwoVersesOfChineseLyrics)
     for (size_t i = 0; i < first.LyricsArray.size(); ++i)
         EXPECT_EQ(first.LyricsArray[i].Text.bLineBreak, i == 3 || i == 4) << i;
     EXPECT_EQ(second.LyricsArray[0].RightLocation.NotesCount, 1);
-    EXPECT_EQ(second.LyricsArray[2].Text.Data.TextUnderlineCountArray, std::vector<int32_t>{1});
+    EXPECT_EQ(second.LyricsArray[2].Text.Data.TextUnderlineCountArray, TNvx4LyricUnderlineCounts{1});
     EXPECT_EQ(buffer.GetABCTextFromRange(first.ABCTextRange), QString::fromUtf8("W1:我们的 /* note */ 祖\r国"));
     EXPECT_EQ(section.ABCTextRange_All, TQkRange::Create2(text.indexOf(".Words"), text.size() - 1));
     EXPECT_EQ(section.GetLastLyricPtr(), &second.LyricsArray.back());
@@ -289,3 +289,40 @@ TEST(LyricsSectionTest, ReadingAgainGivesTheSameLyricsWhateverWasReadBefore)
 }
 
 } // namespace
+
+// Under a syllable memo, recurring syllables share one text and read as
+// without it; syllables that differ only in their marks or centring, or are
+// too long for the memo, are told apart.
+TEST(LyricsSyntaxTest, RecurringSyllablesShareOneTextUnderAMemo)
+{
+    const QString text = QString::fromUtf8("我 “我 我， Hal-le Hal-le 我 "
+                                           "abcdefghijklmnopqrstuvwxyzabcdefghij abcdefghijklmnopqrstuvwxyzabcdefghij");
+    const auto plain = ReadItems(text);
+    std::vector<TrecNvx4ABCParseInfo_Lyric> memo;
+    {
+        const TNvx4LyricSyllableMemoScope scope;
+        memo = ReadItems(text);
+        // A scope inside starts empty and gives the outer one back after.
+        {
+            const TNvx4LyricSyllableMemoScope inner;
+            EXPECT_NE(ReadItems(text)[0].Text.Data.Text.constData(), memo[0].Text.Data.Text.constData());
+        }
+        EXPECT_EQ(ReadItems(text)[0].Text.Data.Text.constData(), memo[0].Text.Data.Text.constData());
+    }
+    ASSERT_EQ(memo.size(), plain.size());
+    ASSERT_EQ(memo.size(), 10u);
+    for (size_t i = 0; i < memo.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(memo[i].Text.Data, plain[i].Text.Data);
+        EXPECT_EQ(memo[i].Header.ABCTextRange, plain[i].Header.ABCTextRange);
+    }
+    const auto shared = [&](size_t a, size_t b) {
+        return memo[a].Text.Data.Text.constData() == memo[b].Text.Data.Text.constData();
+    };
+    EXPECT_TRUE(shared(0, 7));  // 我 .. 我
+    EXPECT_TRUE(shared(3, 5));  // Hal- .. Hal-
+    EXPECT_FALSE(shared(0, 1)); // an opening mark
+    EXPECT_FALSE(shared(0, 2)); // a closing mark
+    EXPECT_FALSE(shared(8, 9)); // too long to keep
+    EXPECT_EQ(memo[1].Text.Data.TextCenteredRange, TQkRange::Create(1, 1));
+}

@@ -10,7 +10,7 @@
 
 namespace {
 
-TrecNvx4SymbolPureLyricData Data(const char* AText, TQkRange ACentred, std::vector<int32_t> ACounts = {})
+TrecNvx4SymbolPureLyricData Data(const char* AText, TQkRange ACentred, TNvx4LyricUnderlineCounts ACounts = {})
 {
     TrecNvx4SymbolPureLyricData data;
     data.Text = QString::fromUtf8(AText);
@@ -46,12 +46,12 @@ TEST(LyricDataTest, CheckTrimsBlanksWithTheirCounts)
     data.Check();
     EXPECT_EQ(data.Text, QString::fromUtf8("我 ,")); // the postfix keeps its inner blank
     EXPECT_EQ(data.TextCenteredRange, TQkRange::Create(0, 1));
-    EXPECT_EQ(data.TextUnderlineCountArray, (std::vector<int32_t>{1, 0, 2}));
+    EXPECT_EQ(data.TextUnderlineCountArray, (TNvx4LyricUnderlineCounts{1, 0, 2}));
 
     // A text that grew by one character loses every count.
     TrecNvx4SymbolPureLyricData grown = Data("ab", {0, 1}, {2});
     grown.CheckUnderlineArray();
-    EXPECT_EQ(grown.TextUnderlineCountArray, (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(grown.TextUnderlineCountArray, (TNvx4LyricUnderlineCounts{0, 0}));
     EXPECT_FALSE(Data("ab", {0, 1}, {2}).IsWithUnderline());
 
     TrecNvx4SymbolPureLyricData trailing = Data("ab ", {0, 3});
@@ -111,13 +111,13 @@ TEST(LyricDataTest, MergeJoinsEnglishWithABlank)
     const TrecNvx4SymbolPureLyricData merged = to.Merge(&day, -1);
     EXPECT_EQ(merged.Text, "to day");
     EXPECT_EQ(merged.TextCenteredRange, TQkRange::Create(0, 2));
-    EXPECT_EQ(merged.TextUnderlineCountArray, (std::vector<int32_t>{0, 1, 0, 1, 1, 0}));
-    EXPECT_EQ(to.Merge(&day, 2).TextUnderlineCountArray, std::vector<int32_t>(6, 2));
+    EXPECT_EQ(merged.TextUnderlineCountArray, (TNvx4LyricUnderlineCounts{0, 1, 0, 1, 1, 0}));
+    EXPECT_EQ(to.Merge(&day, 2).TextUnderlineCountArray, TNvx4LyricUnderlineCounts(6, 2));
 
     TrecNvx4SymbolPureLyricData chun = Data("春", {0, 1});
     TrecNvx4SymbolPureLyricData feng = Data("风", {0, 1});
     EXPECT_EQ(chun.Merge(&feng, -1).Text, QString::fromUtf8("春风"));
-    EXPECT_EQ(chun.Merge(&feng, -1).TextUnderlineCountArray, (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(chun.Merge(&feng, -1).TextUnderlineCountArray, (TNvx4LyricUnderlineCounts{0, 0}));
 }
 
 TEST(LyricDataTest, PrefixTextReplacesThePrefixAndItsCounts)
@@ -126,7 +126,7 @@ TEST(LyricDataTest, PrefixTextReplacesThePrefixAndItsCounts)
     data.SetPrefixText(QString::fromUtf8("女："));
     EXPECT_EQ(data.Text, QString::fromUtf8("女：我"));
     EXPECT_EQ(data.TextCenteredRange, TQkRange::Create(2, 1));
-    EXPECT_EQ(data.TextUnderlineCountArray, (std::vector<int32_t>{0, 0, 1}));
+    EXPECT_EQ(data.TextUnderlineCountArray, (TNvx4LyricUnderlineCounts{0, 0, 1}));
 }
 
 TEST(LyricDataTest, TextForms)

@@ -31,14 +31,14 @@ protected:
         Lyric_bPathWithUnderlines() = false;
     }
 
-    static TrecNvx4SymbolLyric Rec(const char* AText, TQkRange ACentred, std::vector<int32_t> ACounts = {})
+    static TrecNvx4SymbolLyric Rec(const char* AText, TQkRange ACentred, TNvx4LyricUnderlineCounts ACounts = {})
     {
         TrecNvx4SymbolLyric rec;
         rec.SetToDefault();
         rec.Data.Text = QString::fromUtf8(AText);
         rec.Data.TextCenteredRange = ACentred;
         rec.Data.TextUnderlineCountArray =
-            ACounts.empty() ? std::vector<int32_t>(rec.Data.Text.size(), 0) : ACounts;
+            ACounts.empty() ? TNvx4LyricUnderlineCounts(rec.Data.Text.size(), 0) : ACounts;
         return rec;
     }
     static TGPRectF Measure(const char* AText, TNvx4FontUsage AUsage)
@@ -249,3 +249,27 @@ TEST_F(LyricSymbolTest, AttachmentItemHangsALyric)
 }
 
 } // namespace
+
+// Within a measure cache a syllable is measured once, so a font changed
+// meanwhile is not seen; the next cache, and a scope inside, start empty.
+TEST_F(LyricSymbolTest, MeasureCacheHoldsForItsScopeOnly)
+{
+    const TrecNvx4SymbolLyric rec = Rec("ab", {0, 2});
+    const TGPRectF before = TNvx4SymbolLyric::GetLayoutRects(&rec).Main;
+    TGPRectF larger;
+    {
+        const TNvx4LyricMeasureCacheScope cache;
+        EXPECT_EQ(TNvx4SymbolLyric::GetLayoutRects(&rec).Main, before);
+        MusicFont_SetFontSize(fuLyric, 2 * MusicFont_GetFontSize(fuLyric));
+        EXPECT_EQ(TNvx4SymbolLyric::GetLayoutRects(&rec).Main, before);
+        {
+            const TNvx4LyricMeasureCacheScope inner;
+            larger = TNvx4SymbolLyric::GetLayoutRects(&rec).Main;
+            EXPECT_GT(larger.Width, 1.5f * before.Width);
+        }
+        EXPECT_EQ(TNvx4SymbolLyric::GetLayoutRects(&rec).Main, before);
+    }
+    EXPECT_EQ(TNvx4SymbolLyric::GetLayoutRects(&rec).Main, larger);
+    const TNvx4LyricMeasureCacheScope next;
+    EXPECT_EQ(TNvx4SymbolLyric::GetLayoutRects(&rec).Main, larger);
+}
