@@ -1,6 +1,7 @@
 #pragma once
 // A short array of plain values kept inside its owner. The model holds one
-// per note for arrays that have a few entries (the MIDI notes of a chord):
+// per symbol for arrays that have a few entries (the MIDI notes of a chord,
+// the attach indexes of one kind):
 // up to InlineCount values live in the array itself, in the room a
 // std::vector would take, and only a longer array takes a heap block.
 // Any count works; equality and iteration are those of a vector.
@@ -80,6 +81,11 @@ public:
     void clear() { FSize = 0; }
 
     friend bool operator==(const TNvx4InlineArray& A, const TNvx4InlineArray& B)
+    {
+        return std::equal(A.begin(), A.end(), B.begin(), B.end());
+    }
+    // The same values as a plain list (a std::vector, an array).
+    friend bool operator==(const TNvx4InlineArray& A, std::span<const T> B)
     {
         return std::equal(A.begin(), A.end(), B.begin(), B.end());
     }

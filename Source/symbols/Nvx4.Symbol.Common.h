@@ -19,6 +19,7 @@
 #include "Nvx4.ABC.MeterAndKey.h"
 #include "Nvx4.ABC.SymbolRecords.h"
 #include "Nvx4.Basic.Common.h"
+#include "Nvx4.Basic.InlineArray.h"
 #include "Nvx4.Basic.Pitches.h"
 #include "Nvx4.Basic.PureNote.h"
 #include "Nvx4.Basic.Types.h"
@@ -209,58 +210,10 @@ struct TrecNvx4CalcInfo_BoundsInfo {
 };
 
 // Attach indexes in adding order. A symbol carries a few of each kind at
-// most (a lyric per verse, an arc end), so up to InlineCount live in the
-// list itself, in the room a std::vector would take: only a longer list
-// takes a heap block. Every symbol of the model has five of these.
-class TNvx4AttachIndexList {
-public:
-    using value_type = int32_t;
-    using const_iterator = const int32_t*;
-    using iterator = const_iterator;
-
-    TNvx4AttachIndexList() = default;
-    TNvx4AttachIndexList(std::initializer_list<int32_t> AIndexes);
-    TNvx4AttachIndexList(const TNvx4AttachIndexList& AOther);
-    TNvx4AttachIndexList(TNvx4AttachIndexList&& AOther) noexcept;
-    TNvx4AttachIndexList& operator=(const TNvx4AttachIndexList& AOther);
-    TNvx4AttachIndexList& operator=(TNvx4AttachIndexList&& AOther) noexcept;
-    ~TNvx4AttachIndexList() { ReleaseHeap(); }
-
-    const int32_t* begin() const { return Data(); }
-    const int32_t* end() const { return Data() + FSize; }
-    size_t size() const { return FSize; }
-    bool empty() const { return FSize == 0; }
-    int32_t operator[](size_t AIndex) const { return Data()[AIndex]; }
-    void push_back(int32_t AIndex);
-    // Empty; a heap block stays for the next indexes.
-    void clear() { FSize = 0; }
-
-    friend bool operator==(const TNvx4AttachIndexList& A, const TNvx4AttachIndexList& B)
-    {
-        return std::equal(A.begin(), A.end(), B.begin(), B.end());
-    }
-    friend bool operator==(const TNvx4AttachIndexList& A, const std::vector<int32_t>& B)
-    {
-        return std::equal(A.begin(), A.end(), B.begin(), B.end());
-    }
-
-private:
-    static constexpr uint32_t InlineCount = 4;
-
-    bool OnHeap() const { return FCapacity > InlineCount; }
-    const int32_t* Data() const { return OnHeap() ? FHeap : FInline; }
-    int32_t* Data() { return OnHeap() ? FHeap : FInline; }
-    void ReleaseHeap();
-    void AssignFrom(const TNvx4AttachIndexList& AOther);
-    void TakeFrom(TNvx4AttachIndexList& AOther);
-
-    uint32_t FSize = 0;
-    uint32_t FCapacity = InlineCount;
-    union {
-        int32_t FInline[InlineCount];
-        int32_t* FHeap;
-    };
-};
+// most (a lyric per verse, an arc end), so up to four live in the list
+// itself: only a longer list takes a heap block. Every symbol of the model
+// has five of these.
+using TNvx4AttachIndexList = TNvx4InlineArray<int32_t, 4>;
 
 // Attach symbols of one kind at a symbol: their indexes in the attachment
 // buffer and the union of their bounds.
