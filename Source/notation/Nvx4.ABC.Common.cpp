@@ -402,7 +402,8 @@ bool SameAsciiLetter(char16_t a, char16_t b)
 
 bool ABC_SameTextAtRange(const QString& Text, const TQkRange& Range, const QString& Str)
 {
-    if (!ABC_RangeIsValid(Text, Range) || Range.Length != Str.size())
+    // The lengths first: most keywords tried at a place differ in length.
+    if (Range.Length != Str.size() || !ABC_RangeIsValid(Text, Range))
         return false;
     // Keywords are ASCII: compared here character by character; any other
     // character goes to the full case-insensitive comparison.

@@ -67,12 +67,7 @@ bool ABC_ParseMeterValue(const QString& Text, const TQkRange& Range, TrecNvx4Met
 
 static bool RangeHasSlash(const QString& Text, const TQkRange& Range)
 {
-    if (!ABC_RangeIsValid(Text, Range))
-        return false;
-    for (int32_t i = Range.StartIndex; i <= Range.GetEndIndex(); ++i)
-        if (Text[i] == u'/')
-            return true;
-    return false;
+    return ABC_RangeIsValid(Text, Range) && QStringView(Text).sliced(Range.StartIndex, Range.Length).contains(u'/');
 }
 
 PNvx4ABCParseInfo_BasicSymbol ABC_ParseBasicSymbol_Meter(const QString& Text, const TQkRange& Range,

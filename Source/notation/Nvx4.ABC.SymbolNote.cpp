@@ -482,7 +482,7 @@ bool ABC_Parse_Articulations(const QString& Text, const TQkRange& Range, TNvx4Ar
         if (!field.IsNonEmpty())
             continue;
         for (int32_t k = 0; k < keywords.size(); ++k) {
-            if (keywords[k].size() == field.Length && ABC_SameTextAtRange(Text, field, keywords[k])) {
+            if (ABC_SameTextAtRange(Text, field, keywords[k])) {
                 TrecNvx4ArticulationInfoItem item;
                 item.Initialize(static_cast<TNvx4Articulation>(k), field);
                 Items.push_back(item);

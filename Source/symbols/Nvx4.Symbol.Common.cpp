@@ -405,14 +405,11 @@ void TrecNvx4HorzSpacingInfoForGetAW::InitializeFromSymbol(TNvx4Symbol* Symbol_T
     if (!Symbol_This)
         return;
     TrecNvx4HorzSpacingSymbolFacts facts;
-    facts.ReadFromSymbol(*Symbol_This);
-    if (!Symbol_Next) {
-        InitializeFromFacts(facts, nullptr);
-        return;
-    }
     TrecNvx4HorzSpacingSymbolFacts next;
-    next.ReadFromSymbol(*Symbol_Next);
-    InitializeFromFacts(facts, &next);
+    facts.ReadFromSymbol(*Symbol_This);
+    if (Symbol_Next)
+        next.ReadFromSymbol(*Symbol_Next);
+    InitializeFromFacts(facts, Symbol_Next ? &next : nullptr);
 }
 
 void TrecNvx4HorzSpacingInfoForGetAW::InitializeFromFacts(const TrecNvx4HorzSpacingSymbolFacts& AThis,
