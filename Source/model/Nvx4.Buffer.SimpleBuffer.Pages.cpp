@@ -10,10 +10,15 @@
 #include "Nvx4.Symbol.Memo.h"
 #include "Nvx4.Symbol.Return.h"
 #include "Nvx4.TitleBlock.h"
+#include "MyUtils.FineTimer.h"
 
 #include <algorithm>
 
 namespace {
+
+// Each layout step leaves a mark on the compile's timer (the build marks it
+// too), so that a measurement shows which step a large score waits on.
+void MarkLayoutStep(const QString& AStep) { TQkFineTimer::Pause(0, AStep); }
 
 // A line may end this much below the layout area and stay on its page (mm).
 constexpr float PageOverflowEps = 0.5f;
@@ -65,32 +70,56 @@ TrecNvx4SymbolReturnPrivateOptions ClosingOptions(const TNvx4Symbol* ALast)
 void TNvx4SimpleBuffer::LocateAllSymbols()
 {
     AutoSetAWCoef();
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-AutoSetAWCoef"));
     Lyric_CheckAllOcupy();
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-Lyric_CheckAllOcupy"));
     // The indents of the paragraphs are the line breaker's left ends.
     GetParagraphRangeArray();
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-GetParagraphRangeArray"));
     GetParagraphInfoArray();
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-GetParagraphInfoArray"));
     GetLineRangeArray();
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-GetLineRangeArray"));
     LineInfoArray_GetBasicIndexRange();
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_GetBasicIndexRange"));
     GetParagraphInfoArray();
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-GetParagraphInfoArray-2"));
     AdjustAWCoefToFitLayoutWidth();
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-AdjustAWCoefToFitLayoutWidth"));
     std::vector<int32_t> boundsOnRequest;
     Basic_UpdateSymbolsAndHorzPosFromAW(TGPPointF(0, 0), boundsOnRequest);
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-Basic_UpdateSymbolsAndHorzPosFromAW"));
     CreateArcs();
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-CreateArcs"));
     GetFangZiInfoArray();
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-GetFangZiInfoArray"));
     CreateFangZis();
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-CreateFangZis"));
     LineInfoArray_Get_VertOffset_FirstLyricLine();
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_Get_VertOffset_FirstLyricLine"));
     AdjustLyricsVertPos();
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-AdjustLyricsVertPos"));
     LineInfoArray_GetBounds_SingleLine(boundsOnRequest);
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_GetBounds_SingleLine"));
     LineInfoArray_GetBaselineY();
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_GetBaselineY"));
     std::vector<TLineMove> lineMoves;
     SingleLineToSinglePage(lineMoves);
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-SingleLineToSinglePage"));
     GetPageRangeArray();
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-GetPageRangeArray"));
     PageInfoArray_GetIndexRange();
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-PageInfoArray_GetIndexRange"));
     SinglePageToMultiPage(lineMoves);
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-SinglePageToMultiPage"));
     Basic_MoveLines(lineMoves);
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-Basic_MoveLines"));
     ProcessAutoAlign_AttachBranches();
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-ProcessAutoAlign_AttachBranches"));
     UpdateAllAttachSymbolsPos();
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-UpdateAllAttachSymbolsPos"));
     ProcessAutoAlign_WrappedAttachArcsAndFangZis();
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-ProcessAutoAlign_WrappedAttachArcsAndFangZis"));
 }
 
 // ===========================================================================

@@ -379,7 +379,17 @@ TEST(SimpleBufferBuildTest, TimingMarksFollowTheBuildOrder)
             TFineTimerRun run;
             { TNvx4SimpleBuffer model(buffer); }
         }
-        EXPECT_EQ(MarkNames(TQkFineTimer::GetResults(0)), c.Expected);
+        // The layout's own steps stand together right before its end mark.
+        QStringList names = MarkNames(TQkFineTimer::GetResults(0));
+        const qsizetype layoutEnd = names.indexOf(QStringLiteral("SimBuf.Process-LocateAllSymbols"));
+        const qsizetype layoutStart = names.indexOf(QStringLiteral("SimBuf.Locate-AutoSetAWCoef"));
+        ASSERT_GE(layoutStart, 0);
+        ASSERT_GT(layoutEnd, layoutStart);
+        EXPECT_EQ(names[layoutEnd - 1], QStringLiteral("SimBuf.Locate-ProcessAutoAlign_WrappedAttachArcsAndFangZis"));
+        for (qsizetype i = layoutStart; i < layoutEnd; ++i)
+            EXPECT_TRUE(names[i].startsWith(QStringLiteral("SimBuf.Locate-"))) << names[i].toStdString();
+        names.remove(layoutStart, layoutEnd - layoutStart);
+        EXPECT_EQ(names, c.Expected);
     }
 }
 

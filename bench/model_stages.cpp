@@ -1,0 +1,140 @@
+// area: model
+// Where a whole compile's time goes, step by step, for the 10- and the
+// 100-page score of model_layout, from the compile's timing marks. The two
+// sizes run interleaved (ten small compiles, then one large, in rounds), so
+// that a change in the machine's speed weighs on both alike and the ratio of
+// the two columns shows which steps stay linear. Prints the median of every
+// step over the rounds.
+//   model_stages [ROUNDS]   (default 12)
+#include "BenchMain.h"
+#include "LayoutScore.h"
+#include "MyUtils.FineTimer.h"
+#include "Nvx4.ABC.Buffer.h"
+#include "Nvx4.Basic.MusicFont.h"
+#include "Nvx4.Buffer.SimpleBuffer.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using LayoutScore::GenerateScore;
+using LayoutScore::NotesPerPage;
+
+constexpr int CompileTimer = 0;
+const QString ScanStep = QStringLiteral("scan");
+const QString FreeStep = QStringLiteral("free");
+const QString TotalStep = QStringLiteral("TotalTime");
+
+struct TScoreSize {
+    QString Text;
+    std::vector<QString> Order;
+    std::map<QString, std::vector<double>> Times;
+
+    void Add(const QString& AStep, double AMs)
+    {
+        if (!Times.count(AStep))
+            Order.push_back(AStep);
+        Times[AStep].push_back(AMs);
+    }
+};
+
+double ElapsedMs(const QElapsedTimer& ATimer) { return static_cast<double>(ATimer.nsecsElapsed()) / 1e6; }
+
+// A mark's report line reads "  Name=1.23ms, "; a step that repeats keeps
+// its place by the mark's position.
+void AddMarks(TScoreSize& ASize)
+{
+    int position = 0;
+    for (const QString& line : TQkFineTimer::GetResults(CompileTimer)) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QString name = line.left(eq).trimmed();
+        const QString step = name == TotalStep ? name : QStringLiteral("%1 %2").arg(position, 2).arg(name);
+        ++position;
+        QString value = line.mid(eq + 1);
+        value.remove(QStringLiteral("ms")).remove(u',');
+        ASize.Add(step, value.trimmed().toDouble());
+    }
+}
+
+void Compile(TScoreSize& ASize, bool bRecord)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto buffer = std::make_unique<TNvx4ABCBuffer>(ASize.Text);
+    const double scan = ElapsedMs(timer);
+    TQkFineTimer::Start(CompileTimer);
+    auto model = std::make_unique<TNvx4SimpleBuffer>(*buffer);
+    TQkFineTimer::Stop(CompileTimer);
+    timer.restart();
+    model.reset();
+    buffer.reset();
+    const double free = ElapsedMs(timer);
+    if (!bRecord)
+        return;
+    ASize.Add(ScanStep, scan);
+    AddMarks(ASize);
+    ASize.Add(FreeStep, free);
+}
+
+double Median(std::vector<double> AValues)
+{
+    std::sort(AValues.begin(), AValues.end());
+    return AValues[AValues.size() / 2];
+}
+
+void Report(TScoreSize& ASmall, TScoreSize& ALarge)
+{
+    std::printf("%-58s %8s %8s %6s\n", "step (median ms)", "10 pp", "100 pp", "ratio");
+    double small = 0, large = 0;
+    for (const QString& step : ASmall.Order) {
+        if (!ALarge.Times.count(step))
+            continue;
+        const double s = Median(ASmall.Times[step]), l = Median(ALarge.Times[step]);
+        if (step == ScanStep || step == TotalStep || step == FreeStep) {
+            small += s;
+            large += l;
+        }
+        if (s < 0.02 && l < 0.2)
+            continue;
+        std::printf("%-58s %8.2f %8.2f %6.1f\n", qPrintable(step.left(58)), s, l, l / s);
+    }
+    std::printf("%-58s %8.2f %8.2f %6.1f\n", "scan + build + free", small, large, large / small);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    Heap_KeepFreedMemoryForReuse();
+    GMusicFont() = std::make_unique<TNvx4MusicFont>();
+    MusicFont_SetDefaultFontInfos();
+    TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 12;
+    int notes = 0;
+    TScoreSize small, large;
+    small.Text = GenerateScore(10 * NotesPerPage, notes);
+    large.Text = GenerateScore(100 * NotesPerPage, notes);
+    // As in the editor, where one compile follows another: the heap is warm.
+    Compile(small, false);
+    Compile(large, false);
+    for (int round = 0; round < rounds; ++round) {
+        for (int i = 0; i < 10; ++i)
+            Compile(small, true);
+        Compile(large, true);
+    }
+    Report(small, large);
+    GMusicFont().reset();
+    return 0;
+}
