@@ -1,0 +1,49 @@
+#pragma once
+// Asking the memory early for objects a walk will reach soon. A compile
+// walks the symbols of the whole score several times; a large score's
+// symbols no longer fit the processor's caches, and each step of a walk
+// would wait for its object to come from memory. A walk over a list of
+// pointers knows the objects it reaches next: asking for them a few steps
+// ahead lets their loads overlap with the work on the current one. Only a
+// hint: it changes no result, and a null pointer or an index past the end
+// asks for nothing.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// How many steps ahead a walk over pointers asks; far enough for a load
+// from memory to arrive while a few objects are worked on, near enough that
+// what arrives is still in the cache when the walk gets there.
+inline constexpr std::size_t PrefetchDistance = 6;
+
+// Asks for the cache lines of [AObject + AOffset, AObject + AOffset + ABytes).
+inline void Memory_Prefetch(const void* AObject, std::size_t AOffset = 0, std::size_t ABytes = 64)
+{
+    if (!AObject)
+        return;
+    constexpr std::size_t LineBytes = 64;
+    const auto* first = static_cast<const std::byte*>(AObject) + AOffset;
+    const auto firstLine = reinterpret_cast<std::uintptr_t>(first) & ~(LineBytes - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(first) + (ABytes ? ABytes : 1);
+    for (std::uintptr_t line = firstLine; line < end; line += LineBytes)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+inline const void* Memory_AddressOf(const void* APointer) { return APointer; }
+template <class T>
+inline const void* Memory_AddressOf(const std::unique_ptr<T>& APointer)
+{
+    return APointer.get();
+}
+
+// In a walk over AItems (smart or plain pointers) at AIndex, asks for the
+// object PrefetchDistance steps ahead (the bytes named as in Memory_Prefetch).
+template <class TPointers>
+inline void Memory_PrefetchAhead(const TPointers& AItems, std::size_t AIndex, std::size_t AOffset = 0,
+                                 std::size_t ABytes = 64)
+{
+    const std::size_t ahead = AIndex + PrefetchDistance;
+    if (ahead < AItems.size())
+        Memory_Prefetch(Memory_AddressOf(AItems[ahead]), AOffset, ABytes);
+}
