@@ -73,22 +73,19 @@ void TNvx4SimpleBuffer::LocateAllSymbols()
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-AutoSetAWCoef"));
     Lyric_CheckAllOcupy();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-Lyric_CheckAllOcupy"));
-    // The indents of the paragraphs are the line breaker's left ends.
+    // The indents and the justification of the paragraphs are the line
+    // breaker's left ends and what it does with each line.
     GetParagraphRangeArray();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-GetParagraphRangeArray"));
     GetParagraphInfoArray();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-GetParagraphInfoArray"));
-    GetLineRangeArray();
-    MarkLayoutStep(QStringLiteral("SimBuf.Locate-GetLineRangeArray"));
+    std::vector<int32_t> boundsOnRequest;
+    BreakJustifyAndPlaceLines(boundsOnRequest);
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-BreakJustifyAndPlaceLines"));
     LineInfoArray_GetBasicIndexRange();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_GetBasicIndexRange"));
     GetParagraphInfoArray();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-GetParagraphInfoArray-2"));
-    AdjustAWCoefToFitLayoutWidth();
-    MarkLayoutStep(QStringLiteral("SimBuf.Locate-AdjustAWCoefToFitLayoutWidth"));
-    std::vector<int32_t> boundsOnRequest;
-    Basic_UpdateSymbolsAndHorzPosFromAW(TGPPointF(0, 0), boundsOnRequest);
-    MarkLayoutStep(QStringLiteral("SimBuf.Locate-Basic_UpdateSymbolsAndHorzPosFromAW"));
     CreateArcs();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-CreateArcs"));
     GetFangZiInfoArray();
