@@ -11,6 +11,7 @@
 #include "Nvx4.Symbol.Return.h"
 #include "Nvx4.TitleBlock.h"
 #include "MyUtils.FineTimer.h"
+#include "MyUtils.Prefetch.h"
 
 #include <algorithm>
 
@@ -45,6 +46,21 @@ TrecNvx5MeterAndKeyAndTempo PageTitleBlock_GetMeterAndKeyAndTempo(const TNvx4Sym
     TrecNvx5MeterAndKeyAndTempo value;
     value.SetToInvalid();
     return value;
+}
+
+// Asks for what a line's bounds read of the basic symbol PrefetchDistance
+// steps after AIndex, its total bounds and its position: a large score's
+// symbols come from memory, and the walk would wait for each one in turn.
+// Always inlined: GCC finds a function that only prefetches free of effects
+// and drops its calls, prefetches and all.
+[[gnu::always_inline]] inline void PrefetchBoundsAhead(const std::vector<PNvx4Symbol>& ASymbols, size_t AIndex)
+{
+    const size_t ahead = AIndex + PrefetchDistance;
+    if (ahead >= ASymbols.size())
+        return;
+    const TNvx4Symbol& symbol = *ASymbols[ahead];
+    Memory_Prefetch(&symbol.CalcInfo.Bounds_Total, 0, sizeof(symbol.CalcInfo.Bounds_Total));
+    Memory_Prefetch(&symbol.GetPos(), 0, sizeof(symbol.GetPos()));
 }
 
 // The options that close a paragraph: its return's, else the defaults.
@@ -189,6 +205,7 @@ void TNvx4SimpleBuffer::LineInfoArray_GetBounds_SingleLine(const std::vector<int
             Symbol_UpdateBoundsTotal(*BasicBuffer[next]);
         line.Bounds.SetToDefault();
         for (int32_t i = line.BasicIndexRange.StartIndex; i <= line.BasicIndexRange.GetEndIndex(); ++i) {
+            PrefetchBoundsAhead(BasicBuffer, static_cast<size_t>(i));
             const TNvx4Symbol& symbol = *BasicBuffer[i];
             TrecNvx4CalcInfo_BoundsInfo bounds = symbol.CalcInfo.Bounds_Total;
             bounds.MyOffset(symbol.GetPos());
