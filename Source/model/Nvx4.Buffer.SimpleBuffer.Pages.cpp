@@ -51,8 +51,7 @@ TrecNvx5MeterAndKeyAndTempo PageTitleBlock_GetMeterAndKeyAndTempo(const TNvx4Sym
 // Asks for what a line's bounds read of the basic symbol PrefetchDistance
 // steps after AIndex, its total bounds and its position: a large score's
 // symbols come from memory, and the walk would wait for each one in turn.
-// Always inlined: GCC finds a function that only prefetches free of effects
-// and drops its calls, prefetches and all.
+// Always inlined, as Memory_Prefetch says.
 [[gnu::always_inline]] inline void PrefetchBoundsAhead(const std::vector<PNvx4Symbol>& ASymbols, size_t AIndex)
 {
     const size_t ahead = AIndex + PrefetchDistance;
