@@ -18,7 +18,9 @@
 inline constexpr std::size_t PrefetchDistance = 6;
 
 // Asks for the cache lines of [AObject + AOffset, AObject + AOffset + ABytes).
-inline void Memory_Prefetch(const void* AObject, std::size_t AOffset = 0, std::size_t ABytes = 64)
+// Always inlined, as is every function that only prefetches: GCC finds such
+// a function free of effects and drops its calls, prefetches and all.
+[[gnu::always_inline]] inline void Memory_Prefetch(const void* AObject, std::size_t AOffset = 0, std::size_t ABytes = 64)
 {
     if (!AObject)
         return;
@@ -40,7 +42,7 @@ inline const void* Memory_AddressOf(const std::unique_ptr<T>& APointer)
 // In a walk over AItems (smart or plain pointers) at AIndex, asks for the
 // object PrefetchDistance steps ahead (the bytes named as in Memory_Prefetch).
 template <class TPointers>
-inline void Memory_PrefetchAhead(const TPointers& AItems, std::size_t AIndex, std::size_t AOffset = 0,
+[[gnu::always_inline]] inline void Memory_PrefetchAhead(const TPointers& AItems, std::size_t AIndex, std::size_t AOffset = 0,
                                  std::size_t ABytes = 64)
 {
     const std::size_t ahead = AIndex + PrefetchDistance;

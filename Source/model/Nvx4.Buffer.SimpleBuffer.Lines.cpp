@@ -7,8 +7,11 @@
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
 #include "Nvx4.Basic.DocOptions.h"
+#include "MyUtils.Prefetch.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
 
 namespace {
 
@@ -16,6 +19,26 @@ namespace {
 constexpr float LineOverflowEps = 0.3f;
 // Factors and widths agree within this much.
 constexpr float FactorEps = 0.01f;
+
+// Asks for what breaking, justifying and placing a line read of the basic
+// symbol PrefetchDistance steps after AIndex: its kind (the virtual table
+// at its start) and its own fields behind its calculation info (bounds,
+// position, advance width, flags) with its record's first fields. The
+// breaker is the first of the line's steps to reach a symbol; a large
+// score's symbols come from memory, and it would wait for each in turn.
+// Always inlined, as Memory_Prefetch says.
+[[gnu::always_inline]] inline void PrefetchRowFactsAhead(const std::vector<PNvx4Symbol>& ASymbols, size_t AIndex)
+{
+    const size_t ahead = AIndex + PrefetchDistance;
+    if (ahead >= ASymbols.size())
+        return;
+    const TNvx4Symbol& symbol = *ASymbols[ahead];
+    constexpr size_t RecordHeadBytes = 64;
+    const auto* own = reinterpret_cast<const std::byte*>(&symbol.CalcInfo + 1);
+    const auto* record = reinterpret_cast<const std::byte*>(&symbol + 1);
+    Memory_Prefetch(&symbol);
+    Memory_Prefetch(own, 0, static_cast<size_t>(record - own) + RecordHeadBytes);
+}
 
 } // namespace
 
@@ -42,8 +65,12 @@ void TNvx4SimpleBuffer::AddLine(const TQkRange& AMeasureIndexRange, const TQkRan
 // measure that makes it overflow starts the next line, unless it stands
 // alone, and a return right after a line closes it. A return with no run
 // before it is an empty line of its own. Each line's first symbol takes in
-// the room its lyrics need before it.
-void TNvx4SimpleBuffer::GetLineRangeArray()
+// the room its lyrics need before it. Every symbol lands in one line (a
+// return belongs to no measure and every other symbol to one), so the lines
+// cover the voice without gaps. AOnLine runs on each line as soon as it is
+// appended: breaking a line reads only the symbols of its own run, so what
+// AOnLine does to the lines before leaves the breaking as it was.
+void TNvx4SimpleBuffer::GetLineRangeArray(const std::function<void(int32_t ALineIndex)>& AOnLine)
 {
     LineRangeArray.clear();
     LineInfoArray.clear();
@@ -58,8 +85,10 @@ void TNvx4SimpleBuffer::GetLineRangeArray()
         const TQkRange basic = GetBasicIndexRangeFromMeasureRange(run);
         if (!Basic_CheckIndex(basic))
             return 0.0f;
-        for (int32_t i = basic.StartIndex + static_cast<int32_t>(runAWs.size()); i < basic.GetEndIndex(); ++i)
+        for (int32_t i = basic.StartIndex + static_cast<int32_t>(runAWs.size()); i < basic.GetEndIndex(); ++i) {
+            PrefetchRowFactsAhead(BasicBuffer, static_cast<size_t>(i));
             runAWs.push_back(BasicBuffer[i]->GetAW());
+        }
         float total = _GetLeftWidthPlusRightWidth_Range(basic);
         for (int32_t k = 0; k < basic.Length - 1; ++k)
             total += runAWs[static_cast<size_t>(k)];
@@ -72,6 +101,7 @@ void TNvx4SimpleBuffer::GetLineRangeArray()
                 AddLine(run, TQkRange::Create2(Measure_GetFirstBasicIndex(run.StartIndex), b), true);
             else
                 AddLine(TQkRange::Invalid(), TQkRange::Create(b, 1), true);
+            AOnLine(Line_GetCount() - 1);
             run = TQkRange::Invalid();
             ++b;
             continue;
@@ -99,6 +129,7 @@ void TNvx4SimpleBuffer::GetLineRangeArray()
         if (bReturn)
             basic.Length += 1;
         AddLine(run, basic, bReturn);
+        AOnLine(Line_GetCount() - 1);
         b = basic.GetEndIndex() + 1;
         run = TQkRange::Invalid();
     }
@@ -107,23 +138,40 @@ void TNvx4SimpleBuffer::GetLineRangeArray()
 // The line breaker fills the basic ranges already; the step keeps its place.
 void TNvx4SimpleBuffer::LineInfoArray_GetBasicIndexRange() {}
 
+// Needs: the measures, the advance widths, the paragraphs' ranges and
+// options. Writes: the lines, each justified, its symbols placed in the one
+// row and its vertical extent found as soon as it is broken, in one walk:
+// a line's symbols are still in the cache for its later steps, where a
+// walk over the whole score per step would fetch them from memory each
+// time. AOnRequest as Basic_UpdateSymbolsAndHorzPosFromAW says.
+void TNvx4SimpleBuffer::BreakJustifyAndPlaceLines(std::vector<int32_t>& AOnRequest)
+{
+    AOnRequest.clear();
+    const float width = GetDocOptions().GetLayoutWidth();
+    TRowPen pen;
+    GetLineRangeArray([&](int32_t ALineIndex) {
+        AdjustAWCoefToFitLayoutWidth(ALineIndex, width);
+        Basic_UpdateSymbolsAndHorzPosFromAW(pen, ALineIndex, AOnRequest);
+    });
+    Basic_UpdateSymbolsAndHorzPosFromAW(pen, -1, AOnRequest);
+}
+
 // ===========================================================================
 // Justification
 // ===========================================================================
 
-// Needs: the lines and the paragraphs with their line ranges. Writes: the
-// coefficients of the lines of every horizontally justified paragraph and
-// their ZoomFactor.
-void TNvx4SimpleBuffer::AdjustAWCoefToFitLayoutWidth()
+// Needs: the line and its paragraph's options (from the paragraphs' basic
+// ranges: a line lies in one paragraph). Writes: the line's coefficients and
+// ZoomFactor when its paragraph is justified horizontally. The line that
+// holds the last measure is the document's last non-empty line: no measure,
+// and so no non-empty line, comes after it.
+void TNvx4SimpleBuffer::AdjustAWCoefToFitLayoutWidth(int32_t ALineIndex, float AWidth)
 {
-    const float width = GetDocOptions().GetLayoutWidth();
-    const int32_t lastNonEmpty = Line_GetLastNonEmptyLine();
-    for (const TrecNvx4ParagraphInfoItem& paragraph : ParagraphInfoArray) {
-        if (!paragraph.Options.bJustifyHorz || !Line_CheckIndex(paragraph.LineIndexRange))
-            continue;
-        for (int32_t line = paragraph.LineIndexRange.StartIndex; line <= paragraph.LineIndexRange.GetEndIndex(); ++line)
-            AdjustLineToFitWidth(line, width, line == lastNonEmpty);
-    }
+    const TrecNvx4LineInfoItem& line = LineInfoArray[ALineIndex];
+    if (!Paragraph_GetJustifyHorz(GetParagraphIndexFromBasicIndex(line.BasicIndexRange.StartIndex)))
+        return;
+    const bool bLastNonEmpty = !line.IsEmpty() && line.MeasureIndexRange.GetEndIndex() == Measure_GetCount() - 1;
+    AdjustLineToFitWidth(ALineIndex, AWidth, bLastNonEmpty);
 }
 
 // The fixed width F holds the locked widths (unless locks are ignored) and

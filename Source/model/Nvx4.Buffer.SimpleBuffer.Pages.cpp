@@ -11,6 +11,7 @@
 #include "Nvx4.Symbol.Return.h"
 #include "Nvx4.TitleBlock.h"
 #include "MyUtils.FineTimer.h"
+#include "MyUtils.Prefetch.h"
 
 #include <algorithm>
 
@@ -47,6 +48,20 @@ TrecNvx5MeterAndKeyAndTempo PageTitleBlock_GetMeterAndKeyAndTempo(const TNvx4Sym
     return value;
 }
 
+// Asks for what a line's bounds read of the basic symbol PrefetchDistance
+// steps after AIndex, its total bounds and its position: a large score's
+// symbols come from memory, and the walk would wait for each one in turn.
+// Always inlined, as Memory_Prefetch says.
+[[gnu::always_inline]] inline void PrefetchBoundsAhead(const std::vector<PNvx4Symbol>& ASymbols, size_t AIndex)
+{
+    const size_t ahead = AIndex + PrefetchDistance;
+    if (ahead >= ASymbols.size())
+        return;
+    const TNvx4Symbol& symbol = *ASymbols[ahead];
+    Memory_Prefetch(&symbol.CalcInfo.Bounds_Total, 0, sizeof(symbol.CalcInfo.Bounds_Total));
+    Memory_Prefetch(&symbol.GetPos(), 0, sizeof(symbol.GetPos()));
+}
+
 // The options that close a paragraph: its return's, else the defaults.
 TrecNvx4SymbolReturnPrivateOptions ClosingOptions(const TNvx4Symbol* ALast)
 {
@@ -73,22 +88,19 @@ void TNvx4SimpleBuffer::LocateAllSymbols()
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-AutoSetAWCoef"));
     Lyric_CheckAllOcupy();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-Lyric_CheckAllOcupy"));
-    // The indents of the paragraphs are the line breaker's left ends.
+    // The indents and the justification of the paragraphs are the line
+    // breaker's left ends and what it does with each line.
     GetParagraphRangeArray();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-GetParagraphRangeArray"));
     GetParagraphInfoArray();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-GetParagraphInfoArray"));
-    GetLineRangeArray();
-    MarkLayoutStep(QStringLiteral("SimBuf.Locate-GetLineRangeArray"));
+    std::vector<int32_t> boundsOnRequest;
+    BreakJustifyAndPlaceLines(boundsOnRequest);
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-BreakJustifyAndPlaceLines"));
     LineInfoArray_GetBasicIndexRange();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_GetBasicIndexRange"));
     GetParagraphInfoArray();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-GetParagraphInfoArray-2"));
-    AdjustAWCoefToFitLayoutWidth();
-    MarkLayoutStep(QStringLiteral("SimBuf.Locate-AdjustAWCoefToFitLayoutWidth"));
-    std::vector<int32_t> boundsOnRequest;
-    Basic_UpdateSymbolsAndHorzPosFromAW(TGPPointF(0, 0), boundsOnRequest);
-    MarkLayoutStep(QStringLiteral("SimBuf.Locate-Basic_UpdateSymbolsAndHorzPosFromAW"));
     CreateArcs();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-CreateArcs"));
     GetFangZiInfoArray();
@@ -192,6 +204,7 @@ void TNvx4SimpleBuffer::LineInfoArray_GetBounds_SingleLine(const std::vector<int
             Symbol_UpdateBoundsTotal(*BasicBuffer[next]);
         line.Bounds.SetToDefault();
         for (int32_t i = line.BasicIndexRange.StartIndex; i <= line.BasicIndexRange.GetEndIndex(); ++i) {
+            PrefetchBoundsAhead(BasicBuffer, static_cast<size_t>(i));
             const TNvx4Symbol& symbol = *BasicBuffer[i];
             TrecNvx4CalcInfo_BoundsInfo bounds = symbol.CalcInfo.Bounds_Total;
             bounds.MyOffset(symbol.GetPos());

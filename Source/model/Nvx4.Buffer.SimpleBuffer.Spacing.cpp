@@ -256,34 +256,33 @@ float TNvx4SimpleBuffer::Layout_GetMeasureWidth_NoLeftWidthAndRightWidth(const T
 // Placing
 // ===========================================================================
 
-// Needs: the advance widths and the lines. Writes: the own and total bounds
-// of every basic symbol whose record changed since they were computed (their
-// paths follow when they are drawn), every basic symbol's position, all in
-// one row from FirstSymbolRefPt, and each line's VertOffset_BasicSymbol_Top
-// (at most 0) and _Bottom (at least 0) from its symbols' own bounds, in one
-// walk; the pages move each line to its place. AOnRequest gets the symbols
-// of the lines whose own bounds are computed on every request.
-void TNvx4SimpleBuffer::Basic_UpdateSymbolsAndHorzPosFromAW(const TGPPointF& FirstSymbolRefPt,
+// Needs: the advance widths of the symbols up to line ALineIndex's end (or
+// of all, for -1) and that line. Writes, from the pen on: the own and total
+// bounds of every basic symbol whose record changed since they were
+// computed (their paths follow when they are drawn), its position in the
+// one row (the pen moves on by its advance width), and the line's
+// VertOffset_BasicSymbol_Top (at most 0) and _Bottom (at least 0) from its
+// symbols' own bounds; the pages move each line to its place. AOnRequest
+// gets the line's symbols whose own bounds are computed on every request.
+void TNvx4SimpleBuffer::Basic_UpdateSymbolsAndHorzPosFromAW(TRowPen& APen, int32_t ALineIndex,
                                                             std::vector<int32_t>& AOnRequest)
 {
-    AOnRequest.clear();
-    for (TrecNvx4LineInfoItem& line : LineInfoArray) {
-        line.VertOffset_BasicSymbol_Top = 0;
-        line.VertOffset_BasicSymbol_Bottom = 0;
+    TrecNvx4LineInfoItem* line = ALineIndex >= 0 ? &LineInfoArray[ALineIndex] : nullptr;
+    const int32_t last = line ? line->BasicIndexRange.GetEndIndex() : Basic_GetLast();
+    if (line) {
+        line->VertOffset_BasicSymbol_Top = 0;
+        line->VertOffset_BasicSymbol_Bottom = 0;
     }
-    auto line = LineInfoArray.begin();
-    TGPPointF pen = FirstSymbolRefPt;
-    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
+    for (; APen.Next <= last; ++APen.Next) {
+        const int32_t i = APen.Next;
         TNvx4Symbol& symbol = *BasicBuffer[i];
         if (symbol.GetNeedUpdate()) {
             symbol.Update(false);
             Symbol_UpdateBoundsTotal(symbol);
         }
-        symbol.SetPos(pen);
-        pen.X += symbol.GetAW();
-        while (line != LineInfoArray.end() && line->BasicIndexRange.GetEndIndex() < i)
-            ++line;
-        if (line == LineInfoArray.end() || line->BasicIndexRange.StartIndex > i)
+        symbol.SetPos(APen.Pos);
+        APen.Pos.X += symbol.GetAW();
+        if (!line || i < line->BasicIndexRange.StartIndex)
             continue;
         const TGPRectF bounds = symbol.GetBounds();
         if (OwnBoundsComputedOnRequest(bounds))

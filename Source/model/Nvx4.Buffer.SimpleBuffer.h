@@ -2167,10 +2167,17 @@ private:
     // Widens the range's first symbol to the overhang of its first lyric
     // (unless its paragraph is indented).
     void TakeInLyricOverhang(const TQkRange& ABasicIndexRange);
-    // Places the basic symbols in one row and finds each line's vertical
-    // extent from their own bounds, in one walk; AOnRequest gets the symbols
-    // of the lines whose own bounds are computed on every request.
-    void Basic_UpdateSymbolsAndHorzPosFromAW(const TGPPointF& FirstSymbolRefPt, std::vector<int32_t>& AOnRequest);
+    // How far the one row of basic symbols is placed: the next symbol and
+    // its reference point.
+    struct TRowPen {
+        TGPPointF Pos{0, 0};
+        int32_t Next = 0;
+    };
+    // Places the basic symbols from APen up to line ALineIndex's end (all
+    // of them for -1) in the row and finds that line's vertical extent from
+    // their own bounds; AOnRequest gets the line's symbols whose own bounds
+    // are computed on every request.
+    void Basic_UpdateSymbolsAndHorzPosFromAW(TRowPen& APen, int32_t ALineIndex, std::vector<int32_t>& AOnRequest);
     void UpdateAllAttachSymbolsPos();
 
     // ---- Measures.cpp ----
@@ -2214,13 +2221,18 @@ private:
     // ---- Lines.cpp ----
     void GetArcInfoArray();
     void GetCalcInfo_Arc();
-    void GetLineRangeArray();
+    // Breaks the voice into lines; AOnLine runs on each line as soon as it is appended.
+    void GetLineRangeArray(const std::function<void(int32_t ALineIndex)>& AOnLine);
     // Appends one line of the measure range (invalid for a line of a return
     // alone) and the basic range; its first symbol takes in the overhang of
     // its lyrics.
     void AddLine(const TQkRange& AMeasureIndexRange, const TQkRange& ABasicIndexRange, bool bWithReturn);
     void LineInfoArray_GetBasicIndexRange();
-    void AdjustAWCoefToFitLayoutWidth();
+    // Breaks the lines and justifies and places each one as it is broken,
+    // in one walk; AOnRequest as Basic_UpdateSymbolsAndHorzPosFromAW says.
+    void BreakJustifyAndPlaceLines(std::vector<int32_t>& AOnRequest);
+    // Justifies the line to AWidth when its paragraph asks for it.
+    void AdjustAWCoefToFitLayoutWidth(int32_t ALineIndex, float AWidth);
     // Stretches or squeezes one line of a justified paragraph to the width AWidth.
     void AdjustLineToFitWidth(int32_t ALineIndex, float AWidth, bool bLastNonEmptyLine);
     void CreateArcs();
