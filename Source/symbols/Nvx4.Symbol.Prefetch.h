@@ -9,9 +9,9 @@
 #include "MyUtils.Prefetch.h"
 #include "Nvx4.Symbol.Common.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 
 // The parts of a symbol a walk reads (combined with |).
@@ -21,8 +21,10 @@ enum TNvx4SymbolParts : uint8_t {
     sptHead = 1,
     // DV, arc passes, own and total bounds, the attach symbols' bounds.
     sptLayoutFacts = 2,
-    // The attach index lists, MIDI notes and key.
+    // The attach index lists.
     sptAttachLists = 4,
+    // The MIDI notes and key.
+    sptPlayFacts = 16,
     // The start of the kind's record: of a note what the spacing and the
     // MIDI notes read (control options, main note, grace notes, chord size).
     sptRecordHead = 8
@@ -32,10 +34,8 @@ enum TNvx4SymbolParts : uint8_t {
 // its chord's pitch count.
 inline constexpr std::size_t SymbolRecordHeadBytes = 176;
 
-// Asks for the parts of ASymbol (nothing for nullptr). The first three lie
-// one after the other and are asked for as one range, from the first part
-// named to the last (with a part between them). Only addresses are
-// computed: nothing of the symbol is read.
+// Asks for the parts of ASymbol (nothing for nullptr), neighbouring parts
+// as one range. Only addresses are computed: nothing of the symbol is read.
 inline void Symbol_Prefetch(const TNvx4Symbol* ASymbol, uint8_t AParts)
 {
     if (!ASymbol)
@@ -45,21 +45,21 @@ inline void Symbol_Prefetch(const TNvx4Symbol* ASymbol, uint8_t AParts)
         return static_cast<std::size_t>(static_cast<const std::byte*>(AMember) - start);
     };
     const TrecNvx4SymbolCalcInfo& info = ASymbol->CalcInfo;
-    const std::size_t facts = at(&info);
-    const std::size_t lists = at(&info.AttachmentsInfo.AttachIndexArray);
+    // The parts before the record, in address order, and where each begins.
+    constexpr uint8_t Order[] = {sptHead, sptLayoutFacts, sptAttachLists, sptPlayFacts};
+    const std::size_t bounds[] = {0, at(&info), at(&info.AttachmentsInfo.AttachIndexArray), at(&info.MidiNotes),
+                                  at(&info.Key) + sizeof(info.Key)};
     std::size_t from = 0;
     std::size_t to = 0;
-    if (AParts & sptAttachLists) {
-        from = lists;
-        to = at(&info.Key) + sizeof(info.Key);
-    }
-    if (AParts & sptLayoutFacts) {
-        from = facts;
-        to = std::max(to, lists);
-    }
-    if (AParts & sptHead) {
-        from = 0;
-        to = std::max(to, facts);
+    for (std::size_t k = 0; k < std::size(Order); ++k) {
+        if (!(AParts & Order[k]))
+            continue;
+        if (to != bounds[k]) {
+            if (to > from)
+                Memory_Prefetch(start, from, to - from);
+            from = bounds[k];
+        }
+        to = bounds[k + 1];
     }
     if (to > from)
         Memory_Prefetch(start, from, to - from);

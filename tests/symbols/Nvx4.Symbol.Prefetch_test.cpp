@@ -23,7 +23,8 @@ TEST_F(SymbolPrefetchTest, ThePartsHoldWhatTheLayoutPassesRead)
     const TrecNvx4SymbolCalcInfo& info = note.CalcInfo;
     const std::size_t facts = at(&info);
     const std::size_t lists = at(&info.AttachmentsInfo.AttachIndexArray);
-    const std::size_t listsEnd = at(&info.Key) + sizeof(info.Key);
+    const std::size_t play = at(&info.MidiNotes);
+    const std::size_t playEnd = at(&info.Key) + sizeof(info.Key);
     const std::size_t record = sizeof(TNvx4Symbol);
     const std::size_t recordEnd = record + SymbolRecordHeadBytes;
     const TrecNvx4SymbolNote& r = note.SymbolRec;
@@ -43,8 +44,8 @@ TEST_F(SymbolPrefetchTest, ThePartsHoldWhatTheLayoutPassesRead)
         {"attach bounds", &info.AttachmentsInfo.Bounds, sizeof(info.AttachmentsInfo.Bounds), facts, lists},
         {"lyric extras", &info.ExtraBoundsForLyric_Left, 2 * sizeof(float), facts, lists},
         {"attach lists", &info.AttachmentsInfo.AttachIndexArray, sizeof(info.AttachmentsInfo.AttachIndexArray),
-         lists, listsEnd},
-        {"MIDI notes", &info.MidiNotes, sizeof(info.MidiNotes), lists, listsEnd},
+         lists, play},
+        {"MIDI notes", &info.MidiNotes, sizeof(info.MidiNotes), play, playEnd},
         {"control options", &r.ControlOptions, sizeof(r.ControlOptions), record, recordEnd},
         {"main note", &r.MainNote, sizeof(r.MainNote), record, recordEnd},
         {"grace notes", &r.GraceNote.Pitches, sizeof(r.GraceNote.Pitches), record, recordEnd},
