@@ -253,8 +253,8 @@ void TrecNvx4CalcInfo_BoundsInfo::MyUnion(const TrecNvx4CalcInfo_BoundsInfo& APV
 
 void TrecNvx4CalcInfo_AttachmentsInfo::SetToDefault()
 {
-    Bounds = TrecNvx4CalcInfo_AttachKinds<TrecNvx4CalcInfo_BoundsInfo>();
-    TrecNvx4CalcInfo_AttachKinds<TNvx4AttachIndexList>& a = AttachIndexArray;
+    Bounds = TrecNvx4CalcInfo_AttachBounds();
+    TrecNvx4CalcInfo_AttachIndexArrays& a = AttachIndexArray;
     for (TNvx4AttachIndexList* list : {&a.Lyrics, &a.Articulations, &a.Arcs, &a.FangZis, &a.Attachments})
         list->clear();
 }
@@ -262,7 +262,7 @@ void TrecNvx4CalcInfo_AttachmentsInfo::SetToDefault()
 std::vector<int32_t> TrecNvx4CalcInfo_AttachmentsInfo::GetAllAttachIndexArray() const
 {
     std::vector<int32_t> result;
-    const TrecNvx4CalcInfo_AttachKinds<TNvx4AttachIndexList>& a = AttachIndexArray;
+    const TrecNvx4CalcInfo_AttachIndexArrays& a = AttachIndexArray;
     for (const TNvx4AttachIndexList* list : {&a.Lyrics, &a.Articulations, &a.Arcs, &a.FangZis, &a.Attachments})
         result.insert(result.end(), list->begin(), list->end());
     return result;
@@ -333,7 +333,7 @@ void TrecNvx4SymbolCalcInfo::Update_Bounds_Total(bool bLyricOcupy, bool bIsRetur
         if (!ABounds.Black.IsEmptyArea() || !ABounds.Layout.IsEmptyArea())
             Bounds_Total.MyUnion(ABounds, bNoHorz, false);
     };
-    const TrecNvx4CalcInfo_AttachKinds<TrecNvx4CalcInfo_BoundsInfo>& a = AttachmentsInfo.Bounds;
+    const TrecNvx4CalcInfo_AttachBounds& a = AttachmentsInfo.Bounds;
     for (const TrecNvx4CalcInfo_BoundsInfo* bounds : {&a.Articulations, &a.Arcs, &a.FangZis, &a.Attachments})
         join(*bounds, false);
     join(a.Lyrics, !bLyricOcupy);

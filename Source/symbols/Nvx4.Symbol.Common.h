@@ -215,14 +215,24 @@ struct TrecNvx4CalcInfo_BoundsInfo {
 // has five of these.
 using TNvx4AttachIndexList = TNvx4InlineArray<int32_t, 4>;
 
-// One T for each kind of attach symbol a symbol carries.
-template <class T>
-struct TrecNvx4CalcInfo_AttachKinds {
-    T Lyrics;
-    T Articulations;
-    T Arcs;
-    T FangZis;
-    T Attachments;
+// The union of the bounds of each kind of attach symbol at a symbol. The
+// lyrics' come last, next to the lyrics' index list: adding a lyric to its
+// note touches one or two cache lines of the note.
+struct TrecNvx4CalcInfo_AttachBounds {
+    TrecNvx4CalcInfo_BoundsInfo Articulations;
+    TrecNvx4CalcInfo_BoundsInfo Arcs;
+    TrecNvx4CalcInfo_BoundsInfo FangZis;
+    TrecNvx4CalcInfo_BoundsInfo Attachments;
+    TrecNvx4CalcInfo_BoundsInfo Lyrics;
+};
+
+// The attach indexes of each kind at a symbol, in adding order.
+struct TrecNvx4CalcInfo_AttachIndexArrays {
+    TNvx4AttachIndexList Lyrics;
+    TNvx4AttachIndexList Articulations;
+    TNvx4AttachIndexList Arcs;
+    TNvx4AttachIndexList FangZis;
+    TNvx4AttachIndexList Attachments;
 };
 
 // The attach symbols at a symbol: each kind's indexes in the attachment
@@ -231,8 +241,8 @@ struct TrecNvx4CalcInfo_AttachmentsInfo {
     // Every symbol's total bounds join all five each compile, and the
     // lists are read only where attach symbols are added or looked up: the
     // bounds lie together (2.5 cache lines, not 4.5 between the lists).
-    TrecNvx4CalcInfo_AttachKinds<TrecNvx4CalcInfo_BoundsInfo> Bounds;
-    TrecNvx4CalcInfo_AttachKinds<TNvx4AttachIndexList> AttachIndexArray;
+    TrecNvx4CalcInfo_AttachBounds Bounds;
+    TrecNvx4CalcInfo_AttachIndexArrays AttachIndexArray;
 
     // Each kind: no indexes (a list's heap block is kept), empty bounds.
     void SetToDefault();
