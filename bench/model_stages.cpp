@@ -76,13 +76,18 @@ void Compile(TScoreSize& ASize, bool bRecord)
     TQkFineTimer::Stop(CompileTimer);
     timer.restart();
     model.reset();
+    const double freeModel = ElapsedMs(timer);
+    timer.restart();
     buffer.reset();
-    const double free = ElapsedMs(timer);
+    const double freeScan = ElapsedMs(timer);
     if (!bRecord)
         return;
     ASize.Add(ScanStep, scan);
     AddMarks(ASize);
-    ASize.Add(FreeStep, free);
+    ASize.Add(FreeStep, freeModel + freeScan);
+    // Not summed: the parts of the free step.
+    ASize.Add(QStringLiteral(" free: the model"), freeModel);
+    ASize.Add(QStringLiteral(" free: the scan records"), freeScan);
 }
 
 double Median(std::vector<double> AValues)

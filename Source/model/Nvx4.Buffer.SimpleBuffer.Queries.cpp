@@ -9,6 +9,7 @@
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
 #include "MyUtils.Math.h"
+#include "MyUtils.Prefetch.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.AttachArc.h"
@@ -156,16 +157,42 @@ int32_t TNvx4SimpleBuffer::Basic_AddItem(PNvx4Symbol AItem)
     return Basic_GetLast();
 }
 
+namespace {
+
+// The bytes of a symbol that its destructor reads: those of the most
+// common large kind, the note (its record follows the base).
+constexpr std::size_t SymbolFreeBytes = sizeof(TNvx4SymbolNote);
+
+// Frees the symbols in their order. Each destructor reads the members that
+// own memory, lines far apart in objects that have long left the cache:
+// the symbols a few steps ahead are asked for early, so that their loads
+// overlap with the freeing of the current one.
+template <class TItems, class TSymbolOf>
+void Symbols_Free(TItems& AItems, TSymbolOf ASymbolOf)
+{
+    for (std::size_t i = 0; i < AItems.size(); ++i) {
+        if (i + PrefetchDistance < AItems.size())
+            Memory_Prefetch(ASymbolOf(AItems[i + PrefetchDistance]).get(), 0, SymbolFreeBytes);
+        ASymbolOf(AItems[i]).reset();
+    }
+    AItems.clear();
+}
+
+PNvx4Symbol& SymbolOf(PNvx4Symbol& ASymbol) { return ASymbol; }
+PNvx4Symbol& AttachSymbolOf(TrecNvx4AttachBufferItem& AItem) { return AItem.Symbol; }
+
+} // namespace
+
 void TNvx4SimpleBuffer::Basic_Clear()
 {
-    BasicBuffer.clear();
+    Symbols_Free(BasicBuffer, SymbolOf);
     BasicSymbolTypes.clear();
     HiddenBasicIndexes.clear();
 }
 
 void TNvx4SimpleBuffer::Attach_Clear()
 {
-    AttachBuffer.clear();
+    Symbols_Free(AttachBuffer, AttachSymbolOf);
     BasicIndexesWithAttachments.clear();
     AttachmentsSectionAttachRange = TQkRange::Invalid();
 }

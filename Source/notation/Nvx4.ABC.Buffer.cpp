@@ -25,9 +25,7 @@ void TrecNvx4ABCParseInfo_Section_Voice::Clear()
 
 void TrecNvx4ABCParseInfo_Section_Voice::FreeRecords()
 {
-    for (PNvx4ABCParseInfo_BasicSymbol& record : Buffer)
-        ParseRecord_Free(record);
-    Buffer.clear();
+    ParseRecords_Free(Buffer);
 }
 
 // ---------------------------------------------------------------------------

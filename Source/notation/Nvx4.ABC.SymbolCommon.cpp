@@ -2,6 +2,7 @@
 
 #include "MyUtils.Format.h"
 #include "MyUtils.Math.h"
+#include "MyUtils.Prefetch.h"
 #include "Nvx4.ABC.Common.h"
 #include "Nvx4.ABC.Keywords.h"
 #include "Nvx4.ABC.MeterAndKey.h"
@@ -256,6 +257,9 @@ void* TNvx4ParseRecordPool::Allocate(std::size_t ASize)
     if (block) {
         TONLET_UNPOISON(block, blockSize);
         FFreeLists[cls] = FFreeLists[cls]->Next;
+        // The next block of the list was freed long ago: asked for now, it
+        // is in the cache when the next record or symbol of this size is made.
+        Memory_Prefetch(FFreeLists[cls], 0, blockSize);
         return block;
     }
     if (FSlabUsed + blockSize > SlabSize) {
@@ -341,6 +345,28 @@ void ParseRecord_Free(PNvx4ABCParseInfo_BasicSymbol& ARecord)
         (void)ARecord.release(); // nothing of it lives outside the pool
     else
         ARecord.reset();
+}
+
+void ParseRecords_Free(std::vector<PNvx4ABCParseInfo_BasicSymbol>& ARecords)
+{
+    // The records have long left the cache, and freeing one waits for its
+    // origin and, when it is destroyed, for its members that own memory,
+    // spread over the whole record. So the walk asks early for the origins
+    // two distances ahead and, among the records one distance ahead, for the
+    // whole of those it will destroy (as much as a note, the largest kind).
+    constexpr std::size_t RecordBytes = sizeof(TrecNvx4ABCParseInfo_Note);
+    const std::size_t count = ARecords.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 2 * PrefetchDistance < count && ARecords[i + 2 * PrefetchDistance])
+            Memory_Prefetch(&OriginOf(ARecords[i + 2 * PrefetchDistance].get()), 0, sizeof(TRecordOrigin));
+        if (i + PrefetchDistance < count) {
+            const TrecNvx4ABCParseInfo_BasicSymbol* ahead = ARecords[i + PrefetchDistance].get();
+            if (ahead && !OriginOf(ahead).bLeftToPool)
+                Memory_Prefetch(ahead, 0, RecordBytes);
+        }
+        ParseRecord_Free(ARecords[i]);
+    }
+    ARecords.clear();
 }
 
 namespace {

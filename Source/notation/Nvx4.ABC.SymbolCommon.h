@@ -335,6 +335,8 @@ using PNvx4ABCParseInfo_BasicSymbol = std::unique_ptr<TrecNvx4ABCParseInfo_Basic
 void ParseRecord_Settle(TrecNvx4ABCParseInfo_BasicSymbol& ARecord);
 // Destroys the record, or leaves it to its pool when it was marked so.
 void ParseRecord_Free(PNvx4ABCParseInfo_BasicSymbol& ARecord);
+// Frees every record of the list in order (ParseRecord_Free) and empties it.
+void ParseRecords_Free(std::vector<PNvx4ABCParseInfo_BasicSymbol>& ARecords);
 // Whether the text refers to allocated characters (a null text, or one over
 // raw or static characters, does not).
 inline bool ABC_TextHoldsHeapMemory(const QString& AText) { return AText.data_ptr().isMutable(); }
