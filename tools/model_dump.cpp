@@ -54,10 +54,10 @@ void DumpSymbol(QTextStream& AOut, const TNvx4Symbol& ASymbol)
     for (uint8_t note : info.MidiNotes)
         AOut << ' ' << note;
     AOut << " attach";
-    for (int32_t attach : info.AttachmentsInfo.Attachments.AttachIndexArray)
+    for (int32_t attach : info.AttachmentsInfo.AttachIndexArray.Attachments)
         AOut << ' ' << attach;
     AOut << " lyrics";
-    for (int32_t attach : info.AttachmentsInfo.Lyrics.AttachIndexArray)
+    for (int32_t attach : info.AttachmentsInfo.AttachIndexArray.Lyrics)
         AOut << ' ' << attach;
     AOut << '\n';
 }

@@ -17,6 +17,19 @@
 // what arrives is still in the cache when the walk gets there.
 inline constexpr std::size_t PrefetchDistance = 6;
 
+// Asks for the cache line at ALine. GCC counts __builtin_prefetch as no
+// effect: a loop of them in a helper inlined into another helper is
+// deleted as dead code (a loop is assumed to end), and nothing is asked
+// for. A volatile asm is an effect it keeps.
+inline void Memory_PrefetchLine(std::uintptr_t ALine)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*reinterpret_cast<const char*>(ALine)));
+#else
+    __builtin_prefetch(reinterpret_cast<const void*>(ALine));
+#endif
+}
+
 // Asks for the cache lines of [AObject + AOffset, AObject + AOffset + ABytes).
 // Always inlined, as is every function that only prefetches: GCC finds such
 // a function free of effects and drops its calls, prefetches and all.
@@ -29,7 +42,7 @@ inline constexpr std::size_t PrefetchDistance = 6;
     const auto firstLine = reinterpret_cast<std::uintptr_t>(first) & ~(LineBytes - 1);
     const auto end = reinterpret_cast<std::uintptr_t>(first) + (ABytes ? ABytes : 1);
     for (std::uintptr_t line = firstLine; line < end; line += LineBytes)
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
+        Memory_PrefetchLine(line);
 }
 
 inline const void* Memory_AddressOf(const void* APointer) { return APointer; }

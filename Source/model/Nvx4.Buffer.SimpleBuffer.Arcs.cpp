@@ -12,6 +12,7 @@
 
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.Arc.h"
+#include "Nvx4.Symbol.Prefetch.h"
 
 #include <algorithm>
 
@@ -454,7 +455,15 @@ int32_t TNvx4SimpleBuffer::Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem
 void TNvx4SimpleBuffer::CreateArcs()
 {
     std::vector<TMadeArc> made;
-    for (TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
+    for (size_t k = 0; k < ArcInfoArray.size(); ++k) {
+        // An arc reads its ends' heads and layout facts and adds itself to
+        // the attach lists of the end it hangs on.
+        if (k + PrefetchDistance < ArcInfoArray.size()) {
+            const TQkRange& ahead = ArcInfoArray[k + PrefetchDistance].BasicIndexRange;
+            Symbol_Prefetch(Basic_GetSymbol(ahead.StartIndex), sptHead | sptLayoutFacts | sptAttachLists);
+            Symbol_Prefetch(Basic_GetSymbol(ahead.GetEndIndex()), sptHead | sptLayoutFacts | sptAttachLists);
+        }
+        TrecNvx4ArcInfoItem& arc = ArcInfoArray[k];
         TMadeArc self;
         self.Start = arc.BasicIndexRange.StartIndex;
         self.End = arc.BasicIndexRange.GetEndIndex();

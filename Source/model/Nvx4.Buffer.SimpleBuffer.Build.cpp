@@ -339,7 +339,9 @@ void TNvx4SimpleBuffer::CreateArticulationsFromNoteABCAttachmentsInfo(int32_t AB
     const auto* note = Symbol_As<TNvx4SymbolNote>(std::as_const(*this).Basic_GetSymbol(ABasicIndex));
     if (!note || note->ABCAttachmentsInfo.Articulations.empty())
         return;
-    BasicBuffer[ABasicIndex]->CalcInfo.AttachmentsInfo.Articulations.SetToDefault();
+    TrecNvx4CalcInfo_AttachmentsInfo& attachments = BasicBuffer[ABasicIndex]->CalcInfo.AttachmentsInfo;
+    attachments.AttachIndexArray.Articulations.clear();
+    attachments.Bounds.Articulations.SetToDefault();
     Articulations_CreateStackedOnNote(*note, ABasicIndex, AGap,
                                       [this](TrecNvx4AttachBufferItem&& AItem) { Attach_AddItem(std::move(AItem)); });
 }
@@ -460,8 +462,8 @@ void TNvx4SimpleBuffer::Process_HideSymbol()
     for (int32_t i : HiddenBasicIndexes) {
         const TNvx4Symbol& symbol = *BasicBuffer[i];
         const TrecNvx4CalcInfo_AttachmentsInfo& lists = symbol.CalcInfo.AttachmentsInfo;
-        for (const TrecNvx4CalcInfo_AttachmentsInfoItem* list : {&lists.Articulations, &lists.Arcs})
-            for (int32_t attach : list->AttachIndexArray)
+        for (const TNvx4AttachIndexList* list : {&lists.AttachIndexArray.Articulations, &lists.AttachIndexArray.Arcs})
+            for (int32_t attach : *list)
                 if (TNvx4Symbol* attached = Attach_GetSymbol(attach))
                     attached->SetHideLevel(shlAll);
     }

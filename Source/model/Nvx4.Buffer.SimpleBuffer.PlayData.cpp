@@ -8,6 +8,7 @@
 
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Symbol.Note.h"
+#include "Nvx4.Symbol.Prefetch.h"
 
 #include <algorithm>
 
@@ -230,9 +231,12 @@ void TNvx4SimpleBuffer::UpdateMidiNotes_ForAnySong(int32_t ASongIndex, std::vect
         // Each key holds from its event to the symbol before the next key change.
         for (size_t c = 0; c < changes.size(); ++c) {
             const int32_t last = c + 1 < changes.size() ? changes[c + 1].Pos - 1 : song.GetEndIndex();
-            for (int32_t i = changes[c].Pos; i <= last; ++i)
+            for (int32_t i = changes[c].Pos; i <= last; ++i) {
+                // The kind, the MIDI notes and key, the pitches in the record.
+                Symbol_PrefetchAhead(BasicBuffer, i, sptHead | sptPlayFacts | sptRecordHead);
                 if (Basic_IsNote(i) && SetMidiNotes(*BasicBuffer[i], changes[c].Key12))
                     ANotesWithAccidental.push_back(i);
+            }
         }
         return;
     }

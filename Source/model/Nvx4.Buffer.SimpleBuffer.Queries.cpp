@@ -242,34 +242,34 @@ void TNvx4SimpleBuffer::Attach_LinkToBasicSymbol(int32_t AAttachIndex)
     switch (attached.GetSymbolType()) {
     case sbstArc:
         CutToSliver(bounds.Layout, bOtherEndBefore);
-        lists.Arcs.Bounds.MyUnion(bounds, false, false);
-        lists.Arcs.AddAttachIndexToArray(AAttachIndex);
+        lists.Bounds.Arcs.MyUnion(bounds, false, false);
+        lists.AttachIndexArray.Arcs.push_back(AAttachIndex);
         return;
     case sbstLyric:
-        lists.Lyrics.Bounds.MyUnion(bounds, !LyricOcupiesWidth(attached), false);
-        lists.Lyrics.AddAttachIndexToArray(AAttachIndex);
+        lists.Bounds.Lyrics.MyUnion(bounds, !LyricOcupiesWidth(attached), false);
+        lists.AttachIndexArray.Lyrics.push_back(AAttachIndex);
         return;
     case sbstArticulation:
-        lists.Articulations.Bounds.MyUnion(bounds, false, false);
-        lists.Articulations.AddAttachIndexToArray(AAttachIndex);
+        lists.Bounds.Articulations.MyUnion(bounds, false, false);
+        lists.AttachIndexArray.Articulations.push_back(AAttachIndex);
         return;
     case sbstFangZi:
         CutToSliver(bounds.Layout, bOtherEndBefore);
         if (GetApplicationOptions().General.bFangZiAlwaysOcupy)
-            lists.FangZis.Bounds.MyUnion(bounds, false, false);
-        lists.FangZis.AddAttachIndexToArray(AAttachIndex);
+            lists.Bounds.FangZis.MyUnion(bounds, false, false);
+        lists.AttachIndexArray.FangZis.push_back(AAttachIndex);
         return;
     default:
         break;
     }
     if (!attached.IsAttachments())
         return;
-    lists.Attachments.AddAttachIndexToArray(AAttachIndex);
+    lists.AttachIndexArray.Attachments.push_back(AAttachIndex);
     BasicIndexesWithAttachments.push_back(entry.SourceIndex);
-    RectF_AddRect(lists.Attachments.Bounds.Black, bounds.Black, false, false);
+    RectF_AddRect(lists.Bounds.Attachments.Black, bounds.Black, false, false);
     const TOcupySides sides = AttachmentsSymbol_GetOcupySides(attached);
     if (!sides.IsEmpty())
-        RectF_AddRect(lists.Attachments.Bounds.Layout,
+        RectF_AddRect(lists.Bounds.Attachments.Layout,
                       OcupiedLayout(basic.CalcInfo.Bounds_Self.Layout, bounds.Layout, sides), false, false);
 }
 
@@ -420,9 +420,9 @@ bool TNvx4SimpleBuffer::Basic_HasAttahcemnts(int32_t ABasicIndex) const
     if (!info)
         return false;
     const TrecNvx4CalcInfo_AttachmentsInfo& lists = info->AttachmentsInfo;
-    return !lists.Lyrics.AttachIndexArray.empty() || !lists.Articulations.AttachIndexArray.empty() ||
-           !lists.Arcs.AttachIndexArray.empty() || !lists.FangZis.AttachIndexArray.empty() ||
-           !lists.Attachments.AttachIndexArray.empty();
+    return !lists.AttachIndexArray.Lyrics.empty() || !lists.AttachIndexArray.Articulations.empty() ||
+           !lists.AttachIndexArray.Arcs.empty() || !lists.AttachIndexArray.FangZis.empty() ||
+           !lists.AttachIndexArray.Attachments.empty();
 }
 
 // Every attached symbol is in exactly one list of the symbol it hangs on,
@@ -738,7 +738,7 @@ TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Basic_ReadMeterAndKeyAndTempoChan
     if (!symbol)
         return value;
     value = Basic_GetOwnMeterAndKeyAndTempo(*symbol);
-    for (int32_t attach : symbol->CalcInfo.AttachmentsInfo.Attachments.AttachIndexArray)
+    for (int32_t attach : symbol->CalcInfo.AttachmentsInfo.AttachIndexArray.Attachments)
         value.Merge(Attach_GetMeterAndKeyAndTempo(attach));
     TrecNvx5MeterAndKeyAndTempo titleBlock;
     if (Basic_WithMeterAndKeyAndTempoChange_FromPageTitleBlock(ABasicIndex, titleBlock))
@@ -822,7 +822,7 @@ std::vector<TrecComplexPlayInfoItem> TNvx4SimpleBuffer::Basic_GetComplexPlayArra
     const TrecNvx4SymbolCalcInfo* info = Basic_GetCalcInfoPtr(ABasicIndex);
     if (!info)
         return items;
-    for (int32_t attach : info->AttachmentsInfo.Attachments.AttachIndexArray) {
+    for (int32_t attach : info->AttachmentsInfo.AttachIndexArray.Attachments) {
         TrecComplexPlayInfoItem item;
         if (Attach_IsAttachText_ComplexPlay(attach, item.Value) && (bAllType || item.Value.aType == aType)) {
             item.AttachIndex = attach;

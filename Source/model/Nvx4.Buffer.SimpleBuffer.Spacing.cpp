@@ -8,6 +8,7 @@
 
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.HorzSpacing.h"
+#include "Nvx4.Symbol.Prefetch.h"
 
 #include <algorithm>
 
@@ -72,6 +73,8 @@ void TNvx4SimpleBuffer::AutoSetAWCoef()
         facts = next;
         const bool bLast = i == Basic_GetLast();
         if (!bLast) {
+            // Bounds and spacing facts: the head, layout facts and record.
+            Symbol_PrefetchAhead(BasicBuffer, i + 1, sptHead | sptLayoutFacts | sptRecordHead);
             Symbol_UpdateBoundsTotal(*BasicBuffer[i + 1]);
             next.ReadFromSymbol(*BasicBuffer[i + 1]);
         }

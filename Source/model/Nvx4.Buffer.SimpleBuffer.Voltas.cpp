@@ -279,7 +279,7 @@ std::vector<int32_t> AttachFangZisAt(const TNvx4SimpleBuffer& AModel, int32_t AB
     const TNvx4Symbol* basic = AModel.Basic_GetSymbol(ABasicIndex);
     if (!basic)
         return result;
-    for (int32_t attach : basic->CalcInfo.AttachmentsInfo.Attachments.AttachIndexArray) {
+    for (int32_t attach : basic->CalcInfo.AttachmentsInfo.AttachIndexArray.Attachments) {
         const auto* fangZi = Symbol_As<TNvx4SymbolAttachFangZi>(AModel.Attach_GetSymbol(attach));
         if (fangZi && fangZi->GetIsRight() == bRight)
             result.push_back(attach);
@@ -309,7 +309,7 @@ int32_t TNvx4SimpleBuffer::GetAttachIndexOfFangZiLeftHeader(int32_t AFangZi) con
     const TNvx4Symbol* header = Basic_GetSymbol(fangZi->GetHeaderBasicIndex());
     if (!header)
         return -1;
-    for (int32_t attach : header->CalcInfo.AttachmentsInfo.FangZis.AttachIndexArray)
+    for (int32_t attach : header->CalcInfo.AttachmentsInfo.AttachIndexArray.FangZis)
         if (const auto* left = Symbol_As<TNvx4SymbolFangZi>(Attach_GetSymbol(attach)); left && left->GetIsLeft())
             return attach;
     return -1;

@@ -91,14 +91,17 @@ enum TNvx4ChordNoteBuild : uint8_t {
 };
 using TNvx4ChordNoteBuildFlags = uint8_t;
 
+// What the spacing reads of every note (the control options, the main
+// note's duration and accidental, whether it has grace notes or is a
+// chord) comes first, within the record's first three cache lines.
 struct TrecNvx4SymbolNote {
+    TrecNvx4SymbolControlOptions ControlOptions;
+    TNvx4NoteOptions Options;
     // The main pitch (for a chord a copy of its lowest pitch), the duration,
     // the right-line spacing and the note style.
     TrecNvx4PureNote MainNote;
-    TrecNvx4ChordNote ChordNote;
     TrecNvx4GraceNote GraceNote;
-    TrecNvx4SymbolControlOptions ControlOptions;
-    TNvx4NoteOptions Options;
+    TrecNvx4ChordNote ChordNote;
 
     TrecNvx4SymbolNote() { SetToDefault(); }
     void SetToDefault();

@@ -30,7 +30,7 @@ constexpr int32_t UnderlineLevelCount = 4;
 float ArcEndTop(const TNvx4Symbol& ASymbol)
 {
     const auto* note = Symbol_As<TNvx4SymbolNote>(&ASymbol);
-    if (note && note->CalcInfo.AttachmentsInfo.Articulations.AttachIndexArray.empty())
+    if (note && note->CalcInfo.AttachmentsInfo.AttachIndexArray.Articulations.empty())
         return note->GetBasicBounds().GetTop();
     return ASymbol.CalcInfo.GetArticulationsTop();
 }
@@ -60,7 +60,7 @@ void AddRectanglesAsFill(TNvx4SymbolPathes& AResult, const std::vector<TGPRectF>
 
 bool HasEnglishLyric(const TrecNvx4AttachBranchData& AData, int32_t ABasicIndex)
 {
-    for (int32_t a : AData.Buf_Basic[ABasicIndex]->CalcInfo.AttachmentsInfo.Lyrics.AttachIndexArray) {
+    for (int32_t a : AData.Buf_Basic[ABasicIndex]->CalcInfo.AttachmentsInfo.AttachIndexArray.Lyrics) {
         const auto* lyric = Symbol_As<TNvx4SymbolLyric>(AData.Attach_GetSymbol(a));
         if (lyric && lyric->IsEnglishLyric())
             return true;
@@ -191,7 +191,7 @@ void TrecNvx4AttachBranchData::AdjustLyricsVertPos()
             symbol->CalcInfo.InfoWhenAsAttachSymbol.AttachPosxxx.Y += offsetY;
     for (const PNvx4Symbol& symbol : Buf_Basic)
         if (symbol->WithLyric())
-            symbol->CalcInfo.AttachmentsInfo.Lyrics.Bounds.MyOffsetY(offsetY);
+            symbol->CalcInfo.AttachmentsInfo.Bounds.Lyrics.MyOffsetY(offsetY);
 }
 
 void TrecNvx4AttachBranchData::LineInfoArray_GetBounds_SingleLine()

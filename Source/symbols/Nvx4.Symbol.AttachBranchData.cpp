@@ -392,19 +392,23 @@ int32_t TrecNvx4AttachBranchData::Attach_AddItem(TrecNvx4AttachBufferItem&& AIte
     bounds.MyOffset(AItem.AttachOffset);
 
     TrecNvx4CalcInfo_AttachmentsInfo& attachments = Buf_Basic[AItem.SourceIndex]->CalcInfo.AttachmentsInfo;
-    TrecNvx4CalcInfo_AttachmentsInfoItem* list = nullptr;
+    TNvx4AttachIndexList* list = nullptr;
+    TrecNvx4CalcInfo_BoundsInfo* kindBounds = nullptr;
     bool bNoHorz = false;
     if (symbol.IsArc()) {
-        list = &attachments.Arcs;
+        list = &attachments.AttachIndexArray.Arcs;
+        kindBounds = &attachments.Bounds.Arcs;
     } else if (const auto* lyric = Symbol_As<TNvx4SymbolLyric>(&symbol)) {
-        list = &attachments.Lyrics;
+        list = &attachments.AttachIndexArray.Lyrics;
+        kindBounds = &attachments.Bounds.Lyrics;
         bNoHorz = !lyric->GetIsOcupy();
     } else if (symbol.IsArticulation()) {
-        list = &attachments.Articulations;
+        list = &attachments.AttachIndexArray.Articulations;
+        kindBounds = &attachments.Bounds.Articulations;
     }
     if (list) {
-        list->AddAttachIndexToArray(index);
-        list->Bounds.MyUnion(bounds, bNoHorz, false);
+        list->push_back(index);
+        kindBounds->MyUnion(bounds, bNoHorz, false);
     }
     Buf_Attach.push_back(std::move(AItem.Symbol));
     return index;
@@ -544,7 +548,7 @@ void TrecNvx4AttachBranchData::HideAttachmentsOfHiddenSymbols()
             continue;
         const TrecNvx4CalcInfo_AttachmentsInfo& attachments = symbol->CalcInfo.AttachmentsInfo;
         for (const TNvx4AttachIndexList* list :
-             {&attachments.Articulations.AttachIndexArray, &attachments.Arcs.AttachIndexArray})
+             {&attachments.AttachIndexArray.Articulations, &attachments.AttachIndexArray.Arcs})
             for (int32_t a : *list)
                 Buf_Attach[a]->SetHideLevel(shlAll);
     }

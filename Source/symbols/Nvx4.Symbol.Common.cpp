@@ -253,15 +253,18 @@ void TrecNvx4CalcInfo_BoundsInfo::MyUnion(const TrecNvx4CalcInfo_BoundsInfo& APV
 
 void TrecNvx4CalcInfo_AttachmentsInfo::SetToDefault()
 {
-    for (TrecNvx4CalcInfo_AttachmentsInfoItem* item : {&Lyrics, &Articulations, &Arcs, &FangZis, &Attachments})
-        item->SetToDefault();
+    Bounds = TrecNvx4CalcInfo_AttachBounds();
+    TrecNvx4CalcInfo_AttachIndexArrays& a = AttachIndexArray;
+    for (TNvx4AttachIndexList* list : {&a.Lyrics, &a.Articulations, &a.Arcs, &a.FangZis, &a.Attachments})
+        list->clear();
 }
 
 std::vector<int32_t> TrecNvx4CalcInfo_AttachmentsInfo::GetAllAttachIndexArray() const
 {
     std::vector<int32_t> result;
-    for (const TrecNvx4CalcInfo_AttachmentsInfoItem* item : {&Lyrics, &Articulations, &Arcs, &FangZis, &Attachments})
-        result.insert(result.end(), item->AttachIndexArray.begin(), item->AttachIndexArray.end());
+    const TrecNvx4CalcInfo_AttachIndexArrays& a = AttachIndexArray;
+    for (const TNvx4AttachIndexList* list : {&a.Lyrics, &a.Articulations, &a.Arcs, &a.FangZis, &a.Attachments})
+        result.insert(result.end(), list->begin(), list->end());
     return result;
 }
 
@@ -308,12 +311,12 @@ void TrecNvx4SymbolCalcInfo::SetToDefault()
 
 float TrecNvx4SymbolCalcInfo::GetArticulationsTop() const
 {
-    return std::min(Bounds_Self.Layout.GetTop(), AttachmentsInfo.Articulations.Bounds.Layout.GetTop());
+    return std::min(Bounds_Self.Layout.GetTop(), AttachmentsInfo.Bounds.Articulations.Layout.GetTop());
 }
 
 float TrecNvx4SymbolCalcInfo::GetArcsTop() const
 {
-    return std::min(GetArticulationsTop(), AttachmentsInfo.Arcs.Bounds.Layout.GetTop());
+    return std::min(GetArticulationsTop(), AttachmentsInfo.Bounds.Arcs.Layout.GetTop());
 }
 
 void TrecNvx4SymbolCalcInfo::Update_Bounds_Total(bool bLyricOcupy, bool bIsReturn)
@@ -330,10 +333,10 @@ void TrecNvx4SymbolCalcInfo::Update_Bounds_Total(bool bLyricOcupy, bool bIsRetur
         if (!ABounds.Black.IsEmptyArea() || !ABounds.Layout.IsEmptyArea())
             Bounds_Total.MyUnion(ABounds, bNoHorz, false);
     };
-    const TrecNvx4CalcInfo_AttachmentsInfo& a = AttachmentsInfo;
-    for (const TrecNvx4CalcInfo_AttachmentsInfoItem* item : {&a.Articulations, &a.Arcs, &a.FangZis, &a.Attachments})
-        join(item->Bounds, false);
-    join(a.Lyrics.Bounds, !bLyricOcupy);
+    const TrecNvx4CalcInfo_AttachBounds& a = AttachmentsInfo.Bounds;
+    for (const TrecNvx4CalcInfo_BoundsInfo* bounds : {&a.Articulations, &a.Arcs, &a.FangZis, &a.Attachments})
+        join(*bounds, false);
+    join(a.Lyrics, !bLyricOcupy);
     for (TGPRectF* r : {&Bounds_Total.Black, &Bounds_Total.Layout}) {
         if (ExtraBoundsForLyric_Left != 0) {
             r->X -= ExtraBoundsForLyric_Left;

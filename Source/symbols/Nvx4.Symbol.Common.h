@@ -215,31 +215,38 @@ struct TrecNvx4CalcInfo_BoundsInfo {
 // has five of these.
 using TNvx4AttachIndexList = TNvx4InlineArray<int32_t, 4>;
 
-// Attach symbols of one kind at a symbol: their indexes in the attachment
-// buffer and the union of their bounds.
-struct TrecNvx4CalcInfo_AttachmentsInfoItem {
-    TNvx4AttachIndexList AttachIndexArray;
-    TrecNvx4CalcInfo_BoundsInfo Bounds;
-
-    // No indexes (a list's heap block is kept), empty bounds.
-    void SetToDefault()
-    {
-        AttachIndexArray.clear();
-        Bounds.SetToDefault();
-    }
-    void AddAttachIndexToArray(int32_t AAttachIndex) { AttachIndexArray.push_back(AAttachIndex); }
+// The union of the bounds of each kind of attach symbol at a symbol. The
+// lyrics' come last, next to the lyrics' index list: adding a lyric to its
+// note touches one or two cache lines of the note.
+struct TrecNvx4CalcInfo_AttachBounds {
+    TrecNvx4CalcInfo_BoundsInfo Articulations;
+    TrecNvx4CalcInfo_BoundsInfo Arcs;
+    TrecNvx4CalcInfo_BoundsInfo FangZis;
+    TrecNvx4CalcInfo_BoundsInfo Attachments;
+    TrecNvx4CalcInfo_BoundsInfo Lyrics;
 };
 
-struct TrecNvx4CalcInfo_AttachmentsInfo {
-    TrecNvx4CalcInfo_AttachmentsInfoItem Lyrics;
-    TrecNvx4CalcInfo_AttachmentsInfoItem Articulations;
-    TrecNvx4CalcInfo_AttachmentsInfoItem Arcs;
-    TrecNvx4CalcInfo_AttachmentsInfoItem FangZis;
-    TrecNvx4CalcInfo_AttachmentsInfoItem Attachments;
+// The attach indexes of each kind at a symbol, in adding order.
+struct TrecNvx4CalcInfo_AttachIndexArrays {
+    TNvx4AttachIndexList Lyrics;
+    TNvx4AttachIndexList Articulations;
+    TNvx4AttachIndexList Arcs;
+    TNvx4AttachIndexList FangZis;
+    TNvx4AttachIndexList Attachments;
+};
 
-    // Each kind's item to its default, in place.
+// The attach symbols at a symbol: each kind's indexes in the attachment
+// buffer and the union of their bounds.
+struct TrecNvx4CalcInfo_AttachmentsInfo {
+    // Every symbol's total bounds join all five each compile, and the
+    // lists are read only where attach symbols are added or looked up: the
+    // bounds lie together (2.5 cache lines, not 4.5 between the lists).
+    TrecNvx4CalcInfo_AttachBounds Bounds;
+    TrecNvx4CalcInfo_AttachIndexArrays AttachIndexArray;
+
+    // Each kind: no indexes (a list's heap block is kept), empty bounds.
     void SetToDefault();
-    // The five index arrays in field order.
+    // The five index arrays in the kinds' order.
     std::vector<int32_t> GetAllAttachIndexArray() const;
 };
 
@@ -273,20 +280,22 @@ struct TrecNvx4CalcInfo_SymboABCTextInfo {
     bool IsAttachments() const { return aType == spwabtSectionAttachments; }
 };
 
-// The layout facts the model writes into every symbol.
+// The layout facts the model writes into every symbol. What the layout
+// passes over all symbols read comes first (right after the symbol's own
+// hot fields), then the members owning heap blocks, then the rest.
 struct TrecNvx4SymbolCalcInfo {
-    TrecNvx4SymbolBufferIndex SymbolBufferIndex{sbtBasic, 0};
-    TNvx4MidiNoteArray MidiNotes;
-    int32_t Key = 0;
-    TrecNvx4CalcInfo_Arc Arc;
     TrecNvx4CalcInfo_DV DV;
-    TrecNvx4CalcInfo_WhenAsAttachSymbol InfoWhenAsAttachSymbol;
-    TrecNvx4CalcInfo_AttachmentsInfo AttachmentsInfo;
-    TrecNvx4CalcInfo_BoundsInfo Bounds_Self;
-    TrecNvx4CalcInfo_BoundsInfo Bounds_Total;
+    TrecNvx4CalcInfo_Arc Arc;
+    bool bIsLyricVerseStart = false;
     float ExtraBoundsForLyric_Left = 0;
     float ExtraBoundsForLyric_Right = 0;
-    bool bIsLyricVerseStart = false;
+    TrecNvx4CalcInfo_BoundsInfo Bounds_Self;
+    TrecNvx4CalcInfo_BoundsInfo Bounds_Total;
+    TrecNvx4CalcInfo_AttachmentsInfo AttachmentsInfo;
+    TNvx4MidiNoteArray MidiNotes;
+    TrecNvx4SymbolBufferIndex SymbolBufferIndex{sbtBasic, 0};
+    int32_t Key = 0;
+    TrecNvx4CalcInfo_WhenAsAttachSymbol InfoWhenAsAttachSymbol;
     TrecNvx4CalcInfo_SymboABCTextInfo SymbolABCTextInfo;
     TrecNvx5MeterAndKeyAndTempo MeterAndKeyAndTempo;
 
@@ -566,7 +575,30 @@ constexpr float SymbolOverlayOutlinePenWidth = 0.2f;
 // reach the kind only from its own constructor on, hence the two steps):
 //
 //     explicit TNvx4SymbolBarline(const TrecNvx4SymbolBarline* APRec) { Create(APRec); }
+//
+// The members lie in the order the compile's walks over all symbols want:
+// what the layout passes read next to the vtable pointer, then CalcInfo
+// (its hot part first), then the members owning heap blocks together for
+// the destructor. A walk then touches a few cache lines of each symbol.
 class TNvx4Symbol {
+private:
+    TGPPointF FPos;
+    float FAWCoef = 0;
+    TNvx4NoteMainStyle FMainStyle = 0;
+    TNvx4NoteSubStyle FSubStyle = nssNormal;
+    TrecNvx4NoteStyleIndex FNoteStyleIndex;
+    mutable TGPRectF FBounds;
+    bool FNeedUpdate = true;
+    bool FbCreated = false;
+    bool FHighlighted = false;
+    // Set by an update: the elements are built when first needed, so that a
+    // layout needs no paths.
+    mutable bool FElementsPending = false;
+    TGPColor FColor = 0;
+
+protected:
+    bool FHideForNonBasicSymbol = false;
+
 public:
     virtual ~TNvx4Symbol();
     TNvx4Symbol(const TNvx4Symbol&) = delete;
@@ -703,8 +735,8 @@ public:
     // The note's duration (sdNone read as a quarter); sdNone for other kinds.
     TNvx4Duration GetDuration() const;
     float GetDV() const { return CalcInfo.DV.DV; }
-    TGPRectF GetLyricBounds() const { return CalcInfo.AttachmentsInfo.Lyrics.Bounds.Layout; }
-    bool WithLyric() const { return !CalcInfo.AttachmentsInfo.Lyrics.AttachIndexArray.empty(); }
+    TGPRectF GetLyricBounds() const { return CalcInfo.AttachmentsInfo.Bounds.Lyrics.Layout; }
+    bool WithLyric() const { return !CalcInfo.AttachmentsInfo.AttachIndexArray.Lyrics.empty(); }
     bool WithUnderline() const;
     bool WithRightline() const;
     bool WithRightDot() const;
@@ -714,8 +746,8 @@ public:
     bool bWithinSymbolEditStatus = false;
     bool bWithinAttachBranch = false;
     bool bWithinAttachBranchAndForceSubStyle = false;
-    TrecNvx4ABCAttachmentsInfoWithinSectionVoice ABCAttachmentsInfo;
     TrecNvx4SymbolCalcInfo CalcInfo;
+    TrecNvx4ABCAttachmentsInfoWithinSectionVoice ABCAttachmentsInfo;
 
 protected:
     // Step one of the creation: the element list and default layout facts.
@@ -768,8 +800,6 @@ protected:
     // A note with an accidental or grace notes (room wanted on its left).
     virtual bool RecordWithLeftExtra() const { return false; }
 
-    bool FHideForNonBasicSymbol = false;
-
 private:
     // The colours of one drawing.
     struct TDrawColors {
@@ -786,21 +816,9 @@ private:
     void CopyLockedRightLineSpacing();
     bool RightLineSpacingIsLocked() const;
 
-    mutable TGPRectF FBounds;
-    mutable TGPRectF FBlackBox;
-    // Built when first needed after an update (FElementsPending), so that a
-    // layout needs no paths.
+    // Built when first needed after an update (FElementsPending).
     mutable std::vector<PNvx4SymbolElement> FElementList;
-    mutable bool FElementsPending = false;
-    TGPPointF FPos;
-    TGPColor FColor = 0;
-    bool FHighlighted = false;
-    float FAWCoef = 0;
-    TNvx4NoteMainStyle FMainStyle = 0;
-    TNvx4NoteSubStyle FSubStyle = nssNormal;
-    TrecNvx4NoteStyleIndex FNoteStyleIndex;
-    bool FNeedUpdate = true;
-    bool FbCreated = false;
+    mutable TGPRectF FBlackBox;
 };
 using PNvx4Symbol = std::unique_ptr<TNvx4Symbol>;
 

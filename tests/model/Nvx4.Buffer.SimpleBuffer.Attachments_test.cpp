@@ -48,32 +48,32 @@ TEST(SimpleBufferAttachmentsTest, ATextClaimsRoomOnTheSidesItOccupies)
     // The same text, claiming the room above its note or not.
     TCompiledScore claiming(ScoreDoc({".Voice", "1 2", ".Attachments", "Text@1,1(0,-2.5) = AttachText1, rit., {}, [U]"}));
     TCompiledScore free(ScoreDoc({".Voice", "1 2", ".Attachments", "Text@1,1(0,-2.5) = AttachText1, rit., {}, []"}));
-    const TrecNvx4CalcInfo_AttachmentsInfoItem& claimed =
-        claiming.Model.Basic_GetSymbol(0)->CalcInfo.AttachmentsInfo.Attachments;
-    const TrecNvx4CalcInfo_AttachmentsInfoItem& unclaimed =
-        free.Model.Basic_GetSymbol(0)->CalcInfo.AttachmentsInfo.Attachments;
-    EXPECT_TRUE(unclaimed.Bounds.Layout.IsEmptyArea());
-    ASSERT_FALSE(claimed.Bounds.Layout.IsEmptyArea());
+    const TrecNvx4CalcInfo_BoundsInfo& claimed =
+        claiming.Model.Basic_GetSymbol(0)->CalcInfo.AttachmentsInfo.Bounds.Attachments;
+    const TrecNvx4CalcInfo_BoundsInfo& unclaimed =
+        free.Model.Basic_GetSymbol(0)->CalcInfo.AttachmentsInfo.Bounds.Attachments;
+    EXPECT_TRUE(unclaimed.Layout.IsEmptyArea());
+    ASSERT_FALSE(claimed.Layout.IsEmptyArea());
     // Up reaches the text's top; the other sides stay the note's.
     const TGPRectF text = claiming.Model.Attach_GetSymbol(0)->GetBounds();
     const TGPPointF offset = claiming.Model.Attach_GetOffset(0);
     const TGPRectF note = claiming.Model.Basic_GetSymbol(0)->CalcInfo.Bounds_Self.Layout;
-    EXPECT_NEAR(claimed.Bounds.Layout.Y, text.Y + offset.Y, Eps);
-    EXPECT_NEAR(claimed.Bounds.Layout.GetBottom(), note.GetBottom(), Eps);
-    EXPECT_NEAR(claimed.Bounds.Layout.X, note.X, Eps);
-    EXPECT_EQ(unclaimed.Bounds.Black, claimed.Bounds.Black);
+    EXPECT_NEAR(claimed.Layout.Y, text.Y + offset.Y, Eps);
+    EXPECT_NEAR(claimed.Layout.GetBottom(), note.GetBottom(), Eps);
+    EXPECT_NEAR(claimed.Layout.X, note.X, Eps);
+    EXPECT_EQ(unclaimed.Black, claimed.Black);
 }
 
 TEST(SimpleBufferAttachmentsTest, ABracketOccupiesUpAndDown)
 {
     TCompiledScore score(ScoreDoc({".Voice", "1 2", ".Attachments", "FangZi@1,1(0,-2.89) = Full,20,1.,True"}));
-    const TrecNvx4CalcInfo_AttachmentsInfoItem& claimed =
-        score.Model.Basic_GetSymbol(0)->CalcInfo.AttachmentsInfo.Attachments;
+    const TrecNvx4CalcInfo_BoundsInfo& claimed =
+        score.Model.Basic_GetSymbol(0)->CalcInfo.AttachmentsInfo.Bounds.Attachments;
     const TGPRectF note = score.Model.Basic_GetSymbol(0)->CalcInfo.Bounds_Self.Layout;
-    ASSERT_FALSE(claimed.Bounds.Layout.IsEmptyArea());
-    EXPECT_LT(claimed.Bounds.Layout.Y, note.Y);
+    ASSERT_FALSE(claimed.Layout.IsEmptyArea());
+    EXPECT_LT(claimed.Layout.Y, note.Y);
     // Left and right stay the note's though the bracket runs on.
-    EXPECT_NEAR(claimed.Bounds.Layout.GetRight(), note.GetRight(), Eps);
+    EXPECT_NEAR(claimed.Layout.GetRight(), note.GetRight(), Eps);
 }
 
 TEST(SimpleBufferAttachmentsTest, LineAttachmentsOfTheSection)
@@ -108,10 +108,10 @@ TEST(SimpleBufferAttachmentsTest, ABranchLineBecomesABranchThatOccupiesUpAndDown
     ASSERT_EQ(model.Attach_GetCount(), 1);
     EXPECT_TRUE(model.Attach_IsAttachBranch(0));
     EXPECT_EQ(model.Attach_GetBasicIndex(0), 1);
-    const TrecNvx4CalcInfo_AttachmentsInfoItem& claimed = model.Basic_GetSymbol(1)->CalcInfo.AttachmentsInfo.Attachments;
+    const TrecNvx4CalcInfo_BoundsInfo& claimed = model.Basic_GetSymbol(1)->CalcInfo.AttachmentsInfo.Bounds.Attachments;
     const TGPRectF note = model.Basic_GetSymbol(1)->CalcInfo.Bounds_Self.Layout;
-    ASSERT_FALSE(claimed.Bounds.Layout.IsEmptyArea());
-    EXPECT_LT(claimed.Bounds.Layout.Y, note.Y);
+    ASSERT_FALSE(claimed.Layout.IsEmptyArea());
+    EXPECT_LT(claimed.Layout.Y, note.Y);
 }
 
 TEST(SimpleBufferAttachmentsTest, ArcsHairpinsOftenUsedMarksAndBracesHangOnTheirNotes)
@@ -135,7 +135,7 @@ TEST(SimpleBufferAttachmentsTest, ArcsHairpinsOftenUsedMarksAndBracesHangOnTheir
     // The arc occupies up and down, the breath mark up; the hairpin and the
     // brace claim nothing.
     const auto claimed = [&](int32_t ABasic) {
-        return model.Basic_GetSymbol(ABasic)->CalcInfo.AttachmentsInfo.Attachments.Bounds.Layout;
+        return model.Basic_GetSymbol(ABasic)->CalcInfo.AttachmentsInfo.Bounds.Attachments.Layout;
     };
     EXPECT_FALSE(claimed(0).IsEmptyArea());
     EXPECT_TRUE(claimed(1).IsEmptyArea());

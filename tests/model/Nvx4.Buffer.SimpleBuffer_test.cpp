@@ -175,8 +175,8 @@ TEST(SimpleBufferBuildTest, ArticulationsStackUpwardsFromTheNotesDigits)
     ASSERT_EQ(model.Attach_GetCount(), 3);
     const auto* note = Symbol_As<TNvx4SymbolNote>(model.Basic_GetSymbol(1));
     ASSERT_TRUE(note);
-    const TrecNvx4CalcInfo_AttachmentsInfoItem& list = note->CalcInfo.AttachmentsInfo.Articulations;
-    EXPECT_EQ(list.AttachIndexArray, (std::vector<int32_t>{0, 1, 2}));
+    const TrecNvx4CalcInfo_AttachmentsInfo& attachments = note->CalcInfo.AttachmentsInfo;
+    EXPECT_EQ(attachments.AttachIndexArray.Articulations, (std::vector<int32_t>{0, 1, 2}));
 
     const float gap = GetDocOptions().ArticulationPosCoefY * GetNormalDigitSize().Height;
     const TNvx4Articulation marks[] = {mfsaDunYin, mfsaZhongYin, mfsaYanYin};
@@ -196,9 +196,9 @@ TEST(SimpleBufferBuildTest, ArticulationsStackUpwardsFromTheNotesDigits)
         expected = gap + expected - mark->GetBounds().Height;
         RectF_AddRect(layout, RectF_OffsetByPoint(mark->GetBounds(), model.Attach_GetOffset(k)), false, false);
     }
-    EXPECT_TRUE(RectF_SameWith(list.Bounds.Layout, layout, Eps));
+    EXPECT_TRUE(RectF_SameWith(attachments.Bounds.Articulations.Layout, layout, Eps));
     // The note before carries none.
-    EXPECT_TRUE(model.Basic_GetSymbol(0)->CalcInfo.AttachmentsInfo.Articulations.AttachIndexArray.empty());
+    EXPECT_TRUE(model.Basic_GetSymbol(0)->CalcInfo.AttachmentsInfo.AttachIndexArray.Articulations.empty());
 }
 
 TEST(SimpleBufferBuildTest, HiddenNoteHidesItsArticulationsButNotItsLyrics)
@@ -289,7 +289,7 @@ TEST(SimpleBufferBuildTest, VersesStartWhereTheirLocationAndThePreviousVerseSay)
         EXPECT_EQ(notes, cases[v].Notes);
         EXPECT_EQ(verse.AttachIndexRange.IsValid(), !cases[v].Notes.empty());
     }
-    EXPECT_EQ(model.Basic_GetSymbol(1)->CalcInfo.AttachmentsInfo.Lyrics.AttachIndexArray, std::vector<int32_t>{1});
+    EXPECT_EQ(model.Basic_GetSymbol(1)->CalcInfo.AttachmentsInfo.AttachIndexArray.Lyrics, std::vector<int32_t>{1});
     EXPECT_EQ(lyrics.CalcInfo.TotalVerseCount, 4);
 }
 
@@ -327,7 +327,7 @@ TEST(SimpleBufferQueryTest, LyricsHangOnNotesOnly)
     // A lyric that does not take up width adds its height to its note, not its width.
     record.ExtraData.bOcupy = false;
     ASSERT_EQ(model.Lyric_Add(1, 1, &record), 0);
-    const TrecNvx4CalcInfo_BoundsInfo& bounds = model.Basic_GetSymbol(1)->CalcInfo.AttachmentsInfo.Lyrics.Bounds;
+    const TrecNvx4CalcInfo_BoundsInfo& bounds = model.Basic_GetSymbol(1)->CalcInfo.AttachmentsInfo.Bounds.Lyrics;
     const TGPRectF lyric = model.Attach_GetSymbol(0)->GetBounds();
     EXPECT_LT(bounds.Layout.Width, 0.1f);
     EXPECT_NEAR(bounds.Layout.Height, lyric.Height, Eps);
@@ -477,24 +477,24 @@ TEST(SimpleBufferQueryTest, AttachedSymbolsJoinTheirBasicSymbolsLists)
     // of 0.1 mm at the arc's right end; one that goes on, at its left end.
     ASSERT_EQ(model.Attach_AddItem(BoxEntry<sbstArc>(2, 0, box, offset)), 0);
     ASSERT_EQ(model.Attach_AddItem(BoxEntry<sbstArc>(1, 2, box, offset)), 1);
-    const TrecNvx4CalcInfo_AttachmentsInfoItem& back = model.Basic_GetSymbol(2)->CalcInfo.AttachmentsInfo.Arcs;
-    const TrecNvx4CalcInfo_AttachmentsInfoItem& on = model.Basic_GetSymbol(1)->CalcInfo.AttachmentsInfo.Arcs;
-    EXPECT_EQ(back.AttachIndexArray, std::vector<int32_t>{0});
-    EXPECT_TRUE(RectF_SameWith(back.Bounds.Layout, {10.9f, -3, 0.1f, 1}, Eps));
-    EXPECT_TRUE(RectF_SameWith(back.Bounds.Black, {1, -3, 10, 1}, Eps));
-    EXPECT_TRUE(RectF_SameWith(on.Bounds.Layout, {1, -3, 0.1f, 1}, Eps));
+    const TrecNvx4CalcInfo_AttachmentsInfo& back = model.Basic_GetSymbol(2)->CalcInfo.AttachmentsInfo;
+    const TrecNvx4CalcInfo_AttachmentsInfo& on = model.Basic_GetSymbol(1)->CalcInfo.AttachmentsInfo;
+    EXPECT_EQ(back.AttachIndexArray.Arcs, std::vector<int32_t>{0});
+    EXPECT_TRUE(RectF_SameWith(back.Bounds.Arcs.Layout, {10.9f, -3, 0.1f, 1}, Eps));
+    EXPECT_TRUE(RectF_SameWith(back.Bounds.Arcs.Black, {1, -3, 10, 1}, Eps));
+    EXPECT_TRUE(RectF_SameWith(on.Bounds.Arcs.Layout, {1, -3, 0.1f, 1}, Eps));
     EXPECT_EQ(model.Attach_GetSymbol(0)->CalcInfo.InfoWhenAsAttachSymbol.SourceIndex2, 0);
 
     // An attachments-section kind adds its ink and claims no room of its own.
     // A filled 10 x 1 mm frame, centred on its origin.
     ASSERT_EQ(model.Attach_AddItem(AttachTextEntry(0, "{rct:10.0,1.0,False,True}", offset)), 2);
-    const TrecNvx4CalcInfo_AttachmentsInfoItem& texts = model.Basic_GetSymbol(0)->CalcInfo.AttachmentsInfo.Attachments;
-    EXPECT_EQ(texts.AttachIndexArray, std::vector<int32_t>{2});
+    const TrecNvx4CalcInfo_AttachmentsInfo& texts = model.Basic_GetSymbol(0)->CalcInfo.AttachmentsInfo;
+    EXPECT_EQ(texts.AttachIndexArray.Attachments, std::vector<int32_t>{2});
     TGPRectF ink = model.Attach_GetSymbol(2)->GetBlackBox();
     EXPECT_NEAR(ink.Width, 10, 0.2);
     ink.Offset(offset.X, offset.Y);
-    EXPECT_TRUE(RectF_SameWith(texts.Bounds.Black, ink, Eps));
-    EXPECT_TRUE(texts.Bounds.Layout.IsEmptyArea());
+    EXPECT_TRUE(RectF_SameWith(texts.Bounds.Attachments.Black, ink, Eps));
+    EXPECT_TRUE(texts.Bounds.Attachments.Layout.IsEmptyArea());
 
     // Refused: no such basic symbol, no symbol; the entry keeps its symbol.
     TrecNvx4AttachBufferItem outside = BoxEntry<sbstArc>(3, -1, box, offset);

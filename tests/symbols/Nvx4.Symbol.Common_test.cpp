@@ -700,8 +700,8 @@ TEST_F(SymbolTest, TotalBoundsGrowByAttachSymbols)
     TrecNvx4SymbolCalcInfo info;
     info.Bounds_Self.Layout = {-1, -3, 2, 3};
     info.Bounds_Self.Black = {-1, -3, 2, 3};
-    info.AttachmentsInfo.Arcs.Bounds.Layout = {-2, -6, 6, 1};
-    info.AttachmentsInfo.Lyrics.Bounds.Layout = {-5, 2, 10, 2};
+    info.AttachmentsInfo.Bounds.Arcs.Layout = {-2, -6, 6, 1};
+    info.AttachmentsInfo.Bounds.Lyrics.Layout = {-5, 2, 10, 2};
     info.Update_Bounds_Total(false, false);
     ExpectRect(info.Bounds_Total.Layout, -2, -6, 6, 10); // lyrics only vertically
     info.Update_Bounds_Total(true, false);

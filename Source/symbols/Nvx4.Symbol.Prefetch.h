@@ -1,0 +1,78 @@
+#pragma once
+// Asking early for the parts of symbols that a walk over all basic symbols
+// reads. TNvx4Symbol lays out its members for these walks: the fields the
+// layout reads first, its layout facts after them, then the members owning
+// heap blocks; a kind's record follows the base. A symbol spans 11 to 15
+// cache lines and a walk reads 1 to 9 of them: it asks for the symbol
+// PrefetchDistance steps ahead, and only for the parts it reads.
+
+#include "MyUtils.Prefetch.h"
+#include "Nvx4.Symbol.Common.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+
+// The parts of a symbol a walk reads (combined with |).
+enum TNvx4SymbolParts : uint8_t {
+    // The vtable pointer (the kind), position, coefficient, styles, flags
+    // and own bounds cache.
+    sptHead = 1,
+    // DV, arc passes, own and total bounds, the attach symbols' bounds.
+    sptLayoutFacts = 2,
+    // The attach index lists.
+    sptAttachLists = 4,
+    // The MIDI notes and key.
+    sptPlayFacts = 16,
+    // The start of the kind's record: of a note what the spacing and the
+    // MIDI notes read (control options, main note, grace notes, chord size).
+    sptRecordHead = 8
+};
+
+// How much of a record sptRecordHead asks for: a note record's fields up to
+// its chord's pitch count.
+inline constexpr std::size_t SymbolRecordHeadBytes = 176;
+
+// Asks for the parts of ASymbol (nothing for nullptr), neighbouring parts
+// as one range. Only addresses are computed: nothing of the symbol is read.
+inline void Symbol_Prefetch(const TNvx4Symbol* ASymbol, uint8_t AParts)
+{
+    if (!ASymbol)
+        return;
+    const auto* start = reinterpret_cast<const std::byte*>(ASymbol);
+    const auto at = [start](const void* AMember) {
+        return static_cast<std::size_t>(static_cast<const std::byte*>(AMember) - start);
+    };
+    const TrecNvx4SymbolCalcInfo& info = ASymbol->CalcInfo;
+    // The parts before the record, in address order, and where each begins.
+    constexpr uint8_t Order[] = {sptHead, sptLayoutFacts, sptAttachLists, sptPlayFacts};
+    const std::size_t bounds[] = {0, at(&info), at(&info.AttachmentsInfo.AttachIndexArray), at(&info.MidiNotes),
+                                  at(&info.Key) + sizeof(info.Key)};
+    std::size_t from = 0;
+    std::size_t to = 0;
+    for (std::size_t k = 0; k < std::size(Order); ++k) {
+        if (!(AParts & Order[k]))
+            continue;
+        if (to != bounds[k]) {
+            if (to > from)
+                Memory_Prefetch(start, from, to - from);
+            from = bounds[k];
+        }
+        to = bounds[k + 1];
+    }
+    if (to > from)
+        Memory_Prefetch(start, from, to - from);
+    if (AParts & sptRecordHead)
+        Memory_Prefetch(start, sizeof(TNvx4Symbol), SymbolRecordHeadBytes);
+}
+
+// In a walk over ASymbols (smart or plain pointers) at AIndex, asks for the
+// parts of the symbol PrefetchDistance steps ahead.
+template <class TPointers>
+inline void Symbol_PrefetchAhead(const TPointers& ASymbols, std::size_t AIndex, uint8_t AParts)
+{
+    const std::size_t ahead = AIndex + PrefetchDistance;
+    if (ahead < ASymbols.size())
+        Symbol_Prefetch(std::to_address(ASymbols[ahead]), AParts);
+}
