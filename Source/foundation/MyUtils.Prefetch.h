@@ -31,9 +31,9 @@ inline void Memory_PrefetchLine(std::uintptr_t ALine)
 }
 
 // Asks for the cache lines of [AObject + AOffset, AObject + AOffset + ABytes).
-// Always inlined, as is every function that only prefetches: GCC finds such
-// a function free of effects and drops its calls, prefetches and all.
-[[gnu::always_inline]] inline void Memory_Prefetch(const void* AObject, std::size_t AOffset = 0, std::size_t ABytes = 64)
+// Always inlined: a call would cost about as much as the loads it hides.
+[[gnu::always_inline]] inline void Memory_Prefetch(const void* AObject, std::size_t AOffset = 0,
+                                                   std::size_t ABytes = 64)
 {
     if (!AObject)
         return;
@@ -55,8 +55,8 @@ inline const void* Memory_AddressOf(const std::unique_ptr<T>& APointer)
 // In a walk over AItems (smart or plain pointers) at AIndex, asks for the
 // object PrefetchDistance steps ahead (the bytes named as in Memory_Prefetch).
 template <class TPointers>
-[[gnu::always_inline]] inline void Memory_PrefetchAhead(const TPointers& AItems, std::size_t AIndex, std::size_t AOffset = 0,
-                                 std::size_t ABytes = 64)
+[[gnu::always_inline]] inline void Memory_PrefetchAhead(const TPointers& AItems, std::size_t AIndex,
+                                                        std::size_t AOffset = 0, std::size_t ABytes = 64)
 {
     const std::size_t ahead = AIndex + PrefetchDistance;
     if (ahead < AItems.size())

@@ -7,7 +7,7 @@
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
 #include "Nvx4.Basic.DocOptions.h"
-#include "MyUtils.Prefetch.h"
+#include "Nvx4.Symbol.Prefetch.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -19,26 +19,6 @@ namespace {
 constexpr float LineOverflowEps = 0.3f;
 // Factors and widths agree within this much.
 constexpr float FactorEps = 0.01f;
-
-// Asks for what breaking, justifying and placing a line read of the basic
-// symbol PrefetchDistance steps after AIndex: its kind (the virtual table
-// at its start) and its own fields behind its calculation info (bounds,
-// position, advance width, flags) with its record's first fields. The
-// breaker is the first of the line's steps to reach a symbol; a large
-// score's symbols come from memory, and it would wait for each in turn.
-// Always inlined, as Memory_Prefetch says.
-[[gnu::always_inline]] inline void PrefetchRowFactsAhead(const std::vector<PNvx4Symbol>& ASymbols, size_t AIndex)
-{
-    const size_t ahead = AIndex + PrefetchDistance;
-    if (ahead >= ASymbols.size())
-        return;
-    const TNvx4Symbol& symbol = *ASymbols[ahead];
-    constexpr size_t RecordHeadBytes = 64;
-    const auto* own = reinterpret_cast<const std::byte*>(&symbol.CalcInfo + 1);
-    const auto* record = reinterpret_cast<const std::byte*>(&symbol + 1);
-    Memory_Prefetch(&symbol);
-    Memory_Prefetch(own, 0, static_cast<size_t>(record - own) + RecordHeadBytes);
-}
 
 } // namespace
 
@@ -86,7 +66,9 @@ void TNvx4SimpleBuffer::GetLineRangeArray(const std::function<void(int32_t ALine
         if (!Basic_CheckIndex(basic))
             return 0.0f;
         for (int32_t i = basic.StartIndex + static_cast<int32_t>(runAWs.size()); i < basic.GetEndIndex(); ++i) {
-            PrefetchRowFactsAhead(BasicBuffer, static_cast<size_t>(i));
+            // The breaker is the first of a line's steps to reach a symbol:
+            // justifying and placing read the same parts next.
+            Symbol_PrefetchAhead(BasicBuffer, static_cast<size_t>(i), sptHead | sptRecordHead);
             runAWs.push_back(BasicBuffer[i]->GetAW());
         }
         float total = _GetLeftWidthPlusRightWidth_Range(basic);
