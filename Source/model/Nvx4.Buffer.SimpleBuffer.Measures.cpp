@@ -10,6 +10,7 @@
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.Barline.h"
 #include "Nvx4.Symbol.Note.h"
+#include "Nvx4.Symbol.Prefetch.h"
 #include "Nvx4.Symbol.Return.h"
 
 #include <algorithm>
@@ -105,9 +106,14 @@ void TNvx4SimpleBuffer::Basic_UpdateDV()
                     : Tuplet_GetNoteDV(tuplet.TupletNumber, UnderlineCount(symbol), TrecNvx4Meter::Create(4, 4));
         }
     }
-    for (const PNvx4Symbol& symbol : BasicBuffer)
-        if (symbol->IsNote() && symbol->CalcInfo.DV.DV == 0)
-            symbol->CalcInfo.DV.DV = PlainDV(*symbol);
+    for (size_t i = 0; i < BasicBuffer.size(); ++i) {
+        // A large score's symbols come from memory: the kind, DV and
+        // duration of the symbols ahead are asked for early.
+        Symbol_PrefetchAhead(BasicBuffer, i, sptHead | sptLayoutFacts | sptRecordHead);
+        TNvx4Symbol& symbol = *BasicBuffer[i];
+        if (symbol.IsNote() && symbol.CalcInfo.DV.DV == 0)
+            symbol.CalcInfo.DV.DV = PlainDV(symbol);
+    }
 }
 
 // ===========================================================================
@@ -141,6 +147,7 @@ void TNvx4SimpleBuffer::GetMeasureInfoArray()
         bContent = false;
     };
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
+        Symbol_PrefetchAhead(BasicBuffer, static_cast<size_t>(i), sptLayoutFacts);
         TNvx4Symbol& symbol = *BasicBuffer[i];
         TrecNvx4CalcInfo_DV& dv = symbol.CalcInfo.DV;
         dv.DVSumWithinMeasure_Before = sum;
