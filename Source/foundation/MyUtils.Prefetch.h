@@ -45,20 +45,33 @@ inline void Memory_PrefetchLine(std::uintptr_t ALine)
         Memory_PrefetchLine(line);
 }
 
-inline const void* Memory_AddressOf(const void* APointer) { return APointer; }
+// The object a list entry (a plain or unique pointer) points at; nullptr for none.
 template <class T>
-inline const void* Memory_AddressOf(const std::unique_ptr<T>& APointer)
+inline T* Memory_AddressOf(T* APointer)
+{
+    return APointer;
+}
+template <class T>
+inline T* Memory_AddressOf(const std::unique_ptr<T>& APointer)
 {
     return APointer.get();
 }
 
-// In a walk over AItems (smart or plain pointers) at AIndex, asks for the
-// object PrefetchDistance steps ahead (the bytes named as in Memory_Prefetch).
+// In a walk over AItems (plain or unique pointers) at AIndex, the object
+// PrefetchDistance steps ahead; nullptr past the end or for an empty entry.
+template <class TPointers>
+[[gnu::always_inline]] inline auto Memory_ItemAhead(const TPointers& AItems, std::size_t AIndex)
+    -> decltype(Memory_AddressOf(AItems[AIndex]))
+{
+    const std::size_t ahead = AIndex + PrefetchDistance;
+    return ahead < AItems.size() ? Memory_AddressOf(AItems[ahead]) : nullptr;
+}
+
+// In a walk over AItems at AIndex, asks for the object PrefetchDistance
+// steps ahead (the bytes named as in Memory_Prefetch).
 template <class TPointers>
 [[gnu::always_inline]] inline void Memory_PrefetchAhead(const TPointers& AItems, std::size_t AIndex,
                                                         std::size_t AOffset = 0, std::size_t ABytes = 64)
 {
-    const std::size_t ahead = AIndex + PrefetchDistance;
-    if (ahead < AItems.size())
-        Memory_Prefetch(Memory_AddressOf(AItems[ahead]), AOffset, ABytes);
+    Memory_Prefetch(Memory_ItemAhead(AItems, AIndex), AOffset, ABytes);
 }

@@ -94,8 +94,8 @@ void TNvx4SimpleBuffer::GetArcRangeArrayFromNoteABCAttachmentsInfo()
     std::vector<TOpenStarts> open;
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
         // The marks lie among a symbol's cold members: asked for early.
-        if (const size_t ahead = static_cast<size_t>(i) + PrefetchDistance; ahead < BasicBuffer.size())
-            Memory_Prefetch(&BasicBuffer[ahead]->ABCAttachmentsInfo.ArcInfo, 0, sizeof(TrecNvx4ABCArcsInfo));
+        if (const TNvx4Symbol* ahead = Memory_ItemAhead(BasicBuffer, static_cast<size_t>(i)))
+            Memory_Prefetch(&ahead->ABCAttachmentsInfo.ArcInfo, 0, sizeof(TrecNvx4ABCArcsInfo));
         const TrecNvx4ABCArcsInfo& marks = BasicBuffer[i]->ABCAttachmentsInfo.ArcInfo;
         for (int32_t k = 0; k < marks.ArcEndings && !open.empty(); ++k) {
             ArcRangeArray.push_back(TQkRange::Create2(open.back().Index, i));

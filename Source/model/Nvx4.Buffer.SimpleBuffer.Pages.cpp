@@ -54,12 +54,11 @@ TrecNvx5MeterAndKeyAndTempo PageTitleBlock_GetMeterAndKeyAndTempo(const TNvx4Sym
 // Always inlined, as Memory_Prefetch says.
 [[gnu::always_inline]] inline void PrefetchBoundsAhead(const std::vector<PNvx4Symbol>& ASymbols, size_t AIndex)
 {
-    const size_t ahead = AIndex + PrefetchDistance;
-    if (ahead >= ASymbols.size())
+    const TNvx4Symbol* symbol = Memory_ItemAhead(ASymbols, AIndex);
+    if (!symbol)
         return;
-    const TNvx4Symbol& symbol = *ASymbols[ahead];
-    Memory_Prefetch(&symbol.CalcInfo.Bounds_Total, 0, sizeof(symbol.CalcInfo.Bounds_Total));
-    Memory_Prefetch(&symbol.GetPos(), 0, sizeof(symbol.GetPos()));
+    Memory_Prefetch(&symbol->CalcInfo.Bounds_Total, 0, sizeof(symbol->CalcInfo.Bounds_Total));
+    Memory_Prefetch(&symbol->GetPos(), 0, sizeof(symbol->GetPos()));
 }
 
 // The options that close a paragraph: its return's, else the defaults.

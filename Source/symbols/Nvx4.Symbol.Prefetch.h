@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <memory>
 
 // The parts of a symbol a walk reads (combined with |).
 enum TNvx4SymbolParts : uint8_t {
@@ -72,7 +71,5 @@ inline void Symbol_Prefetch(const TNvx4Symbol* ASymbol, uint8_t AParts)
 template <class TPointers>
 inline void Symbol_PrefetchAhead(const TPointers& ASymbols, std::size_t AIndex, uint8_t AParts)
 {
-    const std::size_t ahead = AIndex + PrefetchDistance;
-    if (ahead < ASymbols.size())
-        Symbol_Prefetch(std::to_address(ASymbols[ahead]), AParts);
+    Symbol_Prefetch(Memory_ItemAhead(ASymbols, AIndex), AParts);
 }
