@@ -6,6 +6,7 @@
 
 #include "MyUtils.FineTimer.h"
 #include "MyUtils.Heap.h"
+#include "MyUtils.Prefetch.h"
 #include "Nvx4.ABC.SymbolNote.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
@@ -383,22 +384,52 @@ void TNvx4SimpleBuffer::Lyric_CreateLyricsWithinOnePrefixFromParseInfo(int32_t L
     if (!Basic_IsNote(note) || SectionInfo_IndexOf_FromBasicIndex(note) < 0)
         return;
     verse.FromBasicIndex = note;
-    const int32_t song = SectionInfo_IndexOf_FromBasicIndex(note);
+    const std::vector<int32_t> notes = Lyric_NotesOfVerse(verse, note);
     const float vertLocation = verse.VersePrefix.Value.GetRealVertLocation();
-    for (int32_t k = 0; k < static_cast<int32_t>(verse.LyricsArray.size()); ++k) {
-        const TrecNvx4ABCParseInfo_Lyric& item = verse.LyricsArray[k];
-        const int32_t attach = Lyric_Add(note, vertLocation, Lyric_GetSymbolRec(verse, k));
+    for (int32_t k = 0; k < static_cast<int32_t>(notes.size()); ++k) {
+        Lyric_PrefetchAhead(verse, notes, k);
+        const int32_t attach = Lyric_Add(notes[k], vertLocation, Lyric_GetSymbolRec(verse, k));
         if (TNvx4Symbol* lyric = Attach_GetSymbol(attach)) {
             lyric->CalcInfo.SymbolBufferIndex.InitializeToAttach(attach);
             lyric->CalcInfo.SymbolABCTextInfo.InitializeForLyrics(LyricsVerseBufferIndex, k);
             lyric->CalcInfo.bIsLyricVerseStart = k == 0;
             verse.AttachIndexRange.MyMerge(TQkRange::Create(attach, 1));
-            LastIndex = note;
+            LastIndex = notes[k];
         }
+    }
+}
+
+std::vector<int32_t> TNvx4SimpleBuffer::Lyric_NotesOfVerse(const TrecNvx4ABCParseInfo_Lyrics_Verse& AVerse,
+                                                           int32_t AFirstNote) const
+{
+    const int32_t song = SectionInfo_IndexOf_FromBasicIndex(AFirstNote);
+    std::vector<int32_t> notes;
+    notes.reserve(AVerse.LyricsArray.size());
+    int32_t note = AFirstNote;
+    for (const TrecNvx4ABCParseInfo_Lyric& item : AVerse.LyricsArray) {
+        notes.push_back(note);
         note = GetBasicIndexFromHorzLocation(item.RightLocation.ToHorzLocation(), note);
         if (note < 0 || SectionInfo_IndexOf_FromBasicIndex(note) != song)
             break;
     }
+    return notes;
+}
+
+void TNvx4SimpleBuffer::Lyric_PrefetchAhead(const TrecNvx4ABCParseInfo_Lyrics_Verse& AVerse,
+                                            const std::vector<int32_t>& ANotes, int32_t AIndex) const
+{
+    const std::size_t ahead = static_cast<std::size_t>(AIndex) + PrefetchDistance;
+    if (ahead >= ANotes.size())
+        return;
+    const TrecNvx4SymbolPureLyricData& data = AVerse.LyricsArray[ahead].Text.Data;
+    Memory_Prefetch(&data, 0, sizeof(data));
+    const TNvx4Symbol* note = BasicBuffer[ANotes[ahead]].get();
+    if (!note)
+        return;
+    const TrecNvx4CalcInfo_AttachmentsInfo& lists = note->CalcInfo.AttachmentsInfo;
+    const auto* from = reinterpret_cast<const std::byte*>(&lists.Bounds.Lyrics);
+    const auto* to = reinterpret_cast<const std::byte*>(&lists.AttachIndexArray.Lyrics + 1);
+    Memory_Prefetch(from, 0, static_cast<std::size_t>(to - from));
 }
 
 TrecNvx4SymbolLyric TNvx4SimpleBuffer::Lyric_GetSymbolRec(const TrecNvx4ABCParseInfo_Lyrics_Verse& AVerse,
