@@ -28,6 +28,8 @@
 #include "Nvx4.Symbol.Return.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <exception>
 #include <utility>
 
@@ -347,6 +349,86 @@ void TNvx4SimpleBuffer::CreateArticulationsFromNoteABCAttachmentsInfo(int32_t AB
                                       [this](TrecNvx4AttachBufferItem&& AItem) { Attach_AddItem(std::move(AItem)); });
 }
 
+namespace {
+
+// The notes of a verse's syllables, found PrefetchDistance syllables ahead
+// of the one being made, so that what that syllable reads of its note can
+// be asked for early: the first syllable goes on the verse's note, each next
+// one on the note its predecessor's skip marks name, up to the first that
+// is not a note of the first one's song.
+class TLyricNoteWalk {
+public:
+    TLyricNoteWalk(const TNvx4SimpleBuffer& ABuffer, const std::vector<TrecNvx4ABCParseInfo_Lyric>& AItems,
+                   int32_t AFirstNote)
+        : FBuffer(ABuffer), FItems(AItems), FSong(ABuffer.SectionInfo_IndexOf_FromBasicIndex(AFirstNote))
+    {
+        FNotes[0] = AFirstNote;
+        FFound = AItems.empty() ? 0 : 1;
+    }
+
+    // Whether syllable AIndex has a note; finds those of the syllables up
+    // to PrefetchDistance after it. Asked with 0, 1, 2, ...
+    bool Reaches(int32_t AIndex)
+    {
+        while (FFound <= AIndex + static_cast<int32_t>(PrefetchDistance) && FindNext()) {
+        }
+        return AIndex < FFound;
+    }
+    // The note of a syllable Reaches said yes to.
+    int32_t NoteOf(int32_t AIndex) const { return FNotes[AIndex % Kept]; }
+    // The note of the syllable PrefetchDistance after AIndex; -1 when it has none.
+    int32_t NoteAhead(int32_t AIndex) const
+    {
+        const int32_t ahead = AIndex + static_cast<int32_t>(PrefetchDistance);
+        return ahead < FFound ? NoteOf(ahead) : -1;
+    }
+
+private:
+    static constexpr int32_t Kept = static_cast<int32_t>(PrefetchDistance) + 1;
+
+    bool FindNext()
+    {
+        if (FbEnded || FFound >= static_cast<int32_t>(FItems.size()))
+            return false;
+        const TrecNvx4ABCParseInfo_BarlinesAndNotesToSkip& skip = FItems[FFound - 1].RightLocation;
+        const int32_t note = FBuffer.GetBasicIndexFromHorzLocation(skip.ToHorzLocation(), NoteOf(FFound - 1));
+        FbEnded = note < 0 || FBuffer.SectionInfo_IndexOf_FromBasicIndex(note) != FSong;
+        if (FbEnded)
+            return false;
+        FNotes[FFound % Kept] = note;
+        ++FFound;
+        return true;
+    }
+
+    const TNvx4SimpleBuffer& FBuffer;
+    const std::vector<TrecNvx4ABCParseInfo_Lyric>& FItems;
+    const int32_t FSong;
+    std::array<int32_t, Kept> FNotes{};
+    int32_t FFound = 0;
+    bool FbEnded = false;
+};
+
+// Asks for what the walk over a verse's syllables at AIndex reads next: the
+// whole item twice PrefetchDistance ahead (its skip marks are read when the
+// note walk gets there, its syllable PrefetchDistance steps later), and the
+// lyric bounds and list of ANoteAhead, the note of the syllable
+// PrefetchDistance ahead.
+void PrefetchLyricAhead(const std::vector<TrecNvx4ABCParseInfo_Lyric>& AItems, int32_t AIndex,
+                        const TNvx4Symbol* ANoteAhead)
+{
+    const std::size_t far = static_cast<std::size_t>(AIndex) + 2 * PrefetchDistance;
+    if (far < AItems.size())
+        Memory_Prefetch(&AItems[far], 0, sizeof(TrecNvx4ABCParseInfo_Lyric));
+    if (!ANoteAhead)
+        return;
+    const TrecNvx4CalcInfo_AttachmentsInfo& lists = ANoteAhead->CalcInfo.AttachmentsInfo;
+    const auto* from = reinterpret_cast<const std::byte*>(&lists.Bounds.Lyrics);
+    const auto* to = reinterpret_cast<const std::byte*>(&lists.AttachIndexArray.Lyrics + 1);
+    Memory_Prefetch(from, 0, static_cast<std::size_t>(to - from));
+}
+
+} // namespace
+
 // Needs: the basic symbols, measures and songs. Writes: the lyrics of every verse.
 void TNvx4SimpleBuffer::Lyric_CreateAll()
 {
@@ -384,52 +466,19 @@ void TNvx4SimpleBuffer::Lyric_CreateLyricsWithinOnePrefixFromParseInfo(int32_t L
     if (!Basic_IsNote(note) || SectionInfo_IndexOf_FromBasicIndex(note) < 0)
         return;
     verse.FromBasicIndex = note;
-    const std::vector<int32_t> notes = Lyric_NotesOfVerse(verse, note);
+    TLyricNoteWalk notes(*this, verse.LyricsArray, note);
     const float vertLocation = verse.VersePrefix.Value.GetRealVertLocation();
-    for (int32_t k = 0; k < static_cast<int32_t>(notes.size()); ++k) {
-        Lyric_PrefetchAhead(verse, notes, k);
-        const int32_t attach = Lyric_Add(notes[k], vertLocation, Lyric_GetSymbolRec(verse, k));
+    for (int32_t k = 0; notes.Reaches(k); ++k) {
+        PrefetchLyricAhead(verse.LyricsArray, k, Basic_GetSymbol(notes.NoteAhead(k)));
+        const int32_t attach = Lyric_Add(notes.NoteOf(k), vertLocation, Lyric_GetSymbolRec(verse, k));
         if (TNvx4Symbol* lyric = Attach_GetSymbol(attach)) {
             lyric->CalcInfo.SymbolBufferIndex.InitializeToAttach(attach);
             lyric->CalcInfo.SymbolABCTextInfo.InitializeForLyrics(LyricsVerseBufferIndex, k);
             lyric->CalcInfo.bIsLyricVerseStart = k == 0;
             verse.AttachIndexRange.MyMerge(TQkRange::Create(attach, 1));
-            LastIndex = notes[k];
+            LastIndex = notes.NoteOf(k);
         }
     }
-}
-
-std::vector<int32_t> TNvx4SimpleBuffer::Lyric_NotesOfVerse(const TrecNvx4ABCParseInfo_Lyrics_Verse& AVerse,
-                                                           int32_t AFirstNote) const
-{
-    const int32_t song = SectionInfo_IndexOf_FromBasicIndex(AFirstNote);
-    std::vector<int32_t> notes;
-    notes.reserve(AVerse.LyricsArray.size());
-    int32_t note = AFirstNote;
-    for (const TrecNvx4ABCParseInfo_Lyric& item : AVerse.LyricsArray) {
-        notes.push_back(note);
-        note = GetBasicIndexFromHorzLocation(item.RightLocation.ToHorzLocation(), note);
-        if (note < 0 || SectionInfo_IndexOf_FromBasicIndex(note) != song)
-            break;
-    }
-    return notes;
-}
-
-void TNvx4SimpleBuffer::Lyric_PrefetchAhead(const TrecNvx4ABCParseInfo_Lyrics_Verse& AVerse,
-                                            const std::vector<int32_t>& ANotes, int32_t AIndex) const
-{
-    const std::size_t ahead = static_cast<std::size_t>(AIndex) + PrefetchDistance;
-    if (ahead >= ANotes.size())
-        return;
-    const TrecNvx4SymbolPureLyricData& data = AVerse.LyricsArray[ahead].Text.Data;
-    Memory_Prefetch(&data, 0, sizeof(data));
-    const TNvx4Symbol* note = BasicBuffer[ANotes[ahead]].get();
-    if (!note)
-        return;
-    const TrecNvx4CalcInfo_AttachmentsInfo& lists = note->CalcInfo.AttachmentsInfo;
-    const auto* from = reinterpret_cast<const std::byte*>(&lists.Bounds.Lyrics);
-    const auto* to = reinterpret_cast<const std::byte*>(&lists.AttachIndexArray.Lyrics + 1);
-    Memory_Prefetch(from, 0, static_cast<std::size_t>(to - from));
 }
 
 TrecNvx4SymbolLyric TNvx4SimpleBuffer::Lyric_GetSymbolRec(const TrecNvx4ABCParseInfo_Lyrics_Verse& AVerse,

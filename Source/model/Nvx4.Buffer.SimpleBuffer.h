@@ -2148,15 +2148,6 @@ private:
     void Lyric_CreateAll();
     void Lyric_CreateLyricsWithinOnePrefixFromParseInfo(int32_t LyricsVerseBufferIndex, int32_t FromIndex,
                                                         int32_t& LastIndex);
-    // The notes a verse's syllables go on, from AFirstNote (the verse's
-    // location): each next one the one its predecessor's skip marks name,
-    // up to the first that is not a note of AFirstNote's song.
-    std::vector<int32_t> Lyric_NotesOfVerse(const TrecNvx4ABCParseInfo_Lyrics_Verse& AVerse,
-                                            int32_t AFirstNote) const;
-    // Asks for the syllable data and the note's lyric bounds and list that
-    // the lyric AIndex steps ahead of the walk over ANotes reads.
-    void Lyric_PrefetchAhead(const TrecNvx4ABCParseInfo_Lyrics_Verse& AVerse, const std::vector<int32_t>& ANotes,
-                             int32_t AIndex) const;
     // The lyric record of item AItemIndex of a verse: its syllable, the
     // verse's display settings and, on the first item, the verse number.
     static TrecNvx4SymbolLyric Lyric_GetSymbolRec(const TrecNvx4ABCParseInfo_Lyrics_Verse& AVerse,
