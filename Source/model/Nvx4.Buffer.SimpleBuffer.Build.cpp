@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <exception>
 #include <utility>
@@ -375,7 +376,7 @@ public:
         return AIndex < FFound;
     }
     // The note of a syllable Reaches said yes to.
-    int32_t NoteOf(int32_t AIndex) const { return FNotes[AIndex % Kept]; }
+    int32_t NoteOf(int32_t AIndex) const { return FNotes[AIndex & (Kept - 1)]; }
     // The note of the syllable PrefetchDistance after AIndex; -1 when it has none.
     int32_t NoteAhead(int32_t AIndex) const
     {
@@ -384,7 +385,9 @@ public:
     }
 
 private:
-    static constexpr int32_t Kept = static_cast<int32_t>(PrefetchDistance) + 1;
+    // The notes from the syllable being made to the one PrefetchDistance
+    // ahead; a power of two, so that a syllable's place is its low bits.
+    static constexpr int32_t Kept = static_cast<int32_t>(std::bit_ceil(PrefetchDistance + 1));
 
     bool FindNext()
     {
@@ -395,7 +398,7 @@ private:
         FbEnded = note < 0 || FBuffer.SectionInfo_IndexOf_FromBasicIndex(note) != FSong;
         if (FbEnded)
             return false;
-        FNotes[FFound % Kept] = note;
+        FNotes[FFound & (Kept - 1)] = note;
         ++FFound;
         return true;
     }
