@@ -293,6 +293,35 @@ TEST(SimpleBufferBuildTest, VersesStartWhereTheirLocationAndThePreviousVerseSay)
     EXPECT_EQ(lyrics.CalcInfo.TotalVerseCount, 4);
 }
 
+TEST(SimpleBufferBuildTest, ALongVerseEndsWhereItsSongOrTheScoreEnds)
+{
+    // Two songs: notes 0 to 13 and a return that starts the next song, then
+    // notes 15 to 23.
+    TCompiledScore score(ScoreDoc({".Voice", "1 2 3 4 5 6 7 1 2 3 4 5 6 7 $(False,0,1,False,False,True)",
+                                   "1 2 3 4 5 6 7 1 2", ".Words", "W1@@1:a b c/ d e f g h i j k l m n o p",
+                                   "W2@@17:a b c d e f g h i j k l"}));
+    const TNvx4SimpleBuffer& model = score.Model;
+    ASSERT_EQ(model.SectionInfo_GetCount(), 2);
+    const auto& verses = score.Buffer.Section_Lyrics.VerseBuffer;
+    ASSERT_EQ(verses.size(), 2u);
+    // The first verse skips note 3 and stops before the next song; the
+    // second runs out of notes.
+    const std::vector<int32_t> expected[] = {{0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
+                                             {16, 17, 18, 19, 20, 21, 22, 23}};
+    for (int32_t v = 0; v < 2; ++v) {
+        SCOPED_TRACE(v);
+        std::vector<int32_t> notes;
+        const TQkRange& range = verses[v].AttachIndexRange;
+        for (int32_t k = range.StartIndex; range.IsValid() && k <= range.GetEndIndex(); ++k) {
+            notes.push_back(model.Attach_GetBasicIndex(k));
+            const auto* lyric = Symbol_As<TNvx4SymbolLyric>(model.Attach_GetSymbol(k));
+            ASSERT_TRUE(lyric);
+            EXPECT_EQ(lyric->CalcInfo.SymbolABCTextInfo.SectionLyrics_VerseBufferPos, k - range.StartIndex);
+        }
+        EXPECT_EQ(notes, expected[v]);
+    }
+}
+
 TEST(SimpleBufferBuildTest, AVersesSettingsReachItsSyllables)
 {
     TCompiledScore score(ScoreDoc({".Voice", "1 2", ".Words", "W1@@1(False,Lyric,0.80,$FF0000FF,False):a b"}),
