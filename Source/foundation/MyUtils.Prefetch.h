@@ -45,6 +45,18 @@ inline void Memory_PrefetchLine(std::uintptr_t ALine)
         Memory_PrefetchLine(line);
 }
 
+// Asks for what freeing the heap block at ABlock reads and writes (nothing
+// for nullptr): the allocator's note of its size just before it and its
+// first bytes, through which a freed block is linked. A block owned by an
+// object that has left the cache has left it too: its free would wait for
+// memory once more after the object's own lines arrived.
+[[gnu::always_inline]] inline void Memory_PrefetchHeapBlock(const void* ABlock)
+{
+    constexpr std::size_t NoteBytes = 16;
+    if (ABlock)
+        Memory_Prefetch(static_cast<const std::byte*>(ABlock) - NoteBytes, 0, 2 * NoteBytes);
+}
+
 // The object a list entry (a plain or unique pointer) points at; nullptr for none.
 template <class T>
 inline T* Memory_AddressOf(T* APointer)

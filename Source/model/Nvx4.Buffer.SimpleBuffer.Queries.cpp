@@ -24,6 +24,7 @@
 #include "Nvx4.Symbol.Lyric.h"
 #include "Nvx4.Symbol.Meter.h"
 #include "Nvx4.Symbol.Note.h"
+#include "Nvx4.Symbol.Prefetch.h"
 #include "Nvx4.Symbol.Text.h"
 
 #include <algorithm>
@@ -159,20 +160,21 @@ int32_t TNvx4SimpleBuffer::Basic_AddItem(PNvx4Symbol AItem)
 
 namespace {
 
-// The bytes of a symbol that its destructor reads: those of the most
-// common large kind, the note (its record follows the base).
+// The end of what a symbol's destructor reads: that of the most common
+// large kind, the note (its record follows the base).
 constexpr std::size_t SymbolFreeBytes = sizeof(TNvx4SymbolNote);
 
 // Frees the symbols in their order. Each destructor reads the members that
 // own memory, lines far apart in objects that have long left the cache:
-// the symbols a few steps ahead are asked for early, so that their loads
-// overlap with the freeing of the current one.
+// those of the symbols a few steps ahead are asked for early, so that their
+// loads overlap with the freeing of the current one. Only those: a walk
+// over a large score is bound by the lines it moves.
 template <class TItems, class TSymbolOf>
 void Symbols_Free(TItems& AItems, TSymbolOf ASymbolOf)
 {
     for (std::size_t i = 0; i < AItems.size(); ++i) {
         if (i + PrefetchDistance < AItems.size())
-            Memory_Prefetch(ASymbolOf(AItems[i + PrefetchDistance]).get(), 0, SymbolFreeBytes);
+            Symbol_PrefetchOwners(ASymbolOf(AItems[i + PrefetchDistance]).get(), SymbolFreeBytes);
         ASymbolOf(AItems[i]).reset();
     }
     AItems.clear();

@@ -347,23 +347,52 @@ void ParseRecord_Free(PNvx4ABCParseInfo_BasicSymbol& ARecord)
         ARecord.reset();
 }
 
+namespace {
+
+// The record ARecords[AIndex] when the list has it and it is to be
+// destroyed (not left to its pool); nullptr else.
+const TrecNvx4ABCParseInfo_BasicSymbol* RecordToDestroy(const std::vector<PNvx4ABCParseInfo_BasicSymbol>& ARecords,
+                                                        std::size_t AIndex)
+{
+    if (AIndex >= ARecords.size() || !ARecords[AIndex])
+        return nullptr;
+    const TrecNvx4ABCParseInfo_BasicSymbol* record = ARecords[AIndex].get();
+    return OriginOf(record).bLeftToPool ? nullptr : record;
+}
+
+// Asks for the heap blocks that destroying the record frees: a note's
+// written arc starts, articulations, grace notes and chord, the common ones.
+void PrefetchOwnedBlocks(const TrecNvx4ABCParseInfo_BasicSymbol& ARecord)
+{
+    if (ARecord.Header.aType != pitNote)
+        return;
+    const auto& note = static_cast<const TrecNvx4ABCParseInfo_Note&>(ARecord);
+    Memory_PrefetchHeapBlock(note.ArcStartings.Value.data());
+    Memory_PrefetchHeapBlock(note.Articulations.Value.data());
+    Memory_PrefetchHeapBlock(note.Grace.Value.data());
+    if (note.Pitches.Value.capacity() > 1)
+        Memory_PrefetchHeapBlock(note.Pitches.Value.data());
+}
+
+} // namespace
+
 void ParseRecords_Free(std::vector<PNvx4ABCParseInfo_BasicSymbol>& ARecords)
 {
     // The records have long left the cache, and freeing one waits for its
     // origin and, when it is destroyed, for its members that own memory,
-    // spread over the whole record. So the walk asks early for the origins
-    // two distances ahead and, among the records one distance ahead, for the
-    // whole of those it will destroy (as much as a note, the largest kind).
+    // spread over the whole record, and then for the heap blocks they own.
+    // So the walk asks early for the origins three distances ahead, for the
+    // whole of the records it will destroy (as much as a note, the largest
+    // kind) two distances ahead and, once those have arrived, for their
+    // heap blocks one distance ahead.
     constexpr std::size_t RecordBytes = sizeof(TrecNvx4ABCParseInfo_Note);
     const std::size_t count = ARecords.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + 2 * PrefetchDistance < count && ARecords[i + 2 * PrefetchDistance])
-            Memory_Prefetch(&OriginOf(ARecords[i + 2 * PrefetchDistance].get()), 0, sizeof(TRecordOrigin));
-        if (i + PrefetchDistance < count) {
-            const TrecNvx4ABCParseInfo_BasicSymbol* ahead = ARecords[i + PrefetchDistance].get();
-            if (ahead && !OriginOf(ahead).bLeftToPool)
-                Memory_Prefetch(ahead, 0, RecordBytes);
-        }
+        if (i + 3 * PrefetchDistance < count && ARecords[i + 3 * PrefetchDistance])
+            Memory_Prefetch(&OriginOf(ARecords[i + 3 * PrefetchDistance].get()), 0, sizeof(TRecordOrigin));
+        Memory_Prefetch(RecordToDestroy(ARecords, i + 2 * PrefetchDistance), 0, RecordBytes);
+        if (const TrecNvx4ABCParseInfo_BasicSymbol* ahead = RecordToDestroy(ARecords, i + PrefetchDistance))
+            PrefetchOwnedBlocks(*ahead);
         ParseRecord_Free(ARecords[i]);
     }
     ARecords.clear();

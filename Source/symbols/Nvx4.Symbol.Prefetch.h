@@ -66,6 +66,22 @@ inline void Symbol_Prefetch(const TNvx4Symbol* ASymbol, uint8_t AParts)
         Memory_Prefetch(start, sizeof(TNvx4Symbol), SymbolRecordHeadBytes);
 }
 
+// Asks for what destroying ASymbol reads (nothing for nullptr): its vtable
+// pointer, and the members owning memory. Those lie from the attach lists
+// to the end of the kind's record, which ends ABytes from the symbol's start
+// at most; the fields before the lists are left out (a third of a note).
+inline void Symbol_PrefetchOwners(const TNvx4Symbol* ASymbol, std::size_t ABytes)
+{
+    if (!ASymbol)
+        return;
+    const auto owners = static_cast<std::size_t>(
+        reinterpret_cast<const std::byte*>(&ASymbol->CalcInfo.AttachmentsInfo.AttachIndexArray) -
+        reinterpret_cast<const std::byte*>(ASymbol));
+    Memory_Prefetch(ASymbol, 0, sizeof(void*));
+    if (ABytes > owners)
+        Memory_Prefetch(ASymbol, owners, ABytes - owners);
+}
+
 // In a walk over ASymbols (smart or plain pointers) at AIndex, asks for the
 // parts of the symbol PrefetchDistance steps ahead.
 template <class TPointers>

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 class SymbolPrefetchTest : public TSymbolDrawingTest {};
@@ -56,6 +58,38 @@ TEST_F(SymbolPrefetchTest, ThePartsHoldWhatTheLayoutPassesRead)
         SCOPED_TRACE(row.Name);
         EXPECT_GE(at(row.Member), row.From);
         EXPECT_LE(at(row.Member) + row.Size, row.To);
+    }
+}
+
+// Freeing a symbol asks for its members owning memory from the attach lists
+// on: one moved before them is read cold by every destructor of a freed
+// model.
+TEST_F(SymbolPrefetchTest, TheMembersOwningMemoryLieFromTheAttachListsOn)
+{
+    const TrecNvx4SymbolNote rec;
+    const TNvx4SymbolNote note(&rec);
+    const auto* start = reinterpret_cast<const std::byte*>(static_cast<const TNvx4Symbol*>(&note));
+    const auto at = [start](const void* AMember) {
+        return static_cast<std::size_t>(static_cast<const std::byte*>(AMember) - start);
+    };
+    const TrecNvx4SymbolCalcInfo& info = note.CalcInfo;
+    const TrecNvx4CalcInfo_AttachIndexArrays& lists = info.AttachmentsInfo.AttachIndexArray;
+    const TrecNvx4ABCAttachmentsInfoWithinSectionVoice& abc = note.ABCAttachmentsInfo;
+    const std::pair<const char*, const void*> owners[] = {
+        {"lyrics", &lists.Lyrics},
+        {"articulations", &lists.Articulations},
+        {"arcs", &lists.Arcs},
+        {"voltas", &lists.FangZis},
+        {"attachments", &lists.Attachments},
+        {"MIDI notes", &info.MidiNotes},
+        {"arc starts written", &abc.ArcInfo.ArcStartings},
+        {"volta text", &abc.FangZiInfo.FangeZiText},
+        {"articulations written", &abc.Articulations},
+    };
+    for (const auto& [name, member] : owners) {
+        SCOPED_TRACE(name);
+        EXPECT_GE(at(member), at(&lists));
+        EXPECT_LT(at(member), sizeof(TNvx4Symbol));
     }
 }
 
