@@ -263,7 +263,7 @@ float TNvx4SimpleBuffer::Layout_GetMeasureWidth_NoLeftWidthAndRightWidth(const T
 // of all, for -1) and that line. Writes, from the pen on: the own and total
 // bounds of every basic symbol whose record changed since they were
 // computed (their paths follow when they are drawn), its position in the
-// one row (the pen moves on by its advance width), and the line's
+// one row (the pen moves on by its advance width, and keeps it), and the line's
 // VertOffset_BasicSymbol_Top (at most 0) and _Bottom (at least 0) from its
 // symbols' own bounds; the pages move each line to its place. AOnRequest
 // gets the line's symbols whose own bounds are computed on every request.
@@ -284,6 +284,7 @@ void TNvx4SimpleBuffer::Basic_UpdateSymbolsAndHorzPosFromAW(TRowPen& APen, int32
             Symbol_UpdateBoundsTotal(symbol);
         }
         symbol.SetPos(APen.Pos);
+        APen.Positions.push_back(APen.Pos);
         APen.Pos.X += symbol.GetAW();
         if (!line || i < line->BasicIndexRange.StartIndex)
             continue;
@@ -295,11 +296,17 @@ void TNvx4SimpleBuffer::Basic_UpdateSymbolsAndHorzPosFromAW(TRowPen& APen, int32
     }
 }
 
-// Needs: the basic symbols at their page positions. Writes: each attached
-// symbol's position, at its basic symbol's position and its attach offset.
-void TNvx4SimpleBuffer::UpdateAllAttachSymbolsPos()
+// Needs: the basic symbols at their page positions, ABasicPositions.
+// Writes: each attached symbol's position, at its basic symbol's position
+// and its attach offset. The walk touches only the entries and one cache
+// line of each attached symbol, asked for a few entries ahead.
+void TNvx4SimpleBuffer::UpdateAllAttachSymbolsPos(const std::vector<TGPPointF>& ABasicPositions)
 {
-    for (const TrecNvx4AttachBufferItem& entry : AttachBuffer)
+    for (size_t a = 0; a < AttachBuffer.size(); ++a) {
+        if (a + PrefetchDistance < AttachBuffer.size())
+            Memory_Prefetch(AttachBuffer[a + PrefetchDistance].Symbol.get());
+        const TrecNvx4AttachBufferItem& entry = AttachBuffer[a];
         if (entry.Symbol && Basic_CheckIndex(entry.SourceIndex))
-            entry.Symbol->SetPos(PointF_Add(BasicBuffer[entry.SourceIndex]->GetPos(), entry.AttachOffset));
+            entry.Symbol->SetPos(PointF_Add(ABasicPositions[entry.SourceIndex], entry.AttachOffset));
+    }
 }

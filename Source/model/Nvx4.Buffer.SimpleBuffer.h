@@ -2172,13 +2172,16 @@ private:
     struct TRowPen {
         TGPPointF Pos{0, 0};
         int32_t Next = 0;
+        // The position of each symbol placed so far, by its index.
+        std::vector<TGPPointF> Positions;
     };
     // Places the basic symbols from APen up to line ALineIndex's end (all
     // of them for -1) in the row and finds that line's vertical extent from
     // their own bounds; AOnRequest gets the line's symbols whose own bounds
     // are computed on every request.
     void Basic_UpdateSymbolsAndHorzPosFromAW(TRowPen& APen, int32_t ALineIndex, std::vector<int32_t>& AOnRequest);
-    void UpdateAllAttachSymbolsPos();
+    // ABasicPositions: every basic symbol's position, as Basic_MoveLines gives them.
+    void UpdateAllAttachSymbolsPos(const std::vector<TGPPointF>& ABasicPositions);
 
     // ---- Measures.cpp ----
     void Basic_UpdateDV();
@@ -2229,8 +2232,9 @@ private:
     void AddLine(const TQkRange& AMeasureIndexRange, const TQkRange& ABasicIndexRange, bool bWithReturn);
     void LineInfoArray_GetBasicIndexRange();
     // Breaks the lines and justifies and places each one as it is broken,
-    // in one walk; AOnRequest as Basic_UpdateSymbolsAndHorzPosFromAW says.
-    void BreakJustifyAndPlaceLines(std::vector<int32_t>& AOnRequest);
+    // in one walk; AOnRequest as Basic_UpdateSymbolsAndHorzPosFromAW says,
+    // APositions each basic symbol's position in the row.
+    void BreakJustifyAndPlaceLines(std::vector<int32_t>& AOnRequest, std::vector<TGPPointF>& APositions);
     // Justifies the line to AWidth when its paragraph asks for it.
     void AdjustAWCoefToFitLayoutWidth(int32_t ALineIndex, float AWidth);
     // Stretches or squeezes one line of a justified paragraph to the width AWidth.
@@ -2278,7 +2282,8 @@ private:
     void GetParagraphInfoArray();
     void LineInfoArray_Get_VertOffset_FirstLyricLine();
     void AdjustLyricsVertPos();
-    void LineInfoArray_GetBounds_SingleLine(const std::vector<int32_t>& AOnRequest);
+    void LineInfoArray_GetBounds_SingleLine(const std::vector<int32_t>& AOnRequest,
+                                            const std::vector<TGPPointF>& APositions);
     void LineInfoArray_GetBaselineY();
     // How a line's symbols move from the one long row onto its page: to the
     // line's baseline and the left margin, then down where its page moves it.
@@ -2295,8 +2300,10 @@ private:
     void SinglePageToMultiPage(std::vector<TLineMove>& AMoves);
     // Moves a line down: its baseline and its bounds; its symbols' move goes into AMove.
     void Line_OffsetY(int32_t ALineIndex, float AOffsetY, TLineMove& AMove);
-    // Moves the symbols of every line as AMoves says, in one walk.
-    void Basic_MoveLines(const std::vector<TLineMove>& AMoves);
+    // Moves the symbols of every line as AMoves says, in one walk, from
+    // their positions in the row in APositions; their final positions go
+    // there as well.
+    void Basic_MoveLines(const std::vector<TLineMove>& AMoves, std::vector<TGPPointF>& APositions);
     void GetPageInfoArray();
     void Update_PageTitleBlockInfoArray_WithAttachPos();
 
