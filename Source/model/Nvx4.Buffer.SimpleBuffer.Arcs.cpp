@@ -445,7 +445,7 @@ int32_t TNvx4SimpleBuffer::Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem
         symbol->CalcInfo.SymbolBufferIndex.InitializeToAttach(index);
         // The basic symbol is at hand now; nothing reads its total bounds
         // before the last layout entry is added to it.
-        Symbol_UpdateBoundsTotal(*BasicBuffer[AttachBuffer[index].SourceIndex]);
+        Basic_UpdateBoundsTotal(AttachBuffer[index].SourceIndex);
     }
     return index;
 }

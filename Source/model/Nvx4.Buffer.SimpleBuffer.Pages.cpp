@@ -11,7 +11,6 @@
 #include "Nvx4.Symbol.Return.h"
 #include "Nvx4.TitleBlock.h"
 #include "MyUtils.FineTimer.h"
-#include "MyUtils.Prefetch.h"
 
 #include <algorithm>
 
@@ -48,17 +47,6 @@ TrecNvx5MeterAndKeyAndTempo PageTitleBlock_GetMeterAndKeyAndTempo(const TNvx4Sym
     return value;
 }
 
-// Asks for what a line's bounds read of the basic symbol PrefetchDistance
-// steps after AIndex, its total bounds: a large score's symbols come from
-// memory, and the walk would wait for each one in turn. Always inlined, as
-// Memory_Prefetch says.
-[[gnu::always_inline]] inline void PrefetchBoundsAhead(const std::vector<PNvx4Symbol>& ASymbols, size_t AIndex)
-{
-    const TNvx4Symbol* symbol = Memory_ItemAhead(ASymbols, AIndex);
-    if (symbol)
-        Memory_Prefetch(&symbol->CalcInfo.Bounds_Total, 0, sizeof(symbol->CalcInfo.Bounds_Total));
-}
-
 // The options that close a paragraph: its return's, else the defaults.
 TrecNvx4SymbolReturnPrivateOptions ClosingOptions(const TNvx4Symbol* ALast)
 {
@@ -81,6 +69,7 @@ TrecNvx4SymbolReturnPrivateOptions ClosingOptions(const TNvx4Symbol* ALast)
 // are computed on every request (an empty rectangle).
 void TNvx4SimpleBuffer::LocateAllSymbols()
 {
+    LocateBoundsTotal.assign(static_cast<size_t>(Basic_GetCount()), TrecNvx4CalcInfo_BoundsInfo());
     AutoSetAWCoef();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-AutoSetAWCoef"));
     Lyric_CheckAllOcupy();
@@ -130,6 +119,7 @@ void TNvx4SimpleBuffer::LocateAllSymbols()
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-ProcessAutoAlign_AttachBranches"));
     UpdateAllAttachSymbolsPos(basicPositions);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-UpdateAllAttachSymbolsPos"));
+    LocateBoundsTotal = {};
     ProcessAutoAlign_WrappedAttachArcsAndFangZis();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-ProcessAutoAlign_WrappedAttachArcsAndFangZis"));
 }
@@ -188,9 +178,11 @@ void TNvx4SimpleBuffer::LineInfoArray_Get_VertOffset_FirstLyricLine()
 // its line's lyric lines (the lyric layout fills this step).
 void TNvx4SimpleBuffer::AdjustLyricsVertPos() {}
 
-// Needs: the total bounds, the positions in the one long row (APositions,
-// so that the walk reads one part of each symbol) and the symbols of the
-// lines whose own bounds are computed on every request (AOnRequest). Writes: each line's bounds, the union of its symbols' total
+// Needs: the total bounds (LocateBoundsTotal) and the positions in the one
+// long row (APositions): the walk reads no symbol; and the symbols of the
+// lines whose own bounds are computed on every request (AOnRequest), whose
+// own bounds may have written their total bounds behind the array's back.
+// Writes: each line's bounds, the union of its symbols' total
 // bounds where they stand; the total bounds again of the symbols outside
 // any line and of those in AOnRequest, which may have written their total
 // bounds without their lyrics' width.
@@ -198,22 +190,21 @@ void TNvx4SimpleBuffer::LineInfoArray_GetBounds_SingleLine(const std::vector<int
                                                            const std::vector<TGPPointF>& APositions)
 {
     for (int32_t i : AOnRequest)
-        Symbol_UpdateBoundsTotal(*BasicBuffer[i]);
+        Basic_UpdateBoundsTotal(i);
     int32_t next = 0;
     for (TrecNvx4LineInfoItem& line : LineInfoArray) {
         for (; next < line.BasicIndexRange.StartIndex; ++next)
-            Symbol_UpdateBoundsTotal(*BasicBuffer[next]);
+            Basic_UpdateBoundsTotal(next);
         line.Bounds.SetToDefault();
         for (int32_t i = line.BasicIndexRange.StartIndex; i <= line.BasicIndexRange.GetEndIndex(); ++i) {
-            PrefetchBoundsAhead(BasicBuffer, static_cast<size_t>(i));
-            TrecNvx4CalcInfo_BoundsInfo bounds = BasicBuffer[i]->CalcInfo.Bounds_Total;
+            TrecNvx4CalcInfo_BoundsInfo bounds = LocateBoundsTotal[i];
             bounds.MyOffset(APositions[i]);
             line.Bounds.MyUnion(bounds, false, false);
         }
         next = std::max(next, line.BasicIndexRange.GetEndIndex() + 1);
     }
     for (; next < Basic_GetCount(); ++next)
-        Symbol_UpdateBoundsTotal(*BasicBuffer[next]);
+        Basic_UpdateBoundsTotal(next);
 }
 
 // Needs: the lines' bounds on Y = 0 and FirstLineTop_Min. Writes: each

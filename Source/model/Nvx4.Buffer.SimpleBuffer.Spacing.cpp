@@ -39,9 +39,12 @@ TrecNvx4CalcInfo_BoundsInfo Symbol_GetLayoutBoundsInfo(const TNvx4Symbol& ASymbo
 // Whether a lyric takes up width was decided when it was hung on its note
 // (its bounds join the list only vertically when it does not), so the lists
 // join here in both directions.
-void TNvx4SimpleBuffer::Symbol_UpdateBoundsTotal(TNvx4Symbol& ASymbol)
+void TNvx4SimpleBuffer::Basic_UpdateBoundsTotal(int32_t AIndex)
 {
-    ASymbol.CalcInfo.Update_Bounds_Total(true, ASymbol.IsReturn());
+    TNvx4Symbol& symbol = *BasicBuffer[AIndex];
+    symbol.CalcInfo.Update_Bounds_Total(true, symbol.IsReturn());
+    if (static_cast<size_t>(AIndex) < LocateBoundsTotal.size())
+        LocateBoundsTotal[AIndex] = symbol.CalcInfo.Bounds_Total;
 }
 
 // ===========================================================================
@@ -66,7 +69,7 @@ void TNvx4SimpleBuffer::AutoSetAWCoef()
     TrecNvx4HorzSpacingSymbolFacts facts;
     TrecNvx4HorzSpacingSymbolFacts next;
     if (Basic_GetCount() > 0) {
-        Symbol_UpdateBoundsTotal(*BasicBuffer[0]);
+        Basic_UpdateBoundsTotal(0);
         next.ReadFromSymbol(*BasicBuffer[0]);
     }
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
@@ -75,7 +78,7 @@ void TNvx4SimpleBuffer::AutoSetAWCoef()
         if (!bLast) {
             // Bounds and spacing facts: the head, layout facts and record.
             Symbol_PrefetchAhead(BasicBuffer, i + 1, sptHead | sptLayoutFacts | sptRecordHead);
-            Symbol_UpdateBoundsTotal(*BasicBuffer[i + 1]);
+            Basic_UpdateBoundsTotal(i + 1);
             next.ReadFromSymbol(*BasicBuffer[i + 1]);
         }
         TNvx4Symbol& symbol = *BasicBuffer[i];
@@ -162,7 +165,7 @@ void TNvx4SimpleBuffer::TakeInLyricOverhang(const TQkRange& ABasicIndexRange)
     if (extra <= LyricOverhangEps)
         return;
     first.CalcInfo.ExtraBoundsForLyric_Left += extra;
-    Symbol_UpdateBoundsTotal(first);
+    Basic_UpdateBoundsTotal(ABasicIndexRange.StartIndex);
 }
 
 float TNvx4SimpleBuffer::_GetTotalWidth_Range(const TQkRange& ABasicIndexRange) const
@@ -281,7 +284,7 @@ void TNvx4SimpleBuffer::Basic_UpdateSymbolsAndHorzPosFromAW(TRowPen& APen, int32
         TNvx4Symbol& symbol = *BasicBuffer[i];
         if (symbol.GetNeedUpdate()) {
             symbol.Update(false);
-            Symbol_UpdateBoundsTotal(symbol);
+            Basic_UpdateBoundsTotal(i);
         }
         symbol.SetPos(APen.Pos);
         APen.Positions.push_back(APen.Pos);
@@ -303,8 +306,6 @@ void TNvx4SimpleBuffer::Basic_UpdateSymbolsAndHorzPosFromAW(TRowPen& APen, int32
 void TNvx4SimpleBuffer::UpdateAllAttachSymbolsPos(const std::vector<TGPPointF>& ABasicPositions)
 {
     for (size_t a = 0; a < AttachBuffer.size(); ++a) {
-        if (a + PrefetchDistance < AttachBuffer.size())
-            Memory_Prefetch(AttachBuffer[a + PrefetchDistance].Symbol.get());
         const TrecNvx4AttachBufferItem& entry = AttachBuffer[a];
         if (entry.Symbol && Basic_CheckIndex(entry.SourceIndex))
             entry.Symbol->SetPos(PointF_Add(ABasicPositions[entry.SourceIndex], entry.AttachOffset));

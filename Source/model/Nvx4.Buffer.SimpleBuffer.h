@@ -2092,6 +2092,10 @@ public:
     // Systems as ranges of line indexes.
     TRangeArray SystemLineRangeArray;
     TNvx4SystemLineInfoArray SystemLineInfoArray;
+    // While LocateAllSymbols runs, each basic symbol's total bounds as it
+    // last computed them, so that the line bounds read this array and not
+    // a cache line of each symbol; empty otherwise.
+    std::vector<TrecNvx4CalcInfo_BoundsInfo> LocateBoundsTotal;
 
     // ---- Title block ----
     // The lowest top the first line of page 0 may have, below the title block (mm).
@@ -2158,8 +2162,9 @@ private:
     void ClearAfterFailedBuild();
 
     // ---- Spacing.cpp ----
-    // The symbol's total bounds from its own and its attached symbols'.
-    static void Symbol_UpdateBoundsTotal(TNvx4Symbol& ASymbol);
+    // The basic symbol's total bounds from its own and its attached
+    // symbols', kept in LocateBoundsTotal as well while the layout runs.
+    void Basic_UpdateBoundsTotal(int32_t AIndex);
     void AutoSetAWCoef();
     bool Lyric_CheckAllOcupy();
     // How far the range's first lyric reaches left of the range's start (mm); 0 without one.
