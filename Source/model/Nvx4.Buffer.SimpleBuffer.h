@@ -2264,9 +2264,10 @@ private:
     void ArcInfoArray_GetArcDepth_End();
     void ArcInfoArray_GetTupletNumberAndVertOffsetCoef();
     void ArcInfoArray_GetbTie();
-    // The line indexes of the arc and its shape, end offsets and whole
-    // length in the one row of symbols, cleared of what lies under it (the
-    // symbols there and the arcs AInside reports); false when a note has no line.
+    // From the arc's line indexes (the caller's): its shape, end offsets and
+    // whole length in the one row of symbols, cleared of what lies under it
+    // (the symbols there and the arcs AInside reports); false when a note
+    // has no line.
     bool _CalcArcBasicInfo(TrecNvx4ArcInfoItem& AArcInfoItem, const TrecNvx4ArcsInside& AInside, bool& bWrap,
                            TNvx4SymbolArcShape& ArcShape, TGPPointF& ArcOffset_Start, TGPPointF& ArcOffset_End,
                            float& ArcLength_Full) const;
