@@ -153,6 +153,8 @@ int32_t TNvx4SimpleBuffer::Basic_AddItem(PNvx4Symbol AItem)
     BasicSymbolTypes.push_back(AItem->GetSymbolType());
     if (AItem->GetHided())
         HiddenBasicIndexes.push_back(Basic_GetCount());
+    if (AItem->ABCAttachmentsInfo.FangZiInfo.bWithFangZi)
+        BasicFangZiMarkCarriers.push_back(Basic_GetCount());
     BasicBuffer.push_back(std::move(AItem));
     return Basic_GetLast();
 }
@@ -188,6 +190,7 @@ void TNvx4SimpleBuffer::Basic_Clear()
     Symbols_Free(BasicBuffer, SymbolOf);
     BasicSymbolTypes.clear();
     HiddenBasicIndexes.clear();
+    BasicFangZiMarkCarriers.clear();
 }
 
 void TNvx4SimpleBuffer::Attach_Clear()

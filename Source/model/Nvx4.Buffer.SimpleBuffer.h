@@ -79,6 +79,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // ===========================================================================
@@ -2246,6 +2247,8 @@ private:
     void AdjustLineToFitWidth(int32_t ALineIndex, float AWidth, bool bLastNonEmptyLine);
     void CreateArcs();
     void GetFangZiInfoArray();
+    // The measures the barlines with a volta mark open, in order: (measure, barline).
+    std::vector<std::pair<int32_t, int32_t>> FangZi_GetOpenedMeasures() const;
     void CreateFangZis();
     void ProcessAutoAlign_AttachBranches();
     void ProcessAutoAlign_WrappedAttachArcsAndFangZis();
@@ -2390,6 +2393,10 @@ private:
     // from their records, which a compile does not change), kept with
     // BasicBuffer like BasicSymbolTypes, for the hide pass.
     std::vector<int32_t> HiddenBasicIndexes;
+    // The basic symbols carrying a volta mark (the marks come from their
+    // records, which a compile does not change), kept with BasicBuffer like
+    // BasicSymbolTypes, for the voltas.
+    std::vector<int32_t> BasicFangZiMarkCarriers;
     bool FbCompiling = false;
     // The basic symbols attachments-section symbols were hung on (a symbol
     // once per item), for the change carriers.
