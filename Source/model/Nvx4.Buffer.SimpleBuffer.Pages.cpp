@@ -70,6 +70,7 @@ TrecNvx4SymbolReturnPrivateOptions ClosingOptions(const TNvx4Symbol* ALast)
 void TNvx4SimpleBuffer::LocateAllSymbols()
 {
     LocateBoundsTotal.assign(static_cast<size_t>(Basic_GetCount()), TrecNvx4CalcInfo_BoundsInfo());
+    LocateArcsTop.assign(static_cast<size_t>(Basic_GetCount()), 0.0f);
     AutoSetAWCoef();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-AutoSetAWCoef"));
     Lyric_CheckAllOcupy();
@@ -120,6 +121,7 @@ void TNvx4SimpleBuffer::LocateAllSymbols()
     UpdateAllAttachSymbolsPos(basicPositions);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-UpdateAllAttachSymbolsPos"));
     LocateBoundsTotal = {};
+    LocateArcsTop = {};
     ProcessAutoAlign_WrappedAttachArcsAndFangZis();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-ProcessAutoAlign_WrappedAttachArcsAndFangZis"));
 }

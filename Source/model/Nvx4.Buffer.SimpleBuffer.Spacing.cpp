@@ -43,8 +43,10 @@ void TNvx4SimpleBuffer::Basic_UpdateBoundsTotal(int32_t AIndex)
 {
     TNvx4Symbol& symbol = *BasicBuffer[AIndex];
     symbol.CalcInfo.Update_Bounds_Total(true, symbol.IsReturn());
-    if (static_cast<size_t>(AIndex) < LocateBoundsTotal.size())
+    if (static_cast<size_t>(AIndex) < LocateBoundsTotal.size()) {
         LocateBoundsTotal[AIndex] = symbol.CalcInfo.Bounds_Total;
+        LocateArcsTop[AIndex] = symbol.CalcInfo.GetArcsTop();
+    }
 }
 
 // ===========================================================================

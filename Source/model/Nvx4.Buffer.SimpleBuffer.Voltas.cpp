@@ -111,8 +111,19 @@ std::vector<std::pair<int32_t, int32_t>> TNvx4SimpleBuffer::FangZi_GetOpenedMeas
     return opened;
 }
 
+// Basic_GetArcsTop from LocateArcsTop: the symbols under the voltas are not read.
+float TNvx4SimpleBuffer::Locate_GetArcsTop(const TQkRange& ABasicIndexRange) const
+{
+    float top = 0;
+    if (!Basic_CheckIndex(ABasicIndexRange))
+        return top;
+    for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i)
+        top = std::min(top, LocateArcsTop[i]);
+    return top;
+}
+
 // Needs: the lines, the measures, the volta marks of the barlines and the
-// arc symbols. Writes: FangZiInfoArray.
+// arc symbols (their tops in LocateArcsTop). Writes: FangZiInfoArray.
 void TNvx4SimpleBuffer::GetFangZiInfoArray()
 {
     FangZiInfoArray.clear();
@@ -179,11 +190,14 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
             pieces.push_back({k, GetLineIndexFromBasicIndex(item.BasicIndexRange_Right.StartIndex), lscsRight,
                               item.BasicIndexRange_Right});
     }
+    // Attached voltas hang on the symbols the attachments section reached:
+    // without any, no symbol's list is read.
+    const bool bAnyAttachments = !BasicIndexesWithAttachments.empty();
     for (size_t from = 0; from < pieces.size();) {
         size_t to = from;
         float top = 0;
         while (to < pieces.size() && pieces[to].Line == pieces[from].Line) {
-            top = std::min(top, Basic_GetArcsTop(pieces[to].Range));
+            top = std::min(top, Locate_GetArcsTop(pieces[to].Range));
             ++to;
         }
         for (size_t p = from; p < to; ++p) {
@@ -193,12 +207,12 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
             const bool bNextMeets = p + 1 < to && pieces[p + 1].Range.StartIndex == piece.Range.GetEndIndex();
             if (piece.Part != lscsRight) {
                 item.bFangZiStartWithOtherFangZiEndAtThisLine =
-                    bPrevMeets || !GetAttachFangZiArray_EndsWith(piece.Range.StartIndex).empty();
+                    bPrevMeets || (bAnyAttachments && !GetAttachFangZiArray_EndsWith(piece.Range.StartIndex).empty());
                 (piece.Part == lscsFull ? item.ArcsTopAtLine_Full : item.ArcsTopAtLine_Left) = top;
             }
             if (piece.Part != lscsLeft) {
                 item.bFangZiEndWithOtherFangZiStartAtThisLine =
-                    bNextMeets || !GetAttachFangZiArray_StartsWith(piece.Range.GetEndIndex()).empty();
+                    bNextMeets || (bAnyAttachments && !GetAttachFangZiArray_StartsWith(piece.Range.GetEndIndex()).empty());
                 (piece.Part == lscsFull ? item.ArcsTopAtLine_Full : item.ArcsTopAtLine_Right) = top;
             }
         }

@@ -2097,6 +2097,9 @@ public:
     // last computed them, so that the line bounds read this array and not
     // a cache line of each symbol; empty otherwise.
     std::vector<TrecNvx4CalcInfo_BoundsInfo> LocateBoundsTotal;
+    // The same for the top of each basic symbol with its articulations and
+    // arcs (CalcInfo.GetArcsTop), for the voltas over them.
+    std::vector<float> LocateArcsTop;
 
     // ---- Title block ----
     // The lowest top the first line of page 0 may have, below the title block (mm).
@@ -2164,7 +2167,8 @@ private:
 
     // ---- Spacing.cpp ----
     // The basic symbol's total bounds from its own and its attached
-    // symbols', kept in LocateBoundsTotal as well while the layout runs.
+    // symbols', kept in LocateBoundsTotal (and its top over its arcs in
+    // LocateArcsTop) as well while the layout runs.
     void Basic_UpdateBoundsTotal(int32_t AIndex);
     void AutoSetAWCoef();
     bool Lyric_CheckAllOcupy();
@@ -2247,6 +2251,8 @@ private:
     void AdjustLineToFitWidth(int32_t ALineIndex, float AWidth, bool bLastNonEmptyLine);
     void CreateArcs();
     void GetFangZiInfoArray();
+    // Basic_GetArcsTop while the layout runs, read from LocateArcsTop.
+    float Locate_GetArcsTop(const TQkRange& ABasicIndexRange) const;
     // The measures the barlines with a volta mark open, in order: (measure, barline).
     std::vector<std::pair<int32_t, int32_t>> FangZi_GetOpenedMeasures() const;
     void CreateFangZis();
