@@ -13,6 +13,7 @@
 #include "Nvx4.Symbol.AttachArc.h"
 #include "Nvx4.Symbol.AttachFangZi.h"
 #include "Nvx4.Symbol.Barline.h"
+#include "Nvx4.Symbol.Prefetch.h"
 
 #include <algorithm>
 
@@ -287,6 +288,16 @@ void TNvx4SimpleBuffer::_CreateAttachItemFromFangZiInfoItem(int32_t FangZiInfoIt
 void TNvx4SimpleBuffer::CreateFangZis()
 {
     for (int32_t k = 0; k < static_cast<int32_t>(FangZiInfoArray.size()); ++k) {
+        // A volta reads the heads and barline records of its ends and hangs
+        // on its first symbol (a wrapped one on its last as well): the work
+        // on one volta is long enough for the next ones' symbols to arrive.
+        if (static_cast<size_t>(k) + PrefetchDistance < FangZiInfoArray.size()) {
+            const TrecNvx4FangZiInfoItem* ahead = &FangZiInfoArray[k + PrefetchDistance];
+            const uint8_t hangs = sptHead | sptRecordHead | sptLayoutFacts | sptAttachLists;
+            Symbol_Prefetch(Basic_GetSymbol(ahead->BasicIndexRange_Full.StartIndex), hangs);
+            Symbol_Prefetch(Basic_GetSymbol(ahead->BasicIndexRange_Full.GetEndIndex()),
+                            ahead->bWrap ? hangs : sptHead | sptRecordHead);
+        }
         TrecNvx4AttachBufferItem full, left, right;
         _CreateAttachItemFromFangZiInfoItem(k, full, left, right);
         TrecNvx4FangZiInfoItem& item = FangZiInfoArray[k];
