@@ -112,17 +112,6 @@ std::vector<std::pair<int32_t, int32_t>> TNvx4SimpleBuffer::FangZi_GetOpenedMeas
     return opened;
 }
 
-// Basic_GetArcsTop from LocateArcsTop: the symbols under the voltas are not read.
-float TNvx4SimpleBuffer::Locate_GetArcsTop(const TQkRange& ABasicIndexRange) const
-{
-    float top = 0;
-    if (!Basic_CheckIndex(ABasicIndexRange))
-        return top;
-    for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i)
-        top = std::min(top, LocateArcsTop[i]);
-    return top;
-}
-
 // Needs: the lines, the measures, the volta marks of the barlines and the
 // arc symbols (their tops in LocateArcsTop). Writes: FangZiInfoArray.
 void TNvx4SimpleBuffer::GetFangZiInfoArray()
@@ -198,7 +187,7 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
         size_t to = from;
         float top = 0;
         while (to < pieces.size() && pieces[to].Line == pieces[from].Line) {
-            top = std::min(top, Locate_GetArcsTop(pieces[to].Range));
+            top = std::min(top, Basic_GetArcsTop(pieces[to].Range));
             ++to;
         }
         for (size_t p = from; p < to; ++p) {

@@ -2251,8 +2251,6 @@ private:
     void AdjustLineToFitWidth(int32_t ALineIndex, float AWidth, bool bLastNonEmptyLine);
     void CreateArcs();
     void GetFangZiInfoArray();
-    // Basic_GetArcsTop while the layout runs, read from LocateArcsTop.
-    float Locate_GetArcsTop(const TQkRange& ABasicIndexRange) const;
     // The measures the barlines with a volta mark open, in order: (measure, barline).
     std::vector<std::pair<int32_t, int32_t>> FangZi_GetOpenedMeasures() const;
     void CreateFangZis();
