@@ -301,15 +301,13 @@ void TNvx4SimpleBuffer::Basic_UpdateSymbolsAndHorzPosFromAW(TRowPen& APen, int32
     }
 }
 
-// Needs: the basic symbols at their page positions, ABasicPositions.
-// Writes: each attached symbol's position, at its basic symbol's position
-// and its attach offset. The walk touches only the entries and one cache
-// line of each attached symbol, asked for a few entries ahead.
+// Needs: the basic symbols' page positions in ABasicPositions. Writes: each
+// attached symbol's position, at its basic symbol's position and its attach
+// offset. The walk reads no basic symbol: only the entries, and it writes
+// one cache line of each attached symbol.
 void TNvx4SimpleBuffer::UpdateAllAttachSymbolsPos(const std::vector<TGPPointF>& ABasicPositions)
 {
-    for (size_t a = 0; a < AttachBuffer.size(); ++a) {
-        const TrecNvx4AttachBufferItem& entry = AttachBuffer[a];
+    for (const TrecNvx4AttachBufferItem& entry : AttachBuffer)
         if (entry.Symbol && Basic_CheckIndex(entry.SourceIndex))
             entry.Symbol->SetPos(PointF_Add(ABasicPositions[entry.SourceIndex], entry.AttachOffset));
-    }
 }
