@@ -57,6 +57,34 @@ void TakeInMadeArc(TrecNvx4ArcsInside& AInside, const TMadeArc& AArc, int32_t AL
     }
 }
 
+// Asks for what an arc reads of a symbol under it or at its end besides the
+// head: its own bounds and its articulations' bounds.
+[[gnu::always_inline]] inline void PrefetchArticulationsTop(const TNvx4Symbol* ASymbol)
+{
+    if (!ASymbol)
+        return;
+    const TrecNvx4SymbolCalcInfo& info = ASymbol->CalcInfo;
+    Memory_Prefetch(&info.Bounds_Self, 0, sizeof(info.Bounds_Self));
+    Memory_Prefetch(&info.AttachmentsInfo.Bounds.Articulations, 0, sizeof(info.AttachmentsInfo.Bounds.Articulations));
+}
+
+// How many symbols under an arc are asked for ahead: the arcs of a voice
+// mostly span a few notes, and a longer one waits for the rest.
+constexpr int32_t PrefetchedUnderArc = 4;
+
+// The line GetLineIndexFromBasicIndex gives for AIndex, when it is AHint
+// or a line next to it (-1 otherwise): the line whose start is at or
+// before AIndex (any start for line 0) and whose next line starts after it.
+int32_t LineNextTo(const TNvx4LineInfoArray& ALines, int32_t AIndex, int32_t AHint)
+{
+    const int32_t n = static_cast<int32_t>(ALines.size());
+    for (const int32_t h : {AHint, AHint + 1, AHint - 1})
+        if (h >= 0 && h < n && (h == 0 || ALines[h].BasicIndexRange.StartIndex <= AIndex) &&
+            (h + 1 == n || AIndex < ALines[h + 1].BasicIndexRange.StartIndex))
+            return h;
+    return -1;
+}
+
 // The top of an entry's symbol where the entry puts it.
 float EntryTop(const TrecNvx4AttachBufferItem& AEntry)
 {
@@ -327,8 +355,6 @@ bool TNvx4SimpleBuffer::_CalcArcBasicInfo(TrecNvx4ArcInfoItem& AArcInfoItem, con
 {
     const int32_t s = AArcInfoItem.BasicIndexRange.StartIndex;
     const int32_t e = AArcInfoItem.BasicIndexRange.GetEndIndex();
-    AArcInfoItem.LineIndex_Start = GetLineIndexFromBasicIndex(s);
-    AArcInfoItem.LineIndex_End = GetLineIndexFromBasicIndex(e);
     bWrap = AArcInfoItem.LineIndex_Start != AArcInfoItem.LineIndex_End;
     if (AArcInfoItem.LineIndex_Start < 0 || AArcInfoItem.LineIndex_End < 0)
         return false;
@@ -342,7 +368,10 @@ bool TNvx4SimpleBuffer::_CalcArcBasicInfo(TrecNvx4ArcInfoItem& AArcInfoItem, con
     ArcOffset_End.X = (last.CalcInfo.Arc.Contains(aptStart) ? -1 : 1) * ArcEndOffsetCoefX * digit.Width;
     ArcLength_Full = std::max(MinArcLength, (last.GetPos().X + ArcOffset_End.X) - (first.GetPos().X + ArcOffset_Start.X));
 
-    const bool bOverMeasure = GetMeasureIndexFromBasicIndex(s) != GetMeasureIndexFromBasicIndex(e);
+    // Measures are disjoint: the end lies in the start's measure or not in it.
+    const int32_t measure = GetMeasureIndexFromBasicIndex(s);
+    const bool bOverMeasure = measure >= 0 ? !MeasureInfoArray[measure].BasicIndexRange.Include(e)
+                                           : GetMeasureIndexFromBasicIndex(e) >= 0;
     ArcShape = options.GetArcShape(bWrap, bOverMeasure, AInside.bAny, AArcInfoItem.WithTuplet(), ArcLength_Full);
     float height = 0;
     float thickness = 0;
@@ -445,7 +474,7 @@ int32_t TNvx4SimpleBuffer::Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem
         symbol->CalcInfo.SymbolBufferIndex.InitializeToAttach(index);
         // The basic symbol is at hand now; nothing reads its total bounds
         // before the last layout entry is added to it.
-        Symbol_UpdateBoundsTotal(*BasicBuffer[AttachBuffer[index].SourceIndex]);
+        Basic_UpdateBoundsTotal(AttachBuffer[index].SourceIndex);
     }
     return index;
 }
@@ -458,20 +487,39 @@ int32_t TNvx4SimpleBuffer::Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem
 void TNvx4SimpleBuffer::CreateArcs()
 {
     std::vector<TMadeArc> made;
+    int32_t lineHint = 0;
+    const auto lineOf = [&](int32_t AIndex) {
+        int32_t line = Basic_CheckIndex(AIndex) ? LineNextTo(LineInfoArray, AIndex, lineHint) : -1;
+        if (line < 0)
+            line = GetLineIndexFromBasicIndex(AIndex);
+        if (line >= 0)
+            lineHint = line;
+        return line;
+    };
     for (size_t k = 0; k < ArcInfoArray.size(); ++k) {
-        // An arc reads its ends' heads and layout facts and adds itself to
-        // the attach lists of the end it hangs on.
+        // An arc reads its ends' heads and articulations' bounds and those
+        // of the symbols under it; the end it hangs on takes it into its
+        // attach list and total bounds.
         if (k + PrefetchDistance < ArcInfoArray.size()) {
             const TQkRange& ahead = ArcInfoArray[k + PrefetchDistance].BasicIndexRange;
             Symbol_Prefetch(Basic_GetSymbol(ahead.StartIndex), sptHead | sptLayoutFacts | sptAttachLists);
-            Symbol_Prefetch(Basic_GetSymbol(ahead.GetEndIndex()), sptHead | sptLayoutFacts | sptAttachLists);
+            const TNvx4Symbol* end = Basic_GetSymbol(ahead.GetEndIndex());
+            Symbol_Prefetch(end, sptHead);
+            if (end)
+                Memory_Prefetch(&end->CalcInfo.Arc, 0, sizeof(end->CalcInfo.Arc));
+            PrefetchArticulationsTop(end);
+            const int32_t under = std::min(ahead.GetEndIndex() - 1, ahead.StartIndex + PrefetchedUnderArc);
+            for (int32_t i = ahead.StartIndex + 1; i <= under; ++i)
+                PrefetchArticulationsTop(Basic_GetSymbol(i));
         }
         TrecNvx4ArcInfoItem& arc = ArcInfoArray[k];
         TMadeArc self;
         self.Start = arc.BasicIndexRange.StartIndex;
         self.End = arc.BasicIndexRange.GetEndIndex();
-        self.LineStart = GetLineIndexFromBasicIndex(self.Start);
-        self.LineEnd = GetLineIndexFromBasicIndex(self.End);
+        self.LineEnd = lineOf(self.End);
+        self.LineStart = lineOf(self.Start);
+        arc.LineIndex_Start = self.LineStart;
+        arc.LineIndex_End = self.LineEnd;
         TrecNvx4ArcsInside inside;
         while (!made.empty() && made.back().Start >= self.Start) {
             TakeInMadeArc(inside, made.back(), self.LineStart, self.LineEnd);

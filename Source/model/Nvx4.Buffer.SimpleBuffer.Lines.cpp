@@ -125,17 +125,20 @@ void TNvx4SimpleBuffer::LineInfoArray_GetBasicIndexRange() {}
 // row and its vertical extent found as soon as it is broken, in one walk:
 // a line's symbols are still in the cache for its later steps, where a
 // walk over the whole score per step would fetch them from memory each
-// time. AOnRequest as Basic_UpdateSymbolsAndHorzPosFromAW says.
-void TNvx4SimpleBuffer::BreakJustifyAndPlaceLines(std::vector<int32_t>& AOnRequest)
+// time. AOnRequest as Basic_UpdateSymbolsAndHorzPosFromAW says; APositions
+// gets each basic symbol's position in the row.
+void TNvx4SimpleBuffer::BreakJustifyAndPlaceLines(std::vector<int32_t>& AOnRequest, std::vector<TGPPointF>& APositions)
 {
     AOnRequest.clear();
     const float width = GetDocOptions().GetLayoutWidth();
     TRowPen pen;
+    pen.Positions.reserve(static_cast<size_t>(Basic_GetCount()));
     GetLineRangeArray([&](int32_t ALineIndex) {
         AdjustAWCoefToFitLayoutWidth(ALineIndex, width);
         Basic_UpdateSymbolsAndHorzPosFromAW(pen, ALineIndex, AOnRequest);
     });
     Basic_UpdateSymbolsAndHorzPosFromAW(pen, -1, AOnRequest);
+    APositions = std::move(pen.Positions);
 }
 
 // ===========================================================================

@@ -11,7 +11,6 @@
 #include "Nvx4.Symbol.Return.h"
 #include "Nvx4.TitleBlock.h"
 #include "MyUtils.FineTimer.h"
-#include "MyUtils.Prefetch.h"
 
 #include <algorithm>
 
@@ -48,19 +47,6 @@ TrecNvx5MeterAndKeyAndTempo PageTitleBlock_GetMeterAndKeyAndTempo(const TNvx4Sym
     return value;
 }
 
-// Asks for what a line's bounds read of the basic symbol PrefetchDistance
-// steps after AIndex, its total bounds and its position: a large score's
-// symbols come from memory, and the walk would wait for each one in turn.
-// Always inlined, as Memory_Prefetch says.
-[[gnu::always_inline]] inline void PrefetchBoundsAhead(const std::vector<PNvx4Symbol>& ASymbols, size_t AIndex)
-{
-    const TNvx4Symbol* symbol = Memory_ItemAhead(ASymbols, AIndex);
-    if (!symbol)
-        return;
-    Memory_Prefetch(&symbol->CalcInfo.Bounds_Total, 0, sizeof(symbol->CalcInfo.Bounds_Total));
-    Memory_Prefetch(&symbol->GetPos(), 0, sizeof(symbol->GetPos()));
-}
-
 // The options that close a paragraph: its return's, else the defaults.
 TrecNvx4SymbolReturnPrivateOptions ClosingOptions(const TNvx4Symbol* ALast)
 {
@@ -83,6 +69,8 @@ TrecNvx4SymbolReturnPrivateOptions ClosingOptions(const TNvx4Symbol* ALast)
 // are computed on every request (an empty rectangle).
 void TNvx4SimpleBuffer::LocateAllSymbols()
 {
+    LocateBoundsTotal.assign(static_cast<size_t>(Basic_GetCount()), TrecNvx4CalcInfo_BoundsInfo());
+    LocateArcsTop.assign(static_cast<size_t>(Basic_GetCount()), 0.0f);
     AutoSetAWCoef();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-AutoSetAWCoef"));
     Lyric_CheckAllOcupy();
@@ -94,7 +82,10 @@ void TNvx4SimpleBuffer::LocateAllSymbols()
     GetParagraphInfoArray();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-GetParagraphInfoArray"));
     std::vector<int32_t> boundsOnRequest;
-    BreakJustifyAndPlaceLines(boundsOnRequest);
+    // Each basic symbol's position, in the row and then on its page: the
+    // walks after the placing read it here rather than from the symbols.
+    std::vector<TGPPointF> basicPositions;
+    BreakJustifyAndPlaceLines(boundsOnRequest, basicPositions);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-BreakJustifyAndPlaceLines"));
     LineInfoArray_GetBasicIndexRange();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_GetBasicIndexRange"));
@@ -110,7 +101,7 @@ void TNvx4SimpleBuffer::LocateAllSymbols()
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_Get_VertOffset_FirstLyricLine"));
     AdjustLyricsVertPos();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-AdjustLyricsVertPos"));
-    LineInfoArray_GetBounds_SingleLine(boundsOnRequest);
+    LineInfoArray_GetBounds_SingleLine(boundsOnRequest, basicPositions);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_GetBounds_SingleLine"));
     LineInfoArray_GetBaselineY();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_GetBaselineY"));
@@ -123,12 +114,14 @@ void TNvx4SimpleBuffer::LocateAllSymbols()
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-PageInfoArray_GetIndexRange"));
     SinglePageToMultiPage(lineMoves);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-SinglePageToMultiPage"));
-    Basic_MoveLines(lineMoves);
+    Basic_MoveLines(lineMoves, basicPositions);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-Basic_MoveLines"));
     ProcessAutoAlign_AttachBranches();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-ProcessAutoAlign_AttachBranches"));
-    UpdateAllAttachSymbolsPos();
+    UpdateAllAttachSymbolsPos(basicPositions);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-UpdateAllAttachSymbolsPos"));
+    LocateBoundsTotal = {};
+    LocateArcsTop = {};
     ProcessAutoAlign_WrappedAttachArcsAndFangZis();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-ProcessAutoAlign_WrappedAttachArcsAndFangZis"));
 }
@@ -187,32 +180,33 @@ void TNvx4SimpleBuffer::LineInfoArray_Get_VertOffset_FirstLyricLine()
 // its line's lyric lines (the lyric layout fills this step).
 void TNvx4SimpleBuffer::AdjustLyricsVertPos() {}
 
-// Needs: the total bounds and the positions in the one long row, and the
-// symbols of the lines whose own bounds are computed on every request
-// (AOnRequest). Writes: each line's bounds, the union of its symbols' total
+// Needs: the total bounds (LocateBoundsTotal) and the positions in the one
+// long row (APositions): the walk reads no symbol; and the symbols of the
+// lines whose own bounds are computed on every request (AOnRequest), whose
+// own bounds may have written their total bounds behind the array's back.
+// Writes: each line's bounds, the union of its symbols' total
 // bounds where they stand; the total bounds again of the symbols outside
 // any line and of those in AOnRequest, which may have written their total
 // bounds without their lyrics' width.
-void TNvx4SimpleBuffer::LineInfoArray_GetBounds_SingleLine(const std::vector<int32_t>& AOnRequest)
+void TNvx4SimpleBuffer::LineInfoArray_GetBounds_SingleLine(const std::vector<int32_t>& AOnRequest,
+                                                           const std::vector<TGPPointF>& APositions)
 {
     for (int32_t i : AOnRequest)
-        Symbol_UpdateBoundsTotal(*BasicBuffer[i]);
+        Basic_UpdateBoundsTotal(i);
     int32_t next = 0;
     for (TrecNvx4LineInfoItem& line : LineInfoArray) {
         for (; next < line.BasicIndexRange.StartIndex; ++next)
-            Symbol_UpdateBoundsTotal(*BasicBuffer[next]);
+            Basic_UpdateBoundsTotal(next);
         line.Bounds.SetToDefault();
         for (int32_t i = line.BasicIndexRange.StartIndex; i <= line.BasicIndexRange.GetEndIndex(); ++i) {
-            PrefetchBoundsAhead(BasicBuffer, static_cast<size_t>(i));
-            const TNvx4Symbol& symbol = *BasicBuffer[i];
-            TrecNvx4CalcInfo_BoundsInfo bounds = symbol.CalcInfo.Bounds_Total;
-            bounds.MyOffset(symbol.GetPos());
+            TrecNvx4CalcInfo_BoundsInfo bounds = LocateBoundsTotal[i];
+            bounds.MyOffset(APositions[i]);
             line.Bounds.MyUnion(bounds, false, false);
         }
         next = std::max(next, line.BasicIndexRange.GetEndIndex() + 1);
     }
     for (; next < Basic_GetCount(); ++next)
-        Symbol_UpdateBoundsTotal(*BasicBuffer[next]);
+        Basic_UpdateBoundsTotal(next);
 }
 
 // Needs: the lines' bounds on Y = 0 and FirstLineTop_Min. Writes: each
@@ -256,8 +250,10 @@ void TNvx4SimpleBuffer::SingleLineToSinglePage(std::vector<TLineMove>& AMoves)
 }
 
 // Each move is its own addition, as when the lines' symbols were moved
-// once for the column and once for the page.
-void TNvx4SimpleBuffer::Basic_MoveLines(const std::vector<TLineMove>& AMoves)
+// once for the column and once for the page. The moves start from
+// APositions (each basic symbol's position in the one row) and leave each
+// symbol's final position there as well: the symbols are only written.
+void TNvx4SimpleBuffer::Basic_MoveLines(const std::vector<TLineMove>& AMoves, std::vector<TGPPointF>& APositions)
 {
     for (int32_t i = 0; i < Line_GetCount(); ++i) {
         const TQkRange range = LineInfoArray[i].BasicIndexRange;
@@ -266,11 +262,11 @@ void TNvx4SimpleBuffer::Basic_MoveLines(const std::vector<TLineMove>& AMoves)
         const TLineMove& move = AMoves[i];
         const TGPPointF down(0, move.Down);
         for (int32_t b = range.StartIndex; b <= range.GetEndIndex(); ++b) {
-            TNvx4Symbol& symbol = *BasicBuffer[b];
-            TGPPointF pos = PointF_Add(symbol.GetPos(), move.ToColumn);
+            TGPPointF pos = PointF_Add(APositions[b], move.ToColumn);
             if (move.bDown)
                 pos = PointF_Add(pos, down);
-            symbol.SetPos(pos);
+            BasicBuffer[b]->SetPos(pos);
+            APositions[b] = pos;
         }
     }
 }

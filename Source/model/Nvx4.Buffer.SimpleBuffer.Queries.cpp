@@ -154,6 +154,8 @@ int32_t TNvx4SimpleBuffer::Basic_AddItem(PNvx4Symbol AItem)
     BasicSymbolTypes.push_back(AItem->GetSymbolType());
     if (AItem->GetHided())
         HiddenBasicIndexes.push_back(Basic_GetCount());
+    if (AItem->ABCAttachmentsInfo.FangZiInfo.bWithFangZi)
+        BasicFangZiMarkCarriers.push_back(Basic_GetCount());
     BasicBuffer.push_back(std::move(AItem));
     return Basic_GetLast();
 }
@@ -190,6 +192,7 @@ void TNvx4SimpleBuffer::Basic_Clear()
     Symbols_Free(BasicBuffer, SymbolOf);
     BasicSymbolTypes.clear();
     HiddenBasicIndexes.clear();
+    BasicFangZiMarkCarriers.clear();
 }
 
 void TNvx4SimpleBuffer::Attach_Clear()
@@ -384,8 +387,11 @@ float TNvx4SimpleBuffer::Basic_GetArcsTop(const TQkRange& ABasicIndexRange) cons
     float top = 0;
     if (!Basic_CheckIndex(ABasicIndexRange))
         return top;
+    // While the layout runs the tops are kept in LocateArcsTop, and the
+    // symbols are not read.
+    const bool bKept = static_cast<size_t>(Basic_GetCount()) == LocateArcsTop.size();
     for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i)
-        top = std::min(top, BasicBuffer[i]->CalcInfo.GetArcsTop());
+        top = std::min(top, bKept ? LocateArcsTop[i] : BasicBuffer[i]->CalcInfo.GetArcsTop());
     return top;
 }
 

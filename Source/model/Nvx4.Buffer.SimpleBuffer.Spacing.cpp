@@ -39,9 +39,14 @@ TrecNvx4CalcInfo_BoundsInfo Symbol_GetLayoutBoundsInfo(const TNvx4Symbol& ASymbo
 // Whether a lyric takes up width was decided when it was hung on its note
 // (its bounds join the list only vertically when it does not), so the lists
 // join here in both directions.
-void TNvx4SimpleBuffer::Symbol_UpdateBoundsTotal(TNvx4Symbol& ASymbol)
+void TNvx4SimpleBuffer::Basic_UpdateBoundsTotal(int32_t AIndex)
 {
-    ASymbol.CalcInfo.Update_Bounds_Total(true, ASymbol.IsReturn());
+    TNvx4Symbol& symbol = *BasicBuffer[AIndex];
+    symbol.CalcInfo.Update_Bounds_Total(true, symbol.IsReturn());
+    if (static_cast<size_t>(AIndex) < LocateBoundsTotal.size()) {
+        LocateBoundsTotal[AIndex] = symbol.CalcInfo.Bounds_Total;
+        LocateArcsTop[AIndex] = symbol.CalcInfo.GetArcsTop();
+    }
 }
 
 // ===========================================================================
@@ -66,7 +71,7 @@ void TNvx4SimpleBuffer::AutoSetAWCoef()
     TrecNvx4HorzSpacingSymbolFacts facts;
     TrecNvx4HorzSpacingSymbolFacts next;
     if (Basic_GetCount() > 0) {
-        Symbol_UpdateBoundsTotal(*BasicBuffer[0]);
+        Basic_UpdateBoundsTotal(0);
         next.ReadFromSymbol(*BasicBuffer[0]);
     }
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
@@ -75,7 +80,7 @@ void TNvx4SimpleBuffer::AutoSetAWCoef()
         if (!bLast) {
             // Bounds and spacing facts: the head, layout facts and record.
             Symbol_PrefetchAhead(BasicBuffer, i + 1, sptHead | sptLayoutFacts | sptRecordHead);
-            Symbol_UpdateBoundsTotal(*BasicBuffer[i + 1]);
+            Basic_UpdateBoundsTotal(i + 1);
             next.ReadFromSymbol(*BasicBuffer[i + 1]);
         }
         TNvx4Symbol& symbol = *BasicBuffer[i];
@@ -162,7 +167,7 @@ void TNvx4SimpleBuffer::TakeInLyricOverhang(const TQkRange& ABasicIndexRange)
     if (extra <= LyricOverhangEps)
         return;
     first.CalcInfo.ExtraBoundsForLyric_Left += extra;
-    Symbol_UpdateBoundsTotal(first);
+    Basic_UpdateBoundsTotal(ABasicIndexRange.StartIndex);
 }
 
 float TNvx4SimpleBuffer::_GetTotalWidth_Range(const TQkRange& ABasicIndexRange) const
@@ -263,7 +268,7 @@ float TNvx4SimpleBuffer::Layout_GetMeasureWidth_NoLeftWidthAndRightWidth(const T
 // of all, for -1) and that line. Writes, from the pen on: the own and total
 // bounds of every basic symbol whose record changed since they were
 // computed (their paths follow when they are drawn), its position in the
-// one row (the pen moves on by its advance width), and the line's
+// one row (the pen moves on by its advance width, and keeps it), and the line's
 // VertOffset_BasicSymbol_Top (at most 0) and _Bottom (at least 0) from its
 // symbols' own bounds; the pages move each line to its place. AOnRequest
 // gets the line's symbols whose own bounds are computed on every request.
@@ -281,9 +286,10 @@ void TNvx4SimpleBuffer::Basic_UpdateSymbolsAndHorzPosFromAW(TRowPen& APen, int32
         TNvx4Symbol& symbol = *BasicBuffer[i];
         if (symbol.GetNeedUpdate()) {
             symbol.Update(false);
-            Symbol_UpdateBoundsTotal(symbol);
+            Basic_UpdateBoundsTotal(i);
         }
         symbol.SetPos(APen.Pos);
+        APen.Positions.push_back(APen.Pos);
         APen.Pos.X += symbol.GetAW();
         if (!line || i < line->BasicIndexRange.StartIndex)
             continue;
@@ -295,11 +301,13 @@ void TNvx4SimpleBuffer::Basic_UpdateSymbolsAndHorzPosFromAW(TRowPen& APen, int32
     }
 }
 
-// Needs: the basic symbols at their page positions. Writes: each attached
-// symbol's position, at its basic symbol's position and its attach offset.
-void TNvx4SimpleBuffer::UpdateAllAttachSymbolsPos()
+// Needs: the basic symbols' page positions in ABasicPositions. Writes: each
+// attached symbol's position, at its basic symbol's position and its attach
+// offset. The walk reads no basic symbol: only the entries, and it writes
+// one cache line of each attached symbol.
+void TNvx4SimpleBuffer::UpdateAllAttachSymbolsPos(const std::vector<TGPPointF>& ABasicPositions)
 {
     for (const TrecNvx4AttachBufferItem& entry : AttachBuffer)
         if (entry.Symbol && Basic_CheckIndex(entry.SourceIndex))
-            entry.Symbol->SetPos(PointF_Add(BasicBuffer[entry.SourceIndex]->GetPos(), entry.AttachOffset));
+            entry.Symbol->SetPos(PointF_Add(ABasicPositions[entry.SourceIndex], entry.AttachOffset));
 }

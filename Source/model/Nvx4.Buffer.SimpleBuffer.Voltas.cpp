@@ -13,6 +13,7 @@
 #include "Nvx4.Symbol.AttachArc.h"
 #include "Nvx4.Symbol.AttachFangZi.h"
 #include "Nvx4.Symbol.Barline.h"
+#include "Nvx4.Symbol.Prefetch.h"
 
 #include <algorithm>
 
@@ -93,33 +94,52 @@ int32_t TNvx4SimpleBuffer::_RightFangZi_GetStartPos(int32_t MeasureEnd,
     return Measure_GetFirstBasicIndex(measure);
 }
 
+// The measures a barline with a volta mark opens, in order, with the
+// barline: a measure's own left barline opens it, else the barline closing
+// the measure before (the first measure is opened by none).
+std::vector<std::pair<int32_t, int32_t>> TNvx4SimpleBuffer::FangZi_GetOpenedMeasures() const
+{
+    std::vector<std::pair<int32_t, int32_t>> opened;
+    for (const int32_t barline : BasicFangZiMarkCarriers) {
+        const int32_t m = GetMeasureIndexFromBasicIndex(barline);
+        if (m < 0)
+            continue;
+        if (m >= 1 && Measure_GetLeftBarline(m) == barline)
+            opened.emplace_back(m, barline);
+        if (m + 1 < Measure_GetCount() && Measure_GetRightBarline(m) == barline && Measure_GetLeftBarline(m + 1) < 0)
+            opened.emplace_back(m + 1, barline);
+    }
+    return opened;
+}
+
 // Needs: the lines, the measures, the volta marks of the barlines and the
-// arc symbols. Writes: FangZiInfoArray.
+// arc symbols (their tops in LocateArcsTop). Writes: FangZiInfoArray.
 void TNvx4SimpleBuffer::GetFangZiInfoArray()
 {
     FangZiInfoArray.clear();
-    // 1. Open at a barline with a volta mark, close at a barline that may end one.
-    TrecNvx4FangZiInfoItem open;
-    bool bOpen = false;
-    for (int32_t m = 1; m < Measure_GetCount(); ++m) {
-        int32_t opening = Measure_GetLeftBarline(m);
-        if (opening < 0)
-            opening = Measure_GetRightBarline(m - 1);
-        // A measure without an opening barline neither opens nor closes a volta.
-        if (opening < 0)
-            continue;
-        const TrecNvx4ABCFangZiInfo& mark = BasicBuffer[opening]->ABCAttachmentsInfo.FangZiInfo;
-        if (mark.bWithFangZi) {
-            open = TrecNvx4FangZiInfoItem();
-            open.MeasureIndexRange = TQkRange::Create(m, 1);
-            open.Text_ABC = mark.FangeZiText;
-            bOpen = true;
-        }
-        const TNvx4SymbolBarline* closing = AsBarline(Basic_GetSymbol(Measure_GetRightBarline(m)));
-        if (bOpen && closing && closing->CanEndWithFangZi()) {
-            open.MeasureIndexRange.SetEndIndex(m);
-            FangZiInfoArray.push_back(open);
-            bOpen = false;
+    // 1. A volta opens at a barline with a volta mark and closes at the
+    // first barline from there on that may end one, unless another mark
+    // opens a volta first; a measure without an opening barline neither
+    // opens nor closes one. Only the barlines with a mark and those after
+    // them up to a closing one are read.
+    const auto withOpening = [this](int32_t AMeasure) {
+        return Measure_GetLeftBarline(AMeasure) >= 0 || Measure_GetRightBarline(AMeasure - 1) >= 0;
+    };
+    const std::vector<std::pair<int32_t, int32_t>> opened = FangZi_GetOpenedMeasures();
+    for (size_t k = 0; k < opened.size(); ++k) {
+        const auto [first, barline] = opened[k];
+        const int32_t before = k + 1 < opened.size() ? opened[k + 1].first : Measure_GetCount();
+        for (int32_t m = first; m < before; ++m) {
+            if (m > first && !withOpening(m))
+                continue;
+            const TNvx4SymbolBarline* closing = AsBarline(Basic_GetSymbol(Measure_GetRightBarline(m)));
+            if (!closing || !closing->CanEndWithFangZi())
+                continue;
+            TrecNvx4FangZiInfoItem item;
+            item.MeasureIndexRange = TQkRange::Create2(first, m);
+            item.Text_ABC = BasicBuffer[barline]->ABCAttachmentsInfo.FangZiInfo.FangeZiText;
+            FangZiInfoArray.push_back(item);
+            break;
         }
     }
     // 2. Ranges, and the pieces of a volta over a line end.
@@ -160,6 +180,9 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
             pieces.push_back({k, GetLineIndexFromBasicIndex(item.BasicIndexRange_Right.StartIndex), lscsRight,
                               item.BasicIndexRange_Right});
     }
+    // Attached voltas hang on the symbols the attachments section reached:
+    // without any, no symbol's list is read.
+    const bool bAnyAttachments = !BasicIndexesWithAttachments.empty();
     for (size_t from = 0; from < pieces.size();) {
         size_t to = from;
         float top = 0;
@@ -174,12 +197,12 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
             const bool bNextMeets = p + 1 < to && pieces[p + 1].Range.StartIndex == piece.Range.GetEndIndex();
             if (piece.Part != lscsRight) {
                 item.bFangZiStartWithOtherFangZiEndAtThisLine =
-                    bPrevMeets || !GetAttachFangZiArray_EndsWith(piece.Range.StartIndex).empty();
+                    bPrevMeets || (bAnyAttachments && !GetAttachFangZiArray_EndsWith(piece.Range.StartIndex).empty());
                 (piece.Part == lscsFull ? item.ArcsTopAtLine_Full : item.ArcsTopAtLine_Left) = top;
             }
             if (piece.Part != lscsLeft) {
                 item.bFangZiEndWithOtherFangZiStartAtThisLine =
-                    bNextMeets || !GetAttachFangZiArray_StartsWith(piece.Range.GetEndIndex()).empty();
+                    bNextMeets || (bAnyAttachments && !GetAttachFangZiArray_StartsWith(piece.Range.GetEndIndex()).empty());
                 (piece.Part == lscsFull ? item.ArcsTopAtLine_Full : item.ArcsTopAtLine_Right) = top;
             }
         }
@@ -254,6 +277,16 @@ void TNvx4SimpleBuffer::_CreateAttachItemFromFangZiInfoItem(int32_t FangZiInfoIt
 void TNvx4SimpleBuffer::CreateFangZis()
 {
     for (int32_t k = 0; k < static_cast<int32_t>(FangZiInfoArray.size()); ++k) {
+        // A volta reads the heads and barline records of its ends and hangs
+        // on its first symbol (a wrapped one on its last as well): the work
+        // on one volta is long enough for the next ones' symbols to arrive.
+        if (static_cast<size_t>(k) + PrefetchDistance < FangZiInfoArray.size()) {
+            const TrecNvx4FangZiInfoItem* ahead = &FangZiInfoArray[k + PrefetchDistance];
+            const uint8_t hangs = sptHead | sptRecordHead | sptLayoutFacts | sptAttachLists;
+            Symbol_Prefetch(Basic_GetSymbol(ahead->BasicIndexRange_Full.StartIndex), hangs);
+            Symbol_Prefetch(Basic_GetSymbol(ahead->BasicIndexRange_Full.GetEndIndex()),
+                            ahead->bWrap ? hangs : sptHead | sptRecordHead);
+        }
         TrecNvx4AttachBufferItem full, left, right;
         _CreateAttachItemFromFangZiInfoItem(k, full, left, right);
         TrecNvx4FangZiInfoItem& item = FangZiInfoArray[k];

@@ -79,6 +79,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // ===========================================================================
@@ -2092,6 +2093,13 @@ public:
     // Systems as ranges of line indexes.
     TRangeArray SystemLineRangeArray;
     TNvx4SystemLineInfoArray SystemLineInfoArray;
+    // While LocateAllSymbols runs, each basic symbol's total bounds as it
+    // last computed them, so that the line bounds read this array and not
+    // a cache line of each symbol; empty otherwise.
+    std::vector<TrecNvx4CalcInfo_BoundsInfo> LocateBoundsTotal;
+    // The same for the top of each basic symbol with its articulations and
+    // arcs (CalcInfo.GetArcsTop), for the voltas over them.
+    std::vector<float> LocateArcsTop;
 
     // ---- Title block ----
     // The lowest top the first line of page 0 may have, below the title block (mm).
@@ -2158,8 +2166,10 @@ private:
     void ClearAfterFailedBuild();
 
     // ---- Spacing.cpp ----
-    // The symbol's total bounds from its own and its attached symbols'.
-    static void Symbol_UpdateBoundsTotal(TNvx4Symbol& ASymbol);
+    // The basic symbol's total bounds from its own and its attached
+    // symbols', kept in LocateBoundsTotal (and its top over its arcs in
+    // LocateArcsTop) as well while the layout runs.
+    void Basic_UpdateBoundsTotal(int32_t AIndex);
     void AutoSetAWCoef();
     bool Lyric_CheckAllOcupy();
     // How far the range's first lyric reaches left of the range's start (mm); 0 without one.
@@ -2172,13 +2182,16 @@ private:
     struct TRowPen {
         TGPPointF Pos{0, 0};
         int32_t Next = 0;
+        // The position of each symbol placed so far, by its index.
+        std::vector<TGPPointF> Positions;
     };
     // Places the basic symbols from APen up to line ALineIndex's end (all
     // of them for -1) in the row and finds that line's vertical extent from
     // their own bounds; AOnRequest gets the line's symbols whose own bounds
     // are computed on every request.
     void Basic_UpdateSymbolsAndHorzPosFromAW(TRowPen& APen, int32_t ALineIndex, std::vector<int32_t>& AOnRequest);
-    void UpdateAllAttachSymbolsPos();
+    // ABasicPositions: every basic symbol's position, as Basic_MoveLines gives them.
+    void UpdateAllAttachSymbolsPos(const std::vector<TGPPointF>& ABasicPositions);
 
     // ---- Measures.cpp ----
     void Basic_UpdateDV();
@@ -2229,14 +2242,17 @@ private:
     void AddLine(const TQkRange& AMeasureIndexRange, const TQkRange& ABasicIndexRange, bool bWithReturn);
     void LineInfoArray_GetBasicIndexRange();
     // Breaks the lines and justifies and places each one as it is broken,
-    // in one walk; AOnRequest as Basic_UpdateSymbolsAndHorzPosFromAW says.
-    void BreakJustifyAndPlaceLines(std::vector<int32_t>& AOnRequest);
+    // in one walk; AOnRequest as Basic_UpdateSymbolsAndHorzPosFromAW says,
+    // APositions each basic symbol's position in the row.
+    void BreakJustifyAndPlaceLines(std::vector<int32_t>& AOnRequest, std::vector<TGPPointF>& APositions);
     // Justifies the line to AWidth when its paragraph asks for it.
     void AdjustAWCoefToFitLayoutWidth(int32_t ALineIndex, float AWidth);
     // Stretches or squeezes one line of a justified paragraph to the width AWidth.
     void AdjustLineToFitWidth(int32_t ALineIndex, float AWidth, bool bLastNonEmptyLine);
     void CreateArcs();
     void GetFangZiInfoArray();
+    // The measures the barlines with a volta mark open, in order: (measure, barline).
+    std::vector<std::pair<int32_t, int32_t>> FangZi_GetOpenedMeasures() const;
     void CreateFangZis();
     void ProcessAutoAlign_AttachBranches();
     void ProcessAutoAlign_WrappedAttachArcsAndFangZis();
@@ -2255,9 +2271,10 @@ private:
     void ArcInfoArray_GetArcDepth_End();
     void ArcInfoArray_GetTupletNumberAndVertOffsetCoef();
     void ArcInfoArray_GetbTie();
-    // The line indexes of the arc and its shape, end offsets and whole
-    // length in the one row of symbols, cleared of what lies under it (the
-    // symbols there and the arcs AInside reports); false when a note has no line.
+    // From the arc's line indexes (the caller's): its shape, end offsets and
+    // whole length in the one row of symbols, cleared of what lies under it
+    // (the symbols there and the arcs AInside reports); false when a note
+    // has no line.
     bool _CalcArcBasicInfo(TrecNvx4ArcInfoItem& AArcInfoItem, const TrecNvx4ArcsInside& AInside, bool& bWrap,
                            TNvx4SymbolArcShape& ArcShape, TGPPointF& ArcOffset_Start, TGPPointF& ArcOffset_End,
                            float& ArcLength_Full) const;
@@ -2278,7 +2295,8 @@ private:
     void GetParagraphInfoArray();
     void LineInfoArray_Get_VertOffset_FirstLyricLine();
     void AdjustLyricsVertPos();
-    void LineInfoArray_GetBounds_SingleLine(const std::vector<int32_t>& AOnRequest);
+    void LineInfoArray_GetBounds_SingleLine(const std::vector<int32_t>& AOnRequest,
+                                            const std::vector<TGPPointF>& APositions);
     void LineInfoArray_GetBaselineY();
     // How a line's symbols move from the one long row onto its page: to the
     // line's baseline and the left margin, then down where its page moves it.
@@ -2295,8 +2313,10 @@ private:
     void SinglePageToMultiPage(std::vector<TLineMove>& AMoves);
     // Moves a line down: its baseline and its bounds; its symbols' move goes into AMove.
     void Line_OffsetY(int32_t ALineIndex, float AOffsetY, TLineMove& AMove);
-    // Moves the symbols of every line as AMoves says, in one walk.
-    void Basic_MoveLines(const std::vector<TLineMove>& AMoves);
+    // Moves the symbols of every line as AMoves says, in one walk, from
+    // their positions in the row in APositions; their final positions go
+    // there as well.
+    void Basic_MoveLines(const std::vector<TLineMove>& AMoves, std::vector<TGPPointF>& APositions);
     void GetPageInfoArray();
     void Update_PageTitleBlockInfoArray_WithAttachPos();
 
@@ -2377,6 +2397,10 @@ private:
     // from their records, which a compile does not change), kept with
     // BasicBuffer like BasicSymbolTypes, for the hide pass.
     std::vector<int32_t> HiddenBasicIndexes;
+    // The basic symbols carrying a volta mark (the marks come from their
+    // records, which a compile does not change), kept with BasicBuffer like
+    // BasicSymbolTypes, for the voltas.
+    std::vector<int32_t> BasicFangZiMarkCarriers;
     bool FbCompiling = false;
     // The basic symbols attachments-section symbols were hung on (a symbol
     // once per item), for the change carriers.

@@ -21,9 +21,11 @@ TEST(SimpleBufferVoltasTest, AVoltaRunsFromItsMarkedBarlineToABarlineThatCanEndI
         {"two measures", "1 |[1. 2 | 3 :| 4 |]", {TQkRange::Create(1, 2)}},
         {"two endings", "1 |[1. 2 :|[2. 3 |]", {TQkRange::Create(1, 1), TQkRange::Create(2, 1)}},
         {"never closed by a suitable barline", "1 |[1. 2 | 3 |", {}},
+        {"a second mark before a closing barline opens anew", "1 |[1. 2 |[2. 3 :| 4", {TQkRange::Create(2, 1)}},
         // After a return without a barline a measure has no opening barline:
         // it neither opens nor closes a volta.
         {"a measure without an opening barline", "1 |[1. 2 $ 3 :| 4", {}},
+        {"closed after a measure without an opening barline", "1 |[1. 2 $ 3 | 4 :| 5", {TQkRange::Create(1, 3)}},
         // A volta begun on a barline that ends a line starts at the next line's first measure.
         {"begun at a line end", "1 2 |[1. $ 3 4 :| 5 |]", {TQkRange::Create(1, 1)}},
     };
