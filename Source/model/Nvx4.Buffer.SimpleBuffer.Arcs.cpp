@@ -83,7 +83,8 @@ void TNvx4SimpleBuffer::GetArcInfoArray()
 
 // Each end mark closes the nearest start before its symbol that is still
 // open; an end with none open is dropped. The open starts are a stack, so
-// the pairing is linear, and arcs nest like brackets.
+// the pairing is linear, and arcs nest like brackets. Only the symbols that
+// carry marks are read.
 void TNvx4SimpleBuffer::GetArcRangeArrayFromNoteABCAttachmentsInfo()
 {
     struct TOpenStarts {
@@ -92,10 +93,13 @@ void TNvx4SimpleBuffer::GetArcRangeArrayFromNoteABCAttachmentsInfo()
     };
     ArcRangeArray.clear();
     std::vector<TOpenStarts> open;
-    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
+    const std::vector<int32_t>& carriers = BasicArcMarkCarriers;
+    for (size_t k = 0; k < carriers.size(); ++k) {
         // The marks lie among a symbol's cold members: asked for early.
-        if (const TNvx4Symbol* ahead = Memory_ItemAhead(BasicBuffer, static_cast<size_t>(i)))
-            Memory_Prefetch(&ahead->ABCAttachmentsInfo.ArcInfo, 0, sizeof(TrecNvx4ABCArcsInfo));
+        if (k + PrefetchDistance < carriers.size())
+            Memory_Prefetch(&BasicBuffer[carriers[k + PrefetchDistance]]->ABCAttachmentsInfo.ArcInfo, 0,
+                            sizeof(TrecNvx4ABCArcsInfo));
+        const int32_t i = carriers[k];
         const TrecNvx4ABCArcsInfo& marks = BasicBuffer[i]->ABCAttachmentsInfo.ArcInfo;
         for (int32_t k = 0; k < marks.ArcEndings && !open.empty(); ++k) {
             ArcRangeArray.push_back(TQkRange::Create2(open.back().Index, i));
@@ -185,19 +189,17 @@ void TNvx4SimpleBuffer::ArcInfoArray_Sort_AccordingEndIndex(std::vector<TrecNvx4
                      });
 }
 
-// Needs: ArcInfoArray. Writes: each symbol's CalcInfo.Arc: start and end of
-// an arc, and pass for a symbol strictly inside one (counted by a running
-// sum of the arcs opened and closed, not arc by arc), gathered first so
-// that the symbols are written in one walk.
-void TNvx4SimpleBuffer::GetCalcInfo_Arc()
+// Needs: ArcInfoArray. Pass is counted by a running sum of the arcs opened
+// and closed, not arc by arc.
+std::vector<TrecNvx4CalcInfo_Arc> TNvx4SimpleBuffer::GetArcPasses() const
 {
-    std::vector<TrecNvx4CalcInfo_Arc> ends(static_cast<size_t>(Basic_GetCount()));
+    std::vector<TrecNvx4CalcInfo_Arc> passes(static_cast<size_t>(Basic_GetCount()));
     std::vector<int32_t> opened(static_cast<size_t>(Basic_GetCount()) + 1, 0);
     for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
         const int32_t first = arc.BasicIndexRange.StartIndex;
         const int32_t last = arc.BasicIndexRange.GetEndIndex();
-        ends[first].Include(aptStart);
-        ends[last].Include(aptEnd);
+        passes[first].Include(aptStart);
+        passes[last].Include(aptEnd);
         if (last - first >= 2) {
             ++opened[first + 1];
             --opened[last];
@@ -206,11 +208,10 @@ void TNvx4SimpleBuffer::GetCalcInfo_Arc()
     int32_t inside = 0;
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
         inside += opened[i];
-        TrecNvx4CalcInfo_Arc& arc = BasicBuffer[i]->CalcInfo.Arc;
-        arc = ends[i];
         if (inside > 0)
-            arc.Include(aptPass);
+            passes[i].Include(aptPass);
     }
+    return passes;
 }
 
 // ===========================================================================

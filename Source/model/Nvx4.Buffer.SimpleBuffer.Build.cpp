@@ -253,9 +253,8 @@ void TNvx4SimpleBuffer::ProcessABCBuffer_SectionVoice()
     if (Basic_IsEmpty())
         return;
     GetArcInfoArray();
-    GetCalcInfo_Arc();
-    Basic_UpdateDV();
-    GetMeasureInfoArray();
+    Basic_UpdateTupletDVs();
+    Basic_UpdateArcPassesDVsAndMeasures();
     SectionInfo_Update_BasicIndexRange();
     SectionInfo_Update_MeasureIndexRange();
     GetAccompMarkerRangeArray();

@@ -150,9 +150,14 @@ QString Symbol_GetDisplayName(const TNvx4Symbol* ASymbol)
 
 int32_t TNvx4SimpleBuffer::Basic_AddItem(PNvx4Symbol AItem)
 {
-    BasicSymbolTypes.push_back(AItem->GetSymbolType());
+    const TNvx4SymbolType type = AItem->GetSymbolType();
+    BasicSymbolTypes.push_back(type);
     if (AItem->GetHided())
         HiddenBasicIndexes.push_back(Basic_GetCount());
+    BasicPlainDVs.push_back(type == sbstNote ? Duration_GetDV(AItem->GetDuration()) : 0.0f);
+    const TrecNvx4ABCArcsInfo& arcMarks = AItem->ABCAttachmentsInfo.ArcInfo;
+    if (arcMarks.ArcEndings > 0 || !arcMarks.ArcStartings.empty())
+        BasicArcMarkCarriers.push_back(Basic_GetCount());
     BasicBuffer.push_back(std::move(AItem));
     return Basic_GetLast();
 }
@@ -188,6 +193,8 @@ void TNvx4SimpleBuffer::Basic_Clear()
     Symbols_Free(BasicBuffer, SymbolOf);
     BasicSymbolTypes.clear();
     HiddenBasicIndexes.clear();
+    BasicPlainDVs.clear();
+    BasicArcMarkCarriers.clear();
 }
 
 void TNvx4SimpleBuffer::Attach_Clear()

@@ -2182,7 +2182,10 @@ private:
 
     // ---- Measures.cpp ----
     void Basic_UpdateDV();
-    void GetMeasureInfoArray();
+    void Basic_UpdateTupletDVs();
+    // In one walk over the basic symbols: each one's arc facts, the plain
+    // duration of the notes that have none yet, and the measures.
+    void Basic_UpdateArcPassesDVsAndMeasures();
     void SectionInfo_Update_BasicIndexRange();
     void SectionInfo_Update_MeasureIndexRange();
     void GetAccompMarkerRangeArray();
@@ -2220,7 +2223,9 @@ private:
 
     // ---- Lines.cpp ----
     void GetArcInfoArray();
-    void GetCalcInfo_Arc();
+    // Each basic symbol's arc facts (CalcInfo.Arc): start and end of an arc,
+    // and pass strictly inside one.
+    std::vector<TrecNvx4CalcInfo_Arc> GetArcPasses() const;
     // Breaks the voice into lines; AOnLine runs on each line as soon as it is appended.
     void GetLineRangeArray(const std::function<void(int32_t ALineIndex)>& AOnLine);
     // Appends one line of the measure range (invalid for a line of a return
@@ -2246,7 +2251,7 @@ private:
     void System_GetLineInfoArray();
     void System_GetMeasureInfoArray_Meter();
 
-    // ---- Arcs.cpp (GetArcInfoArray, GetCalcInfo_Arc and CreateArcs above) ----
+    // ---- Arcs.cpp (GetArcInfoArray, GetArcPasses and CreateArcs above) ----
     // Pairs the arc marks of the voice into ArcRangeArray.
     void GetArcRangeArrayFromNoteABCAttachmentsInfo();
     void ArcInfoArray_GetBasicIndexRange();
@@ -2377,6 +2382,12 @@ private:
     // from their records, which a compile does not change), kept with
     // BasicBuffer like BasicSymbolTypes, for the hide pass.
     std::vector<int32_t> HiddenBasicIndexes;
+    // Read from each basic symbol while it is new, kept with BasicBuffer
+    // like BasicSymbolTypes, so that the walks after building read no cold
+    // part of the symbols for them: the plain duration of each note as
+    // written (0 for the other kinds), and the symbols carrying arc marks.
+    std::vector<float> BasicPlainDVs;
+    std::vector<int32_t> BasicArcMarkCarriers;
     bool FbCompiling = false;
     // The basic symbols attachments-section symbols were hung on (a symbol
     // once per item), for the change carriers.
