@@ -304,12 +304,18 @@ void TNvx4SimpleBuffer::SectionInfo_Update_SystemRange()
 // the defaults (4/4, the default key, 120).
 void TNvx4SimpleBuffer::SectionInfo_Update_InitMeterAndKeyAndTempo_FromTitleBlock()
 {
-    for (TrecNvx4SectionInfoItem& song : SectionInfoArray)
-        song.InitMeterAndKeyAndTempo_FromTitleBlock.SetToInvalid();
-    if (bWithTitleBlock && !SectionInfoArray.empty())
-        SectionInfoArray.front().InitMeterAndKeyAndTempo_FromTitleBlock = GetMeterAndKeyAndTempo_FromTitleBlock();
-    for (TrecNvx4SectionInfoItem& song : SectionInfoArray)
-        song.InitMeterAndKeyAndTempo_FromTitleBlock.Check();
+    for (size_t k = 0; k < SectionInfoArray.size(); ++k)
+        SectionInfoArray[k].InitMeterAndKeyAndTempo_FromTitleBlock = Song_GetInitMeterAndKeyAndTempo(k == 0);
+}
+
+TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Song_GetInitMeterAndKeyAndTempo(bool bFirstSong) const
+{
+    TrecNvx5MeterAndKeyAndTempo value;
+    value.SetToInvalid();
+    if (bFirstSong && bWithTitleBlock)
+        value = GetMeterAndKeyAndTempo_FromTitleBlock();
+    value.Check();
+    return value;
 }
 
 // ===========================================================================

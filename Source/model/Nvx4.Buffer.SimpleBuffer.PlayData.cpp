@@ -27,28 +27,14 @@ struct TKeyChange {
     int32_t Key12 = 0;
 };
 
-// The key numbers of the song's events where the key changes; with
-// bLimitTransposeRange each key is moved by an octave whenever it lies more
-// than a tritone from the previous one.
+// The key numbers of the song's events where the key changes.
 std::vector<TKeyChange> GetKeyChanges(const TNvx4MeterAndKeyAndTempoChangeEventArray& AEvents, bool bLimitTransposeRange)
 {
     std::vector<TKeyChange> changes;
-    const TrecNvx4KeySignature* previousKey = nullptr;
-    for (const TrecMeterAndKeyAndTempoChangeEventItem& event : AEvents) {
-        const TrecNvx4KeySignature& key = event.Value.Key;
-        if (!key.IsValid() || (previousKey && *previousKey == key))
-            continue;
-        previousKey = &key;
-        int32_t k = key.ToKey12();
-        if (bLimitTransposeRange && !changes.empty()) {
-            const int32_t previous = changes.back().Key12;
-            if (k - previous > MaxKeyJump)
-                k -= 12;
-            else if (previous - k > MaxKeyJump)
-                k += 12;
-        }
-        changes.push_back({event.Pos, k});
-    }
+    TrecNvx4KeyFollower keys{bLimitTransposeRange};
+    for (const TrecMeterAndKeyAndTempoChangeEventItem& event : AEvents)
+        if (keys.Take(event.Value.Key))
+            changes.push_back({event.Pos, keys.Key12});
     return changes;
 }
 
@@ -209,16 +195,70 @@ void TNvx4SimpleBuffer::EventArray_MeterAndKeyAndTempoChange_Update_ForAnySong(i
 // MIDI notes
 // ===========================================================================
 
-// Needs: the change events. Writes: each note's CalcInfo.MidiNotes and CalcInfo.Key.
+bool TrecNvx4KeyFollower::Take(const TrecNvx4KeySignature& AKey)
+{
+    if (!AKey.IsValid() || (bAny && Key == AKey))
+        return false;
+    int32_t k = AKey.ToKey12();
+    if (bLimitTransposeRange && bAny) {
+        if (k - Key12 > MaxKeyJump)
+            k -= 12;
+        else if (Key12 - k > MaxKeyJump)
+            k += 12;
+    }
+    bAny = true;
+    Key = AKey;
+    Key12 = k;
+    return true;
+}
+
+void TNvx4SimpleBuffer::Basic_SetMidiNotes(int32_t ANote, int32_t AKey12)
+{
+    TrecBasicMidiFacts& facts = BasicMidiFacts[ANote];
+    if (facts.Key == AKey12)
+        return;
+    facts.bSharpOrFlat = SetMidiNotes(*BasicBuffer[ANote], AKey12);
+    facts.Key = AKey12;
+}
+
+// The key of a song is known only after the layout (a page title block may
+// change it), yet it is most often the title block's or the one the voice
+// writes: the MIDI notes made in it while the note is in the cache are
+// seldom made again.
+void TNvx4SimpleBuffer::Basic_MakeMidiNotesEarly(int32_t AIndex, TrecNvx4KeyFollower& AKeys)
+{
+    const TNvx4SymbolType type = BasicSymbolTypes[AIndex];
+    if (type == sbstNote && AKeys.bAny)
+        Basic_SetMidiNotes(AIndex, AKeys.Key12);
+    else if (type == sbstMeter || type == sbstText)
+        AKeys.Take(Basic_GetOwnMeterAndKeyAndTempo(*BasicBuffer[AIndex]).Key);
+}
+
+// Needs: the change events. Writes: each note's CalcInfo.MidiNotes and
+// CalcInfo.Key, and clears those a note was given early that no key reaches.
+// The notes already made in their keys are not read.
 void TNvx4SimpleBuffer::UpdateMidiNotes_AllSong()
 {
-    std::vector<int32_t> notesWithAccidental;
+    std::vector<uint8_t> reached(static_cast<size_t>(Basic_GetCount()), 0);
     for (int32_t song = 0; song < SectionInfo_GetCount(); ++song)
-        UpdateMidiNotes_ForAnySong(song, notesWithAccidental);
+        UpdateMidiNotes_ForAnySong(song, reached);
+    std::vector<int32_t> notesWithAccidental;
+    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
+        TrecBasicMidiFacts& facts = BasicMidiFacts[i];
+        if (reached[i]) {
+            if (facts.bSharpOrFlat)
+                notesWithAccidental.push_back(i);
+        } else if (facts.Key != NoMidiKey) {
+            TrecNvx4SymbolCalcInfo& info = BasicBuffer[i]->CalcInfo;
+            info.MidiNotes.clear();
+            info.Key = 0;
+            facts = TrecBasicMidiFacts();
+        }
+    }
     UpdateMidiNotes_ModifiedByAccidental(notesWithAccidental);
 }
 
-void TNvx4SimpleBuffer::UpdateMidiNotes_ForAnySong(int32_t ASongIndex, std::vector<int32_t>& ANotesWithAccidental)
+void TNvx4SimpleBuffer::UpdateMidiNotes_ForAnySong(int32_t ASongIndex, std::vector<uint8_t>& AReached)
 {
     if (ASongIndex < 0 || ASongIndex >= static_cast<int32_t>(EventArray_MeterAndKeyAndTempoChange.size()))
         return;
@@ -227,16 +267,17 @@ void TNvx4SimpleBuffer::UpdateMidiNotes_ForAnySong(int32_t ASongIndex, std::vect
     const TQkRange song = SectionInfo_Get_BasicIndexRange(ASongIndex);
     if (changes.empty() || !Basic_CheckIndex(song))
         return;
+    const auto setKey = [&](int32_t ANote, int32_t AKey12) {
+        Basic_SetMidiNotes(ANote, AKey12);
+        AReached[ANote] = 1;
+    };
     if (!SectionInfo_SongIsMultiPart(ASongIndex)) {
         // Each key holds from its event to the symbol before the next key change.
         for (size_t c = 0; c < changes.size(); ++c) {
             const int32_t last = c + 1 < changes.size() ? changes[c + 1].Pos - 1 : song.GetEndIndex();
-            for (int32_t i = changes[c].Pos; i <= last; ++i) {
-                // The kind, the MIDI notes and key, the pitches in the record.
-                Symbol_PrefetchAhead(BasicBuffer, i, sptHead | sptPlayFacts | sptRecordHead);
-                if (Basic_IsNote(i) && SetMidiNotes(*BasicBuffer[i], changes[c].Key12))
-                    ANotesWithAccidental.push_back(i);
-            }
+            for (int32_t i = changes[c].Pos; i <= last; ++i)
+                if (Basic_IsNote(i))
+                    setKey(i, changes[c].Key12);
         }
         return;
     }
@@ -256,8 +297,8 @@ void TNvx4SimpleBuffer::UpdateMidiNotes_ForAnySong(int32_t ASongIndex, std::vect
             continue;
         const size_t c = static_cast<size_t>(after - starts.begin()) - 1;
         const float next = c + 1 < starts.size() ? starts[c + 1] : NoNextKeyChangePos;
-        if (p < next - DVPosEps && SetMidiNotes(*BasicBuffer[i], changes[c].Key12))
-            ANotesWithAccidental.push_back(i);
+        if (p < next - DVPosEps)
+            setKey(i, changes[c].Key12);
     }
 }
 

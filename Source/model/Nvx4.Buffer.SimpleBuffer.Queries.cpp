@@ -155,6 +155,7 @@ int32_t TNvx4SimpleBuffer::Basic_AddItem(PNvx4Symbol AItem)
     if (AItem->GetHided())
         HiddenBasicIndexes.push_back(Basic_GetCount());
     BasicPlainDVs.push_back(type == sbstNote ? Duration_GetDV(AItem->GetDuration()) : 0.0f);
+    BasicMidiFacts.emplace_back();
     const TrecNvx4ABCArcsInfo& arcMarks = AItem->ABCAttachmentsInfo.ArcInfo;
     if (arcMarks.ArcEndings > 0 || !arcMarks.ArcStartings.empty())
         BasicArcMarkCarriers.push_back(Basic_GetCount());
@@ -195,6 +196,7 @@ void TNvx4SimpleBuffer::Basic_Clear()
     HiddenBasicIndexes.clear();
     BasicPlainDVs.clear();
     BasicArcMarkCarriers.clear();
+    BasicMidiFacts.clear();
 }
 
 void TNvx4SimpleBuffer::Attach_Clear()

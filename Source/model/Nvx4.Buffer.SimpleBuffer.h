@@ -77,6 +77,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -174,6 +175,21 @@ TrecNvx4CalcInfo_BoundsInfo Symbol_GetLayoutBoundsInfo(const TNvx4Symbol& ASymbo
 QString SymbolType_GetDisplayName(TNvx4SymbolType AType);
 // The name of the symbol's kind; empty for null.
 QString Symbol_GetDisplayName(const TNvx4Symbol* ASymbol);
+
+// The key numbers of the keys a song goes through: each new key is moved
+// by an octave (with bLimitTransposeRange) whenever it lies more than a
+// tritone from the one before.
+struct TrecNvx4KeyFollower {
+    explicit TrecNvx4KeyFollower(bool AbLimitTransposeRange) : bLimitTransposeRange(AbLimitTransposeRange) {}
+
+    bool bLimitTransposeRange = false;
+    bool bAny = false;
+    TrecNvx4KeySignature Key;
+    int32_t Key12 = 0;
+
+    // False, the key number kept, when AKey is invalid or the key in force.
+    bool Take(const TrecNvx4KeySignature& AKey);
+};
 
 // ===========================================================================
 // The model
@@ -2213,9 +2229,16 @@ private:
     // lines that are empty or its systems' first parts.
     std::vector<int32_t> Song_GetSymbolsForChangeEvents(int32_t ASongIndex) const;
     void UpdateMidiNotes_AllSong();
-    // Also appends each note it gives MIDI notes with a sharp or a flat to
-    // ANotesWithAccidental.
-    void UpdateMidiNotes_ForAnySong(int32_t ASongIndex, std::vector<int32_t>& ANotesWithAccidental);
+    // Marks in AReached each note it gives its key.
+    void UpdateMidiNotes_ForAnySong(int32_t ASongIndex, std::vector<uint8_t>& AReached);
+    // The note's MIDI notes and key in AKey12, made again only when they
+    // were made in another key.
+    void Basic_SetMidiNotes(int32_t ANote, int32_t AKey12);
+    // While the symbol AIndex is new: a note gets its MIDI notes in the key
+    // AKeys the voice is in so far, which a meter or text symbol changes.
+    void Basic_MakeMidiNotesEarly(int32_t AIndex, TrecNvx4KeyFollower& AKeys);
+    // The meter, key and tempo a song starts with.
+    TrecNvx5MeterAndKeyAndTempo Song_GetInitMeterAndKeyAndTempo(bool bFirstSong) const;
     // Each note's MIDI notes raised or lowered by an accidental written
     // earlier in its measure on the same pitch: only the measures of
     // ANotesWithAccidental can hold one.
@@ -2388,6 +2411,15 @@ private:
     // written (0 for the other kinds), and the symbols carrying arc marks.
     std::vector<float> BasicPlainDVs;
     std::vector<int32_t> BasicArcMarkCarriers;
+    // What a basic symbol's MIDI notes were last made from, kept with
+    // BasicBuffer like BasicSymbolTypes: the key (NoMidiKey for none yet and
+    // for the other kinds) and whether a pitch is sharp or flat.
+    struct TrecBasicMidiFacts {
+        int32_t Key = NoMidiKey;
+        bool bSharpOrFlat = false;
+    };
+    static constexpr int32_t NoMidiKey = std::numeric_limits<int32_t>::min();
+    std::vector<TrecBasicMidiFacts> BasicMidiFacts;
     bool FbCompiling = false;
     // The basic symbols attachments-section symbols were hung on (a symbol
     // once per item), for the change carriers.
