@@ -83,8 +83,8 @@ void TNvx4SimpleBuffer::GetArcInfoArray()
 
 // Each end mark closes the nearest start before its symbol that is still
 // open; an end with none open is dropped. The open starts are a stack, so
-// the pairing is linear, and arcs nest like brackets. Only the symbols that
-// carry marks are read.
+// the pairing is linear, and arcs nest like brackets. The marks are read
+// from the list of their carriers, not from the symbols.
 void TNvx4SimpleBuffer::GetArcRangeArrayFromNoteABCAttachmentsInfo()
 {
     struct TOpenStarts {
@@ -93,21 +93,15 @@ void TNvx4SimpleBuffer::GetArcRangeArrayFromNoteABCAttachmentsInfo()
     };
     ArcRangeArray.clear();
     std::vector<TOpenStarts> open;
-    const std::vector<int32_t>& carriers = BasicArcMarkCarriers;
-    for (size_t k = 0; k < carriers.size(); ++k) {
-        // The marks lie among a symbol's cold members: asked for early.
-        if (k + PrefetchDistance < carriers.size())
-            Memory_Prefetch(&BasicBuffer[carriers[k + PrefetchDistance]]->ABCAttachmentsInfo.ArcInfo, 0,
-                            sizeof(TrecNvx4ABCArcsInfo));
-        const int32_t i = carriers[k];
-        const TrecNvx4ABCArcsInfo& marks = BasicBuffer[i]->ABCAttachmentsInfo.ArcInfo;
-        for (int32_t k = 0; k < marks.ArcEndings && !open.empty(); ++k) {
+    for (const TrecArcMarkCarrier& marks : BasicArcMarkCarriers) {
+        const int32_t i = marks.BasicIndex;
+        for (int32_t k = 0; k < marks.Endings && !open.empty(); ++k) {
             ArcRangeArray.push_back(TQkRange::Create2(open.back().Index, i));
             if (--open.back().Count == 0)
                 open.pop_back();
         }
-        if (!marks.ArcStartings.empty())
-            open.push_back({i, static_cast<int32_t>(marks.ArcStartings.size())});
+        if (marks.StartCount > 0)
+            open.push_back({i, marks.StartCount});
     }
 }
 
@@ -146,11 +140,17 @@ void TNvx4SimpleBuffer::ArcInfoArray_GetArcDepth_End()
     }
 }
 
+// Each arc takes what the start of its depth at its first symbol says.
 void TNvx4SimpleBuffer::ArcInfoArray_GetTupletNumberAndVertOffsetCoef()
 {
-    for (TrecNvx4ArcInfoItem& arc : ArcInfoArray)
-        BasicBuffer[arc.BasicIndexRange.StartIndex]->ABCAttachmentsInfo.ArcInfo.GetArcABCInfoFromDepth(arc.Depth_Start,
-                                                                                                      arc.ABCInfo);
+    const std::span<const TrecNvx4ABCArcStartingsInfoItem> allStarts = BasicArcStartings;
+    for (TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
+        const auto carrier = std::partition_point(
+            BasicArcMarkCarriers.begin(), BasicArcMarkCarriers.end(),
+            [&](const TrecArcMarkCarrier& AMarks) { return AMarks.BasicIndex < arc.BasicIndexRange.StartIndex; });
+        ArcStartings_GetABCInfoFromDepth(allStarts.subspan(carrier->FirstStart, carrier->StartCount), arc.Depth_Start,
+                                         arc.ABCInfo);
+    }
 }
 
 // A tie joins at most two notes of one pitch and is no tuplet. The notes
@@ -160,7 +160,14 @@ void TNvx4SimpleBuffer::ArcInfoArray_GetbTie()
     std::vector<int32_t> notesBefore(static_cast<size_t>(Basic_GetCount()) + 1, 0);
     for (int32_t i = 0; i < Basic_GetCount(); ++i)
         notesBefore[i + 1] = notesBefore[i] + (Basic_IsNote(i) ? 1 : 0);
-    for (TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
+    for (size_t k = 0; k < ArcInfoArray.size(); ++k) {
+        // The kinds and pitches of the ends of the arcs ahead.
+        if (k + PrefetchDistance < ArcInfoArray.size()) {
+            const TQkRange& ahead = ArcInfoArray[k + PrefetchDistance].BasicIndexRange;
+            Symbol_Prefetch(Basic_GetSymbol(ahead.StartIndex), sptHead | sptRecordHead);
+            Symbol_Prefetch(Basic_GetSymbol(ahead.GetEndIndex()), sptHead | sptRecordHead);
+        }
+        TrecNvx4ArcInfoItem& arc = ArcInfoArray[k];
         const int32_t first = arc.BasicIndexRange.StartIndex;
         const int32_t last = arc.BasicIndexRange.GetEndIndex();
         const int32_t notes = notesBefore[last + 1] - notesBefore[first];

@@ -319,6 +319,8 @@ void TNvx4SimpleBuffer::UpdateMidiNotes_ModifiedByAccidental(const std::vector<i
             continue;
         std::vector<TrecNvx4Pitch> active;
         for (int32_t i = measure.BasicIndexRange.StartIndex; i <= measure.BasicIndexRange.GetEndIndex(); ++i) {
+            // The kind, the MIDI notes and the pitches in the record.
+            Symbol_PrefetchAhead(BasicBuffer, static_cast<size_t>(i), sptHead | sptPlayFacts | sptRecordHead);
             auto* note = Basic_IsNote(i) ? Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(i)) : nullptr;
             if (!note || !note->Is1To7())
                 continue;

@@ -157,8 +157,11 @@ int32_t TNvx4SimpleBuffer::Basic_AddItem(PNvx4Symbol AItem)
     BasicPlainDVs.push_back(type == sbstNote ? Duration_GetDV(AItem->GetDuration()) : 0.0f);
     BasicMidiFacts.emplace_back();
     const TrecNvx4ABCArcsInfo& arcMarks = AItem->ABCAttachmentsInfo.ArcInfo;
-    if (arcMarks.ArcEndings > 0 || !arcMarks.ArcStartings.empty())
-        BasicArcMarkCarriers.push_back(Basic_GetCount());
+    if (arcMarks.ArcEndings > 0 || !arcMarks.ArcStartings.empty()) {
+        BasicArcMarkCarriers.push_back({Basic_GetCount(), arcMarks.ArcEndings, static_cast<int32_t>(BasicArcStartings.size()),
+                                        static_cast<int32_t>(arcMarks.ArcStartings.size())});
+        BasicArcStartings.insert(BasicArcStartings.end(), arcMarks.ArcStartings.begin(), arcMarks.ArcStartings.end());
+    }
     BasicBuffer.push_back(std::move(AItem));
     return Basic_GetLast();
 }
@@ -196,6 +199,7 @@ void TNvx4SimpleBuffer::Basic_Clear()
     HiddenBasicIndexes.clear();
     BasicPlainDVs.clear();
     BasicArcMarkCarriers.clear();
+    BasicArcStartings.clear();
     BasicMidiFacts.clear();
 }
 

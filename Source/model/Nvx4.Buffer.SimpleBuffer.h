@@ -2408,9 +2408,17 @@ private:
     // Read from each basic symbol while it is new, kept with BasicBuffer
     // like BasicSymbolTypes, so that the walks after building read no cold
     // part of the symbols for them: the plain duration of each note as
-    // written (0 for the other kinds), and the symbols carrying arc marks.
+    // written (0 for the other kinds), and the arc marks of the symbols
+    // carrying any (their starts one after the other in BasicArcStartings).
     std::vector<float> BasicPlainDVs;
-    std::vector<int32_t> BasicArcMarkCarriers;
+    struct TrecArcMarkCarrier {
+        int32_t BasicIndex = -1;
+        int32_t Endings = 0;
+        int32_t FirstStart = 0;
+        int32_t StartCount = 0;
+    };
+    std::vector<TrecArcMarkCarrier> BasicArcMarkCarriers;
+    std::vector<TrecNvx4ABCArcStartingsInfoItem> BasicArcStartings;
     // What a basic symbol's MIDI notes were last made from, kept with
     // BasicBuffer like BasicSymbolTypes: the key (NoMidiKey for none yet and
     // for the other kinds) and whether a pitch is sharp or flat.
