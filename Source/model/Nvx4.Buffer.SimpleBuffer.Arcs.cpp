@@ -145,12 +145,27 @@ void TNvx4SimpleBuffer::ArcInfoArray_GetTupletNumberAndVertOffsetCoef()
 {
     const std::span<const TrecNvx4ABCArcStartingsInfoItem> allStarts = BasicArcStartings;
     for (TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
-        const auto carrier = std::partition_point(
-            BasicArcMarkCarriers.begin(), BasicArcMarkCarriers.end(),
-            [&](const TrecArcMarkCarrier& AMarks) { return AMarks.BasicIndex < arc.BasicIndexRange.StartIndex; });
-        ArcStartings_GetABCInfoFromDepth(allStarts.subspan(carrier->FirstStart, carrier->StartCount), arc.Depth_Start,
+        const TrecArcMarkCarrier& start = ArcMarkCarrierOf(arc.BasicIndexRange.StartIndex);
+        ArcStartings_GetABCInfoFromDepth(allStarts.subspan(start.FirstStart, start.StartCount), arc.Depth_Start,
                                          arc.ABCInfo);
     }
+}
+
+const TNvx4SimpleBuffer::TrecArcMarkCarrier& TNvx4SimpleBuffer::ArcMarkCarrierOf(int32_t ABasicIndex) const
+{
+    return *std::partition_point(BasicArcMarkCarriers.begin(), BasicArcMarkCarriers.end(),
+                                 [&](const TrecArcMarkCarrier& AMarks) { return AMarks.BasicIndex < ABasicIndex; });
+}
+
+// Notes of one pitch are compared from the carriers; chords in their records.
+bool TNvx4SimpleBuffer::ArcEnds_PitchesMatch(const TrecArcMarkCarrier& AStart, const TrecArcMarkCarrier& AEnd) const
+{
+    if (!AStart.bNote || !AEnd.bNote)
+        return false;
+    if (!AStart.bSinglePitch || !AEnd.bSinglePitch)
+        return Basic_PitchesIsSame(AStart.BasicIndex, AEnd.BasicIndex) ||
+               PitchesIsSame_AccidentalWithinMeasure(AStart.BasicIndex, AEnd.BasicIndex);
+    return AStart.Pitch == AEnd.Pitch || AStart.Pitch.IsSamePitchTo_AccidentalWithinMeasure(AEnd.Pitch);
 }
 
 // A tie joins at most two notes of one pitch and is no tuplet. The notes
@@ -160,19 +175,11 @@ void TNvx4SimpleBuffer::ArcInfoArray_GetbTie()
     std::vector<int32_t> notesBefore(static_cast<size_t>(Basic_GetCount()) + 1, 0);
     for (int32_t i = 0; i < Basic_GetCount(); ++i)
         notesBefore[i + 1] = notesBefore[i] + (Basic_IsNote(i) ? 1 : 0);
-    for (size_t k = 0; k < ArcInfoArray.size(); ++k) {
-        // The kinds and pitches of the ends of the arcs ahead.
-        if (k + PrefetchDistance < ArcInfoArray.size()) {
-            const TQkRange& ahead = ArcInfoArray[k + PrefetchDistance].BasicIndexRange;
-            Symbol_Prefetch(Basic_GetSymbol(ahead.StartIndex), sptHead | sptRecordHead);
-            Symbol_Prefetch(Basic_GetSymbol(ahead.GetEndIndex()), sptHead | sptRecordHead);
-        }
-        TrecNvx4ArcInfoItem& arc = ArcInfoArray[k];
+    for (TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
         const int32_t first = arc.BasicIndexRange.StartIndex;
         const int32_t last = arc.BasicIndexRange.GetEndIndex();
         const int32_t notes = notesBefore[last + 1] - notesBefore[first];
-        arc.bTie = notes <= 2 && !arc.WithTuplet() &&
-                   (Basic_PitchesIsSame(first, last) || PitchesIsSame_AccidentalWithinMeasure(first, last));
+        arc.bTie = notes <= 2 && !arc.WithTuplet() && ArcEnds_PitchesMatch(ArcMarkCarrierOf(first), ArcMarkCarrierOf(last));
     }
 }
 

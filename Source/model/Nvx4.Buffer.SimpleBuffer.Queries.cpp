@@ -158,9 +158,18 @@ int32_t TNvx4SimpleBuffer::Basic_AddItem(PNvx4Symbol AItem)
     BasicMidiFacts.emplace_back();
     const TrecNvx4ABCArcsInfo& arcMarks = AItem->ABCAttachmentsInfo.ArcInfo;
     if (arcMarks.ArcEndings > 0 || !arcMarks.ArcStartings.empty()) {
-        BasicArcMarkCarriers.push_back({Basic_GetCount(), arcMarks.ArcEndings, static_cast<int32_t>(BasicArcStartings.size()),
-                                        static_cast<int32_t>(arcMarks.ArcStartings.size())});
+        TrecArcMarkCarrier& carrier = BasicArcMarkCarriers.emplace_back();
+        carrier.BasicIndex = Basic_GetCount();
+        carrier.Endings = arcMarks.ArcEndings;
+        carrier.FirstStart = static_cast<int32_t>(BasicArcStartings.size());
+        carrier.StartCount = static_cast<int32_t>(arcMarks.ArcStartings.size());
         BasicArcStartings.insert(BasicArcStartings.end(), arcMarks.ArcStartings.begin(), arcMarks.ArcStartings.end());
+        if (const auto* note = Symbol_As<TNvx4SymbolNote>(AItem.get())) {
+            carrier.bNote = true;
+            carrier.bSinglePitch = !note->SymbolRec.IsChord();
+            if (carrier.bSinglePitch)
+                carrier.Pitch = note->SymbolRec.GetPitchesView().front();
+        }
     }
     BasicBuffer.push_back(std::move(AItem));
     return Basic_GetLast();

@@ -2409,14 +2409,23 @@ private:
     // like BasicSymbolTypes, so that the walks after building read no cold
     // part of the symbols for them: the plain duration of each note as
     // written (0 for the other kinds), and the arc marks of the symbols
-    // carrying any (their starts one after the other in BasicArcStartings).
+    // carrying any (their starts one after the other in BasicArcStartings)
+    // with the pitch of a note of one pitch, which the tie check compares.
     std::vector<float> BasicPlainDVs;
     struct TrecArcMarkCarrier {
         int32_t BasicIndex = -1;
         int32_t Endings = 0;
         int32_t FirstStart = 0;
         int32_t StartCount = 0;
+        bool bNote = false;
+        bool bSinglePitch = false;
+        TrecNvx4Pitch Pitch;
     };
+    // The carrier of the arc marks of the basic symbol ABasicIndex, which carries some.
+    const TrecArcMarkCarrier& ArcMarkCarrierOf(int32_t ABasicIndex) const;
+    // Whether the notes at the ends of an arc have the same pitches, or the
+    // same within a measure.
+    bool ArcEnds_PitchesMatch(const TrecArcMarkCarrier& AStart, const TrecArcMarkCarrier& AEnd) const;
     std::vector<TrecArcMarkCarrier> BasicArcMarkCarriers;
     std::vector<TrecNvx4ABCArcStartingsInfoItem> BasicArcStartings;
     // What a basic symbol's MIDI notes were last made from, kept with
