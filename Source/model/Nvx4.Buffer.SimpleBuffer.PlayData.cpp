@@ -53,8 +53,9 @@ bool SetMidiNotes(TNvx4Symbol& ANote, int32_t AKey12)
 }
 
 // An accidental written in a measure, which the same pitch later in the
-// measure keeps.
-void CarryAccidental(std::vector<TrecNvx4Pitch>& AActive, const TrecNvx4Pitch& APitch, uint8_t& AMidiNote)
+// measure keeps: a sharp, flat or natural APitch changes AActive; a plain
+// one gives the accidental it keeps (nullptr for none).
+const TrecNvx4Pitch* TakeAccidental(std::vector<TrecNvx4Pitch>& AActive, const TrecNvx4Pitch& APitch)
 {
     const TrecNvx4Pitch plain = APitch.RemoveAccidental();
     auto sameDegree = [&](const TrecNvx4Pitch& AEntry) { return AEntry.RemoveAccidental() == plain; };
@@ -68,9 +69,16 @@ void CarryAccidental(std::vector<TrecNvx4Pitch>& AActive, const TrecNvx4Pitch& A
         if (found != AActive.rend())
             AActive.erase(std::next(found).base());
     } else if (found != AActive.rend()) {
-        const int32_t moved = AMidiNote + (found->Accidental == ssSharp ? 1 : -1);
-        AMidiNote = static_cast<uint8_t>(std::clamp(moved, 0, 127));
+        return &*found;
     }
+    return nullptr;
+}
+
+// AMidiNote raised or lowered by the accidental AKept.
+void CarryAccidental(const TrecNvx4Pitch& AKept, uint8_t& AMidiNote)
+{
+    const int32_t moved = AMidiNote + (AKept.Accidental == ssSharp ? 1 : -1);
+    AMidiNote = static_cast<uint8_t>(std::clamp(moved, 0, 127));
 }
 
 } // namespace
@@ -212,6 +220,15 @@ bool TrecNvx4KeyFollower::Take(const TrecNvx4KeySignature& AKey)
     return true;
 }
 
+TrecNvx4Pitch TNvx4SimpleBuffer::TrecBasicMidiFacts::GetPitch() const
+{
+    TrecNvx4Pitch pitch;
+    pitch.Digit = Digit;
+    pitch.Accidental = Accidental;
+    pitch.Octave = Octave;
+    return pitch;
+}
+
 void TNvx4SimpleBuffer::Basic_SetMidiNotes(int32_t ANote, int32_t AKey12)
 {
     TrecBasicMidiFacts& facts = BasicMidiFacts[ANote];
@@ -228,10 +245,21 @@ void TNvx4SimpleBuffer::Basic_SetMidiNotes(int32_t ANote, int32_t AKey12)
 void TNvx4SimpleBuffer::Basic_MakeMidiNotesEarly(int32_t AIndex, TrecNvx4KeyFollower& AKeys)
 {
     const TNvx4SymbolType type = BasicSymbolTypes[AIndex];
-    if (type == sbstNote && AKeys.bAny)
-        Basic_SetMidiNotes(AIndex, AKeys.Key12);
-    else if (type == sbstMeter || type == sbstText)
+    if (type == sbstNote) {
+        const auto* note = Symbol_As<TNvx4SymbolNote>(BasicBuffer[AIndex].get());
+        TrecBasicMidiFacts& facts = BasicMidiFacts[AIndex];
+        facts.bOnePitch1To7 = note && note->Is1To7() && !note->SymbolRec.IsChord();
+        if (facts.bOnePitch1To7) {
+            const TrecNvx4Pitch& pitch = note->SymbolRec.GetPitchesView().front();
+            facts.Digit = pitch.Digit;
+            facts.Accidental = pitch.Accidental;
+            facts.Octave = pitch.Octave;
+        }
+        if (AKeys.bAny)
+            Basic_SetMidiNotes(AIndex, AKeys.Key12);
+    } else if (type == sbstMeter || type == sbstText) {
         AKeys.Take(Basic_GetOwnMeterAndKeyAndTempo(*BasicBuffer[AIndex]).Key);
+    }
 }
 
 // Needs: the change events. Writes: each note's CalcInfo.MidiNotes and
@@ -252,7 +280,8 @@ void TNvx4SimpleBuffer::UpdateMidiNotes_AllSong()
             TrecNvx4SymbolCalcInfo& info = BasicBuffer[i]->CalcInfo;
             info.MidiNotes.clear();
             info.Key = 0;
-            facts = TrecBasicMidiFacts();
+            facts.Key = NoMidiKey;
+            facts.bSharpOrFlat = false;
         }
     }
     UpdateMidiNotes_ModifiedByAccidental(notesWithAccidental);
@@ -318,17 +347,32 @@ void TNvx4SimpleBuffer::UpdateMidiNotes_ModifiedByAccidental(const std::vector<i
         if (!Basic_CheckIndex(measure.BasicIndexRange))
             continue;
         std::vector<TrecNvx4Pitch> active;
-        for (int32_t i = measure.BasicIndexRange.StartIndex; i <= measure.BasicIndexRange.GetEndIndex(); ++i) {
-            // The kind, the MIDI notes and the pitches in the record.
-            Symbol_PrefetchAhead(BasicBuffer, static_cast<size_t>(i), sptHead | sptPlayFacts | sptRecordHead);
-            auto* note = Basic_IsNote(i) ? Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(i)) : nullptr;
-            if (!note || !note->Is1To7())
-                continue;
-            const std::span<const TrecNvx4Pitch> pitches = note->SymbolRec.GetPitchesView();
-            TNvx4MidiNoteArray& midiNotes = note->CalcInfo.MidiNotes;
-            for (size_t k = 0; k < pitches.size() && k < midiNotes.size(); ++k)
-                if (pitches[k].Is1to7())
-                    CarryAccidental(active, pitches[k], midiNotes[k]);
-        }
+        for (int32_t i = measure.BasicIndexRange.StartIndex; i <= measure.BasicIndexRange.GetEndIndex(); ++i)
+            if (Basic_IsNote(i))
+                UpdateMidiNotes_ModifiedByAccidental_Note(i, active);
     }
+}
+
+// A note of one pitch is read from its facts, and only a note that keeps an
+// accidental is written; a chord is read from its record.
+void TNvx4SimpleBuffer::UpdateMidiNotes_ModifiedByAccidental_Note(int32_t ANote, std::vector<TrecNvx4Pitch>& AActive)
+{
+    const TrecBasicMidiFacts& facts = BasicMidiFacts[ANote];
+    if (facts.bOnePitch1To7) {
+        // A note without MIDI notes takes and keeps nothing.
+        if (facts.Key == NoMidiKey)
+            return;
+        if (const TrecNvx4Pitch* kept = TakeAccidental(AActive, facts.GetPitch()))
+            CarryAccidental(*kept, BasicBuffer[ANote]->CalcInfo.MidiNotes[0]);
+        return;
+    }
+    auto* note = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(ANote));
+    if (!note || !note->Is1To7())
+        return;
+    const std::span<const TrecNvx4Pitch> pitches = note->SymbolRec.GetPitchesView();
+    TNvx4MidiNoteArray& midiNotes = note->CalcInfo.MidiNotes;
+    for (size_t k = 0; k < pitches.size() && k < midiNotes.size(); ++k)
+        if (pitches[k].Is1to7())
+            if (const TrecNvx4Pitch* kept = TakeAccidental(AActive, pitches[k]))
+                CarryAccidental(*kept, midiNotes[k]);
 }

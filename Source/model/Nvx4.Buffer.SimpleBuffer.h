@@ -2243,6 +2243,8 @@ private:
     // earlier in its measure on the same pitch: only the measures of
     // ANotesWithAccidental can hold one.
     void UpdateMidiNotes_ModifiedByAccidental(const std::vector<int32_t>& ANotesWithAccidental);
+    // The same for the notes of one measure; AActive holds the accidentals in force.
+    void UpdateMidiNotes_ModifiedByAccidental_Note(int32_t ANote, std::vector<TrecNvx4Pitch>& AActive);
 
     // ---- Lines.cpp ----
     void GetArcInfoArray();
@@ -2430,10 +2432,18 @@ private:
     std::vector<TrecNvx4ABCArcStartingsInfoItem> BasicArcStartings;
     // What a basic symbol's MIDI notes were last made from, kept with
     // BasicBuffer like BasicSymbolTypes: the key (NoMidiKey for none yet and
-    // for the other kinds) and whether a pitch is sharp or flat.
+    // for the other kinds) and whether a pitch is sharp or flat; and of a
+    // note of the notes 1 to 7 with one pitch, that pitch, which is all the
+    // accidentals a measure carries read of it.
     struct TrecBasicMidiFacts {
         int32_t Key = NoMidiKey;
         bool bSharpOrFlat = false;
+        bool bOnePitch1To7 = false;
+        TNvx4Digit Digit = Digit1;
+        TNvx4Accidental Accidental = ssNone;
+        TNvx4Octave Octave = 0;
+
+        TrecNvx4Pitch GetPitch() const;
     };
     static constexpr int32_t NoMidiKey = std::numeric_limits<int32_t>::min();
     std::vector<TrecBasicMidiFacts> BasicMidiFacts;
