@@ -43,6 +43,17 @@ TrecNvx4Meter ValidOr44(const TrecNvx4Meter& AMeter)
     return AMeter.IsValid() ? AMeter : TrecNvx4Meter::Create(4, 4);
 }
 
+// The symbol's place in its measure after ASum, which moves past it, and
+// its full-beat flags by AMeter.
+void PlaceInMeasure(TrecNvx4CalcInfo_DV& ADV, float& ASum, const TrecNvx4Meter& AMeter)
+{
+    ADV.DVSumWithinMeasure_Before = ASum;
+    ASum += ADV.DV;
+    ADV.DVSumWithinMeasure_After = ASum;
+    ADV.bAtFullBeat_Before = TNvx4SimpleBuffer::_IsAtFullBeatPos(AMeter, ADV.DVSumWithinMeasure_Before);
+    ADV.bAtFullBeat_After = TNvx4SimpleBuffer::_IsAtFullBeatPos(AMeter, ADV.DVSumWithinMeasure_After);
+}
+
 // A tuplet of the voice as the duration pass collects it.
 struct TTupletDV {
     TQkRange Range;
@@ -136,14 +147,7 @@ public:
 
     // The symbol's place in its measure and its full-beat flags by the
     // written meter.
-    void Sum(TrecNvx4CalcInfo_DV& ADV)
-    {
-        ADV.DVSumWithinMeasure_Before = DVSum;
-        DVSum += ADV.DV;
-        ADV.DVSumWithinMeasure_After = DVSum;
-        ADV.bAtFullBeat_Before = TNvx4SimpleBuffer::_IsAtFullBeatPos(Meter, ADV.DVSumWithinMeasure_Before);
-        ADV.bAtFullBeat_After = TNvx4SimpleBuffer::_IsAtFullBeatPos(Meter, ADV.DVSumWithinMeasure_After);
-    }
+    void Sum(TrecNvx4CalcInfo_DV& ADV) { PlaceInMeasure(ADV, DVSum, Meter); }
     // AOwnMeter gives the meter a meter or text symbol writes.
     template <class TOwnMeter>
     void Take(int32_t AIndex, TNvx4SymbolType AType, bool bLast, TOwnMeter AOwnMeter)
@@ -242,14 +246,8 @@ void TNvx4SimpleBuffer::Measure_UpdateDVSum(int32_t AMeasureIndex, const TrecNvx
 {
     TrecNvx4MeasureInfoItem& measure = MeasureInfoArray[AMeasureIndex];
     float sum = 0;
-    for (int32_t i = measure.BasicIndexRange.StartIndex; i <= measure.BasicIndexRange.GetEndIndex(); ++i) {
-        TrecNvx4CalcInfo_DV& dv = BasicBuffer[i]->CalcInfo.DV;
-        dv.DVSumWithinMeasure_Before = sum;
-        sum += dv.DV;
-        dv.DVSumWithinMeasure_After = sum;
-        dv.bAtFullBeat_Before = _IsAtFullBeatPos(AMeter, dv.DVSumWithinMeasure_Before);
-        dv.bAtFullBeat_After = _IsAtFullBeatPos(AMeter, dv.DVSumWithinMeasure_After);
-    }
+    for (int32_t i = measure.BasicIndexRange.StartIndex; i <= measure.BasicIndexRange.GetEndIndex(); ++i)
+        PlaceInMeasure(BasicBuffer[i]->CalcInfo.DV, sum, AMeter);
     measure.DVSum = sum;
     measure.FullBeatStep = AMeter.GetDurationForDVGroup();
 }
