@@ -187,7 +187,6 @@ private:
         if (!AOwn.MeterIsValid())
             return;
         Meter = AOwn.Meter;
-        // Whether the flags of the symbols from Start on were all found by Step.
         bOneStep = bOneStep && Meter.GetDurationForDVGroup() == Step;
         Step = Meter.GetDurationForDVGroup();
     }
@@ -206,6 +205,7 @@ private:
     TrecNvx4MeasureInfoItem Item;
     TrecNvx4Meter Meter;
     float Step;
+    // Whether the flags of the symbols from Start on were all found by Step.
     bool bOneStep = true;
     float DVSum = 0;
     bool bContent = false;
