@@ -111,7 +111,8 @@ void TNvx4SimpleBuffer::GetArcInfoArray()
 
 // Each end mark closes the nearest start before its symbol that is still
 // open; an end with none open is dropped. The open starts are a stack, so
-// the pairing is linear, and arcs nest like brackets.
+// the pairing is linear, and arcs nest like brackets. The marks are read
+// from the list of their carriers, not from the symbols.
 void TNvx4SimpleBuffer::GetArcRangeArrayFromNoteABCAttachmentsInfo()
 {
     struct TOpenStarts {
@@ -120,18 +121,15 @@ void TNvx4SimpleBuffer::GetArcRangeArrayFromNoteABCAttachmentsInfo()
     };
     ArcRangeArray.clear();
     std::vector<TOpenStarts> open;
-    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
-        // The marks lie among a symbol's cold members: asked for early.
-        if (const TNvx4Symbol* ahead = Memory_ItemAhead(BasicBuffer, static_cast<size_t>(i)))
-            Memory_Prefetch(&ahead->ABCAttachmentsInfo.ArcInfo, 0, sizeof(TrecNvx4ABCArcsInfo));
-        const TrecNvx4ABCArcsInfo& marks = BasicBuffer[i]->ABCAttachmentsInfo.ArcInfo;
-        for (int32_t k = 0; k < marks.ArcEndings && !open.empty(); ++k) {
+    for (const TrecArcMarkCarrier& marks : BasicArcMarkCarriers) {
+        const int32_t i = marks.BasicIndex;
+        for (int32_t k = 0; k < marks.Endings && !open.empty(); ++k) {
             ArcRangeArray.push_back(TQkRange::Create2(open.back().Index, i));
             if (--open.back().Count == 0)
                 open.pop_back();
         }
-        if (!marks.ArcStartings.empty())
-            open.push_back({i, static_cast<int32_t>(marks.ArcStartings.size())});
+        if (marks.StartCount > 0)
+            open.push_back({i, marks.StartCount});
     }
 }
 
@@ -170,11 +168,32 @@ void TNvx4SimpleBuffer::ArcInfoArray_GetArcDepth_End()
     }
 }
 
+// Each arc takes what the start of its depth at its first symbol says.
 void TNvx4SimpleBuffer::ArcInfoArray_GetTupletNumberAndVertOffsetCoef()
 {
-    for (TrecNvx4ArcInfoItem& arc : ArcInfoArray)
-        BasicBuffer[arc.BasicIndexRange.StartIndex]->ABCAttachmentsInfo.ArcInfo.GetArcABCInfoFromDepth(arc.Depth_Start,
-                                                                                                      arc.ABCInfo);
+    const std::span<const TrecNvx4ABCArcStartingsInfoItem> allStarts = BasicArcStartings;
+    for (TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
+        const TrecArcMarkCarrier& start = ArcMarkCarrierOf(arc.BasicIndexRange.StartIndex);
+        ArcStartings_GetABCInfoFromDepth(allStarts.subspan(start.FirstStart, start.StartCount), arc.Depth_Start,
+                                         arc.ABCInfo);
+    }
+}
+
+const TNvx4SimpleBuffer::TrecArcMarkCarrier& TNvx4SimpleBuffer::ArcMarkCarrierOf(int32_t ABasicIndex) const
+{
+    return *std::partition_point(BasicArcMarkCarriers.begin(), BasicArcMarkCarriers.end(),
+                                 [&](const TrecArcMarkCarrier& AMarks) { return AMarks.BasicIndex < ABasicIndex; });
+}
+
+// Notes of one pitch are compared from the carriers; chords in their records.
+bool TNvx4SimpleBuffer::ArcEnds_PitchesMatch(const TrecArcMarkCarrier& AStart, const TrecArcMarkCarrier& AEnd) const
+{
+    if (!AStart.bNote || !AEnd.bNote)
+        return false;
+    if (!AStart.bSinglePitch || !AEnd.bSinglePitch)
+        return Basic_PitchesIsSame(AStart.BasicIndex, AEnd.BasicIndex) ||
+               PitchesIsSame_AccidentalWithinMeasure(AStart.BasicIndex, AEnd.BasicIndex);
+    return AStart.Pitch == AEnd.Pitch || AStart.Pitch.IsSamePitchTo_AccidentalWithinMeasure(AEnd.Pitch);
 }
 
 // A tie joins at most two notes of one pitch and is no tuplet. The notes
@@ -188,8 +207,7 @@ void TNvx4SimpleBuffer::ArcInfoArray_GetbTie()
         const int32_t first = arc.BasicIndexRange.StartIndex;
         const int32_t last = arc.BasicIndexRange.GetEndIndex();
         const int32_t notes = notesBefore[last + 1] - notesBefore[first];
-        arc.bTie = notes <= 2 && !arc.WithTuplet() &&
-                   (Basic_PitchesIsSame(first, last) || PitchesIsSame_AccidentalWithinMeasure(first, last));
+        arc.bTie = notes <= 2 && !arc.WithTuplet() && ArcEnds_PitchesMatch(ArcMarkCarrierOf(first), ArcMarkCarrierOf(last));
     }
 }
 
@@ -213,19 +231,17 @@ void TNvx4SimpleBuffer::ArcInfoArray_Sort_AccordingEndIndex(std::vector<TrecNvx4
                      });
 }
 
-// Needs: ArcInfoArray. Writes: each symbol's CalcInfo.Arc: start and end of
-// an arc, and pass for a symbol strictly inside one (counted by a running
-// sum of the arcs opened and closed, not arc by arc), gathered first so
-// that the symbols are written in one walk.
-void TNvx4SimpleBuffer::GetCalcInfo_Arc()
+// Needs: ArcInfoArray. Pass is counted by a running sum of the arcs opened
+// and closed, not arc by arc.
+std::vector<TrecNvx4CalcInfo_Arc> TNvx4SimpleBuffer::GetArcPasses() const
 {
-    std::vector<TrecNvx4CalcInfo_Arc> ends(static_cast<size_t>(Basic_GetCount()));
+    std::vector<TrecNvx4CalcInfo_Arc> passes(static_cast<size_t>(Basic_GetCount()));
     std::vector<int32_t> opened(static_cast<size_t>(Basic_GetCount()) + 1, 0);
     for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
         const int32_t first = arc.BasicIndexRange.StartIndex;
         const int32_t last = arc.BasicIndexRange.GetEndIndex();
-        ends[first].Include(aptStart);
-        ends[last].Include(aptEnd);
+        passes[first].Include(aptStart);
+        passes[last].Include(aptEnd);
         if (last - first >= 2) {
             ++opened[first + 1];
             --opened[last];
@@ -234,11 +250,10 @@ void TNvx4SimpleBuffer::GetCalcInfo_Arc()
     int32_t inside = 0;
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
         inside += opened[i];
-        TrecNvx4CalcInfo_Arc& arc = BasicBuffer[i]->CalcInfo.Arc;
-        arc = ends[i];
         if (inside > 0)
-            arc.Include(aptPass);
+            passes[i].Include(aptPass);
     }
+    return passes;
 }
 
 // ===========================================================================

@@ -257,9 +257,8 @@ void TNvx4SimpleBuffer::ProcessABCBuffer_SectionVoice()
     if (Basic_IsEmpty())
         return;
     GetArcInfoArray();
-    GetCalcInfo_Arc();
-    Basic_UpdateDV();
-    GetMeasureInfoArray();
+    Basic_UpdateTupletDVs();
+    Basic_UpdateArcPassesDVsAndMeasures();
     SectionInfo_Update_BasicIndexRange();
     SectionInfo_Update_MeasureIndexRange();
     GetAccompMarkerRangeArray();
@@ -307,15 +306,18 @@ void TNvx4SimpleBuffer::ProcessABCBuffer_SectionPage() { PageBuffer_CreateAll();
 // Symbols from the parse records
 // ===========================================================================
 
-// Needs: the note styles. Writes: the basic buffer; each symbol's buffer
-// index, own bounds and text origin, and the articulations of each note
-// (made while the note is fresh in the cache). The symbols' paths wait
-// until they are drawn.
+// Needs: the note styles and the title block. Writes: the basic buffer;
+// each symbol's buffer index, own bounds and text origin, the articulations
+// of each note and its MIDI notes in the key it is most likely in (made
+// while the note is fresh in the cache). The symbols' paths wait until
+// they are drawn.
 void TNvx4SimpleBuffer::CreateAndAddBasicSymbols()
 {
     const auto& records = FABCBuffer->Section_Voice.Buffer;
     BasicBuffer.reserve(records.size());
     const float articulationGap = GetDocOptions().ArticulationPosCoefY * GetNormalDigitSize().Height;
+    TrecNvx4KeyFollower keys{GetApplicationOptions().Play.bLimitTransposeRange};
+    keys.Take(Song_GetInitMeterAndKeyAndTempo(true).Key);
     for (int32_t k = 0; k < static_cast<int32_t>(records.size()); ++k) {
         const TrecNvx4ABCParseInfo_BasicSymbol& record = *records[k];
         if (!ABC_IsBasicSymbolParseInfoType(record.Header.aType))
@@ -332,6 +334,7 @@ void TNvx4SimpleBuffer::CreateAndAddBasicSymbols()
         added.CalcInfo.Bounds_Self = Symbol_GetLayoutBoundsInfo(added);
         added.CalcInfo.SymbolABCTextInfo.InitializeForVoice(k);
         CreateArticulationsFromNoteABCAttachmentsInfo(index, articulationGap);
+        Basic_MakeMidiNotesEarly(index, keys);
     }
 }
 

@@ -43,6 +43,17 @@ TrecNvx4Meter ValidOr44(const TrecNvx4Meter& AMeter)
     return AMeter.IsValid() ? AMeter : TrecNvx4Meter::Create(4, 4);
 }
 
+// The symbol's place in its measure after ASum, which moves past it, and
+// its full-beat flags by AMeter.
+void PlaceInMeasure(TrecNvx4CalcInfo_DV& ADV, float& ASum, const TrecNvx4Meter& AMeter)
+{
+    ADV.DVSumWithinMeasure_Before = ASum;
+    ASum += ADV.DV;
+    ADV.DVSumWithinMeasure_After = ASum;
+    ADV.bAtFullBeat_Before = TNvx4SimpleBuffer::_IsAtFullBeatPos(AMeter, ADV.DVSumWithinMeasure_Before);
+    ADV.bAtFullBeat_After = TNvx4SimpleBuffer::_IsAtFullBeatPos(AMeter, ADV.DVSumWithinMeasure_After);
+}
+
 // A tuplet of the voice as the duration pass collects it.
 struct TTupletDV {
     TQkRange Range;
@@ -75,8 +86,16 @@ TNvx4UCDV TNvx4SimpleBuffer::GetUCDV(int32_t ABasicIndex) const
 // table's value under 4/4; every other note its plain duration.
 void TNvx4SimpleBuffer::Basic_UpdateDV()
 {
-    // A tuplet arc that covers no note of the voice is passed over, so the
-    // tuplets after it still get their values.
+    Basic_UpdateTupletDVs();
+    for (const PNvx4Symbol& symbol : BasicBuffer)
+        if (symbol->IsNote() && symbol->CalcInfo.DV.DV == 0)
+            symbol->CalcInfo.DV.DV = PlainDV(*symbol);
+}
+
+// The notes of the tuplets: a tuplet arc that covers no note of the voice is
+// passed over, so the tuplets after it still get their values.
+void TNvx4SimpleBuffer::Basic_UpdateTupletDVs()
+{
     std::vector<TTupletDV> tuplets;
     for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
         if (!arc.WithTuplet() || !Basic_CheckIndex(arc.BasicIndexRange))
@@ -106,61 +125,38 @@ void TNvx4SimpleBuffer::Basic_UpdateDV()
                     : Tuplet_GetNoteDV(tuplet.TupletNumber, UnderlineCount(symbol), TrecNvx4Meter::Create(4, 4));
         }
     }
-    for (size_t i = 0; i < BasicBuffer.size(); ++i) {
-        // A large score's symbols come from memory: the kind, DV and
-        // duration of the symbols ahead are asked for early.
-        Symbol_PrefetchAhead(BasicBuffer, i, sptHead | sptLayoutFacts | sptRecordHead);
-        TNvx4Symbol& symbol = *BasicBuffer[i];
-        if (symbol.IsNote() && symbol.CalcInfo.DV.DV == 0)
-            symbol.CalcInfo.DV.DV = PlainDV(symbol);
-    }
 }
 
 // ===========================================================================
 // Measures
 // ===========================================================================
 
-// Needs: the durations. Writes: MeasureInfoArray (range, written meter,
-// duration sum and full-beat step of each measure), each symbol's place in
-// its measure and its full-beat flags by the written meter. A barline with
+namespace {
+
+// MeasureInfoArray as a walk over the symbols makes it. A barline with
 // content closes its measure; one without opens the next; a return belongs
 // to no measure.
-void TNvx4SimpleBuffer::GetMeasureInfoArray()
-{
-    MeasureInfoArray.clear();
-    TrecNvx4MeasureInfoItem item;
-    item.SetToDefault();
-    TrecNvx4Meter meter = ValidOr44(GetFirstMeterFromTitleBlock());
-    float step = meter.GetDurationForDVGroup();
-    // Whether the flags of the symbols from start on were all found by step.
-    bool bOneStep = true;
-    float sum = 0;
-    bool bContent = false;
-    int32_t start = 0;
-    const auto close = [&](int32_t ALast) {
-        item.BasicIndexRange = TQkRange::Create2(start, ALast);
-        item.Meterrr = meter;
-        item.DVSum = sum;
-        item.FullBeatStep = bOneStep ? step : 0;
-        MeasureInfoArray.push_back(item);
-        sum = 0;
-        bContent = false;
-    };
-    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
-        Symbol_PrefetchAhead(BasicBuffer, static_cast<size_t>(i), sptLayoutFacts);
-        TNvx4Symbol& symbol = *BasicBuffer[i];
-        TrecNvx4CalcInfo_DV& dv = symbol.CalcInfo.DV;
-        dv.DVSumWithinMeasure_Before = sum;
-        sum += symbol.GetDV();
-        dv.DVSumWithinMeasure_After = sum;
-        dv.bAtFullBeat_Before = _IsAtFullBeatPos(meter, dv.DVSumWithinMeasure_Before);
-        dv.bAtFullBeat_After = _IsAtFullBeatPos(meter, dv.DVSumWithinMeasure_After);
-        const TNvx4SymbolType type = Basic_GetSymbolType(i);
-        switch (type) {
+class TMeasureWalk {
+public:
+    TMeasureWalk(std::vector<TrecNvx4MeasureInfoItem>& AMeasures, const TrecNvx4Meter& AMeter)
+        : Measures(AMeasures), Meter(AMeter), Step(AMeter.GetDurationForDVGroup())
+    {
+        Measures.clear();
+        Item.SetToDefault();
+    }
+
+    // The symbol's place in its measure and its full-beat flags by the
+    // written meter.
+    void Sum(TrecNvx4CalcInfo_DV& ADV) { PlaceInMeasure(ADV, DVSum, Meter); }
+    // AOwnMeter gives the meter a meter or text symbol writes.
+    template <class TOwnMeter>
+    void Take(int32_t AIndex, TNvx4SymbolType AType, bool bLast, TOwnMeter AOwnMeter)
+    {
+        switch (AType) {
         case sbstBarline:
             if (bContent) {
-                close(i);
-                start = i + 1;
+                Close(AIndex);
+                Start = AIndex + 1;
                 bOneStep = true;
             } else {
                 bContent = true;
@@ -168,27 +164,81 @@ void TNvx4SimpleBuffer::GetMeasureInfoArray()
             break;
         case sbstReturn:
             if (bContent)
-                close(i - 1);
-            start = i + 1;
+                Close(AIndex - 1);
+            Start = AIndex + 1;
             bOneStep = true;
             break;
         case sbstMeter:
-        case sbstText: {
-            const TrecNvx5MeterAndKeyAndTempo own = Basic_GetOwnMeterAndKeyAndTempo(symbol);
-            if (own.MeterIsValid()) {
-                meter = own.Meter;
-                bOneStep = bOneStep && meter.GetDurationForDVGroup() == step;
-                step = meter.GetDurationForDVGroup();
-            }
+        case sbstText:
+            TakeMeter(AOwnMeter());
             bContent = true;
             break;
-        }
         default:
             bContent = true;
             break;
         }
-        if (i == Basic_GetLast() && bContent && type != sbstReturn)
-            close(i);
+        if (bLast && bContent && AType != sbstReturn)
+            Close(AIndex);
+    }
+
+private:
+    void TakeMeter(const TrecNvx5MeterAndKeyAndTempo& AOwn)
+    {
+        if (!AOwn.MeterIsValid())
+            return;
+        Meter = AOwn.Meter;
+        bOneStep = bOneStep && Meter.GetDurationForDVGroup() == Step;
+        Step = Meter.GetDurationForDVGroup();
+    }
+    void Close(int32_t ALast)
+    {
+        Item.BasicIndexRange = TQkRange::Create2(Start, ALast);
+        Item.Meterrr = Meter;
+        Item.DVSum = DVSum;
+        Item.FullBeatStep = bOneStep ? Step : 0;
+        Measures.push_back(Item);
+        DVSum = 0;
+        bContent = false;
+    }
+
+    std::vector<TrecNvx4MeasureInfoItem>& Measures;
+    TrecNvx4MeasureInfoItem Item;
+    TrecNvx4Meter Meter;
+    float Step;
+    // Whether the flags of the symbols from Start on were all found by Step.
+    bool bOneStep = true;
+    float DVSum = 0;
+    bool bContent = false;
+    int32_t Start = 0;
+};
+
+} // namespace
+
+// Needs: the arcs of the voice and the tuplets' durations. Writes each
+// symbol's CalcInfo.Arc (GetArcPasses), the plain duration of each note
+// that has none, and MeasureInfoArray (range, written meter, duration sum
+// and full-beat step of each measure) with each symbol's place in its
+// measure and its full-beat flags by the written meter. What it writes of a
+// symbol shares the symbol's first cache lines, and its duration and kind
+// come from the lists kept with the buffer: a large score's symbols are
+// fetched once for all three.
+void TNvx4SimpleBuffer::Basic_UpdateArcPassesDVsAndMeasures()
+{
+    const std::vector<TrecNvx4CalcInfo_Arc> passes = GetArcPasses();
+    TMeasureWalk measures(MeasureInfoArray, ValidOr44(GetFirstMeterFromTitleBlock()));
+    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
+        if (const TNvx4Symbol* ahead = Memory_ItemAhead(BasicBuffer, static_cast<size_t>(i))) {
+            Memory_Prefetch(&ahead->CalcInfo.DV, 0, sizeof(TrecNvx4CalcInfo_DV));
+            Memory_Prefetch(&ahead->CalcInfo.Arc, 0, sizeof(TrecNvx4CalcInfo_Arc));
+        }
+        TNvx4Symbol& symbol = *BasicBuffer[i];
+        TrecNvx4SymbolCalcInfo& info = symbol.CalcInfo;
+        info.Arc = passes[i];
+        const TNvx4SymbolType type = Basic_GetSymbolType(i);
+        if (type == sbstNote && info.DV.DV == 0)
+            info.DV.DV = BasicPlainDVs[i];
+        measures.Sum(info.DV);
+        measures.Take(i, type, i == Basic_GetLast(), [&symbol] { return Basic_GetOwnMeterAndKeyAndTempo(symbol); });
     }
 }
 
@@ -196,14 +246,8 @@ void TNvx4SimpleBuffer::Measure_UpdateDVSum(int32_t AMeasureIndex, const TrecNvx
 {
     TrecNvx4MeasureInfoItem& measure = MeasureInfoArray[AMeasureIndex];
     float sum = 0;
-    for (int32_t i = measure.BasicIndexRange.StartIndex; i <= measure.BasicIndexRange.GetEndIndex(); ++i) {
-        TrecNvx4CalcInfo_DV& dv = BasicBuffer[i]->CalcInfo.DV;
-        dv.DVSumWithinMeasure_Before = sum;
-        sum += dv.DV;
-        dv.DVSumWithinMeasure_After = sum;
-        dv.bAtFullBeat_Before = _IsAtFullBeatPos(AMeter, dv.DVSumWithinMeasure_Before);
-        dv.bAtFullBeat_After = _IsAtFullBeatPos(AMeter, dv.DVSumWithinMeasure_After);
-    }
+    for (int32_t i = measure.BasicIndexRange.StartIndex; i <= measure.BasicIndexRange.GetEndIndex(); ++i)
+        PlaceInMeasure(BasicBuffer[i]->CalcInfo.DV, sum, AMeter);
     measure.DVSum = sum;
     measure.FullBeatStep = AMeter.GetDurationForDVGroup();
 }
@@ -258,12 +302,18 @@ void TNvx4SimpleBuffer::SectionInfo_Update_SystemRange()
 // the defaults (4/4, the default key, 120).
 void TNvx4SimpleBuffer::SectionInfo_Update_InitMeterAndKeyAndTempo_FromTitleBlock()
 {
-    for (TrecNvx4SectionInfoItem& song : SectionInfoArray)
-        song.InitMeterAndKeyAndTempo_FromTitleBlock.SetToInvalid();
-    if (bWithTitleBlock && !SectionInfoArray.empty())
-        SectionInfoArray.front().InitMeterAndKeyAndTempo_FromTitleBlock = GetMeterAndKeyAndTempo_FromTitleBlock();
-    for (TrecNvx4SectionInfoItem& song : SectionInfoArray)
-        song.InitMeterAndKeyAndTempo_FromTitleBlock.Check();
+    for (size_t k = 0; k < SectionInfoArray.size(); ++k)
+        SectionInfoArray[k].InitMeterAndKeyAndTempo_FromTitleBlock = Song_GetInitMeterAndKeyAndTempo(k == 0);
+}
+
+TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Song_GetInitMeterAndKeyAndTempo(bool bFirstSong) const
+{
+    TrecNvx5MeterAndKeyAndTempo value;
+    value.SetToInvalid();
+    if (bFirstSong && bWithTitleBlock)
+        value = GetMeterAndKeyAndTempo_FromTitleBlock();
+    value.Check();
+    return value;
 }
 
 // ===========================================================================

@@ -27,28 +27,14 @@ struct TKeyChange {
     int32_t Key12 = 0;
 };
 
-// The key numbers of the song's events where the key changes; with
-// bLimitTransposeRange each key is moved by an octave whenever it lies more
-// than a tritone from the previous one.
+// The key numbers of the song's events where the key changes.
 std::vector<TKeyChange> GetKeyChanges(const TNvx4MeterAndKeyAndTempoChangeEventArray& AEvents, bool bLimitTransposeRange)
 {
     std::vector<TKeyChange> changes;
-    const TrecNvx4KeySignature* previousKey = nullptr;
-    for (const TrecMeterAndKeyAndTempoChangeEventItem& event : AEvents) {
-        const TrecNvx4KeySignature& key = event.Value.Key;
-        if (!key.IsValid() || (previousKey && *previousKey == key))
-            continue;
-        previousKey = &key;
-        int32_t k = key.ToKey12();
-        if (bLimitTransposeRange && !changes.empty()) {
-            const int32_t previous = changes.back().Key12;
-            if (k - previous > MaxKeyJump)
-                k -= 12;
-            else if (previous - k > MaxKeyJump)
-                k += 12;
-        }
-        changes.push_back({event.Pos, k});
-    }
+    TrecNvx4KeyFollower keys{bLimitTransposeRange};
+    for (const TrecMeterAndKeyAndTempoChangeEventItem& event : AEvents)
+        if (keys.Take(event.Value.Key))
+            changes.push_back({event.Pos, keys.Key12});
     return changes;
 }
 
@@ -67,8 +53,9 @@ bool SetMidiNotes(TNvx4Symbol& ANote, int32_t AKey12)
 }
 
 // An accidental written in a measure, which the same pitch later in the
-// measure keeps.
-void CarryAccidental(std::vector<TrecNvx4Pitch>& AActive, const TrecNvx4Pitch& APitch, uint8_t& AMidiNote)
+// measure keeps: a sharp, flat or natural APitch changes AActive; a plain
+// one gives the accidental it keeps (nullptr for none).
+const TrecNvx4Pitch* TakeAccidental(std::vector<TrecNvx4Pitch>& AActive, const TrecNvx4Pitch& APitch)
 {
     const TrecNvx4Pitch plain = APitch.RemoveAccidental();
     auto sameDegree = [&](const TrecNvx4Pitch& AEntry) { return AEntry.RemoveAccidental() == plain; };
@@ -82,9 +69,16 @@ void CarryAccidental(std::vector<TrecNvx4Pitch>& AActive, const TrecNvx4Pitch& A
         if (found != AActive.rend())
             AActive.erase(std::next(found).base());
     } else if (found != AActive.rend()) {
-        const int32_t moved = AMidiNote + (found->Accidental == ssSharp ? 1 : -1);
-        AMidiNote = static_cast<uint8_t>(std::clamp(moved, 0, 127));
+        return &*found;
     }
+    return nullptr;
+}
+
+// AMidiNote raised or lowered by the accidental AKept.
+void CarryAccidental(const TrecNvx4Pitch& AKept, uint8_t& AMidiNote)
+{
+    const int32_t moved = AMidiNote + (AKept.Accidental == ssSharp ? 1 : -1);
+    AMidiNote = static_cast<uint8_t>(std::clamp(moved, 0, 127));
 }
 
 } // namespace
@@ -209,16 +203,91 @@ void TNvx4SimpleBuffer::EventArray_MeterAndKeyAndTempoChange_Update_ForAnySong(i
 // MIDI notes
 // ===========================================================================
 
-// Needs: the change events. Writes: each note's CalcInfo.MidiNotes and CalcInfo.Key.
+bool TrecNvx4KeyFollower::Take(const TrecNvx4KeySignature& AKey)
+{
+    if (!AKey.IsValid() || (bAny && Key == AKey))
+        return false;
+    int32_t k = AKey.ToKey12();
+    if (bLimitTransposeRange && bAny) {
+        if (k - Key12 > MaxKeyJump)
+            k -= 12;
+        else if (Key12 - k > MaxKeyJump)
+            k += 12;
+    }
+    bAny = true;
+    Key = AKey;
+    Key12 = k;
+    return true;
+}
+
+TrecNvx4Pitch TNvx4SimpleBuffer::TrecBasicMidiFacts::GetPitch() const
+{
+    TrecNvx4Pitch pitch;
+    pitch.Digit = Digit;
+    pitch.Accidental = Accidental;
+    pitch.Octave = Octave;
+    return pitch;
+}
+
+void TNvx4SimpleBuffer::Basic_SetMidiNotes(int32_t ANote, int32_t AKey12)
+{
+    TrecBasicMidiFacts& facts = BasicMidiFacts[ANote];
+    if (facts.Key == AKey12)
+        return;
+    facts.bSharpOrFlat = SetMidiNotes(*BasicBuffer[ANote], AKey12);
+    facts.Key = AKey12;
+}
+
+// The key of a song is known only after the layout (a page title block may
+// change it), yet it is most often the title block's or the one the voice
+// writes: the MIDI notes made in it while the note is in the cache are
+// seldom made again.
+void TNvx4SimpleBuffer::Basic_MakeMidiNotesEarly(int32_t AIndex, TrecNvx4KeyFollower& AKeys)
+{
+    const TNvx4SymbolType type = BasicSymbolTypes[AIndex];
+    if (type == sbstNote) {
+        const auto* note = Symbol_As<TNvx4SymbolNote>(BasicBuffer[AIndex].get());
+        TrecBasicMidiFacts& facts = BasicMidiFacts[AIndex];
+        facts.bOnePitch1To7 = note && note->Is1To7() && !note->SymbolRec.IsChord();
+        if (facts.bOnePitch1To7) {
+            const TrecNvx4Pitch& pitch = note->SymbolRec.GetPitchesView().front();
+            facts.Digit = pitch.Digit;
+            facts.Accidental = pitch.Accidental;
+            facts.Octave = pitch.Octave;
+        }
+        if (AKeys.bAny)
+            Basic_SetMidiNotes(AIndex, AKeys.Key12);
+    } else if (type == sbstMeter || type == sbstText) {
+        AKeys.Take(Basic_GetOwnMeterAndKeyAndTempo(*BasicBuffer[AIndex]).Key);
+    }
+}
+
+// Needs: the change events. Writes: each note's CalcInfo.MidiNotes and
+// CalcInfo.Key, and clears those a note was given early that no key reaches.
+// The notes already made in their keys are not read.
 void TNvx4SimpleBuffer::UpdateMidiNotes_AllSong()
 {
-    std::vector<int32_t> notesWithAccidental;
+    std::vector<uint8_t> reached(static_cast<size_t>(Basic_GetCount()), 0);
     for (int32_t song = 0; song < SectionInfo_GetCount(); ++song)
-        UpdateMidiNotes_ForAnySong(song, notesWithAccidental);
+        UpdateMidiNotes_ForAnySong(song, reached);
+    std::vector<int32_t> notesWithAccidental;
+    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
+        TrecBasicMidiFacts& facts = BasicMidiFacts[i];
+        if (reached[i]) {
+            if (facts.bSharpOrFlat)
+                notesWithAccidental.push_back(i);
+        } else if (facts.Key != NoMidiKey) {
+            TrecNvx4SymbolCalcInfo& info = BasicBuffer[i]->CalcInfo;
+            info.MidiNotes.clear();
+            info.Key = 0;
+            facts.Key = NoMidiKey;
+            facts.bSharpOrFlat = false;
+        }
+    }
     UpdateMidiNotes_ModifiedByAccidental(notesWithAccidental);
 }
 
-void TNvx4SimpleBuffer::UpdateMidiNotes_ForAnySong(int32_t ASongIndex, std::vector<int32_t>& ANotesWithAccidental)
+void TNvx4SimpleBuffer::UpdateMidiNotes_ForAnySong(int32_t ASongIndex, std::vector<uint8_t>& AReached)
 {
     if (ASongIndex < 0 || ASongIndex >= static_cast<int32_t>(EventArray_MeterAndKeyAndTempoChange.size()))
         return;
@@ -227,16 +296,17 @@ void TNvx4SimpleBuffer::UpdateMidiNotes_ForAnySong(int32_t ASongIndex, std::vect
     const TQkRange song = SectionInfo_Get_BasicIndexRange(ASongIndex);
     if (changes.empty() || !Basic_CheckIndex(song))
         return;
+    const auto setKey = [&](int32_t ANote, int32_t AKey12) {
+        Basic_SetMidiNotes(ANote, AKey12);
+        AReached[ANote] = 1;
+    };
     if (!SectionInfo_SongIsMultiPart(ASongIndex)) {
         // Each key holds from its event to the symbol before the next key change.
         for (size_t c = 0; c < changes.size(); ++c) {
             const int32_t last = c + 1 < changes.size() ? changes[c + 1].Pos - 1 : song.GetEndIndex();
-            for (int32_t i = changes[c].Pos; i <= last; ++i) {
-                // The kind, the MIDI notes and key, the pitches in the record.
-                Symbol_PrefetchAhead(BasicBuffer, i, sptHead | sptPlayFacts | sptRecordHead);
-                if (Basic_IsNote(i) && SetMidiNotes(*BasicBuffer[i], changes[c].Key12))
-                    ANotesWithAccidental.push_back(i);
-            }
+            for (int32_t i = changes[c].Pos; i <= last; ++i)
+                if (Basic_IsNote(i))
+                    setKey(i, changes[c].Key12);
         }
         return;
     }
@@ -256,8 +326,8 @@ void TNvx4SimpleBuffer::UpdateMidiNotes_ForAnySong(int32_t ASongIndex, std::vect
             continue;
         const size_t c = static_cast<size_t>(after - starts.begin()) - 1;
         const float next = c + 1 < starts.size() ? starts[c + 1] : NoNextKeyChangePos;
-        if (p < next - DVPosEps && SetMidiNotes(*BasicBuffer[i], changes[c].Key12))
-            ANotesWithAccidental.push_back(i);
+        if (p < next - DVPosEps)
+            setKey(i, changes[c].Key12);
     }
 }
 
@@ -277,15 +347,32 @@ void TNvx4SimpleBuffer::UpdateMidiNotes_ModifiedByAccidental(const std::vector<i
         if (!Basic_CheckIndex(measure.BasicIndexRange))
             continue;
         std::vector<TrecNvx4Pitch> active;
-        for (int32_t i = measure.BasicIndexRange.StartIndex; i <= measure.BasicIndexRange.GetEndIndex(); ++i) {
-            auto* note = Basic_IsNote(i) ? Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(i)) : nullptr;
-            if (!note || !note->Is1To7())
-                continue;
-            const std::span<const TrecNvx4Pitch> pitches = note->SymbolRec.GetPitchesView();
-            TNvx4MidiNoteArray& midiNotes = note->CalcInfo.MidiNotes;
-            for (size_t k = 0; k < pitches.size() && k < midiNotes.size(); ++k)
-                if (pitches[k].Is1to7())
-                    CarryAccidental(active, pitches[k], midiNotes[k]);
-        }
+        for (int32_t i = measure.BasicIndexRange.StartIndex; i <= measure.BasicIndexRange.GetEndIndex(); ++i)
+            if (Basic_IsNote(i))
+                UpdateMidiNotes_ModifiedByAccidental_Note(i, active);
     }
+}
+
+// A note of one pitch is read from its facts, and only a note that keeps an
+// accidental is written; a chord is read from its record.
+void TNvx4SimpleBuffer::UpdateMidiNotes_ModifiedByAccidental_Note(int32_t ANote, std::vector<TrecNvx4Pitch>& AActive)
+{
+    const TrecBasicMidiFacts& facts = BasicMidiFacts[ANote];
+    if (facts.bOnePitch1To7) {
+        // A note without MIDI notes takes and keeps nothing.
+        if (facts.Key == NoMidiKey)
+            return;
+        if (const TrecNvx4Pitch* kept = TakeAccidental(AActive, facts.GetPitch()))
+            CarryAccidental(*kept, BasicBuffer[ANote]->CalcInfo.MidiNotes[0]);
+        return;
+    }
+    auto* note = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(ANote));
+    if (!note || !note->Is1To7())
+        return;
+    const std::span<const TrecNvx4Pitch> pitches = note->SymbolRec.GetPitchesView();
+    TNvx4MidiNoteArray& midiNotes = note->CalcInfo.MidiNotes;
+    for (size_t k = 0; k < pitches.size() && k < midiNotes.size(); ++k)
+        if (pitches[k].Is1to7())
+            if (const TrecNvx4Pitch* kept = TakeAccidental(AActive, pitches[k]))
+                CarryAccidental(*kept, midiNotes[k]);
 }

@@ -151,11 +151,29 @@ QString Symbol_GetDisplayName(const TNvx4Symbol* ASymbol)
 
 int32_t TNvx4SimpleBuffer::Basic_AddItem(PNvx4Symbol AItem)
 {
-    BasicSymbolTypes.push_back(AItem->GetSymbolType());
+    const TNvx4SymbolType type = AItem->GetSymbolType();
+    BasicSymbolTypes.push_back(type);
     if (AItem->GetHided())
         HiddenBasicIndexes.push_back(Basic_GetCount());
     if (AItem->ABCAttachmentsInfo.FangZiInfo.bWithFangZi)
         BasicFangZiMarkCarriers.push_back(Basic_GetCount());
+    BasicPlainDVs.push_back(type == sbstNote ? Duration_GetDV(AItem->GetDuration()) : 0.0f);
+    BasicMidiFacts.emplace_back();
+    const TrecNvx4ABCArcsInfo& arcMarks = AItem->ABCAttachmentsInfo.ArcInfo;
+    if (arcMarks.ArcEndings > 0 || !arcMarks.ArcStartings.empty()) {
+        TrecArcMarkCarrier& carrier = BasicArcMarkCarriers.emplace_back();
+        carrier.BasicIndex = Basic_GetCount();
+        carrier.Endings = arcMarks.ArcEndings;
+        carrier.FirstStart = static_cast<int32_t>(BasicArcStartings.size());
+        carrier.StartCount = static_cast<int32_t>(arcMarks.ArcStartings.size());
+        BasicArcStartings.insert(BasicArcStartings.end(), arcMarks.ArcStartings.begin(), arcMarks.ArcStartings.end());
+        if (const auto* note = Symbol_As<TNvx4SymbolNote>(AItem.get())) {
+            carrier.bNote = true;
+            carrier.bSinglePitch = !note->SymbolRec.IsChord();
+            if (carrier.bSinglePitch)
+                carrier.Pitch = note->SymbolRec.GetPitchesView().front();
+        }
+    }
     BasicBuffer.push_back(std::move(AItem));
     return Basic_GetLast();
 }
@@ -193,6 +211,10 @@ void TNvx4SimpleBuffer::Basic_Clear()
     BasicSymbolTypes.clear();
     HiddenBasicIndexes.clear();
     BasicFangZiMarkCarriers.clear();
+    BasicPlainDVs.clear();
+    BasicArcMarkCarriers.clear();
+    BasicArcStartings.clear();
+    BasicMidiFacts.clear();
 }
 
 void TNvx4SimpleBuffer::Attach_Clear()

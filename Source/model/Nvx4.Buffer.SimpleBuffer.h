@@ -77,6 +77,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -175,6 +176,21 @@ TrecNvx4CalcInfo_BoundsInfo Symbol_GetLayoutBoundsInfo(const TNvx4Symbol& ASymbo
 QString SymbolType_GetDisplayName(TNvx4SymbolType AType);
 // The name of the symbol's kind; empty for null.
 QString Symbol_GetDisplayName(const TNvx4Symbol* ASymbol);
+
+// The key numbers of the keys a song goes through: each new key is moved
+// by an octave (with bLimitTransposeRange) whenever it lies more than a
+// tritone from the one before.
+struct TrecNvx4KeyFollower {
+    explicit TrecNvx4KeyFollower(bool AbLimitTransposeRange) : bLimitTransposeRange(AbLimitTransposeRange) {}
+
+    bool bLimitTransposeRange = false;
+    bool bAny = false;
+    TrecNvx4KeySignature Key;
+    int32_t Key12 = 0;
+
+    // False, the key number kept, when AKey is invalid or the key in force.
+    bool Take(const TrecNvx4KeySignature& AKey);
+};
 
 // ===========================================================================
 // The model
@@ -2195,7 +2211,10 @@ private:
 
     // ---- Measures.cpp ----
     void Basic_UpdateDV();
-    void GetMeasureInfoArray();
+    void Basic_UpdateTupletDVs();
+    // In one walk over the basic symbols: each one's arc facts, the plain
+    // duration of the notes that have none yet, and the measures.
+    void Basic_UpdateArcPassesDVsAndMeasures();
     void SectionInfo_Update_BasicIndexRange();
     void SectionInfo_Update_MeasureIndexRange();
     void GetAccompMarkerRangeArray();
@@ -2223,17 +2242,28 @@ private:
     // lines that are empty or its systems' first parts.
     std::vector<int32_t> Song_GetSymbolsForChangeEvents(int32_t ASongIndex) const;
     void UpdateMidiNotes_AllSong();
-    // Also appends each note it gives MIDI notes with a sharp or a flat to
-    // ANotesWithAccidental.
-    void UpdateMidiNotes_ForAnySong(int32_t ASongIndex, std::vector<int32_t>& ANotesWithAccidental);
+    // Marks in AReached each note it gives its key.
+    void UpdateMidiNotes_ForAnySong(int32_t ASongIndex, std::vector<uint8_t>& AReached);
+    // The note's MIDI notes and key in AKey12, made again only when they
+    // were made in another key.
+    void Basic_SetMidiNotes(int32_t ANote, int32_t AKey12);
+    // While the symbol AIndex is new: a note gets its MIDI notes in the key
+    // AKeys the voice is in so far, which a meter or text symbol changes.
+    void Basic_MakeMidiNotesEarly(int32_t AIndex, TrecNvx4KeyFollower& AKeys);
+    // The meter, key and tempo a song starts with.
+    TrecNvx5MeterAndKeyAndTempo Song_GetInitMeterAndKeyAndTempo(bool bFirstSong) const;
     // Each note's MIDI notes raised or lowered by an accidental written
     // earlier in its measure on the same pitch: only the measures of
     // ANotesWithAccidental can hold one.
     void UpdateMidiNotes_ModifiedByAccidental(const std::vector<int32_t>& ANotesWithAccidental);
+    // The same for the notes of one measure; AActive holds the accidentals in force.
+    void UpdateMidiNotes_ModifiedByAccidental_Note(int32_t ANote, std::vector<TrecNvx4Pitch>& AActive);
 
     // ---- Lines.cpp ----
     void GetArcInfoArray();
-    void GetCalcInfo_Arc();
+    // Each basic symbol's arc facts (CalcInfo.Arc): start and end of an arc,
+    // and pass strictly inside one.
+    std::vector<TrecNvx4CalcInfo_Arc> GetArcPasses() const;
     // Breaks the voice into lines; AOnLine runs on each line as soon as it is appended.
     void GetLineRangeArray(const std::function<void(int32_t ALineIndex)>& AOnLine);
     // Appends one line of the measure range (invalid for a line of a return
@@ -2262,7 +2292,7 @@ private:
     void System_GetLineInfoArray();
     void System_GetMeasureInfoArray_Meter();
 
-    // ---- Arcs.cpp (GetArcInfoArray, GetCalcInfo_Arc and CreateArcs above) ----
+    // ---- Arcs.cpp (GetArcInfoArray, GetArcPasses and CreateArcs above) ----
     // Pairs the arc marks of the voice into ArcRangeArray.
     void GetArcRangeArrayFromNoteABCAttachmentsInfo();
     void ArcInfoArray_GetBasicIndexRange();
@@ -2401,6 +2431,46 @@ private:
     // records, which a compile does not change), kept with BasicBuffer like
     // BasicSymbolTypes, for the voltas.
     std::vector<int32_t> BasicFangZiMarkCarriers;
+    // Read from each basic symbol while it is new, kept with BasicBuffer
+    // like BasicSymbolTypes, so that the walks after building read no cold
+    // part of the symbols for them: the plain duration of each note as
+    // written (0 for the other kinds), and the arc marks of the symbols
+    // carrying any (their starts one after the other in BasicArcStartings)
+    // with the pitch of a note of one pitch, which the tie check compares.
+    std::vector<float> BasicPlainDVs;
+    struct TrecArcMarkCarrier {
+        int32_t BasicIndex = -1;
+        int32_t Endings = 0;
+        int32_t FirstStart = 0;
+        int32_t StartCount = 0;
+        bool bNote = false;
+        bool bSinglePitch = false;
+        TrecNvx4Pitch Pitch;
+    };
+    // The carrier of the arc marks of the basic symbol ABasicIndex, which carries some.
+    const TrecArcMarkCarrier& ArcMarkCarrierOf(int32_t ABasicIndex) const;
+    // Whether the notes at the ends of an arc have the same pitches, or the
+    // same within a measure.
+    bool ArcEnds_PitchesMatch(const TrecArcMarkCarrier& AStart, const TrecArcMarkCarrier& AEnd) const;
+    std::vector<TrecArcMarkCarrier> BasicArcMarkCarriers;
+    std::vector<TrecNvx4ABCArcStartingsInfoItem> BasicArcStartings;
+    // What a basic symbol's MIDI notes were last made from, kept with
+    // BasicBuffer like BasicSymbolTypes: the key (NoMidiKey for none yet and
+    // for the other kinds) and whether a pitch is sharp or flat; and of a
+    // note of the notes 1 to 7 with one pitch, that pitch, which is all the
+    // accidentals a measure carries read of it.
+    struct TrecBasicMidiFacts {
+        int32_t Key = NoMidiKey;
+        bool bSharpOrFlat = false;
+        bool bOnePitch1To7 = false;
+        TNvx4Digit Digit = Digit1;
+        TNvx4Accidental Accidental = ssNone;
+        TNvx4Octave Octave = 0;
+
+        TrecNvx4Pitch GetPitch() const;
+    };
+    static constexpr int32_t NoMidiKey = std::numeric_limits<int32_t>::min();
+    std::vector<TrecBasicMidiFacts> BasicMidiFacts;
     bool FbCompiling = false;
     // The basic symbols attachments-section symbols were hung on (a symbol
     // once per item), for the change carriers.

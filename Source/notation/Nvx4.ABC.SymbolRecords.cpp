@@ -22,8 +22,14 @@ void TrecNvx4ABCArcsInfo::SetToDefault()
 
 bool TrecNvx4ABCArcsInfo::GetArcABCInfoFromDepth(int32_t AArcDepth, TrecNvx4ArcABCInfo& ArcABCInfo) const
 {
+    return ArcStartings_GetABCInfoFromDepth(ArcStartings, AArcDepth, ArcABCInfo);
+}
+
+bool ArcStartings_GetABCInfoFromDepth(std::span<const TrecNvx4ABCArcStartingsInfoItem> AStartings, int32_t AArcDepth,
+                                      TrecNvx4ArcABCInfo& ArcABCInfo)
+{
     ArcABCInfo.SetToDefault();
-    for (const TrecNvx4ABCArcStartingsInfoItem& item : ArcStartings)
+    for (const TrecNvx4ABCArcStartingsInfoItem& item : AStartings)
         if (item.Depth == AArcDepth) {
             ArcABCInfo = item.ABCInfo;
             return true;

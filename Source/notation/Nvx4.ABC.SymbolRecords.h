@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 enum TNvx4ArcArrowStyle : uint8_t { aasNone, aasArrow, aasDot, aasArrowAndDot, aasHorzLine, aasHide };
@@ -44,6 +45,10 @@ struct TrecNvx4ABCArcStartingsInfoItem {
     bool operator==(const TrecNvx4ABCArcStartingsInfoItem&) const = default;
 };
 using TNvx4ABCArcStartingsInfoArray = std::vector<TrecNvx4ABCArcStartingsInfoItem>;
+// The default info and false when no start of AStartings has that depth;
+// else the first such start's info.
+bool ArcStartings_GetABCInfoFromDepth(std::span<const TrecNvx4ABCArcStartingsInfoItem> AStartings, int32_t AArcDepth,
+                                      TrecNvx4ArcABCInfo& ArcABCInfo);
 
 // One articulation mark of a note and the characters of its keyword.
 struct TrecNvx4ArticulationInfoItem {

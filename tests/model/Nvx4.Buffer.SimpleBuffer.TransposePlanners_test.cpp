@@ -43,6 +43,7 @@ TEST(PlayDataTest, NotesCarryTheirMidiNotesAndAccidentalsWithinAMeasure)
         {"a natural sign ends it", "#4 #b4 4 $", {{66}, {65}, {65}, {}}},
         {"another octave keeps its own pitch", "b7 7g 7 $", {{70}, {83}, {70}, {}}},
         {"a chord and a rest", "[135] 0 $", {{60, 64, 67}, {0}, {}}},
+        {"a chord keeps it too", "#4 [46] 4 $", {{66}, {66, 69}, {66}, {}}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
