@@ -9,19 +9,25 @@
 
 namespace {
 
-class SymbolPrefetchTest : public TSymbolDrawingTest {};
+// A note and the offset of each of its members from the symbol's start.
+class SymbolPrefetchTest : public TSymbolDrawingTest {
+protected:
+    std::size_t At(const void* AMember) const
+    {
+        const auto* start = reinterpret_cast<const std::byte*>(static_cast<const TNvx4Symbol*>(&note));
+        return static_cast<std::size_t>(static_cast<const std::byte*>(AMember) - start);
+    }
+
+    const TrecNvx4SymbolNote rec;
+    const TNvx4SymbolNote note{&rec};
+};
 
 // A walk asks for the parts of a symbol that hold what it reads. A member
 // moved out of its part is only fetched late again, which nothing else
 // shows: each field the layout passes read lies in the part named for it.
 TEST_F(SymbolPrefetchTest, ThePartsHoldWhatTheLayoutPassesRead)
 {
-    const TrecNvx4SymbolNote rec;
-    const TNvx4SymbolNote note(&rec);
-    const auto* start = reinterpret_cast<const std::byte*>(static_cast<const TNvx4Symbol*>(&note));
-    const auto at = [start](const void* AMember) {
-        return static_cast<std::size_t>(static_cast<const std::byte*>(AMember) - start);
-    };
+    const auto at = [this](const void* AMember) { return At(AMember); };
     const TrecNvx4SymbolCalcInfo& info = note.CalcInfo;
     const std::size_t facts = at(&info);
     const std::size_t lists = at(&info.AttachmentsInfo.AttachIndexArray);
@@ -66,12 +72,7 @@ TEST_F(SymbolPrefetchTest, ThePartsHoldWhatTheLayoutPassesRead)
 // model.
 TEST_F(SymbolPrefetchTest, TheMembersOwningMemoryLieFromTheAttachListsOn)
 {
-    const TrecNvx4SymbolNote rec;
-    const TNvx4SymbolNote note(&rec);
-    const auto* start = reinterpret_cast<const std::byte*>(static_cast<const TNvx4Symbol*>(&note));
-    const auto at = [start](const void* AMember) {
-        return static_cast<std::size_t>(static_cast<const std::byte*>(AMember) - start);
-    };
+    const auto at = [this](const void* AMember) { return At(AMember); };
     const TrecNvx4SymbolCalcInfo& info = note.CalcInfo;
     const TrecNvx4CalcInfo_AttachIndexArrays& lists = info.AttachmentsInfo.AttachIndexArray;
     const TrecNvx4ABCAttachmentsInfoWithinSectionVoice& abc = note.ABCAttachmentsInfo;
