@@ -72,19 +72,6 @@ void TakeInMadeArc(TrecNvx4ArcsInside& AInside, const TMadeArc& AArc, int32_t AL
 // mostly span a few notes, and a longer one waits for the rest.
 constexpr int32_t PrefetchedUnderArc = 4;
 
-// The line GetLineIndexFromBasicIndex gives for AIndex, when it is AHint
-// or a line next to it (-1 otherwise): the line whose start is at or
-// before AIndex (any start for line 0) and whose next line starts after it.
-int32_t LineNextTo(const TNvx4LineInfoArray& ALines, int32_t AIndex, int32_t AHint)
-{
-    const int32_t n = static_cast<int32_t>(ALines.size());
-    for (const int32_t h : {AHint, AHint + 1, AHint - 1})
-        if (h >= 0 && h < n && (h == 0 || ALines[h].BasicIndexRange.StartIndex <= AIndex) &&
-            (h + 1 == n || AIndex < ALines[h + 1].BasicIndexRange.StartIndex))
-            return h;
-    return -1;
-}
-
 // The top of an entry's symbol where the entry puts it.
 float EntryTop(const TrecNvx4AttachBufferItem& AEntry)
 {
@@ -504,9 +491,7 @@ void TNvx4SimpleBuffer::CreateArcs()
     std::vector<TMadeArc> made;
     int32_t lineHint = 0;
     const auto lineOf = [&](int32_t AIndex) {
-        int32_t line = Basic_CheckIndex(AIndex) ? LineNextTo(LineInfoArray, AIndex, lineHint) : -1;
-        if (line < 0)
-            line = GetLineIndexFromBasicIndex(AIndex);
+        const int32_t line = GetLineIndexFromBasicIndex(AIndex, lineHint);
         if (line >= 0)
             lineHint = line;
         return line;

@@ -95,6 +95,21 @@ int32_t TNvx4SimpleBuffer::GetLineIndexFromBasicIndex(int32_t AIndex) const
     return static_cast<int32_t>(after - LineInfoArray.begin()) - 1;
 }
 
+// A walk whose indexes move on little at a time finds the line at AHint or
+// next to it by the same rule (any start for line 0, the next line starting
+// after AIndex) without the search.
+int32_t TNvx4SimpleBuffer::GetLineIndexFromBasicIndex(int32_t AIndex, int32_t AHint) const
+{
+    if (!Basic_CheckIndex(AIndex))
+        return -1;
+    const int32_t n = Line_GetCount();
+    for (const int32_t h : {AHint, AHint + 1, AHint - 1})
+        if (h >= 0 && h < n && (h == 0 || LineInfoArray[h].BasicIndexRange.StartIndex <= AIndex) &&
+            (h + 1 == n || AIndex < LineInfoArray[h + 1].BasicIndexRange.StartIndex))
+            return h;
+    return GetLineIndexFromBasicIndex(AIndex);
+}
+
 int32_t TNvx4SimpleBuffer::GetLineIndexFromAttachIndex(int32_t AIndex) const
 {
     return GetLineIndexFromBasicIndex(Attach_GetBasicIndex(AIndex));

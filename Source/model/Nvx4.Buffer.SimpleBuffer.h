@@ -562,6 +562,8 @@ public:
     int32_t GetMeasureCountFromLineRange(const TQkRange& ALineRange) const;
     // The line whose basic range holds AIndex; -1 for an invalid index.
     int32_t GetLineIndexFromBasicIndex(int32_t AIndex) const;
+    // The same, looked for first at line AHint and its neighbours.
+    int32_t GetLineIndexFromBasicIndex(int32_t AIndex, int32_t AHint) const;
     // The line of the basic symbol the attached symbol hangs on.
     int32_t GetLineIndexFromAttachIndex(int32_t AIndex) const;
     // The line that holds the whole measure; -1 when none.

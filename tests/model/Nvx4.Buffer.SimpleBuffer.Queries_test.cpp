@@ -354,6 +354,9 @@ TEST(SimpleBufferQueryTest, LookupsByHalvingAnswerAsAScanWould)
                 }
         }
         EXPECT_EQ(model.GetLineIndexFromBasicIndex(i), line);
+        // A hint near the line, far from it or outside the lines changes nothing.
+        for (int32_t hint = -2; hint <= lines + 1; ++hint)
+            EXPECT_EQ(model.GetLineIndexFromBasicIndex(i, hint), line) << "hint " << hint;
         // The first measure whose range holds i.
         int32_t measure = -1;
         for (int32_t m = 0; m < model.Measure_GetCount() && measure < 0; ++m)
