@@ -33,16 +33,20 @@ enum TNvx4SymbolParts : uint8_t {
 // its chord's pitch count.
 inline constexpr std::size_t SymbolRecordHeadBytes = 176;
 
+// Where AMember of ASymbol lies, in bytes from the symbol's start.
+inline std::size_t Symbol_OffsetOf(const TNvx4Symbol* ASymbol, const void* AMember)
+{
+    return static_cast<std::size_t>(static_cast<const std::byte*>(AMember) -
+                                    reinterpret_cast<const std::byte*>(ASymbol));
+}
+
 // Asks for the parts of ASymbol (nothing for nullptr), neighbouring parts
 // as one range. Only addresses are computed: nothing of the symbol is read.
 inline void Symbol_Prefetch(const TNvx4Symbol* ASymbol, uint8_t AParts)
 {
     if (!ASymbol)
         return;
-    const auto* start = reinterpret_cast<const std::byte*>(ASymbol);
-    const auto at = [start](const void* AMember) {
-        return static_cast<std::size_t>(static_cast<const std::byte*>(AMember) - start);
-    };
+    const auto at = [ASymbol](const void* AMember) { return Symbol_OffsetOf(ASymbol, AMember); };
     const TrecNvx4SymbolCalcInfo& info = ASymbol->CalcInfo;
     // The parts before the record, in address order, and where each begins.
     constexpr uint8_t Order[] = {sptHead, sptLayoutFacts, sptAttachLists, sptPlayFacts};
@@ -55,15 +59,15 @@ inline void Symbol_Prefetch(const TNvx4Symbol* ASymbol, uint8_t AParts)
             continue;
         if (to != bounds[k]) {
             if (to > from)
-                Memory_Prefetch(start, from, to - from);
+                Memory_Prefetch(ASymbol, from, to - from);
             from = bounds[k];
         }
         to = bounds[k + 1];
     }
     if (to > from)
-        Memory_Prefetch(start, from, to - from);
+        Memory_Prefetch(ASymbol, from, to - from);
     if (AParts & sptRecordHead)
-        Memory_Prefetch(start, sizeof(TNvx4Symbol), SymbolRecordHeadBytes);
+        Memory_Prefetch(ASymbol, sizeof(TNvx4Symbol), SymbolRecordHeadBytes);
 }
 
 // Asks for what destroying ASymbol reads (nothing for nullptr): its vtable
@@ -74,9 +78,7 @@ inline void Symbol_PrefetchOwners(const TNvx4Symbol* ASymbol, std::size_t ABytes
 {
     if (!ASymbol)
         return;
-    const auto owners = static_cast<std::size_t>(
-        reinterpret_cast<const std::byte*>(&ASymbol->CalcInfo.AttachmentsInfo.AttachIndexArray) -
-        reinterpret_cast<const std::byte*>(ASymbol));
+    const std::size_t owners = Symbol_OffsetOf(ASymbol, &ASymbol->CalcInfo.AttachmentsInfo.AttachIndexArray);
     Memory_Prefetch(ASymbol, 0, sizeof(void*));
     if (ABytes > owners)
         Memory_Prefetch(ASymbol, owners, ABytes - owners);

@@ -12,11 +12,7 @@ namespace {
 // A note and the offset of each of its members from the symbol's start.
 class SymbolPrefetchTest : public TSymbolDrawingTest {
 protected:
-    std::size_t At(const void* AMember) const
-    {
-        const auto* start = reinterpret_cast<const std::byte*>(static_cast<const TNvx4Symbol*>(&note));
-        return static_cast<std::size_t>(static_cast<const std::byte*>(AMember) - start);
-    }
+    std::size_t At(const void* AMember) const { return Symbol_OffsetOf(&note, AMember); }
 
     const TrecNvx4SymbolNote rec;
     const TNvx4SymbolNote note{&rec};
