@@ -1,6 +1,7 @@
 #include "Nvx4.ABC.SymbolCommon.h"
 
 #include "MyUtils.Format.h"
+#include "MyUtils.Heap.h"
 #include "MyUtils.Math.h"
 #include "MyUtils.Prefetch.h"
 #include "Nvx4.ABC.Common.h"
@@ -187,33 +188,38 @@ thread_local TNvx4ParseRecordPool* GCurrentPool = nullptr;
 // Slabs that pools gave back, for the next buffer's pool: a compile frees
 // the buffer before it and reads the next into the same amount of memory,
 // which fresh slabs would have to fault in page by page. Any thread may
-// take or give a slab. Up to 64 MB stay; a build with AddressSanitizer
-// keeps none, so that freed records are really freed.
+// take or give a slab. The slabs live as long as the process, in memory
+// backed by huge pages where the system has them; a build with
+// AddressSanitizer takes them from the heap and frees them when given back,
+// so that freed records are really freed.
 class TSlabCache {
 public:
-    using TSlab = std::unique_ptr<std::byte[]>;
-    static constexpr std::size_t MaxSlabs = 256;
+    using TSlab = std::byte*;
 
     TSlab Take(std::size_t ASlabSize)
     {
         {
             const std::lock_guard<std::mutex> lock(FMutex);
             if (!FSlabs.empty()) {
-                TSlab slab = std::move(FSlabs.back());
+                TSlab slab = FSlabs.back();
                 FSlabs.pop_back();
                 return slab;
             }
         }
-        return TSlab(new std::byte[ASlabSize]); // left uninitialised
+#ifdef TONLET_ASAN
+        return new std::byte[ASlabSize]; // left uninitialised
+#else
+        return static_cast<TSlab>(Heap_TakeLongLivedBlock(ASlabSize));
+#endif
     }
     void Give(std::vector<TSlab>& ASlabs)
     {
-#ifndef TONLET_ASAN
+#ifdef TONLET_ASAN
+        for (TSlab slab : ASlabs)
+            delete[] slab;
+#else
         const std::lock_guard<std::mutex> lock(FMutex);
-        while (!ASlabs.empty() && FSlabs.size() < MaxSlabs) {
-            FSlabs.push_back(std::move(ASlabs.back()));
-            ASlabs.pop_back();
-        }
+        FSlabs.insert(FSlabs.end(), ASlabs.begin(), ASlabs.end());
 #endif
         ASlabs.clear();
     }
@@ -242,8 +248,8 @@ struct alignas(16) TRecordOrigin {
 
 TNvx4ParseRecordPool::~TNvx4ParseRecordPool()
 {
-    for (const auto& slab : FSlabs)
-        TONLET_UNPOISON(slab.get(), SlabSize);
+    for (std::byte* slab : FSlabs)
+        TONLET_UNPOISON(slab, SlabSize);
     SlabCache().Give(FSlabs);
 }
 
@@ -265,10 +271,10 @@ void* TNvx4ParseRecordPool::Allocate(std::size_t ASize)
     if (FSlabUsed + blockSize > SlabSize) {
         // Poisoned until handed out.
         FSlabs.push_back(SlabCache().Take(SlabSize));
-        TONLET_POISON(FSlabs.back().get(), SlabSize);
+        TONLET_POISON(FSlabs.back(), SlabSize);
         FSlabUsed = 0;
     }
-    block = FSlabs.back().get() + FSlabUsed;
+    block = FSlabs.back() + FSlabUsed;
     FSlabUsed += blockSize;
     TONLET_UNPOISON(block, blockSize);
     return block;

@@ -300,7 +300,7 @@ private:
     };
 
     TFreeBlock* FFreeLists[ClassCount] = {};
-    std::vector<std::unique_ptr<std::byte[]>> FSlabs;
+    std::vector<std::byte*> FSlabs; // the slab cache's, lent while the pool lives
     std::size_t FSlabUsed = SlabSize;
 };
 
