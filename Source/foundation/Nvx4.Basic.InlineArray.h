@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <stdexcept>
 #include <type_traits>
 
 template <typename T, uint32_t InlineCount>
@@ -69,13 +70,13 @@ public:
     void push_back(const T& AValue)
     {
         if (FSize == FCapacity)
-            Grow(FCapacity * 2);
+            Grow(FCapacity > MaxCapacity / 2 ? MaxCapacity : FCapacity * 2);
         data()[FSize++] = AValue;
     }
     void reserve(size_t ACount)
     {
         if (ACount > FCapacity)
-            Grow(static_cast<uint32_t>(ACount));
+            Grow(ACount);
     }
     // Empty; a heap block stays for the next values.
     void clear() { FSize = 0; }
@@ -98,13 +99,17 @@ private:
         for (; AFirst != ALast; ++AFirst)
             data()[FSize++] = *AFirst;
     }
-    void Grow(uint32_t ACapacity)
+    static constexpr size_t MaxCapacity = UINT32_MAX;
+    // A capacity the count cannot wrap: past the largest, the array is full.
+    void Grow(size_t ACapacity)
     {
+        if (ACapacity <= FCapacity || ACapacity > MaxCapacity)
+            throw std::length_error("TNvx4InlineArray is full");
         T* grown = new T[ACapacity];
         std::copy(begin(), end(), grown);
         ReleaseHeap();
         FHeap = grown;
-        FCapacity = ACapacity;
+        FCapacity = static_cast<uint32_t>(ACapacity);
     }
     void ReleaseHeap()
     {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <numeric>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -65,6 +67,15 @@ TEST(InlineArrayTest, EqualityComparesCountAndValues)
     EXPECT_FALSE((TSmallArray{1, 2, 3, 4, 6}) == Counting(5));
     const std::vector<uint8_t> wide{7, 8, 9, 10, 11, 12};
     EXPECT_EQ(ToVector(TSmallArray(std::span<const uint8_t>(wide))), wide);
+}
+
+// A count past what the array can hold is refused before anything is
+// written, instead of wrapping to a smaller block than the values need.
+TEST(InlineArrayTest, RefusesACountPastItsLargestCapacity)
+{
+    TSmallArray values = Counting(6);
+    EXPECT_THROW(values.reserve(size_t(UINT32_MAX) + 1), std::length_error);
+    EXPECT_EQ(values, Counting(6));
 }
 
 } // namespace
