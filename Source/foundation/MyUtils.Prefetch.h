@@ -30,6 +30,20 @@ inline void Memory_PrefetchLine(std::uintptr_t ALine)
 #endif
 }
 
+// Asks for the cache line holding AObject's first byte, to be written: the
+// line arrives ready for the store, which then neither waits for it nor asks
+// for it a second time to own it (nothing for nullptr).
+[[gnu::always_inline]] inline void Memory_PrefetchForWrite(const void* AObject)
+{
+    if (!AObject)
+        return;
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(AObject)));
+#else
+    __builtin_prefetch(AObject, 1);
+#endif
+}
+
 // Asks for the cache lines of [AObject + AOffset, AObject + AOffset + ABytes).
 // Always inlined: a call would cost about as much as the loads it hides.
 [[gnu::always_inline]] inline void Memory_Prefetch(const void* AObject, std::size_t AOffset = 0,

@@ -130,6 +130,18 @@ int32_t TNvx4SimpleBuffer::GetMeasureIndexFromBasicIndex(int32_t AIndex) const
                                [](const TrecNvx4MeasureInfoItem& AItem) { return AItem.BasicIndexRange; });
 }
 
+// A walk from measure to measure finds the measure at AHint without the
+// search when it holds AIndex and the next one starts after it (the measure
+// the search would end on, as the measures start in order).
+int32_t TNvx4SimpleBuffer::GetMeasureIndexFromBasicIndex(int32_t AIndex, int32_t AHint) const
+{
+    const int32_t n = Measure_GetCount();
+    if (AHint >= 0 && AHint < n && MeasureInfoArray[AHint].BasicIndexRange.Include(AIndex) &&
+        (AHint + 1 == n || AIndex < MeasureInfoArray[AHint + 1].BasicIndexRange.StartIndex))
+        return AHint;
+    return GetMeasureIndexFromBasicIndex(AIndex);
+}
+
 TQkRange TNvx4SimpleBuffer::GetLineBasicIndexRangeFromBasicIndex(int32_t ABasicIndex) const
 {
     return Line_GetBasicIndexRange(GetLineIndexFromBasicIndex(ABasicIndex));

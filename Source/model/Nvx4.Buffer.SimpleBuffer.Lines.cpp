@@ -77,6 +77,8 @@ void TNvx4SimpleBuffer::GetLineRangeArray(const std::function<void(int32_t ALine
         return total;
     };
     int32_t b = 0;
+    // The measure after the last one found: the walk goes from measure to measure.
+    int32_t nextMeasure = 0;
     while (b <= Basic_GetLast()) {
         if (Basic_IsReturn(b)) {
             if (run.IsNonEmpty())
@@ -88,11 +90,12 @@ void TNvx4SimpleBuffer::GetLineRangeArray(const std::function<void(int32_t ALine
             ++b;
             continue;
         }
-        const int32_t m = GetMeasureIndexFromBasicIndex(b);
+        const int32_t m = GetMeasureIndexFromBasicIndex(b, nextMeasure);
         if (m < 0) {
             ++b;
             continue;
         }
+        nextMeasure = m + 1;
         if (run.IsNonEmpty()) {
             run.SetEndIndex(m);
         } else {
@@ -106,6 +109,7 @@ void TNvx4SimpleBuffer::GetLineRangeArray(const std::function<void(int32_t ALine
         }
         if (bOverflow && run.Length > 1)
             run.Length -= 1;
+        nextMeasure = run.GetEndIndex() + 1;
         TQkRange basic = GetBasicIndexRangeFromMeasureRange(run);
         const bool bReturn = Basic_IsReturn(basic.GetEndIndex() + 1);
         if (bReturn)

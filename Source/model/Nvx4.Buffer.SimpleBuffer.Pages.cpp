@@ -11,6 +11,7 @@
 #include "Nvx4.Symbol.Return.h"
 #include "Nvx4.TitleBlock.h"
 #include "MyUtils.FineTimer.h"
+#include "MyUtils.Prefetch.h"
 
 #include <algorithm>
 
@@ -22,6 +23,10 @@ void MarkLayoutStep(const QString& AStep) { TQkFineTimer::Pause(0, AStep); }
 
 // A line may end this much below the layout area and stay on its page (mm).
 constexpr float PageOverflowEps = 0.5f;
+// Moving the lines writes one cache line of each basic symbol and does
+// little else: it asks for the symbols this many steps ahead, further than
+// a walk that works on what it reads, so that many lines are on their way.
+constexpr std::size_t MoveLinesPrefetchDistance = 32;
 // A page title block introduces the first line whose baseline lies more
 // than this below its middle (mm).
 constexpr float PageTitleBlockAttachGap = 5.0f;
@@ -252,9 +257,15 @@ void TNvx4SimpleBuffer::SingleLineToSinglePage(std::vector<TLineMove>& AMoves)
 // Each move is its own addition, as when the lines' symbols were moved
 // once for the column and once for the page. The moves start from
 // APositions (each basic symbol's position in the one row) and leave each
-// symbol's final position there as well: the symbols are only written.
+// symbol's final position there as well: the symbols are only written,
+// each asked for ahead to be written.
 void TNvx4SimpleBuffer::Basic_MoveLines(const std::vector<TLineMove>& AMoves, std::vector<TGPPointF>& APositions)
 {
+    const auto prefetch = [this](int32_t ABasicIndex) {
+        const std::size_t ahead = static_cast<std::size_t>(ABasicIndex) + MoveLinesPrefetchDistance;
+        if (ahead < BasicBuffer.size())
+            Memory_PrefetchForWrite(&BasicBuffer[ahead]->GetPos());
+    };
     for (int32_t i = 0; i < Line_GetCount(); ++i) {
         const TQkRange range = LineInfoArray[i].BasicIndexRange;
         if (!Basic_CheckIndex(range))
@@ -265,6 +276,7 @@ void TNvx4SimpleBuffer::Basic_MoveLines(const std::vector<TLineMove>& AMoves, st
             TGPPointF pos = PointF_Add(APositions[b], move.ToColumn);
             if (move.bDown)
                 pos = PointF_Add(pos, down);
+            prefetch(b);
             BasicBuffer[b]->SetPos(pos);
             APositions[b] = pos;
         }

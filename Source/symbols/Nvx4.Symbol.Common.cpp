@@ -478,14 +478,26 @@ TSymbolBlocks& SymbolBlocks()
     return *blocks;
 }
 
+// A symbol's block, in whole cache lines: the pool hands out blocks of one
+// size back to back from line-aligned slabs, so every symbol starts a cache
+// line and its first fields (kind, position, coefficient, styles, own
+// bounds, flags), which every walk over the symbols reads, lie in one line
+// instead of two.
+std::size_t SymbolBlockSize(std::size_t ASize)
+{
+    constexpr std::size_t LineBytes = 64;
+    return (ASize + LineBytes - 1) / LineBytes * LineBytes;
+}
+
 } // namespace
 
 void* TNvx4Symbol::operator new(std::size_t ASize)
 {
-    if (TNvx4ParseRecordPool::Keeps(ASize)) {
+    const std::size_t size = SymbolBlockSize(ASize);
+    if (TNvx4ParseRecordPool::Keeps(size)) {
         TSymbolBlocks& blocks = SymbolBlocks();
         const std::lock_guard<std::mutex> lock(blocks.Mutex);
-        return blocks.Pool.Allocate(ASize);
+        return blocks.Pool.Allocate(size);
     }
     return ::operator new(ASize);
 }
@@ -494,10 +506,11 @@ void TNvx4Symbol::operator delete(void* APtr, std::size_t ASize)
 {
     if (!APtr)
         return;
-    if (TNvx4ParseRecordPool::Keeps(ASize)) {
+    const std::size_t size = SymbolBlockSize(ASize);
+    if (TNvx4ParseRecordPool::Keeps(size)) {
         TSymbolBlocks& blocks = SymbolBlocks();
         const std::lock_guard<std::mutex> lock(blocks.Mutex);
-        blocks.Pool.Release(APtr, ASize);
+        blocks.Pool.Release(APtr, size);
         return;
     }
     ::operator delete(APtr);

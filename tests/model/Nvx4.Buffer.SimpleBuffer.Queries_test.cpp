@@ -363,6 +363,8 @@ TEST(SimpleBufferQueryTest, LookupsByHalvingAnswerAsAScanWould)
             if (model.MeasureInfoArray[m].BasicIndexRange.Include(i))
                 measure = m;
         EXPECT_EQ(model.GetMeasureIndexFromBasicIndex(i), measure);
+        for (int32_t hint = -2; hint <= model.Measure_GetCount() + 1; ++hint)
+            EXPECT_EQ(model.GetMeasureIndexFromBasicIndex(i, hint), measure) << "hint " << hint;
     }
     for (int32_t a = 0; a < model.Attach_GetCount(); ++a) {
         SCOPED_TRACE(a);
