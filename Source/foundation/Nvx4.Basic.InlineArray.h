@@ -7,6 +7,7 @@
 // Any count works; equality and iteration are those of a vector.
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -48,7 +49,15 @@ public:
         }
         return *this;
     }
-    ~TNvx4InlineArray() { ReleaseHeap(); }
+    // Reads nothing of the array while no array of its kind holds a heap
+    // block (the common case): freeing a large model destroys a few of
+    // these in every symbol, on cache lines that would else be fetched
+    // from memory only to find nothing to free.
+    ~TNvx4InlineArray()
+    {
+        if (HeapBlocks().load(std::memory_order_relaxed) != 0)
+            ReleaseHeap();
+    }
 
     T* begin() { return data(); }
     T* end() { return data() + FSize; }
@@ -99,6 +108,12 @@ private:
         for (; AFirst != ALast; ++AFirst)
             data()[FSize++] = *AFirst;
     }
+    // The heap blocks that arrays of this kind hold, in all threads.
+    static std::atomic<size_t>& HeapBlocks()
+    {
+        static std::atomic<size_t> count{0};
+        return count;
+    }
     static constexpr size_t MaxCapacity = UINT32_MAX;
     // A capacity the count cannot wrap: past the largest, the array is full.
     void Grow(size_t ACapacity)
@@ -110,11 +125,14 @@ private:
         ReleaseHeap();
         FHeap = grown;
         FCapacity = static_cast<uint32_t>(ACapacity);
+        HeapBlocks().fetch_add(1, std::memory_order_relaxed);
     }
     void ReleaseHeap()
     {
-        if (OnHeap())
+        if (OnHeap()) {
             delete[] FHeap;
+            HeapBlocks().fetch_sub(1, std::memory_order_relaxed);
+        }
         FCapacity = InlineCount;
     }
     // Into an array without a heap block: the other's values or its block;

@@ -11,7 +11,8 @@
 void TrecNvx4ABCParseInfo_Section_Voice::AddItem(PNvx4ABCParseInfo_BasicSymbol AItem)
 {
     if (AItem && AItem->Header.IsValid()) {
-        ParseRecord_Settle(*AItem);
+        if (!ParseRecord_Settle(*AItem))
+            RecordsToDestroy.push_back(GetCount());
         Buffer.push_back(std::move(AItem));
     }
 }
@@ -25,7 +26,8 @@ void TrecNvx4ABCParseInfo_Section_Voice::Clear()
 
 void TrecNvx4ABCParseInfo_Section_Voice::FreeRecords()
 {
-    ParseRecords_Free(Buffer);
+    ParseRecords_Free(Buffer, RecordsToDestroy);
+    RecordsToDestroy.clear();
 }
 
 // ---------------------------------------------------------------------------

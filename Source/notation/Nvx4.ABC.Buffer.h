@@ -61,7 +61,7 @@ struct TrecNvx4ABCParseInfo_Section_Voice : TrecNvx4ABCSectionRanges {
     // The last voice prefix met.
     TQkRange PrefixRange;
     // The basic symbols in text order, owned here; stored records do not
-    // change (see ParseRecord_Settle).
+    // change (see ParseRecord_Settle), and only AddItem stores them.
     std::vector<PNvx4ABCParseInfo_BasicSymbol> Buffer;
 
     TrecNvx4ABCParseInfo_Section_Voice() = default;
@@ -77,6 +77,10 @@ struct TrecNvx4ABCParseInfo_Section_Voice : TrecNvx4ABCSectionRanges {
 
 private:
     void FreeRecords();
+
+    // The places in Buffer of the records not left to their pool, ascending:
+    // freeing reads only these.
+    std::vector<int32_t> RecordsToDestroy;
 };
 
 // The basic-symbol records of the .Voice section come from the buffer's own

@@ -339,10 +339,11 @@ void TrecNvx4ABCParseInfo_BasicSymbol::operator delete(void* APtr, std::size_t A
 
 TNvx4ParseRecordPool* TNvx4ParseRecordPool::PoolOf(const void* ABlock) { return OriginOf(ABlock).Pool; }
 
-void ParseRecord_Settle(TrecNvx4ABCParseInfo_BasicSymbol& ARecord)
+bool ParseRecord_Settle(TrecNvx4ABCParseInfo_BasicSymbol& ARecord)
 {
     TRecordOrigin& origin = OriginOf(&ARecord);
     origin.bLeftToPool = origin.Pool && !ARecord.HoldsHeapMemory();
+    return origin.bLeftToPool;
 }
 
 void ParseRecord_Free(PNvx4ABCParseInfo_BasicSymbol& ARecord)
@@ -354,17 +355,6 @@ void ParseRecord_Free(PNvx4ABCParseInfo_BasicSymbol& ARecord)
 }
 
 namespace {
-
-// The record ARecords[AIndex] when the list has it and it is to be
-// destroyed (not left to its pool); nullptr else.
-const TrecNvx4ABCParseInfo_BasicSymbol* RecordToDestroy(const std::vector<PNvx4ABCParseInfo_BasicSymbol>& ARecords,
-                                                        std::size_t AIndex)
-{
-    if (AIndex >= ARecords.size() || !ARecords[AIndex])
-        return nullptr;
-    const TrecNvx4ABCParseInfo_BasicSymbol* record = ARecords[AIndex].get();
-    return OriginOf(record).bLeftToPool ? nullptr : record;
-}
 
 // Asks for the heap blocks that destroying the record frees: a note's
 // written arc starts, articulations, grace notes and chord, the common ones.
@@ -382,25 +372,29 @@ void PrefetchOwnedBlocks(const TrecNvx4ABCParseInfo_BasicSymbol& ARecord)
 
 } // namespace
 
-void ParseRecords_Free(std::vector<PNvx4ABCParseInfo_BasicSymbol>& ARecords)
+void ParseRecords_Free(std::vector<PNvx4ABCParseInfo_BasicSymbol>& ARecords, const std::vector<int32_t>& AToDestroy)
 {
-    // The records have long left the cache, and freeing one waits for its
-    // origin and, when it is destroyed, for its members that own memory,
-    // spread over the whole record, and then for the heap blocks they own.
-    // So the walk asks early for the origins three distances ahead, for the
-    // whole of the records it will destroy (as much as a note, the largest
-    // kind) two distances ahead and, once those have arrived, for their
-    // heap blocks one distance ahead.
-    constexpr std::size_t RecordBytes = sizeof(TrecNvx4ABCParseInfo_Note);
-    const std::size_t count = ARecords.size();
+    // The records have long left the cache. Most are left to their pool and
+    // not read at all, not even their origins. Destroying one of the others
+    // waits for its members that own memory, spread over the whole record,
+    // and then for the heap blocks they own: the walk asks early for the
+    // whole of the records it will destroy (with their origins, as much as a
+    // note, the largest kind) two distances ahead and, once those have
+    // arrived, for their heap blocks one distance ahead.
+    constexpr std::size_t RecordBytes = sizeof(TRecordOrigin) + sizeof(TrecNvx4ABCParseInfo_Note);
+    const std::size_t count = AToDestroy.size();
+    const auto recordAt = [&](std::size_t AIndex) -> const TrecNvx4ABCParseInfo_BasicSymbol* {
+        return AIndex < count ? ARecords[static_cast<std::size_t>(AToDestroy[AIndex])].get() : nullptr;
+    };
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + 3 * PrefetchDistance < count && ARecords[i + 3 * PrefetchDistance])
-            Memory_Prefetch(&OriginOf(ARecords[i + 3 * PrefetchDistance].get()), 0, sizeof(TRecordOrigin));
-        Memory_Prefetch(RecordToDestroy(ARecords, i + 2 * PrefetchDistance), 0, RecordBytes);
-        if (const TrecNvx4ABCParseInfo_BasicSymbol* ahead = RecordToDestroy(ARecords, i + PrefetchDistance))
+        if (const TrecNvx4ABCParseInfo_BasicSymbol* ahead = recordAt(i + 2 * PrefetchDistance))
+            Memory_Prefetch(&OriginOf(ahead), 0, RecordBytes);
+        if (const TrecNvx4ABCParseInfo_BasicSymbol* ahead = recordAt(i + PrefetchDistance))
             PrefetchOwnedBlocks(*ahead);
-        ParseRecord_Free(ARecords[i]);
+        ARecords[static_cast<std::size_t>(AToDestroy[i])].reset();
     }
+    for (PNvx4ABCParseInfo_BasicSymbol& record : ARecords)
+        (void)record.release(); // nothing of it lives outside the pool
     ARecords.clear();
 }
 

@@ -331,12 +331,14 @@ using PNvx4ABCParseInfo_BasicSymbol = std::unique_ptr<TrecNvx4ABCParseInfo_Basic
 // from a pool and holds no memory outside it is instead left undestroyed to
 // its pool, whose slabs go as a whole.
 // Marks the record as one that may be left to its pool, when it is; called
-// when the record is stored, after its last change.
-void ParseRecord_Settle(TrecNvx4ABCParseInfo_BasicSymbol& ARecord);
+// when the record is stored, after its last change. Answers whether it was.
+bool ParseRecord_Settle(TrecNvx4ABCParseInfo_BasicSymbol& ARecord);
 // Destroys the record, or leaves it to its pool when it was marked so.
 void ParseRecord_Free(PNvx4ABCParseInfo_BasicSymbol& ARecord);
-// Frees every record of the list in order (ParseRecord_Free) and empties it.
-void ParseRecords_Free(std::vector<PNvx4ABCParseInfo_BasicSymbol>& ARecords);
+// Frees every record of the list and empties it: AToDestroy names, in
+// ascending order, the places of the records that were not left to their
+// pool (ParseRecord_Settle); only those are read and destroyed.
+void ParseRecords_Free(std::vector<PNvx4ABCParseInfo_BasicSymbol>& ARecords, const std::vector<int32_t>& AToDestroy);
 // Whether the text refers to allocated characters (a null text, or one over
 // raw or static characters, does not).
 inline bool ABC_TextHoldsHeapMemory(const QString& AText) { return AText.data_ptr().isMutable(); }

@@ -71,14 +71,16 @@ inline void Symbol_Prefetch(const TNvx4Symbol* ASymbol, uint8_t AParts)
 }
 
 // Asks for what destroying ASymbol reads (nothing for nullptr): its vtable
-// pointer, and the members owning memory. Those lie from the attach lists
+// pointer, and the members owning memory. Those lie from the written marks
 // to the end of the kind's record, which ends ABytes from the symbol's start
-// at most; the fields before the lists are left out (a third of a note).
+// at most; the fields before are left out (more than half of a note). The
+// attach lists and MIDI notes among them are short arrays that are read
+// only while some array of their kind holds a heap block, which is rare.
 inline void Symbol_PrefetchOwners(const TNvx4Symbol* ASymbol, std::size_t ABytes)
 {
     if (!ASymbol)
         return;
-    const std::size_t owners = Symbol_OffsetOf(ASymbol, &ASymbol->CalcInfo.AttachmentsInfo.AttachIndexArray);
+    const std::size_t owners = Symbol_OffsetOf(ASymbol, &ASymbol->ABCAttachmentsInfo);
     Memory_Prefetch(ASymbol, 0, sizeof(void*));
     if (ABytes > owners)
         Memory_Prefetch(ASymbol, owners, ABytes - owners);

@@ -59,6 +59,21 @@ TEST(InlineArrayTest, KeepsEveryValueInsideAndPastItsInlineRoom)
     }
 }
 
+TEST(InlineArrayTest, FreesEveryHeapBlockWhateverOrderArraysGoIn)
+{
+    // Arrays inside and past their room, moved about as a list grows, then
+    // destroyed from either end: the sanitizer build reports a block left.
+    for (const bool bFromFront : {true, false}) {
+        SCOPED_TRACE(bFromFront);
+        std::vector<TSmallArray> arrays;
+        for (const int count : {0, 9, 3, 40, 5, 1})
+            arrays.push_back(Counting(count));
+        EXPECT_EQ(ToVector(arrays[3]).size(), 40u);
+        while (!arrays.empty())
+            arrays.erase(bFromFront ? arrays.begin() : arrays.end() - 1);
+    }
+}
+
 TEST(InlineArrayTest, EqualityComparesCountAndValues)
 {
     EXPECT_EQ(TSmallArray{}, TSmallArray{});
