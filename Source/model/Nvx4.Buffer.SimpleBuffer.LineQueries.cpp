@@ -130,6 +130,30 @@ int32_t TNvx4SimpleBuffer::GetMeasureIndexFromBasicIndex(int32_t AIndex) const
                                [](const TrecNvx4MeasureInfoItem& AItem) { return AItem.BasicIndexRange; });
 }
 
+// The lines and the measures start in order: stepping on from AFrom while
+// the next one starts at or before AIndex stops where the search stops, and
+// a walk whose indexes grow steps over each line or measure once in all.
+int32_t TNvx4SimpleBuffer::GetLineIndexFromBasicIndex_WalkFrom(int32_t AIndex, int32_t AFrom) const
+{
+    if (!Basic_CheckIndex(AIndex) || !Line_CheckIndex(AFrom) ||
+        (AFrom > 0 && LineInfoArray[AFrom].BasicIndexRange.StartIndex > AIndex))
+        return GetLineIndexFromBasicIndex(AIndex);
+    int32_t line = AFrom;
+    while (line + 1 < Line_GetCount() && LineInfoArray[line + 1].BasicIndexRange.StartIndex <= AIndex)
+        ++line;
+    return line;
+}
+
+int32_t TNvx4SimpleBuffer::GetMeasureIndexFromBasicIndex_WalkFrom(int32_t AIndex, int32_t AFrom) const
+{
+    if (!Measure_CheckIndex(AFrom) || MeasureInfoArray[AFrom].BasicIndexRange.StartIndex > AIndex)
+        return GetMeasureIndexFromBasicIndex(AIndex);
+    int32_t measure = AFrom;
+    while (measure + 1 < Measure_GetCount() && MeasureInfoArray[measure + 1].BasicIndexRange.StartIndex <= AIndex)
+        ++measure;
+    return MeasureInfoArray[measure].BasicIndexRange.Include(AIndex) ? measure : -1;
+}
+
 TQkRange TNvx4SimpleBuffer::GetLineBasicIndexRangeFromBasicIndex(int32_t ABasicIndex) const
 {
     return Line_GetBasicIndexRange(GetLineIndexFromBasicIndex(ABasicIndex));

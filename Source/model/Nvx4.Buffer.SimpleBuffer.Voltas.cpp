@@ -59,10 +59,10 @@ float PieceEndX(const TNvx4Symbol& ALast, bool bOtherStartsHere, float ADigitWid
 // Volta items
 // ===========================================================================
 
-int32_t TNvx4SimpleBuffer::_LeftFangZi_GetEndPos(int32_t MeasureStart, TNvx4FangZiContinueType_Left AContinueType) const
+int32_t TNvx4SimpleBuffer::_LeftFangZi_GetEndPos(int32_t MeasureStart, int32_t ALine,
+                                                 TNvx4FangZiContinueType_Left AContinueType) const
 {
-    const int32_t line = GetLineIndexFromMeasureIndex(MeasureStart);
-    const int32_t lineLast = Line_GetLastBasicIndexExcludeReturn(line);
+    const int32_t lineLast = Line_GetLastBasicIndexExcludeReturn(ALine);
     if (lineLast < 0)
         return -1;
     int32_t measure = -1;
@@ -70,18 +70,18 @@ int32_t TNvx4SimpleBuffer::_LeftFangZi_GetEndPos(int32_t MeasureStart, TNvx4Fang
         measure = MeasureStart;
     else if (AContinueType == fzctlTwoMeasure)
         measure = MeasureStart + 1;
-    if (measure < 0 || GetLineIndexFromMeasureIndex(measure) != line || IsLastMeasureOfLine(measure))
+    if (measure < 0 || FangZi_LineOfMeasure(measure, ALine) != ALine ||
+        LineInfoArray[ALine].MeasureIndexRange.GetEndIndex() == measure)
         return lineLast;
     return Measure_GetLastBasicIndex(measure);
 }
 
-int32_t TNvx4SimpleBuffer::_RightFangZi_GetStartPos(int32_t MeasureEnd,
+int32_t TNvx4SimpleBuffer::_RightFangZi_GetStartPos(int32_t MeasureEnd, int32_t ALine,
                                                     TNvx4FangZiContinueType_Right AContinueType) const
 {
     if (AContinueType == fzctrNone)
         return -1;
-    const int32_t line = GetLineIndexFromMeasureIndex(MeasureEnd);
-    const int32_t lineFirst = Line_IsEmpty(line) ? -1 : Line_GetFirstBasicIndex(line);
+    const int32_t lineFirst = Line_IsEmpty(ALine) ? -1 : Line_GetFirstBasicIndex(ALine);
     if (lineFirst < 0)
         return -1;
     int32_t measure = -1;
@@ -89,21 +89,36 @@ int32_t TNvx4SimpleBuffer::_RightFangZi_GetStartPos(int32_t MeasureEnd,
         measure = MeasureEnd;
     else if (AContinueType == fzctrTwoMeasure)
         measure = MeasureEnd - 1;
-    if (measure < 0 || GetLineIndexFromMeasureIndex(measure) != line || IsFirstMeasureOfLine(measure))
+    // The measure before lies on the line before at the latest.
+    if (measure < 0 || FangZi_LineOfMeasure(measure, std::max(ALine - 1, 0)) != ALine ||
+        LineInfoArray[ALine].MeasureIndexRange.StartIndex == measure)
         return lineFirst;
     return Measure_GetFirstBasicIndex(measure);
 }
 
+// GetLineIndexFromMeasureIndex, walked to from line AFrom.
+int32_t TNvx4SimpleBuffer::FangZi_LineOfMeasure(int32_t AMeasure, int32_t AFrom) const
+{
+    if (!Measure_CheckIndex(AMeasure))
+        return -1;
+    const TQkRange& measure = MeasureInfoArray[AMeasure].BasicIndexRange;
+    const int32_t line = GetLineIndexFromBasicIndex_WalkFrom(measure.StartIndex, AFrom);
+    return line >= 0 && LineInfoArray[line].BasicIndexRange.Include(measure) ? line : -1;
+}
+
 // The measures a barline with a volta mark opens, in order, with the
 // barline: a measure's own left barline opens it, else the barline closing
-// the measure before (the first measure is opened by none).
+// the measure before (the first measure is opened by none). The marks come
+// in order: each one's measure is walked to from the one before.
 std::vector<std::pair<int32_t, int32_t>> TNvx4SimpleBuffer::FangZi_GetOpenedMeasures() const
 {
     std::vector<std::pair<int32_t, int32_t>> opened;
+    int32_t from = 0;
     for (const int32_t barline : BasicFangZiMarkCarriers) {
-        const int32_t m = GetMeasureIndexFromBasicIndex(barline);
+        const int32_t m = GetMeasureIndexFromBasicIndex_WalkFrom(barline, from);
         if (m < 0)
             continue;
+        from = m;
         if (m >= 1 && Measure_GetLeftBarline(m) == barline)
             opened.emplace_back(m, barline);
         if (m + 1 < Measure_GetCount() && Measure_GetRightBarline(m) == barline && Measure_GetLeftBarline(m + 1) < 0)
@@ -112,8 +127,44 @@ std::vector<std::pair<int32_t, int32_t>> TNvx4SimpleBuffer::FangZi_GetOpenedMeas
     return opened;
 }
 
+namespace {
+
+// The line of the barline style of ASymbol, a barline.
+const void* BarlineStyleAt(const TNvx4Symbol* ASymbol)
+{
+    return &static_cast<const TNvx4SymbolBarline*>(ASymbol)->SymbolRec.BarlineStyle;
+}
+
+} // namespace
+
+// A volta reads the text of its mark from the symbol of the barline that
+// opens it, and the style of the barline closing its first measure, which
+// closes it most often: both symbols are asked for two prefetch distances
+// ahead, the text's shared block (whose count the copy raises) one distance
+// ahead, once the symbol holding it has arrived.
+void TNvx4SimpleBuffer::FangZi_PrefetchOpening(const std::vector<std::pair<int32_t, int32_t>>& AOpened, size_t AK) const
+{
+    if (AK + 2 * PrefetchDistance < AOpened.size()) {
+        const auto [first, barline] = AOpened[AK + 2 * PrefetchDistance];
+        const TNvx4Symbol* mark = BasicBuffer[barline].get();
+        Memory_Prefetch(mark, Symbol_OffsetOf(mark, &mark->ABCAttachmentsInfo.FangZiInfo.FangeZiText),
+                        sizeof(QString));
+        if (const TNvx4Symbol* closing = Basic_GetSymbol(Measure_GetRightBarline(first))) {
+            Memory_Prefetch(closing);
+            Memory_Prefetch(BarlineStyleAt(closing));
+        }
+    }
+    if (AK + PrefetchDistance < AOpened.size()) {
+        // The block's header with the count lies just before the characters.
+        const QString& text = BasicBuffer[AOpened[AK + PrefetchDistance].second]->ABCAttachmentsInfo.FangZiInfo.FangeZiText;
+        Memory_Prefetch(reinterpret_cast<const std::byte*>(text.constData()) - sizeof(QArrayData), 0, sizeof(QArrayData));
+    }
+}
+
 // Needs: the lines, the measures, the volta marks of the barlines and the
-// arc symbols (their tops in LocateArcsTop). Writes: FangZiInfoArray.
+// arc symbols (their tops in LocateArcsTop). Writes: FangZiInfoArray. The
+// voltas come in order and never overlap: their measures and lines are
+// walked to from the previous volta's.
 void TNvx4SimpleBuffer::GetFangZiInfoArray()
 {
     FangZiInfoArray.clear();
@@ -127,6 +178,7 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
     };
     const std::vector<std::pair<int32_t, int32_t>> opened = FangZi_GetOpenedMeasures();
     for (size_t k = 0; k < opened.size(); ++k) {
+        FangZi_PrefetchOpening(opened, k);
         const auto [first, barline] = opened[k];
         const int32_t before = k + 1 < opened.size() ? opened[k + 1].first : Measure_GetCount();
         for (int32_t m = first; m < before; ++m) {
@@ -143,12 +195,16 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
         }
     }
     // 2. Ranges, and the pieces of a volta over a line end.
+    int32_t firstLine = 0;
     for (TrecNvx4FangZiInfoItem& item : FangZiInfoArray) {
         const int32_t first = item.MeasureIndexRange.StartIndex;
         const int32_t last = item.MeasureIndexRange.GetEndIndex();
-        item.bWrap = GetLineIndexFromMeasureIndex(first) != GetLineIndexFromMeasureIndex(last);
-        item.bFangZiStartIsAtLineStart = IsFirstMeasureOfLine(first);
-        item.bFangZiEndIsAtLineEnd = IsLastMeasureOfLine(last);
+        const int32_t lineFirst = FangZi_LineOfMeasure(first, firstLine);
+        const int32_t lineLast = FangZi_LineOfMeasure(last, std::max(lineFirst, firstLine));
+        firstLine = std::max(lineFirst, firstLine);
+        item.bWrap = lineFirst != lineLast;
+        item.bFangZiStartIsAtLineStart = lineFirst >= 0 && LineInfoArray[lineFirst].MeasureIndexRange.StartIndex == first;
+        item.bFangZiEndIsAtLineEnd = lineLast >= 0 && LineInfoArray[lineLast].MeasureIndexRange.GetEndIndex() == last;
         const int32_t start =
             item.bFangZiStartIsAtLineStart ? Measure_GetFirstBasicIndex(first) : Measure_GetLastBasicIndex(first - 1);
         item.BasicIndexRange_Full = TQkRange::Create2(start, Measure_GetLastBasicIndex(last));
@@ -157,19 +213,21 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
         if (!item.bWrap)
             continue;
         const TrecNvx4FangZiTextInfo info = TrecNvx4SymbolFangZi::GetInfoFromABCText(item.Text_ABC);
-        const int32_t leftEnd = _LeftFangZi_GetEndPos(first, info.ContinueType_Left);
+        const int32_t leftEnd = _LeftFangZi_GetEndPos(first, lineFirst, info.ContinueType_Left);
         if (leftEnd >= start)
             item.BasicIndexRange_Left = TQkRange::Create2(start, leftEnd);
-        const int32_t rightStart = _RightFangZi_GetStartPos(last, info.ContinueType_Right);
+        const int32_t rightStart = _RightFangZi_GetStartPos(last, lineLast, info.ContinueType_Right);
         if (rightStart >= 0 && rightStart <= item.BasicIndexRange_Full.GetEndIndex())
             item.BasicIndexRange_Right = TQkRange::Create2(rightStart, item.BasicIndexRange_Full.GetEndIndex());
     }
     // 3. The pieces line by line: one height over the arcs of all of them,
     // and whether each meets a neighbour.
     std::vector<TFangZiPiece> pieces;
+    int32_t startLine = 0;
     for (int32_t k = 0; k < static_cast<int32_t>(FangZiInfoArray.size()); ++k) {
         const TrecNvx4FangZiInfoItem& item = FangZiInfoArray[k];
-        const int32_t lineStart = GetLineIndexFromBasicIndex(item.BasicIndexRange_Full.StartIndex);
+        const int32_t lineStart = GetLineIndexFromBasicIndex_WalkFrom(item.BasicIndexRange_Full.StartIndex, startLine);
+        startLine = std::max(lineStart, startLine);
         if (!item.bWrap) {
             pieces.push_back({k, lineStart, lscsFull, item.BasicIndexRange_Full});
             continue;
@@ -177,8 +235,8 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
         if (item.BasicIndexRange_Left.IsNonEmpty())
             pieces.push_back({k, lineStart, lscsLeft, item.BasicIndexRange_Left});
         if (item.BasicIndexRange_Right.IsNonEmpty())
-            pieces.push_back({k, GetLineIndexFromBasicIndex(item.BasicIndexRange_Right.StartIndex), lscsRight,
-                              item.BasicIndexRange_Right});
+            pieces.push_back({k, GetLineIndexFromBasicIndex_WalkFrom(item.BasicIndexRange_Right.StartIndex, startLine),
+                              lscsRight, item.BasicIndexRange_Right});
     }
     // Attached voltas hang on the symbols the attachments section reached:
     // without any, no symbol's list is read.

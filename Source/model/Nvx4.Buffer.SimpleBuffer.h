@@ -571,6 +571,11 @@ public:
     // The measure whose basic range holds AIndex; -1 for a symbol outside
     // every measure (a return).
     int32_t GetMeasureIndexFromBasicIndex(int32_t AIndex) const;
+    // The same answers as the two searches, walked to from line (measure)
+    // AFrom when it starts at or before AIndex, as a walk whose indexes only
+    // grow asks; from anywhere else they search.
+    int32_t GetLineIndexFromBasicIndex_WalkFrom(int32_t AIndex, int32_t AFrom) const;
+    int32_t GetMeasureIndexFromBasicIndex_WalkFrom(int32_t AIndex, int32_t AFrom) const;
     // The basic range of the index's line.
     TQkRange GetLineBasicIndexRangeFromBasicIndex(int32_t ABasicIndex) const;
     // The lines of the first and last index of a range.
@@ -1110,11 +1115,14 @@ public:
                                           TrecNvx5TieArcInfoForMultiParts& TieArcInfoForMultiParts) const;
 
     // ---- Voltas of the voice and attached voltas (Voltas.cpp) ----
-    // The last basic index of a wrapped volta's left piece on its line; -1
-    // when the measure has no line or the line is empty.
-    int32_t _LeftFangZi_GetEndPos(int32_t MeasureStart, TNvx4FangZiContinueType_Left AContinueType) const;
-    // The first basic index of its right piece; -1 for fzctrNone or no line.
-    int32_t _RightFangZi_GetStartPos(int32_t MeasureEnd, TNvx4FangZiContinueType_Right AContinueType) const;
+    // The last basic index of a wrapped volta's left piece on its line
+    // (ALine, the line of MeasureStart); -1 when the measure has no line or
+    // the line is empty.
+    int32_t _LeftFangZi_GetEndPos(int32_t MeasureStart, int32_t ALine, TNvx4FangZiContinueType_Left AContinueType) const;
+    // The first basic index of its right piece (ALine, the line of
+    // MeasureEnd); -1 for fzctrNone or no line.
+    int32_t _RightFangZi_GetStartPos(int32_t MeasureEnd, int32_t ALine,
+                                     TNvx4FangZiContinueType_Right AContinueType) const;
     // The volta symbols of one info item, each entry without a symbol and
     // with indexes -1 unless made: the full piece, or the left and (when its
     // range is not empty) the right piece of a wrapped one.
@@ -2285,6 +2293,10 @@ private:
     void GetFangZiInfoArray();
     // The measures the barlines with a volta mark open, in order: (measure, barline).
     std::vector<std::pair<int32_t, int32_t>> FangZi_GetOpenedMeasures() const;
+    // GetLineIndexFromMeasureIndex, walked to from line AFrom.
+    int32_t FangZi_LineOfMeasure(int32_t AMeasure, int32_t AFrom) const;
+    // Asks for what the volta opened at AOpened[AK] reads a few voltas ahead.
+    void FangZi_PrefetchOpening(const std::vector<std::pair<int32_t, int32_t>>& AOpened, size_t AK) const;
     void CreateFangZis();
     void ProcessAutoAlign_AttachBranches();
     void ProcessAutoAlign_WrappedAttachArcsAndFangZis();

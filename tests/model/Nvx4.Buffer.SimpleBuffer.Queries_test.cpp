@@ -355,14 +355,19 @@ TEST(SimpleBufferQueryTest, LookupsByHalvingAnswerAsAScanWould)
         }
         EXPECT_EQ(model.GetLineIndexFromBasicIndex(i), line);
         // A hint near the line, far from it or outside the lines changes nothing.
-        for (int32_t hint = -2; hint <= lines + 1; ++hint)
+        // A walk from any line, before the answer or not, changes nothing either.
+        for (int32_t hint = -2; hint <= lines + 1; ++hint) {
             EXPECT_EQ(model.GetLineIndexFromBasicIndex(i, hint), line) << "hint " << hint;
+            EXPECT_EQ(model.GetLineIndexFromBasicIndex_WalkFrom(i, hint), line) << "from " << hint;
+        }
         // The first measure whose range holds i.
         int32_t measure = -1;
         for (int32_t m = 0; m < model.Measure_GetCount() && measure < 0; ++m)
             if (model.MeasureInfoArray[m].BasicIndexRange.Include(i))
                 measure = m;
         EXPECT_EQ(model.GetMeasureIndexFromBasicIndex(i), measure);
+        for (int32_t from = -2; from <= model.Measure_GetCount() + 1; ++from)
+            EXPECT_EQ(model.GetMeasureIndexFromBasicIndex_WalkFrom(i, from), measure) << "from " << from;
     }
     for (int32_t a = 0; a < model.Attach_GetCount(); ++a) {
         SCOPED_TRACE(a);
