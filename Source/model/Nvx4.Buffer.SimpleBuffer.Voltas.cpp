@@ -139,11 +139,18 @@ const void* BarlineStyleAt(const TNvx4Symbol* ASymbol)
 
 // A volta reads the text of its mark from the symbol of the barline that
 // opens it, and the style of the barline closing its first measure, which
-// closes it most often: both symbols are asked for two prefetch distances
-// ahead, the text's shared block (whose count the copy raises) one distance
-// ahead, once the symbol holding it has arrived.
+// closes it most often. Each is asked for in three steps, each reading what
+// the step before asked for: the symbols' entries in BasicBuffer three
+// prefetch distances ahead, the symbols two ahead, and the text's shared
+// block (whose count the copy raises) one ahead.
 void TNvx4SimpleBuffer::FangZi_PrefetchOpening(const std::vector<std::pair<int32_t, int32_t>>& AOpened, size_t AK) const
 {
+    if (AK + 3 * PrefetchDistance < AOpened.size()) {
+        const auto [first, barline] = AOpened[AK + 3 * PrefetchDistance];
+        Memory_Prefetch(&BasicBuffer[barline]);
+        if (const int32_t closing = Measure_GetRightBarline(first); closing >= 0)
+            Memory_Prefetch(&BasicBuffer[closing]);
+    }
     if (AK + 2 * PrefetchDistance < AOpened.size()) {
         const auto [first, barline] = AOpened[AK + 2 * PrefetchDistance];
         const TNvx4Symbol* mark = BasicBuffer[barline].get();
@@ -338,6 +345,14 @@ void TNvx4SimpleBuffer::CreateFangZis()
         // A volta reads the heads and barline records of its ends and hangs
         // on its first symbol (a wrapped one on its last as well): the work
         // on one volta is long enough for the next ones' symbols to arrive.
+        // Their entries in BasicBuffer are asked for a distance before.
+        if (static_cast<size_t>(k) + 2 * PrefetchDistance < FangZiInfoArray.size()) {
+            const TQkRange& ahead = FangZiInfoArray[k + 2 * PrefetchDistance].BasicIndexRange_Full;
+            if (Basic_CheckIndex(ahead)) {
+                Memory_Prefetch(&BasicBuffer[ahead.StartIndex]);
+                Memory_Prefetch(&BasicBuffer[ahead.GetEndIndex()]);
+            }
+        }
         if (static_cast<size_t>(k) + PrefetchDistance < FangZiInfoArray.size()) {
             const TrecNvx4FangZiInfoItem* ahead = &FangZiInfoArray[k + PrefetchDistance];
             const uint8_t hangs = sptHead | sptRecordHead | sptLayoutFacts | sptAttachLists;
