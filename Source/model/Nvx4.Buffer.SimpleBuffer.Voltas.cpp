@@ -129,6 +129,10 @@ std::vector<std::pair<int32_t, int32_t>> TNvx4SimpleBuffer::FangZi_GetOpenedMeas
 
 namespace {
 
+// How many voltas ahead each step of FangZi_PrefetchOpening asks: the work
+// on one volta's opening is short, a few steps do not cover a load.
+constexpr size_t OpeningAhead = 2 * PrefetchDistance;
+
 // The line of the barline style of ASymbol, a barline.
 const void* BarlineStyleAt(const TNvx4Symbol* ASymbol)
 {
@@ -145,14 +149,14 @@ const void* BarlineStyleAt(const TNvx4Symbol* ASymbol)
 // block (whose count the copy raises) one ahead.
 void TNvx4SimpleBuffer::FangZi_PrefetchOpening(const std::vector<std::pair<int32_t, int32_t>>& AOpened, size_t AK) const
 {
-    if (AK + 3 * PrefetchDistance < AOpened.size()) {
-        const auto [first, barline] = AOpened[AK + 3 * PrefetchDistance];
+    if (AK + 3 * OpeningAhead < AOpened.size()) {
+        const auto [first, barline] = AOpened[AK + 3 * OpeningAhead];
         Memory_Prefetch(&BasicBuffer[barline]);
         if (const int32_t closing = Measure_GetRightBarline(first); closing >= 0)
             Memory_Prefetch(&BasicBuffer[closing]);
     }
-    if (AK + 2 * PrefetchDistance < AOpened.size()) {
-        const auto [first, barline] = AOpened[AK + 2 * PrefetchDistance];
+    if (AK + 2 * OpeningAhead < AOpened.size()) {
+        const auto [first, barline] = AOpened[AK + 2 * OpeningAhead];
         const TNvx4Symbol* mark = BasicBuffer[barline].get();
         Memory_Prefetch(mark, Symbol_OffsetOf(mark, &mark->ABCAttachmentsInfo.FangZiInfo.FangeZiText),
                         sizeof(QString));
@@ -161,9 +165,9 @@ void TNvx4SimpleBuffer::FangZi_PrefetchOpening(const std::vector<std::pair<int32
             Memory_Prefetch(BarlineStyleAt(closing));
         }
     }
-    if (AK + PrefetchDistance < AOpened.size()) {
+    if (AK + OpeningAhead < AOpened.size()) {
         // The block's header with the count lies just before the characters.
-        const QString& text = BasicBuffer[AOpened[AK + PrefetchDistance].second]->ABCAttachmentsInfo.FangZiInfo.FangeZiText;
+        const QString& text = BasicBuffer[AOpened[AK + OpeningAhead].second]->ABCAttachmentsInfo.FangZiInfo.FangeZiText;
         Memory_Prefetch(reinterpret_cast<const std::byte*>(text.constData()) - sizeof(QArrayData), 0, sizeof(QArrayData));
     }
 }
@@ -359,6 +363,13 @@ void TNvx4SimpleBuffer::CreateFangZis()
             Symbol_Prefetch(Basic_GetSymbol(ahead->BasicIndexRange_Full.StartIndex), hangs);
             Symbol_Prefetch(Basic_GetSymbol(ahead->BasicIndexRange_Full.GetEndIndex()),
                             ahead->bWrap ? hangs : sptHead | sptRecordHead);
+            // The symbols it hangs on copy their new total bounds there.
+            for (const int32_t hung : {ahead->BasicIndexRange_Full.StartIndex,
+                                       ahead->bWrap ? ahead->BasicIndexRange_Full.GetEndIndex() : -1})
+                if (hung >= 0 && static_cast<size_t>(hung) < LocateBoundsTotal.size()) {
+                    Memory_Prefetch(&LocateBoundsTotal[hung], 0, sizeof(LocateBoundsTotal[hung]));
+                    Memory_Prefetch(&LocateArcsTop[hung]);
+                }
         }
         TrecNvx4AttachBufferItem full, left, right;
         _CreateAttachItemFromFangZiInfoItem(k, full, left, right);
