@@ -16,6 +16,8 @@
 #include "Nvx4.Symbol.Prefetch.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -113,6 +115,7 @@ int32_t TNvx4SimpleBuffer::FangZi_LineOfMeasure(int32_t AMeasure, int32_t AFrom)
 std::vector<std::pair<int32_t, int32_t>> TNvx4SimpleBuffer::FangZi_GetOpenedMeasures() const
 {
     std::vector<std::pair<int32_t, int32_t>> opened;
+    opened.reserve(BasicFangZiMarkCarriers.size());
     int32_t from = 0;
     for (const int32_t barline : BasicFangZiMarkCarriers) {
         const int32_t m = GetMeasureIndexFromBasicIndex_WalkFrom(barline, from);
@@ -132,6 +135,14 @@ namespace {
 // How many voltas ahead each step of FangZi_PrefetchOpening asks: the work
 // on one volta's opening is short, a few steps do not cover a load.
 constexpr size_t OpeningAhead = 2 * PrefetchDistance;
+
+// Asks for the shared block of AText, whose count a copy raises and whose
+// characters the volta's text info reads: its header lies just before them.
+void PrefetchTextBlock(const QString& AText)
+{
+    Memory_Prefetch(reinterpret_cast<const std::byte*>(AText.constData()) - sizeof(QArrayData), 0,
+                    sizeof(QArrayData) + sizeof(char16_t));
+}
 
 // The line of the barline style of ASymbol, a barline.
 const void* BarlineStyleAt(const TNvx4Symbol* ASymbol)
@@ -166,9 +177,7 @@ void TNvx4SimpleBuffer::FangZi_PrefetchOpening(const std::vector<std::pair<int32
         }
     }
     if (AK + OpeningAhead < AOpened.size()) {
-        // The block's header with the count lies just before the characters.
-        const QString& text = BasicBuffer[AOpened[AK + OpeningAhead].second]->ABCAttachmentsInfo.FangZiInfo.FangeZiText;
-        Memory_Prefetch(reinterpret_cast<const std::byte*>(text.constData()) - sizeof(QArrayData), 0, sizeof(QArrayData));
+        PrefetchTextBlock(BasicBuffer[AOpened[AK + OpeningAhead].second]->ABCAttachmentsInfo.FangZiInfo.FangeZiText);
     }
 }
 
@@ -188,6 +197,7 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
         return Measure_GetLeftBarline(AMeasure) >= 0 || Measure_GetRightBarline(AMeasure - 1) >= 0;
     };
     const std::vector<std::pair<int32_t, int32_t>> opened = FangZi_GetOpenedMeasures();
+    FangZiInfoArray.reserve(opened.size());
     for (size_t k = 0; k < opened.size(); ++k) {
         FangZi_PrefetchOpening(opened, k);
         const auto [first, barline] = opened[k];
@@ -201,7 +211,7 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
             TrecNvx4FangZiInfoItem item;
             item.MeasureIndexRange = TQkRange::Create2(first, m);
             item.Text_ABC = BasicBuffer[barline]->ABCAttachmentsInfo.FangZiInfo.FangeZiText;
-            FangZiInfoArray.push_back(item);
+            FangZiInfoArray.push_back(std::move(item));
             break;
         }
     }
@@ -234,6 +244,8 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
     // 3. The pieces line by line: one height over the arcs of all of them,
     // and whether each meets a neighbour.
     std::vector<TFangZiPiece> pieces;
+    // A wrapped volta has two pieces.
+    pieces.reserve(2 * FangZiInfoArray.size());
     int32_t startLine = 0;
     for (int32_t k = 0; k < static_cast<int32_t>(FangZiInfoArray.size()); ++k) {
         const TrecNvx4FangZiInfoItem& item = FangZiInfoArray[k];
@@ -360,6 +372,8 @@ void TNvx4SimpleBuffer::CreateFangZis()
         if (static_cast<size_t>(k) + PrefetchDistance < FangZiInfoArray.size()) {
             const TrecNvx4FangZiInfoItem* ahead = &FangZiInfoArray[k + PrefetchDistance];
             const uint8_t hangs = sptHead | sptRecordHead | sptLayoutFacts | sptAttachLists;
+            // Its text was read long ago, before the voltas between.
+            PrefetchTextBlock(ahead->Text_ABC);
             Symbol_Prefetch(Basic_GetSymbol(ahead->BasicIndexRange_Full.StartIndex), hangs);
             Symbol_Prefetch(Basic_GetSymbol(ahead->BasicIndexRange_Full.GetEndIndex()),
                             ahead->bWrap ? hangs : sptHead | sptRecordHead);
