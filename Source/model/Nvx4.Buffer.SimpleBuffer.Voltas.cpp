@@ -154,12 +154,18 @@ const void* BarlineStyleAt(const TNvx4Symbol* ASymbol)
 
 // A volta reads the text of its mark from the symbol of the barline that
 // opens it, and the style of the barline closing its first measure, which
-// closes it most often. Each is asked for in three steps, each reading what
-// the step before asked for: the symbols' entries in BasicBuffer three
-// prefetch distances ahead, the symbols two ahead, and the text's shared
-// block (whose count the copy raises) one ahead.
+// closes it most often. Each is asked for in steps, each reading what the
+// step before asked for: the ranges of its measures (the one before, its
+// first and the next, where it most often closes) four prefetch distances
+// ahead, the symbols' entries in BasicBuffer three ahead, the symbols two
+// ahead, and the text's shared block (whose count the copy raises) one ahead.
 void TNvx4SimpleBuffer::FangZi_PrefetchOpening(const std::vector<std::pair<int32_t, int32_t>>& AOpened, size_t AK) const
 {
+    if (AK + 4 * OpeningAhead < AOpened.size()) {
+        const int32_t first = AOpened[AK + 4 * OpeningAhead].first;
+        for (int32_t m = std::max(first - 1, 0); m <= std::min(first + 1, Measure_GetCount() - 1); ++m)
+            Memory_Prefetch(&MeasureInfoArray[m].BasicIndexRange, 0, sizeof(TQkRange));
+    }
     if (AK + 3 * OpeningAhead < AOpened.size()) {
         const auto [first, barline] = AOpened[AK + 3 * OpeningAhead];
         Memory_Prefetch(&BasicBuffer[barline]);
@@ -176,9 +182,8 @@ void TNvx4SimpleBuffer::FangZi_PrefetchOpening(const std::vector<std::pair<int32
             Memory_Prefetch(BarlineStyleAt(closing));
         }
     }
-    if (AK + OpeningAhead < AOpened.size()) {
+    if (AK + OpeningAhead < AOpened.size())
         PrefetchTextBlock(BasicBuffer[AOpened[AK + OpeningAhead].second]->ABCAttachmentsInfo.FangZiInfo.FangeZiText);
-    }
 }
 
 // Needs: the lines, the measures, the volta marks of the barlines and the
