@@ -16,6 +16,7 @@
 #include "Nvx4.Symbol.Prefetch.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <utility>
 
@@ -144,10 +145,23 @@ void PrefetchTextBlock(const QString& AText)
                     sizeof(QArrayData) + sizeof(char16_t));
 }
 
-// The line of the barline style of ASymbol, a barline.
+// The barline style of ASymbol, a barline.
 const void* BarlineStyleAt(const TNvx4Symbol* ASymbol)
 {
     return &static_cast<const TNvx4SymbolBarline*>(ASymbol)->SymbolRec.BarlineStyle;
+}
+
+// The symbols a volta's pieces start or end on: its first and last, and
+// when it wraps the end of its left piece and the start of its right one
+// (-1 for none). The pieces hang on the first two.
+std::array<int32_t, 4> PieceEnds(const TrecNvx4FangZiInfoItem& AItem)
+{
+    const TQkRange& full = AItem.BasicIndexRange_Full;
+    if (!AItem.bWrap)
+        return {full.StartIndex, full.GetEndIndex(), -1, -1};
+    return {full.StartIndex, full.GetEndIndex(),
+            AItem.BasicIndexRange_Left.IsNonEmpty() ? AItem.BasicIndexRange_Left.GetEndIndex() : -1,
+            AItem.BasicIndexRange_Right.IsNonEmpty() ? AItem.BasicIndexRange_Right.StartIndex : -1};
 }
 
 } // namespace
@@ -177,10 +191,8 @@ void TNvx4SimpleBuffer::FangZi_PrefetchOpening(const std::vector<std::pair<int32
         const TNvx4Symbol* mark = BasicBuffer[barline].get();
         Memory_Prefetch(mark, Symbol_OffsetOf(mark, &mark->ABCAttachmentsInfo.FangZiInfo.FangeZiText),
                         sizeof(QString));
-        if (const TNvx4Symbol* closing = Basic_GetSymbol(Measure_GetRightBarline(first))) {
-            Memory_Prefetch(closing);
+        if (const TNvx4Symbol* closing = Basic_GetSymbol(Measure_GetRightBarline(first)))
             Memory_Prefetch(BarlineStyleAt(closing));
-        }
     }
     if (AK + OpeningAhead < AOpened.size())
         PrefetchTextBlock(BasicBuffer[AOpened[AK + OpeningAhead].second]->ABCAttachmentsInfo.FangZiInfo.FangeZiText);
@@ -210,8 +222,9 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
         for (int32_t m = first; m < before; ++m) {
             if (m > first && !withOpening(m))
                 continue;
-            const TNvx4SymbolBarline* closing = AsBarline(Basic_GetSymbol(Measure_GetRightBarline(m)));
-            if (!closing || !closing->CanEndWithFangZi())
+            // The kept symbol types tell a barline: its kind is not read.
+            const int32_t right = Measure_GetRightBarline(m);
+            if (right < 0 || !static_cast<const TNvx4SymbolBarline*>(BasicBuffer[right].get())->CanEndWithFangZi())
                 continue;
             TrecNvx4FangZiInfoItem item;
             item.MeasureIndexRange = TQkRange::Create2(first, m);
@@ -362,33 +375,36 @@ void TNvx4SimpleBuffer::_CreateAttachItemFromFangZiInfoItem(int32_t FangZiInfoIt
 // right) and their attach indexes in the items.
 void TNvx4SimpleBuffer::CreateFangZis()
 {
-    for (int32_t k = 0; k < static_cast<int32_t>(FangZiInfoArray.size()); ++k) {
-        // A volta reads the heads and barline records of its ends and hangs
-        // on its first symbol (a wrapped one on its last as well): the work
-        // on one volta is long enough for the next ones' symbols to arrive.
-        // Their entries in BasicBuffer are asked for a distance before.
-        if (static_cast<size_t>(k) + 2 * PrefetchDistance < FangZiInfoArray.size()) {
-            const TQkRange& ahead = FangZiInfoArray[k + 2 * PrefetchDistance].BasicIndexRange_Full;
-            if (Basic_CheckIndex(ahead)) {
-                Memory_Prefetch(&BasicBuffer[ahead.StartIndex]);
-                Memory_Prefetch(&BasicBuffer[ahead.GetEndIndex()]);
-            }
+    // Asks for what a volta piece reads of the symbol at AIndex where it
+    // starts or ends, and when it hangs there (bHost) what taking it in writes.
+    const auto prefetchPieceEnd = [this](int32_t AIndex, bool bHost) {
+        const TNvx4Symbol* symbol = Basic_GetSymbol(AIndex);
+        if (!symbol)
+            return;
+        Symbol_Prefetch(symbol, bHost ? sptHead | sptLayoutFacts | sptAttachLists : sptHead);
+        if (Basic_IsBarline(AIndex))
+            Memory_Prefetch(BarlineStyleAt(symbol));
+        if (bHost && static_cast<size_t>(AIndex) < LocateBoundsTotal.size()) {
+            Memory_Prefetch(&LocateBoundsTotal[AIndex], 0, sizeof(LocateBoundsTotal[AIndex]));
+            Memory_Prefetch(&LocateArcsTop[AIndex]);
         }
+    };
+    for (int32_t k = 0; k < static_cast<int32_t>(FangZiInfoArray.size()); ++k) {
+        // A volta reads the heads of its pieces' ends (of a barline its
+        // style), and its pieces take their hosts into their attach lists
+        // and total bounds: the work on one volta is long enough for the
+        // next ones' symbols to arrive, their entries in BasicBuffer asked
+        // for a distance before. Its text was read before the voltas since.
+        if (static_cast<size_t>(k) + 2 * PrefetchDistance < FangZiInfoArray.size())
+            for (const int32_t end : PieceEnds(FangZiInfoArray[k + 2 * PrefetchDistance]))
+                if (Basic_CheckIndex(end))
+                    Memory_Prefetch(&BasicBuffer[end]);
         if (static_cast<size_t>(k) + PrefetchDistance < FangZiInfoArray.size()) {
-            const TrecNvx4FangZiInfoItem* ahead = &FangZiInfoArray[k + PrefetchDistance];
-            const uint8_t hangs = sptHead | sptRecordHead | sptLayoutFacts | sptAttachLists;
-            // Its text was read long ago, before the voltas between.
-            PrefetchTextBlock(ahead->Text_ABC);
-            Symbol_Prefetch(Basic_GetSymbol(ahead->BasicIndexRange_Full.StartIndex), hangs);
-            Symbol_Prefetch(Basic_GetSymbol(ahead->BasicIndexRange_Full.GetEndIndex()),
-                            ahead->bWrap ? hangs : sptHead | sptRecordHead);
-            // The symbols it hangs on copy their new total bounds there.
-            for (const int32_t hung : {ahead->BasicIndexRange_Full.StartIndex,
-                                       ahead->bWrap ? ahead->BasicIndexRange_Full.GetEndIndex() : -1})
-                if (hung >= 0 && static_cast<size_t>(hung) < LocateBoundsTotal.size()) {
-                    Memory_Prefetch(&LocateBoundsTotal[hung], 0, sizeof(LocateBoundsTotal[hung]));
-                    Memory_Prefetch(&LocateArcsTop[hung]);
-                }
+            const TrecNvx4FangZiInfoItem& ahead = FangZiInfoArray[k + PrefetchDistance];
+            PrefetchTextBlock(ahead.Text_ABC);
+            const std::array<int32_t, 4> ends = PieceEnds(ahead);
+            for (size_t e = 0; e < ends.size(); ++e)
+                prefetchPieceEnd(ends[e], e == 0 || (e == 1 && ahead.bWrap));
         }
         TrecNvx4AttachBufferItem full, left, right;
         _CreateAttachItemFromFangZiInfoItem(k, full, left, right);
