@@ -170,9 +170,10 @@ std::array<int32_t, 4> PieceEnds(const TrecNvx4FangZiInfoItem& AItem)
 // opens it, and the style of the barline closing its first measure, which
 // closes it most often. Each is asked for in steps, each reading what the
 // step before asked for: the ranges of its measures (the one before, its
-// first and the next, where it most often closes) four prefetch distances
-// ahead, the symbols' entries in BasicBuffer three ahead, the symbols two
-// ahead, and the text's shared block (whose count the copy raises) one ahead.
+// first and the next, where it most often closes) 4 * OpeningAhead voltas
+// ahead, the symbols' entries in BasicBuffer 3 * OpeningAhead ahead, the
+// symbols 2 * OpeningAhead ahead, and the text's shared block (whose count
+// the copy raises) OpeningAhead ahead.
 void TNvx4SimpleBuffer::FangZi_PrefetchOpening(const std::vector<std::pair<int32_t, int32_t>>& AOpened, size_t AK) const
 {
     if (AK + 4 * OpeningAhead < AOpened.size()) {
