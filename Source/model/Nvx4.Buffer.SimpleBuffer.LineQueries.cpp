@@ -45,6 +45,36 @@ float LineGeometry(const TrecNvx4LineInfoItem* ALine, float (TrecNvx4LineInfoIte
     return ALine ? (ALine->*AGet)() : 0;
 }
 
+// How far a hinted lookup steps before it searches instead: a walk whose
+// indexes move a few symbols at a time finds its line or measure within a
+// step or two of the last one's; any other lookup costs a search more.
+constexpr int32_t HintWalkLimit = 8;
+
+// The lines and the measures start in order, so the search's answer is the
+// last item starting at or before AIndex (the first item takes any index
+// when bFirstTakesAny). Found by stepping from AFrom, back while AFrom's
+// item starts after AIndex, then on while the next one starts by it; -1
+// when the answer lies beyond the limit.
+template <class TItem, class TRangeOf>
+int32_t WalkToLastStartingBy(const std::vector<TItem>& AItems, int32_t AIndex, int32_t AFrom, TRangeOf ARangeOf,
+                             bool bFirstTakesAny)
+{
+    const auto n = static_cast<int32_t>(AItems.size());
+    if (AFrom < 0 || AFrom >= n)
+        return -1;
+    auto startsBy = [&](int32_t AItem) {
+        return (AItem == 0 && bFirstTakesAny) || ARangeOf(AItems[AItem]).StartIndex <= AIndex;
+    };
+    int32_t item = AFrom;
+    for (int32_t step = 0; !startsBy(item); ++step, --item)
+        if (item == 0 || step == HintWalkLimit)
+            return -1;
+    for (int32_t step = 0; item + 1 < n && startsBy(item + 1); ++step, ++item)
+        if (step == HintWalkLimit)
+            return -1;
+    return item;
+}
+
 } // namespace
 
 // ===========================================================================
@@ -95,19 +125,14 @@ int32_t TNvx4SimpleBuffer::GetLineIndexFromBasicIndex(int32_t AIndex) const
     return static_cast<int32_t>(after - LineInfoArray.begin()) - 1;
 }
 
-// A walk whose indexes move on little at a time finds the line at AHint or
-// next to it by the same rule (any start for line 0, the next line starting
-// after AIndex) without the search.
 int32_t TNvx4SimpleBuffer::GetLineIndexFromBasicIndex(int32_t AIndex, int32_t AHint) const
 {
     if (!Basic_CheckIndex(AIndex))
         return -1;
-    const int32_t n = Line_GetCount();
-    for (const int32_t h : {AHint, AHint + 1, AHint - 1})
-        if (h >= 0 && h < n && (h == 0 || LineInfoArray[h].BasicIndexRange.StartIndex <= AIndex) &&
-            (h + 1 == n || AIndex < LineInfoArray[h + 1].BasicIndexRange.StartIndex))
-            return h;
-    return GetLineIndexFromBasicIndex(AIndex);
+    const int32_t line = WalkToLastStartingBy(
+        LineInfoArray, AIndex, AHint,
+        [](const TrecNvx4LineInfoItem& ALine) { return ALine.BasicIndexRange; }, true);
+    return line >= 0 ? line : GetLineIndexFromBasicIndex(AIndex);
 }
 
 int32_t TNvx4SimpleBuffer::GetLineIndexFromAttachIndex(int32_t AIndex) const
@@ -130,16 +155,14 @@ int32_t TNvx4SimpleBuffer::GetMeasureIndexFromBasicIndex(int32_t AIndex) const
                                [](const TrecNvx4MeasureInfoItem& AItem) { return AItem.BasicIndexRange; });
 }
 
-// A walk from measure to measure finds the measure at AHint without the
-// search when it holds AIndex and the next one starts after it (the measure
-// the search would end on, as the measures start in order).
 int32_t TNvx4SimpleBuffer::GetMeasureIndexFromBasicIndex(int32_t AIndex, int32_t AHint) const
 {
-    const int32_t n = Measure_GetCount();
-    if (AHint >= 0 && AHint < n && MeasureInfoArray[AHint].BasicIndexRange.Include(AIndex) &&
-        (AHint + 1 == n || AIndex < MeasureInfoArray[AHint + 1].BasicIndexRange.StartIndex))
-        return AHint;
-    return GetMeasureIndexFromBasicIndex(AIndex);
+    const int32_t measure = WalkToLastStartingBy(
+        MeasureInfoArray, AIndex, AHint, [](const TrecNvx4MeasureInfoItem& AItem) { return AItem.BasicIndexRange; },
+        false);
+    if (measure < 0)
+        return GetMeasureIndexFromBasicIndex(AIndex);
+    return MeasureInfoArray[measure].BasicIndexRange.Include(AIndex) ? measure : -1;
 }
 
 TQkRange TNvx4SimpleBuffer::GetLineBasicIndexRangeFromBasicIndex(int32_t ABasicIndex) const

@@ -16,6 +16,9 @@
 #include "Nvx4.Symbol.Prefetch.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -59,10 +62,10 @@ float PieceEndX(const TNvx4Symbol& ALast, bool bOtherStartsHere, float ADigitWid
 // Volta items
 // ===========================================================================
 
-int32_t TNvx4SimpleBuffer::_LeftFangZi_GetEndPos(int32_t MeasureStart, TNvx4FangZiContinueType_Left AContinueType) const
+int32_t TNvx4SimpleBuffer::_LeftFangZi_GetEndPos(int32_t MeasureStart, int32_t ALine,
+                                                 TNvx4FangZiContinueType_Left AContinueType) const
 {
-    const int32_t line = GetLineIndexFromMeasureIndex(MeasureStart);
-    const int32_t lineLast = Line_GetLastBasicIndexExcludeReturn(line);
+    const int32_t lineLast = Line_GetLastBasicIndexExcludeReturn(ALine);
     if (lineLast < 0)
         return -1;
     int32_t measure = -1;
@@ -70,18 +73,18 @@ int32_t TNvx4SimpleBuffer::_LeftFangZi_GetEndPos(int32_t MeasureStart, TNvx4Fang
         measure = MeasureStart;
     else if (AContinueType == fzctlTwoMeasure)
         measure = MeasureStart + 1;
-    if (measure < 0 || GetLineIndexFromMeasureIndex(measure) != line || IsLastMeasureOfLine(measure))
+    if (measure < 0 || FangZi_LineOfMeasure(measure, ALine) != ALine ||
+        LineInfoArray[ALine].MeasureIndexRange.GetEndIndex() == measure)
         return lineLast;
     return Measure_GetLastBasicIndex(measure);
 }
 
-int32_t TNvx4SimpleBuffer::_RightFangZi_GetStartPos(int32_t MeasureEnd,
+int32_t TNvx4SimpleBuffer::_RightFangZi_GetStartPos(int32_t MeasureEnd, int32_t ALine,
                                                     TNvx4FangZiContinueType_Right AContinueType) const
 {
     if (AContinueType == fzctrNone)
         return -1;
-    const int32_t line = GetLineIndexFromMeasureIndex(MeasureEnd);
-    const int32_t lineFirst = Line_IsEmpty(line) ? -1 : Line_GetFirstBasicIndex(line);
+    const int32_t lineFirst = Line_IsEmpty(ALine) ? -1 : Line_GetFirstBasicIndex(ALine);
     if (lineFirst < 0)
         return -1;
     int32_t measure = -1;
@@ -89,21 +92,37 @@ int32_t TNvx4SimpleBuffer::_RightFangZi_GetStartPos(int32_t MeasureEnd,
         measure = MeasureEnd;
     else if (AContinueType == fzctrTwoMeasure)
         measure = MeasureEnd - 1;
-    if (measure < 0 || GetLineIndexFromMeasureIndex(measure) != line || IsFirstMeasureOfLine(measure))
+    // The measure before lies on the line before at the latest.
+    if (measure < 0 || FangZi_LineOfMeasure(measure, std::max(ALine - 1, 0)) != ALine ||
+        LineInfoArray[ALine].MeasureIndexRange.StartIndex == measure)
         return lineFirst;
     return Measure_GetFirstBasicIndex(measure);
 }
 
+// GetLineIndexFromMeasureIndex, walked to from line AFrom.
+int32_t TNvx4SimpleBuffer::FangZi_LineOfMeasure(int32_t AMeasure, int32_t AFrom) const
+{
+    if (!Measure_CheckIndex(AMeasure))
+        return -1;
+    const TQkRange& measure = MeasureInfoArray[AMeasure].BasicIndexRange;
+    const int32_t line = GetLineIndexFromBasicIndex(measure.StartIndex, AFrom);
+    return line >= 0 && LineInfoArray[line].BasicIndexRange.Include(measure) ? line : -1;
+}
+
 // The measures a barline with a volta mark opens, in order, with the
 // barline: a measure's own left barline opens it, else the barline closing
-// the measure before (the first measure is opened by none).
+// the measure before (the first measure is opened by none). The marks come
+// in order: each one's measure is walked to from the one before.
 std::vector<std::pair<int32_t, int32_t>> TNvx4SimpleBuffer::FangZi_GetOpenedMeasures() const
 {
     std::vector<std::pair<int32_t, int32_t>> opened;
+    opened.reserve(BasicFangZiMarkCarriers.size());
+    int32_t from = 0;
     for (const int32_t barline : BasicFangZiMarkCarriers) {
-        const int32_t m = GetMeasureIndexFromBasicIndex(barline);
+        const int32_t m = GetMeasureIndexFromBasicIndex(barline, from);
         if (m < 0)
             continue;
+        from = m;
         if (m >= 1 && Measure_GetLeftBarline(m) == barline)
             opened.emplace_back(m, barline);
         if (m + 1 < Measure_GetCount() && Measure_GetRightBarline(m) == barline && Measure_GetLeftBarline(m + 1) < 0)
@@ -112,8 +131,78 @@ std::vector<std::pair<int32_t, int32_t>> TNvx4SimpleBuffer::FangZi_GetOpenedMeas
     return opened;
 }
 
+namespace {
+
+// How many voltas ahead each step of FangZi_PrefetchOpening asks: the work
+// on one volta's opening is short, a few steps do not cover a load.
+constexpr size_t OpeningAhead = 2 * PrefetchDistance;
+
+// Asks for the shared block of AText, whose count a copy raises and whose
+// characters the volta's text info reads: its header lies just before them.
+void PrefetchTextBlock(const QString& AText)
+{
+    Memory_Prefetch(reinterpret_cast<const std::byte*>(AText.constData()) - sizeof(QArrayData), 0,
+                    sizeof(QArrayData) + sizeof(char16_t));
+}
+
+// The barline style of ASymbol, a barline.
+const void* BarlineStyleAt(const TNvx4Symbol* ASymbol)
+{
+    return &static_cast<const TNvx4SymbolBarline*>(ASymbol)->SymbolRec.BarlineStyle;
+}
+
+// The symbols a volta's pieces start or end on: its first and last, and
+// when it wraps the end of its left piece and the start of its right one
+// (-1 for none). The pieces hang on the first two.
+std::array<int32_t, 4> PieceEnds(const TrecNvx4FangZiInfoItem& AItem)
+{
+    const TQkRange& full = AItem.BasicIndexRange_Full;
+    if (!AItem.bWrap)
+        return {full.StartIndex, full.GetEndIndex(), -1, -1};
+    return {full.StartIndex, full.GetEndIndex(),
+            AItem.BasicIndexRange_Left.IsNonEmpty() ? AItem.BasicIndexRange_Left.GetEndIndex() : -1,
+            AItem.BasicIndexRange_Right.IsNonEmpty() ? AItem.BasicIndexRange_Right.StartIndex : -1};
+}
+
+} // namespace
+
+// A volta reads the text of its mark from the symbol of the barline that
+// opens it, and the style of the barline closing its first measure, which
+// closes it most often. Each is asked for in steps, each reading what the
+// step before asked for: the ranges of its measures (the one before, its
+// first and the next, where it most often closes) 4 * OpeningAhead voltas
+// ahead, the symbols' entries in BasicBuffer 3 * OpeningAhead ahead, the
+// symbols 2 * OpeningAhead ahead, and the text's shared block (whose count
+// the copy raises) OpeningAhead ahead.
+void TNvx4SimpleBuffer::FangZi_PrefetchOpening(const std::vector<std::pair<int32_t, int32_t>>& AOpened, size_t AK) const
+{
+    if (AK + 4 * OpeningAhead < AOpened.size()) {
+        const int32_t first = AOpened[AK + 4 * OpeningAhead].first;
+        for (int32_t m = std::max(first - 1, 0); m <= std::min(first + 1, Measure_GetCount() - 1); ++m)
+            Memory_Prefetch(&MeasureInfoArray[m].BasicIndexRange, 0, sizeof(TQkRange));
+    }
+    if (AK + 3 * OpeningAhead < AOpened.size()) {
+        const auto [first, barline] = AOpened[AK + 3 * OpeningAhead];
+        Memory_Prefetch(&BasicBuffer[barline]);
+        if (const int32_t closing = Measure_GetRightBarline(first); closing >= 0)
+            Memory_Prefetch(&BasicBuffer[closing]);
+    }
+    if (AK + 2 * OpeningAhead < AOpened.size()) {
+        const auto [first, barline] = AOpened[AK + 2 * OpeningAhead];
+        const TNvx4Symbol* mark = BasicBuffer[barline].get();
+        Memory_Prefetch(mark, Symbol_OffsetOf(mark, &mark->ABCAttachmentsInfo.FangZiInfo.FangeZiText),
+                        sizeof(QString));
+        if (const TNvx4Symbol* closing = Basic_GetSymbol(Measure_GetRightBarline(first)))
+            Memory_Prefetch(BarlineStyleAt(closing));
+    }
+    if (AK + OpeningAhead < AOpened.size())
+        PrefetchTextBlock(BasicBuffer[AOpened[AK + OpeningAhead].second]->ABCAttachmentsInfo.FangZiInfo.FangeZiText);
+}
+
 // Needs: the lines, the measures, the volta marks of the barlines and the
-// arc symbols (their tops in LocateArcsTop). Writes: FangZiInfoArray.
+// arc symbols (their tops in LocateArcsTop). Writes: FangZiInfoArray. The
+// voltas come in order and never overlap: their measures and lines are
+// walked to from the previous volta's.
 void TNvx4SimpleBuffer::GetFangZiInfoArray()
 {
     FangZiInfoArray.clear();
@@ -126,29 +215,36 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
         return Measure_GetLeftBarline(AMeasure) >= 0 || Measure_GetRightBarline(AMeasure - 1) >= 0;
     };
     const std::vector<std::pair<int32_t, int32_t>> opened = FangZi_GetOpenedMeasures();
+    FangZiInfoArray.reserve(opened.size());
     for (size_t k = 0; k < opened.size(); ++k) {
+        FangZi_PrefetchOpening(opened, k);
         const auto [first, barline] = opened[k];
         const int32_t before = k + 1 < opened.size() ? opened[k + 1].first : Measure_GetCount();
         for (int32_t m = first; m < before; ++m) {
             if (m > first && !withOpening(m))
                 continue;
-            const TNvx4SymbolBarline* closing = AsBarline(Basic_GetSymbol(Measure_GetRightBarline(m)));
-            if (!closing || !closing->CanEndWithFangZi())
+            // The kept symbol types tell a barline: its kind is not read.
+            const int32_t right = Measure_GetRightBarline(m);
+            if (right < 0 || !static_cast<const TNvx4SymbolBarline*>(BasicBuffer[right].get())->CanEndWithFangZi())
                 continue;
             TrecNvx4FangZiInfoItem item;
             item.MeasureIndexRange = TQkRange::Create2(first, m);
             item.Text_ABC = BasicBuffer[barline]->ABCAttachmentsInfo.FangZiInfo.FangeZiText;
-            FangZiInfoArray.push_back(item);
+            FangZiInfoArray.push_back(std::move(item));
             break;
         }
     }
     // 2. Ranges, and the pieces of a volta over a line end.
+    int32_t firstLine = 0;
     for (TrecNvx4FangZiInfoItem& item : FangZiInfoArray) {
         const int32_t first = item.MeasureIndexRange.StartIndex;
         const int32_t last = item.MeasureIndexRange.GetEndIndex();
-        item.bWrap = GetLineIndexFromMeasureIndex(first) != GetLineIndexFromMeasureIndex(last);
-        item.bFangZiStartIsAtLineStart = IsFirstMeasureOfLine(first);
-        item.bFangZiEndIsAtLineEnd = IsLastMeasureOfLine(last);
+        const int32_t lineFirst = FangZi_LineOfMeasure(first, firstLine);
+        const int32_t lineLast = FangZi_LineOfMeasure(last, std::max(lineFirst, firstLine));
+        firstLine = std::max(lineFirst, firstLine);
+        item.bWrap = lineFirst != lineLast;
+        item.bFangZiStartIsAtLineStart = lineFirst >= 0 && LineInfoArray[lineFirst].MeasureIndexRange.StartIndex == first;
+        item.bFangZiEndIsAtLineEnd = lineLast >= 0 && LineInfoArray[lineLast].MeasureIndexRange.GetEndIndex() == last;
         const int32_t start =
             item.bFangZiStartIsAtLineStart ? Measure_GetFirstBasicIndex(first) : Measure_GetLastBasicIndex(first - 1);
         item.BasicIndexRange_Full = TQkRange::Create2(start, Measure_GetLastBasicIndex(last));
@@ -157,19 +253,23 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
         if (!item.bWrap)
             continue;
         const TrecNvx4FangZiTextInfo info = TrecNvx4SymbolFangZi::GetInfoFromABCText(item.Text_ABC);
-        const int32_t leftEnd = _LeftFangZi_GetEndPos(first, info.ContinueType_Left);
+        const int32_t leftEnd = _LeftFangZi_GetEndPos(first, lineFirst, info.ContinueType_Left);
         if (leftEnd >= start)
             item.BasicIndexRange_Left = TQkRange::Create2(start, leftEnd);
-        const int32_t rightStart = _RightFangZi_GetStartPos(last, info.ContinueType_Right);
+        const int32_t rightStart = _RightFangZi_GetStartPos(last, lineLast, info.ContinueType_Right);
         if (rightStart >= 0 && rightStart <= item.BasicIndexRange_Full.GetEndIndex())
             item.BasicIndexRange_Right = TQkRange::Create2(rightStart, item.BasicIndexRange_Full.GetEndIndex());
     }
     // 3. The pieces line by line: one height over the arcs of all of them,
     // and whether each meets a neighbour.
     std::vector<TFangZiPiece> pieces;
+    // A wrapped volta has two pieces.
+    pieces.reserve(2 * FangZiInfoArray.size());
+    int32_t startLine = 0;
     for (int32_t k = 0; k < static_cast<int32_t>(FangZiInfoArray.size()); ++k) {
         const TrecNvx4FangZiInfoItem& item = FangZiInfoArray[k];
-        const int32_t lineStart = GetLineIndexFromBasicIndex(item.BasicIndexRange_Full.StartIndex);
+        const int32_t lineStart = GetLineIndexFromBasicIndex(item.BasicIndexRange_Full.StartIndex, startLine);
+        startLine = std::max(lineStart, startLine);
         if (!item.bWrap) {
             pieces.push_back({k, lineStart, lscsFull, item.BasicIndexRange_Full});
             continue;
@@ -177,8 +277,8 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
         if (item.BasicIndexRange_Left.IsNonEmpty())
             pieces.push_back({k, lineStart, lscsLeft, item.BasicIndexRange_Left});
         if (item.BasicIndexRange_Right.IsNonEmpty())
-            pieces.push_back({k, GetLineIndexFromBasicIndex(item.BasicIndexRange_Right.StartIndex), lscsRight,
-                              item.BasicIndexRange_Right});
+            pieces.push_back({k, GetLineIndexFromBasicIndex(item.BasicIndexRange_Right.StartIndex, startLine),
+                              lscsRight, item.BasicIndexRange_Right});
     }
     // Attached voltas hang on the symbols the attachments section reached:
     // without any, no symbol's list is read.
@@ -276,16 +376,36 @@ void TNvx4SimpleBuffer::_CreateAttachItemFromFangZiInfoItem(int32_t FangZiInfoIt
 // right) and their attach indexes in the items.
 void TNvx4SimpleBuffer::CreateFangZis()
 {
+    // Asks for what a volta piece reads of the symbol at AIndex where it
+    // starts or ends, and when it hangs there (bHost) what taking it in writes.
+    const auto prefetchPieceEnd = [this](int32_t AIndex, bool bHost) {
+        const TNvx4Symbol* symbol = Basic_GetSymbol(AIndex);
+        if (!symbol)
+            return;
+        Symbol_Prefetch(symbol, bHost ? sptHead | sptLayoutFacts | sptAttachLists : sptHead);
+        if (Basic_IsBarline(AIndex))
+            Memory_Prefetch(BarlineStyleAt(symbol));
+        if (bHost && static_cast<size_t>(AIndex) < LocateBoundsTotal.size()) {
+            Memory_Prefetch(&LocateBoundsTotal[AIndex], 0, sizeof(LocateBoundsTotal[AIndex]));
+            Memory_Prefetch(&LocateArcsTop[AIndex]);
+        }
+    };
     for (int32_t k = 0; k < static_cast<int32_t>(FangZiInfoArray.size()); ++k) {
-        // A volta reads the heads and barline records of its ends and hangs
-        // on its first symbol (a wrapped one on its last as well): the work
-        // on one volta is long enough for the next ones' symbols to arrive.
+        // A volta reads the heads of its pieces' ends (of a barline its
+        // style), and its pieces take their hosts into their attach lists
+        // and total bounds: the work on one volta is long enough for the
+        // next ones' symbols to arrive, their entries in BasicBuffer asked
+        // for a distance before. Its text was read before the voltas since.
+        if (static_cast<size_t>(k) + 2 * PrefetchDistance < FangZiInfoArray.size())
+            for (const int32_t end : PieceEnds(FangZiInfoArray[k + 2 * PrefetchDistance]))
+                if (Basic_CheckIndex(end))
+                    Memory_Prefetch(&BasicBuffer[end]);
         if (static_cast<size_t>(k) + PrefetchDistance < FangZiInfoArray.size()) {
-            const TrecNvx4FangZiInfoItem* ahead = &FangZiInfoArray[k + PrefetchDistance];
-            const uint8_t hangs = sptHead | sptRecordHead | sptLayoutFacts | sptAttachLists;
-            Symbol_Prefetch(Basic_GetSymbol(ahead->BasicIndexRange_Full.StartIndex), hangs);
-            Symbol_Prefetch(Basic_GetSymbol(ahead->BasicIndexRange_Full.GetEndIndex()),
-                            ahead->bWrap ? hangs : sptHead | sptRecordHead);
+            const TrecNvx4FangZiInfoItem& ahead = FangZiInfoArray[k + PrefetchDistance];
+            PrefetchTextBlock(ahead.Text_ABC);
+            const std::array<int32_t, 4> ends = PieceEnds(ahead);
+            for (size_t e = 0; e < ends.size(); ++e)
+                prefetchPieceEnd(ends[e], e == 0 || (e == 1 && ahead.bWrap));
         }
         TrecNvx4AttachBufferItem full, left, right;
         _CreateAttachItemFromFangZiInfoItem(k, full, left, right);

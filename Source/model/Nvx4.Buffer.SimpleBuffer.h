@@ -562,7 +562,8 @@ public:
     int32_t GetMeasureCountFromLineRange(const TQkRange& ALineRange) const;
     // The line whose basic range holds AIndex; -1 for an invalid index.
     int32_t GetLineIndexFromBasicIndex(int32_t AIndex) const;
-    // The same, looked for first at line AHint and its neighbours.
+    // The same, looked for from line AHint: a walk whose indexes move a few
+    // symbols at a time finds it within a step or two.
     int32_t GetLineIndexFromBasicIndex(int32_t AIndex, int32_t AHint) const;
     // The line of the basic symbol the attached symbol hangs on.
     int32_t GetLineIndexFromAttachIndex(int32_t AIndex) const;
@@ -571,7 +572,8 @@ public:
     // The measure whose basic range holds AIndex; -1 for a symbol outside
     // every measure (a return).
     int32_t GetMeasureIndexFromBasicIndex(int32_t AIndex) const;
-    // The same, looked for first at measure AHint.
+    // The same, looked for from measure AHint: a walk whose indexes move a
+    // few symbols at a time finds it within a step or two.
     int32_t GetMeasureIndexFromBasicIndex(int32_t AIndex, int32_t AHint) const;
     // The basic range of the index's line.
     TQkRange GetLineBasicIndexRangeFromBasicIndex(int32_t ABasicIndex) const;
@@ -1112,11 +1114,14 @@ public:
                                           TrecNvx5TieArcInfoForMultiParts& TieArcInfoForMultiParts) const;
 
     // ---- Voltas of the voice and attached voltas (Voltas.cpp) ----
-    // The last basic index of a wrapped volta's left piece on its line; -1
-    // when the measure has no line or the line is empty.
-    int32_t _LeftFangZi_GetEndPos(int32_t MeasureStart, TNvx4FangZiContinueType_Left AContinueType) const;
-    // The first basic index of its right piece; -1 for fzctrNone or no line.
-    int32_t _RightFangZi_GetStartPos(int32_t MeasureEnd, TNvx4FangZiContinueType_Right AContinueType) const;
+    // The last basic index of a wrapped volta's left piece on its line
+    // (ALine, the line of MeasureStart); -1 when the measure has no line or
+    // the line is empty.
+    int32_t _LeftFangZi_GetEndPos(int32_t MeasureStart, int32_t ALine, TNvx4FangZiContinueType_Left AContinueType) const;
+    // The first basic index of its right piece (ALine, the line of
+    // MeasureEnd); -1 for fzctrNone or no line.
+    int32_t _RightFangZi_GetStartPos(int32_t MeasureEnd, int32_t ALine,
+                                     TNvx4FangZiContinueType_Right AContinueType) const;
     // The volta symbols of one info item, each entry without a symbol and
     // with indexes -1 unless made: the full piece, or the left and (when its
     // range is not empty) the right piece of a wrapped one.
@@ -2287,6 +2292,10 @@ private:
     void GetFangZiInfoArray();
     // The measures the barlines with a volta mark open, in order: (measure, barline).
     std::vector<std::pair<int32_t, int32_t>> FangZi_GetOpenedMeasures() const;
+    // GetLineIndexFromMeasureIndex, walked to from line AFrom.
+    int32_t FangZi_LineOfMeasure(int32_t AMeasure, int32_t AFrom) const;
+    // Asks for what the volta opened at AOpened[AK] reads a few voltas ahead.
+    void FangZi_PrefetchOpening(const std::vector<std::pair<int32_t, int32_t>>& AOpened, size_t AK) const;
     void CreateFangZis();
     void ProcessAutoAlign_AttachBranches();
     void ProcessAutoAlign_WrappedAttachArcsAndFangZis();

@@ -354,7 +354,7 @@ TEST(SimpleBufferQueryTest, LookupsByHalvingAnswerAsAScanWould)
                 }
         }
         EXPECT_EQ(model.GetLineIndexFromBasicIndex(i), line);
-        // A hint near the line, far from it or outside the lines changes nothing.
+        // A hint before the answer, after it or outside the lines changes nothing.
         for (int32_t hint = -2; hint <= lines + 1; ++hint)
             EXPECT_EQ(model.GetLineIndexFromBasicIndex(i, hint), line) << "hint " << hint;
         // The first measure whose range holds i.
