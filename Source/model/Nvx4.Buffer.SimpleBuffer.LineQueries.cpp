@@ -130,6 +130,28 @@ int32_t TNvx4SimpleBuffer::GetMeasureIndexFromBasicIndex(int32_t AIndex) const
                                [](const TrecNvx4MeasureInfoItem& AItem) { return AItem.BasicIndexRange; });
 }
 
+// The measure a few measures from AHint that is the last to start at or
+// before AIndex holds it or none does, as the search finds; the search
+// runs over those few when they hold that measure.
+int32_t TNvx4SimpleBuffer::GetMeasureIndexFromBasicIndex(int32_t AIndex, int32_t AHint) const
+{
+    constexpr int32_t Reach = 8;
+    const int32_t n = Measure_GetCount();
+    const int32_t from = std::clamp(AHint - Reach, 0, n);
+    const int32_t to = std::clamp(AHint + Reach, from, n);
+    const auto begin = MeasureInfoArray.begin();
+    const bool bAfterFrom = from < to && begin[from].BasicIndexRange.StartIndex <= AIndex;
+    const bool bBeforeTo = to == n || AIndex < begin[to].BasicIndexRange.StartIndex;
+    if (!bAfterFrom || !bBeforeTo)
+        return GetMeasureIndexFromBasicIndex(AIndex);
+    const auto after = std::upper_bound(begin + from + 1, begin + to, AIndex,
+                                        [](int32_t AValue, const TrecNvx4MeasureInfoItem& AMeasure) {
+                                            return AValue < AMeasure.BasicIndexRange.StartIndex;
+                                        });
+    const auto it = std::prev(after);
+    return it->BasicIndexRange.Include(AIndex) ? static_cast<int32_t>(it - begin) : -1;
+}
+
 TQkRange TNvx4SimpleBuffer::GetLineBasicIndexRangeFromBasicIndex(int32_t ABasicIndex) const
 {
     return Line_GetBasicIndexRange(GetLineIndexFromBasicIndex(ABasicIndex));

@@ -571,6 +571,8 @@ public:
     // The measure whose basic range holds AIndex; -1 for a symbol outside
     // every measure (a return).
     int32_t GetMeasureIndexFromBasicIndex(int32_t AIndex) const;
+    // The same, looked for first at measure AHint and its neighbours.
+    int32_t GetMeasureIndexFromBasicIndex(int32_t AIndex, int32_t AHint) const;
     // The basic range of the index's line.
     TQkRange GetLineBasicIndexRangeFromBasicIndex(int32_t ABasicIndex) const;
     // The lines of the first and last index of a range.
