@@ -15,6 +15,8 @@
 #include "Nvx4.Symbol.Prefetch.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -57,20 +59,29 @@ void TakeInMadeArc(TrecNvx4ArcsInside& AInside, const TMadeArc& AArc, int32_t AL
     }
 }
 
-// Asks for what an arc reads of a symbol under it or at its end besides the
-// head: its own bounds and its articulations' bounds.
-[[gnu::always_inline]] inline void PrefetchArticulationsTop(const TNvx4Symbol* ASymbol)
-{
-    if (!ASymbol)
-        return;
-    const TrecNvx4SymbolCalcInfo& info = ASymbol->CalcInfo;
-    Memory_Prefetch(&info.Bounds_Self, 0, sizeof(info.Bounds_Self));
-    Memory_Prefetch(&info.AttachmentsInfo.Bounds.Articulations, 0, sizeof(info.AttachmentsInfo.Bounds.Articulations));
-}
+// Where the arc symbols are made: the blocks of one size come one after
+// another from the symbols' pool, in one direction, and a block from a
+// long score's pool has left the cache since it was last written, so
+// that writing a new symbol waited for its lines. The next blocks are
+// guessed from the step between the last two and asked for ahead.
+class TArcBlocksAhead {
+public:
+    void Took(const TNvx4Symbol* ASymbol)
+    {
+        const auto at = reinterpret_cast<std::intptr_t>(ASymbol);
+        const std::intptr_t step = at - FLast;
+        FLast = at;
+        if (step == 0 || std::abs(step) > MaxStep)
+            return;
+        Memory_Prefetch(reinterpret_cast<const void*>(at + BlocksAhead * step), 0, static_cast<size_t>(std::abs(step)));
+    }
 
-// How many symbols under an arc are asked for ahead: the arcs of a voice
-// mostly span a few notes, and a longer one waits for the rest.
-constexpr int32_t PrefetchedUnderArc = 4;
+private:
+    // A step longer than a symbol is no run of blocks.
+    static constexpr std::intptr_t MaxStep = 1024;
+    static constexpr std::intptr_t BlocksAhead = 3;
+    std::intptr_t FLast = 0;
+};
 
 // The top of an entry's symbol where the entry puts it.
 float EntryTop(const TrecNvx4AttachBufferItem& AEntry)
@@ -351,9 +362,59 @@ bool TNvx4SimpleBuffer::FindTieArc_WithAttachArc_Forward(int32_t TieArc_Start, i
 // Arc symbols
 // ===========================================================================
 
+// An arc reads of the symbols at its ends and under it their positions,
+// whether arcs start or end there and their tops with their articulations.
+// Read from the symbols, they would cost a few cache lines each, for each
+// arc: they are kept in arrays, filled before the first arc hangs on a
+// symbol, and only the symbol an arc hangs on is read.
+struct TNvx4SimpleBuffer::TArcRow {
+    // Each basic symbol's position in the row.
+    const std::vector<TGPPointF>& Positions;
+    // Each basic symbol's top with its articulations, or 0 when lower.
+    std::vector<float> Tops;
+    // Whether arcs start or end at each basic symbol (CalcInfo.Arc but the passes).
+    std::vector<TrecNvx4CalcInfo_Arc> Ends;
+    // The measure of the last arc's start, where the next one's is looked for.
+    int32_t MeasureHint = 0;
+};
+
+// While the layout runs, its tops over the arcs are the tops with the
+// articulations, as no arc hangs on a symbol yet, but for the symbols whose
+// own bounds are computed on every request, which may have written them
+// since.
+void TNvx4SimpleBuffer::ArcRow_Fill(TArcRow& ARow, const std::vector<int32_t>& AOnRequest) const
+{
+    const auto top = [this](int32_t AIndex) {
+        return std::min(BasicBuffer[AIndex]->CalcInfo.GetArticulationsTop(), 0.0f);
+    };
+    if (LocateArcsTop.size() == static_cast<size_t>(Basic_GetCount())) {
+        ARow.Tops = LocateArcsTop;
+        for (const int32_t i : AOnRequest)
+            ARow.Tops[i] = top(i);
+    } else {
+        ARow.Tops.resize(static_cast<size_t>(Basic_GetCount()));
+        for (int32_t i = 0; i < Basic_GetCount(); ++i)
+            ARow.Tops[i] = top(i);
+    }
+    ARow.Ends.assign(static_cast<size_t>(Basic_GetCount()), TrecNvx4CalcInfo_Arc());
+    for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
+        ARow.Ends[arc.BasicIndexRange.StartIndex].Include(aptStart);
+        ARow.Ends[arc.BasicIndexRange.GetEndIndex()].Include(aptEnd);
+    }
+}
+
+// The top of an arc's end with its articulations: the kept top when above
+// the baseline, which it then is, else the symbol's own.
+float TNvx4SimpleBuffer::ArcRow_EndTop(const TArcRow& ARow, int32_t AIndex) const
+{
+    const float kept = ARow.Tops[AIndex];
+    return kept < 0 ? kept : BasicBuffer[AIndex]->CalcInfo.GetArticulationsTop();
+}
+
 bool TNvx4SimpleBuffer::_CalcArcBasicInfo(TrecNvx4ArcInfoItem& AArcInfoItem, const TrecNvx4ArcsInside& AInside,
-                                          bool& bWrap, TNvx4SymbolArcShape& ArcShape, TGPPointF& ArcOffset_Start,
-                                          TGPPointF& ArcOffset_End, float& ArcLength_Full) const
+                                          TArcRow& ARow, bool& bWrap, TNvx4SymbolArcShape& ArcShape,
+                                          TGPPointF& ArcOffset_Start, TGPPointF& ArcOffset_End,
+                                          float& ArcLength_Full) const
 {
     const int32_t s = AArcInfoItem.BasicIndexRange.StartIndex;
     const int32_t e = AArcInfoItem.BasicIndexRange.GetEndIndex();
@@ -361,17 +422,19 @@ bool TNvx4SimpleBuffer::_CalcArcBasicInfo(TrecNvx4ArcInfoItem& AArcInfoItem, con
     if (AArcInfoItem.LineIndex_Start < 0 || AArcInfoItem.LineIndex_End < 0)
         return false;
     const TNvx4Symbol& first = *BasicBuffer[s];
-    const TNvx4Symbol& last = *BasicBuffer[e];
     const TGPSizeF digit = GetNormalDigitSize();
     const TrecNvx4DocOptionsParam_Arc& options = GetDocOptions().Param_Arc;
 
     // Where two arcs meet at a note, each keeps to its own side of it.
-    ArcOffset_Start.X = (first.CalcInfo.Arc.Contains(aptEnd) ? 1 : -1) * ArcEndOffsetCoefX * digit.Width;
-    ArcOffset_End.X = (last.CalcInfo.Arc.Contains(aptStart) ? -1 : 1) * ArcEndOffsetCoefX * digit.Width;
-    ArcLength_Full = std::max(MinArcLength, (last.GetPos().X + ArcOffset_End.X) - (first.GetPos().X + ArcOffset_Start.X));
+    ArcOffset_Start.X = (ARow.Ends[s].Contains(aptEnd) ? 1 : -1) * ArcEndOffsetCoefX * digit.Width;
+    ArcOffset_End.X = (ARow.Ends[e].Contains(aptStart) ? -1 : 1) * ArcEndOffsetCoefX * digit.Width;
+    ArcLength_Full =
+        std::max(MinArcLength, (ARow.Positions[e].X + ArcOffset_End.X) - (ARow.Positions[s].X + ArcOffset_Start.X));
 
     // Measures are disjoint: the end lies in the start's measure or not in it.
-    const int32_t measure = GetMeasureIndexFromBasicIndex(s);
+    const int32_t measure = GetMeasureIndexFromBasicIndex(s, ARow.MeasureHint);
+    if (measure >= 0)
+        ARow.MeasureHint = measure;
     const bool bOverMeasure = measure >= 0 ? !MeasureInfoArray[measure].BasicIndexRange.Include(e)
                                            : GetMeasureIndexFromBasicIndex(e) >= 0;
     ArcShape = options.GetArcShape(bWrap, bOverMeasure, AInside.bAny, AArcInfoItem.WithTuplet(), ArcLength_Full);
@@ -381,18 +444,18 @@ bool TNvx4SimpleBuffer::_CalcArcBasicInfo(TrecNvx4ArcInfoItem& AArcInfoItem, con
 
     const float gap = options.GapCoefY_Arc_Underlay * digit.Height;
     const float clearance = ArcClearanceCoefY * digit.Height;
-    float yStart = first.CalcInfo.GetArticulationsTop() - gap;
-    float yEnd = last.CalcInfo.GetArticulationsTop() - gap;
+    float yStart = ArcRow_EndTop(ARow, s) - gap;
+    float yEnd = ArcRow_EndTop(ARow, e) - gap;
     // The symbols under each end's stretch of its line: the whole arc, or
     // the rest of the start line and the beginning of the end line.
     const int32_t underStartLast = bWrap ? Line_GetLastBasicIndexExcludeReturn(AArcInfoItem.LineIndex_Start) : e - 1;
     const int32_t underEndFirst = bWrap ? Line_GetFirstBasicIndex(AArcInfoItem.LineIndex_End) : s + 1;
     const TQkRange underStart = TQkRange::Create2(s + 1, underStartLast);
     const TQkRange underEnd = TQkRange::Create2(underEndFirst, e - 1);
-    auto symbolsTop = [this](const TQkRange& ARange) {
+    auto symbolsTop = [&ARow](const TQkRange& ARange) {
         float top = 0;
         for (int32_t i = ARange.StartIndex; i <= ARange.GetEndIndex(); ++i)
-            top = std::min(top, BasicBuffer[i]->CalcInfo.GetArticulationsTop());
+            top = std::min(top, ARow.Tops[i]);
         return top;
     };
     if (underStart.IsNonEmpty())
@@ -424,7 +487,7 @@ bool TNvx4SimpleBuffer::_CalcArcBasicInfo(TrecNvx4ArcInfoItem& AArcInfoItem, con
 }
 
 bool TNvx4SimpleBuffer::_CreateAttachItemFromArcInfoItem(TrecNvx4ArcInfoItem& AArcInfoItem,
-                                                         const TrecNvx4ArcsInside& AInside, bool& bWrap,
+                                                         const TrecNvx4ArcsInside& AInside, TArcRow& ARow, bool& bWrap,
                                                          TrecNvx4AttachBufferItem& AAttachItem_Full,
                                                          TrecNvx4AttachBufferItem& AAttachItem_Left,
                                                          TrecNvx4AttachBufferItem& AAttachItem_Right) const
@@ -438,7 +501,7 @@ bool TNvx4SimpleBuffer::_CreateAttachItemFromArcInfoItem(TrecNvx4ArcInfoItem& AA
     TGPPointF offsetStart;
     TGPPointF offsetEnd;
     float length = 0;
-    if (!_CalcArcBasicInfo(AArcInfoItem, AInside, bWrap, shape, offsetStart, offsetEnd, length))
+    if (!_CalcArcBasicInfo(AArcInfoItem, AInside, ARow, bWrap, shape, offsetStart, offsetEnd, length))
         return false;
     const float coef = AArcInfoItem.ABCInfo.ExtraVertOffsetCoef;
     if (!bWrap) {
@@ -448,8 +511,8 @@ bool TNvx4SimpleBuffer::_CreateAttachItemFromArcInfoItem(TrecNvx4ArcInfoItem& AA
     } else {
         const TNvx4Symbol* lineEnd = Basic_GetSymbol(Line_GetLastBasicIndexExcludeReturn(AArcInfoItem.LineIndex_Start));
         const TNvx4Symbol* lineStart = Basic_GetSymbol(Line_GetFirstBasicIndex(AArcInfoItem.LineIndex_End));
-        const float startX = BasicBuffer[s]->GetPos().X + offsetStart.X;
-        const float endX = BasicBuffer[e]->GetPos().X + offsetEnd.X;
+        const float startX = ARow.Positions[s].X + offsetStart.X;
+        const float endX = ARow.Positions[e].X + offsetEnd.X;
         const float left = std::max(MinArcLength, (lineEnd ? lineEnd->GetBoundsWithPos().GetRight() : startX) - startX);
         const float right = std::max(MinArcLength, endX - (lineStart ? lineStart->GetBoundsWithPos().GetLeft() : endX));
         AAttachItem_Left.Initialize2_Left(s, e);
@@ -486,9 +549,12 @@ int32_t TNvx4SimpleBuffer::Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem
 // it wraps), each arc's lines, bWrap and attach indexes. The arcs come in
 // the order of their ends, so the arcs inside one are made before it: they
 // wait on a stack until the arc around them takes them off and clears them.
-void TNvx4SimpleBuffer::CreateArcs()
+void TNvx4SimpleBuffer::CreateArcs(const std::vector<int32_t>& AOnRequest, const std::vector<TGPPointF>& APositions)
 {
+    TArcRow row{APositions, {}, {}};
+    ArcRow_Fill(row, AOnRequest);
     std::vector<TMadeArc> made;
+    TArcBlocksAhead blocks;
     int32_t lineHint = 0;
     const auto lineOf = [&](int32_t AIndex) {
         const int32_t line = GetLineIndexFromBasicIndex(AIndex, lineHint);
@@ -497,21 +563,14 @@ void TNvx4SimpleBuffer::CreateArcs()
         return line;
     };
     for (size_t k = 0; k < ArcInfoArray.size(); ++k) {
-        // An arc reads its ends' heads and articulations' bounds and those
-        // of the symbols under it; the end it hangs on takes it into its
-        // attach list and total bounds.
-        if (k + PrefetchDistance < ArcInfoArray.size()) {
-            const TQkRange& ahead = ArcInfoArray[k + PrefetchDistance].BasicIndexRange;
-            Symbol_Prefetch(Basic_GetSymbol(ahead.StartIndex), sptHead | sptLayoutFacts | sptAttachLists);
-            const TNvx4Symbol* end = Basic_GetSymbol(ahead.GetEndIndex());
-            Symbol_Prefetch(end, sptHead);
-            if (end)
-                Memory_Prefetch(&end->CalcInfo.Arc, 0, sizeof(end->CalcInfo.Arc));
-            PrefetchArticulationsTop(end);
-            const int32_t under = std::min(ahead.GetEndIndex() - 1, ahead.StartIndex + PrefetchedUnderArc);
-            for (int32_t i = ahead.StartIndex + 1; i <= under; ++i)
-                PrefetchArticulationsTop(Basic_GetSymbol(i));
-        }
+        // An arc reads of the symbol it hangs on its style and takes itself
+        // into its attach list and total bounds; the rest is in the row.
+        if (k + PrefetchDistance < ArcInfoArray.size())
+            Symbol_Prefetch(Basic_GetSymbol(ArcInfoArray[k + PrefetchDistance].BasicIndexRange.StartIndex),
+                            sptHead | sptLayoutFacts | sptAttachLists);
+        // The entries are appended where the buffer has not been written yet.
+        if (AttachBuffer.size() + 2 * PrefetchDistance <= AttachBuffer.capacity())
+            Memory_Prefetch(AttachBuffer.data() + AttachBuffer.size() + PrefetchDistance);
         TrecNvx4ArcInfoItem& arc = ArcInfoArray[k];
         TMadeArc self;
         self.Start = arc.BasicIndexRange.StartIndex;
@@ -527,17 +586,20 @@ void TNvx4SimpleBuffer::CreateArcs()
         }
         TrecNvx4AttachBufferItem full, left, right;
         bool bWrap = false;
-        if (_CreateAttachItemFromArcInfoItem(arc, inside, bWrap, full, left, right)) {
+        if (_CreateAttachItemFromArcInfoItem(arc, inside, row, bWrap, full, left, right)) {
             arc.bWrap = bWrap;
             self.bHasSymbol = true;
             if (!bWrap) {
                 self.Top_StartLine = self.Top_EndLine = EntryTop(full);
                 self.AttachY_EndLine = full.AttachOffset.Y;
+                blocks.Took(full.Symbol.get());
                 arc.AttachIndex_Full = Attach_AddLayoutItem(std::move(full));
             } else {
                 self.Top_StartLine = EntryTop(left);
                 self.Top_EndLine = EntryTop(right);
                 self.AttachY_EndLine = right.AttachOffset.Y;
+                blocks.Took(left.Symbol.get());
+                blocks.Took(right.Symbol.get());
                 arc.AttachIndex_Left = Attach_AddLayoutItem(std::move(left));
                 arc.AttachIndex_Right = Attach_AddLayoutItem(std::move(right));
             }

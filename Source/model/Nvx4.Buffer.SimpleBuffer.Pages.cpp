@@ -96,7 +96,7 @@ void TNvx4SimpleBuffer::LocateAllSymbols()
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_GetBasicIndexRange"));
     GetParagraphInfoArray();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-GetParagraphInfoArray-2"));
-    CreateArcs();
+    CreateArcs(boundsOnRequest, basicPositions);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-CreateArcs"));
     GetFangZiInfoArray();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-GetFangZiInfoArray"));

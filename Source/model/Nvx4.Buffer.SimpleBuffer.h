@@ -2288,7 +2288,8 @@ private:
     void AdjustAWCoefToFitLayoutWidth(int32_t ALineIndex, float AWidth);
     // Stretches or squeezes one line of a justified paragraph to the width AWidth.
     void AdjustLineToFitWidth(int32_t ALineIndex, float AWidth, bool bLastNonEmptyLine);
-    void CreateArcs();
+    // AOnRequest and APositions as BreakJustifyAndPlaceLines gives them.
+    void CreateArcs(const std::vector<int32_t>& AOnRequest, const std::vector<TGPPointF>& APositions);
     void GetFangZiInfoArray();
     // The measures the barlines with a volta mark open, in order: (measure, barline).
     std::vector<std::pair<int32_t, int32_t>> FangZi_GetOpenedMeasures() const;
@@ -2318,12 +2319,17 @@ private:
     // whole length in the one row of symbols, cleared of what lies under it
     // (the symbols there and the arcs AInside reports); false when a note
     // has no line.
-    bool _CalcArcBasicInfo(TrecNvx4ArcInfoItem& AArcInfoItem, const TrecNvx4ArcsInside& AInside, bool& bWrap,
-                           TNvx4SymbolArcShape& ArcShape, TGPPointF& ArcOffset_Start, TGPPointF& ArcOffset_End,
-                           float& ArcLength_Full) const;
+    // What the arcs read of the basic symbols they do not hang on, kept in
+    // arrays (Arcs.cpp).
+    struct TArcRow;
+    void ArcRow_Fill(TArcRow& ARow, const std::vector<int32_t>& AOnRequest) const;
+    float ArcRow_EndTop(const TArcRow& ARow, int32_t AIndex) const;
+    bool _CalcArcBasicInfo(TrecNvx4ArcInfoItem& AArcInfoItem, const TrecNvx4ArcsInside& AInside, TArcRow& ARow,
+                           bool& bWrap, TNvx4SymbolArcShape& ArcShape, TGPPointF& ArcOffset_Start,
+                           TGPPointF& ArcOffset_End, float& ArcLength_Full) const;
     // The attach entries of one arc: a full one, or a left and a right one.
     bool _CreateAttachItemFromArcInfoItem(TrecNvx4ArcInfoItem& AArcInfoItem, const TrecNvx4ArcsInside& AInside,
-                                          bool& bWrap, TrecNvx4AttachBufferItem& AAttachItem_Full,
+                                          TArcRow& ARow, bool& bWrap, TrecNvx4AttachBufferItem& AAttachItem_Full,
                                           TrecNvx4AttachBufferItem& AAttachItem_Left,
                                           TrecNvx4AttachBufferItem& AAttachItem_Right) const;
     // Appends an entry made by the arc or volta passes, names its index in

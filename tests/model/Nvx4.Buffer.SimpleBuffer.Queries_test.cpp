@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -333,6 +334,31 @@ TEST(SimpleBufferQueryTest, QueriesOutsideTheBuffersAnswerTheirDefaults)
 
 // ---------------------------------------------------------------------------
 // Lookups by halving
+
+// A hinted measure lookup searches a few measures around its hint: a voice
+// of many measures, returns between some (symbols outside every measure),
+// and hints near the measure, at the edge of that reach and far from it.
+// Hints far before or after the answer, more lines and measures away than
+// a hinted lookup walks, still give the search's answer.
+TEST(SimpleBufferQueryTest, HintedLookupsAnswerAsTheSearch)
+{
+    std::string voice;
+    for (int m = 0; m < 40; ++m)
+        voice += m % 3 == 2 ? "1 2 $ " : "1 2 | ";
+    TCompiledScore score(ScoreDoc({".Voice", voice.c_str()}));
+    const TNvx4SimpleBuffer& model = score.Model;
+    ASSERT_GE(model.Measure_GetCount(), 30);
+    ASSERT_GE(model.Line_GetCount(), 12);
+    for (int32_t i = -1; i <= model.Basic_GetCount(); ++i) {
+        SCOPED_TRACE(i);
+        const int32_t measure = model.GetMeasureIndexFromBasicIndex(i);
+        for (int32_t hint = -12; hint <= model.Measure_GetCount() + 12; ++hint)
+            EXPECT_EQ(model.GetMeasureIndexFromBasicIndex(i, hint), measure) << "hint " << hint;
+        const int32_t line = model.GetLineIndexFromBasicIndex(i);
+        for (int32_t hint = -12; hint <= model.Line_GetCount() + 12; ++hint)
+            EXPECT_EQ(model.GetLineIndexFromBasicIndex(i, hint), line) << "hint " << hint;
+    }
+}
 
 TEST(SimpleBufferQueryTest, LookupsByHalvingAnswerAsAScanWould)
 {
