@@ -142,10 +142,15 @@ int32_t TNvx4SimpleBuffer::GetLineIndexFromAttachIndex(int32_t AIndex) const
 
 int32_t TNvx4SimpleBuffer::GetLineIndexFromMeasureIndex(int32_t AMeasureIndex) const
 {
+    return GetLineIndexFromMeasureIndex(AMeasureIndex, -1);
+}
+
+int32_t TNvx4SimpleBuffer::GetLineIndexFromMeasureIndex(int32_t AMeasureIndex, int32_t AHint) const
+{
     if (!Measure_CheckIndex(AMeasureIndex))
         return -1;
     const TQkRange& measure = MeasureInfoArray[AMeasureIndex].BasicIndexRange;
-    const int32_t line = GetLineIndexFromBasicIndex(measure.StartIndex);
+    const int32_t line = GetLineIndexFromBasicIndex(measure.StartIndex, AHint);
     return line >= 0 && LineInfoArray[line].BasicIndexRange.Include(measure) ? line : -1;
 }
 

@@ -73,7 +73,7 @@ int32_t TNvx4SimpleBuffer::_LeftFangZi_GetEndPos(int32_t MeasureStart, int32_t A
         measure = MeasureStart;
     else if (AContinueType == fzctlTwoMeasure)
         measure = MeasureStart + 1;
-    if (measure < 0 || FangZi_LineOfMeasure(measure, ALine) != ALine ||
+    if (measure < 0 || GetLineIndexFromMeasureIndex(measure, ALine) != ALine ||
         LineInfoArray[ALine].MeasureIndexRange.GetEndIndex() == measure)
         return lineLast;
     return Measure_GetLastBasicIndex(measure);
@@ -92,21 +92,10 @@ int32_t TNvx4SimpleBuffer::_RightFangZi_GetStartPos(int32_t MeasureEnd, int32_t 
         measure = MeasureEnd;
     else if (AContinueType == fzctrTwoMeasure)
         measure = MeasureEnd - 1;
-    // The measure before lies on the line before at the latest.
-    if (measure < 0 || FangZi_LineOfMeasure(measure, std::max(ALine - 1, 0)) != ALine ||
+    if (measure < 0 || GetLineIndexFromMeasureIndex(measure, ALine) != ALine ||
         LineInfoArray[ALine].MeasureIndexRange.StartIndex == measure)
         return lineFirst;
     return Measure_GetFirstBasicIndex(measure);
-}
-
-// GetLineIndexFromMeasureIndex, walked to from line AFrom.
-int32_t TNvx4SimpleBuffer::FangZi_LineOfMeasure(int32_t AMeasure, int32_t AFrom) const
-{
-    if (!Measure_CheckIndex(AMeasure))
-        return -1;
-    const TQkRange& measure = MeasureInfoArray[AMeasure].BasicIndexRange;
-    const int32_t line = GetLineIndexFromBasicIndex(measure.StartIndex, AFrom);
-    return line >= 0 && LineInfoArray[line].BasicIndexRange.Include(measure) ? line : -1;
 }
 
 // The measures a barline with a volta mark opens, in order, with the
@@ -239,8 +228,8 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
     for (TrecNvx4FangZiInfoItem& item : FangZiInfoArray) {
         const int32_t first = item.MeasureIndexRange.StartIndex;
         const int32_t last = item.MeasureIndexRange.GetEndIndex();
-        const int32_t lineFirst = FangZi_LineOfMeasure(first, firstLine);
-        const int32_t lineLast = FangZi_LineOfMeasure(last, std::max(lineFirst, firstLine));
+        const int32_t lineFirst = GetLineIndexFromMeasureIndex(first, firstLine);
+        const int32_t lineLast = GetLineIndexFromMeasureIndex(last, std::max(lineFirst, firstLine));
         firstLine = std::max(lineFirst, firstLine);
         item.bWrap = lineFirst != lineLast;
         item.bFangZiStartIsAtLineStart = lineFirst >= 0 && LineInfoArray[lineFirst].MeasureIndexRange.StartIndex == first;

@@ -569,6 +569,8 @@ public:
     int32_t GetLineIndexFromAttachIndex(int32_t AIndex) const;
     // The line that holds the whole measure; -1 when none.
     int32_t GetLineIndexFromMeasureIndex(int32_t AMeasureIndex) const;
+    // The same, its line looked for from line AHint.
+    int32_t GetLineIndexFromMeasureIndex(int32_t AMeasureIndex, int32_t AHint) const;
     // The measure whose basic range holds AIndex; -1 for a symbol outside
     // every measure (a return).
     int32_t GetMeasureIndexFromBasicIndex(int32_t AIndex) const;
@@ -2293,8 +2295,6 @@ private:
     void GetFangZiInfoArray();
     // The measures the barlines with a volta mark open, in order: (measure, barline).
     std::vector<std::pair<int32_t, int32_t>> FangZi_GetOpenedMeasures() const;
-    // GetLineIndexFromMeasureIndex, walked to from line AFrom.
-    int32_t FangZi_LineOfMeasure(int32_t AMeasure, int32_t AFrom) const;
     // Asks for what the volta opened at AOpened[AK] reads a few voltas ahead.
     void FangZi_PrefetchOpening(const std::vector<std::pair<int32_t, int32_t>>& AOpened, size_t AK) const;
     void CreateFangZis();

@@ -358,6 +358,10 @@ TEST(SimpleBufferQueryTest, HintedLookupsAnswerAsTheSearch)
         for (int32_t hint = -12; hint <= model.Line_GetCount() + 12; ++hint)
             EXPECT_EQ(model.GetLineIndexFromBasicIndex(i, hint), line) << "hint " << hint;
     }
+    for (int32_t m = -1; m <= model.Measure_GetCount(); ++m)
+        for (int32_t hint = -12; hint <= model.Line_GetCount() + 12; ++hint)
+            EXPECT_EQ(model.GetLineIndexFromMeasureIndex(m, hint), model.GetLineIndexFromMeasureIndex(m))
+                << "measure " << m << " hint " << hint;
 }
 
 TEST(SimpleBufferQueryTest, LookupsByHalvingAnswerAsAScanWould)
