@@ -2315,15 +2315,15 @@ private:
     void ArcInfoArray_GetArcDepth_End();
     void ArcInfoArray_GetTupletNumberAndVertOffsetCoef();
     void ArcInfoArray_GetbTie();
-    // From the arc's line indexes (the caller's): its shape, end offsets and
-    // whole length in the one row of symbols, cleared of what lies under it
-    // (the symbols there and the arcs AInside reports); false when a note
-    // has no line.
     // What the arcs read of the basic symbols they do not hang on, kept in
     // arrays (Arcs.cpp).
     struct TArcRow;
     void ArcRow_Fill(TArcRow& ARow, const std::vector<int32_t>& AOnRequest) const;
     float ArcRow_EndTop(const TArcRow& ARow, int32_t AIndex) const;
+    // From the arc's line indexes (the caller's): its shape, end offsets and
+    // whole length in the one row of symbols, cleared of what lies under it
+    // (the symbols there and the arcs AInside reports); false when a note
+    // has no line.
     bool _CalcArcBasicInfo(TrecNvx4ArcInfoItem& AArcInfoItem, const TrecNvx4ArcsInside& AInside, TArcRow& ARow,
                            bool& bWrap, TNvx4SymbolArcShape& ArcShape, TGPPointF& ArcOffset_Start,
                            TGPPointF& ArcOffset_End, float& ArcLength_Full) const;
