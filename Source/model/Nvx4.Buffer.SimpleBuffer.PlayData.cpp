@@ -246,15 +246,6 @@ void TNvx4SimpleBuffer::Basic_MakeMidiNotesEarly(int32_t AIndex, TrecNvx4KeyFoll
 {
     const TNvx4SymbolType type = BasicSymbolTypes[AIndex];
     if (type == sbstNote) {
-        const auto* note = Symbol_As<TNvx4SymbolNote>(BasicBuffer[AIndex].get());
-        TrecBasicMidiFacts& facts = BasicMidiFacts[AIndex];
-        facts.bOnePitch1To7 = note && note->Is1To7() && !note->SymbolRec.IsChord();
-        if (facts.bOnePitch1To7) {
-            const TrecNvx4Pitch& pitch = note->SymbolRec.GetPitchesView().front();
-            facts.Digit = pitch.Digit;
-            facts.Accidental = pitch.Accidental;
-            facts.Octave = pitch.Octave;
-        }
         if (AKeys.bAny)
             Basic_SetMidiNotes(AIndex, AKeys.Key12);
     } else if (type == sbstMeter || type == sbstText) {

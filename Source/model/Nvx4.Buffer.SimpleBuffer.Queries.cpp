@@ -158,7 +158,18 @@ int32_t TNvx4SimpleBuffer::Basic_AddItem(PNvx4Symbol AItem)
     if (AItem->ABCAttachmentsInfo.FangZiInfo.bWithFangZi)
         BasicFangZiMarkCarriers.push_back(Basic_GetCount());
     BasicPlainDVs.push_back(type == sbstNote ? Duration_GetDV(AItem->GetDuration()) : 0.0f);
-    BasicMidiFacts.emplace_back();
+    // The pitch of a note of one pitch, which the tie check and the
+    // accidentals a measure carries read.
+    const auto* note = Symbol_As<TNvx4SymbolNote>(AItem.get());
+    const TrecNvx4Pitch* onePitch =
+        note && !note->SymbolRec.IsChord() ? &note->SymbolRec.GetPitchesView().front() : nullptr;
+    TrecBasicMidiFacts& facts = BasicMidiFacts.emplace_back();
+    facts.bOnePitch1To7 = onePitch && note->Is1To7();
+    if (facts.bOnePitch1To7) {
+        facts.Digit = onePitch->Digit;
+        facts.Accidental = onePitch->Accidental;
+        facts.Octave = onePitch->Octave;
+    }
     const TrecNvx4ABCArcsInfo& arcMarks = AItem->ABCAttachmentsInfo.ArcInfo;
     if (arcMarks.ArcEndings > 0 || !arcMarks.ArcStartings.empty()) {
         TrecArcMarkCarrier& carrier = BasicArcMarkCarriers.emplace_back();
@@ -167,12 +178,10 @@ int32_t TNvx4SimpleBuffer::Basic_AddItem(PNvx4Symbol AItem)
         carrier.FirstStart = static_cast<int32_t>(BasicArcStartings.size());
         carrier.StartCount = static_cast<int32_t>(arcMarks.ArcStartings.size());
         BasicArcStartings.insert(BasicArcStartings.end(), arcMarks.ArcStartings.begin(), arcMarks.ArcStartings.end());
-        if (const auto* note = Symbol_As<TNvx4SymbolNote>(AItem.get())) {
-            carrier.bNote = true;
-            carrier.bSinglePitch = !note->SymbolRec.IsChord();
-            if (carrier.bSinglePitch)
-                carrier.Pitch = note->SymbolRec.GetPitchesView().front();
-        }
+        carrier.bNote = note != nullptr;
+        carrier.bSinglePitch = onePitch != nullptr;
+        if (onePitch)
+            carrier.Pitch = *onePitch;
     }
     BasicBuffer.push_back(std::move(AItem));
     return Basic_GetLast();
