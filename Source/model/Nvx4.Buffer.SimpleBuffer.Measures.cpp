@@ -54,6 +54,14 @@ void PlaceInMeasure(TrecNvx4CalcInfo_DV& ADV, float& ASum, const TrecNvx4Meter& 
     ADV.bAtFullBeat_After = TNvx4SimpleBuffer::_IsAtFullBeatPos(AMeter, ADV.DVSumWithinMeasure_After);
 }
 
+// A note that no tuplet gave a value takes that of its duration as written,
+// APlainDV (0 for the other kinds, which keep theirs).
+void TakePlainDVIfNone(TrecNvx4CalcInfo_DV& ADV, float APlainDV)
+{
+    if (ADV.DV == 0)
+        ADV.DV = APlainDV;
+}
+
 // A tuplet of the voice as the duration pass collects it.
 struct TTupletDV {
     TQkRange Range;
@@ -87,9 +95,8 @@ TNvx4UCDV TNvx4SimpleBuffer::GetUCDV(int32_t ABasicIndex) const
 void TNvx4SimpleBuffer::Basic_UpdateDV()
 {
     Basic_UpdateTupletDVs();
-    for (const PNvx4Symbol& symbol : BasicBuffer)
-        if (symbol->IsNote() && symbol->CalcInfo.DV.DV == 0)
-            symbol->CalcInfo.DV.DV = PlainDV(*symbol);
+    for (int32_t i = 0; i < Basic_GetCount(); ++i)
+        TakePlainDVIfNone(BasicBuffer[i]->CalcInfo.DV, BasicPlainDVs[i]);
 }
 
 // The notes of the tuplets: a tuplet arc that covers no note of the voice is
@@ -235,8 +242,7 @@ void TNvx4SimpleBuffer::Basic_UpdateArcPassesDVsAndMeasures()
         TrecNvx4SymbolCalcInfo& info = symbol.CalcInfo;
         info.Arc = passes[i];
         const TNvx4SymbolType type = Basic_GetSymbolType(i);
-        if (type == sbstNote && info.DV.DV == 0)
-            info.DV.DV = BasicPlainDVs[i];
+        TakePlainDVIfNone(info.DV, BasicPlainDVs[i]);
         measures.Sum(info.DV);
         measures.Take(i, type, i == Basic_GetLast(), [&symbol] { return Basic_GetOwnMeterAndKeyAndTempo(symbol); });
     }
