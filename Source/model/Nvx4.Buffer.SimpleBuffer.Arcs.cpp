@@ -372,7 +372,8 @@ struct TNvx4SimpleBuffer::TArcRow {
     const std::vector<TGPPointF>& Positions;
     // Each basic symbol's top with its articulations, or 0 when lower.
     std::vector<float> Tops;
-    // Whether arcs start or end at each basic symbol (CalcInfo.Arc but the passes).
+    // Whether arcs start or end at each basic symbol (CalcInfo.Arc, as
+    // GetArcPasses makes it).
     std::vector<TrecNvx4CalcInfo_Arc> Ends;
     // The measure of the last arc's start, where the next one's is looked for.
     int32_t MeasureHint = 0;
@@ -396,11 +397,7 @@ void TNvx4SimpleBuffer::ArcRow_Fill(TArcRow& ARow, const std::vector<int32_t>& A
         for (int32_t i = 0; i < Basic_GetCount(); ++i)
             ARow.Tops[i] = top(i);
     }
-    ARow.Ends.assign(static_cast<size_t>(Basic_GetCount()), TrecNvx4CalcInfo_Arc());
-    for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
-        ARow.Ends[arc.BasicIndexRange.StartIndex].Include(aptStart);
-        ARow.Ends[arc.BasicIndexRange.GetEndIndex()].Include(aptEnd);
-    }
+    ARow.Ends = GetArcPasses();
 }
 
 // The top of an arc's end with its articulations: the kept top when above
