@@ -15,14 +15,23 @@
 // editor, where one compile follows another; the first compile of a process
 // pays for faulting in fresh heap pages, about as much again as the compile
 // itself.
+//
+// BM_Linearity measures the two sizes interleaved (ten small compiles, then
+// one large, in rounds) and reports the ratio of their median times: this
+// machine's speed can change severalfold between the runs of the two sizes
+// above, which then tells little of the ratio, while a change within a round
+// weighs on both sizes alike.
 #include "BenchMain.h"
 #include "LayoutScore.h"
 #include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -67,9 +76,64 @@ void BM_CompileScore(benchmark::State& state)
     state.counters["voltas_wrapped"] = wrappedVoltas;
 }
 
+// The time of one whole compile of AText, from scanning to freeing.
+double CompileMs(const QString& AText)
+{
+    QElapsedTimer timer;
+    timer.start();
+    {
+        TNvx4ABCBuffer buffer(AText);
+        TNvx4SimpleBuffer model(buffer);
+        benchmark::DoNotOptimize(model.PageInfoArray.data());
+    }
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+double Median(std::vector<double> AValues)
+{
+    const auto middle = AValues.begin() + static_cast<std::ptrdiff_t>(AValues.size() / 2);
+    std::nth_element(AValues.begin(), middle, AValues.end());
+    return *middle;
+}
+
+constexpr int SmallPages = 10;
+constexpr int LargePages = 100;
+constexpr int SmallCompilesPerRound = 10;
+
+void BM_Linearity(benchmark::State& state)
+{
+    GMusicFont() = std::make_unique<TNvx4MusicFont>();
+    MusicFont_SetDefaultFontInfos();
+    TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
+    int notes = 0;
+    const QString small = GenerateScore(SmallPages * NotesPerPage, notes);
+    const QString large = GenerateScore(LargePages * NotesPerPage, notes);
+    CompileMs(small);
+    CompileMs(large);
+    std::vector<double> smallMs, largeMs;
+    for (auto _ : state) {
+        double round = 0;
+        for (int k = 0; k < SmallCompilesPerRound; ++k) {
+            smallMs.push_back(CompileMs(small));
+            round += smallMs.back();
+        }
+        largeMs.push_back(CompileMs(large));
+        round += largeMs.back();
+        state.SetIterationTime(round / 1e3);
+    }
+    GMusicFont().reset();
+    const double smallMedian = Median(smallMs);
+    const double largeMedian = Median(largeMs);
+    state.counters["ms_10pp"] = smallMedian;
+    state.counters["ms_100pp"] = largeMedian;
+    state.counters["ratio"] = largeMedian / smallMedian;
+}
+
 } // namespace
 
 // items_per_second is notes per second.
 BENCHMARK(BM_CompileScore)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+// Twelve rounds: the medians of 120 small and 12 large compiles.
+BENCHMARK(BM_Linearity)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return RunBenchmarksWithGui(argc, argv); }
