@@ -1,13 +1,27 @@
 #pragma once
 // Runs the benchmarks of a program that draws: a GUI application object on
 // the offscreen platform unless another is asked for, and the heap kept for
-// reuse as in the editor, where one compile follows another.
+// reuse as in the editor, where one compile follows another. Also the median
+// that benchmarks timing their own rounds report.
 
 #include "MyUtils.Heap.h"
 
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+// The middle value of AValues (the upper middle one of an even count); at
+// least one value.
+inline double Bench_Median(std::vector<double> AValues)
+{
+    const auto middle = AValues.begin() + static_cast<std::ptrdiff_t>(AValues.size() / 2);
+    std::nth_element(AValues.begin(), middle, AValues.end());
+    return *middle;
+}
 
 inline int RunBenchmarksWithGui(int argc, char** argv)
 {

@@ -3,12 +3,10 @@
 // runs it: the two sizes show whether the passes stay linear in the score.
 #include "BenchMain.h"
 #include "BenchScores.h"
+#include "MeasuringFont.h"
 #include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.ABC.DocumentFile.h"
-#include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.Buffer.SimpleBuffer.h"
-
-#include <memory>
 
 namespace {
 
@@ -29,9 +27,7 @@ QString GenerateScore(int ANoteCount)
 void BM_BuildModel(benchmark::State& state)
 {
     const int notes = static_cast<int>(state.range(0));
-    GMusicFont() = std::make_unique<TNvx4MusicFont>();
-    MusicFont_SetDefaultFontInfos();
-    TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
+    const TMeasuringFontScope font;
     TNvx4ABCBuffer buffer(GenerateScore(notes));
     int32_t built = 0;
     for (auto _ : state) {
@@ -42,7 +38,6 @@ void BM_BuildModel(benchmark::State& state)
     // The notes and a barline after every fourth.
     if (built != notes + notes / 4)
         state.SkipWithError("not every note and barline became a basic symbol");
-    GMusicFont().reset();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * notes);
 }
 

@@ -4,13 +4,11 @@
 // with the length of the score.
 #include "BenchMain.h"
 #include "BenchScores.h"
+#include "MeasuringFont.h"
 #include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.ABC.DocumentFile.h"
 #include "Nvx4.Basic.DocOptions.h"
-#include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.Buffer.SimpleBuffer.h"
-
-#include <memory>
 
 namespace {
 
@@ -31,9 +29,7 @@ QString GenerateScore(int ANoteCount)
 void BM_HitTestOnLastPage(benchmark::State& state)
 {
     const int notes = static_cast<int>(state.range(0));
-    GMusicFont() = std::make_unique<TNvx4MusicFont>();
-    MusicFont_SetDefaultFontInfos();
-    TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
+    const TMeasuringFontScope font;
     TNvx4ABCBuffer buffer(GenerateScore(notes));
     TNvx4SimpleBuffer model(buffer);
     // The pages one under the other, as the view lays them out.
@@ -50,7 +46,6 @@ void BM_HitTestOnLastPage(benchmark::State& state)
         found += model.ViewPosToBufferPos(at).BasicIndex;
     benchmark::DoNotOptimize(found);
     state.counters["pages"] = model.GetPagesCount();
-    GMusicFont().reset();
 }
 
 } // namespace

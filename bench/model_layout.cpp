@@ -23,58 +23,19 @@
 // weighs on both sizes alike.
 #include "BenchMain.h"
 #include "LayoutScore.h"
+#include "MeasuringFont.h"
 #include "Nvx4.ABC.Buffer.h"
-#include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace {
 
 using LayoutScore::GenerateScore;
 using LayoutScore::NotesPerPage;
-
-void BM_CompileScore(benchmark::State& state)
-{
-    const int pages = static_cast<int>(state.range(0));
-    GMusicFont() = std::make_unique<TNvx4MusicFont>();
-    MusicFont_SetDefaultFontInfos();
-    TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
-    int notes = 0;
-    const QString text = GenerateScore(pages * NotesPerPage, notes);
-    int32_t laidOutPages = 0, lyrics = 0, arcs = 0, wrappedArcs = 0, voltas = 0, wrappedVoltas = 0;
-    {
-        TNvx4ABCBuffer buffer(text);
-        TNvx4SimpleBuffer model(buffer);
-    }
-    for (auto _ : state) {
-        TNvx4ABCBuffer buffer(text);
-        TNvx4SimpleBuffer model(buffer);
-        laidOutPages = model.GetPagesCount();
-        lyrics = model.Attach_GetCount();
-        arcs = static_cast<int32_t>(model.ArcInfoArray.size());
-        voltas = static_cast<int32_t>(model.FangZiInfoArray.size());
-        benchmark::DoNotOptimize(model.PageInfoArray.data());
-        wrappedArcs = static_cast<int32_t>(std::count_if(model.ArcInfoArray.begin(), model.ArcInfoArray.end(),
-                                                         [](const TrecNvx4ArcInfoItem& AArc) { return AArc.bWrap; }));
-        wrappedVoltas = static_cast<int32_t>(
-            std::count_if(model.FangZiInfoArray.begin(), model.FangZiInfoArray.end(),
-                          [](const TrecNvx4FangZiInfoItem& AItem) { return AItem.bWrap; }));
-    }
-    GMusicFont().reset();
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * notes);
-    state.counters["notes"] = notes;
-    state.counters["pages"] = laidOutPages;
-    state.counters["attached"] = lyrics;
-    state.counters["arcs"] = arcs;
-    state.counters["arcs_wrapped"] = wrappedArcs;
-    state.counters["voltas"] = voltas;
-    state.counters["voltas_wrapped"] = wrappedVoltas;
-}
 
 // The time of one whole compile of AText, from scanning to freeing.
 double CompileMs(const QString& AText)
@@ -89,11 +50,36 @@ double CompileMs(const QString& AText)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-double Median(std::vector<double> AValues)
+void BM_CompileScore(benchmark::State& state)
 {
-    const auto middle = AValues.begin() + static_cast<std::ptrdiff_t>(AValues.size() / 2);
-    std::nth_element(AValues.begin(), middle, AValues.end());
-    return *middle;
+    const int pages = static_cast<int>(state.range(0));
+    const TMeasuringFontScope font;
+    int notes = 0;
+    const QString text = GenerateScore(pages * NotesPerPage, notes);
+    int32_t laidOutPages = 0, lyrics = 0, arcs = 0, wrappedArcs = 0, voltas = 0, wrappedVoltas = 0;
+    CompileMs(text);
+    for (auto _ : state) {
+        TNvx4ABCBuffer buffer(text);
+        TNvx4SimpleBuffer model(buffer);
+        laidOutPages = model.GetPagesCount();
+        lyrics = model.Attach_GetCount();
+        arcs = static_cast<int32_t>(model.ArcInfoArray.size());
+        voltas = static_cast<int32_t>(model.FangZiInfoArray.size());
+        benchmark::DoNotOptimize(model.PageInfoArray.data());
+        wrappedArcs = static_cast<int32_t>(std::count_if(model.ArcInfoArray.begin(), model.ArcInfoArray.end(),
+                                                         [](const TrecNvx4ArcInfoItem& AArc) { return AArc.bWrap; }));
+        wrappedVoltas = static_cast<int32_t>(
+            std::count_if(model.FangZiInfoArray.begin(), model.FangZiInfoArray.end(),
+                          [](const TrecNvx4FangZiInfoItem& AItem) { return AItem.bWrap; }));
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * notes);
+    state.counters["notes"] = notes;
+    state.counters["pages"] = laidOutPages;
+    state.counters["attached"] = lyrics;
+    state.counters["arcs"] = arcs;
+    state.counters["arcs_wrapped"] = wrappedArcs;
+    state.counters["voltas"] = voltas;
+    state.counters["voltas_wrapped"] = wrappedVoltas;
 }
 
 constexpr int SmallPages = 10;
@@ -102,9 +88,7 @@ constexpr int SmallCompilesPerRound = 10;
 
 void BM_Linearity(benchmark::State& state)
 {
-    GMusicFont() = std::make_unique<TNvx4MusicFont>();
-    MusicFont_SetDefaultFontInfos();
-    TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
+    const TMeasuringFontScope font;
     int notes = 0;
     const QString small = GenerateScore(SmallPages * NotesPerPage, notes);
     const QString large = GenerateScore(LargePages * NotesPerPage, notes);
@@ -121,9 +105,8 @@ void BM_Linearity(benchmark::State& state)
         round += largeMs.back();
         state.SetIterationTime(round / 1e3);
     }
-    GMusicFont().reset();
-    const double smallMedian = Median(smallMs);
-    const double largeMedian = Median(largeMs);
+    const double smallMedian = Bench_Median(smallMs);
+    const double largeMedian = Bench_Median(largeMs);
     state.counters["ms_10pp"] = smallMedian;
     state.counters["ms_100pp"] = largeMedian;
     state.counters["ratio"] = largeMedian / smallMedian;

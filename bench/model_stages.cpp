@@ -8,9 +8,9 @@
 //   model_stages [ROUNDS]   (default 12)
 #include "BenchMain.h"
 #include "LayoutScore.h"
+#include "MeasuringFont.h"
 #include "MyUtils.FineTimer.h"
 #include "Nvx4.ABC.Buffer.h"
-#include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
 #include <QElapsedTimer>
@@ -90,12 +90,6 @@ void Compile(TScoreSize& ASize, bool bRecord)
     ASize.Add(QStringLiteral(" free: the scan records"), freeScan);
 }
 
-double Median(std::vector<double> AValues)
-{
-    std::sort(AValues.begin(), AValues.end());
-    return AValues[AValues.size() / 2];
-}
-
 void Report(TScoreSize& ASmall, TScoreSize& ALarge)
 {
     std::printf("%-58s %8s %8s %6s\n", "step (median ms)", "10 pp", "100 pp", "ratio");
@@ -103,7 +97,7 @@ void Report(TScoreSize& ASmall, TScoreSize& ALarge)
     for (const QString& step : ASmall.Order) {
         if (!ALarge.Times.count(step))
             continue;
-        const double s = Median(ASmall.Times[step]), l = Median(ALarge.Times[step]);
+        const double s = Bench_Median(ASmall.Times[step]), l = Bench_Median(ALarge.Times[step]);
         if (step == ScanStep || step == TotalStep || step == FreeStep) {
             small += s;
             large += l;
@@ -123,9 +117,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     Heap_KeepFreedMemoryForReuse();
-    GMusicFont() = std::make_unique<TNvx4MusicFont>();
-    MusicFont_SetDefaultFontInfos();
-    TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
+    const TMeasuringFontScope font;
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 12;
     int notes = 0;
     TScoreSize small, large;
@@ -140,6 +132,5 @@ int main(int argc, char** argv)
         Compile(large, true);
     }
     Report(small, large);
-    GMusicFont().reset();
     return 0;
 }
