@@ -1,5 +1,7 @@
 #include "MyUtils.Heap.h"
 
+#include "MyUtils.Prefetch.h"
+
 #include <cstdint>
 #include <cstdlib> // names the C library (__GLIBC__)
 #include <mutex>
@@ -30,7 +32,9 @@ bool ApplyHeapSettings()
 
 constexpr std::size_t HugePageBytes = 2 * 1024 * 1024;
 constexpr std::size_t RegionBytes = 16 * HugePageBytes;
-constexpr std::size_t BlockAlignment = 64;
+// Whole cache lines, so that a pool carving blocks of whole lines from a
+// block starts each on a line.
+constexpr std::size_t BlockAlignment = CacheLineBytes;
 
 std::size_t RoundUp(std::size_t AValue, std::size_t AStep) { return (AValue + AStep - 1) / AStep * AStep; }
 

@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <memory>
 
+// The size of a cache line, the unit that memory is asked for in.
+inline constexpr std::size_t CacheLineBytes = 64;
+
 // How many steps ahead a walk over pointers asks; far enough for a load
 // from memory to arrive while a few objects are worked on, near enough that
 // what arrives is still in the cache when the walk gets there.
@@ -47,15 +50,14 @@ inline void Memory_PrefetchLine(std::uintptr_t ALine)
 // Asks for the cache lines of [AObject + AOffset, AObject + AOffset + ABytes).
 // Always inlined: a call would cost about as much as the loads it hides.
 [[gnu::always_inline]] inline void Memory_Prefetch(const void* AObject, std::size_t AOffset = 0,
-                                                   std::size_t ABytes = 64)
+                                                   std::size_t ABytes = CacheLineBytes)
 {
     if (!AObject)
         return;
-    constexpr std::size_t LineBytes = 64;
     const auto* first = static_cast<const std::byte*>(AObject) + AOffset;
-    const auto firstLine = reinterpret_cast<std::uintptr_t>(first) & ~(LineBytes - 1);
+    const auto firstLine = reinterpret_cast<std::uintptr_t>(first) & ~(CacheLineBytes - 1);
     const auto end = reinterpret_cast<std::uintptr_t>(first) + (ABytes ? ABytes : 1);
-    for (std::uintptr_t line = firstLine; line < end; line += LineBytes)
+    for (std::uintptr_t line = firstLine; line < end; line += CacheLineBytes)
         Memory_PrefetchLine(line);
 }
 
@@ -97,7 +99,7 @@ template <class TPointers>
 // steps ahead (the bytes named as in Memory_Prefetch).
 template <class TPointers>
 [[gnu::always_inline]] inline void Memory_PrefetchAhead(const TPointers& AItems, std::size_t AIndex,
-                                                        std::size_t AOffset = 0, std::size_t ABytes = 64)
+                                                        std::size_t AOffset = 0, std::size_t ABytes = CacheLineBytes)
 {
     Memory_Prefetch(Memory_ItemAhead(AItems, AIndex), AOffset, ABytes);
 }

@@ -2,6 +2,7 @@
 
 #include "MyUtils.GDIPlus.Path.h"
 #include "MyUtils.Math.h"
+#include "MyUtils.Prefetch.h"
 #include "Nvx4.ABC.SymbolCommon.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
@@ -485,8 +486,7 @@ TSymbolBlocks& SymbolBlocks()
 // instead of two.
 std::size_t SymbolBlockSize(std::size_t ASize)
 {
-    constexpr std::size_t LineBytes = 64;
-    return (ASize + LineBytes - 1) / LineBytes * LineBytes;
+    return (ASize + CacheLineBytes - 1) / CacheLineBytes * CacheLineBytes;
 }
 
 } // namespace
