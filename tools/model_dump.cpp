@@ -50,14 +50,19 @@ void DumpSymbol(QTextStream& AOut, const TNvx4Symbol& ASymbol)
          << Num(ASymbol.GetPos().Y) << " aw " << Num(ASymbol.GetAWCoef()) << " dv " << Num(info.DV.DV) << " bounds("
          << Rect(ASymbol.GetBoundsWithPos()) << ") self " << Bounds(info.Bounds_Self) << " total "
          << Bounds(info.Bounds_Total) << " lyric " << Num(info.ExtraBoundsForLyric_Left) << ' '
-         << Num(info.ExtraBoundsForLyric_Right) << " key " << info.Key << " midi";
-    for (uint8_t note : info.MidiNotes)
+         << Num(info.ExtraBoundsForLyric_Right);
+    // An attached symbol carries none of these: it reads as a basic one without them.
+    static const TrecNvx4BasicSymbolInfo None{};
+    const TrecNvx4BasicSymbolInfo* basic = ASymbol.GetBasicInfoPtr();
+    const TrecNvx4BasicSymbolInfo& facts = basic ? *basic : None;
+    AOut << " key " << facts.Key << " midi";
+    for (uint8_t note : facts.MidiNotes)
         AOut << ' ' << note;
     AOut << " attach";
-    for (int32_t attach : info.AttachmentsInfo.AttachIndexArray.Attachments)
+    for (int32_t attach : facts.AttachmentsInfo.AttachIndexArray.Attachments)
         AOut << ' ' << attach;
     AOut << " lyrics";
-    for (int32_t attach : info.AttachmentsInfo.AttachIndexArray.Lyrics)
+    for (int32_t attach : facts.AttachmentsInfo.AttachIndexArray.Lyrics)
         AOut << ' ' << attach;
     AOut << '\n';
 }

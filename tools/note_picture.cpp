@@ -85,7 +85,7 @@ void ApplyDocument(TNvx4ABCBuffer& ABuffer)
 void AddArticulations(const TNvx4Symbol& ANote, TPicture& APicture)
 {
     float top = ANote.GetBoundsWithPos().GetTop();
-    for (TNvx4Articulation mark : ANote.ABCAttachmentsInfo.GetArticulationArray()) {
+    for (TNvx4Articulation mark : ANote.BasicInfo().ABCAttachmentsInfo.GetArticulationArray()) {
         TrecNvx4AttachBufferItem item;
         item.InitializeForArticulation(0, mark);
         const TGPRectF box = item.Symbol->GetBounds();
@@ -144,7 +144,7 @@ private:
     void AddBarline(const TNvx4SymbolBarline& ABarline)
     {
         const float x = ABarline.GetPos().X;
-        const TrecNvx4ABCFangZiInfo& volta = ABarline.ABCAttachmentsInfo.FangZiInfo;
+        const TrecNvx4ABCFangZiInfo& volta = ABarline.BasicInfo().ABCAttachmentsInfo.FangZiInfo;
         if (ABarline.CanEndWithFangZi() || volta.bWithFangZi)
             CloseVolta(x);
         if (!volta.bWithFangZi)

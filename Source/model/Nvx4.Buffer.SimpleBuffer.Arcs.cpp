@@ -386,7 +386,7 @@ struct TNvx4SimpleBuffer::TArcRow {
 void TNvx4SimpleBuffer::ArcRow_Fill(TArcRow& ARow, const std::vector<int32_t>& AOnRequest) const
 {
     const auto top = [this](int32_t AIndex) {
-        return std::min(BasicBuffer[AIndex]->CalcInfo.GetArticulationsTop(), 0.0f);
+        return std::min(BasicBuffer[AIndex]->GetArticulationsTop(), 0.0f);
     };
     if (LocateArcsTop.size() == static_cast<size_t>(Basic_GetCount())) {
         ARow.Tops = LocateArcsTop;
@@ -405,7 +405,7 @@ void TNvx4SimpleBuffer::ArcRow_Fill(TArcRow& ARow, const std::vector<int32_t>& A
 float TNvx4SimpleBuffer::ArcRow_EndTop(const TArcRow& ARow, int32_t AIndex) const
 {
     const float kept = ARow.Tops[AIndex];
-    return kept < 0 ? kept : BasicBuffer[AIndex]->CalcInfo.GetArticulationsTop();
+    return kept < 0 ? kept : BasicBuffer[AIndex]->GetArticulationsTop();
 }
 
 bool TNvx4SimpleBuffer::_CalcArcBasicInfo(TrecNvx4ArcInfoItem& AArcInfoItem, const TrecNvx4ArcsInside& AInside,

@@ -344,9 +344,9 @@ void TNvx4SimpleBuffer::CreateAndAddBasicSymbols()
 void TNvx4SimpleBuffer::CreateArticulationsFromNoteABCAttachmentsInfo(int32_t ABasicIndex, float AGap)
 {
     const auto* note = Symbol_As<TNvx4SymbolNote>(std::as_const(*this).Basic_GetSymbol(ABasicIndex));
-    if (!note || note->ABCAttachmentsInfo.Articulations.empty())
+    if (!note || note->BasicInfo().ABCAttachmentsInfo.Articulations.empty())
         return;
-    TrecNvx4CalcInfo_AttachmentsInfo& attachments = BasicBuffer[ABasicIndex]->CalcInfo.AttachmentsInfo;
+    TrecNvx4CalcInfo_AttachmentsInfo& attachments = BasicBuffer[ABasicIndex]->BasicInfo().AttachmentsInfo;
     attachments.AttachIndexArray.Articulations.clear();
     attachments.Bounds.Articulations.SetToDefault();
     Articulations_CreateStackedOnNote(*note, ABasicIndex, AGap,
@@ -427,7 +427,7 @@ void PrefetchLyricAhead(const std::vector<TrecNvx4ABCParseInfo_Lyric>& AItems, i
         Memory_Prefetch(&AItems[far], 0, sizeof(TrecNvx4ABCParseInfo_Lyric));
     if (!ANoteAhead)
         return;
-    const TrecNvx4CalcInfo_AttachmentsInfo& lists = ANoteAhead->CalcInfo.AttachmentsInfo;
+    const TrecNvx4CalcInfo_AttachmentsInfo& lists = ANoteAhead->BasicInfo().AttachmentsInfo;
     const auto* from = reinterpret_cast<const std::byte*>(&lists.Bounds.Lyrics);
     const auto* to = reinterpret_cast<const std::byte*>(&lists.AttachIndexArray.Lyrics + 1);
     Memory_Prefetch(from, 0, static_cast<std::size_t>(to - from));
@@ -547,7 +547,7 @@ void TNvx4SimpleBuffer::Process_HideSymbol()
 {
     for (int32_t i : HiddenBasicIndexes) {
         const TNvx4Symbol& symbol = *BasicBuffer[i];
-        const TrecNvx4CalcInfo_AttachmentsInfo& lists = symbol.CalcInfo.AttachmentsInfo;
+        const TrecNvx4CalcInfo_AttachmentsInfo& lists = symbol.BasicInfo().AttachmentsInfo;
         for (const TNvx4AttachIndexList* list : {&lists.AttachIndexArray.Articulations, &lists.AttachIndexArray.Arcs})
             for (int32_t attach : *list)
                 if (TNvx4Symbol* attached = Attach_GetSymbol(attach))

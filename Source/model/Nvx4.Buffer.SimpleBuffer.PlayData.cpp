@@ -46,8 +46,8 @@ bool SetMidiNotes(TNvx4Symbol& ANote, int32_t AKey12)
     if (!note)
         return false;
     const std::span<const TrecNvx4Pitch> pitches = note->SymbolRec.GetPitchesView();
-    ANote.CalcInfo.MidiNotes = Pitches_ToMidiNotes(pitches, AKey12);
-    ANote.CalcInfo.Key = AKey12;
+    ANote.BasicInfo().MidiNotes = Pitches_ToMidiNotes(pitches, AKey12);
+    ANote.BasicInfo().Key = AKey12;
     return std::any_of(pitches.begin(), pitches.end(),
                        [](const TrecNvx4Pitch& APitch) { return APitch.IsSharpOrFlat(); });
 }
@@ -253,8 +253,8 @@ void TNvx4SimpleBuffer::Basic_MakeMidiNotesEarly(int32_t AIndex, TrecNvx4KeyFoll
     }
 }
 
-// Needs: the change events. Writes: each note's CalcInfo.MidiNotes and
-// CalcInfo.Key, and clears those a note was given early that no key reaches.
+// Needs: the change events. Writes: each note's BasicInfo().MidiNotes and
+// BasicInfo().Key, and clears those a note was given early that no key reaches.
 // The notes already made in their keys are not read.
 void TNvx4SimpleBuffer::UpdateMidiNotes_AllSong()
 {
@@ -268,7 +268,7 @@ void TNvx4SimpleBuffer::UpdateMidiNotes_AllSong()
             if (facts.bSharpOrFlat)
                 notesWithAccidental.push_back(i);
         } else if (facts.Key != NoMidiKey) {
-            TrecNvx4SymbolCalcInfo& info = BasicBuffer[i]->CalcInfo;
+            TrecNvx4BasicSymbolInfo& info = BasicBuffer[i]->BasicInfo();
             info.MidiNotes.clear();
             info.Key = 0;
             facts.Key = NoMidiKey;
@@ -354,14 +354,14 @@ void TNvx4SimpleBuffer::UpdateMidiNotes_ModifiedByAccidental_Note(int32_t ANote,
         if (facts.Key == NoMidiKey)
             return;
         if (const TrecNvx4Pitch* kept = TakeAccidental(AActive, facts.GetPitch()))
-            CarryAccidental(*kept, BasicBuffer[ANote]->CalcInfo.MidiNotes[0]);
+            CarryAccidental(*kept, BasicBuffer[ANote]->BasicInfo().MidiNotes[0]);
         return;
     }
     auto* note = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(ANote));
     if (!note || !note->Is1To7())
         return;
     const std::span<const TrecNvx4Pitch> pitches = note->SymbolRec.GetPitchesView();
-    TNvx4MidiNoteArray& midiNotes = note->CalcInfo.MidiNotes;
+    TNvx4MidiNoteArray& midiNotes = note->BasicInfo().MidiNotes;
     for (size_t k = 0; k < pitches.size() && k < midiNotes.size(); ++k)
         if (pitches[k].Is1to7())
             if (const TrecNvx4Pitch* kept = TakeAccidental(AActive, pitches[k]))

@@ -155,7 +155,7 @@ int32_t TNvx4SimpleBuffer::Basic_AddItem(PNvx4Symbol AItem)
     BasicSymbolTypes.push_back(type);
     if (AItem->GetHided())
         HiddenBasicIndexes.push_back(Basic_GetCount());
-    if (AItem->ABCAttachmentsInfo.FangZiInfo.bWithFangZi)
+    if (AItem->BasicInfo().ABCAttachmentsInfo.FangZiInfo.bWithFangZi)
         BasicFangZiMarkCarriers.push_back(Basic_GetCount());
     BasicPlainDVs.push_back(type == sbstNote ? Duration_GetDV(AItem->GetDuration()) : 0.0f);
     // The pitch of a note of one pitch, which the tie check and the
@@ -170,7 +170,7 @@ int32_t TNvx4SimpleBuffer::Basic_AddItem(PNvx4Symbol AItem)
         facts.Accidental = onePitch->Accidental;
         facts.Octave = onePitch->Octave;
     }
-    const TrecNvx4ABCArcsInfo& arcMarks = AItem->ABCAttachmentsInfo.ArcInfo;
+    const TrecNvx4ABCArcsInfo& arcMarks = AItem->BasicInfo().ABCAttachmentsInfo.ArcInfo;
     if (arcMarks.ArcEndings > 0 || !arcMarks.ArcStartings.empty()) {
         TrecArcMarkCarrier& carrier = BasicArcMarkCarriers.emplace_back();
         carrier.BasicIndex = Basic_GetCount();
@@ -190,8 +190,10 @@ int32_t TNvx4SimpleBuffer::Basic_AddItem(PNvx4Symbol AItem)
 namespace {
 
 // The end of what a symbol's destructor reads: that of the most common
-// large kind, the note (its record follows the base).
-constexpr std::size_t SymbolFreeBytes = sizeof(TNvx4SymbolNote);
+// kind, the note among the basic symbols and the lyric among the attached
+// ones (a record follows its base).
+constexpr std::size_t BasicSymbolFreeBytes = sizeof(TNvx4SymbolNote);
+constexpr std::size_t AttachSymbolFreeBytes = sizeof(TNvx4SymbolLyric);
 
 // Frees the symbols in their order. Each destructor reads the members that
 // own memory, lines far apart in objects that have long left the cache:
@@ -199,11 +201,11 @@ constexpr std::size_t SymbolFreeBytes = sizeof(TNvx4SymbolNote);
 // loads overlap with the freeing of the current one. Only those: a walk
 // over a large score is bound by the lines it moves.
 template <class TItems, class TSymbolOf>
-void Symbols_Free(TItems& AItems, TSymbolOf ASymbolOf)
+void Symbols_Free(TItems& AItems, TSymbolOf ASymbolOf, bool bBasic, std::size_t ABytes)
 {
     for (std::size_t i = 0; i < AItems.size(); ++i) {
         if (i + PrefetchDistance < AItems.size())
-            Symbol_PrefetchOwners(ASymbolOf(AItems[i + PrefetchDistance]).get(), SymbolFreeBytes);
+            Symbol_PrefetchOwners(ASymbolOf(AItems[i + PrefetchDistance]).get(), bBasic, ABytes);
         ASymbolOf(AItems[i]).reset();
     }
     AItems.clear();
@@ -216,7 +218,7 @@ PNvx4Symbol& AttachSymbolOf(TrecNvx4AttachBufferItem& AItem) { return AItem.Symb
 
 void TNvx4SimpleBuffer::Basic_Clear()
 {
-    Symbols_Free(BasicBuffer, SymbolOf);
+    Symbols_Free(BasicBuffer, SymbolOf, true, BasicSymbolFreeBytes);
     BasicSymbolTypes.clear();
     HiddenBasicIndexes.clear();
     BasicFangZiMarkCarriers.clear();
@@ -228,7 +230,7 @@ void TNvx4SimpleBuffer::Basic_Clear()
 
 void TNvx4SimpleBuffer::Attach_Clear()
 {
-    Symbols_Free(AttachBuffer, AttachSymbolOf);
+    Symbols_Free(AttachBuffer, AttachSymbolOf, false, AttachSymbolFreeBytes);
     BasicIndexesWithAttachments.clear();
     AttachmentsSectionAttachRange = TQkRange::Invalid();
 }
@@ -271,7 +273,7 @@ void TNvx4SimpleBuffer::Attach_LinkToBasicSymbol(int32_t AAttachIndex)
     const TrecNvx4AttachBufferItem& entry = AttachBuffer[AAttachIndex];
     const TNvx4Symbol& attached = *entry.Symbol;
     TNvx4Symbol& basic = *BasicBuffer[entry.SourceIndex];
-    TrecNvx4CalcInfo_AttachmentsInfo& lists = basic.CalcInfo.AttachmentsInfo;
+    TrecNvx4CalcInfo_AttachmentsInfo& lists = basic.BasicInfo().AttachmentsInfo;
     TrecNvx4CalcInfo_BoundsInfo bounds = Symbol_GetLayoutBoundsInfo(attached);
     bounds.MyOffset(entry.AttachOffset);
     const bool bOtherEndBefore = entry.SourceIndex2 < entry.SourceIndex;
@@ -376,8 +378,8 @@ float TNvx4SimpleBuffer::Basic_GetDVPosWithinSong(int32_t AIndex) const
 
 int32_t TNvx4SimpleBuffer::Basic_GetKey(int32_t AIndex) const
 {
-    const TrecNvx4SymbolCalcInfo* info = Basic_GetCalcInfoPtr(AIndex);
-    return info ? info->Key : 0;
+    const TNvx4Symbol* symbol = Basic_GetSymbol(AIndex);
+    return symbol ? symbol->BasicInfo().Key : 0;
 }
 
 TrecNvx4PagePos TNvx4SimpleBuffer::Basic_GetPagePos(int32_t AIndex) const
@@ -422,7 +424,7 @@ float TNvx4SimpleBuffer::Basic_GetArcsTop(const TQkRange& ABasicIndexRange) cons
     // symbols are not read.
     const bool bKept = static_cast<size_t>(Basic_GetCount()) == LocateArcsTop.size();
     for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i)
-        top = std::min(top, bKept ? LocateArcsTop[i] : BasicBuffer[i]->CalcInfo.GetArcsTop());
+        top = std::min(top, bKept ? LocateArcsTop[i] : BasicBuffer[i]->GetArcsTop());
     return top;
 }
 
@@ -455,10 +457,10 @@ int32_t TNvx4SimpleBuffer::CountNotes(int32_t AFirst, int32_t ALast) const
 
 bool TNvx4SimpleBuffer::Basic_HasAttahcemnts(int32_t ABasicIndex) const
 {
-    const TrecNvx4SymbolCalcInfo* info = Basic_GetCalcInfoPtr(ABasicIndex);
-    if (!info)
+    const TNvx4Symbol* symbol = Basic_GetSymbol(ABasicIndex);
+    if (!symbol)
         return false;
-    const TrecNvx4CalcInfo_AttachmentsInfo& lists = info->AttachmentsInfo;
+    const TrecNvx4CalcInfo_AttachmentsInfo& lists = symbol->BasicInfo().AttachmentsInfo;
     return !lists.AttachIndexArray.Lyrics.empty() || !lists.AttachIndexArray.Articulations.empty() ||
            !lists.AttachIndexArray.Arcs.empty() || !lists.AttachIndexArray.FangZis.empty() ||
            !lists.AttachIndexArray.Attachments.empty();
@@ -468,10 +470,10 @@ bool TNvx4SimpleBuffer::Basic_HasAttahcemnts(int32_t ABasicIndex) const
 // so the lists together, in attach order, are the symbol's attachments.
 std::vector<int32_t> TNvx4SimpleBuffer::GetAttachIndexArray(int32_t ABasicIndex) const
 {
-    const TrecNvx4SymbolCalcInfo* info = Basic_GetCalcInfoPtr(ABasicIndex);
-    if (!info)
+    const TNvx4Symbol* symbol = Basic_GetSymbol(ABasicIndex);
+    if (!symbol)
         return {};
-    std::vector<int32_t> indexes = info->AttachmentsInfo.GetAllAttachIndexArray();
+    std::vector<int32_t> indexes = symbol->BasicInfo().AttachmentsInfo.GetAllAttachIndexArray();
     std::sort(indexes.begin(), indexes.end());
     return indexes;
 }
@@ -580,7 +582,7 @@ bool TNvx4SimpleBuffer::Basic_IsWithArticulation(int32_t ABasicIndex, TNvx4Artic
     const auto* note = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(ABasicIndex));
     if (!note)
         return false;
-    const std::vector<TNvx4Articulation> marks = note->ABCAttachmentsInfo.GetArticulationArray();
+    const std::vector<TNvx4Articulation> marks = note->BasicInfo().ABCAttachmentsInfo.GetArticulationArray();
     return std::find(marks.begin(), marks.end(), AArticulation) != marks.end();
 }
 
@@ -777,7 +779,7 @@ TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Basic_ReadMeterAndKeyAndTempoChan
     if (!symbol)
         return value;
     value = Basic_GetOwnMeterAndKeyAndTempo(*symbol);
-    for (int32_t attach : symbol->CalcInfo.AttachmentsInfo.AttachIndexArray.Attachments)
+    for (int32_t attach : symbol->BasicInfo().AttachmentsInfo.AttachIndexArray.Attachments)
         value.Merge(Attach_GetMeterAndKeyAndTempo(attach));
     TrecNvx5MeterAndKeyAndTempo titleBlock;
     if (Basic_WithMeterAndKeyAndTempoChange_FromPageTitleBlock(ABasicIndex, titleBlock))
@@ -858,10 +860,10 @@ std::vector<TrecComplexPlayInfoItem> TNvx4SimpleBuffer::Basic_GetComplexPlayArra
                                                                                  TComplexPlayType aType) const
 {
     std::vector<TrecComplexPlayInfoItem> items;
-    const TrecNvx4SymbolCalcInfo* info = Basic_GetCalcInfoPtr(ABasicIndex);
-    if (!info)
+    const TNvx4Symbol* symbol = Basic_GetSymbol(ABasicIndex);
+    if (!symbol)
         return items;
-    for (int32_t attach : info->AttachmentsInfo.AttachIndexArray.Attachments) {
+    for (int32_t attach : symbol->BasicInfo().AttachmentsInfo.AttachIndexArray.Attachments) {
         TrecComplexPlayInfoItem item;
         if (Attach_IsAttachText_ComplexPlay(attach, item.Value) && (bAllType || item.Value.aType == aType)) {
             item.AttachIndex = attach;

@@ -42,10 +42,10 @@ TrecNvx4CalcInfo_BoundsInfo Symbol_GetLayoutBoundsInfo(const TNvx4Symbol& ASymbo
 void TNvx4SimpleBuffer::Basic_UpdateBoundsTotal(int32_t AIndex)
 {
     TNvx4Symbol& symbol = *BasicBuffer[AIndex];
-    symbol.CalcInfo.Update_Bounds_Total(true, symbol.IsReturn());
+    symbol.Update_Bounds_Total(true);
     if (static_cast<size_t>(AIndex) < LocateBoundsTotal.size()) {
         LocateBoundsTotal[AIndex] = symbol.CalcInfo.Bounds_Total;
-        LocateArcsTop[AIndex] = symbol.CalcInfo.GetArcsTop();
+        LocateArcsTop[AIndex] = symbol.GetArcsTop();
     }
 }
 

@@ -86,7 +86,7 @@ int32_t TNvx4SimpleBuffer::System_FindBrace(int32_t ALineIndex_From, int32_t& AL
     int32_t found = -1;
     float height = 0;
     for (int32_t i = Line_GetFirstBasicIndex(ALineIndex_From); i <= firstNote; ++i) {
-        for (int32_t attach : BasicBuffer[i]->CalcInfo.AttachmentsInfo.AttachIndexArray.Attachments) {
+        for (int32_t attach : BasicBuffer[i]->BasicInfo().AttachmentsInfo.AttachIndexArray.Attachments) {
             if (!Attach_IsAttachBrace(attach))
                 continue;
             const float h = AttachBuffer[attach].Symbol->GetBounds().Height;
@@ -533,7 +533,7 @@ bool TNvx4SimpleBuffer::SystemLineIncludeRepeatDots(int32_t ASystemLine) const
     const TNvx4Symbol* carrier = system ? Attach_GetBasicSymbol(system->AttachIndex_Brace) : nullptr;
     if (!carrier)
         return false;
-    for (int32_t attach : carrier->CalcInfo.AttachmentsInfo.AttachIndexArray.Attachments) {
+    for (int32_t attach : carrier->BasicInfo().AttachmentsInfo.AttachIndexArray.Attachments) {
         const auto* extend = Symbol_As<TNvx4SymbolAttachExtend>(Attach_GetSymbol(attach));
         char16_t glyph = 0;
         if (extend && extend->IsSingleChar(glyph) && glyph == RepeatDotsChar)
@@ -554,7 +554,7 @@ bool HasAttachArcHalf(const TNvx4SimpleBuffer& AModel, int32_t ABasicIndex, bool
     const TNvx4Symbol* symbol = AModel.Basic_GetSymbol(ABasicIndex);
     if (!symbol)
         return false;
-    for (int32_t attach : symbol->CalcInfo.AttachmentsInfo.AttachIndexArray.Attachments)
+    for (int32_t attach : symbol->BasicInfo().AttachmentsInfo.AttachIndexArray.Attachments)
         if (const auto* arc = Symbol_As<TNvx4SymbolAttachArc>(AModel.Attach_GetSymbol(attach)))
             if (bLeft ? arc->GetIsLeft() : arc->GetIsRight())
                 return true;

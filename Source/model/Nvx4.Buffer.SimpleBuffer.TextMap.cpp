@@ -275,7 +275,7 @@ bool ArcMarks(const TNvx4ABCBuffer& ABuffer, const TNvx4Symbol* AFirst, const TN
     if (!first || !second)
         return false;
     const TQkRange start =
-        ABCArcStartings_GetMarkRange(AFirst->ABCAttachmentsInfo.ArcInfo.ArcStartings, AArc.Depth_Start);
+        ABCArcStartings_GetMarkRange(AFirst->BasicInfo().ABCAttachmentsInfo.ArcInfo.ArcStartings, AArc.Depth_Start);
     const TQkRange end =
         ABCArcEndings_GetMarkRange(ABCSymbol_GetTokenRange(*second, ttNote_ArcEndings), AArc.Depth_End);
     if (!start.IsValid() || !end.IsValid())

@@ -161,9 +161,9 @@ bool TNvx4SimpleBuffer::CanChangeNote_Transpose(int32_t ANote, int32_t AOffset, 
     const TNvx4SymbolNote* note = NoteAt(*this, ANote);
     if (!note || note->IsRest() || note->IsDrum() || !note->SymbolRec.CanTranspose(AOffset))
         return false;
-    const int32_t key = note->CalcInfo.Key;
+    const int32_t key = note->BasicInfo().Key;
     const TNvx4PitchArray pitches =
-        Pitches_FromMidiNotes(MidiNotes_Transpose(note->CalcInfo.MidiNotes, AOffset), key);
+        Pitches_FromMidiNotes(MidiNotes_Transpose(note->BasicInfo().MidiNotes, AOffset), key);
     if (pitches.empty())
         return false;
     TNvx4PitchArray grace = note->GetGracePitches();
@@ -231,7 +231,7 @@ std::vector<TNvx4MidiNoteArray> TNvx4SimpleBuffer::ForTranspose_GetMidiNotesArra
         return notes;
     for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i) {
         const TNvx4SymbolNote* note = NoteAt(*this, i);
-        notes.push_back(note && note->Is1To7() ? note->CalcInfo.MidiNotes : TNvx4MidiNoteArray());
+        notes.push_back(note && note->Is1To7() ? note->BasicInfo().MidiNotes : TNvx4MidiNoteArray());
     }
     return notes;
 }

@@ -179,13 +179,13 @@ void TNvx4SimpleBuffer::FangZi_PrefetchOpening(const std::vector<std::pair<int32
     if (AK + 2 * OpeningAhead < AOpened.size()) {
         const auto [first, barline] = AOpened[AK + 2 * OpeningAhead];
         const TNvx4Symbol* mark = BasicBuffer[barline].get();
-        Memory_Prefetch(mark, Symbol_OffsetOf(mark, &mark->ABCAttachmentsInfo.FangZiInfo.FangeZiText),
+        Memory_Prefetch(mark, Symbol_OffsetOf(mark, &mark->BasicInfo().ABCAttachmentsInfo.FangZiInfo.FangeZiText),
                         sizeof(QString));
         if (const TNvx4Symbol* closing = Basic_GetSymbol(Measure_GetRightBarline(first)))
             Memory_Prefetch(BarlineStyleAt(closing));
     }
     if (AK + OpeningAhead < AOpened.size())
-        PrefetchTextBlock(BasicBuffer[AOpened[AK + OpeningAhead].second]->ABCAttachmentsInfo.FangZiInfo.FangeZiText);
+        PrefetchTextBlock(BasicBuffer[AOpened[AK + OpeningAhead].second]->BasicInfo().ABCAttachmentsInfo.FangZiInfo.FangeZiText);
 }
 
 // Needs: the lines, the measures, the volta marks of the barlines and the
@@ -218,7 +218,7 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
                 continue;
             TrecNvx4FangZiInfoItem item;
             item.MeasureIndexRange = TQkRange::Create2(first, m);
-            item.Text_ABC = BasicBuffer[barline]->ABCAttachmentsInfo.FangZiInfo.FangeZiText;
+            item.Text_ABC = BasicBuffer[barline]->BasicInfo().ABCAttachmentsInfo.FangZiInfo.FangeZiText;
             FangZiInfoArray.push_back(std::move(item));
             break;
         }
@@ -421,7 +421,7 @@ std::vector<int32_t> AttachFangZisAt(const TNvx4SimpleBuffer& AModel, int32_t AB
     const TNvx4Symbol* basic = AModel.Basic_GetSymbol(ABasicIndex);
     if (!basic)
         return result;
-    for (int32_t attach : basic->CalcInfo.AttachmentsInfo.AttachIndexArray.Attachments) {
+    for (int32_t attach : basic->BasicInfo().AttachmentsInfo.AttachIndexArray.Attachments) {
         const auto* fangZi = Symbol_As<TNvx4SymbolAttachFangZi>(AModel.Attach_GetSymbol(attach));
         if (fangZi && fangZi->GetIsRight() == bRight)
             result.push_back(attach);
@@ -451,7 +451,7 @@ int32_t TNvx4SimpleBuffer::GetAttachIndexOfFangZiLeftHeader(int32_t AFangZi) con
     const TNvx4Symbol* header = Basic_GetSymbol(fangZi->GetHeaderBasicIndex());
     if (!header)
         return -1;
-    for (int32_t attach : header->CalcInfo.AttachmentsInfo.AttachIndexArray.FangZis)
+    for (int32_t attach : header->BasicInfo().AttachmentsInfo.AttachIndexArray.FangZis)
         if (const auto* left = Symbol_As<TNvx4SymbolFangZi>(Attach_GetSymbol(attach)); left && left->GetIsLeft())
             return attach;
     return -1;

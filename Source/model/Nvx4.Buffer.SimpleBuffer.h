@@ -48,7 +48,7 @@
 //     return. Paragraphs group lines up to a return (Paragraph_...).
 //   - Symbols: each basic index of a page's range draws with
 //     Basic_GetSymbol(i)->Draw(g, 1, 1); what hangs on it is in its
-//     CalcInfo.AttachmentsInfo (attach indexes; Attach_GetBasicIndex goes
+//     BasicInfo().AttachmentsInfo (attach indexes; Attach_GetBasicIndex goes
 //     back) and draws the same way. Page symbols (memos, page title blocks)
 //     of page p: PageBuffer_GetAllPageSymbolsAtPage(p). The title block
 //     belongs to page 0: TitleBlockPathes, filled, and TitleBlockBounds.

@@ -81,7 +81,7 @@ void Articulations_CreateStackedOnNote(const TNvx4SymbolNote& ANote, int32_t ANo
 {
     float offsetY = ANote.GetBasicBounds().GetTop();
     float height = 0;
-    for (const TrecNvx4ArticulationInfoItem& mark : ANote.ABCAttachmentsInfo.Articulations) {
+    for (const TrecNvx4ArticulationInfoItem& mark : ANote.BasicInfo().ABCAttachmentsInfo.Articulations) {
         TrecNvx4AttachBufferItem item;
         item.InitializeForArticulation(ANoteIndex, mark.Articulation);
         offsetY = AGap + offsetY - height;

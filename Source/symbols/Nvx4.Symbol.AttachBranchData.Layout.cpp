@@ -30,9 +30,9 @@ constexpr int32_t UnderlineLevelCount = 4;
 float ArcEndTop(const TNvx4Symbol& ASymbol)
 {
     const auto* note = Symbol_As<TNvx4SymbolNote>(&ASymbol);
-    if (note && note->CalcInfo.AttachmentsInfo.AttachIndexArray.Articulations.empty())
+    if (note && note->BasicInfo().AttachmentsInfo.AttachIndexArray.Articulations.empty())
         return note->GetBasicBounds().GetTop();
-    return ASymbol.CalcInfo.GetArticulationsTop();
+    return ASymbol.GetArticulationsTop();
 }
 
 // Copies of the paths, moved to APos: the symbol keeps its own.
@@ -60,7 +60,7 @@ void AddRectanglesAsFill(TNvx4SymbolPathes& AResult, const std::vector<TGPRectF>
 
 bool HasEnglishLyric(const TrecNvx4AttachBranchData& AData, int32_t ABasicIndex)
 {
-    for (int32_t a : AData.Buf_Basic[ABasicIndex]->CalcInfo.AttachmentsInfo.AttachIndexArray.Lyrics) {
+    for (int32_t a : AData.Buf_Basic[ABasicIndex]->BasicInfo().AttachmentsInfo.AttachIndexArray.Lyrics) {
         const auto* lyric = Symbol_As<TNvx4SymbolLyric>(AData.Attach_GetSymbol(a));
         if (lyric && lyric->IsEnglishLyric())
             return true;
@@ -77,7 +77,7 @@ bool HasEnglishLyric(const TrecNvx4AttachBranchData& AData, int32_t ABasicIndex)
 void TrecNvx4AttachBranchData::LocateAllSymbols()
 {
     for (const PNvx4Symbol& symbol : Buf_Basic)
-        symbol->CalcInfo.Update_Bounds_Total(false, symbol->IsReturn());
+        symbol->Update_Bounds_Total(false);
     if (!bAutoAlign || AutoAlignInfo.IsEmpty())
         AutoSetAWCoef();
     else
@@ -191,14 +191,14 @@ void TrecNvx4AttachBranchData::AdjustLyricsVertPos()
             symbol->CalcInfo.InfoWhenAsAttachSymbol.AttachPosxxx.Y += offsetY;
     for (const PNvx4Symbol& symbol : Buf_Basic)
         if (symbol->WithLyric())
-            symbol->CalcInfo.AttachmentsInfo.Bounds.Lyrics.MyOffsetY(offsetY);
+            symbol->BasicInfo().AttachmentsInfo.Bounds.Lyrics.MyOffsetY(offsetY);
 }
 
 void TrecNvx4AttachBranchData::LineInfoArray_GetBounds_SingleLine()
 {
     LineInfo.Bounds.SetToDefault();
     for (const PNvx4Symbol& symbol : Buf_Basic) {
-        symbol->CalcInfo.Update_Bounds_Total(false, symbol->IsReturn());
+        symbol->Update_Bounds_Total(false);
         TrecNvx4CalcInfo_BoundsInfo bounds = symbol->CalcInfo.Bounds_Total;
         bounds.MyOffset(symbol->GetPos());
         LineInfo.Bounds.MyUnion(bounds, false, false);
@@ -257,7 +257,7 @@ void TrecNvx4AttachBranchData::_CalcArcBasicInfo(const TrecNvx4ArcInfoItem& AArc
     // The apex clears the symbols under the arc and the baseline.
     float highest = 0;
     for (int32_t i = s + 1; i < e; ++i)
-        highest = std::min(highest, Buf_Basic[i]->CalcInfo.GetArticulationsTop());
+        highest = std::min(highest, Buf_Basic[i]->GetArticulationsTop());
     startY = std::min(startY, highest - clearance + height);
     // And the arcs nested inside it, drawn already.
     for (int32_t k : ArcInfoArray_WithinBasicIndexRange(AArcInfoItem.BasicIndexRange)) {

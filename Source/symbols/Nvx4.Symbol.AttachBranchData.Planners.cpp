@@ -438,7 +438,7 @@ bool TrecNvx4AttachBranchData::CanChangeNote_ToggleArticulation(int32_t ABasicIn
     const TNvx4Symbol* note = Basic_GetSymbol(ABasicIndex);
     if (!note || !note->IsNote())
         return false;
-    const std::vector<TrecNvx4ArticulationInfoItem>& marks = note->ABCAttachmentsInfo.Articulations;
+    const std::vector<TrecNvx4ArticulationInfoItem>& marks = note->BasicInfo().ABCAttachmentsInfo.Articulations;
     if (marks.size() > 1)
         return false;
     TNvx4Articulation next = marks.empty() ? mfsaBoYin : marks[0].Articulation;
@@ -499,7 +499,7 @@ bool TrecNvx4AttachBranchData::CanAddArc(int32_t ABasicIndex_ArcStart, int32_t A
             enclosed = k; // ascending ends: the last is the longest
     int32_t startPos = -1;
     if (enclosed >= 0)
-        for (const TrecNvx4ABCArcStartingsInfoItem& mark : Buf_Basic[s]->ABCAttachmentsInfo.ArcInfo.ArcStartings)
+        for (const TrecNvx4ABCArcStartingsInfoItem& mark : Buf_Basic[s]->BasicInfo().ABCAttachmentsInfo.ArcInfo.ArcStartings)
             if (mark.Depth == ArcInfoArray[enclosed].Depth_Start)
                 startPos = mark.TextRange.StartIndex;
     if (startPos < 0)
@@ -596,7 +596,7 @@ bool TrecNvx4AttachBranchData::CanDeleteArc(int32_t ABasicIndex_ArcStart, int32_
     const TrecNvx4ArcInfoItem& arc = ArcInfoArray[k];
     TQkRange start = TQkRange::Invalid();
     for (const TrecNvx4ABCArcStartingsInfoItem& mark :
-         Buf_Basic[ABasicIndex_ArcStart]->ABCAttachmentsInfo.ArcInfo.ArcStartings)
+         Buf_Basic[ABasicIndex_ArcStart]->BasicInfo().ABCAttachmentsInfo.ArcInfo.ArcStartings)
         if (mark.Depth == arc.Depth_Start)
             start = mark.TextRange;
     // The ends written after a note close its arcs from the innermost out.

@@ -199,7 +199,7 @@ void TrecNvx4AttachBranchData::GetArcRangeArray()
     ArcRangeArray.clear();
     std::vector<int32_t> openStarts;
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
-        const TrecNvx4ABCArcsInfo& arcs = Buf_Basic[i]->ABCAttachmentsInfo.ArcInfo;
+        const TrecNvx4ABCArcsInfo& arcs = Buf_Basic[i]->BasicInfo().ABCAttachmentsInfo.ArcInfo;
         for (int32_t k = 0; k < arcs.ArcEndings && !openStarts.empty(); ++k) {
             ArcRangeArray.push_back(TQkRange::Create2(openStarts.back(), i));
             openStarts.pop_back();
@@ -248,7 +248,7 @@ void TrecNvx4AttachBranchData::GetArcInfoArray()
         TrecNvx4ArcInfoItem& item = items[k];
         const int32_t s = startOf(k);
         const int32_t e = endOf(k);
-        Buf_Basic[s]->ABCAttachmentsInfo.ArcInfo.GetArcABCInfoFromDepth(item.Depth_Start, item.ABCInfo);
+        Buf_Basic[s]->BasicInfo().ABCAttachmentsInfo.ArcInfo.GetArcABCInfoFromDepth(item.Depth_Start, item.ABCInfo);
         item.bTie = !item.WithTuplet() && PitchesIsEqual(s, e) && notesBefore[e] == notesBefore[s + 1];
         ArcInfoArray.push_back(item);
     }
@@ -337,7 +337,7 @@ void TrecNvx4AttachBranchData::UpdateMeasures()
         running += dv.DV;
         dv.DVSumWithinMeasure_After = running;
         dv.bAtFullBeat_After = IsAtFullBeat(running, meter);
-        symbol.CalcInfo.MeterAndKeyAndTempo.Meter = meter;
+        symbol.BasicInfo().MeterAndKeyAndTempo.Meter = meter;
         if (!symbol.IsBarline()) {
             bWithContent = true;
         } else if (bWithContent) {
@@ -362,7 +362,7 @@ void TrecNvx4AttachBranchData::Basic_ModifyTupletDVWhenMeterFenMuIs8()
         const int32_t start = ArcInfoArray[a].BasicIndexRange.StartIndex;
         const int32_t measure = GetMeasureIndexFromBasicIndex(start);
         const TrecNvx4Meter meter =
-            measure >= 0 ? MeasureInfoArray[measure].Meterrr : Buf_Basic[start]->CalcInfo.MeterAndKeyAndTempo.Meter;
+            measure >= 0 ? MeasureInfoArray[measure].Meterrr : Buf_Basic[start]->BasicInfo().MeterAndKeyAndTempo.Meter;
         if (!meter.FenMuIs8AndFenZiIs3Times())
             continue;
         Buf_Basic[i]->CalcInfo.DV.DV =
@@ -391,7 +391,7 @@ int32_t TrecNvx4AttachBranchData::Attach_AddItem(TrecNvx4AttachBufferItem&& AIte
     TrecNvx4CalcInfo_BoundsInfo bounds = symbol.CalcInfo.Bounds_Self;
     bounds.MyOffset(AItem.AttachOffset);
 
-    TrecNvx4CalcInfo_AttachmentsInfo& attachments = Buf_Basic[AItem.SourceIndex]->CalcInfo.AttachmentsInfo;
+    TrecNvx4CalcInfo_AttachmentsInfo& attachments = Buf_Basic[AItem.SourceIndex]->BasicInfo().AttachmentsInfo;
     TNvx4AttachIndexList* list = nullptr;
     TrecNvx4CalcInfo_BoundsInfo* kindBounds = nullptr;
     bool bNoHorz = false;
@@ -419,7 +419,7 @@ void TrecNvx4AttachBranchData::CreateArticulations()
     const float gap = DigitHeightCoefToValue(GetDocOptions().ArticulationPosCoefY);
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
         const auto* note = Symbol_As<TNvx4SymbolNote>(Buf_Basic[i].get());
-        if (!note || note->ABCAttachmentsInfo.Articulations.empty())
+        if (!note || note->BasicInfo().ABCAttachmentsInfo.Articulations.empty())
             continue;
         Articulations_CreateStackedOnNote(
             *note, i, gap, [this](TrecNvx4AttachBufferItem&& AItem) { Attach_AddItem(std::move(AItem)); });
@@ -546,7 +546,7 @@ void TrecNvx4AttachBranchData::HideAttachmentsOfHiddenSymbols()
         const TNvx4SymbolHideLevel level = symbol->GetHideLevel();
         if (level != shlAll && !(symbol->IsNote() && level == shlNote))
             continue;
-        const TrecNvx4CalcInfo_AttachmentsInfo& attachments = symbol->CalcInfo.AttachmentsInfo;
+        const TrecNvx4CalcInfo_AttachmentsInfo& attachments = symbol->BasicInfo().AttachmentsInfo;
         for (const TNvx4AttachIndexList* list :
              {&attachments.AttachIndexArray.Articulations, &attachments.AttachIndexArray.Arcs})
             for (int32_t a : *list)

@@ -228,7 +228,7 @@ PNvx4SymbolBarline ABC_CreateSymbol_Barline(const TrecNvx4ABCParseInfo_Barline& 
         return nullptr;
     auto symbol = std::make_unique<TNvx4SymbolBarline>(&Info.Value);
     const TrecNvx4BarlineAttachments_FangZi& fangZi = Info.Value.FangZi;
-    symbol->ABCAttachmentsInfo.FangZiInfo.Initialize(fangZi.bWithFangZi, fangZi.FangZiText);
+    symbol->BasicInfo().ABCAttachmentsInfo.FangZiInfo.Initialize(fangZi.bWithFangZi, fangZi.FangZiText);
     return symbol;
 }
 

@@ -296,31 +296,31 @@ void TrecNvx4CalcInfo_SymboABCTextInfo::InitializeForPage(int32_t PageBufferInde
 
 void TrecNvx4SymbolCalcInfo::SetToDefault()
 {
-    MidiNotes.clear();
     Arc.SetToDefault();
     DV.SetToDefault();
     InfoWhenAsAttachSymbol.SetToDefault();
-    AttachmentsInfo.SetToDefault();
     Bounds_Self.SetToDefault();
     Bounds_Total.SetToDefault();
     ExtraBoundsForLyric_Left = 0;
     ExtraBoundsForLyric_Right = 0;
     bIsLyricVerseStart = false;
     SymbolABCTextInfo.SetToInvalid();
-    MeterAndKeyAndTempo.SetToDefault();
 }
 
-float TrecNvx4SymbolCalcInfo::GetArticulationsTop() const
+float TrecNvx4SymbolCalcInfo::GetArticulationsTop(const TrecNvx4CalcInfo_AttachBounds* AAttachBounds) const
 {
-    return std::min(Bounds_Self.Layout.GetTop(), AttachmentsInfo.Bounds.Articulations.Layout.GetTop());
+    const float top = Bounds_Self.Layout.GetTop();
+    return AAttachBounds ? std::min(top, AAttachBounds->Articulations.Layout.GetTop()) : std::min(top, 0.0f);
 }
 
-float TrecNvx4SymbolCalcInfo::GetArcsTop() const
+float TrecNvx4SymbolCalcInfo::GetArcsTop(const TrecNvx4CalcInfo_AttachBounds* AAttachBounds) const
 {
-    return std::min(GetArticulationsTop(), AttachmentsInfo.Bounds.Arcs.Layout.GetTop());
+    const float top = GetArticulationsTop(AAttachBounds);
+    return AAttachBounds ? std::min(top, AAttachBounds->Arcs.Layout.GetTop()) : top;
 }
 
-void TrecNvx4SymbolCalcInfo::Update_Bounds_Total(bool bLyricOcupy, bool bIsReturn)
+void TrecNvx4SymbolCalcInfo::Update_Bounds_Total(const TrecNvx4CalcInfo_AttachBounds* AAttachBounds, bool bLyricOcupy,
+                                                 bool bIsReturn)
 {
     constexpr float ReturnHeightCoef = 0.8f;
     Bounds_Total = Bounds_Self;
@@ -334,10 +334,12 @@ void TrecNvx4SymbolCalcInfo::Update_Bounds_Total(bool bLyricOcupy, bool bIsRetur
         if (!ABounds.Black.IsEmptyArea() || !ABounds.Layout.IsEmptyArea())
             Bounds_Total.MyUnion(ABounds, bNoHorz, false);
     };
-    const TrecNvx4CalcInfo_AttachBounds& a = AttachmentsInfo.Bounds;
-    for (const TrecNvx4CalcInfo_BoundsInfo* bounds : {&a.Articulations, &a.Arcs, &a.FangZis, &a.Attachments})
-        join(*bounds, false);
-    join(a.Lyrics, !bLyricOcupy);
+    if (AAttachBounds) {
+        const TrecNvx4CalcInfo_AttachBounds& a = *AAttachBounds;
+        for (const TrecNvx4CalcInfo_BoundsInfo* bounds : {&a.Articulations, &a.Arcs, &a.FangZis, &a.Attachments})
+            join(*bounds, false);
+        join(a.Lyrics, !bLyricOcupy);
+    }
     for (TGPRectF* r : {&Bounds_Total.Black, &Bounds_Total.Layout}) {
         if (ExtraBoundsForLyric_Left != 0) {
             r->X -= ExtraBoundsForLyric_Left;
@@ -539,17 +541,7 @@ void TNvx4Symbol::Create(const void* APSymbolRec)
 
 bool TNvx4Symbol::IsBasicSymbol() const
 {
-    switch (GetSymbolType()) {
-    case sbstNote:
-    case sbstBarline:
-    case sbstAccompMarker:
-    case sbstMeter:
-    case sbstText:
-    case sbstReturn:
-        return true;
-    default:
-        return false;
-    }
+    return SymbolType_IsBasic(GetSymbolType());
 }
 
 bool TNvx4Symbol::IsAttachments() const

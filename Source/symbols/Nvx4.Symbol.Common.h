@@ -28,10 +28,12 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cassert>
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class TNvx4Symbol;
@@ -211,8 +213,8 @@ struct TrecNvx4CalcInfo_BoundsInfo {
 
 // Attach indexes in adding order. A symbol carries a few of each kind at
 // most (a lyric per verse, an arc end), so up to four live in the list
-// itself: only a longer list takes a heap block. Every symbol of the model
-// has five of these.
+// itself: only a longer list takes a heap block. Every basic symbol of the
+// model has five of these.
 using TNvx4AttachIndexList = TNvx4InlineArray<int32_t, 4>;
 
 // The union of the bounds of each kind of attach symbol at a symbol. The
@@ -280,33 +282,48 @@ struct TrecNvx4CalcInfo_SymboABCTextInfo {
     bool IsAttachments() const { return aType == spwabtSectionAttachments; }
 };
 
-// The layout facts the model writes into every symbol. What the layout
-// passes over all symbols read comes first (right after the symbol's own
-// hot fields), then the members owning heap blocks, then the rest.
+// The layout facts the model writes into every symbol. Where the symbol lies
+// in the model and its text comes first, then what the layout passes over
+// all symbols read, which a basic symbol's attach bounds continue.
 struct TrecNvx4SymbolCalcInfo {
+    TrecNvx4SymbolBufferIndex SymbolBufferIndex{sbtBasic, 0};
+    TrecNvx4CalcInfo_WhenAsAttachSymbol InfoWhenAsAttachSymbol;
+    TrecNvx4CalcInfo_SymboABCTextInfo SymbolABCTextInfo;
     TrecNvx4CalcInfo_DV DV;
     TrecNvx4CalcInfo_Arc Arc;
     bool bIsLyricVerseStart = false;
     float ExtraBoundsForLyric_Left = 0;
     float ExtraBoundsForLyric_Right = 0;
     TrecNvx4CalcInfo_BoundsInfo Bounds_Self;
+    // Last: a basic symbol's attach bounds follow it.
     TrecNvx4CalcInfo_BoundsInfo Bounds_Total;
+
+    // Everything but SymbolBufferIndex.
+    void SetToDefault();
+    // The tops of the symbol with its articulations, and with its arcs as
+    // well; AAttachBounds nullptr for a symbol that carries none.
+    float GetArticulationsTop(const TrecNvx4CalcInfo_AttachBounds* AAttachBounds) const;
+    float GetArcsTop(const TrecNvx4CalcInfo_AttachBounds* AAttachBounds) const;
+    // Bounds_Self grown by every kind of attach symbol in AAttachBounds
+    // (nullptr: none; the lyrics only vertically unless they occupy room),
+    // a return first given its fixed layout height, then widened for lyrics
+    // that stick out.
+    void Update_Bounds_Total(const TrecNvx4CalcInfo_AttachBounds* AAttachBounds, bool bLyricOcupy, bool bIsReturn);
+};
+
+// What only a basic symbol (a symbol of a voice) carries: the attach symbols
+// hung on it, its MIDI notes and the key they were made in, its meter and
+// key, and the attachment marks its text gave. Attach and page symbols,
+// more than half of a long score's symbols, go without: each of them is
+// nearly seven cache lines smaller, lines a compile would otherwise write
+// and free. What may own heap blocks (the attach lists, the MIDI notes, the
+// marks) lies together for the destructor.
+struct TrecNvx4BasicSymbolInfo {
     TrecNvx4CalcInfo_AttachmentsInfo AttachmentsInfo;
     TNvx4MidiNoteArray MidiNotes;
-    TrecNvx4SymbolBufferIndex SymbolBufferIndex{sbtBasic, 0};
     int32_t Key = 0;
-    TrecNvx4CalcInfo_WhenAsAttachSymbol InfoWhenAsAttachSymbol;
-    TrecNvx4CalcInfo_SymboABCTextInfo SymbolABCTextInfo;
     TrecNvx5MeterAndKeyAndTempo MeterAndKeyAndTempo;
-
-    // Everything but SymbolBufferIndex and Key.
-    void SetToDefault();
-    float GetArticulationsTop() const;
-    float GetArcsTop() const;
-    // Bounds_Self grown by every kind of attach symbol (the lyrics only
-    // vertically unless they occupy room), a return first given its fixed
-    // layout height, then widened for lyrics that stick out.
-    void Update_Bounds_Total(bool bLyricOcupy, bool bIsReturn);
+    TrecNvx4ABCAttachmentsInfoWithinSectionVoice ABCAttachmentsInfo;
 };
 
 // One attach symbol of the model's attachment buffer, which owns it.
@@ -577,9 +594,10 @@ constexpr float SymbolOverlayOutlinePenWidth = 0.2f;
 //     explicit TNvx4SymbolBarline(const TrecNvx4SymbolBarline* APRec) { Create(APRec); }
 //
 // The members lie in the order the compile's walks over all symbols want:
-// what the layout passes read next to the vtable pointer, then CalcInfo
-// (its hot part first), then the members owning heap blocks together for
-// the destructor. A walk then touches a few cache lines of each symbol.
+// what the layout passes read next to the vtable pointer (one cache line),
+// then the element list and CalcInfo, whose layout facts end the base, so
+// that a basic symbol's attach bounds (TNvx4BasicSymbol) continue them. A
+// walk then touches a few cache lines of each symbol.
 class TNvx4Symbol {
 private:
     TGPPointF FPos;
@@ -598,6 +616,8 @@ private:
 
 protected:
     bool FHideForNonBasicSymbol = false;
+    // A TNvx4BasicSymbol: BasicInfo follows the base.
+    bool FbBasic = false;
 
 public:
     virtual ~TNvx4Symbol();
@@ -668,6 +688,8 @@ public:
     }
     // The elements are built (an updated symbol builds them when first needed).
     bool GetElementsBuilt() const { return !FElementsPending; }
+    // Where the element list lies, for asking for it early.
+    const void* GetElementListAddress() const { return &FElementList; }
 
     // ---- drawing ----
     // Draws the elements scaled about the reference point and placed at Pos,
@@ -735,8 +757,9 @@ public:
     // The note's duration (sdNone read as a quarter); sdNone for other kinds.
     TNvx4Duration GetDuration() const;
     float GetDV() const { return CalcInfo.DV.DV; }
-    TGPRectF GetLyricBounds() const { return CalcInfo.AttachmentsInfo.Bounds.Lyrics.Layout; }
-    bool WithLyric() const { return !CalcInfo.AttachmentsInfo.AttachIndexArray.Lyrics.empty(); }
+    // Empty and false for a symbol that carries no attach symbols.
+    TGPRectF GetLyricBounds() const;
+    bool WithLyric() const;
     bool WithUnderline() const;
     bool WithRightline() const;
     bool WithRightDot() const;
@@ -746,8 +769,29 @@ public:
     bool bWithinSymbolEditStatus = false;
     bool bWithinAttachBranch = false;
     bool bWithinAttachBranchAndForceSubStyle = false;
+
+private:
+    // Built when first needed after an update (FElementsPending).
+    mutable std::vector<PNvx4SymbolElement> FElementList;
+    mutable TGPRectF FBlackBox;
+
+public:
     TrecNvx4SymbolCalcInfo CalcInfo;
-    TrecNvx4ABCAttachmentsInfoWithinSectionVoice ABCAttachmentsInfo;
+
+    // ---- what a basic symbol carries ----
+    // The basic kinds' facts; a symbol of another kind has none (asking
+    // for them is a fault).
+    TrecNvx4BasicSymbolInfo& BasicInfo();
+    const TrecNvx4BasicSymbolInfo& BasicInfo() const;
+    // The same, nullptr for a symbol of another kind.
+    TrecNvx4BasicSymbolInfo* GetBasicInfoPtr() { return FbBasic ? &BasicInfo() : nullptr; }
+    const TrecNvx4BasicSymbolInfo* GetBasicInfoPtr() const { return FbBasic ? &BasicInfo() : nullptr; }
+    // The bounds of the attach symbols hung on it; nullptr for other kinds.
+    const TrecNvx4CalcInfo_AttachBounds* GetAttachBoundsPtr() const;
+    // CalcInfo's, with the symbol's attach symbols and kind.
+    float GetArticulationsTop() const { return CalcInfo.GetArticulationsTop(GetAttachBoundsPtr()); }
+    float GetArcsTop() const { return CalcInfo.GetArcsTop(GetAttachBoundsPtr()); }
+    void Update_Bounds_Total(bool bLyricOcupy) { CalcInfo.Update_Bounds_Total(GetAttachBoundsPtr(), bLyricOcupy, IsReturn()); }
 
 protected:
     // Step one of the creation: the element list and default layout facts.
@@ -815,12 +859,60 @@ private:
     // into its main note.
     void CopyLockedRightLineSpacing();
     bool RightLineSpacingIsLocked() const;
-
-    // Built when first needed after an update (FElementsPending).
-    mutable std::vector<PNvx4SymbolElement> FElementList;
-    mutable TGPRectF FBlackBox;
 };
 using PNvx4Symbol = std::unique_ptr<TNvx4Symbol>;
+
+// The base of the basic kinds (TNvx4SymbolOf picks it by the kind).
+class TNvx4BasicSymbol : public TNvx4Symbol {
+public:
+    TrecNvx4BasicSymbolInfo Basic;
+
+protected:
+    TNvx4BasicSymbol() { FbBasic = true; }
+};
+
+inline TrecNvx4BasicSymbolInfo& TNvx4Symbol::BasicInfo()
+{
+    assert(FbBasic);
+    return static_cast<TNvx4BasicSymbol*>(this)->Basic;
+}
+
+inline const TrecNvx4BasicSymbolInfo& TNvx4Symbol::BasicInfo() const
+{
+    assert(FbBasic);
+    return static_cast<const TNvx4BasicSymbol*>(this)->Basic;
+}
+
+inline const TrecNvx4CalcInfo_AttachBounds* TNvx4Symbol::GetAttachBoundsPtr() const
+{
+    return FbBasic ? &BasicInfo().AttachmentsInfo.Bounds : nullptr;
+}
+
+inline TGPRectF TNvx4Symbol::GetLyricBounds() const
+{
+    return FbBasic ? BasicInfo().AttachmentsInfo.Bounds.Lyrics.Layout : TGPRectF();
+}
+
+inline bool TNvx4Symbol::WithLyric() const
+{
+    return FbBasic && !BasicInfo().AttachmentsInfo.AttachIndexArray.Lyrics.empty();
+}
+
+// The kinds that are basic symbols (TNvx4Symbol::IsBasicSymbol).
+constexpr bool SymbolType_IsBasic(TNvx4SymbolType AType)
+{
+    switch (AType) {
+    case sbstNote:
+    case sbstBarline:
+    case sbstAccompMarker:
+    case sbstMeter:
+    case sbstText:
+    case sbstReturn:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Gives a kind its record and type, and writes once what every kind would
 // otherwise write alike: the record pointer and type (slots 2 and 4), the
@@ -831,7 +923,7 @@ using PNvx4Symbol = std::unique_ptr<TNvx4Symbol>;
 // colour and bAutoColor of a record with GetColor() and bAutoColor. A kind
 // overrides only what its record keeps otherwise.
 template <class TRec, TNvx4SymbolType AType>
-class TNvx4SymbolOf : public TNvx4Symbol {
+class TNvx4SymbolOf : public std::conditional_t<SymbolType_IsBasic(AType), TNvx4BasicSymbol, TNvx4Symbol> {
 public:
     using TSymbolRec = TRec;
     static constexpr TNvx4SymbolType KindType = AType;

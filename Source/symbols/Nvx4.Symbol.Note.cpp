@@ -273,7 +273,7 @@ void TNvx4SymbolNote::CalcBounds(TGPRectF& ABounds)
 {
     ABounds = SymbolRec.GetBounds();
     CalcInfo.Bounds_Self.Layout = ABounds;
-    CalcInfo.Update_Bounds_Total(false, false);
+    Update_Bounds_Total(false);
 }
 
 TNvx4NoteElementMask TNvx4SymbolNote::GetElementMask() const
@@ -334,7 +334,7 @@ PNvx4SymbolNote ABC_CreateSymbol_Note(const TrecNvx4ABCParseInfo_Note& Info)
     TrecNvx4SymbolNote rec;
     Info.ToSymbolRecNote(rec);
     auto symbol = std::make_unique<TNvx4SymbolNote>(std::move(rec));
-    TrecNvx4ABCAttachmentsInfoWithinSectionVoice& marks = symbol->ABCAttachmentsInfo;
+    TrecNvx4ABCAttachmentsInfoWithinSectionVoice& marks = symbol->BasicInfo().ABCAttachmentsInfo;
     marks.ArcInfo.ArcStartings = Info.ArcStartings.Value;
     marks.ArcInfo.ArcEndings = Info.ArcEndings.Value;
     marks.Articulations = Info.Articulations.Value;

@@ -1,10 +1,11 @@
 #pragma once
 // Asking early for the parts of symbols that a walk over all basic symbols
 // reads. TNvx4Symbol lays out its members for these walks: the fields the
-// layout reads first, its layout facts after them, then the members owning
-// heap blocks; a kind's record follows the base. A symbol spans 11 to 15
-// cache lines and a walk reads 1 to 9 of them: it asks for the symbol
-// PrefetchDistance steps ahead, and only for the parts it reads.
+// layout reads first, its layout facts at the end of the base; a basic
+// symbol's attach bounds, attach lists, MIDI notes and written marks follow,
+// then the kind's record. A basic symbol spans 11 to 15 cache lines and a
+// walk reads 1 to 9 of them: it asks for the symbol PrefetchDistance steps
+// ahead, and only for the parts it reads.
 
 #include "MyUtils.Prefetch.h"
 #include "Nvx4.Symbol.Common.h"
@@ -13,7 +14,7 @@
 #include <cstdint>
 #include <iterator>
 
-// The parts of a symbol a walk reads (combined with |).
+// The parts of a basic symbol a walk reads (combined with |).
 enum TNvx4SymbolParts : uint8_t {
     // The vtable pointer (the kind), position, coefficient, styles, flags
     // and own bounds cache.
@@ -40,48 +41,63 @@ inline std::size_t Symbol_OffsetOf(const TNvx4Symbol* ASymbol, const void* AMemb
                                     reinterpret_cast<const std::byte*>(ASymbol));
 }
 
-// Asks for the parts of ASymbol (nothing for nullptr), neighbouring parts
-// as one range. Only addresses are computed: nothing of the symbol is read.
+// Asks for the parts of ASymbol, a basic symbol (nothing for nullptr),
+// parts less than a cache line apart as one range. Only addresses are
+// computed: nothing of the symbol is read.
 inline void Symbol_Prefetch(const TNvx4Symbol* ASymbol, uint8_t AParts)
 {
     if (!ASymbol)
         return;
     const auto at = [ASymbol](const void* AMember) { return Symbol_OffsetOf(ASymbol, AMember); };
     const TrecNvx4SymbolCalcInfo& info = ASymbol->CalcInfo;
-    // The parts before the record, in address order, and where each begins.
-    constexpr uint8_t Order[] = {sptHead, sptLayoutFacts, sptAttachLists, sptPlayFacts};
-    const std::size_t bounds[] = {0, at(&info), at(&info.AttachmentsInfo.AttachIndexArray), at(&info.MidiNotes),
-                                  at(&info.Key) + sizeof(info.Key)};
+    const TrecNvx4BasicSymbolInfo& basic = ASymbol->BasicInfo();
+    const TrecNvx4CalcInfo_AttachmentsInfo& attach = basic.AttachmentsInfo;
+    // The parts in address order: the layout facts end the base, the attach
+    // bounds begin what a basic symbol adds, its record follows.
+    struct TRange {
+        uint8_t Part;
+        std::size_t From;
+        std::size_t To;
+    };
+    const TRange ranges[] = {
+        {sptHead, 0, at(ASymbol->GetElementListAddress())},
+        {sptLayoutFacts, at(&info.DV), at(&attach.AttachIndexArray)},
+        {sptAttachLists, at(&attach.AttachIndexArray), at(&basic.MidiNotes)},
+        {sptPlayFacts, at(&basic.MidiNotes), at(&basic.Key) + sizeof(basic.Key)},
+        {sptRecordHead, sizeof(TNvx4BasicSymbol), sizeof(TNvx4BasicSymbol) + SymbolRecordHeadBytes},
+    };
     std::size_t from = 0;
     std::size_t to = 0;
-    for (std::size_t k = 0; k < std::size(Order); ++k) {
-        if (!(AParts & Order[k]))
+    for (const TRange& range : ranges) {
+        if (!(AParts & range.Part))
             continue;
-        if (to != bounds[k]) {
+        if (range.From > to + CacheLineBytes) {
             if (to > from)
                 Memory_Prefetch(ASymbol, from, to - from);
-            from = bounds[k];
+            from = range.From;
         }
-        to = bounds[k + 1];
+        to = range.To;
     }
     if (to > from)
         Memory_Prefetch(ASymbol, from, to - from);
-    if (AParts & sptRecordHead)
-        Memory_Prefetch(ASymbol, sizeof(TNvx4Symbol), SymbolRecordHeadBytes);
 }
 
 // Asks for what destroying ASymbol reads (nothing for nullptr): its vtable
-// pointer, and the members owning memory. Those lie from the written marks
-// to the end of the kind's record, which ends ABytes from the symbol's start
-// at most; the fields before are left out (more than half of a note). The
-// attach lists and MIDI notes among them are short arrays that are read
-// only while some array of their kind holds a heap block, which is rare.
-inline void Symbol_PrefetchOwners(const TNvx4Symbol* ASymbol, std::size_t ABytes)
+// pointer, its element list, and the members owning memory after the base:
+// of a basic symbol (bBasic) the written marks and the kind's record, which
+// ends ABytes from the symbol's start at most, of another kind its record.
+// The attach lists and MIDI notes of a basic symbol are left out: short
+// arrays that are read only while some array of their kind holds a heap
+// block, which is rare.
+inline void Symbol_PrefetchOwners(const TNvx4Symbol* ASymbol, bool bBasic, std::size_t ABytes)
 {
     if (!ASymbol)
         return;
-    const std::size_t owners = Symbol_OffsetOf(ASymbol, &ASymbol->ABCAttachmentsInfo);
     Memory_Prefetch(ASymbol, 0, sizeof(void*));
+    Memory_Prefetch(ASymbol, Symbol_OffsetOf(ASymbol, ASymbol->GetElementListAddress()),
+                    sizeof(std::vector<PNvx4SymbolElement>));
+    const std::size_t owners =
+        bBasic ? Symbol_OffsetOf(ASymbol, &ASymbol->BasicInfo().ABCAttachmentsInfo) : sizeof(TNvx4Symbol);
     if (ABytes > owners)
         Memory_Prefetch(ASymbol, owners, ABytes - owners);
 }

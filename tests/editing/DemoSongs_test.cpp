@@ -172,7 +172,7 @@ struct TDemoFeatures {
                 bGrace |= note->WithGrace();
             }
             bVoiceText |= symbol->GetSymbolType() == sbstText;
-            bVolta |= symbol->ABCAttachmentsInfo.FangZiInfo.bWithFangZi;
+            bVolta |= symbol->BasicInfo().ABCAttachmentsInfo.FangZiInfo.bWithFangZi;
         }
         for (const auto& symbol : ABuffer.Section_Voice.Buffer)
             bRepeat |= ABuffer.GetABCTextFromRange(symbol->Header.ABCTextRange).startsWith(u':');

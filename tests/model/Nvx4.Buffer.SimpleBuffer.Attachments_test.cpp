@@ -49,9 +49,9 @@ TEST(SimpleBufferAttachmentsTest, ATextClaimsRoomOnTheSidesItOccupies)
     TCompiledScore claiming(ScoreDoc({".Voice", "1 2", ".Attachments", "Text@1,1(0,-2.5) = AttachText1, rit., {}, [U]"}));
     TCompiledScore free(ScoreDoc({".Voice", "1 2", ".Attachments", "Text@1,1(0,-2.5) = AttachText1, rit., {}, []"}));
     const TrecNvx4CalcInfo_BoundsInfo& claimed =
-        claiming.Model.Basic_GetSymbol(0)->CalcInfo.AttachmentsInfo.Bounds.Attachments;
+        claiming.Model.Basic_GetSymbol(0)->BasicInfo().AttachmentsInfo.Bounds.Attachments;
     const TrecNvx4CalcInfo_BoundsInfo& unclaimed =
-        free.Model.Basic_GetSymbol(0)->CalcInfo.AttachmentsInfo.Bounds.Attachments;
+        free.Model.Basic_GetSymbol(0)->BasicInfo().AttachmentsInfo.Bounds.Attachments;
     EXPECT_TRUE(unclaimed.Layout.IsEmptyArea());
     ASSERT_FALSE(claimed.Layout.IsEmptyArea());
     // Up reaches the text's top; the other sides stay the note's.
@@ -68,7 +68,7 @@ TEST(SimpleBufferAttachmentsTest, ABracketOccupiesUpAndDown)
 {
     TCompiledScore score(ScoreDoc({".Voice", "1 2", ".Attachments", "FangZi@1,1(0,-2.89) = Full,20,1.,True"}));
     const TrecNvx4CalcInfo_BoundsInfo& claimed =
-        score.Model.Basic_GetSymbol(0)->CalcInfo.AttachmentsInfo.Bounds.Attachments;
+        score.Model.Basic_GetSymbol(0)->BasicInfo().AttachmentsInfo.Bounds.Attachments;
     const TGPRectF note = score.Model.Basic_GetSymbol(0)->CalcInfo.Bounds_Self.Layout;
     ASSERT_FALSE(claimed.Layout.IsEmptyArea());
     EXPECT_LT(claimed.Layout.Y, note.Y);
@@ -108,7 +108,7 @@ TEST(SimpleBufferAttachmentsTest, ABranchLineBecomesABranchThatOccupiesUpAndDown
     ASSERT_EQ(model.Attach_GetCount(), 1);
     EXPECT_TRUE(model.Attach_IsAttachBranch(0));
     EXPECT_EQ(model.Attach_GetBasicIndex(0), 1);
-    const TrecNvx4CalcInfo_BoundsInfo& claimed = model.Basic_GetSymbol(1)->CalcInfo.AttachmentsInfo.Bounds.Attachments;
+    const TrecNvx4CalcInfo_BoundsInfo& claimed = model.Basic_GetSymbol(1)->BasicInfo().AttachmentsInfo.Bounds.Attachments;
     const TGPRectF note = model.Basic_GetSymbol(1)->CalcInfo.Bounds_Self.Layout;
     ASSERT_FALSE(claimed.Layout.IsEmptyArea());
     EXPECT_LT(claimed.Layout.Y, note.Y);
@@ -135,7 +135,7 @@ TEST(SimpleBufferAttachmentsTest, ArcsHairpinsOftenUsedMarksAndBracesHangOnTheir
     // The arc occupies up and down, the breath mark up; the hairpin and the
     // brace claim nothing.
     const auto claimed = [&](int32_t ABasic) {
-        return model.Basic_GetSymbol(ABasic)->CalcInfo.AttachmentsInfo.Bounds.Attachments.Layout;
+        return model.Basic_GetSymbol(ABasic)->BasicInfo().AttachmentsInfo.Bounds.Attachments.Layout;
     };
     EXPECT_FALSE(claimed(0).IsEmptyArea());
     EXPECT_TRUE(claimed(1).IsEmptyArea());

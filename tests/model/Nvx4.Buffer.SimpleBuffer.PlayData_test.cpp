@@ -34,7 +34,7 @@ std::vector<TPlayedNote> PlayedNotes(const TNvx4SimpleBuffer& AModel)
     std::vector<TPlayedNote> notes;
     for (int32_t i = 0; i < AModel.Basic_GetCount(); ++i)
         if (AModel.Basic_IsNote(i))
-            notes.push_back({i, AModel.Basic_GetDVPosWithinSong(i), AModel.Basic_GetCalcInfoPtr(i)->MidiNotes});
+            notes.push_back({i, AModel.Basic_GetDVPosWithinSong(i), AModel.Basic_GetSymbol(i)->BasicInfo().MidiNotes});
     return notes;
 }
 

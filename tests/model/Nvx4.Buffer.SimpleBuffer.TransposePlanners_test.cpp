@@ -14,7 +14,7 @@ std::vector<TNvx4MidiNoteArray> MidiNotes(const TNvx4SimpleBuffer& AModel)
 {
     std::vector<TNvx4MidiNoteArray> notes;
     for (int32_t i = 0; i < AModel.Basic_GetCount(); ++i)
-        notes.push_back(AModel.Basic_GetCalcInfoPtr(i)->MidiNotes);
+        notes.push_back(AModel.Basic_GetSymbol(i)->BasicInfo().MidiNotes);
     return notes;
 }
 

@@ -175,7 +175,7 @@ TEST(SimpleBufferBuildTest, ArticulationsStackUpwardsFromTheNotesDigits)
     ASSERT_EQ(model.Attach_GetCount(), 3);
     const auto* note = Symbol_As<TNvx4SymbolNote>(model.Basic_GetSymbol(1));
     ASSERT_TRUE(note);
-    const TrecNvx4CalcInfo_AttachmentsInfo& attachments = note->CalcInfo.AttachmentsInfo;
+    const TrecNvx4CalcInfo_AttachmentsInfo& attachments = note->BasicInfo().AttachmentsInfo;
     EXPECT_EQ(attachments.AttachIndexArray.Articulations, (std::vector<int32_t>{0, 1, 2}));
 
     const float gap = GetDocOptions().ArticulationPosCoefY * GetNormalDigitSize().Height;
@@ -198,7 +198,7 @@ TEST(SimpleBufferBuildTest, ArticulationsStackUpwardsFromTheNotesDigits)
     }
     EXPECT_TRUE(RectF_SameWith(attachments.Bounds.Articulations.Layout, layout, Eps));
     // The note before carries none.
-    EXPECT_TRUE(model.Basic_GetSymbol(0)->CalcInfo.AttachmentsInfo.AttachIndexArray.Articulations.empty());
+    EXPECT_TRUE(model.Basic_GetSymbol(0)->BasicInfo().AttachmentsInfo.AttachIndexArray.Articulations.empty());
 }
 
 TEST(SimpleBufferBuildTest, HiddenNoteHidesItsArticulationsButNotItsLyrics)
@@ -289,7 +289,7 @@ TEST(SimpleBufferBuildTest, VersesStartWhereTheirLocationAndThePreviousVerseSay)
         EXPECT_EQ(notes, cases[v].Notes);
         EXPECT_EQ(verse.AttachIndexRange.IsValid(), !cases[v].Notes.empty());
     }
-    EXPECT_EQ(model.Basic_GetSymbol(1)->CalcInfo.AttachmentsInfo.AttachIndexArray.Lyrics, std::vector<int32_t>{1});
+    EXPECT_EQ(model.Basic_GetSymbol(1)->BasicInfo().AttachmentsInfo.AttachIndexArray.Lyrics, std::vector<int32_t>{1});
     EXPECT_EQ(lyrics.CalcInfo.TotalVerseCount, 4);
 }
 
@@ -356,7 +356,7 @@ TEST(SimpleBufferQueryTest, LyricsHangOnNotesOnly)
     // A lyric that does not take up width adds its height to its note, not its width.
     record.ExtraData.bOcupy = false;
     ASSERT_EQ(model.Lyric_Add(1, 1, &record), 0);
-    const TrecNvx4CalcInfo_BoundsInfo& bounds = model.Basic_GetSymbol(1)->CalcInfo.AttachmentsInfo.Bounds.Lyrics;
+    const TrecNvx4CalcInfo_BoundsInfo& bounds = model.Basic_GetSymbol(1)->BasicInfo().AttachmentsInfo.Bounds.Lyrics;
     const TGPRectF lyric = model.Attach_GetSymbol(0)->GetBounds();
     EXPECT_LT(bounds.Layout.Width, 0.1f);
     EXPECT_NEAR(bounds.Layout.Height, lyric.Height, Eps);
@@ -506,8 +506,8 @@ TEST(SimpleBufferQueryTest, AttachedSymbolsJoinTheirBasicSymbolsLists)
     // of 0.1 mm at the arc's right end; one that goes on, at its left end.
     ASSERT_EQ(model.Attach_AddItem(BoxEntry<sbstArc>(2, 0, box, offset)), 0);
     ASSERT_EQ(model.Attach_AddItem(BoxEntry<sbstArc>(1, 2, box, offset)), 1);
-    const TrecNvx4CalcInfo_AttachmentsInfo& back = model.Basic_GetSymbol(2)->CalcInfo.AttachmentsInfo;
-    const TrecNvx4CalcInfo_AttachmentsInfo& on = model.Basic_GetSymbol(1)->CalcInfo.AttachmentsInfo;
+    const TrecNvx4CalcInfo_AttachmentsInfo& back = model.Basic_GetSymbol(2)->BasicInfo().AttachmentsInfo;
+    const TrecNvx4CalcInfo_AttachmentsInfo& on = model.Basic_GetSymbol(1)->BasicInfo().AttachmentsInfo;
     EXPECT_EQ(back.AttachIndexArray.Arcs, std::vector<int32_t>{0});
     EXPECT_TRUE(RectF_SameWith(back.Bounds.Arcs.Layout, {10.9f, -3, 0.1f, 1}, Eps));
     EXPECT_TRUE(RectF_SameWith(back.Bounds.Arcs.Black, {1, -3, 10, 1}, Eps));
@@ -517,7 +517,7 @@ TEST(SimpleBufferQueryTest, AttachedSymbolsJoinTheirBasicSymbolsLists)
     // An attachments-section kind adds its ink and claims no room of its own.
     // A filled 10 x 1 mm frame, centred on its origin.
     ASSERT_EQ(model.Attach_AddItem(AttachTextEntry(0, "{rct:10.0,1.0,False,True}", offset)), 2);
-    const TrecNvx4CalcInfo_AttachmentsInfo& texts = model.Basic_GetSymbol(0)->CalcInfo.AttachmentsInfo;
+    const TrecNvx4CalcInfo_AttachmentsInfo& texts = model.Basic_GetSymbol(0)->BasicInfo().AttachmentsInfo;
     EXPECT_EQ(texts.AttachIndexArray.Attachments, std::vector<int32_t>{2});
     TGPRectF ink = model.Attach_GetSymbol(2)->GetBlackBox();
     EXPECT_NEAR(ink.Width, 10, 0.2);

@@ -504,7 +504,7 @@ TEST_F(AttachBranchDataTest, ArticulationsStackUpwardsAndHideWithTheirNote)
 {
     const TrecNvx4AttachBranchData data = Build("{DunYin,ZhongYin}1 ({DunYin}2{C:0,None} 3)");
     const TNvx4AttachIndexList& marks =
-        data.Basic_GetSymbol(0)->CalcInfo.AttachmentsInfo.AttachIndexArray.Articulations;
+        data.Basic_GetSymbol(0)->BasicInfo().AttachmentsInfo.AttachIndexArray.Articulations;
     ASSERT_EQ(marks.size(), 2u);
     const TNvx4Symbol& first = *data.Attach_GetSymbol(marks[0]);
     const TNvx4Symbol& second = *data.Attach_GetSymbol(marks[1]);
@@ -514,7 +514,7 @@ TEST_F(AttachBranchDataTest, ArticulationsStackUpwardsAndHideWithTheirNote)
     EXPECT_FALSE(first.GetHided());
 
     const TNvx4AttachIndexList& hidden =
-        data.Basic_GetSymbol(1)->CalcInfo.AttachmentsInfo.AttachIndexArray.Articulations;
+        data.Basic_GetSymbol(1)->BasicInfo().AttachmentsInfo.AttachIndexArray.Articulations;
     ASSERT_EQ(hidden.size(), 1u);
     EXPECT_TRUE(data.Attach_GetSymbol(hidden[0])->GetHided());
     ASSERT_EQ(data.ArcInfoArray.size(), 1u);

@@ -226,7 +226,7 @@ TEST_F(BarlineSymbolTest, FactoryCarriesOptionsAndVolta)
     ASSERT_TRUE(symbol);
     EXPECT_EQ(symbol->GetSymbolType(), sbstBarline);
     EXPECT_EQ(symbol->GetStyle(), blsDouble);
-    EXPECT_EQ(symbol->ABCAttachmentsInfo.FangZiInfo, (TrecNvx4ABCFangZiInfo{true, "1.2."}));
+    EXPECT_EQ(symbol->BasicInfo().ABCAttachmentsInfo.FangZiInfo, (TrecNvx4ABCFangZiInfo{true, "1.2."}));
     EXPECT_FLOAT_EQ(symbol->GetAWCoef(), 1.5f);
     EXPECT_EQ(symbol->GetHideLevel(), shlAll);
     info.SetToInvalid();
@@ -372,7 +372,7 @@ TEST_F(BarlineSymbolTest, DocumentCompilesIntoBasicSymbols)
     const TGPRectF plain = Symbol_As<TNvx4SymbolBarline>(symbols[4].get())->GetBounds();
     EXPECT_NEAR(plain.Width, 0.1f * 3, Eps);
     EXPECT_NEAR(plain.Height, (1.6f + 0.5f) * 6, Eps);
-    EXPECT_EQ(symbols[18]->ABCAttachmentsInfo.FangZiInfo, (TrecNvx4ABCFangZiInfo{true, "1."}));
+    EXPECT_EQ(symbols[18]->BasicInfo().ABCAttachmentsInfo.FangZiInfo, (TrecNvx4ABCFangZiInfo{true, "1."}));
     EXPECT_TRUE(Symbol_As<TNvx4SymbolMeter>(symbols[24].get())->GetMeter().IsFreeBeat());
     const auto* last = Symbol_As<TNvx4SymbolReturn>(symbols.back().get());
     ASSERT_TRUE(last);

@@ -700,31 +700,34 @@ TEST_F(SymbolTest, TotalBoundsGrowByAttachSymbols)
     TrecNvx4SymbolCalcInfo info;
     info.Bounds_Self.Layout = {-1, -3, 2, 3};
     info.Bounds_Self.Black = {-1, -3, 2, 3};
-    info.AttachmentsInfo.Bounds.Arcs.Layout = {-2, -6, 6, 1};
-    info.AttachmentsInfo.Bounds.Lyrics.Layout = {-5, 2, 10, 2};
-    info.Update_Bounds_Total(false, false);
+    TrecNvx4CalcInfo_AttachBounds attach;
+    attach.Arcs.Layout = {-2, -6, 6, 1};
+    attach.Lyrics.Layout = {-5, 2, 10, 2};
+    info.Update_Bounds_Total(&attach, false, false);
     ExpectRect(info.Bounds_Total.Layout, -2, -6, 6, 10); // lyrics only vertically
-    info.Update_Bounds_Total(true, false);
+    info.Update_Bounds_Total(&attach, true, false);
     ExpectRect(info.Bounds_Total.Layout, -5, -6, 10, 10);
-    EXPECT_FLOAT_EQ(info.GetArcsTop(), -6);
+    EXPECT_FLOAT_EQ(info.GetArcsTop(&attach), -6);
+    // Without attach symbols: the own bounds, the top at most the baseline.
+    info.Update_Bounds_Total(nullptr, true, false);
+    ExpectRect(info.Bounds_Total.Layout, -1, -3, 2, 3);
+    EXPECT_FLOAT_EQ(info.GetArcsTop(nullptr), -3);
 
     info.ExtraBoundsForLyric_Left = 1;
     info.ExtraBoundsForLyric_Right = 2;
-    info.Update_Bounds_Total(true, false);
+    info.Update_Bounds_Total(&attach, true, false);
     ExpectRect(info.Bounds_Total.Layout, -6, -6, 13, 10);
 
     // A return is 0.8 normal digit heights tall above the baseline, whatever its own height.
     TrecNvx4SymbolCalcInfo ret;
     ret.Bounds_Self.Layout = {0, -10, 1, 20};
-    ret.Update_Bounds_Total(false, true);
+    ret.Update_Bounds_Total(nullptr, false, true);
     const float h = 0.8f * GetDocOptions().Param_MainDigit.Height;
     ExpectRect(ret.Bounds_Total.Layout, 0, -h, 1, h);
 
     info.SymbolBufferIndex.InitializeToAttach(4);
-    info.Key = 3;
     info.SetToDefault();
     EXPECT_EQ(info.SymbolBufferIndex.BufferInex, 4);
-    EXPECT_EQ(info.Key, 3);
     ExpectRect(info.Bounds_Total.Layout, 0, 0, 0, 0);
     EXPECT_EQ(info.SymbolABCTextInfo.aType, spwabtNone);
 }

@@ -301,7 +301,7 @@ TEST_F(NoteSymbolTest, BoundsAreTheRecordsAndGoIntoTheLayoutFacts)
 TEST_F(NoteSymbolTest, FactoryCarriesTheMarksOfTheNotesText)
 {
     PNvx4SymbolNote note = Note("(({DunYin,ZhongYin}[31]_{C:1.500})))");
-    const TrecNvx4ABCAttachmentsInfoWithinSectionVoice& marks = note->ABCAttachmentsInfo;
+    const TrecNvx4ABCAttachmentsInfoWithinSectionVoice& marks = note->BasicInfo().ABCAttachmentsInfo;
     ASSERT_EQ(marks.ArcInfo.ArcStartings.size(), 2u);
     EXPECT_EQ(marks.ArcInfo.ArcStartings[0].Depth, 1);
     EXPECT_EQ(marks.ArcInfo.ArcEndings, 3);

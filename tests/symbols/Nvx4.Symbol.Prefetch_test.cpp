@@ -1,6 +1,7 @@
 #include "Nvx4.Symbol.Prefetch.h"
 
 #include "SymbolDrawingTest.h"
+#include "Nvx4.Symbol.Lyric.h"
 #include "Nvx4.Symbol.Note.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +26,13 @@ TEST_F(SymbolPrefetchTest, ThePartsHoldWhatTheLayoutPassesRead)
 {
     const auto at = [this](const void* AMember) { return At(AMember); };
     const TrecNvx4SymbolCalcInfo& info = note.CalcInfo;
-    const std::size_t facts = at(&info);
-    const std::size_t lists = at(&info.AttachmentsInfo.AttachIndexArray);
-    const std::size_t play = at(&info.MidiNotes);
-    const std::size_t playEnd = at(&info.Key) + sizeof(info.Key);
-    const std::size_t record = sizeof(TNvx4Symbol);
+    const TrecNvx4BasicSymbolInfo& basic = note.BasicInfo();
+    const std::size_t head = at(note.GetElementListAddress());
+    const std::size_t facts = at(&info.DV);
+    const std::size_t lists = at(&basic.AttachmentsInfo.AttachIndexArray);
+    const std::size_t play = at(&basic.MidiNotes);
+    const std::size_t playEnd = at(&basic.Key) + sizeof(basic.Key);
+    const std::size_t record = sizeof(TNvx4BasicSymbol);
     const std::size_t recordEnd = record + SymbolRecordHeadBytes;
     const TrecNvx4SymbolNote& r = note.SymbolRec;
     struct TRow {
@@ -40,16 +43,16 @@ TEST_F(SymbolPrefetchTest, ThePartsHoldWhatTheLayoutPassesRead)
         std::size_t To;
     };
     const TRow rows[] = {
-        {"position", &note.GetPos(), sizeof(TGPPointF), 0, facts},
-        {"style index", &note.GetNoteStyleIndex(), sizeof(TrecNvx4NoteStyleIndex), 0, facts},
+        {"position", &note.GetPos(), sizeof(TGPPointF), 0, head},
+        {"style index", &note.GetNoteStyleIndex(), sizeof(TrecNvx4NoteStyleIndex), 0, head},
         {"DV", &info.DV, sizeof(info.DV), facts, lists},
         {"own bounds", &info.Bounds_Self, sizeof(info.Bounds_Self), facts, lists},
         {"total bounds", &info.Bounds_Total, sizeof(info.Bounds_Total), facts, lists},
-        {"attach bounds", &info.AttachmentsInfo.Bounds, sizeof(info.AttachmentsInfo.Bounds), facts, lists},
+        {"attach bounds", &basic.AttachmentsInfo.Bounds, sizeof(basic.AttachmentsInfo.Bounds), facts, lists},
         {"lyric extras", &info.ExtraBoundsForLyric_Left, 2 * sizeof(float), facts, lists},
-        {"attach lists", &info.AttachmentsInfo.AttachIndexArray, sizeof(info.AttachmentsInfo.AttachIndexArray),
+        {"attach lists", &basic.AttachmentsInfo.AttachIndexArray, sizeof(basic.AttachmentsInfo.AttachIndexArray),
          lists, play},
-        {"MIDI notes", &info.MidiNotes, sizeof(info.MidiNotes), play, playEnd},
+        {"MIDI notes", &basic.MidiNotes, sizeof(basic.MidiNotes), play, playEnd},
         {"control options", &r.ControlOptions, sizeof(r.ControlOptions), record, recordEnd},
         {"main note", &r.MainNote, sizeof(r.MainNote), record, recordEnd},
         {"grace notes", &r.GraceNote.Pitches, sizeof(r.GraceNote.Pitches), record, recordEnd},
@@ -61,33 +64,47 @@ TEST_F(SymbolPrefetchTest, ThePartsHoldWhatTheLayoutPassesRead)
         EXPECT_GE(at(row.Member), row.From);
         EXPECT_LE(at(row.Member) + row.Size, row.To);
     }
+    // The layout facts and the attach bounds lie together: a walk reading
+    // both asks for one range.
+    EXPECT_LE(at(&basic.AttachmentsInfo.Bounds) - (at(&info.Bounds_Total) + sizeof(info.Bounds_Total)), 8u);
 }
 
-// Freeing a symbol asks for its members owning memory from the attach lists
-// on: one moved before them is read cold by every destructor of a freed
-// model.
-TEST_F(SymbolPrefetchTest, TheMembersOwningMemoryLieFromTheAttachListsOn)
+// Freeing a symbol asks for its element list and, of a basic symbol, the
+// members owning memory from the written marks on: one moved before them is
+// read cold by every destructor of a freed model. The attach lists and MIDI
+// notes own memory only when long, and are left to be read when needed.
+TEST_F(SymbolPrefetchTest, TheMembersOwningMemoryLieFromTheWrittenMarksOn)
 {
     const auto at = [this](const void* AMember) { return At(AMember); };
-    const TrecNvx4SymbolCalcInfo& info = note.CalcInfo;
-    const TrecNvx4CalcInfo_AttachIndexArrays& lists = info.AttachmentsInfo.AttachIndexArray;
-    const TrecNvx4ABCAttachmentsInfoWithinSectionVoice& abc = note.ABCAttachmentsInfo;
+    const TrecNvx4BasicSymbolInfo& basic = note.BasicInfo();
+    const TrecNvx4ABCAttachmentsInfoWithinSectionVoice& abc = basic.ABCAttachmentsInfo;
     const std::pair<const char*, const void*> owners[] = {
-        {"lyrics", &lists.Lyrics},
-        {"articulations", &lists.Articulations},
-        {"arcs", &lists.Arcs},
-        {"voltas", &lists.FangZis},
-        {"attachments", &lists.Attachments},
-        {"MIDI notes", &info.MidiNotes},
         {"arc starts written", &abc.ArcInfo.ArcStartings},
         {"volta text", &abc.FangZiInfo.FangeZiText},
         {"articulations written", &abc.Articulations},
     };
     for (const auto& [name, member] : owners) {
         SCOPED_TRACE(name);
-        EXPECT_GE(at(member), at(&lists));
-        EXPECT_LT(at(member), sizeof(TNvx4Symbol));
+        EXPECT_GE(at(member), at(&abc));
+        EXPECT_LT(at(member), sizeof(TNvx4BasicSymbol));
     }
+    EXPECT_LT(at(note.GetElementListAddress()), sizeof(TNvx4Symbol));
+}
+
+// Only the basic kinds carry attach lists, MIDI notes and written marks:
+// an attached symbol, such as the lyric under every note, goes without and
+// reads as carrying no attach symbols.
+TEST_F(SymbolPrefetchTest, OnlyBasicSymbolsCarryTheBasicFacts)
+{
+    const TrecNvx4SymbolLyric lyricRec;
+    const TNvx4SymbolLyric lyric{&lyricRec};
+    EXPECT_EQ(lyric.GetBasicInfoPtr(), nullptr);
+    EXPECT_EQ(lyric.GetAttachBoundsPtr(), nullptr);
+    EXPECT_FALSE(lyric.WithLyric());
+    EXPECT_TRUE(lyric.GetLyricBounds().IsEmptyArea());
+    EXPECT_LT(sizeof(TNvx4SymbolLyric), sizeof(TNvx4BasicSymbol));
+    EXPECT_EQ(note.GetBasicInfoPtr(), &note.BasicInfo());
+    EXPECT_EQ(note.GetAttachBoundsPtr(), &note.BasicInfo().AttachmentsInfo.Bounds);
 }
 
 } // namespace

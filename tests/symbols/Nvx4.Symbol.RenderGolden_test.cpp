@@ -74,7 +74,7 @@ std::vector<TDrawnSymbol> CreateSymbols(const TNvx4ABCBuffer& ABuffer, QStringLi
             AUnmade.append(Format("record %d %s", static_cast<int>(record->Header.aType), text));
             continue;
         }
-        const TNvx4ArticulationInfoArray marks = symbol->ABCAttachmentsInfo.Articulations;
+        const TNvx4ArticulationInfoArray marks = symbol->BasicInfo().ABCAttachmentsInfo.Articulations;
         symbols.push_back({std::move(symbol), text});
         for (const TrecNvx4ArticulationInfoItem& mark : marks)
             symbols.push_back({std::make_unique<TNvx4SymbolArticulation>(
