@@ -201,11 +201,12 @@ constexpr std::size_t AttachSymbolFreeBytes = sizeof(TNvx4SymbolLyric);
 // loads overlap with the freeing of the current one. Only those: a walk
 // over a large score is bound by the lines it moves.
 template <class TItems, class TSymbolOf>
-void Symbols_Free(TItems& AItems, TSymbolOf ASymbolOf, bool bBasic, std::size_t ABytes)
+void Symbols_Free(TItems& AItems, TSymbolOf ASymbolOf, bool bBasic)
 {
+    const std::size_t bytes = bBasic ? BasicSymbolFreeBytes : AttachSymbolFreeBytes;
     for (std::size_t i = 0; i < AItems.size(); ++i) {
         if (i + PrefetchDistance < AItems.size())
-            Symbol_PrefetchOwners(ASymbolOf(AItems[i + PrefetchDistance]).get(), bBasic, ABytes);
+            Symbol_PrefetchOwners(ASymbolOf(AItems[i + PrefetchDistance]).get(), bBasic, bytes);
         ASymbolOf(AItems[i]).reset();
     }
     AItems.clear();
@@ -218,7 +219,7 @@ PNvx4Symbol& AttachSymbolOf(TrecNvx4AttachBufferItem& AItem) { return AItem.Symb
 
 void TNvx4SimpleBuffer::Basic_Clear()
 {
-    Symbols_Free(BasicBuffer, SymbolOf, true, BasicSymbolFreeBytes);
+    Symbols_Free(BasicBuffer, SymbolOf, true);
     BasicSymbolTypes.clear();
     HiddenBasicIndexes.clear();
     BasicFangZiMarkCarriers.clear();
@@ -230,7 +231,7 @@ void TNvx4SimpleBuffer::Basic_Clear()
 
 void TNvx4SimpleBuffer::Attach_Clear()
 {
-    Symbols_Free(AttachBuffer, AttachSymbolOf, false, AttachSymbolFreeBytes);
+    Symbols_Free(AttachBuffer, AttachSymbolOf, false);
     BasicIndexesWithAttachments.clear();
     AttachmentsSectionAttachRange = TQkRange::Invalid();
 }

@@ -185,7 +185,8 @@ void TNvx4SimpleBuffer::FangZi_PrefetchOpening(const std::vector<std::pair<int32
             Memory_Prefetch(BarlineStyleAt(closing));
     }
     if (AK + OpeningAhead < AOpened.size())
-        PrefetchTextBlock(BasicBuffer[AOpened[AK + OpeningAhead].second]->BasicInfo().ABCAttachmentsInfo.FangZiInfo.FangeZiText);
+        PrefetchTextBlock(
+            BasicBuffer[AOpened[AK + OpeningAhead].second]->BasicInfo().ABCAttachmentsInfo.FangZiInfo.FangeZiText);
 }
 
 // Needs: the lines, the measures, the volta marks of the barlines and the

@@ -346,14 +346,6 @@ bool ParseRecord_Settle(TrecNvx4ABCParseInfo_BasicSymbol& ARecord)
     return origin.bLeftToPool;
 }
 
-void ParseRecord_Free(PNvx4ABCParseInfo_BasicSymbol& ARecord)
-{
-    if (ARecord && OriginOf(ARecord.get()).bLeftToPool)
-        (void)ARecord.release(); // nothing of it lives outside the pool
-    else
-        ARecord.reset();
-}
-
 namespace {
 
 // Asks for the heap blocks that destroying the record frees: a note's

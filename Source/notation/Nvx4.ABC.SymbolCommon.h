@@ -333,8 +333,6 @@ using PNvx4ABCParseInfo_BasicSymbol = std::unique_ptr<TrecNvx4ABCParseInfo_Basic
 // Marks the record as one that may be left to its pool, when it is; called
 // when the record is stored, after its last change. Answers whether it was.
 bool ParseRecord_Settle(TrecNvx4ABCParseInfo_BasicSymbol& ARecord);
-// Destroys the record, or leaves it to its pool when it was marked so.
-void ParseRecord_Free(PNvx4ABCParseInfo_BasicSymbol& ARecord);
 // Frees every record of the list and empties it: AToDestroy names, in
 // ascending order, the places of the records that were not left to their
 // pool (ParseRecord_Settle); only those are read and destroyed.

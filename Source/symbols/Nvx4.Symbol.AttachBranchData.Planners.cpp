@@ -499,7 +499,8 @@ bool TrecNvx4AttachBranchData::CanAddArc(int32_t ABasicIndex_ArcStart, int32_t A
             enclosed = k; // ascending ends: the last is the longest
     int32_t startPos = -1;
     if (enclosed >= 0)
-        for (const TrecNvx4ABCArcStartingsInfoItem& mark : Buf_Basic[s]->BasicInfo().ABCAttachmentsInfo.ArcInfo.ArcStartings)
+        for (const TrecNvx4ABCArcStartingsInfoItem& mark :
+             Buf_Basic[s]->BasicInfo().ABCAttachmentsInfo.ArcInfo.ArcStartings)
             if (mark.Depth == ArcInfoArray[enclosed].Depth_Start)
                 startPos = mark.TextRange.StartIndex;
     if (startPos < 0)

@@ -489,7 +489,8 @@ TRangeArray TrecNvx4AttachBranchData::GetABCTextRangeArrayFromBasicIndex_WithArc
                                             ttNote_ArcEndings),
                     AArc.Depth_End);
             return ABCArcStartings_GetMarkRange(
-                Buf_Basic[AArc.BasicIndexRange.StartIndex]->BasicInfo().ABCAttachmentsInfo.ArcInfo.ArcStartings, AArc.Depth_Start);
+                Buf_Basic[AArc.BasicIndexRange.StartIndex]->BasicInfo().ABCAttachmentsInfo.ArcInfo.ArcStartings,
+                AArc.Depth_Start);
         });
 }
 

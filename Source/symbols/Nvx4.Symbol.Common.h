@@ -784,14 +784,16 @@ public:
     TrecNvx4BasicSymbolInfo& BasicInfo();
     const TrecNvx4BasicSymbolInfo& BasicInfo() const;
     // The same, nullptr for a symbol of another kind.
-    TrecNvx4BasicSymbolInfo* GetBasicInfoPtr() { return FbBasic ? &BasicInfo() : nullptr; }
     const TrecNvx4BasicSymbolInfo* GetBasicInfoPtr() const { return FbBasic ? &BasicInfo() : nullptr; }
     // The bounds of the attach symbols hung on it; nullptr for other kinds.
     const TrecNvx4CalcInfo_AttachBounds* GetAttachBoundsPtr() const;
     // CalcInfo's, with the symbol's attach symbols and kind.
     float GetArticulationsTop() const { return CalcInfo.GetArticulationsTop(GetAttachBoundsPtr()); }
     float GetArcsTop() const { return CalcInfo.GetArcsTop(GetAttachBoundsPtr()); }
-    void Update_Bounds_Total(bool bLyricOcupy) { CalcInfo.Update_Bounds_Total(GetAttachBoundsPtr(), bLyricOcupy, IsReturn()); }
+    void Update_Bounds_Total(bool bLyricOcupy)
+    {
+        CalcInfo.Update_Bounds_Total(GetAttachBoundsPtr(), bLyricOcupy, IsReturn());
+    }
 
 protected:
     // Step one of the creation: the element list and default layout facts.

@@ -108,7 +108,8 @@ TEST(SimpleBufferAttachmentsTest, ABranchLineBecomesABranchThatOccupiesUpAndDown
     ASSERT_EQ(model.Attach_GetCount(), 1);
     EXPECT_TRUE(model.Attach_IsAttachBranch(0));
     EXPECT_EQ(model.Attach_GetBasicIndex(0), 1);
-    const TrecNvx4CalcInfo_BoundsInfo& claimed = model.Basic_GetSymbol(1)->BasicInfo().AttachmentsInfo.Bounds.Attachments;
+    const TrecNvx4CalcInfo_BoundsInfo& claimed =
+        model.Basic_GetSymbol(1)->BasicInfo().AttachmentsInfo.Bounds.Attachments;
     const TGPRectF note = model.Basic_GetSymbol(1)->CalcInfo.Bounds_Self.Layout;
     ASSERT_FALSE(claimed.Layout.IsEmptyArea());
     EXPECT_LT(claimed.Layout.Y, note.Y);

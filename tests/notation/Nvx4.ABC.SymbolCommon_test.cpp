@@ -1,4 +1,5 @@
 #include "Nvx4.ABC.SymbolCommon.h"
+#include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.ABC.ValueWriters.h"
 #include "NotationTestSupport.h"
 
@@ -349,9 +350,9 @@ TEST(ABCBasicSymbolTest, KindsAreTriedByTheirFirstCharacter)
 }
 
 // A record read while a pool is current holds heap memory only for what the
-// pool does not keep; freed, it is destroyed when it holds some and else
-// left to its pool. A wrong answer leaks or frees twice (the sanitizer
-// build reports both).
+// pool does not keep; stored in the voice section and freed with it, it is
+// destroyed when it holds some and else left to its pool. A wrong answer
+// leaks or frees twice (the sanitizer build reports both).
 TEST(ABCBasicSymbolTest, RecordsKnowWhetherTheyHoldHeapMemory)
 {
     const struct {
@@ -381,9 +382,11 @@ TEST(ABCBasicSymbolTest, RecordsKnowWhetherTheyHoldHeapMemory)
         PNvx4ABCParseInfo_BasicSymbol inPool = ABC_ParseBasicSymbol(text, Whole(text), end);
         ASSERT_TRUE(inPool);
         EXPECT_EQ(inPool->HoldsHeapMemory(), c.bInPool);
-        ParseRecord_Settle(*inPool);
-        ParseRecord_Free(inPool);
-        EXPECT_FALSE(inPool);
+        TrecNvx4ABCParseInfo_Section_Voice voice;
+        voice.AddItem(std::move(inPool));
+        ASSERT_EQ(voice.GetCount(), 1);
+        voice.Clear();
+        EXPECT_TRUE(voice.BufferIsEmpty());
     }
 }
 
