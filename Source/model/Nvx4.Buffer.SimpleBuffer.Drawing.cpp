@@ -493,7 +493,7 @@ void TNvx4SimpleBuffer::_Draw_SongBarlineNumber_FromMeasureIndex(int32_t AMeasur
     const int32_t line = GetLineIndexFromMeasureIndex(AMeasureIndex);
     if (!g || line < 0 || GetPageIndexFromLineIndex(line) != APageIndex)
         return;
-    const TQkRange range = GetBasicIndexRangeFromMeasureRange(TQkRange(AMeasureIndex, 1));
+    const TQkRange range = GetBasicIndexRangeFromMeasureRange(TQkRange::Create(AMeasureIndex, 1));
     const TNvx4Symbol* first = Basic_GetSymbol(range.StartIndex);
     const TNvx4Symbol* last = Basic_GetSymbol(range.GetEndIndex());
     if (!first || !last)
