@@ -207,6 +207,14 @@ QString DrumCharToText(QChar c)
     return EscapeUpperHex(c);
 }
 
+// What the note reader keeps of characters in braces: no unpaired brace, no blank.
+QString KeptInBraces(const QString& AChars)
+{
+    QString kept = ABC_RemoveUnpairedBraces(AChars);
+    kept.removeIf([](QChar c) { return ABC_IsBlankChar(c); });
+    return kept;
+}
+
 } // namespace
 
 QString TrecNvx4DrumPitch::ToABCText(bool bWithX) const
@@ -214,12 +222,21 @@ QString TrecNvx4DrumPitch::ToABCText(bool bWithX) const
     if (!bUseCoreFont && DrumChar == QLatin1String("0"))
         return QStringLiteral("0");
     QString text;
-    // Several characters go in braces, in a form the note reader takes back
-    // unchanged (a content it would refuse, such as «54», is spaced out).
-    if (!bUseCoreFont && DrumChar.size() > 1)
-        text = u'{' + ABC_BraceGroupTextToRead(QStringView(DrumChar).left(MaxChars)) + u'}';
-    else if (!IsX())
+    if (!bUseCoreFont && DrumChar.size() > 1) {
+        // Several characters go in braces, in a form the note reader takes
+        // back unchanged (a content it would refuse, such as «54», is spaced
+        // out), and only what it keeps of them: where that is one character
+        // or none, the pitch reads back as that one, and is written so.
+        const QString kept = KeptInBraces(DrumChar.left(MaxChars));
+        if (kept.size() <= 1) {
+            TrecNvx4DrumPitch single;
+            single.Initiallize(kept, false);
+            return single.ToABCText(bWithX);
+        }
+        text = u'{' + ABC_BraceGroupTextToRead(kept) + u'}';
+    } else if (!IsX()) {
         text = DrumCharToText(GetChar());
+    }
     if (bWithX)
         text.prepend(bUseCoreFont ? u'x' : u'X');
     return text;

@@ -133,8 +133,9 @@ TrecNvx4Pitch TParseRec_Pitch::ToPitch() const
         pitch.Accidental = Accidental < 0 ? ssFlat : Accidental > 0 ? ssSharp : ssNatural;
     if (bWithDrumDigit) {
         pitch.Digit = DigitDrum;
-        // The cross notehead is always the text font's.
-        const bool bCross = DrumChar == TrecNvx4DrumPitch::CrossChar();
+        // The cross notehead is always the text font's; so is a brace group
+        // of which nothing is kept (unpaired braces only).
+        const bool bCross = DrumChar.isEmpty() || DrumChar == TrecNvx4DrumPitch::CrossChar();
         pitch.DrumPitch.Initiallize(DrumChar, bCross ? false : bUseCoreFontForDrumChar);
     } else {
         pitch.Digit = static_cast<TNvx4Digit>(Digit);

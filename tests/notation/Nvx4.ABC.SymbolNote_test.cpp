@@ -133,6 +133,8 @@ TEST(ABCNoteTest, DrumCharactersAndFonts)
     } cases[] = {
         {"X", "", false}, {"x", "", false}, {"x中", "中", true}, {"X中", "中", false},
         {"X{a b}", "ab", false}, {"x\\x4e2d", "中", true}, {"X😀", "😀", false},
+        // eight units kept, then the unpaired braces dropped: nothing is left, the cross
+        {"x{{{{{{{{{y}}}}}}}}}", "", false},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf8(c.Text);
@@ -470,7 +472,9 @@ TEST(ABCNoteTest, EveryDrumPitchTheReaderTakesIsWrittenSoThatItReadsBack)
             texts << letter + u'{' + content + u'}';
         }
         for (const char* content : {"5 4", "Dun Yin", "C :", "( 1", "#b 1", "ab Bo Yin2", "aaaaaaa{b}c", "12345678a",
-                                    "{}{}{}{}{}", "a}b", "x DunYin"})
+                                    "{}{}{}{}{}", "a}b", "x DunYin",
+                                    // cut at eight characters: only braces, one character, the cross
+                                    "{{{{{{{{{{{{y}}}}}}}}}}}}", "{{{{{{{a}}}}}}}", "{{{{{{{X}}}}}}}"})
             texts << letter + u'{' + QString::fromUtf8(content) + u'}';
     }
     int32_t drums = 0;
@@ -504,6 +508,16 @@ TEST(ABCNoteTest, EveryDrumPitchTheReaderTakesIsWrittenSoThatItReadsBack)
     EXPECT_EQ(Pitch_ToABCText(pitch), QStringLiteral("X{5 4}"));
     pitch.Initialize_ToDrumPitch(QStringLiteral("ab"), false);
     EXPECT_EQ(Pitch_ToABCText(pitch), QStringLiteral("X{ab}"));
+    // Only what the reader keeps of the characters is written: no unpaired
+    // brace, no blank; one character or none is written as that pitch.
+    const struct {
+        const char* Chars;
+        const char* Written;
+    } kept[] = {{"a }b", "X{ab}"}, {"{a", "X\\x0061"}, {"{{", "X"}, {"X{", "X"}, {"{0", "0"}};
+    for (const auto& k : kept) {
+        pitch.Initialize_ToDrumPitch(QString::fromUtf8(k.Chars), false);
+        EXPECT_EQ(Pitch_ToABCText(pitch), QString::fromUtf8(k.Written)) << k.Chars;
+    }
 }
 
 TEST(ABCNoteTest, PitchesOfAWholeText)
