@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <mutex>
@@ -894,6 +895,12 @@ static bool BraceGroupAt(const QString& Text, const TQkRange& Range, TQkRange& I
 
 // Up to seven right-line spacing numbers, read in order until one does not
 // read or is negative; the rest stay 0.
+// Coefficients are written with three decimals: one that would be written
+// as zero is read as zero, so that a coefficient read from a text is written
+// back as it was read (a locked one near zero would otherwise come back
+// unlocked).
+static float CoefAsWritten(float AValue) { return std::abs(AValue) < 0.0005f ? 0.0f : AValue; }
+
 static void ReadRightLineSpacing(const QString& Text, const TQkRange& Inner, TRightLineSpacingCoefArray& Spacing)
 {
     TRangeArray fields;
@@ -904,7 +911,7 @@ static void ReadRightLineSpacing(const QString& Text, const TQkRange& Inner, TRi
         int32_t end = -1;
         if (!ABC_ParseFloat(Text, fields[i], value, end) || value < 0)
             return;
-        Spacing[i] = value;
+        Spacing[i] = CoefAsWritten(value);
     }
 }
 
@@ -918,7 +925,7 @@ bool ABC_Parse_AWCoef(const QString& Text, const TQkRange& Range, TrecNvx4Symbol
     if (!ABC_ParseFloat(Text, Range, value, end) || value < -0.01f)
         return false;
     TrecNvx4SymbolControlOptions_AWCoef result;
-    result.AWCoef = value;
+    result.AWCoef = CoefAsWritten(value);
     const int32_t last = Range.GetEndIndex();
     if (end < last && Text[end + 1] == u'(') {
         // No nesting: the spacing runs to the next ")"; without one it is not read.

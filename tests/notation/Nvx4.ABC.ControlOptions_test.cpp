@@ -103,6 +103,9 @@ TEST(ABCControlOptionsTest, ReadTable)
         {"{C:1( 1 ,-2, 3)}", true, Options(1, {1}, shlNone, ulctAuto)},   // a negative entry stops the list
         {"{C:1(1,2,3,4,5,6,7,8)}", true, Options(1, {1, 2, 3, 4, 5, 6, 7}, shlNone, ulctAuto)},
         {"{C:-0.005}", true, Options(-0.005f, {}, shlNone, ulctAuto)},    // within the tolerance
+        // written with three decimals as zero: read as zero (not locked)
+        {"{C:0.0000002}", true, Options(0, {}, shlNone, ulctAuto)},
+        {"{C:-0.0004(0.0003,2)}", true, Options(0, {0, 2}, shlNone, ulctAuto)},
         {"{C:0,Note,Unconnect}", true, Options(0, {}, shlOther, ulctAlwaysUnconnect)},
         {"{C:-0.5}", false, {}},
         {"{C:}", false, {}},
