@@ -73,16 +73,18 @@ int32_t SortRank(const TMidiEventType& e)
     return 1;
 }
 
-// Events of equal time and rank go by ticks: milliseconds of far-apart
-// ticks can round to one value, and their order must not then depend on the
-// order they were read or added in.
+// Events of equal time go by ticks, then by rank: milliseconds of far-apart
+// ticks can round to one value (single precision, far into a song), and
+// then the ticks, not the kind, tell which comes first. A note-off ticks
+// after a note-on would otherwise sort before it, find no open note and be
+// dropped when the file is read again, leaving the note to end elsewhere.
 bool EventBefore(const TMidiEventType& A, const TMidiEventType& B)
 {
     if (A.time != B.time)
         return A.time < B.time;
-    if (SortRank(A) != SortRank(B))
-        return SortRank(A) < SortRank(B);
-    return A.Units < B.Units;
+    if (A.Units != B.Units)
+        return A.Units < B.Units;
+    return SortRank(A) < SortRank(B);
 }
 
 // A list already in order (as most are, read from a file or sorted before)

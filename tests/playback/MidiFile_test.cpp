@@ -146,6 +146,25 @@ TEST(MidiBufferTest, OffAndOnOfOnePitchAtOneTimeGoOffFirst)
     EXPECT_EQ(list[2].Reserved, 1);
 }
 
+// Far into a song milliseconds are coarse (single precision: 32 ms apart
+// near 77 hours), and an off some ticks after its on can share the on's
+// time. It must still follow the on, and close it where the ticks say.
+TEST(MidiBufferTest, AtOneRoundedTimeTheTicksOrderAnOffAfterItsOn)
+{
+    constexpr float far = 279631552.0f;
+    TMidiBuffer buffer;
+    buffer.AddMidiEvent_NoteOn(268446280, far, 0, 7, 100, 0);
+    buffer.AddMidiEvent_NoteOff(268446287, far, 0, 7);
+    buffer.AddMidiEvent_NoteOn(268446290, far, 0, 8, 100, 1);
+    buffer.Update();
+    const TEvents& list = ChannelEvents(buffer, 0);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_TRUE(list[0].IsNoteOn());
+    EXPECT_TRUE(list[1].IsNoteOff());
+    EXPECT_EQ(list[1].Units, 268446287) << "the note's own off, not one made at the channel's end";
+    EXPECT_EQ(list[3].Data[1], 8);
+}
+
 TEST(MidiBufferTest, EveryOpenNoteKeepsItsOffAndNotesLeftOpenEndWithTheChannel)
 {
     TMidiBuffer buffer;
