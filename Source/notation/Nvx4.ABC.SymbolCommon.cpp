@@ -893,14 +893,14 @@ static bool BraceGroupAt(const QString& Text, const TQkRange& Range, TQkRange& I
            ABC_GetEnclosedRange(Text, Range, QStringLiteral("{"), QStringLiteral("}"), Inner, Close);
 }
 
-// Up to seven right-line spacing numbers, read in order until one does not
-// read or is negative; the rest stay 0.
 // Coefficients are written with three decimals: one that would be written
 // as zero is read as zero, so that a coefficient read from a text is written
 // back as it was read (a locked one near zero would otherwise come back
 // unlocked).
 static float CoefAsWritten(float AValue) { return std::abs(AValue) < 0.0005f ? 0.0f : AValue; }
 
+// Up to seven right-line spacing numbers, read in order until one does not
+// read or is negative; the rest stay 0.
 static void ReadRightLineSpacing(const QString& Text, const TQkRange& Inner, TRightLineSpacingCoefArray& Spacing)
 {
     TRangeArray fields;

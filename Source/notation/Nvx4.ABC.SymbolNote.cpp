@@ -133,10 +133,11 @@ TrecNvx4Pitch TParseRec_Pitch::ToPitch() const
         pitch.Accidental = Accidental < 0 ? ssFlat : Accidental > 0 ? ssSharp : ssNatural;
     if (bWithDrumDigit) {
         pitch.Digit = DigitDrum;
-        // The cross notehead is always the text font's; so is a brace group
-        // of which nothing is kept (unpaired braces only).
-        const bool bCross = DrumChar.isEmpty() || DrumChar == TrecNvx4DrumPitch::CrossChar();
-        pitch.DrumPitch.Initiallize(DrumChar, bCross ? false : bUseCoreFontForDrumChar);
+        // The cross notehead is always the text font's, also where it comes
+        // of no character at all (a brace group of unpaired braces only).
+        pitch.DrumPitch.Initiallize(DrumChar, bUseCoreFontForDrumChar);
+        if (pitch.DrumPitch.DrumChar == TrecNvx4DrumPitch::CrossChar())
+            pitch.DrumPitch.bUseCoreFont = false;
     } else {
         pitch.Digit = static_cast<TNvx4Digit>(Digit);
     }
