@@ -195,7 +195,10 @@ namespace {
 constexpr std::size_t BasicSymbolFreeBytes = sizeof(TNvx4SymbolNote);
 constexpr std::size_t AttachSymbolFreeBytes = sizeof(TNvx4SymbolLyric);
 
-// Frees the symbols in their order. Each destructor reads the members that
+// Frees the symbols from the last to the first: the pool hands out the
+// block freed last first, so the next model's symbols take these blocks in
+// the order of their addresses again, and the walks over them read memory
+// forward. Each destructor reads the members that
 // own memory, lines far apart in objects that have long left the cache:
 // those of the symbols a few steps ahead are asked for early, so that their
 // loads overlap with the freeing of the current one. Only those: a walk
@@ -204,9 +207,9 @@ template <class TItems, class TSymbolOf>
 void Symbols_Free(TItems& AItems, TSymbolOf ASymbolOf, bool bBasic)
 {
     const std::size_t bytes = bBasic ? BasicSymbolFreeBytes : AttachSymbolFreeBytes;
-    for (std::size_t i = 0; i < AItems.size(); ++i) {
-        if (i + PrefetchDistance < AItems.size())
-            Symbol_PrefetchOwners(ASymbolOf(AItems[i + PrefetchDistance]).get(), bBasic, bytes);
+    for (std::size_t i = AItems.size(); i-- > 0;) {
+        if (i >= PrefetchDistance)
+            Symbol_PrefetchOwners(ASymbolOf(AItems[i - PrefetchDistance]).get(), bBasic, bytes);
         ASymbolOf(AItems[i]).reset();
     }
     AItems.clear();

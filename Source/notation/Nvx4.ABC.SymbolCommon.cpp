@@ -269,14 +269,16 @@ void* TNvx4ParseRecordPool::Allocate(std::size_t ASize)
         Memory_Prefetch(FFreeLists[cls], 0, blockSize);
         return block;
     }
-    if (FSlabUsed + blockSize > SlabSize) {
+    if (FCarveLeft[cls] < blockSize) {
         // Poisoned until handed out.
         FSlabs.push_back(SlabCache().Take(SlabSize));
         TONLET_POISON(FSlabs.back(), SlabSize);
-        FSlabUsed = 0;
+        FCarveNext[cls] = FSlabs.back();
+        FCarveLeft[cls] = SlabSize;
     }
-    block = FSlabs.back() + FSlabUsed;
-    FSlabUsed += blockSize;
+    block = FCarveNext[cls];
+    FCarveNext[cls] += blockSize;
+    FCarveLeft[cls] -= blockSize;
     TONLET_UNPOISON(block, blockSize);
     return block;
 }

@@ -252,6 +252,11 @@ struct TrecNvx4ABCParseInfo_SymbolHeader {
 // longer token lists): a document holds tens of thousands of them and every
 // compile reads them all anew, so they are carved from large slabs of the
 // pool instead of the general heap.
+// Blocks of one size are carved from slabs of their own, so that the
+// records or symbols of one kind lie back to back in the order they were
+// made, and a walk over them reads memory in one direction, which the
+// processor fetches ahead of the walk; mixed with blocks of other sizes, a
+// walk over a large score's notes would skip about and wait on every line.
 // A record given back goes on a free list for the next record of its size
 // (and, in a build with AddressSanitizer, is poisoned until then); the slabs
 // go with the pool, to a cache the next pool takes them from (freed outright
@@ -301,7 +306,9 @@ private:
 
     TFreeBlock* FFreeLists[ClassCount] = {};
     std::vector<std::byte*> FSlabs; // the slab cache's, lent while the pool lives
-    std::size_t FSlabUsed = SlabSize;
+    // Where the next block of each size is carved, and the bytes left there.
+    std::byte* FCarveNext[ClassCount] = {};
+    std::size_t FCarveLeft[ClassCount] = {};
 };
 
 // The base of the records that the basic-symbol reader makes (note, barline,
