@@ -28,7 +28,10 @@ public:
     using reference = T&;
     using const_reference = const T&;
 
-    TNvx4InlineArray() = default;
+    // Written out, not defaulted: values with initialisers of their own
+    // (which make their default constructor non-trivial) would else delete
+    // it. The inline room is left as it is until values are stored.
+    TNvx4InlineArray() noexcept {}
     TNvx4InlineArray(std::initializer_list<T> AValues) { Append(AValues.begin(), AValues.end()); }
     explicit TNvx4InlineArray(std::span<const T> AValues) { Append(AValues.data(), AValues.data() + AValues.size()); }
     TNvx4InlineArray(const TNvx4InlineArray& AOther) { Append(AOther.begin(), AOther.end()); }
@@ -69,6 +72,8 @@ public:
     bool empty() const { return FSize == 0; }
     // The values stored without a new heap block.
     size_t capacity() const { return FCapacity; }
+    // Whether the values outgrew the array and live in a heap block.
+    bool HoldsHeapBlock() const { return OnHeap(); }
     T& operator[](size_t AIndex) { return data()[AIndex]; }
     const T& operator[](size_t AIndex) const { return data()[AIndex]; }
     T& front() { return data()[0]; }

@@ -358,8 +358,10 @@ void PrefetchOwnedBlocks(const TrecNvx4ABCParseInfo_BasicSymbol& ARecord)
     if (ARecord.Header.aType != pitNote)
         return;
     const auto& note = static_cast<const TrecNvx4ABCParseInfo_Note&>(ARecord);
-    Memory_PrefetchHeapBlock(note.ArcStartings.Value.data());
-    Memory_PrefetchHeapBlock(note.Articulations.Value.data());
+    if (note.ArcStartings.Value.HoldsHeapBlock())
+        Memory_PrefetchHeapBlock(note.ArcStartings.Value.data());
+    if (note.Articulations.Value.HoldsHeapBlock())
+        Memory_PrefetchHeapBlock(note.Articulations.Value.data());
     Memory_PrefetchHeapBlock(note.Grace.Value.data());
     if (note.Pitches.Value.capacity() > 1)
         Memory_PrefetchHeapBlock(note.Pitches.Value.data());

@@ -66,7 +66,7 @@ bool TrecNvx4ABCParseInfo_Note::HoldsHeapMemory() const
           &ControlOptions.Header, &ArcEndings.Header})
         if (header->TokenItems.HoldsHeapMemory())
             return true;
-    if (ArcStartings.Value.capacity() > 0 || Articulations.Value.capacity() > 0 || Grace.Value.capacity() > 0 ||
+    if (ArcStartings.Value.HoldsHeapBlock() || Articulations.Value.HoldsHeapBlock() || Grace.Value.capacity() > 0 ||
         Grace.Value2.capacity() > 0)
         return true;
     // One pitch is kept inline.

@@ -8,6 +8,7 @@
 // them with the note.
 
 #include "MyUtils.Range.h"
+#include "Nvx4.Basic.InlineArray.h"
 #include "Nvx4.Basic.Types.h"
 
 #include <QString>
@@ -44,7 +45,9 @@ struct TrecNvx4ABCArcStartingsInfoItem {
 
     bool operator==(const TrecNvx4ABCArcStartingsInfoItem&) const = default;
 };
-using TNvx4ABCArcStartingsInfoArray = std::vector<TrecNvx4ABCArcStartingsInfoItem>;
+// A note starts one arc at most, as a rule: that one is kept inline, in the
+// record and in the symbol, so that neither takes a heap block for it.
+using TNvx4ABCArcStartingsInfoArray = TNvx4InlineArray<TrecNvx4ABCArcStartingsInfoItem, 1>;
 // The default info and false when no start of AStartings has that depth;
 // else the first such start's info.
 bool ArcStartings_GetABCInfoFromDepth(std::span<const TrecNvx4ABCArcStartingsInfoItem> AStartings, int32_t AArcDepth,
@@ -62,7 +65,8 @@ struct TrecNvx4ArticulationInfoItem {
     }
     bool operator==(const TrecNvx4ArticulationInfoItem&) const = default;
 };
-using TNvx4ArticulationInfoArray = std::vector<TrecNvx4ArticulationInfoItem>;
+// One mark is kept inline, as arc starts are.
+using TNvx4ArticulationInfoArray = TNvx4InlineArray<TrecNvx4ArticulationInfoItem, 1>;
 
 // The arc starts and ends written in one symbol's text. The two count copies
 // are the model's; resetting the record keeps them.

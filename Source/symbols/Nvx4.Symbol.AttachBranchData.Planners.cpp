@@ -438,7 +438,7 @@ bool TrecNvx4AttachBranchData::CanChangeNote_ToggleArticulation(int32_t ABasicIn
     const TNvx4Symbol* note = Basic_GetSymbol(ABasicIndex);
     if (!note || !note->IsNote())
         return false;
-    const std::vector<TrecNvx4ArticulationInfoItem>& marks = note->BasicInfo().ABCAttachmentsInfo.Articulations;
+    const TNvx4ArticulationInfoArray& marks = note->BasicInfo().ABCAttachmentsInfo.Articulations;
     if (marks.size() > 1)
         return false;
     TNvx4Articulation next = marks.empty() ? mfsaBoYin : marks[0].Articulation;

@@ -59,6 +59,27 @@ TEST(InlineArrayTest, KeepsEveryValueInsideAndPastItsInlineRoom)
     }
 }
 
+// Values whose members have initialisers, as the written marks of a note:
+// an array with room for one holds the first inline and moves to a heap
+// block at the second.
+TEST(InlineArrayTest, HoldsValuesWithInitialisersAndTellsWhenTheyOutgrowIt)
+{
+    struct TMark {
+        int32_t Kind = 7;
+        float Offset = 0.5f;
+        bool operator==(const TMark&) const = default;
+    };
+    TNvx4InlineArray<TMark, 1> marks;
+    EXPECT_TRUE(marks.empty());
+    EXPECT_FALSE(marks.HoldsHeapBlock());
+    marks.push_back(TMark{1, 1.5f});
+    EXPECT_FALSE(marks.HoldsHeapBlock());
+    marks.push_back(TMark{});
+    EXPECT_TRUE(marks.HoldsHeapBlock());
+    const TNvx4InlineArray<TMark, 1> copy = marks;
+    EXPECT_EQ(copy, (TNvx4InlineArray<TMark, 1>{TMark{1, 1.5f}, TMark{7, 0.5f}}));
+}
+
 TEST(InlineArrayTest, FreesEveryHeapBlockWhateverOrderArraysGoIn)
 {
     // Arrays inside and past their room, moved about as a list grows, then

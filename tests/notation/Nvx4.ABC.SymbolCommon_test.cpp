@@ -362,8 +362,10 @@ TEST(ABCBasicSymbolTest, RecordsKnowWhetherTheyHoldHeapMemory)
     } cases[] = {
         {"1", false, false},           {"#4_", false, false},
         {"2_)", false, true},          // three tokens: the pool's room, else the heap's
-        {"(1_", true, true},           // the list of arc starts
-        {"{DunYin}3_", true, true},    // the list of articulations
+        {"(1_", false, true},          // one arc start is kept inline
+        {"((1_", true, true},          // two take a block
+        {"{DunYin}3_", false, true},   // one articulation is kept inline
+        {"{DunYin,BoYin}3", true, true}, // two take a block
         {"[135]", true, true},         // a chord's pitches
         {"X", false, false},           // the cross notehead is not allocated
         {"x中", true, true},           // a drum character is
