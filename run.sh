@@ -10,6 +10,11 @@ BUILD_DIR="${BUILD_DIR:-build-release}"
 # The compiler cache lives outside the clone, so a fresh clone (as CI makes)
 # reuses it.
 export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tonlet-ccache}"
+# Paths below the clone are hashed relative to it, and the working folder is
+# left out of the hash, so a clone at another path (as CI makes) hits the
+# entries of this one.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)"
 APP="$BUILD_DIR/Source/app/Tonlet"

@@ -14,6 +14,11 @@ JOBS="${JOBS:-$(nproc)}"
 # The compiler cache lives outside the clone, so a fresh clone (as CI makes)
 # reuses it.
 export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tonlet-ccache}"
+# Paths below the clone are hashed relative to it, and the working folder is
+# left out of the hash, so a clone at another path (as CI makes) hits the
+# entries of this one.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DTONLET_SANITIZE=ON -DTONLET_BUILD_BENCH=OFF >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"

@@ -19,6 +19,11 @@ shift || true
 BUILD_DIR="${BUILD_DIR:-build-fuzz}"
 JOBS="${JOBS:-4}"
 export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tonlet-ccache}"
+# Paths below the clone are hashed relative to it, and the working folder is
+# left out of the hash, so a clone at another path (as CI makes) hits the
+# entries of this one.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
