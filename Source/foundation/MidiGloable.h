@@ -11,6 +11,11 @@
 #include <cstdint>
 #include <span>
 
+// The channels of one MIDI port.
+inline constexpr int32_t MidiChannelCount = 16;
+// The General MIDI percussion channel.
+inline constexpr int32_t MidiPercussionChannel = 9;
+
 struct TTact {
     int32_t FenZi = 4;
     int32_t FenMu = 4;

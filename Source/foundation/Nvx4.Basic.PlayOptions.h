@@ -18,6 +18,7 @@
 // Channel 9 is the drum channel, 8 the accompaniment and attached-branch
 // channel, 10 the dual-voice channel and 0..7 the parts.
 
+#include "MidiGloable.h"
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.RawImage.h"
 
@@ -27,8 +28,7 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int32_t MidiChannelCount = 16;
-constexpr int32_t DrumChannel = 9;
+constexpr int32_t DrumChannel = MidiPercussionChannel;
 constexpr int32_t AccompChannel = 8;
 constexpr int32_t DualVoiceChannel = 10;
 

@@ -36,10 +36,6 @@ inline constexpr int32_t MMSYSERR_INVALPARAM = 11;
 // No output device at all (no ports, or the synthesizer has no soundfont).
 inline constexpr int32_t MIDIERR_NODEVICE = 68;
 
-inline constexpr int32_t MidiChannelCount = 16;
-// The General MIDI percussion channel.
-inline constexpr int32_t MidiPercussionChannel = 9;
-
 // Who sends a short message; passed to the hooks.
 enum TSenderTypeOfPutShortMsg : uint8_t {
     stpsmUser,
