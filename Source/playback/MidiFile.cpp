@@ -24,6 +24,8 @@ constexpr int32_t MaxGuessNotes = 200;
 // The largest number a variable-length quantity of four bytes holds.
 constexpr int64_t MaxVarLen = 0x0FFFFFFF;
 constexpr uint8_t MetaSequencerSpecific = 0x7F;
+// The meta event that names the channel of a track's events.
+constexpr uint8_t MetaChannelPrefix = 0x20;
 
 // Transposition of each key -7..7 (sharps positive), and the key of each
 // transposition 0..11.
@@ -47,6 +49,20 @@ double TicksToMs(std::span<const TTempoChangeItem> AMap, int64_t AUnits, int32_t
         return AUnits * MsPerTick(ATempoBeforeFirst, AUnitsPerQuarter);
     const TTempoChangeItem& e = *(after - 1);
     return e.ms + (AUnits - e.Units) * MsPerTick(e.Tempo, AUnitsPerQuarter);
+}
+
+// Gives the changes of a tempo map sorted by ticks, from AFrom on, the
+// milliseconds at which they happen: 120 a minute until the first change,
+// then each change's tempo until the next.
+void ChainTempoMap(std::vector<TTempoChangeItem>& AMap, size_t AFrom, int32_t AUnitsPerQuarter,
+                   double ATempoBeforeFirst)
+{
+    for (size_t i = AFrom; i < AMap.size(); ++i) {
+        const int64_t units = i == 0 ? 0 : AMap[i - 1].Units;
+        const double ms = i == 0 ? 0 : AMap[i - 1].ms;
+        const double tempo = i == 0 ? ATempoBeforeFirst : AMap[i - 1].Tempo;
+        AMap[i].ms = static_cast<float>(ms + (AMap[i].Units - units) * MsPerTick(tempo, AUnitsPerQuarter));
+    }
 }
 
 int32_t ClampToInt32(int64_t AValue)
@@ -300,8 +316,10 @@ bool TMidiBuffer::IsValidAtTime4th(double AtTime_4th) { return std::isfinite(AtT
 void TMidiBuffer::AddNote(double AtTime_4th, double Duration_4th, int32_t ChannelNum, int32_t NoteIndex,
                           int32_t Velocity, int32_t PlayingNoteOfBasicBufferIndex)
 {
+    // A note-on of velocity 0 is a note-off: such a note would neither sound
+    // nor survive a file.
     if (!IsValidAtTime4th(AtTime_4th) || !std::isfinite(Duration_4th) || !IsValidChannel(ChannelNum) ||
-        !IsDataByte(Velocity))
+        !IsDataByte(Velocity) || Velocity == 0)
         return;
     const int32_t note = std::clamp(NoteIndex, 0, 127);
     const int32_t onUnits = GetAtUnitsFromAtTime4th(AtTime_4th);
@@ -383,6 +401,12 @@ void TMidiBuffer::AddMidiEvent(int32_t AtUnits, float AtTime, uint8_t Status, ui
 {
     if (Status < 0x80 || Status >= 0xF0 || Data1 > 127 || Data2 > 127 || !IsValidPosition(AtUnits, AtTime))
         return;
+    // A note-on of velocity 0 is held as what every device and file reader
+    // takes it for: a note-off of velocity 64.
+    if ((Status & 0xF0) == 0x90 && Data2 == 0) {
+        Status = static_cast<uint8_t>(0x80 | (Status & 0x0F));
+        Data2 = 64;
+    }
     TMidiEventType e;
     e.Units = AtUnits;
     e.time = AtTime;
@@ -390,6 +414,7 @@ void TMidiBuffer::AddMidiEvent(int32_t AtUnits, float AtTime, uint8_t Status, ui
     e.Data = {Status, Data1, DataByteCount(Status) == 2 ? Data2 : uint8_t(0), 0};
     e.Reserved = Reserved;
     TrackEventList.ChannelEvent[Status & 0x0F].push_back(e);
+    HoldUnits(AtUnits);
 }
 
 void TMidiBuffer::AddMidiEvent_NoteOn(int32_t AtUnits, float AtTime, int32_t ch, int32_t Note, int32_t Velocity,
@@ -440,15 +465,51 @@ void TMidiBuffer::AddMetaEvent_ChangeTempo(int32_t AtUnits, float AtTime, float 
     if (!(NewTempo > 0) || !std::isfinite(NewTempo) || !IsValidPosition(AtUnits, AtTime))
         return;
     const std::array<uint8_t, 3> data = GetTempoDataFromTempo(NewTempo);
-    const TMidiEventType e = MakeMetaEvent(AtUnits, AtTime, metTEMPO, data[0], data[1], data[2]);
-    TrackEventList.MetaEvent.push_back(e);
+    AddTempoEvent(MakeMetaEvent(AtUnits, AtTime, metTEMPO, data[0], data[1], data[2]));
+}
+
+void TMidiBuffer::AddTempoEvent(const TMidiEventType& AEvent)
+{
+    // Events already held after the change were timed at the tempo before
+    // it: they move to the times the new tempo gives them (a pass over the
+    // buffer, only for a change added behind later events).
+    if (AEvent.Units < FLastUnits) {
+        EnsureTempoMap();
+        const std::vector<TTempoChangeItem> oldMap = TempoChangeTable;
+        TrackEventList.MetaEvent.push_back(AEvent);
+        RebuildTempoMap();
+        const auto after = std::ranges::upper_bound(TempoChangeTable, AEvent.Units, {}, &TTempoChangeItem::Units);
+        ChainTempoMap(TempoChangeTable, static_cast<size_t>(after - TempoChangeTable.begin()), FUnitsPerQuarterNote,
+                      DefaultTempo);
+        RetimeAfter(AEvent.Units, oldMap);
+        return;
+    }
+    TrackEventList.MetaEvent.push_back(AEvent);
+    HoldUnits(AEvent.Units);
     // Tempos added in time order, as the score adds them, extend the map;
     // only one added earlier than the last has it rebuilt.
-    if (FTempoMapDirty || (!TempoChangeTable.empty() && AtUnits < TempoChangeTable.back().Units))
+    if (FTempoMapDirty || (!TempoChangeTable.empty() && AEvent.Units < TempoChangeTable.back().Units))
         FTempoMapDirty = true;
     else if (TempoChangeTable.size() < MaxTempoChanges)
-        TempoChangeTable.push_back({AtUnits, AtTime, GetTempoFromTempoEvent(e)});
+        TempoChangeTable.push_back({AEvent.Units, AEvent.time, GetTempoFromTempoEvent(AEvent)});
 }
+
+void TMidiBuffer::RetimeAfter(int32_t AUnits, const std::vector<TTempoChangeItem>& AOldMap)
+{
+    const auto retime = [&](auto& e) {
+        if (e.Units <= AUnits)
+            return;
+        const double shift = TicksToMs(TempoChangeTable, e.Units, FUnitsPerQuarterNote, DefaultTempo) -
+                             TicksToMs(AOldMap, e.Units, FUnitsPerQuarterNote, DefaultTempo);
+        e.time = static_cast<float>(e.time + shift);
+    };
+    for (auto& list : TrackEventList.ChannelEvent)
+        std::ranges::for_each(list, retime);
+    std::ranges::for_each(TrackEventList.MetaEvent, retime);
+    std::ranges::for_each(TrackEventList.SysexEvent, retime);
+}
+
+void TMidiBuffer::HoldUnits(int32_t AUnits) { FLastUnits = std::max(FLastUnits, AUnits); }
 
 void TMidiBuffer::AddMetaEvent_ChangeTact(int32_t AtUnits, float AtTime, const TTact& NewTact)
 {
@@ -457,32 +518,41 @@ void TMidiBuffer::AddMetaEvent_ChangeTact(int32_t AtUnits, float AtTime, const T
         return;
     TrackEventList.MetaEvent.push_back(MakeMetaEvent(AtUnits, AtTime, metTACT, static_cast<uint8_t>(NewTact.FenZi),
                                                      static_cast<uint8_t>(NewTact.FenMu), 0));
+    HoldUnits(AtUnits);
 }
 
 void TMidiBuffer::AddMetaEvent_ChangeTranspose(int32_t AtUnits, float AtTime, int32_t NewTranspose)
 {
-    if (IsValidPosition(AtUnits, AtTime))
-        TrackEventList.MetaEvent.push_back(MakeMetaEvent(
-            AtUnits, AtTime, metKEY, static_cast<uint8_t>(MidiKey_FromTranspose(NewTranspose)), 0, 0));
+    if (!IsValidPosition(AtUnits, AtTime))
+        return;
+    TrackEventList.MetaEvent.push_back(
+        MakeMetaEvent(AtUnits, AtTime, metKEY, static_cast<uint8_t>(MidiKey_FromTranspose(NewTranspose)), 0, 0));
+    HoldUnits(AtUnits);
 }
 
 void TMidiBuffer::AddEvent(int32_t ch, const TMidiEventType& Event)
 {
     if (!std::isfinite(Event.time))
         return;
-    if (ch == -1) {
+    if (ch == -1 && IsTempoEvent(Event) && GetTempoFromTempoEvent(Event) > 0) {
+        AddTempoEvent(Event);
+    } else if (ch == -1) {
         TrackEventList.MetaEvent.push_back(Event);
         FTempoMapDirty = true;
+        HoldUnits(Event.Units);
     } else if (IsValidChannel(ch)) {
         TrackEventList.ChannelEvent[ch].push_back(Event);
+        HoldUnits(Event.Units);
     }
 }
 
 void TMidiBuffer::AddSysexEvent(const TSysexEventType& Event)
 {
     if (!Event.Data.isEmpty() && Event.Data.size() <= TSysexEventType::MaxLength &&
-        static_cast<uint8_t>(Event.Data[0]) == 0xF0 && std::isfinite(Event.time))
+        static_cast<uint8_t>(Event.Data[0]) == 0xF0 && std::isfinite(Event.time)) {
         TrackEventList.SysexEvent.push_back(Event);
+        HoldUnits(Event.Units);
+    }
 }
 
 void TMidiBuffer::InitBuffer(const TMidiBufferInitStatus& AInitStatus)
@@ -544,6 +614,8 @@ void TMidiBuffer::InsertBlank(float from_ms, float Blank_ms, int32_t Blank_Units
     std::ranges::for_each(TrackEventList.MetaEvent, shift);
     std::ranges::for_each(TrackEventList.SysexEvent, shift);
     FTempoMapDirty = true;
+    if (Blank_Units > 0)
+        HoldUnits(ClampToInt32(int64_t(FLastUnits) + Blank_Units));
 }
 
 // ---- queries
@@ -897,8 +969,16 @@ void TMidiBuffer::ComputeSummary()
 {
     FTotalTime = 0;
     FullEmpty = true;
+    FLastUnits = 0;
+    const auto holdAll = [this](const auto& AList) {
+        for (const auto& e : AList)
+            HoldUnits(e.Units);
+    };
+    holdAll(TrackEventList.MetaEvent);
+    holdAll(TrackEventList.SysexEvent);
     for (int32_t ch = 0; ch < MidiChannelCount; ++ch) {
         const auto& list = TrackEventList.ChannelEvent[ch];
+        holdAll(list);
         FChannelNoteOnEventCount[ch] = GetChannelNoteCount(ch);
         FChannelEmpty[ch] = FChannelNoteOnEventCount[ch] == 0;
         FullEmpty = FullEmpty && FChannelEmpty[ch];
@@ -1037,7 +1117,11 @@ struct TMidiRead::TCursor {
     }
 };
 
-TMidiRead::TMidiRead() { ChannelNoVsTrackNo.fill(-1); }
+TMidiRead::TMidiRead()
+{
+    ChannelNoVsTrackNo.fill(-1);
+    FTrackChannelPrefix.fill(-1);
+}
 
 void TMidiRead::ResetForRead()
 {
@@ -1047,6 +1131,7 @@ void TMidiRead::ResetForRead()
     for (QString& name : TrackName)
         name.clear();
     ChannelNoVsTrackNo.fill(-1);
+    FTrackChannelPrefix.fill(-1);
 }
 
 int32_t TMidiRead::ReadMidiFile(const QString& FileName)
@@ -1254,6 +1339,12 @@ int32_t TMidiRead::ReadMetaEvent(TCursor& ATrack, int32_t ATrackIndex, int32_t A
             return MidiReadError_BadFile;
         meta.push_back(MakeMetaEvent(AUnits, 0, metKEY, byteAt(0), byteAt(1), 0));
         return MidiReadError_None;
+    case MetaChannelPrefix:
+        if (!ATrack.ReadBytes(length, bytes))
+            return MidiReadError_BadFile;
+        if (expect(1) && byteAt(0) < MidiChannelCount)
+            FTrackChannelPrefix[ATrackIndex] = byteAt(0);
+        return MidiReadError_None;
     default:
         if (type >= 0x01 && type <= 0x07) {
             if (!ATrack.ReadBytes(length, bytes))
@@ -1318,17 +1409,12 @@ void TMidiRead::ComputeEventTimes()
         MidiFileSystemInfo.TooManyTempoChange = true;
         map.resize(TMidiBuffer::MaxTempoChanges);
     }
-    // Ticks before the first change go at its tempo.
-    const double tempoBeforeFirst = map.empty() ? DefaultTempo : map.front().Tempo;
+    // A change governs only what comes after it: the ticks before the first
+    // one go at 120 a minute, as a file without any tempo does.
     const int32_t division = b.FUnitsPerQuarterNote;
-    double ms = 0;
-    for (size_t i = 0; i < map.size(); ++i) {
-        const TTempoChangeItem& previous = i == 0 ? map[0] : map[i - 1];
-        ms += (map[i].Units - (i == 0 ? 0 : previous.Units)) * MsPerTick(previous.Tempo, division);
-        map[i].ms = static_cast<float>(ms);
-    }
+    ChainTempoMap(map, 0, division, DefaultTempo);
     const auto timeOf = [&](auto& e) {
-        e.time = static_cast<float>(TicksToMs(map, e.Units, division, tempoBeforeFirst));
+        e.time = static_cast<float>(TicksToMs(map, e.Units, division, DefaultTempo));
     };
     for (auto& list : b.TrackEventList.ChannelEvent)
         std::ranges::for_each(list, timeOf);
@@ -1339,10 +1425,14 @@ void TMidiRead::ComputeEventTimes()
 void TMidiRead::AssembleChannelNames()
 {
     const int32_t tracksRead = std::min(MidiFileSystemInfo.TrackCount, MaxTracks);
+    // A track without notes names the channel its prefix names.
+    const auto channelOf = [this](int32_t t) {
+        return ChannelNoVsTrackNo[t] >= 0 ? ChannelNoVsTrackNo[t] : FTrackChannelPrefix[t];
+    };
     for (int32_t ch = 0; ch < MidiChannelCount; ++ch) {
         QStringList names;
         for (int32_t t = 0; t < tracksRead; ++t)
-            if (ChannelNoVsTrackNo[t] == ch && !TrackName[t].isEmpty())
+            if (channelOf(t) == ch && !TrackName[t].isEmpty())
                 names.append(TrackName[t]);
         MidiBuffer->ChannelName[ch] = names.join(u'+');
     }
@@ -1521,6 +1611,8 @@ QByteArray ConductorTrack(const TMidiBuffer& ABuffer)
 QByteArray ChannelTrack(const TMidiBuffer& ABuffer, int32_t ch)
 {
     TTrackChunkWriter track;
+    // The prefix carries the channel of a track without notes to its name.
+    track.Meta(0, MetaChannelPrefix, QByteArray(1, char(ch)));
     if (!ABuffer.ChannelName[ch].isEmpty())
         track.Text(0, 0x03, ABuffer.ChannelName[ch]);
     const auto& list = ABuffer.GetTrackEventList().ChannelEvent[ch];
@@ -1538,7 +1630,7 @@ QByteArray TMidiWrite::WriteMidiData() const
         return {};
     std::vector<QByteArray> tracks{ConductorTrack(*MidiBuffer)};
     for (int32_t ch = 0; ch < MidiChannelCount; ++ch)
-        if (!MidiBuffer->GetTrackEventList().ChannelEvent[ch].empty())
+        if (!MidiBuffer->GetTrackEventList().ChannelEvent[ch].empty() || !MidiBuffer->ChannelName[ch].isEmpty())
             tracks.push_back(ChannelTrack(*MidiBuffer, ch));
     QByteArray file("MThd");
     TTrackChunkWriter::AppendNumber(file, 6, 4);

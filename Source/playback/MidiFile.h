@@ -13,10 +13,13 @@
 //
 // TMidiRead reads a standard MIDI file of format 0 or 1 into a buffer; every
 // read is bounded by the file's end and its chunk's declared end, and a
-// damaged file leaves an error code and an empty buffer, never a crash.
+// damaged file leaves an error code and an empty buffer, never a crash. A
+// tempo change times only what comes after it (120 a minute before the
+// first), whichever track holds it; a channel is named after the tracks that
+// play on it (a track without notes: the channel its prefix names).
 // TMidiWrite writes a buffer as a format 1 file: track 0 with the song's
 // texts, tempos, meters, keys and system-exclusive messages, then one track
-// per channel that has events. Texts in files are GB18030 (the Chinese code
+// per channel that has events or a name. Texts in files are GB18030 (the Chinese code
 // page such files are written in).
 //
 // TMidiPlay walks a buffer in time on the ticks of the global metronome: each
@@ -237,12 +240,14 @@ public:
     // ---- adding in quarter notes (out-of-range values add nothing) ----
     // A note-on at the start and its note-off: 5 ms before the end (at the
     // end's ticks) when that lies at least 20 ms after the on, else at the
-    // end, and in any case at least 1 tick and 1 ms after the on.
+    // end, and in any case at least 1 tick and 1 ms after the on. A velocity
+    // of 0 adds nothing.
     void AddNote(double AtTime_4th, double Duration_4th, int32_t ChannelNum, int32_t NoteIndex, int32_t Velocity,
                  int32_t PlayingNoteOfBasicBufferIndex);
     void AddNotes(double AtTime_4th, double Duration_4th, int32_t ChannelNum, std::span<const uint8_t> Notes,
                   int32_t Velocity, int32_t PlayingNoteOfBasicBufferIndex);
-    // Refuses a tempo of 0 or less.
+    // Refuses a tempo of 0 or less. Events already held after it are timed
+    // again at the new tempo.
     void AddTempo(double AtTime_4th, float NewTempo);
     // Refuses a numerator or denominator outside 1..255.
     void AddTact(double AtTime_4th, const TTact& NewTact);
@@ -256,7 +261,8 @@ public:
 
     // ---- adding in ticks and milliseconds ----
     // A channel message (status 0x80..0xEF, data bytes 0..127; one-byte
-    // messages keep Data2 0); its EventType follows the status.
+    // messages keep Data2 0); its EventType follows the status. A note-on of
+    // velocity 0 is held as a note-off of velocity 64.
     void AddMidiEvent(int32_t AtUnits, float AtTime, uint8_t Status, uint8_t Data1, uint8_t Data2,
                       int32_t Reserved = -1);
     void AddMidiEvent_NoteOn(int32_t AtUnits, float AtTime, int32_t ch, int32_t Note, int32_t Velocity,
@@ -271,12 +277,14 @@ public:
     void AddMidiEvent_ChangeChannelExpression(int32_t AtUnits, float AtTime, int32_t ch, int32_t Value);
     // Controller 121.
     void AddMidiEvent_ChangeController_ResetController(int32_t AtUnits, float AtTime, int32_t ch);
-    // Refuses a tempo of 0 or less.
+    // Refuses a tempo of 0 or less. Events already held after its ticks
+    // move by what the new tempo changes of their times.
     void AddMetaEvent_ChangeTempo(int32_t AtUnits, float AtTime, float NewTempo);
     // Refuses a numerator or denominator outside 1..255.
     void AddMetaEvent_ChangeTact(int32_t AtUnits, float AtTime, const TTact& NewTact);
     void AddMetaEvent_ChangeTranspose(int32_t AtUnits, float AtTime, int32_t NewTranspose);
-    // A copy into channel ch's list, or the meta list for ch = -1.
+    // A copy into channel ch's list, or the meta list for ch = -1 (a tempo
+    // as AddMetaEvent_ChangeTempo adds it).
     void AddEvent(int32_t ch, const TMidiEventType& Event);
     // A copy, when its message starts with F0 and holds at most 64 bytes.
     void AddSysexEvent(const TSysexEventType& Event);
@@ -368,6 +376,14 @@ private:
     friend class TMidiRead;
 
     void ClearTexts();
+    // A tempo event into the meta list and the tempo map; events held
+    // after it are timed again.
+    void AddTempoEvent(const TMidiEventType& AEvent);
+    // Every event after AUnits moves by the difference the tempo map makes
+    // to its ticks' time, against AOldMap, the map it was timed with.
+    void RetimeAfter(int32_t AUnits, const std::vector<TTempoChangeItem>& AOldMap);
+    // AUnits is held: the latest ticks of any event grow to it.
+    void HoldUnits(int32_t AUnits);
     // Rebuilds the tempo map from the meta list when it changed.
     void EnsureTempoMap();
     void RebuildTempoMap();
@@ -386,6 +402,8 @@ private:
     TTact FInitTact;
     std::vector<TTempoChangeItem> TempoChangeTable; // used entries only
     bool FTempoMapDirty = false;
+    // The latest ticks of any event held (at least).
+    int32_t FLastUnits = 0;
     int32_t FTransposeForGuess = 0;
     int32_t FMidiFormat = 1;
     int32_t FTrackCount = 0;
@@ -470,6 +488,8 @@ private:
     void AssembleInfoText();
 
     int32_t _ErrorCode = MidiReadError_None;
+    // The channel each track's channel prefix names; -1 without one.
+    std::array<int32_t, MaxTracks> FTrackChannelPrefix{};
     // The file's bytes (the memory stream), kept only during a read.
     QByteArray FStream;
 };
@@ -489,8 +509,8 @@ public:
     // The file image of the buffer: format 1 at the buffer's ticks per
     // quarter; track 0 with the title, the copyright (with the program's
     // mark), the remark, the tempos, meters, keys and system-exclusive
-    // messages; then one track per channel with events, named by its
-    // ChannelName. Empty without a buffer.
+    // messages; then one track per channel with events or a name: the
+    // channel prefix, its ChannelName, its events. Empty without a buffer.
     QByteArray WriteMidiData() const;
     // Writes the image to AFileName through a temporary file that replaces
     // the old one only when complete; clears the buffer's NotSaved. False

@@ -3,6 +3,7 @@
 // buffer that reads back the same.
 #include "MidiFile.h"
 #include "MidiTestSongs.h"
+#include "Nvx4.Basic.PlayOptions.h"
 #include "SmfBuilder.h"
 
 #include <QFile>
@@ -10,9 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
+
+// The score's play options and the MIDI layer count the same channels.
+static_assert(DrumChannel == MidiPercussionChannel);
 
 using TEvents = std::vector<TMidiEventType>;
 
@@ -527,6 +532,33 @@ TEST(MidiReadTest, TempoChangesOfTrackZeroTimeTheNotesOfLaterTracks)
     EXPECT_NEAR(buffer.GetInitTempo(), 120, 0.01);
 }
 
+TEST(MidiReadTest, TicksBeforeTheFirstTempoChangeGoAtOneHundredTwentyInBothFormats)
+{
+    // A note of one beat, then a tempo of 60 at beat 2, then a note on beat 3.
+    TSmfTrack format0, conductor, notes;
+    format0.Event(0, {0x90, 60, 100}).Event(480, {0x80, 60, 64}).Tempo(480, 1000000);
+    format0.Event(480, {0x90, 62, 100}).Event(480, {0x80, 62, 64}).End();
+    conductor.Tempo(960, 1000000).End();
+    notes.Event(0, {0x90, 60, 100}).Event(480, {0x80, 60, 64}).Event(960, {0x90, 62, 100});
+    notes.Event(480, {0x80, 62, 64}).End();
+    struct TRow {
+        const char* Name;
+        QByteArray File;
+    };
+    for (const TRow& row : {TRow{"format 0", SmfFile(0, 480, {format0})},
+                            TRow{"format 1", SmfFile(1, 480, {conductor, notes})}}) {
+        SCOPED_TRACE(row.Name);
+        TMidiBuffer buffer;
+        ASSERT_EQ(ReadMidiBytes(row.File, buffer), 0);
+        const TEvents list = InFileOrder(ChannelEvents(buffer, 0));
+        ASSERT_EQ(list.size(), 4u);
+        const float expectedMs[] = {0, 500, 2000, 3000};
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(list[i].time, expectedMs[i], 0.01) << i;
+        EXPECT_NEAR(buffer.GetTotalTime(), 3000, 0.01);
+    }
+}
+
 TEST(MidiReadTest, TemposOfALaterTrackTimeTheEarlierTracksToo)
 {
     TSmfTrack notes, tempos;
@@ -593,6 +625,34 @@ TEST(MidiReadTest, FilesThatCannotBeReadAndReadsWithoutABuffer)
 
 // ---------------------------------------------------------------- writer
 
+// Every event of AWritten read back into ABack at its ticks with its bytes,
+// note-ons at their times, and the channels' names.
+void ExpectReadBackTheSame(TMidiBuffer& AWritten, const TMidiBuffer& ABack)
+{
+    const TTrackEventListType& a = AWritten.GetTrackEventList();
+    const TTrackEventListType& b = ABack.GetTrackEventList();
+    for (int32_t ch = -1; ch < MidiChannelCount; ++ch) {
+        SCOPED_TRACE(ch < 0 ? std::string("meta") : "channel " + std::to_string(ch));
+        const TEvents listA = InFileOrder(ch < 0 ? a.MetaEvent : a.ChannelEvent[ch]);
+        const TEvents listB = InFileOrder(ch < 0 ? b.MetaEvent : b.ChannelEvent[ch]);
+        ASSERT_EQ(listB.size(), listA.size());
+        for (size_t i = 0; i < listA.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(listB[i].Units, listA[i].Units);
+            EXPECT_EQ(Bytes(listB[i]), Bytes(listA[i]));
+            EXPECT_EQ(listB[i].EventType, listA[i].EventType);
+            // A file keeps a note's whole length: the off the buffer plays
+            // 5 ms early reads back at its ticks.
+            const float expectedMs =
+                listA[i].IsNoteOff() ? AWritten.ConvertUnits_To_ms(listA[i].Units) : listA[i].time;
+            EXPECT_NEAR(listB[i].time, expectedMs, 0.01);
+        }
+        if (ch >= 0) {
+            EXPECT_EQ(ABack.ChannelName[ch], AWritten.ChannelName[ch]);
+        }
+    }
+}
+
 TEST(MidiWriteTest, AWrittenSongReadsBackTheSame)
 {
     TMidiBuffer song;
@@ -615,29 +675,58 @@ TEST(MidiWriteTest, AWrittenSongReadsBackTheSame)
     EXPECT_EQ(back.ChannelName[0], song.ChannelName[0]);
     EXPECT_EQ(back.ChannelName[1], song.ChannelName[1]);
     EXPECT_EQ(back.GetInitTranspose(), 2);
-
+    ExpectReadBackTheSame(song, back);
     const TTrackEventListType& a = song.GetTrackEventList();
     const TTrackEventListType& b = back.GetTrackEventList();
-    for (int32_t ch = -1; ch < MidiChannelCount; ++ch) {
-        SCOPED_TRACE(ch < 0 ? std::string("meta") : "channel " + std::to_string(ch));
-        const TEvents listA = InFileOrder(ch < 0 ? a.MetaEvent : a.ChannelEvent[ch]);
-        const TEvents listB = InFileOrder(ch < 0 ? b.MetaEvent : b.ChannelEvent[ch]);
-        ASSERT_EQ(listB.size(), listA.size());
-        for (size_t i = 0; i < listA.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(listB[i].Units, listA[i].Units);
-            EXPECT_EQ(Bytes(listB[i]), Bytes(listA[i]));
-            EXPECT_EQ(listB[i].EventType, listA[i].EventType);
-            // A file keeps a note's whole length: the off the buffer plays
-            // 5 ms early reads back at its ticks.
-            const float expectedMs = listA[i].IsNoteOff() ? song.ConvertUnits_To_ms(listA[i].Units) : listA[i].time;
-            EXPECT_NEAR(listB[i].time, expectedMs, 0.01);
-        }
-    }
     ASSERT_EQ(b.SysexEvent.size(), 1u);
     EXPECT_EQ(b.SysexEvent[0].Data, a.SysexEvent[0].Data);
     EXPECT_EQ(b.SysexEvent[0].Units, a.SysexEvent[0].Units);
     EXPECT_EQ(TMidiWrite(&back).WriteMidiData(), writer.WriteMidiData()) << "a second round writes the same file";
+}
+
+TEST(MidiWriteTest, AFileHoldsWhatTheBufferHolds)
+{
+    struct TRow {
+        const char* Name;
+        std::function<void(TMidiBuffer&)> Fill;
+        int32_t NoteOns;
+        float LastNoteOnMs;
+    };
+    const TRow rows[] = {
+        {"a tempo added behind later notes times them again",
+         [](TMidiBuffer& b) {
+             b.AddNote(0, 1, 0, 60, 100, 0);
+             b.AddNote(8, 1, 0, 62, 100, 1);
+             b.AddTempo(4, 60);
+         },
+         2, 4 * 500 + 4 * 1000},
+        {"a note of velocity 0 is a note-off: it neither sounds nor stays",
+         [](TMidiBuffer& b) {
+             b.AddNote(0, 1, 0, 60, 0, 0);
+             b.AddMidiEvent_NoteOn(480, 500, 0, 62, 0, 1);
+             b.AddNote(2, 1, 0, 64, 100, 2);
+         },
+         1, 1000},
+        {"a channel named without notes keeps its name",
+         [](TMidiBuffer& b) {
+             b.AddNote(0, 1, 0, 60, 100, 0);
+             b.ChannelName[0] = QStringLiteral("笛子");
+             b.ChannelName[3] = QStringLiteral("二胡");
+         },
+         1, 0},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TMidiBuffer song;
+        row.Fill(song);
+        song.Update();
+        const TEvents ons = Filtered(ChannelEvents(song, 0), &TMidiEventType::IsNoteOn);
+        ASSERT_EQ(static_cast<int32_t>(ons.size()), row.NoteOns);
+        EXPECT_NEAR(ons.back().time, row.LastNoteOnMs, 0.01);
+        TMidiBuffer back;
+        ASSERT_EQ(ReadMidiBytes(TMidiWrite(&song).WriteMidiData(), back), 0);
+        ExpectReadBackTheSame(song, back);
+    }
 }
 
 TEST(MidiWriteTest, FileLayoutAndAFailedWrite)
