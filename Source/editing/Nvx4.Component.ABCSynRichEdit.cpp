@@ -369,8 +369,10 @@ void TQkABCSynRichEdit::MyUpdateModifiedStatus(bool NewValue)
     if (NewValue && !MyModified)
         AtTime_LastModified = static_cast<uint32_t>(GetTickCount32());
     MyModified = NewValue;
-    if (!NewValue)
+    if (!NewValue) {
         AtTime_LastModified = 0;
+        FUnmodifiedText = FLinesText;
+    }
 }
 
 bool TQkABCSynRichEdit::TimeTooLong_SinceLastModified() const

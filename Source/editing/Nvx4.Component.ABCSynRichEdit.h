@@ -146,8 +146,12 @@ public:
 
     bool GetModified() const { return MyModified; }
     // Sets the flag; the time of the change from off to on is kept, and
-    // turning it off forgets that time.
+    // turning it off forgets that time and takes the text as the one loaded
+    // or saved.
     void MyUpdateModifiedStatus(bool NewValue);
+    // Modified exactly when the text differs from the one last loaded or
+    // saved (after an undo or redo).
+    void MyUpdateModifiedStatus_FromText() { MyUpdateModifiedStatus(FLinesText != FUnmodifiedText); }
     // Modified more than 300 seconds ago and not saved since.
     bool TimeTooLong_SinceLastModified() const;
     void ResetLastModifiedTimer() { AtTime_LastModified = 0; }
@@ -193,6 +197,8 @@ protected:
     std::unique_ptr<TNvx4SimpleBuffer> SimpleBuffer;
     bool FCompiled = false;
     bool MyModified = false;
+    // The text as last loaded or saved.
+    QString FUnmodifiedText;
     // Tick count (ms) when the flag last turned on; 0 while not modified.
     uint32_t AtTime_LastModified = 0;
 

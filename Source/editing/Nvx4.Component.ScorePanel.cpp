@@ -463,6 +463,7 @@ void TQkScorePanel::mouseDoubleClickEvent(QMouseEvent* AEvent)
 void TQkScorePanel::KeyMessage(QKeyEvent* AEvent)
 {
     TrecKeyMessage message = KeyMessageFromKeyEvent(AEvent);
+    message.Key.bAutoRepeat = FKeyRepeats.IsRepeat(*AEvent);
     RemapKeypadKeys(message);
     if (message.Result == 0 && FKeyHandler)
         FKeyHandler(*this, message, AEvent);
@@ -471,6 +472,13 @@ void TQkScorePanel::KeyMessage(QKeyEvent* AEvent)
 
 void TQkScorePanel::keyPressEvent(QKeyEvent* AEvent) { KeyMessage(AEvent); }
 void TQkScorePanel::keyReleaseEvent(QKeyEvent* AEvent) { KeyMessage(AEvent); }
+
+void TQkScorePanel::focusOutEvent(QFocusEvent* AEvent)
+{
+    // Keys released elsewhere must not count as held when the view is back.
+    FKeyRepeats.Clear();
+    QAbstractScrollArea::focusOutEvent(AEvent);
+}
 
 // Arrows and Tab belong to the score, not to focus moves.
 bool TQkScorePanel::focusNextPrevChild(bool ANext)

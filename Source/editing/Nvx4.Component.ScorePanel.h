@@ -143,6 +143,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
     void keyReleaseEvent(QKeyEvent* AEvent) override;
+    void focusOutEvent(QFocusEvent* AEvent) override;
     bool focusNextPrevChild(bool ANext) override;
 
 private:
@@ -160,6 +161,8 @@ private:
 
     TScorePanelEventHandler FScorePanelEvent;
     TScorePanelKeyHandler FKeyHandler;
+    // Held keys: their repeats are dropped (arrows excepted) by the filter.
+    TKeyRepeatDetector FKeyRepeats;
     TQkScorePanelGeometry FGeometry;
     std::unique_ptr<TQkGDIPlusPaintBox> FPaintBox;
     TQkScorePanelDragState FDrag;

@@ -125,8 +125,10 @@ const TNvx4KeyTable& KeyTable_Global()
         Pending(Key('S'), Ctrl, "Operation_SaveFile", IsScoreTab),
         {Key('Z'), Ctrl, "Operation_Undo", IsScoreTab, [](Editor& E, uint16_t) { return E.Operation_Undo(); }},
         {Key('Z'), ShiftCtrl, "Operation_Redo", IsScoreTab, [](Editor& E, uint16_t) { return E.Operation_Redo(); }},
-        Pending(VK_OEM_PLUS, Ctrl, "Operation_Zoom(in)", IsScoreTab),
-        Pending(VK_OEM_MINUS, Ctrl, "Operation_Zoom(out)", IsScoreTab),
+        {VK_OEM_PLUS, Ctrl, "Operation_Zoom(in)", IsScoreTab,
+         [](Editor& E, uint16_t) { return E.GetView() && E.GetView()->Zoom(false); }},
+        {VK_OEM_MINUS, Ctrl, "Operation_Zoom(out)", IsScoreTab,
+         [](Editor& E, uint16_t) { return E.GetView() && E.GetView()->Zoom(true); }},
     };
     return table;
 }

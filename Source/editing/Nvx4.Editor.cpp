@@ -337,6 +337,7 @@ void Editor::UndoRedo_Execute(const TrecNvx4UndoRedoItem* APUndoRedoItem)
     if (!APUndoRedoItem)
         return;
     FRichEdit.SetLinesText(APUndoRedoItem->ABCText);
+    FRichEdit.MyUpdateModifiedStatus_FromText();
     Redraw(false);
     TNvx4SimpleBuffer* model = GetSimpleBuffer();
     if (!model)

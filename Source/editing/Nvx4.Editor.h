@@ -74,6 +74,9 @@ public:
     virtual void ShowAllToolbarsWhenMainToolbarHidden() {}
     // Ctrl+Shift+F12: the coloured (highlighted) view mode on or off.
     virtual void ToggleHighlightedMode() {}
+    // Ctrl+= and Ctrl+-: the next zoom level in (out with bOut); false when
+    // the view cannot zoom.
+    virtual bool Zoom(bool /*bOut*/) { return false; }
 };
 
 // The services of playback and the usage record that editing calls; each
@@ -214,8 +217,8 @@ public:
     // Pushes a snapshot of the compiled text and the editing state; nothing
     // while no document is open.
     void UndoRedo_AddItem();
-    // Puts a snapshot back: the text (the modified flag untouched), a
-    // recompile, then by edit mode the selection and highlight (standard),
+    // Puts a snapshot back: the text (modified unless it is the text last
+    // loaded or saved), a recompile, then by edit mode the selection and highlight (standard),
     // the highlight (extend) or nothing more (page, layout).
     void UndoRedo_Execute(const TrecNvx4UndoRedoItem* APUndoRedoItem);
     // Undo / Redo of the ring; true.

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -119,4 +120,23 @@ TShiftState ShiftStateFromQtModifiers(Qt::KeyboardModifiers AModifiers, Qt::Mous
     if (AButtons.testFlag(Qt::MiddleButton))
         state |= ssMiddle;
     return state;
+}
+
+bool TKeyRepeatDetector::IsRepeat(const QKeyEvent& AEvent)
+{
+    if (AEvent.isAutoRepeat())
+        return true;
+    // The key on the keyboard where the platform tells it, else its code.
+    const quint32 id = AEvent.nativeScanCode() != 0 ? AEvent.nativeScanCode() : static_cast<quint32>(AEvent.key());
+    auto it = std::find_if(FKeys.begin(), FKeys.end(), [id](const TKeyState& k) { return k.Id == id; });
+    if (it == FKeys.end())
+        it = FKeys.insert(FKeys.end(), TKeyState{id});
+    if (AEvent.type() == QEvent::KeyRelease) {
+        it->bDown = false;
+        it->ReleaseTime = AEvent.timestamp();
+        return false;
+    }
+    const bool bRepeat = it->bDown || (AEvent.timestamp() != 0 && AEvent.timestamp() == it->ReleaseTime);
+    it->bDown = true;
+    return bRepeat;
 }

@@ -6,6 +6,7 @@
 #include <Qt>
 
 #include <cstdint>
+#include <vector>
 
 class QKeyEvent;
 
@@ -102,3 +103,24 @@ struct TrecKeyMessage {
 // a null event or another event type.
 TrecKeyMessage KeyMessageFromKeyEvent(const QKeyEvent* AEvent);
 TShiftState ShiftStateFromQtModifiers(Qt::KeyboardModifiers AModifiers, Qt::MouseButtons AButtons = Qt::NoButton);
+
+// Tells the repeats of a held key, which not every platform marks as such:
+// besides a marked repeat, a press of a key that is down already (no
+// release since), or one with the very time stamp of that key's release
+// (the release and press pair a window system sends for a held key).
+class TKeyRepeatDetector {
+public:
+    // True for a repeated press (and a marked repeated release); records
+    // which keys are down.
+    bool IsRepeat(const QKeyEvent& AEvent);
+    // Every key counts as released (the window lost the keyboard).
+    void Clear() { FKeys.clear(); }
+
+private:
+    struct TKeyState {
+        quint32 Id = 0;
+        bool bDown = false;
+        quint64 ReleaseTime = 0;
+    };
+    std::vector<TKeyState> FKeys;
+};

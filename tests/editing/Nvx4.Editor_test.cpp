@@ -48,13 +48,15 @@ TEST(EditorTest, EditsAreUndoneAndRedoneWithTheirCaret)
     s.Ed.Operation_Undo();
     EXPECT_EQ(s.Voice(), QStringLiteral("1 $"));
     EXPECT_EQ(s.Ed.GetCaretPos().GetRightPos(), 1);
+    EXPECT_TRUE(s.Ed.GetModified());
     s.Ed.Operation_Undo();
     EXPECT_EQ(s.Voice(), QStringLiteral("$"));
-    // Back at the state just after opening, the document stays modified.
-    EXPECT_TRUE(s.Ed.GetModified());
+    // Back at the text as opened, the document is not modified.
+    EXPECT_FALSE(s.Ed.GetModified());
     s.Ed.Operation_Redo();
     s.Ed.Operation_Redo();
     EXPECT_EQ(s.Voice(), QStringLiteral("12 $"));
+    EXPECT_TRUE(s.Ed.GetModified());
     EXPECT_EQ(s.Ed.GetCaretPos().GetRightPos(), 2);
 
     // Undo, then a new edit: nothing left to redo.
