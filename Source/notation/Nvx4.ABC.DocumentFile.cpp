@@ -2,10 +2,15 @@
 
 #include "MyUtils.Windows.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 QString NvxABCFileHeaderLine()
 {
@@ -112,8 +117,42 @@ TNvx4DocumentReadStatus ABCDocument_Load(const QString& AFileName, QString& ATex
     return bScore ? TNvx4DocumentReadStatus::Score : TNvx4DocumentReadStatus::NotAScore;
 }
 
+namespace {
+
+// A save writes a full copy beside the document, "NAME.XXXXXX", and renames
+// it over the document; a crash between the two leaves the copy. Such a
+// copy of a score document is ours and goes at the next save.
+void RemoveLeftoverSaveCopies(const QString& AFileName)
+{
+    const QFileInfo document(AFileName);
+    const QRegularExpression copyName(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(document.fileName()) + "\\.[A-Za-z0-9]{6}"));
+    const QDir folder = document.absoluteDir();
+    for (const QFileInfo& copy : folder.entryInfoList({document.fileName() + ".??????"}, QDir::Files | QDir::Hidden)) {
+        QString text;
+        if (copyName.match(copy.fileName()).hasMatch() &&
+            ABCDocument_Load(copy.absoluteFilePath(), text) == TNvx4DocumentReadStatus::Score)
+            QFile::remove(copy.absoluteFilePath());
+    }
+}
+
+// The folder's entries on disk, so that the renamed document survives a
+// power cut as well as a crash.
+void SyncFolder(const QString& AFileName)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(AFileName).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
 bool ABCDocument_Save(const QString& AFileName, const QString& AText, QString* AErrorText)
 {
+    RemoveLeftoverSaveCopies(AFileName);
     QSaveFile file(AFileName);
     const QByteArray bytes = ABCDocument_TextToFileBytes(AText);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -121,5 +160,6 @@ bool ABCDocument_Save(const QString& AFileName, const QString& AText, QString* A
             *AErrorText = file.errorString();
         return false;
     }
+    SyncFolder(AFileName);
     return true;
 }

@@ -40,5 +40,7 @@ bool ABCDocument_RepairHeader(QString& AText);
 // Reads a document. On any failure AText is empty: no partial text.
 TNvx4DocumentReadStatus ABCDocument_Load(const QString& AFileName, QString& AText);
 // Writes a document. The old file is replaced only once the new one is
-// completely written, so a failed save never damages it.
+// completely written (and synced, with its folder), so a failed save never
+// damages it; a full copy an interrupted save left beside it ("NAME.XXXXXX")
+// is removed.
 bool ABCDocument_Save(const QString& AFileName, const QString& AText, QString* AErrorText = nullptr);
