@@ -4,6 +4,7 @@
 
 #include "frmNvx4Main.h"
 
+#include "MyUtils.Format.h"
 #include "Nvx4.ABC.DocumentFile.h"
 #include "Nvx4.ABC.Keywords.h"
 #include "Nvx4.Basic.AppOptions.h"
@@ -44,34 +45,75 @@ const char16_t MissingFontsTail[] =
     u"\r\n上述字体已被替换为默认字体：Arial\r\n\r\n解决办法：\r\n(1)不作任何处理. 副作用是某些文字可能不是想要的字体.\r\n"
     u"(2)在“编辑菜单-->设置文本字体”当中，设成本机当中的已有字体.\r\n(3)网络下载安装需要的字体.";
 
+const char16_t BigFileQuestion[] =
+    u"此文件大小为 %.1f MB，远大于乐谱文档的一般大小(一千页的乐谱约为 2 MB)，可能不是乐谱文档。\r\n\r\n"
+    u"打开它可能需要很长时间并占用大量内存。\r\n\r\n%s\r\n\r\n是否继续打开？";
+
 } // namespace
+
+QString OpenFileFailedText(const QString& AFileName)
+{
+    return QString::fromUtf16(OpenFileFailedMessage) + QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(AFileName);
+}
 
 // ===========================================================================
 // Loading
 // ===========================================================================
+
+bool TFormNvx4Main::ConfirmOpenBigFile(const QString& AFileName, qint64 ABytes)
+{
+    return GetDialogProvider().MyYesNoBox(
+        Format(BigFileQuestion, ABytes / (1024.0 * 1024.0), QDir::toNativeSeparators(AFileName)), QString());
+}
+
+void TFormNvx4Main::ShowWaitPanel(bool bShow)
+{
+    if (!FpnlWait)
+        CreateWaitPanel();
+    if (!bShow) {
+        FpnlWait->hide();
+        QGuiApplication::restoreOverrideCursor();
+        return;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    FpnlWait->raise();
+    FpnlWait->show();
+    // The work that follows holds the GUI thread: the panel is painted now.
+    FpnlWait->repaint();
+}
 
 bool TFormNvx4Main::LoadFile(const QString& FileName, const QString& FileName_Template, bool bSaveAs,
                              bool bNeedAutoSave)
 {
     if (!ABCSynRichEdit)
         return false;
-    GetApplicationOptions().MakeBufferOptions.InitializeSoloPart();
     INvx4ShellServices& services = ShellServices();
     if (!FileName.isEmpty()) {
-        if (!QFileInfo(FileName).isFile())
+        const QFileInfo info(FileName);
+        if (!info.isFile())
             return false;
-        // A file that cannot be read leaves the open document as it was: an
-        // empty text under the file's name would overwrite it on the next save.
-        QString probe;
-        if (ABCDocument_Load(FileName, probe) == TNvx4DocumentReadStatus::Unreadable) {
-            GetDialogProvider().ShowMessage(QString::fromUtf16(OpenFileFailedMessage), QString());
+        if (info.size() > BigDocumentFileBytes && !ConfirmOpenBigFile(FileName, info.size()))
+            return false;
+        const bool bWait = info.size() > WaitPanelFileBytes;
+        if (bWait)
+            ShowWaitPanel(true);
+        // Read once; what is not a score document changes nothing: its text
+        // under the file's name would overwrite the file on the next save.
+        QString text;
+        if (ABCDocument_Load(FileName, text) != TNvx4DocumentReadStatus::Score) {
+            if (bWait)
+                ShowWaitPanel(false);
+            GetDialogProvider().ShowMessage(OpenFileFailedText(FileName), QString());
             return false;
         }
-        if (!FEditor->LoadFile(FileName, QString(), true))
-            GetDialogProvider().ShowMessage(QString::fromUtf16(OpenFileFailedMessage), QString());
+        GetApplicationOptions().MakeBufferOptions.InitializeSoloPart();
+        FEditor->CreateNewDoc_FromABCText(text);
+        if (bWait)
+            ShowWaitPanel(false);
         services.RecentFiles_AddAndRebuildMenus(FileName);
         GetReferences().FileLocationInfo.Path_Nvxabc = FolderOf(FileName);
     } else {
+        GetApplicationOptions().MakeBufferOptions.InitializeSoloPart();
         FEditor->LoadFile(QString(), FileName_Template, bSaveAs);
         services.RecentFiles_UncheckAll();
     }
@@ -113,9 +155,13 @@ void TFormNvx4Main::OpenStartupDocument(QString& ACommandLineName)
     const QStringList arguments = FCommandLine.isEmpty() && QCoreApplication::instance()
                                       ? QCoreApplication::arguments().mid(1)
                                       : FCommandLine;
-    for (const QString& argument : arguments)
-        if (IsNvxabcFile(argument) && QFileInfo(argument).isFile())
-            ACommandLineName = QFileInfo(argument).absoluteFilePath();
+    for (const QString& argument : arguments) {
+        const QFileInfo info(argument);
+        if (IsNvxabcFile(argument) && info.isFile())
+            ACommandLineName = info.absoluteFilePath();
+        else if (!argument.startsWith(u'-') && (!info.exists() || info.isDir()))
+            GetDialogProvider().ShowMessage(OpenFileFailedText(info.absoluteFilePath()), QString());
+    }
     if (ACommandLineName.isEmpty() || !LoadFile(ACommandLineName, QString(), true, true))
         LoadFile(QString(), QString(), true, true);
 }
@@ -178,7 +224,7 @@ bool TFormNvx4Main::Operation_OpenFile(const QString& NewFile)
     if (name.isEmpty())
         return false;
     if (!QFileInfo(name).isFile()) {
-        GetDialogProvider().ShowMessage(QString::fromUtf16(OpenFileFailedMessage), QString());
+        GetDialogProvider().ShowMessage(OpenFileFailedText(name), QString());
         return false;
     }
     return LoadFile(name, QString(), true, true);

@@ -436,9 +436,20 @@ void TFormNvx4Main::UpdateStatusBar_CursorInfo_SymbolInfo(const TPoint& ADeviceP
                                symbol->GetPos().X, symbol->GetPos().Y, bounds.X, bounds.Y, bounds.Width, bounds.Height));
 }
 
+void TFormNvx4Main::SetInternalReadout(bool bShow)
+{
+    FbInternalReadout = bShow;
+    for (int32_t panel : {5, 6}) {
+        if (!bShow)
+            SetStatusBarText(panel, QString());
+        if (StatusBarPanels[panel])
+            StatusBarPanels[panel]->setVisible(bShow);
+    }
+}
+
 void TFormNvx4Main::UpdateStatusBar_CursorInfo(const TPoint& ADevicePt)
 {
-    if (!ScorePanel)
+    if (!ScorePanel || !FbInternalReadout)
         return;
     const TQkScorePanelGeometry& geometry = ScorePanel->GetGeometry();
     const TGPPointF view = geometry.DevicePosToViewPos(ADevicePt);
@@ -585,6 +596,12 @@ void TFormNvx4Main::PageControlWorkAreaChange()
     }
     if (range.IsValid())
         ABCSynRichEdit->SetSelection(range);
+}
+
+void TFormNvx4Main::SwitchScoreAndTextTab()
+{
+    if (PageControlWorkArea)
+        PageControlWorkArea->setCurrentWidget(PageControlIsScore() ? TabSheetABCText : TabSheetScore);
 }
 
 void TFormNvx4Main::MySetFocus()

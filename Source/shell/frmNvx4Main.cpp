@@ -213,6 +213,7 @@ void TFormNvx4Main::CreateStatusBar()
         StatusBarPanels[i]->setObjectName(QStringLiteral("StatusBarPanel%1").arg(i));
         statusBar()->addWidget(StatusBarPanels[i], i >= 3 ? 1 : 0);
     }
+    SetInternalReadout(FbInternalReadout);
 }
 
 void TFormNvx4Main::InstallModelServices()

@@ -64,6 +64,13 @@ const std::array<TrecNvx4AuxInfoFlag, AuxInfoFlagCount>& AuxInfoFlags();
 
 // The message when a document could not be read.
 inline constexpr char16_t OpenFileFailedMessage[] = u"打开文件失败!";
+// The message and the file's path after it.
+QString OpenFileFailedText(const QString& AFileName);
+// Files above this size are opened only when the user says so: a score
+// document, even one of hundreds of pages, stays far below it.
+inline constexpr qint64 BigDocumentFileBytes = 16 * 1024 * 1024;
+// Files above this size are read and laid out under the wait panel.
+inline constexpr qint64 WaitPanelFileBytes = 512 * 1024;
 // The refusal to save over one of the program's own songs.
 inline constexpr char16_t DemoSongSaveRefusedMessage[] = u"软件自带的示范曲和练习曲不可保存(可另存).";
 // The first lines of the message of a failed write; the reason follows.
@@ -108,8 +115,11 @@ public:
 
     // ---- Document file commands ----
     // Loads a named file, or with an empty name makes a new document (from
-    // FileName_Template when that file exists). False when a named file is
-    // missing or could not be read: the open document then stays.
+    // FileName_Template when that file exists). A named file is read once;
+    // one above BigDocumentFileBytes is read only when the user agrees. False
+    // when a named file is missing, refused, or is no score document (said
+    // with "打开文件失败!" and its path): the open document, its name,
+    // modified flag and undo steps then stay as they were.
     bool LoadFile(const QString& FileName, const QString& FileName_Template, bool bSaveAs, bool bNeedAutoSave);
     bool Operation_NewFile();
     bool Operation_NewFileFromTemplate();
@@ -128,7 +138,8 @@ public:
     // A song of the start window (0 .. 27).
     void OnDemoSongsItemClick(int32_t AItemIndex);
     // The start-up document; ACommandLineName gets the document named on
-    // the command line (empty when none).
+    // the command line (empty when none). A missing file or a folder named
+    // there is reported ("打开文件失败!" and its path) and passed over.
     void OpenStartupDocument(QString& ACommandLineName);
     // The first file of the clipboard's file list, when it is a document.
     bool Operation_OpenFileFromClipboard();
@@ -181,6 +192,10 @@ public:
     void UpdateStatusBar_CursorInfo_SymbolInfo(const TPoint& ADevicePt);
     void UpdateStatusBar_CursorInfo(const TPoint& ADevicePt);
     void UpdateStatusBar_ABCInfo();
+    // Panels 5 and 6 (the symbol and the position under the mouse) are the
+    // developers' readout: shown in a debug build, hidden in a release.
+    void SetInternalReadout(bool bShow);
+    bool GetInternalReadout() const { return FbInternalReadout; }
     void SetLyricLockMode(TNvx4LyricLockMode AMode);
     QString GetStatusBarText(int32_t APanelIndex) const;
     void Redraw(bool bScrollToCaretVisible);
@@ -218,6 +233,10 @@ public:
     void RedrawFinished() override;
     void CaretChanged() override;
     void EditModeChanged(TNvx4EditMode AEditMode) override;
+    // The other of the score tab and the text tab.
+    void SwitchScoreAndTextTab() override;
+    void ToggleHighlightedMode() override { HighlightedMode_Toggle(); }
+    bool Zoom(bool bOut) override { return Operation_Zoom(bOut); }
 
 protected:
     // Each says whether the folder lies in the system's program folder /
@@ -254,6 +273,10 @@ private:
     bool TextViewKeyDown(QKeyEvent* AEvent);
     void SetStatusBarText(int32_t APanelIndex, const QString& AText);
     void ShowMissingFontsMessage();
+    // Asks whether to open a file of ABytes bytes, saying why.
+    bool ConfirmOpenBigFile(const QString& AFileName, qint64 ABytes);
+    // Shows (and paints at once) or hides the wait panel and the busy cursor.
+    void ShowWaitPanel(bool bShow);
     bool WriteDocument(const QString& AFileName);
     void AfterDocumentWritten();
     void UpdateEditModeHMI();
@@ -283,6 +306,11 @@ private:
     TQkScorePanel* ScorePanel = nullptr;
     QPlainTextEdit* FTextView = nullptr;
     std::array<QLabel*, StatusBarPanelCount> StatusBarPanels{};
+#ifdef NDEBUG
+    bool FbInternalReadout = false;
+#else
+    bool FbInternalReadout = true;
+#endif
     std::map<QString, QAction*> FActions;
 };
 

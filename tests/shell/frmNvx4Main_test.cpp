@@ -18,12 +18,15 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextCursor>
+
+#include <tuple>
 
 namespace {
 
-const QString OpenFailed = QStringLiteral("Message: ") + QString::fromUtf16(OpenFileFailedMessage);
 
 // ---------------------------------------------------------------------------
 // Creation and first activation
@@ -147,7 +150,7 @@ TEST_F(TMainWindowTest, OpeningAMissingFileSaysSoAndKeepsTheOpenDocument)
     Start();
     const QString text = Doc().GetLinesText();
     EXPECT_FALSE(Form->Operation_OpenFile(PathOf("missing.nvxabc")));
-    EXPECT_EQ(User.Calls, QStringList{OpenFailed});
+    EXPECT_EQ(User.Calls, QStringList{QStringLiteral("Message: ") + OpenFileFailedText(PathOf("missing.nvxabc"))});
     EXPECT_EQ(Form->GetFileNameOpened(), PathOf("a.nvxabc"));
     EXPECT_EQ(Doc().GetLinesText(), text);
 }
@@ -388,6 +391,113 @@ TEST_F(TMainWindowTest, KeysOfTheScoreViewTypeNotesAndTheTextViewKeepsItsCharact
     EXPECT_TRUE(text->toPlainText().endsWith(QLatin1Char('a')));
 }
 
+namespace {
+// A key event as a window system sends it: with the platform's repeat mark
+// and time stamp.
+void SendKey(QWidget* AWidget, QEvent::Type AType, int AQtKey, bool bAutoRepeat, quint64 ATime)
+{
+    const QString text = AQtKey < 0x80 ? QString(QChar(AQtKey)) : QString();
+    QKeyEvent event(AType, AQtKey, Qt::NoModifier, text, bAutoRepeat);
+    event.setTimestamp(ATime);
+    QCoreApplication::sendEvent(AWidget, &event);
+}
+
+// The window active, as the user's window is, so that its shortcuts work.
+void Activate(QWidget* AWindow)
+{
+    AWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(AWindow, 1000));
+}
+}  // namespace
+
+TEST_F(TMainWindowTest, AHeldKeyTypesOneNoteWhileAHeldArrowKeepsMoving)
+{
+    Start();
+    QWidget* view = Form->GetScorePanel();
+    using TKey = std::tuple<QEvent::Type, bool, quint64>;
+    constexpr QEvent::Type Press = QEvent::KeyPress;
+    constexpr QEvent::Type Release = QEvent::KeyRelease;
+    struct TRow {
+        const char* Name;
+        std::vector<TKey> Keys;
+    };
+    const TRow rows[] = {
+        {"repeats the platform marks", {{Press, false, 10}, {Press, true, 20}, {Press, true, 30}, {Release, false, 40}}},
+        {"presses without a release", {{Press, false, 50}, {Press, false, 60}, {Press, false, 70}, {Release, false, 80}}},
+        {"release and press pairs of one time",
+         {{Press, false, 90}, {Release, false, 100}, {Press, false, 100}, {Release, false, 110}, {Press, false, 110},
+          {Release, false, 120}}},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const int32_t count = Model().Basic_GetCount();
+        for (const auto& [type, bRepeat, time] : row.Keys)
+            SendKey(view, type, Qt::Key_3, bRepeat, time);
+        EXPECT_EQ(Model().Basic_GetCount(), count + 1);
+    }
+    EXPECT_EQ(Doc().GetLinesText().count(u'3'), 3);
+    // The arrows keep their repeats: three steps to the left.
+    const int32_t caret = Form->GetEditor()->GetCaretPos().GetRightPos();
+    for (const auto& [type, bRepeat, time] : std::vector<TKey>{{Press, false, 200}, {Press, false, 210},
+                                                                {Press, true, 220}, {Release, false, 230}})
+        SendKey(view, type, Qt::Key_Left, bRepeat, time);
+    EXPECT_EQ(Form->GetEditor()->GetCaretPos().GetRightPos(), caret - 3);
+}
+
+TEST_F(TMainWindowTest, TheModifiedMarkFollowsUndoBackToTheTextAsOpenedOrSaved)
+{
+    WriteDoc(PathOf("a.nvxabc"), "1 2 |");
+    CommandLine = {PathOf("a.nvxabc")};
+    Start();
+    Activate(Form.get());
+    QWidget* view = Form->GetScorePanel();
+    const QString saved = QStringLiteral("Tonlet->a.nvxabc ==> ") + Dir.path() + u'/';
+    const QString modified = QStringLiteral("Tonlet->a.nvxabc(已修改) ==> ") + Dir.path() + u'/';
+
+    QTest::keyClick(view, Qt::Key_5);
+    EXPECT_TRUE(Doc().GetModified());
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(Doc().GetModified());
+    EXPECT_EQ(Form->windowTitle(), saved);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Form->windowTitle(), modified);
+
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Form->windowTitle(), saved);
+    QTest::keyClick(view, Qt::Key_6);
+    EXPECT_TRUE(Doc().GetModified());
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Form->windowTitle(), saved) << "back at the text as saved";
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Form->windowTitle(), modified) << "before the save";
+}
+
+TEST_F(TMainWindowTest, TheZoomTabAndColourKeysDoWhatTheySay)
+{
+    Start();
+    Activate(Form.get());
+    QWidget* view = Form->GetScorePanel();
+    Form->Operation_SetViewScaleLevel(vslPercent100);
+    QTest::keyClick(view, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_FLOAT_EQ(Form->GetScorePanel()->GetViewScale(), 1.5f);
+    EXPECT_EQ(Form->GetStatusBarText(2), QStringLiteral("150%"));
+    QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_FLOAT_EQ(Form->GetScorePanel()->GetViewScale(), 0.75f);
+
+    const bool bColour = GetReferences().bHighlightedDisplayMode;
+    QTest::keyClick(view, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(GetReferences().bHighlightedDisplayMode, !bColour);
+    EXPECT_EQ(Form->GetAction(QStringLiteral("mnuHighlightedModeGroup"))->isChecked(), !bColour);
+    QTest::keyClick(view, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(GetReferences().bHighlightedDisplayMode, bColour);
+
+    QTest::keyClick(view, Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(Form->PageControlIsABCText());
+    QTest::keyClick(Form->GetABCSynRichEdit()->GetView(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(Form->PageControlIsScore());
+}
+
 // ---------------------------------------------------------------------------
 // View state
 
@@ -541,6 +651,16 @@ TEST_F(TMainWindowTest, TheStatusBarNamesTheSymbolUnderTheMouse)
 
     Form->UpdateStatusBar_CursorInfo({-500, -500});
     EXPECT_EQ(Form->GetStatusBarText(5), QStringLiteral("Symbol: -, Index=-, Pos=-,-mm, Bounds=-,-,-,-"));
+
+    // A release build keeps that readout (panels 5 and 6) to the developers.
+    Form->SetInternalReadout(false);
+    Form->UpdateStatusBar_CursorInfo({rect.Left + rect.Width() / 2, rect.Top + rect.Height() / 2});
+    for (int panel : {5, 6}) {
+        EXPECT_TRUE(Form->GetStatusBarText(panel).isEmpty()) << panel;
+        EXPECT_FALSE(Form->findChild<QLabel*>(QStringLiteral("StatusBarPanel%1").arg(panel))->isVisible()) << panel;
+    }
+    EXPECT_EQ(Form->GetStatusBarText(0), QStringLiteral("标准"));
+    EXPECT_TRUE(Form->GetStatusBarText(4).startsWith(QStringLiteral("共2小节,1页,1行,")));
 }
 
 } // namespace
