@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the editor and starts it. This optimised
-# build (with the benchmarks) has its own folder; ./test.sh builds the
-# checked test build in "build".
+# Installs what is missing, builds the editor (and only what it links) and
+# starts it. This optimised build has its own folder, where the benchmarks
+# are built on request (cmake --build build-release --target model_layout);
+# ./test.sh builds and runs the tests in the checked build "build".
 #   ./run.sh [FILE.nvxabc]
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -16,11 +17,5 @@ export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tonlet-ccache}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)"
-APP="$BUILD_DIR/Source/app/Tonlet"
-if [ ! -x "$APP" ]; then
-  echo "The editor window is not built yet: this checkout holds the libraries and their tests only." >&2
-  echo "Run ./test.sh to exercise what exists." >&2
-  exit 1
-fi
-exec "$APP" "$@"
+cmake --build "$BUILD_DIR" -j "$(nproc)" --target Tonlet
+exec "$BUILD_DIR/Source/app/Tonlet" "$@"
