@@ -12,7 +12,7 @@ PACKAGES=(
   libfluidsynth-dev fluidsynth timgm6mb-soundfont
   librtmidi-dev libasound2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-wqy-microhei fonts-dejavu-core
+  fonts-wqy-microhei fonts-dejavu-core fonts-liberation2
   xvfb xauth
   planetblupi-music-midi openttd-openmsx
 )

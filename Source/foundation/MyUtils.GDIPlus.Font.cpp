@@ -44,7 +44,8 @@ std::optional<QFont> TQkGDIPlusFont::CreateGDIFontFromGDIPlusFont(const IGPFont&
 {
     if (!AGDIPlusFont)
         return std::nullopt;
-    QFont font(AGDIPlusFont->GetFamilyName());
+    QFont font(FontFamily_Substitute(AGDIPlusFont->GetFamilyName()));
+    font.setFamilies(FontFamily_DrawingFamilies(AGDIPlusFont->GetFamilyName()));
     const TGPFontStyle style = AGDIPlusFont->GetStyle();
     font.setBold(style & FontStyleBold);
     font.setItalic(style & FontStyleItalic);

@@ -94,6 +94,34 @@ TrecGPFontDesignMetrics ReadDesignMetrics(const QRawFont& ARaw)
     return m;
 }
 
+// The families Windows documents name and the installed fonts that stand in
+// for them (scripts/setup.sh installs each).
+const char16_t CJKFont[] = u"WenQuanYi Micro Hei";
+const struct {
+    const char16_t* Windows;
+    const char16_t* Installed;
+} FamilySubstitutes[] = {
+    {u"Arial", u"Liberation Sans"},
+    {u"Times New Roman", u"Liberation Serif"},
+    {u"Courier New", u"Liberation Mono"},
+    {u"宋体", CJKFont},
+    {u"新宋体", CJKFont},
+    {u"SimSun", CJKFont},
+    {u"NSimSun", CJKFont},
+    {u"黑体", CJKFont},
+    {u"SimHei", CJKFont},
+    {u"楷体", CJKFont},
+    {u"楷体_GB2312", CJKFont},
+    {u"KaiTi", CJKFont},
+    {u"仿宋", CJKFont},
+    {u"仿宋_GB2312", CJKFont},
+    {u"FangSong", CJKFont},
+    {u"微软雅黑", CJKFont},
+    {u"Microsoft YaHei", CJKFont},
+    {u"幼圆", CJKFont},
+    {u"隶书", CJKFont},
+};
+
 std::map<QString, IGPFontFamily>& InstalledFamilies()
 {
     static std::map<QString, IGPFontFamily> families;
@@ -123,6 +151,24 @@ QStringView TrimTrailingBlanks(QStringView ALine)
 
 // ---------------------------------------------------------------------------
 
+QString FontFamily_Substitute(const QString& AName)
+{
+    for (const auto& substitute : FamilySubstitutes)
+        if (AName.compare(QStringView(substitute.Windows), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf16(substitute.Installed);
+    return AName;
+}
+
+QString FontFamily_CJKFallback() { return QString::fromUtf16(CJKFont); }
+
+QStringList FontFamily_DrawingFamilies(const QString& AName)
+{
+    const QString family = FontFamily_Substitute(AName);
+    if (family == FontFamily_CJKFallback())
+        return {family};
+    return {family, FontFamily_CJKFallback()};
+}
+
 class TGPFontFace {
 public:
     TrecGPFontDesignMetrics Metrics;
@@ -131,7 +177,8 @@ public:
     static std::unique_ptr<TGPFontFace> Installed(const QString& AName, TGPFontStyle AStyle)
     {
         auto face = std::unique_ptr<TGPFontFace>(new TGPFontFace);
-        QFont f(AName);
+        QFont f;
+        f.setFamilies(FontFamily_DrawingFamilies(AName));
         f.setPixelSize(ReferencePixelSize);
         f.setBold((AStyle & FontStyleBold) != 0);
         f.setItalic((AStyle & FontStyleItalic) != 0);
@@ -288,6 +335,8 @@ bool TGPFontFamily::IsInstalled(const QString& AName)
 {
     if (AName.isEmpty())
         return false;
+    if (FontFamily_Substitute(AName) != AName)
+        return true;
     // Asking fontconfig costs a substitution run each time, and every compile
     // of a document asks again for each of its fonts: the answers are kept
     // until the application's fonts change.

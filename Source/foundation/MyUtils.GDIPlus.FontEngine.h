@@ -8,9 +8,11 @@
 // shares the object; Clone() makes a new one.
 //
 // Two kinds of family:
-//   - installed families are reached by name through QFont, so fontconfig
-//     substitutes missing names and missing characters come from fallback
-//     fonts;
+//   - installed families are reached by name through QFont. The Windows
+//     families documents name are drawn with the fonts the setup installs in
+//     their place (FontFamily_Substitute), and a character a family lacks
+//     comes from the one CJK font, never from whatever else the machine has,
+//     so that a score lays out the same on every machine;
 //   - memory families (loaded from font data, the private font collection)
 //     are drawn through QRawFont, which never falls back: a character the
 //     font lacks has no outline and no width.
@@ -24,6 +26,7 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
@@ -53,12 +56,24 @@ struct TrecGPFontDesignMetrics {
 
 class TGPFontFace;
 
+// The installed font that draws a family a document names: the
+// metric-compatible Liberation fonts for Arial, Times New Roman and Courier
+// New, the CJK font for the Chinese families; any other name as it is.
+QString FontFamily_Substitute(const QString& AName);
+// The CJK font every installed family falls back on for the characters it
+// lacks.
+QString FontFamily_CJKFallback();
+// The families a face of AName is drawn with, in the order they are asked
+// for a character: its substitute, then the CJK font.
+QStringList FontFamily_DrawingFamilies(const QString& AName);
+
 class TGPFontFamily {
 public:
     // An installed family by name (nil for an empty name). Families are kept
     // by name, so asking twice gives the same object.
     static IGPFontFamily FromInstalled(const QString& AName);
-    // True when fontconfig knows the family itself (not only a substitute).
+    // True when the family has a substitute of ours or fontconfig knows the
+    // family itself (not only one of its own substitutes).
     static bool IsInstalled(const QString& AName);
     // A memory family from TrueType/OpenType data; nil when the data is no font.
     static IGPFontFamily FromFontData(const QByteArray& AData);

@@ -54,6 +54,39 @@ TEST(GDIPlusFontTest, MissingFamilyFallsBackToArialRegular)
     EXPECT_EQ(installed->GetStyle(), FontStyleBold);
 }
 
+TEST(GDIPlusFontTest, WindowsFamiliesAreDrawnWithTheFontsTheSetUpInstalls)
+{
+    const QString cjk = QStringLiteral("WenQuanYi Micro Hei");
+    struct TRow {
+        const char16_t* Name;
+        QString Substitute;
+    };
+    for (const TRow& row : {TRow{u"Arial", QStringLiteral("Liberation Sans")},
+                            TRow{u"times new roman", QStringLiteral("Liberation Serif")},
+                            TRow{u"Courier New", QStringLiteral("Liberation Mono")}, TRow{u"宋体", cjk},
+                            TRow{u"楷体_GB2312", cjk}, TRow{u"微软雅黑", cjk},
+                            TRow{u"DejaVu Sans", QStringLiteral("DejaVu Sans")}}) {
+        const QString name = QString::fromUtf16(row.Name);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(FontFamily_Substitute(name), row.Substitute);
+        EXPECT_TRUE(TGPFontFamily::IsInstalled(name));
+        const IGPFontFamily family = TGPFontFamily::FromInstalled(name);
+        const IGPFontFamily substitute = TGPFontFamily::FromInstalled(row.Substitute);
+        EXPECT_EQ(family->GetFamilyName(), name) << "the document's name stays";
+        // Measured as the installed font, whatever else the machine offers.
+        const double em = family->GetDesignMetrics(0).UnitsPerEm;
+        const double substituteEm = substitute->GetDesignMetrics(0).UnitsPerEm;
+        EXPECT_EQ(family->GetDesignMetrics(0).WinAscent / em, substitute->GetDesignMetrics(0).WinAscent / substituteEm);
+        EXPECT_NEAR(family->GetAdvance(0, u"Tonlet 2024") / em, substitute->GetAdvance(0, u"Tonlet 2024") / substituteEm,
+                    1e-6);
+    }
+    // A character the Latin font lacks comes from the CJK font.
+    const IGPFontFamily arial = TGPFontFamily::FromInstalled(QStringLiteral("Arial"));
+    const IGPFontFamily hei = TGPFontFamily::FromInstalled(cjk);
+    EXPECT_NEAR(arial->GetAdvance(0, u"春") / arial->GetDesignMetrics(0).UnitsPerEm,
+                hei->GetAdvance(0, u"春") / hei->GetDesignMetrics(0).UnitsPerEm, 1e-6);
+}
+
 TEST(GDIPlusFontTest, PointsAndMillimetresConvertBothWays)
 {
     const IGPFont mm = TQkGDIPlusFont::CreateFont(QStringLiteral("DejaVu Sans"), 4.2333f,
