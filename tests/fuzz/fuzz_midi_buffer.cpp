@@ -7,8 +7,7 @@
 // read back holds the same events at the same ticks with the same bytes, its
 // note-ons at the times the buffer gives them, and the channels' names; a
 // second write of what was read gives the same bytes.
-#include "FuzzTarget.h"
-#include "MidiFile.h"
+#include "MidiRoundTrip.h"
 
 #include <QByteArray>
 
@@ -43,15 +42,6 @@ void Fill(TMidiBuffer& ABuffer, const uint8_t* AData, size_t ASize)
     }
 }
 
-// The list in the order of a file: by ticks, then other messages, note-offs,
-// note-ons.
-TEvents InFileOrder(TEvents AList)
-{
-    const auto rank = [](const TMidiEventType& e) { return e.IsNoteOn() ? 2 : e.IsNoteOff() ? 1 : 0; };
-    std::ranges::stable_sort(AList, {}, [&](const TMidiEventType& e) { return std::pair(e.Units, rank(e)); });
-    return AList;
-}
-
 void CheckSameEvents(const TEvents& AWritten, const TEvents& ARead, const QString& AList)
 {
     const TEvents a = InFileOrder(AWritten);
@@ -77,11 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize)
     TMidiBuffer song;
     Fill(song, AData, ASize);
     song.Update();
-    const QByteArray file = TMidiWrite(&song).WriteMidiData();
     TMidiBuffer back;
-    TMidiRead reader;
-    reader.MidiBuffer = &back;
-    FUZZ_CHECK(reader.ReadMidiData(file) == MidiReadError_None, QStringLiteral("written file does not read"));
+    const QByteArray file = WriteAndRead(song, back);
     const TTrackEventListType& a = song.GetTrackEventList();
     const TTrackEventListType& b = back.GetTrackEventList();
     CheckSameEvents(a.MetaEvent, b.MetaEvent, QStringLiteral("meta"));

@@ -10,8 +10,7 @@
 // ticks apart can share one millisecond value and then go by kind, notes
 // last, and the merges of the first read can leave other events than the
 // read of the written file.)
-#include "FuzzTarget.h"
-#include "MidiFile.h"
+#include "MidiRoundTrip.h"
 
 #include <QByteArray>
 
@@ -30,15 +29,6 @@ size_t EventCount(const TMidiBuffer& ABuffer)
     for (const TEvents& list : lists.ChannelEvent)
         count += list.size();
     return count;
-}
-
-// The list in the order of a file: by ticks, then other messages, note-offs,
-// note-ons.
-TEvents InFileOrder(TEvents AList)
-{
-    const auto rank = [](const TMidiEventType& e) { return e.IsNoteOn() ? 2 : e.IsNoteOff() ? 1 : 0; };
-    std::ranges::stable_sort(AList, {}, [&](const TMidiEventType& e) { return std::pair(e.Units, rank(e)); });
-    return AList;
 }
 
 void CheckSameEvents(const TEvents& AFirst, const TEvents& ASecond, const QString& AList,
@@ -62,10 +52,7 @@ void CheckSameEvents(const TEvents& AFirst, const TEvents& ASecond, const QStrin
 // (of the channels only the note-ons when asked); the file.
 QByteArray WriteAndReadBack(TMidiBuffer& ABuffer, TMidiBuffer& AResult, bool bOnlyNoteOns)
 {
-    const QByteArray file = TMidiWrite(&ABuffer).WriteMidiData();
-    TMidiRead reader;
-    reader.MidiBuffer = &AResult;
-    FUZZ_CHECK(reader.ReadMidiData(file) == MidiReadError_None, QStringLiteral("written file does not read"));
+    const QByteArray file = WriteAndRead(ABuffer, AResult);
     const TTrackEventListType& a = ABuffer.GetTrackEventList();
     const TTrackEventListType& b = AResult.GetTrackEventList();
     CheckSameEvents(a.MetaEvent, b.MetaEvent, QStringLiteral("meta"));
