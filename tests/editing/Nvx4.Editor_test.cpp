@@ -14,13 +14,15 @@ bool TypeNote(TEditorScope& AScope, int ADigit)
     TrecNvx4MusicPureNote note;
     note.Initialize(TrecNvx4Pitch(), sd4th);
     note.SetPitch(ADigit, 0, 0);
-    TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection;
-    bool bBarline = false;
-    if (!AScope.Model().CanInsertSymbol_PureNote_Caret(&note, items, selection, bBarline))
-        return false;
-    AScope.Ed.ApplyPlan_Selection(items, selection, true);
-    return true;
+    TrecNvx4EditOptions options;
+    options.bScrollToCaretVisible = true;
+    return AScope.Ed.RunEdit(
+               true,
+               [&note](TNvx4SimpleBuffer& AModel, TrecNvx4EditPlan& APlan) {
+                   bool bBarline = false;
+                   return AModel.CanInsertSymbol_PureNote_Caret(&note, APlan.Items, APlan.Selection(), bBarline);
+               },
+               options) == erApplied;
 }
 
 TEST(EditorTest, ANewDocumentHasOneSnapshotAndNothingToUndo)
@@ -175,7 +177,7 @@ TEST(EditorTest, ThePlannersReadTheEditorsTypedNoteCount)
 {
     TEditorScope s;
     s.Ed.SetTypedNoteCount(3);
-    EXPECT_EQ(SimpleBuffer_GetTypedNoteCount(), 3);
+    EXPECT_EQ(s.Model().InternalStatus.TypedNoteCount, 3);
 }
 
 // A view that records what the editor asks of it.

@@ -1,9 +1,8 @@
 #pragma once
 // For the tests of the editor: an Editor on a document, with the globals a
-// compile needs at their defaults, the editing globals reset, and a
-// scripted dialog provider that records what the user would have been
-// shown; and the document read back as its voice text and its basic
-// symbols.
+// compile needs at their defaults and a scripted dialog provider that
+// records what the user would have been shown; and the document read back
+// as its voice text and its basic symbols.
 
 #include "ModelTestSupport.h"
 #include "Nvx4.ABC.Buffer.h"
@@ -22,7 +21,6 @@ struct TEditorScope {
     }
 
     TCompileGlobalsScope Globals;
-    TEditingGlobalsScope Editing;
     TScriptedDialogProvider Dialogs;
     Editor Ed;
 
