@@ -231,20 +231,8 @@ TEST(EditorOperationsTest, GuardedOperationsSayWhyTheyRefuse)
 
 // A view that counts the recompiles the editor asks for: each redraw with a
 // compile ends in RedrawFinished.
-class TCompileCountingView : public INvx4EditorView {
+class TCompileCountingView : public TTestEditorView {
 public:
-    bool IsTextTabShown() const override { return false; }
-    int32_t GetPagesCount() const override { return 1; }
-    void SetPagesCount(int32_t) override {}
-    bool CalcViewLocationForCaretVisible(const TrecNvx4CaretPos_PtAndSize&, TGPPointF&) const override
-    {
-        return false;
-    }
-    void SetViewLocation(const TGPPointF&) override {}
-    void Repaint() override {}
-    void SetCaret(const TrecNvx4CaretPos_PtAndSize&, bool) override {}
-    bool GetCaretShowing() const override { return true; }
-    void PaperSizeChanged() override {}
     void RedrawFinished() override { ++Recompiles; }
 
     int Recompiles = 0;

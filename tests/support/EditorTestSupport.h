@@ -12,6 +12,24 @@
 #include <QString>
 #include <QStringList>
 
+// A score view that shows nothing and answers as an empty one would: one
+// page, the caret nowhere, the score tab shown. Tests derive what they record.
+class TTestEditorView : public INvx4EditorView {
+public:
+    bool IsTextTabShown() const override { return false; }
+    int32_t GetPagesCount() const override { return 1; }
+    void SetPagesCount(int32_t) override {}
+    bool CalcViewLocationForCaretVisible(const TrecNvx4CaretPos_PtAndSize&, TGPPointF&) const override
+    {
+        return false;
+    }
+    void SetViewLocation(const TGPPointF&) override {}
+    void Repaint() override {}
+    void SetCaret(const TrecNvx4CaretPos_PtAndSize&, bool) override {}
+    bool GetCaretShowing() const override { return false; }
+    void PaperSizeChanged() override {}
+};
+
 // An editor on a new document of AText (the empty document by default).
 struct TEditorScope {
     explicit TEditorScope(const QString& AText = TNvx4ABCBuffer::CreateEmptyDoc())
