@@ -100,8 +100,11 @@ std::shared_ptr<const TNvx4DVGroupItems> DVGroupItems_GetCurrent() { return DVGr
 // Construction
 // ===========================================================================
 
-TNvx4SimpleBuffer::TNvx4SimpleBuffer(TNvx4ABCBuffer& AABCBuffer, TRequestDocOptionsEvent AEventHandler_RequestHMIDocOptions)
-    : FABCBuffer(&AABCBuffer), FEventHandler_RequestHMIDocOptions(std::move(AEventHandler_RequestHMIDocOptions))
+TNvx4SimpleBuffer::TNvx4SimpleBuffer(TNvx4ABCBuffer& AABCBuffer, TRequestDocOptionsEvent AEventHandler_RequestHMIDocOptions,
+                                     TrecNvx4EditSession* ASession)
+    : FOwnSession(ASession ? nullptr : std::make_unique<TrecNvx4EditSession>()),
+      InternalStatus(ASession ? *ASession : *FOwnSession), FABCBuffer(&AABCBuffer),
+      FEventHandler_RequestHMIDocOptions(std::move(AEventHandler_RequestHMIDocOptions))
 {
     // Each compile frees the model before it: its memory is to serve the
     // next one rather than go back to the system.
@@ -111,8 +114,12 @@ TNvx4SimpleBuffer::TNvx4SimpleBuffer(TNvx4ABCBuffer& AABCBuffer, TRequestDocOpti
     DVGroupSlot() = {FDVGroupItems, this};
     BasicBufferIndexOfPlayingNote = -1;
     MarkEnter(QStringLiteral("Enter-SimBuf.Create"));
-    InternalStatus.Selection.SetToDefault();
-    InternalStatus.Highlight.SetToDefault();
+    // A session of the model's own starts empty; an editing window's session
+    // goes on as its editor left it.
+    if (FOwnSession) {
+        InternalStatus.Selection.SetToDefault();
+        InternalStatus.Highlight.SetToDefault();
+    }
     try {
         ProcessABCBuffer();
     } catch (const std::exception&) {

@@ -51,7 +51,7 @@ TQkRange TNvx4SimpleBuffer::GetNoteRangeForDVGroup_from(int32_t From, bool bAllN
     }
 
     // Else the notes typed in a row, quarters only when asked.
-    const int32_t typed = SimpleBuffer_GetTypedNoteCount();
+    const int32_t typed = InternalStatus.TypedNoteCount;
     int32_t count = 0;
     for (int32_t i = From; i >= 0 && count < maxN && count < typed; --i, ++count) {
         if (!Basic_IsNote(i) || (bAllNotesMustBe4th && NoteDuration(*BasicBuffer[i]) != sd4th))

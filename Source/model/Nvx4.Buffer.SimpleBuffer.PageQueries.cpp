@@ -276,24 +276,24 @@ TGPRectF TNvx4SimpleBuffer::GetTotalLineRect_FromPageIndexAndSongIndex(int32_t A
     return rect;
 }
 
-TGPRectF TNvx4SimpleBuffer::GetTotalLineRect_FromPageIndexAndSongIndex_View(int32_t APageIndex, int32_t ASongIndex,
-                                                                            float ExtraCoefX, float ExtraCoefY,
-                                                                            bool bIgnoreNoNoteLine,
-                                                                            bool bIgnoreHeaderEmtpyLine,
-                                                                            bool bIgnoreTailerEmtpyLine) const
+TGPRectF TNvx4SimpleBuffer::GetTotalLineRect_FromPageIndexAndSongIndex_View(
+    const TrecNvx4ViewContext& AView, int32_t APageIndex, int32_t ASongIndex, float ExtraCoefX, float ExtraCoefY,
+    bool bIgnoreNoNoteLine, bool bIgnoreHeaderEmtpyLine, bool bIgnoreTailerEmtpyLine) const
 {
     TGPRectF rect = GetTotalLineRect_FromPageIndexAndSongIndex(APageIndex, ASongIndex, ExtraCoefX, ExtraCoefY,
                                                                bIgnoreNoNoteLine, bIgnoreHeaderEmtpyLine,
                                                                bIgnoreTailerEmtpyLine);
+    const std::vector<TGPRectF>& pageRects = AView.PageRectArray_View;
     TGPPointF topLeft;
-    PageRects_PagePosToViewPos(PageRectArray_View, TrecNvx4PagePos::Create(APageIndex, rect.GetLocation()), topLeft);
-    if (rect.IsEmptyArea() || APageIndex < 0 || APageIndex >= static_cast<int32_t>(PageRectArray_View.size()))
+    PageRects_PagePosToViewPos(pageRects, TrecNvx4PagePos::Create(APageIndex, rect.GetLocation()), topLeft);
+    if (rect.IsEmptyArea() || APageIndex < 0 || APageIndex >= static_cast<int32_t>(pageRects.size()))
         return TGPRectF();
     return TGPRectF(topLeft, rect.GetSize());
 }
 
-TGPRectF TNvx4SimpleBuffer::GetTotalLineRect_ForAllPage_View(int32_t ASongIndex, float ExtraCoefX, float ExtraCoefY,
-                                                             bool bIgnoreNoNoteLine, bool bIgnoreHeaderEmtpyLine,
+TGPRectF TNvx4SimpleBuffer::GetTotalLineRect_ForAllPage_View(const TrecNvx4ViewContext& AView, int32_t ASongIndex,
+                                                             float ExtraCoefX, float ExtraCoefY, bool bIgnoreNoNoteLine,
+                                                             bool bIgnoreHeaderEmtpyLine,
                                                              bool bIgnoreTailerEmtpyLine) const
 {
     TGPRectF result;
@@ -305,7 +305,7 @@ TGPRectF TNvx4SimpleBuffer::GetTotalLineRect_ForAllPage_View(int32_t ASongIndex,
     const int32_t firstPage = GetPageIndexFromLineIndex(lines.StartIndex);
     const int32_t lastPage = GetPageIndexFromLineIndex(lines.GetEndIndex());
     for (int32_t page = std::max(firstPage, 0); page <= lastPage; ++page)
-        Unite(result, GetTotalLineRect_FromPageIndexAndSongIndex_View(page, ASongIndex, ExtraCoefX, ExtraCoefY,
+        Unite(result, GetTotalLineRect_FromPageIndexAndSongIndex_View(AView, page, ASongIndex, ExtraCoefX, ExtraCoefY,
                                                                       bIgnoreNoNoteLine, bIgnoreHeaderEmtpyLine,
                                                                       bIgnoreTailerEmtpyLine));
     return result;

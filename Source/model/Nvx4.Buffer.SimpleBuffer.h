@@ -8,7 +8,16 @@
 // every edit becomes text replacements and a new model.
 //
 // The model owns its symbols (basic, attached and page buffers) and borrows
-// its document buffer, which must outlive it. The class is declared here
+// its document buffer, which must outlive it.
+//
+// What is not the model's own: the editing session (InternalStatus: the
+// selection, highlight, page of page mode, clipboards, in-symbol editing,
+// preferred caret column, last highlight, typed-note count) belongs to the
+// editor and is shared by every model it compiles; it is written only by
+// the editor's operations and by the caret, highlight, in-symbol and copy
+// families here. A model built without an editor owns a session of its own.
+// The score view is never kept either: drawing and every question about
+// view, device or screen positions take a TrecNvx4ViewContext from the caller. The class is declared here
 // once; its member functions live in one file per family:
 //   .Build.cpp     construction, the section steps, hiding
 //   .Measures.cpp  durations, measures, songs
@@ -84,69 +93,24 @@
 #include <vector>
 
 // ===========================================================================
-// Services of the editing window and the shell
+// Services of the shell
 // ===========================================================================
 
-// What the model asks of the program around it. Each has a harmless answer
-// until the shell installs its own at start-up (tests install theirs).
+// What the model asks of the program around it and of nothing else: an
+// answer that belongs to no view and no editing window. Each has a harmless
+// answer until the shell installs its own at start-up (tests install theirs).
 struct TNvx4SimpleBufferServices {
     // The document's file name, for the page numbers of the header and
     // footer; an empty function answers an empty name.
     std::function<QString()> GetDocumentFileName;
-    // The editing state the planners read: the number of notes typed in a
-    // row (the automatic barline waits for 0); an empty function answers 0.
-    std::function<int32_t()> GetTypedNoteCount;
-    // What the score view knows: a page rectangle and a page point in its
-    // device pixels, its first selection rectangle, whether a device point
-    // lies in its selection, and whether it exists with its caret switched
-    // off. Without a view: empty rectangles, (0, 0), false.
-    std::function<QRect(const TrecNvx4RectAtPage&)> PageRectToDeviceRect;
-    std::function<QPoint(const TrecNvx4PagePos&)> PagePosToDevicePos;
-    std::function<QRect()> GetSelectionRect;
-    std::function<bool(const QPoint&)> PtInSelection;
-    std::function<bool()> ScoreView_CaretIsOff;
-    // Shows or hides the score view's caret and answers whether it was
-    // shown; printing hides it for the job. An empty function: no caret.
-    std::function<bool(bool bShow)> ShowViewCaret;
-    // The score view's page background picture, which printing draws under
-    // every page; an empty function or a null answer: none.
-    std::function<IGPBitmap()> GetViewPageBitmap;
-    // The score view's paint box between its device pixels and the screen.
-    // Without a view: no cursor under the score, empty screen rectangles.
-    std::function<QPoint(const QPoint&)> ScreenPosToDevicePos;
-    std::function<QPoint(const QPoint&)> DevicePosToScreenPos;
 };
 
 // Installs AServices and answers the services they replace.
 TNvx4SimpleBufferServices SimpleBuffer_SetServices(TNvx4SimpleBufferServices AServices);
 // The installed services (each may be empty).
 const TNvx4SimpleBufferServices& SimpleBuffer_GetServices();
-
-// The mouse cursor's position on the screen (the program installs one
-// reading the system cursor); without one there is no cursor.
-using TNvx4CursorPosProvider = std::function<QPoint()>;
-// Installs AProvider and answers the one it replaces.
-TNvx4CursorPosProvider SimpleBuffer_SetCursorPosProvider(TNvx4CursorPosProvider AProvider);
-
-// ===========================================================================
-// What outlives every model
-// ===========================================================================
-
-// The preferred caret X (page mm) of a run of up and down moves; -1.0 unset.
-float& CaretPreferredPosX();
-// The last highlight that was not empty: an index and whether it is an
-// attach index; it starts as basic symbol 0.
-struct TrecNvx4LastNonEmptyHighlight {
-    int32_t Index = 0;
-    bool bAttach = false;
-};
-TrecNvx4LastNonEmptyHighlight& LastNonEmptyHighlight();
 // The document's file name by the installed service; empty without one.
 QString SimpleBuffer_GetDocumentFileName();
-// The typed-note count by the installed service; 0 without one.
-int32_t SimpleBuffer_GetTypedNoteCount();
-// The score view's caret shown or hidden by the installed service; whether it was shown.
-bool SimpleBuffer_ShowViewCaret(bool bShow);
 // The print job's name for a document file: "Tonlet - " and the file name.
 QString SimpleBuffer_GetPrintJobTitle(const QString& AFileName);
 
@@ -204,8 +168,11 @@ public:
 
     // Builds the whole model from AABCBuffer, which it borrows. Throws
     // nothing: a build that fails leaves an empty model (GetBuildFailed).
+    // ASession is the editing window's session, borrowed and left as it is
+    // by the build; without one the model owns a fresh session.
     explicit TNvx4SimpleBuffer(TNvx4ABCBuffer& AABCBuffer,
-                               TRequestDocOptionsEvent AEventHandler_RequestHMIDocOptions = {});
+                               TRequestDocOptionsEvent AEventHandler_RequestHMIDocOptions = {},
+                               TrecNvx4EditSession* ASession = nullptr);
     // Frees the symbols; the document buffer is not touched.
     ~TNvx4SimpleBuffer();
     TNvx4SimpleBuffer(const TNvx4SimpleBuffer&) = delete;
@@ -800,14 +767,14 @@ public:
                                                         float ExtraCoefY, bool bIgnoreNoNoteLine,
                                                         bool bIgnoreHeaderEmtpyLine,
                                                         bool bIgnoreTailerEmtpyLine) const;
-    // The same in view coordinates (the page rectangles of the view), and
-    // its union over every page of the song; empty without a page rectangle.
-    TGPRectF GetTotalLineRect_FromPageIndexAndSongIndex_View(int32_t APageIndex, int32_t ASongIndex, float ExtraCoefX,
-                                                             float ExtraCoefY, bool bIgnoreNoNoteLine,
-                                                             bool bIgnoreHeaderEmtpyLine,
+    // The same in view coordinates (AView's page rectangles), and its union
+    // over every page of the song; empty without a page rectangle.
+    TGPRectF GetTotalLineRect_FromPageIndexAndSongIndex_View(const TrecNvx4ViewContext& AView, int32_t APageIndex,
+                                                             int32_t ASongIndex, float ExtraCoefX, float ExtraCoefY,
+                                                             bool bIgnoreNoNoteLine, bool bIgnoreHeaderEmtpyLine,
                                                              bool bIgnoreTailerEmtpyLine) const;
-    TGPRectF GetTotalLineRect_ForAllPage_View(int32_t ASongIndex, float ExtraCoefX, float ExtraCoefY,
-                                              bool bIgnoreNoNoteLine, bool bIgnoreHeaderEmtpyLine,
+    TGPRectF GetTotalLineRect_ForAllPage_View(const TrecNvx4ViewContext& AView, int32_t ASongIndex, float ExtraCoefX,
+                                              float ExtraCoefY, bool bIgnoreNoNoteLine, bool bIgnoreHeaderEmtpyLine,
                                               bool bIgnoreTailerEmtpyLine) const;
 
     // ---- Songs, paragraphs, pages and systems, as the queries above need them (LineQueries.cpp) ----
@@ -1048,26 +1015,31 @@ public:
     // Lists the attach indexes of each page (AttachIndexArrayOfPage); the
     // build does it once its pages stand.
     void Attach_UpdateIndexArrayOfPage();
+    // Each question about a point or a rectangle of the score view takes the
+    // view's context (AView): its page rectangles, its geometry for device
+    // points, its drawing target for the 2-pixel tolerance. Without a view
+    // the answers are their defaults.
     // What lies under a view point: its page and page position, the title
     // item on page 0, and (with basic symbols) the line, the first basic
     // symbol, the smallest attached symbol and the first page symbol
     // containing it, each with its text; the defaults off the pages.
-    TrecNvx4BufferPos ViewPosToBufferPos(const TGPPointF& AViewPos) const;
-    // The same for a device point of the score view; the defaults without one.
-    TrecNvx4BufferPos DevicePosToBufferPos(const TPoint& ADevicePos) const;
-    // The basic symbol under the mouse cursor when it lies in the caret's song; else -1.
-    int32_t GetBasicIndexUnderCursor() const;
+    TrecNvx4BufferPos ViewPosToBufferPos(const TrecNvx4ViewContext& AView, const TGPPointF& AViewPos) const;
+    // The same for a device point of the score view.
+    TrecNvx4BufferPos DevicePosToBufferPos(const TrecNvx4ViewContext& AView, const TPoint& ADevicePos) const;
+    // The basic symbol under the view's mouse cursor when it lies in the
+    // caret's song; else -1 (and without a cursor).
+    int32_t GetBasicIndexUnderCursor(const TrecNvx4ViewContext& AView) const;
     // Both symbols lie in one song (or both in none).
     bool Song_AtSameSong(int32_t BasicIndexA, int32_t BasicIndexB) const;
     // The nearest basic symbol for an insertion-style click; with bNoReturn
     // never a return after a symbol of its line. -1 off the pages or without symbols.
     int32_t PagePosToBasicIndex(const TrecNvx4PagePos& APagePos, bool bUseTwoLinesCenterAsBorder,
                                 bool bUseTwoSymbolCenterAsBorder, bool bNoReturn) const;
-    int32_t DevicePosToBasicIndex(const TPoint& ADevicePos, bool bUseTwoLinesCenterAsBorder,
-                                  bool bUseTwoSymbolCenterAsBorder) const;
+    int32_t DevicePosToBasicIndex(const TrecNvx4ViewContext& AView, const TPoint& ADevicePos,
+                                  bool bUseTwoLinesCenterAsBorder, bool bUseTwoSymbolCenterAsBorder) const;
     // The nearest note; -1 when none.
     int32_t GetBasicIndexFromPagePos_NoteOnly(const TrecNvx4PagePos& APagePos) const;
-    int32_t DevicePosToBasicIndex_NoteOnly(const TPoint& ADevicePos) const;
+    int32_t DevicePosToBasicIndex_NoteOnly(const TrecNvx4ViewContext& AView, const TPoint& ADevicePos) const;
     // The caret a click puts; (0, left) off the score.
     TrecNvx4CaretPos_Index PagePosToCaretPos(const TrecNvx4PagePos& APagePos) const;
     // The line of a vertical position on the page (with bNoEmptyLine the
@@ -1078,22 +1050,26 @@ public:
     // reference point moves to NewRefPt (a branch: the nearest note).
     int32_t AAttachments_GetBestAttachTo_FromPagePos(int32_t AAttachments, const TrecNvx4PagePos& NewRefPt) const;
     // The same for its basic symbol's point moved by NewPosCoef (digit
-    // sizes), which may fall on another page; NewPagePos that point, invalid
-    // when the answer is -1.
-    int32_t AAttachments_GetBestAttachTo_FromPosCoef(int32_t AAttachments, const TGPPointF& NewPosCoef,
-                                                     TrecNvx4PagePos& NewPagePos) const;
-    // View and page positions by PageRectArray_View: the last page holding
-    // the point (page -1 at (0, 0) on none); (-1, -1) off the pages.
-    TrecNvx4PagePos ViewPosToPagePos(const TGPPointF& AViewPos) const;
-    TGPPointF PagePosToViewPos(const TrecNvx4PagePos& APagePos) const { return PagePosToViewPos_Drawing(APagePos); }
+    // sizes) on AView's plane, which may fall on another page; NewPagePos
+    // that point, invalid when the answer is -1.
+    int32_t AAttachments_GetBestAttachTo_FromPosCoef(const TrecNvx4ViewContext& AView, int32_t AAttachments,
+                                                     const TGPPointF& NewPosCoef, TrecNvx4PagePos& NewPagePos) const;
+    // View and page positions by AView's page rectangles: the last page
+    // holding the point (page -1 at (0, 0) on none); (-1, -1) off the pages.
+    TrecNvx4PagePos ViewPosToPagePos(const TrecNvx4ViewContext& AView, const TGPPointF& AViewPos) const;
+    TGPPointF PagePosToViewPos(const TrecNvx4ViewContext& AView, const TrecNvx4PagePos& APagePos) const
+    {
+        return PagePosToViewPos_Drawing(AView, APagePos);
+    }
     // A device rectangle on the page under its centre; invalid on none.
-    TrecNvx4RectAtPage DeviceRectToPageRect_ForSelectingArea(const TRect& DeviceRect) const;
-    // Device rectangles and points of symbols; all zero when the symbol
-    // does not exist or there is no view.
-    TRect GetDeviceRectOfSymbol(const TrecNvx4SymbolBufferIndex& ASymbolBufferIndex) const;
-    TPoint GetDevicePosOfBasicSymbolRefPt(int32_t ABasicIndex) const;
-    TPoint GetDevicePosOfAttachSymbolRefPt(int32_t AAttachIndex) const;
-    TRect GetSymbolRect_Screen(const TNvx4Symbol* ASymbol) const;
+    TrecNvx4RectAtPage DeviceRectToPageRect_ForSelectingArea(const TrecNvx4ViewContext& AView,
+                                                            const TRect& DeviceRect) const;
+    // Device rectangles and points of symbols, and a symbol's rectangle on
+    // the screen; all zero when the symbol does not exist or there is no view.
+    TRect GetDeviceRectOfSymbol(const TrecNvx4ViewContext& AView, const TrecNvx4SymbolBufferIndex& ASymbolBufferIndex) const;
+    TPoint GetDevicePosOfBasicSymbolRefPt(const TrecNvx4ViewContext& AView, int32_t ABasicIndex) const;
+    TPoint GetDevicePosOfAttachSymbolRefPt(const TrecNvx4ViewContext& AView, int32_t AAttachIndex) const;
+    TRect GetSymbolRect_Screen(const TrecNvx4ViewContext& AView, const TNvx4Symbol* ASymbol) const;
     // One rectangle per line the selection touches, at caret height; empty
     // for an empty selection.
     std::vector<TrecNvx4RectAtPage> GetSelectionRectArray() const;
@@ -1283,19 +1259,22 @@ public:
     int32_t _GetBraceLineIndexFromBraceBottom(int32_t PageIndex, float Y_BraceBottom) const;
 
     // ---- Drawing (Drawing.cpp) ----
-    // Every page the score view shows, each moved to its view rectangle
-    // (PageRectArray_View), with the display aids, on the current drawing target.
-    void Draw_AllSymbols_ToDisplay_3();
+    // Every page AView shows, each moved to its view rectangle, with the
+    // display aids, on AView's drawing target; nothing without one.
+    void Draw_AllSymbols_ToDisplay_3(const TrecNvx4ViewContext& AView);
     // One page in page millimetres: background, page symbols, page number,
     // title block (page 0), the lines' symbols, the sign marker (last page).
     void Draw_AllSymbolsToPage_3(const IGPGraphics& g, int32_t APageIndex, const TrecNvx4DrawOptions& Options);
     // Prints the pages of the range on APrinter (a printer or a PDF writer),
-    // its paper the document's, without display aids; the caret, highlight,
-    // display aids and drawing target are put back on every path. False for
-    // an invalid range or when drawing failed.
-    bool Draw_AllSymbols_ToPrinter(const TQkRange& PageRange, const QString& AFileName, QPagedPaintDevice& APrinter);
-    // The display aids of one page: page number, line numbers and marks.
-    void Draw_AuxInfo_3(const IGPGraphics& g, int32_t APageIndex);
+    // its paper the document's, without display aids, each page over AView's
+    // page picture; AView's caret is hidden for the job. The caret,
+    // highlight, display aids and drawing target are put back on every path.
+    // False for an invalid range or when drawing failed.
+    bool Draw_AllSymbols_ToPrinter(const TrecNvx4ViewContext& AView, const TQkRange& PageRange,
+                                   const QString& AFileName, QPagedPaintDevice& APrinter);
+    // The display aids of one page on g: page number, line numbers and marks
+    // of the lines AView shows (every line without a view).
+    void Draw_AuxInfo_3(const TrecNvx4ViewContext& AView, const IGPGraphics& g, int32_t APageIndex);
     // The basic symbols of a line or range, with their underline connections.
     void Draw_Basic_2(const IGPGraphics& g, int32_t ALineIndex);
     void Draw_Basic_2(const IGPGraphics& g, const TQkRange& ABasicIndexRange);
@@ -1316,12 +1295,12 @@ public:
                                                int32_t APageIndex, bool bSmallStyle, const IGPGraphics& g) const;
     void _Draw_SongBarlineNumber_FromMeasureIndex(int32_t AMeasureIndex, int32_t ANumber, const IGPGraphics& g,
                                                   int32_t APageIndex, bool bSmallStyle, bool bSelected) const;
-    // Indicators in view coordinates on the current drawing target.
-    void DrawAWCoefLockedIndicator() const;
-    void DrawHighlightSymbolIndicator() const;
-    void DrawPageBreakMarker() const;
-    void DrawPlayingNoteIndicator() const;
-    void DrawWithinSymbolEditStatusIndicator() const;
+    // Indicators in view coordinates on AView's drawing target.
+    void DrawAWCoefLockedIndicator(const TrecNvx4ViewContext& AView) const;
+    void DrawHighlightSymbolIndicator(const TrecNvx4ViewContext& AView) const;
+    void DrawPageBreakMarker(const TrecNvx4ViewContext& AView) const;
+    void DrawPlayingNoteIndicator(const TrecNvx4ViewContext& AView) const;
+    void DrawWithinSymbolEditStatusIndicator(const TrecNvx4ViewContext& AView) const;
     // The page of AttachTo for a dialog's preview, scaled and moved on g:
     // AttachTo's symbol, hidden symbols and the rest in their colours,
     // AttachIndex left out, AttachSymbolToEdit on top with a dashed line to
@@ -1333,20 +1312,21 @@ public:
                                             TGPColor Color_HidedSymbol, TGPColor Color_BackGround,
                                             TGPColor Color_AttachSymbol, TGPColor Color_AttachToSymbol,
                                             const TrecNvx4References_AuxInfo& AuxInfo, bool bDrawAttachLine);
-    // The view point of a page position by PageRectArray_View; (-1, -1) off the pages.
-    TGPPointF PagePosToViewPos_Drawing(const TrecNvx4PagePos& APagePos) const;
+    // The view point of a page position by AView's page rectangles; (-1, -1) off the pages.
+    TGPPointF PagePosToViewPos_Drawing(const TrecNvx4ViewContext& AView, const TrecNvx4PagePos& APagePos) const;
 
-    // ---- New page-symbol positions (Drawing.cpp; need ScorePanel) ----
+    // ---- New page-symbol positions (Drawing.cpp; need a view) ----
     // A box of the device rectangle's size centred on it, on the page under
     // its centre; the page position of its top-left corner when the centre
-    // lies on no page.
-    TrecNvx4PagePos GetNewPagePos_ForPageSymbol(const TRect& DeviceRect) const;
+    // lies on no page; invalid without a view.
+    TrecNvx4PagePos GetNewPagePos_ForPageSymbol(const TrecNvx4ViewContext& AView, const TRect& DeviceRect) const;
     // The centre of the visible part of the page-mode page; (0, 0) when it
-    // is invalid or not visible.
-    TGPPointF PageMode_GetNewSymbolPos() const;
-    // The page position of ScoreArea's centre; between pages, the point moved
-    // back by the page gaps; else page 0 at the paper's centre.
-    TrecNvx4PagePos PageMode_GetPagePosOfScoreCenter() const;
+    // is invalid or not visible, or without a view.
+    TGPPointF PageMode_GetNewSymbolPos(const TrecNvx4ViewContext& AView) const;
+    // The page position of the centre of AView's score area; between pages,
+    // the point moved back by the page gaps; else (and without a view) page
+    // 0 at the paper's centre.
+    TrecNvx4PagePos PageMode_GetPagePosOfScoreCenter(const TrecNvx4ViewContext& AView) const;
 
     // ---- Locations (Queries.cpp) ----
     // The basic symbol a horizontal location names, a relative one counted
@@ -1952,21 +1932,23 @@ public:
     TQkRange Selection_GetMeasureRange(bool bAllDocWhenNoSelection) const;
 
     // ---- Caret moves and drawing (Caret.cpp) ----
-    // The caret after one move from CurrCaretPos; computes, never stores.
-    // False: the move does nothing here.
+    // The caret after one move from CurrCaretPos; the caret is not stored,
+    // but the session's preferred X follows the move (kept by up and down,
+    // reset by every other move). False: the move does nothing here.
     bool CanMoveCaret(const TrecNvx4CaretPos_Index& CurrCaretPos, TNvx4MoveDirection MoveDirection,
-                      TrecNvx4CaretPos_Index& NewCaretPos) const;
+                      TrecNvx4CaretPos_Index& NewCaretPos);
     // Where the caret is drawn: its top-left page position and its height.
     void ConvertCaretInfo_IndexToPosAndSize(const TrecNvx4CaretPos_Index& ACaretInfo_Index,
                                             TrecNvx4CaretPos_PtAndSize& ACaretInfo_PosAndSize) const;
     // The selection lies on one line and holds a note before any final return.
     bool DraggingSelctionBecomeAttachBranch_IsGood() const;
-    // The view's selection rectangle and the device point of the first
-    // selected symbol; both zero and false unless _IsGood.
-    bool DraggingSelctionBecomeAttachBranch_GetSelectionInfo(QRect& Bounds_Deivce,
+    // The device rectangle of the selection's first line in AView and the
+    // device point of the first selected symbol; both zero and false unless
+    // _IsGood (zero without a view).
+    bool DraggingSelctionBecomeAttachBranch_GetSelectionInfo(const TrecNvx4ViewContext& AView, QRect& Bounds_Deivce,
                                                              QPoint& FirstSymbolRefPt_Device) const;
-    // The device point lies in the view's selection.
-    bool DraggingSelctionBecomeAttachBranch_PtInSelection(const QPoint& Pt) const;
+    // The device point lies in the selection's first line in AView.
+    bool DraggingSelctionBecomeAttachBranch_PtInSelection(const TrecNvx4ViewContext& AView, const QPoint& Pt) const;
 
     // ---- Highlight: setting (Highlight.cpp) ----
     // Stores the indexes unchecked, flags the symbol, remembers it as the
@@ -2041,12 +2023,15 @@ public:
     bool CanToggleHighlight_BasicAndAttach(bool bBackward, TrecNvx4Highlight& NewHighlight) const;
     // Cycles through the page symbols of one page.
     bool CanToggleHighlight_PageSymbol(TrecNvx4Highlight& NewHighlight) const;
-    static TrecNvx4Highlight LastNonEmtpyHighlight_Get();
-    // Remembers a basic or attach highlight; others change nothing.
-    static void LastNonEmtpyHighlight_Update(const TrecNvx4Highlight& AHighlight);
+    // The session's last non-empty highlight, as a highlight.
+    TrecNvx4Highlight LastNonEmtpyHighlight_Get() const;
+    // Remembers a basic or attach highlight in the session; others change nothing.
+    void LastNonEmtpyHighlight_Update(const TrecNvx4Highlight& AHighlight);
     // Standard mode before a redraw: true (and with bCorrect the highlight
-    // cleared) unless in-symbol editing is on; see the .cpp for the rest.
-    bool CheckCaretAndHighlight(bool bCorrect);
+    // cleared) unless in-symbol editing is on; bViewCaretIsOff is the
+    // caller's answer whether the score view shows its caret switched off
+    // (false without a view); see the .cpp for the rest.
+    bool CheckCaretAndHighlight(bool bCorrect, bool bViewCaretIsOff);
 
     // ---- In-symbol editing (Highlight.cpp) ----
     bool WithinSymbolEdit_GetEnable() const { return InternalStatus.WithinSymbolEditStatusInfo.bEnable; }
@@ -2068,9 +2053,9 @@ public:
     bool WithinSymbolEdit_MovePos_End();
     bool WithinSymbolEdit_MovePos_Next();
     bool WithinSymbolEdit_MovePos_Prev();
-    // The branch cursor in device pixels of the score view; empty unless a
-    // valid branch edit is on.
-    QRect WithinSymbolEdit_GetCursorRect_View() const;
+    // The branch cursor in AView's device pixels; empty unless a valid
+    // branch edit is on and there is a view.
+    QRect WithinSymbolEdit_GetCursorRect_View(const TrecNvx4ViewContext& AView) const;
     // The cursor after a step among ACount edit positions, kept in -1 .. ACount - 1.
     static int32_t WithinSymbolEdit_NextPos(int32_t APos, int32_t ACount);
     static int32_t WithinSymbolEdit_PrevPos(int32_t APos, int32_t ACount);
@@ -2090,16 +2075,6 @@ public:
 
     // ---- Change events of each song (filled with the play data) ----
     std::vector<TNvx4MeterAndKeyAndTempoChangeEventArray> EventArray_MeterAndKeyAndTempoChange;
-
-    // ---- View (written by the main window before each paint) ----
-    // The score view's geometry, for the conversions between device, view
-    // and page positions; null without a view (the conversions then answer
-    // their defaults).
-    TQkScorePanelGeometry* ScorePanel = nullptr;
-    std::vector<TGPRectF> PageRectArray_View;
-    TGPRectF ViewPortArea;
-    TGPRectF ScoreArea;
-    IGPGraphics MemoryGraphics;
 
     // ---- Structure (filled by the build) ----
     TNvx4SectionInfoArray SectionInfoArray;
@@ -2137,8 +2112,12 @@ public:
     bool bWithTitleBlock = false;
     std::vector<TrecNvx5PageTitleBlockInfoItem_WithAttachPos> PageTitleBlockInfoArray_WithAttachPos;
 
-    // ---- Editing state (carried from model to model by the text control) ----
-    TrecNvx4SimpleBufferInternalStatus InternalStatus;
+    // ---- Editing state: the session of the editing window (or the model's own) ----
+private:
+    std::unique_ptr<TrecNvx4EditSession> FOwnSession;
+
+public:
+    TrecNvx4EditSession& InternalStatus;
 
     // ---- Rules-check results (the item arrays join with the rules check) ----
     bool RulesCheckResult_Error_TitleBlock_SongNameScatterAlign = false;
@@ -2380,7 +2359,10 @@ private:
 
     // ---- Caret.cpp ----
     // An up or down move from symbol AIndex onto line ATargetLine.
-    bool CanMoveCaret_Vert(int32_t AIndex, int32_t ATargetLine, TrecNvx4CaretPos_Index& NewCaretPos) const;
+    bool CanMoveCaret_Vert(int32_t AIndex, int32_t ATargetLine, TrecNvx4CaretPos_Index& NewCaretPos);
+    // The selection's first rectangle in AView's device pixels; empty for an
+    // empty selection or without a view.
+    TRect GetSelectionRect_Device(const TrecNvx4ViewContext& AView) const;
 
     // ---- Highlight.cpp ----
     // Clears the highlight, then sets AHighlight when it names a symbol.

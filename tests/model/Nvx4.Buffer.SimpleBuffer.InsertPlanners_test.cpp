@@ -62,7 +62,7 @@ TEST(InsertPlannerTest, TypedNoteIsWrittenWhereTheCaretStands)
         SCOPED_TRACE(c.Name);
         TCaretScore score(c.Text, c.CaretIndex, c.bCaretRight);
         GetApplicationOptions().General.bAutoInsertBarline = true;
-        TTypedNoteCountScope count(c.TypedNoteCount);
+        score.Model.InternalStatus.TypedNoteCount = c.TypedNoteCount;
         const TrecNvx4MusicPureNote note = Quarter(1);
         TNvx4ABCTextReplaceItems items;
         TrecNvx4Selection selection;
@@ -84,7 +84,7 @@ TEST(InsertPlannerTest, TypedNoteWithItsBarlineMovesTheMarksBehindByTwo)
                       3, true);
     HangAttachmentsItems(score);
     GetApplicationOptions().General.bAutoInsertBarline = true;
-    TTypedNoteCountScope count(0);
+    score.Model.InternalStatus.TypedNoteCount = 0;
     const TrecNvx4MusicPureNote note = Quarter(5);
     TNvx4ABCTextReplaceItems items;
     TrecNvx4Selection selection;
@@ -106,7 +106,7 @@ TEST(InsertPlannerTest, TypedNoteWithItsBarlineMovesTheMarksBehindByTwo)
 TEST(InsertPlannerTest, AutomaticBarlineNeedsItsOption)
 {
     TCaretScore score(VoiceDoc("1 2 3 4 $"), 3, true);
-    TTypedNoteCountScope count(0);
+    score.Model.InternalStatus.TypedNoteCount = 0;
     const TrecNvx4MusicPureNote note = Quarter(5);
     TNvx4ABCTextReplaceItems items;
     TrecNvx4Selection selection;

@@ -409,10 +409,11 @@ TEST(SimpleBufferPagesTest, LineRectanglesSpanTheLayoutWidth)
     // The song on its page, and in the view where the page stands.
     const TGPRectF song = model.GetTotalLineRect_FromPageIndexAndSongIndex(0, 0, 0, 0, false, false, false);
     EXPECT_EQ(song, full);
-    EXPECT_TRUE(model.GetTotalLineRect_FromPageIndexAndSongIndex_View(0, 0, 0, 0, false, false, false).IsEmptyArea());
-    TNvx4SimpleBuffer& view = score.Model;
+    TrecNvx4ViewContext view;
+    EXPECT_TRUE(
+        model.GetTotalLineRect_FromPageIndexAndSongIndex_View(view, 0, 0, 0, 0, false, false, false).IsEmptyArea());
     view.PageRectArray_View = {TGPRectF(100, 50, paper.Width, paper.Height)};
-    const TGPRectF onView = model.GetTotalLineRect_ForAllPage_View(0, 0, 0, false, false, false);
+    const TGPRectF onView = model.GetTotalLineRect_ForAllPage_View(view, 0, 0, 0, false, false, false);
     EXPECT_NEAR(onView.X, full.X + 100, Eps);
     EXPECT_NEAR(onView.Y, full.Y + 50, Eps);
     EXPECT_NEAR(onView.Width, full.Width, Eps);

@@ -242,7 +242,6 @@ TEST(SimpleBufferTextMapTest, WrapMakesEveryLaidOutLineOneTextLine)
 
 TEST(SimpleBufferTextMapTest, TheSelectionAndTheHighlightMapToTheirText)
 {
-    TEditingGlobalsScope editingGlobals;
     TCompiledScore score(ScoreDoc({".Voice", "1 2_ | 3", ".Words", "W1@@1:la",
                                    ".Page", "Memo@1,10,20 = 0, Memo1, AlignLeft, True, $FF000000, x"}));
     TNvx4SimpleBuffer& model = score.Model;

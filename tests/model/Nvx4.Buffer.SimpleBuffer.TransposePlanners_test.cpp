@@ -203,13 +203,13 @@ TEST(DVGroupPlannerTest, AFullMeasureWithOneNoteTypedGetsTheAutomaticBarlineAlon
     TrecNvx4Selection selection;
     bool bBarline = false;
     {
-        TTypedNoteCountScope count(1);
+        score.Model.InternalStatus.TypedNoteCount = 1;
         ASSERT_TRUE(score.Model.CanToggleDVGroup_Caret(items, selection, bBarline));
         EXPECT_TRUE(bBarline);
         EXPECT_EQ(ApplyPlan(score, items), VoiceDoc("1 2 3 4 |  $"));
         EXPECT_EQ(selection.GetCaretPos().BasicIndex, 4);
     }
-    TTypedNoteCountScope count(0);
+    score.Model.InternalStatus.TypedNoteCount = 0;
     EXPECT_FALSE(score.Model.CanToggleDVGroup_Caret(items, selection, bBarline)); // four quarters form no group
     EXPECT_FALSE(bBarline);
 }
@@ -257,7 +257,7 @@ TEST(DVGroupPlannerTest, SettingAPatternNeedsItsNoteCount)
 TEST(DVGroupPlannerTest, RunsOfNotesFoundFromACaret)
 {
     TCompiledScore score(VoiceDoc("1 2_ 3_ 4 $"));
-    TTypedNoteCountScope count(0);
+    score.Model.InternalStatus.TypedNoteCount = 0;
     // The two eighths make a pattern; the quarter after them alone does not.
     EXPECT_EQ(score.Model.GetNoteRangeForDVGroup_from(2, false, false), TQkRange::Create(1, 2));
     EXPECT_FALSE(score.Model.GetNoteRangeForDVGroup_from(3, false, false).IsValid());

@@ -140,28 +140,6 @@ struct TCompileGlobalsScope {
     TNvx4DestGraphicsScope Target{TGPGraphics::CreateForMeasuring(), true};
 };
 
-// The caret's preferred column and the last non-empty highlight, which
-// outlive every model: unset and basic 0 for the test, put back afterwards.
-class TEditingGlobalsScope {
-public:
-    TEditingGlobalsScope() : FPreferredPosX(CaretPreferredPosX()), FLastHighlight(LastNonEmptyHighlight())
-    {
-        CaretPreferredPosX() = -1.0f;
-        LastNonEmptyHighlight() = TrecNvx4LastNonEmptyHighlight();
-    }
-    ~TEditingGlobalsScope()
-    {
-        CaretPreferredPosX() = FPreferredPosX;
-        LastNonEmptyHighlight() = FLastHighlight;
-    }
-    TEditingGlobalsScope(const TEditingGlobalsScope&) = delete;
-    TEditingGlobalsScope& operator=(const TEditingGlobalsScope&) = delete;
-
-private:
-    float FPreferredPosX;
-    TrecNvx4LastNonEmptyHighlight FLastHighlight;
-};
-
 // Lays the voice out the way the caret and the highlight read a layout: a
 // line ends at each return (the rest forms a last line), all lines on page
 // 0, each symbol 10 mm right of the one before it on its line, lines 20 mm
