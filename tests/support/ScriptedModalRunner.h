@@ -47,11 +47,11 @@ T* Child(QWidget& AWindow, const char* AName)
     return child;
 }
 
-// The button of AWindow captioned ACaption; nullptr when none is.
+// The shown button of AWindow captioned ACaption; nullptr when none is.
 inline QAbstractButton* ButtonByCaption(QWidget& AWindow, const QString& ACaption)
 {
     for (QAbstractButton* button : AWindow.findChildren<QAbstractButton*>())
-        if (button->text() == ACaption)
+        if (button->text() == ACaption && !button->isHidden())
             return button;
     return nullptr;
 }
