@@ -221,8 +221,9 @@ bool TNvx4HMIForm::eventFilter(QObject* AWatched, QEvent* AEvent)
         return false;
     const auto* keyEvent = static_cast<QKeyEvent*>(AEvent);
     uint16_t key = VirtualKeyFromKeyEvent(keyEvent).Key;
-    if (key != 0)
-        FormKeyDown(key, ShiftStateFromQtModifiers(keyEvent->modifiers()));
+    if (key == 0)
+        return false;  // a character without a key of its own goes to the controls as it is
+    FormKeyDown(key, ShiftStateFromQtModifiers(keyEvent->modifiers()));
     if (key == 0)
         return true;
     // A key the form leaves goes to its control as a copy, which travels up

@@ -15,8 +15,11 @@
 #include "Nvx4.HMI.Form.h"
 #include "ScriptedModalRunner.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -47,13 +50,30 @@ private:
     std::array<bool, OperationHintTypeCount> FShown;
 };
 
-// Sets an edit's text as typed: focus, select all, then real key events.
+// Types AText into AWidget with key events: a key of its own for each
+// ASCII character, for any other the character's text as an input method
+// commits it.
+inline void TypeKeys(QWidget* AWidget, const QString& AText)
+{
+    for (const QChar c : AText) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
+            QTest::keyClick(AWidget, c.toLatin1());
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(AWidget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(AWidget, &release);
+    }
+}
+
+// Sets an edit's text as typed: focus, select all, delete, then the keys.
 inline void TypeInto(QLineEdit* AEdit, const QString& AText)
 {
     AEdit->setFocus();
     AEdit->selectAll();
     QTest::keyClick(AEdit, Qt::Key_Delete);
-    QTest::keyClicks(AEdit, AText);
+    TypeKeys(AEdit, AText);
 }
 
 // The bounding box of the pixels of an image that differ from white
