@@ -394,6 +394,8 @@ QMenu* TQkMyUtilsVCL::CreateMenuFromStringArray(const QStringList& CaptionString
 
 QMenu* TQkMyUtilsVCL::CreatePopupMenuFromMenuSubItems(QAction* Src)
 {
+    if (!Src)
+        return nullptr;
     auto* menu = new QMenu();
     AddMenu_MenuItemToMenu(menu, Src);
     return menu;

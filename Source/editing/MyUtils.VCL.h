@@ -150,7 +150,8 @@ public:
     // gives a separator (its index still counts). nullptr for an empty list.
     // The caller owns the menu.
     static QMenu* CreateMenuFromStringArray(const QStringList& CaptionStrings, const TMenuItemClickHandler& AOnClick);
-    // A new popup menu of the sub-items of Src, as AddMenu_MenuItemToMenu adds them.
+    // A new popup menu of the sub-items of Src, as AddMenu_MenuItemToMenu
+    // adds them; nullptr for a missing Src.
     static QMenu* CreatePopupMenuFromMenuSubItems(QAction* Src);
     // A new item owned by AOwner with Src's caption, shortcut, check mark,
     // enabled state, help text, name and tag; clicking it runs Src's click

@@ -6,7 +6,10 @@
 
 #include "DialogTestSupport.h"
 
+#include "NonEnglishLocale.h"
+
 #include <QCheckBox>
+#include <QFontInfo>
 #include <gtest/gtest-spi.h>
 #include <QLineEdit>
 
@@ -83,6 +86,21 @@ TEST_F(DialogFrameTest, RemoveAnswersTrueWithoutACheckAndCancellingLeavesTheReco
         EXPECT_EQ(volta.AFangZiTextInfo.RealText, QStringLiteral("2."));
         EXPECT_EQ(volta.EditType, setAdd);
     }
+}
+
+TEST_F(DialogFrameTest, FormsShowTheUIFontAndReadNumbersWithAPointInAnyLocale)
+{
+    const TNonEnglishLocale locale;
+    TrecNvx4FormInfo_EditArc info;
+    info.ArcABCInfo.ExtraVertOffsetCoef = 1.0f;
+    Runner.Then(QStringLiteral("TNvx4FormEditArc"), [](QDialog& d) {
+        EXPECT_EQ(d.font().family(), QStringLiteral("Tahoma"));
+        EXPECT_EQ(d.font().pixelSize(), 11);
+        EXPECT_EQ(QFontInfo(d.font()).family(), QStringLiteral("WenQuanYi Micro Hei"));
+        TypeInto(Child<TQkLabeledEdit>(d, "ledVertOffsetCoef"), QStringLiteral("0.25"));
+    });
+    EXPECT_TRUE(GetDialogProvider().ShowFormEditArc(info));
+    EXPECT_FLOAT_EQ(info.ArcABCInfo.ExtraVertOffsetCoef, 0.25f);
 }
 
 TEST_F(DialogFrameTest, KeysReachTheFormBeforeItsControls)
