@@ -4,8 +4,8 @@
 // editor's preview of a 40-note text at scale 2 (filled again, as every
 // change of a control fills it). Each must stay well under a frame (16 ms)
 // so that typing in a dialog never lags.
+#include "BenchMain.h"
 #include "MyUtils.GDIPlus.Graphics.h"
-#include "MyUtils.Heap.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.MusicFont.h"
@@ -14,8 +14,6 @@
 #include "frmNvx4EditText.h"
 
 #include <QApplication>
-
-#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -104,14 +102,4 @@ BENCHMARK(BM_NoteEditorPreview)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Heap_KeepFreedMemoryForReuse();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksWithGui<QApplication>(argc, argv); }

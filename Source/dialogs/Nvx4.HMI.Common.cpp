@@ -106,16 +106,38 @@ private:
 
 enum class TPlace { TopLeft, Center, VertCenter };
 
-// A temporary voice made from a record: coloured, marked as standing in a
-// branch and updated.
-std::unique_ptr<TNvx4SymbolAttachBranch> CreateBranchSymbol(const TrecNvx4SymbolAttachBranch& ARecord, TGPColor AColor)
+// A temporary voice made from a record: marked as standing in a branch
+// (with the record's forced sub style), coloured and updated.
+std::unique_ptr<TNvx4SymbolAttachBranch> CreateBranchSymbol(TrecNvx4SymbolAttachBranch&& ARecord, TGPColor AColor)
 {
-    auto symbol = std::make_unique<TNvx4SymbolAttachBranch>(&ARecord);
+    const bool bForceSubStyle = ARecord.bForceUseSubStyle;
+    auto symbol = std::make_unique<TNvx4SymbolAttachBranch>(std::move(ARecord));
     symbol->bWithinAttachBranch = true;
-    symbol->bWithinAttachBranchAndForceSubStyle = ARecord.bForceUseSubStyle;
+    symbol->bWithinAttachBranchAndForceSubStyle = bForceSubStyle;
     symbol->SetColor(AColor);
     symbol->Update(false);
     return symbol;
+}
+
+// The temporary voice of the texts drawn (unless bOnlyCalc) with its origin
+// on APt, or with bBoundsAtPoint its bounds' top-left; ABounds there.
+bool DrawABCTextAt(const IGPGraphics& g, const QString& AABCText, const QString& ALyricText, bool bForceSubStyle,
+                   bool bOnlyCalc, TGPRectF& ABounds, TGPColor AColor, const TGPPointF& APt, float AScale,
+                   TNvx4NoteSubStyle ASubStyle, bool bBoundsAtPoint)
+{
+    ABounds = TGPRectF();
+    const TNvx4DestGraphicsScope target(g);
+    const auto symbol = HMI_CreateABCTextSymbol(AABCText, ALyricText, bForceSubStyle, AScale, AColor, ASubStyle);
+    if (!symbol)
+        return false;
+    const TGPRectF bounds = symbol->GetBounds();
+    const TGPPointF pos = bBoundsAtPoint ? APt - bounds.GetLocation() : APt;
+    ABounds = RectF_OffsetByPoint(bounds, pos);
+    if (!bOnlyCalc) {
+        symbol->SetPos(pos);
+        HMI_DrawSymbolPlain(g, *symbol, 1, 1);
+    }
+    return true;
 }
 
 // Places ASymbol on the surface's canvas by its bounds at APt as APlace
@@ -157,7 +179,7 @@ bool DrawBranchRecordOnCanvas(const TrecNvx4SymbolAttachBranch& ARecord, QPainte
                               bool bOnlyCalc, TRect& ABounds, TGPColor AColor, TPlace APlace)
 {
     const TPreviewSurface surface(ACanvas);
-    const auto symbol = CreateBranchSymbol(ARecord, AColor);
+    const auto symbol = CreateBranchSymbol(TrecNvx4SymbolAttachBranch(ARecord), AColor);
     return PlaceOnCanvas(surface, symbol.get(), APt, APlace, bOnlyCalc, ABounds);
 }
 
@@ -304,50 +326,24 @@ std::unique_ptr<TNvx4SymbolAttachBranch> HMI_CreateABCTextSymbol(const QString& 
         return nullptr;
     TrecNvx4SymbolAttachBranch record;
     record.Initialize(AABCText, ALyricText, ASubStyle, AScale);
-    if (!bForceSubStyle)
-        record.bForceUseSubStyle = false;
-    auto symbol = std::make_unique<TNvx4SymbolAttachBranch>(std::move(record));
-    symbol->bWithinAttachBranch = true;
-    symbol->bWithinAttachBranchAndForceSubStyle = bForceSubStyle;
-    symbol->SetColor(AColor);
-    symbol->Update(false);
-    return symbol;
+    record.bForceUseSubStyle = bForceSubStyle;
+    return CreateBranchSymbol(std::move(record), AColor);
 }
 
 bool HMI_DrawABCTextAtPoint(const IGPGraphics& g, const QString& AABCText, const QString& ALyricText,
                             bool bForceSubStyle, bool bOnlyCalc, TGPRectF& ABounds, TGPColor AColor,
                             const TGPPointF& APt, float AScale, TNvx4NoteSubStyle ASubStyle)
 {
-    ABounds = TGPRectF();
-    const TNvx4DestGraphicsScope target(g);
-    const auto symbol = HMI_CreateABCTextSymbol(AABCText, ALyricText, bForceSubStyle, AScale, AColor, ASubStyle);
-    if (!symbol)
-        return false;
-    const TGPRectF bounds = symbol->GetBounds();
-    const TGPPointF pos = APt - bounds.GetLocation();
-    ABounds = RectF_OffsetByPoint(bounds, pos);
-    if (!bOnlyCalc) {
-        symbol->SetPos(pos);
-        HMI_DrawSymbolPlain(g, *symbol, 1, 1);
-    }
-    return true;
+    return DrawABCTextAt(g, AABCText, ALyricText, bForceSubStyle, bOnlyCalc, ABounds, AColor, APt, AScale, ASubStyle,
+                         true);
 }
 
 bool HMI_DrawABCTextAtOrigin(const IGPGraphics& g, const QString& AABCText, const QString& ALyricText,
                              bool bForceSubStyle, bool bOnlyCalc, TGPRectF& ABounds, TGPColor AColor,
                              const TGPPointF& APt, float AScale, TNvx4NoteSubStyle ASubStyle)
 {
-    ABounds = TGPRectF();
-    const TNvx4DestGraphicsScope target(g);
-    const auto symbol = HMI_CreateABCTextSymbol(AABCText, ALyricText, bForceSubStyle, AScale, AColor, ASubStyle);
-    if (!symbol)
-        return false;
-    ABounds = RectF_OffsetByPoint(symbol->GetBounds(), APt);
-    if (!bOnlyCalc) {
-        symbol->SetPos(APt);
-        HMI_DrawSymbolPlain(g, *symbol, 1, 1);
-    }
-    return true;
+    return DrawABCTextAt(g, AABCText, ALyricText, bForceSubStyle, bOnlyCalc, ABounds, AColor, APt, AScale, ASubStyle,
+                         false);
 }
 
 // ===========================================================================

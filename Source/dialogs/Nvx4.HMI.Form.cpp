@@ -29,6 +29,14 @@ TQkPreviewImage::TQkPreviewImage(QWidget* AParent, const QRect& AGeometry)
     FImage.fill(Qt::white);
 }
 
+void TQkPreviewImage::ShowSymbol(TNvx4Symbol& ASymbol, bool bFrame)
+{
+    ASymbol.Update(false);
+    ASymbol.SetColor(HMIColor_Symbol);
+    HMI_DrawSymbolToImage(FImage, &ASymbol, true, 0.9f, bFrame);
+    Changed();
+}
+
 void TQkPreviewImage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -38,6 +38,7 @@ class QPlainTextEdit;
 class QRadioButton;
 class QSpinBox;
 class QToolButton;
+class TNvx4Symbol;
 class TQkLabeledEdit;
 
 // The preview image of a form: a picture of the widget's size, drawn by
@@ -49,6 +50,9 @@ public:
     QImage& GetImage() { return FImage; }
     // Shows what was drawn into the picture.
     void Changed() { update(); }
+    // A symbol just made: updated, in black, fitted with the factor 0.9 and
+    // centred (its bounds framed in red with bFrame), and shown.
+    void ShowSymbol(TNvx4Symbol& ASymbol, bool bFrame = false);
 
 protected:
     void paintEvent(QPaintEvent* AEvent) override;

@@ -1,6 +1,5 @@
 #include "frmNvx4EditAccompMarker.h"
 
-#include "Nvx4.HMI.Common.h"
 #include "Nvx4.Symbol.Barline.h"
 
 TNvx4FormEditAccompMarker::TNvx4FormEditAccompMarker()
@@ -35,10 +34,7 @@ void TNvx4FormEditAccompMarker::UpdatePreview()
     TrecNvx4FormInfo_EditAccompMarker info;
     GetInfoFromHMI(info);
     TNvx4SymbolAccompMarker symbol(&info.Value);
-    symbol.Update(false);
-    symbol.SetColor(HMIColor_Symbol);
-    HMI_DrawSymbolToImage(imgPreview->GetImage(), &symbol, true, 0.9f, false);
-    imgPreview->Changed();
+    imgPreview->ShowSymbol(symbol);
 }
 
 bool ShowFormEditAccompMarker(TrecNvx4FormInfo_EditAccompMarker& AInfo)

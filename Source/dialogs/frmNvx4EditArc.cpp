@@ -1,7 +1,6 @@
 #include "frmNvx4EditArc.h"
 
 #include "MyUtils.VCL.h"
-#include "Nvx4.HMI.Common.h"
 #include "Nvx4.Symbol.Arc.h"
 
 #include <QCheckBox>
@@ -90,10 +89,7 @@ void TNvx4FormEditArc::UpdatePreview()
     record.ArcLength_Full = 30.0f;
     record.GetArcHeightAndThicknessFromArcLength();
     TNvx4SymbolArc symbol(&record);
-    symbol.Update(false);
-    symbol.SetColor(HMIColor_Symbol);
-    HMI_DrawSymbolToImage(imgPreview->GetImage(), &symbol, true, 0.9f, false);
-    imgPreview->Changed();
+    imgPreview->ShowSymbol(symbol);
 }
 
 bool ShowFormEditArc(TrecNvx4FormInfo_EditArc& AInfo) { return HMI_ShowSymbolEditor<TNvx4FormEditArc>(AInfo); }

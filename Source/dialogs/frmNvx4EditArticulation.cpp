@@ -1,6 +1,6 @@
 #include "frmNvx4EditArticulation.h"
 
-#include "Nvx4.HMI.Common.h"
+#include "Nvx4.Symbol.Articulation.h"
 
 TNvx4FormEditArticulation::TNvx4FormEditArticulation()
     : TNvx4HMIForm(QStringLiteral("TNvx4FormEditArticulation"), QStringLiteral("编辑技法记号"), 420, 250)
@@ -38,10 +38,7 @@ void TNvx4FormEditArticulation::UpdatePreview()
     TrecNvx4FormInfo_EditArticulation info;
     GetInfoFromHMI(info);
     TNvx4SymbolArticulation symbol(info.Value.Articulation, info.Value.Scale);
-    symbol.Update(false);
-    symbol.SetColor(HMIColor_Symbol);
-    HMI_DrawSymbolToImage(imgPreview->GetImage(), &symbol, true, 0.9f, false);
-    imgPreview->Changed();
+    imgPreview->ShowSymbol(symbol);
 }
 
 bool ShowFormEditArticulation(TrecNvx4FormInfo_EditArticulation& AInfo)

@@ -1,7 +1,6 @@
 #include "frmNvx4EditBarline.h"
 
 #include "Nvx4.Basic.DisplayNames.h"
-#include "Nvx4.HMI.Common.h"
 #include "Nvx4.Symbol.Barline.h"
 
 TNvx4FormEditBarline::TNvx4FormEditBarline()
@@ -37,10 +36,7 @@ void TNvx4FormEditBarline::UpdatePreview()
     TrecNvx4FormInfo_EditBarline info;
     GetInfoFromHMI(info);
     TNvx4SymbolBarline symbol(&info.Value);
-    symbol.Update(false);
-    symbol.SetColor(HMIColor_Symbol);
-    HMI_DrawSymbolToImage(imgPreview->GetImage(), &symbol, true, 0.9f, false);
-    imgPreview->Changed();
+    imgPreview->ShowSymbol(symbol);
 }
 
 bool ShowFormEditBarline(TrecNvx4FormInfo_EditBarline& AInfo)

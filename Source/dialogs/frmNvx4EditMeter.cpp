@@ -1,7 +1,6 @@
 #include "frmNvx4EditMeter.h"
 
 #include "MyUtils.VCL.h"
-#include "Nvx4.HMI.Common.h"
 #include "Nvx4.Symbol.Meter.h"
 
 #include <QSpinBox>
@@ -63,10 +62,7 @@ void TNvx4FormEditMeter::UpdatePreview()
     TrecNvx4FormInfo_EditMeter info;
     GetInfoFromHMI(info);
     TNvx4SymbolMeter symbol(&info.Value);
-    symbol.Update(false);
-    symbol.SetColor(HMIColor_Symbol);
-    HMI_DrawSymbolToImage(imgPreview->GetImage(), &symbol, true, 0.9f, false);
-    imgPreview->Changed();
+    imgPreview->ShowSymbol(symbol);
 }
 
 bool ShowFormEditMeter(TrecNvx4FormInfo_EditMeter& AInfo) { return HMI_ShowSymbolEditor<TNvx4FormEditMeter>(AInfo); }

@@ -169,9 +169,7 @@ void TNvx4FormSelectPitches::UpdatePreview()
             TrecNvx4SymbolAttachText record;
             record.InitializeToRightGrace(pitches, {});
             TNvx4SymbolAttachText symbol(&record);
-            symbol.Update(false);
-            symbol.SetColor(HMIColor_Symbol);
-            HMI_DrawSymbolToImage(image, &symbol, true, 0.9f, true);
+            imgPreview->ShowSymbol(symbol, true);
         }
         break;
     }
