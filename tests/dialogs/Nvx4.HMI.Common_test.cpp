@@ -138,4 +138,44 @@ TEST_F(HMICommonTest, APreviewPutsBackTheBackgroundColoursAndTheDrawingTarget)
     EXPECT_LT(bounds.Bottom, 40);  // two digit heights above the centre
 }
 
+TEST_F(HMICommonTest, TheOtherPlacementsPutTheirDrawingWhereTheySay)
+{
+    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    // A title item fitted and framed in the middle.
+    HMI_DrawTitleItemToImage(image, tbitTitle, QStringLiteral("歌名"), 0.9f, HMIColor_Symbol, true, true);
+    EXPECT_NEAR(InkBounds(image).center().x(), 100, 2);
+    EXPECT_NEAR(InkBounds(image).center().y(), 50, 2);
+    HMI_DrawTitleItemToImage(image, tbitTitle, QStringLiteral(" "), 0.9f, HMIColor_Symbol, true, true);
+    EXPECT_TRUE(InkBounds(image).isEmpty());
+
+    // A sample with a symbol above its second note: the union is centred.
+    TRectSymbol mark(TGPRectF(-1, -1, 2, 2));
+    mark.Update(false);
+    HMI_DrawABCTextWithAnchorToImage_Center(image, QStringLiteral("| 3_5_ 6 |"), 1, &mark, TGPPointF(0, -3), 1, 1);
+    const QRect both = InkBounds(image);
+    EXPECT_NEAR(both.center().x(), 100, 2);
+    EXPECT_NEAR(both.center().y(), 50, 2);
+
+    // A symbol centred 2 pixels left of the middle of a bitmap.
+    image.fill(Qt::white);
+    TRect bounds;
+    EXPECT_TRUE(HMI_DrawSymbolToBitmap_Centered(image, &mark, HMIColor_Symbol, false, bounds, 2.0f));
+    EXPECT_NEAR(bounds.Left + bounds.Width() / 2.0, 98, 0.5);
+    EXPECT_NEAR(InkBounds(image).center().x(), 98, 1);
+
+    // A text's layout box and a character's outline start at the point given.
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const IGPFont font = GMusicFont()->GetFont(fuText);
+    EXPECT_TRUE(HMI_DrawFontTextToCanvas(painter, font, QStringLiteral("Ab"), true, bounds, HMIColor_Symbol,
+                                         QPoint(30, 20)));
+    EXPECT_EQ(QPoint(bounds.Left, bounds.Top), QPoint(30, 20));
+    painter.end();
+    TNvx4HMICommon::DrawFontCharToBmp(fuText, image, QChar(u'A'), QPoint(60, 40), HMIColor_Symbol, 1.0f, bounds,
+                                      false);
+    EXPECT_NEAR(bounds.Left, 60, 1);
+    EXPECT_NEAR(bounds.Top, 40, 1);
+    EXPECT_FALSE(InkBounds(image).isEmpty());
+}
+
 } // namespace
