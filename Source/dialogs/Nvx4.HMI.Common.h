@@ -57,7 +57,7 @@ public:
     // font stands in for it), numbers in the C locale, and the form's keys
     // seen before its controls (the form base does that).
     static void GeneralSetupForCreatingModalForm(QDialog* AForm);
-    // True when every enabled edit holds a number ("." as decimal point);
+    // Whether every enabled edit holds a number ("." as decimal point);
     // stops at the first that does not. Disabled edits are skipped, whatever
     // they hold. AForm is not used.
     static bool CheckAllLabledEditsOfForm(QDialog* AForm, std::initializer_list<const TQkLabeledEdit*> LabeledEditArray);
@@ -81,7 +81,7 @@ std::unique_ptr<TNvx4SymbolAttachBranch> HMI_CreateABCTextSymbol(const QString& 
                                                                  bool bForceSubStyle, float AScale, TGPColor AColor,
                                                                  TNvx4NoteSubStyle ASubStyle);
 // The temporary voice with its bounds' top-left on the world point APt;
-// ABounds its world bounds there. Draws unless bOnlyCalc. False when no
+// ABounds its world bounds there. Draws unless bOnlyCalc; false when no
 // voice was made.
 bool HMI_DrawABCTextAtPoint(const IGPGraphics& g, const QString& AABCText, const QString& ALyricText,
                             bool bForceSubStyle, bool bOnlyCalc, TGPRectF& ABounds, TGPColor AColor,
@@ -124,7 +124,7 @@ void HMI_DrawABCTextWithAnchorToImage_Center(QImage& AImage, const QString& ASam
 
 // A score text with its bounds' top-left at the pixel APt (_Center: centred
 // on it; _VertCenter: left edge on it, vertically centred); ABounds its
-// pixel rectangle. False when no voice was made.
+// pixel rectangle; false when no voice was made.
 bool HMI_DrawABCTextToCanvas(const QString& AABCText, const QString& ALyricText, bool bForceSubStyle, bool bOnlyCalc,
                              TRect& ABounds, TGPColor AColor, const QPoint& APt, QPainter& ACanvas, float AScale,
                              TNvx4NoteSubStyle ASubStyle);
@@ -159,7 +159,7 @@ bool HMI_DrawFontTextToCanvas(QPainter& ACanvas, const IGPFont& AFont, const QSt
 // bAuxLines also the guides: with bRelative a grey dashed cross through C,
 // the anchor and its neighbours in grey there and a blue line to the
 // symbol; without, a grey cross through the symbol; then a red frame round
-// it. ABounds its pixel rectangle. False when no symbol was made.
+// it. ABounds its pixel rectangle; false when no symbol was made.
 bool HMI_DrawAttachTextPreview(QPainter& ACanvas, const TrecNvx4SymbolAttachText& ARecord, bool bRelative,
                                bool bOnlyCalc, float AScale, bool bAuxLines, TRect& ABounds,
                                const std::vector<TNvx4Symbol*>& ANeighbours, TNvx4Symbol* AAnchor,

@@ -234,13 +234,13 @@ void TNvx4FormEditText::FormKeyDown(uint16_t& Key, TShiftState Shift)
     TNvx4HMIForm::FormKeyDown(Key, Shift);
 }
 
-float TNvx4FormEditText::MeasureText(const QString& APiece) const
+float TNvx4FormEditText::MeasureText(const QString& AText) const
 {
     const IGPGraphics g = TGPGraphics::CreateForMeasuring(TNvx4HMICommon::PixelsPerInch,
                                                           TNvx4HMICommon::PixelsPerInch);
     const TNvx4DestGraphicsScope target(g, true);
     TGPRectF bounds;
-    if (!HMI_DrawABCTextAtPoint(g, u'"' + EditText_ToStored(APiece) + u'"', QString(), false, true, bounds,
+    if (!HMI_DrawABCTextAtPoint(g, u'"' + EditText_ToStored(AText) + u'"', QString(), false, true, bounds,
                                 HMIColor_Symbol, TGPPointF(0, 0), 1.0f, nssNormal))
         return 0;
     return bounds.Width;

@@ -43,9 +43,9 @@ protected:
 
 private:
     void BuildMenu();
-    // The width of the piece of edit text as a stored text in quotes; 0
+    // The width of a stretch of the edit's text as a stored text in quotes; 0
     // when it cannot be measured.
-    float MeasureText(const QString& APiece) const;
+    float MeasureText(const QString& AText) const;
 
     float FX_Left = 0;
     QString FABCText_Left;

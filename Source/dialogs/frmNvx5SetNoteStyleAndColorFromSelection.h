@@ -17,6 +17,6 @@ private:
     TQkColorBox* cbColor;
 };
 
-// True for "确定" and for "还原" (with bRestore set), the controls read back
+// Answers true for "确定" and for "还原" (with bRestore set), the controls read back
 // in both cases; false when cancelled.
 bool ShowFormSetNoteStyleAndColorFromSelection(TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection& AInfo);

@@ -232,7 +232,7 @@ public:
     virtual bool ShowFormSelectPitches(TrecNvx4FormInfo_SelectPitches& /*AInfo*/) { return false; }
     virtual bool ShowFormTranspose(TrecNvx4FormInfo_Transpose& /*AInfo*/) { return false; }
     virtual bool ShowFormAddTupletArc(TrecNvx4FormInfo_AddTupletArc& /*AInfo*/) { return false; }
-    // True also for "还原", which sets bRestore.
+    // Answers true also for "还原", which sets bRestore.
     virtual bool ShowFormSetNoteStyleAndColorFromSelection(TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection& /*AInfo*/)
     {
         return false;
