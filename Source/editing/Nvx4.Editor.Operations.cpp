@@ -218,7 +218,8 @@ bool Editor::Operation_InsertMeter_WithDialog()
 bool Editor::Operation_InsertText_WithDialog()
 {
     TrecNvx4FormInfo_EditText info;
-    if (!Operation_EditSymbol_Text(setAdd, -1, info.Text, true))
+    info.SetToDefault();
+    if (!Operation_EditSymbol_Text(setAdd, -1, info.Text_ABC, true))
         return false;
     const TNvx4SimpleBuffer* model = GetSimpleBuffer();
     const int32_t line = model->GetLineIndexOfCaret();
@@ -240,7 +241,7 @@ bool Editor::Operation_InsertText_WithDialog()
     }
     if (!GetDialogProvider().ShowFormEditText(info))
         return false;
-    return Operation_EditSymbol_Text(setAdd, -1, info.Text, false);
+    return Operation_EditSymbol_Text(setAdd, -1, info.Text_ABC, false);
 }
 
 // ===========================================================================
