@@ -109,7 +109,7 @@ TNvx4SimpleBuffer::TNvx4SimpleBuffer(TNvx4ABCBuffer& AABCBuffer, TRequestDocOpti
     FDVGroupItems =
         DVGroupItems_GetShared(false, GetApplicationOptions().General.KeyDefine.bUseOldToggleDVGroupOrder);
     DVGroupSlot() = {FDVGroupItems, this};
-    BasicBufferIndexOfPlayingNote = -1;
+    SetBasicBufferIndexOfPlayingNote(-1);
     MarkEnter(QStringLiteral("Enter-SimBuf.Create"));
     InternalStatus.Selection.SetToDefault();
     InternalStatus.Highlight.SetToDefault();

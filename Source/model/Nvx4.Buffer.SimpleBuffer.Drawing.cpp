@@ -612,7 +612,7 @@ void TNvx4SimpleBuffer::DrawPlayingNoteIndicator() const
     // Nothing while recording shows its own cursor or no note plays; the
     // indicator's geometry comes with the play view, and until it can be
     // computed nothing is drawn.
-    if (GetApplicationOptions().Play.AdvancedOptions.aRecord.bEnabledCursor || BasicBufferIndexOfPlayingNote < 0)
+    if (GetApplicationOptions().Play.AdvancedOptions.aRecord.bEnabledCursor || FPlay.BasicBufferIndexOfPlayingNote < 0)
         return;
 }
 

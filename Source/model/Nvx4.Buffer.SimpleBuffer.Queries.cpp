@@ -593,7 +593,7 @@ bool TNvx4SimpleBuffer::Basic_IsWithArticulation(int32_t ABasicIndex, TNvx4Artic
 bool TNvx4SimpleBuffer::Basic_IsAccompForPlay(int32_t ABasicIndex) const
 {
     return Basic_CheckIndex(ABasicIndex) &&
-           std::any_of(AccompMarkerRangeArrayForPlay.begin(), AccompMarkerRangeArrayForPlay.end(),
+           std::any_of(FPlay.AccompMarkerRangeArrayForPlay.begin(), FPlay.AccompMarkerRangeArrayForPlay.end(),
                        [&](const TQkRange& ARange) { return ARange.Include(ABasicIndex); });
 }
 

@@ -63,6 +63,7 @@
 #include "Nvx4.ABC.SymbolLyricRecord.h"
 #include "Nvx4.ABC.SymbolText.h"
 #include "Nvx4.Basic.EditRecords.h"
+#include "Nvx4.Buffer.SimpleBuffer.Data.h"
 #include "Nvx4.Buffer.SimpleBuffer.Records.h"
 #include "Nvx4.Component.ScorePanelGeometry.h"
 #include "Nvx4.DVGroup.h"
@@ -2140,28 +2141,31 @@ public:
     // ---- Editing state (carried from model to model by the text control) ----
     TrecNvx4SimpleBufferInternalStatus InternalStatus;
 
-    // ---- Rules-check results (the item arrays join with the rules check) ----
-    bool RulesCheckResult_Error_TitleBlock_SongNameScatterAlign = false;
-    bool RulesCheckResult_Error_TitleBlock_KeyAndMeters = false;
-    bool RulesCheckResult_Error_TitleBlock_Tempo = false;
-    int32_t RulesCheckResult_Error_Lyric_VerseSizeSocre = 0;
-    std::vector<int32_t> RulesCheckResult_ErrorArray_LyricLocate;
-    std::vector<TrecNvx4RectAtPage> HealthCheckup_IndicatorForItemClicked_PageRectArray;
-
     // ---- Hit testing (filled by the build) ----
     // The attach indexes of each page, ascending: a hit test reads only its page's.
     std::vector<std::vector<int32_t>> AttachIndexArrayOfPage;
 
-    // ---- Play state ----
-    // Basic index of the note playing now; -1 when none.
-    int32_t BasicBufferIndexOfPlayingNote = -1;
-    int32_t MelodyVoiceWhenMakeBuffer = 0;
-    int32_t AccompVoiceWhenMakeBuffer = 0;
-    TRangeArray BasicIndexRangeArray_MadeBuffer;
-    TrecMelodyDiffInfoItem MelodyDiffInfoItem;
-    TRangeArray AccompMarkerRangeArrayForPlay;
+    // ---- Rules-check results (written by RulesCheck) ----
+    const TrecNvx4SimpleBufferRulesCheckResult& RulesCheckResult() const { return FRulesCheckResult; }
+
+    // ---- Play state (written by play through these setters) ----
+    const TrecNvx4SimpleBufferPlayState& Play() const { return FPlay; }
+    // The note the playing-note display shows; -1 for none.
+    void SetBasicBufferIndexOfPlayingNote(int32_t AValue) { FPlay.BasicBufferIndexOfPlayingNote = AValue; }
+    // What the play buffer maker keeps while it renders the songs.
+    void SetMelodyVoiceWhenMakeBuffer(int32_t AValue) { FPlay.MelodyVoiceWhenMakeBuffer = AValue; }
+    void SetAccompVoiceWhenMakeBuffer(int32_t AValue) { FPlay.AccompVoiceWhenMakeBuffer = AValue; }
+    void SetBasicIndexRangeArray_MadeBuffer(TRangeArray AValue)
+    {
+        FPlay.BasicIndexRangeArray_MadeBuffer = std::move(AValue);
+    }
+    void SetMelodyDiffInfoItem(const TrecMelodyDiffInfoItem& AValue) { FPlay.MelodyDiffInfoItem = AValue; }
+    void SetAccompMarkerRangeArrayForPlay(TRangeArray AValue) { FPlay.AccompMarkerRangeArrayForPlay = std::move(AValue); }
 
 private:
+    TrecNvx4SimpleBufferRulesCheckResult FRulesCheckResult;
+    TrecNvx4SimpleBufferPlayState FPlay;
+
     // =======================================================================
     // The build, in the order the constructor runs it. Each pass says at its
     // top which facts must already be set and writes only its own.

@@ -35,7 +35,7 @@ TEST(SimpleBufferBuildTest, VoiceWithoutSymbolsBuildsAnEmptyModel)
     // No title texts: the first line may start at the top margin.
     EXPECT_FALSE(model.bWithTitleBlock);
     EXPECT_FLOAT_EQ(model.FirstLineTop_Min, GetDocOptions().Param_Paper.MarginTop);
-    EXPECT_EQ(model.BasicBufferIndexOfPlayingNote, -1);
+    EXPECT_EQ(model.Play().BasicBufferIndexOfPlayingNote, -1);
     EXPECT_TRUE(model.InternalStatus.IsEmpty_SelectionAndHighlight());
 }
 
