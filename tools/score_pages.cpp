@@ -105,9 +105,10 @@ void PrintSymbolCounts(const TNvx4SimpleBuffer& AModel)
     PrintCounts("Basic", AModel.Basic_GetCount(), basic);
     PrintCounts("Attached", AModel.Attach_GetCount(), attach);
     PrintCounts("Page", AModel.PageBuffer_GetCount(), page);
-    std::printf("Songs %zu, measures %zu, lines %zu, pages %zu, title block %s\n", AModel.SectionInfoArray.size(),
-                AModel.MeasureInfoArray.size(), AModel.LineInfoArray.size(), AModel.PageInfoArray.size(),
-                AModel.bWithTitleBlock ? "yes" : "no");
+    const TrecNvx4SimpleBufferLayout& layout = AModel.Layout();
+    std::printf("Songs %zu, measures %zu, lines %zu, pages %zu, title block %s\n", layout.SectionInfoArray.size(),
+                layout.MeasureInfoArray.size(), layout.LineInfoArray.size(), layout.PageInfoArray.size(),
+                layout.bWithTitleBlock ? "yes" : "no");
 }
 
 // ---------------------------------------------------------------------------
@@ -218,7 +219,7 @@ std::vector<TPlaced> PlaceUnplaced(TNvx4SimpleBuffer& AModel, float& AHeight)
     for (size_t b = 0; b < basicCount; ++b)
         for (int32_t k : attached[b])
             placed.push_back({AModel.Attach_GetSymbol(k), PointF_Add(placed[b].At, AModel.Attach_GetOffset(k))});
-    for (const PNvx4Symbol& symbol : AModel.PageBuffer)
+    for (const PNvx4Symbol& symbol : AModel.Store().PageBuffer)
         rows.Add(symbol.get(), symbol->GetBounds());
     rows.CloseRow();
     AHeight = rows.GetBottom() + MarginMm;
@@ -266,7 +267,8 @@ int main(int argc, char** argv)
         PrintSymbolCounts(model);
         if (model.GetBuildFailed())
             std::printf("The build failed: the model is empty.\n");
-        const bool bDrawn = model.PageInfoArray.empty() ? DrawUnplaced(model, outDir) : DrawPages(model, outDir);
+        const bool bDrawn =
+            model.Layout().PageInfoArray.empty() ? DrawUnplaced(model, outDir) : DrawPages(model, outDir);
         result = bDrawn ? 0 : 1;
     }
     GMusicFont().reset();

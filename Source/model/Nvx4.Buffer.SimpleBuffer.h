@@ -38,12 +38,12 @@
 //     has its own origin at the paper's top-left corner: a symbol's GetPos
 //     (and GetBoundsWithPos) is on the page that holds it, so a view offsets
 //     each page by its own rectangle.
-//   - Pages: GetPagesCount() (at least 1) and PageInfoArray[p], whose
+//   - Pages: GetPagesCount() (at least 1) and Layout().PageInfoArray[p], whose
 //     LineIndexRange, MeasureIndexRange and BasicIndexRange name what stands
 //     on page p (Page_GetLineIndexRange, GetPageIndexFromLineIndex,
 //     GetPageIndexFromBasicIndex convert). A model without lines has an
 //     empty PageInfoArray, yet GetPagesCount() answers 1: a blank page.
-//   - Lines: LineInfoArray[l] (Line_GetBasicIndexRange, Line_GetLineBaseY,
+//   - Lines: Layout().LineInfoArray[l] (Line_GetBasicIndexRange, Line_GetLineBaseY,
 //     Line_GetTop/Bottom, Line_GetLineRect); an empty line holds only a
 //     return. Paragraphs group lines up to a return (Paragraph_...).
 //   - Symbols: each basic index of a page's range draws with
@@ -51,7 +51,7 @@
 //     BasicInfo().AttachmentsInfo (attach indexes; Attach_GetBasicIndex goes
 //     back) and draws the same way. Page symbols (memos, page title blocks)
 //     of page p: PageBuffer_GetAllPageSymbolsAtPage(p). The title block
-//     belongs to page 0: TitleBlockPathes, filled, and TitleBlockBounds.
+//     belongs to page 0: Layout().TitleBlockPathes, filled, and TitleBlockBounds.
 //   - A symbol's drawing elements are built when it is first drawn or its
 //     ink (GetBlackBox) is first asked for; the layout itself uses only the
 //     bounds, so a compile of a long score builds no paths.
@@ -247,9 +247,9 @@ public:
     bool Basic_CheckIndex(int32_t AIndex) const;
     // Valid, non-empty and inside the buffer.
     bool Basic_CheckIndex(const TQkRange& AIndexRange) const;
-    int32_t Basic_GetCount() const { return static_cast<int32_t>(BasicBuffer.size()); }
+    int32_t Basic_GetCount() const { return static_cast<int32_t>(FStore.BasicBuffer.size()); }
     int32_t Basic_GetLast() const { return Basic_GetCount() - 1; }
-    bool Basic_IsEmpty() const { return BasicBuffer.empty(); }
+    bool Basic_IsEmpty() const { return FStore.BasicBuffer.empty(); }
     // AIndex is 0 (no range check).
     bool Basic_IsFirst(int32_t AIndex) const { return AIndex == 0; }
     bool Basic_IsLast(int32_t AIndex) const { return AIndex == Basic_GetLast(); }
@@ -403,9 +403,9 @@ public:
 
     // ---- Attach buffer (Queries.cpp) ----
     bool Attach_CheckIndex(int32_t AIndex) const;
-    int32_t Attach_GetCount() const { return static_cast<int32_t>(AttachBuffer.size()); }
+    int32_t Attach_GetCount() const { return static_cast<int32_t>(FStore.AttachBuffer.size()); }
     int32_t Attach_GetLast() const { return Attach_GetCount() - 1; }
-    bool IsEmpty_Attach() const { return AttachBuffer.empty(); }
+    bool IsEmpty_Attach() const { return FStore.AttachBuffer.empty(); }
     const TNvx4Symbol* Attach_GetSymbol(int32_t AIndex) const;
     TNvx4Symbol* Attach_GetSymbol(int32_t AIndex);
     TNvx4SymbolType Attach_GetSymbolType(int32_t AIndex) const;
@@ -461,7 +461,7 @@ public:
     int32_t PageBuffer_AddItem(PNvx4Symbol AItem);
     void PageBuffer_Clear();
     bool PageBuffer_CheckIndex(int32_t AIndex) const;
-    int32_t PageBuffer_GetCount() const { return static_cast<int32_t>(PageBuffer.size()); }
+    int32_t PageBuffer_GetCount() const { return static_cast<int32_t>(FStore.PageBuffer.size()); }
     int32_t PageBuffer_GetLast() const { return PageBuffer_GetCount() - 1; }
     // The index a new page symbol gets at the next compile.
     int32_t PageBuffer_GetNewPosForAddSymbol() const { return PageBuffer_GetLast() + 1; }
@@ -550,9 +550,9 @@ public:
     TrecNvx5MeterAndKeyAndTempo GetMeterAndKeyAndTempo_FromTitleBlock() const;
 
     // ---- Counts and index conversions (LineQueries.cpp) ----
-    int32_t Line_GetCount() const { return static_cast<int32_t>(LineInfoArray.size()); }
+    int32_t Line_GetCount() const { return static_cast<int32_t>(FLayout.LineInfoArray.size()); }
     int32_t GetLinesCount() const { return Line_GetCount(); }
-    int32_t Measure_GetCount() const { return static_cast<int32_t>(MeasureInfoArray.size()); }
+    int32_t Measure_GetCount() const { return static_cast<int32_t>(FLayout.MeasureInfoArray.size()); }
     int32_t GetMeasuresCount() const { return Measure_GetCount(); }
     bool Line_CheckIndex(int32_t ALineIndex) const;
     // Non-empty with both ends inside.
@@ -734,13 +734,13 @@ public:
 
     // ---- Pages and paragraphs (PageQueries.cpp; out of range as the notes say) ----
     // A model always has a page: 1 when the page array is empty.
-    int32_t GetPagesCount() const { return std::max(static_cast<int32_t>(PageRangeArray.size()), 1); }
+    int32_t GetPagesCount() const { return std::max(static_cast<int32_t>(FLayout.PageRangeArray.size()), 1); }
     // 0 <= APageIndex < GetPagesCount.
     bool Page_CheckIndex(int32_t APageIndex) const;
     // Non-empty with both ends valid.
     bool Page_CheckIndex(const TQkRange& APageRange) const;
     bool Paragraph_CheckIndex(const TQkRange& AParagraphRange) const;
-    int32_t GetParagraphsCount() const { return static_cast<int32_t>(ParagraphInfoArray.size()); }
+    int32_t GetParagraphsCount() const { return static_cast<int32_t>(FLayout.ParagraphInfoArray.size()); }
     // The paragraphs of the page's first and last lines; with
     // bFullParagraph without one that starts on an earlier or ends on a
     // later page (invalid when none is left).
@@ -812,7 +812,7 @@ public:
                                               bool bIgnoreTailerEmtpyLine) const;
 
     // ---- Songs, paragraphs, pages and systems, as the queries above need them (LineQueries.cpp) ----
-    int32_t SectionInfo_GetCount() const { return static_cast<int32_t>(SectionInfoArray.size()); }
+    int32_t SectionInfo_GetCount() const { return static_cast<int32_t>(FLayout.SectionInfoArray.size()); }
     // The song whose non-empty basic range holds the index; -1 when none.
     int32_t SectionInfo_IndexOf_FromBasicIndex(int32_t ABasicIndex) const;
     // Some system of the song has several parts.
@@ -876,8 +876,8 @@ public:
     // the range is not valid.
     TNvx4SymbolHideLevel GetHideLevel_Range(const TQkRange& ABasicIndexRange) const;
     bool IsEmpty_Basic() const { return Basic_IsEmpty(); }
-    bool IsEmpty_PageBuffer() const { return PageBuffer.empty(); }
-    bool IsEmpty_Title() const { return !bWithTitleBlock; }
+    bool IsEmpty_PageBuffer() const { return FStore.PageBuffer.empty(); }
+    bool IsEmpty_Title() const { return !FLayout.bWithTitleBlock; }
     bool IsEmpty_All() const { return IsEmpty_Basic() && IsEmpty_Attach() && IsEmpty_PageBuffer() && IsEmpty_Title(); }
 
     // ---- The document, songs, systems and parsed items (DocInfo.cpp) ----
@@ -923,7 +923,7 @@ public:
     TrecNvx5RangeArray SectionInfo_GetMeasureRangeArray_FromPartIndex(int32_t ASongIndex, int32_t APartIndex) const;
     // Systems: their count, the system of a line, the system measures (the
     // largest measure count of each system, added up).
-    int32_t GetSystemLineCount() const { return static_cast<int32_t>(SystemLineInfoArray.size()); }
+    int32_t GetSystemLineCount() const { return static_cast<int32_t>(FLayout.SystemLineInfoArray.size()); }
     int32_t GetSystemLineIndexFromLineIndex(int32_t ALineIndex) const
     {
         return System_GetSystemLineIndexFromLineIndex(ALineIndex);
@@ -1153,7 +1153,7 @@ public:
     // baselines; false when ABrace is no brace on a page.
     bool System_GetBraceInfo(int32_t ABrace, int32_t& LineIndex_BraceStart, int32_t& LineIndex_BraceEnd,
                              TNvx4AttachBraceStyle& BraceStyle) const;
-    int32_t System_GetSystemLineCount() const { return static_cast<int32_t>(SystemLineInfoArray.size()); }
+    int32_t System_GetSystemLineCount() const { return static_cast<int32_t>(FLayout.SystemLineInfoArray.size()); }
     bool System_CheckLineIndex(int32_t ASystemLineIndex) const;
     bool System_CheckSystemLineRange(const TQkRange& ASystemLineRange) const;
     TQkRange System_GetLineIndexRange(int32_t ASystemLineIndex) const;
@@ -2080,17 +2080,10 @@ public:
     // Data
     // =======================================================================
 
-    // ---- Symbol buffers (owned) ----
-    // The symbols of the voice in text order; a basic index is a position here.
-    std::vector<PNvx4Symbol> BasicBuffer;
-    // The symbols hung on basic symbols: lyrics, articulations, arcs, voltas
-    // and the attachments-section items.
-    std::vector<TrecNvx4AttachBufferItem> AttachBuffer;
-    // Memos and page title blocks of the page section.
-    std::vector<PNvx4Symbol> PageBuffer;
-
-    // ---- Change events of each song (filled with the play data) ----
-    std::vector<TNvx4MeterAndKeyAndTempoChangeEventArray> EventArray_MeterAndKeyAndTempoChange;
+    // ---- The symbol store (written by the build) ----
+    const TrecNvx4SimpleBufferStore& Store() const { return FStore; }
+    // ---- The layout facts (written by the layout passes and the build steps beside them) ----
+    const TrecNvx4SimpleBufferLayout& Layout() const { return FLayout; }
 
     // ---- View (written by the main window before each paint) ----
     // The score view's geometry, for the conversions between device, view
@@ -2102,25 +2095,6 @@ public:
     TGPRectF ScoreArea;
     IGPGraphics MemoryGraphics;
 
-    // ---- Structure (filled by the build) ----
-    TNvx4SectionInfoArray SectionInfoArray;
-    TRangeArray ParagraphRangeArray;
-    TNvx4ParagraphInfoArray ParagraphInfoArray;
-    TNvx4MeasureInfoArray MeasureInfoArray;
-    // Lines as ranges of measure indexes.
-    TRangeArray LineRangeArray;
-    TNvx4LineInfoArray LineInfoArray;
-    // Pages as ranges of line indexes.
-    TRangeArray PageRangeArray;
-    TNvx4PageInfoArray PageInfoArray;
-    TRangeArray ArcRangeArray;
-    std::vector<TrecNvx4ArcInfoItem> ArcInfoArray;
-    TNvx4FangZiInfoArray FangZiInfoArray;
-    // Accompaniment passages as ranges of basic indexes.
-    TRangeArray AccompMarkerRangeArray;
-    // Systems as ranges of line indexes.
-    TRangeArray SystemLineRangeArray;
-    TNvx4SystemLineInfoArray SystemLineInfoArray;
     // While LocateAllSymbols runs, each basic symbol's total bounds as it
     // last computed them, so that the line bounds read this array and not
     // a cache line of each symbol; empty otherwise.
@@ -2129,21 +2103,8 @@ public:
     // arcs (CalcInfo.GetArcsTop), for the voltas over them.
     std::vector<float> LocateArcsTop;
 
-    // ---- Title block ----
-    // The lowest top the first line of page 0 may have, below the title block (mm).
-    float FirstLineTop_Min = 0;
-    std::vector<std::vector<IGPGraphicsPath>> TitleBlockPathes;
-    TGPRectF TitleBlockBounds;
-    std::vector<TGPRectF> TitleItemsBoundsArray;
-    bool bWithTitleBlock = false;
-    std::vector<TrecNvx5PageTitleBlockInfoItem_WithAttachPos> PageTitleBlockInfoArray_WithAttachPos;
-
     // ---- Editing state (carried from model to model by the text control) ----
     TrecNvx4SimpleBufferInternalStatus InternalStatus;
-
-    // ---- Hit testing (filled by the build) ----
-    // The attach indexes of each page, ascending: a hit test reads only its page's.
-    std::vector<std::vector<int32_t>> AttachIndexArrayOfPage;
 
     // ---- Rules-check results (written by RulesCheck) ----
     const TrecNvx4SimpleBufferRulesCheckResult& RulesCheckResult() const { return FRulesCheckResult; }
@@ -2163,6 +2124,8 @@ public:
     void SetAccompMarkerRangeArrayForPlay(TRangeArray AValue) { FPlay.AccompMarkerRangeArrayForPlay = std::move(AValue); }
 
 private:
+    TrecNvx4SimpleBufferStore FStore;
+    TrecNvx4SimpleBufferLayout FLayout;
     TrecNvx4SimpleBufferRulesCheckResult FRulesCheckResult;
     TrecNvx4SimpleBufferPlayState FPlay;
 
@@ -2415,7 +2378,7 @@ private:
     // ChangesDuringCompile, which the change queries read until
     // ChangesDuringCompile_Drop.
     void ChangesDuringCompile_Fill();
-    void ChangesDuringCompile_Drop() { ChangesDuringCompile.reset(); }
+    void ChangesDuringCompile_Drop() { FStore.ChangesDuringCompile.reset(); }
     // The notes among basic indexes AFirst..ALast (clipped to the buffer).
     int32_t CountNotes(int32_t AFirst, int32_t ALast) const;
     // The first valid rhythm mark at the symbol that applies on the pass
@@ -2430,76 +2393,18 @@ private:
     // Tests reach the passes one by one.
     friend struct TNvx4SimpleBufferTestAccess;
 
-    // A basic symbol that carries a meter, key or tempo change, and the change.
-    struct TrecBasicChangeItem {
-        int32_t BasicIndex = -1;
-        TrecNvx5MeterAndKeyAndTempo Value;
-    };
-    // Within one compile, from the page title blocks' placing to the MIDI
-    // notes, every change carrier by ascending basic index: the passes that
-    // ask at every symbol skip the symbols. Empty outside that stretch, where
-    // the model may change under it.
-    std::optional<std::vector<TrecBasicChangeItem>> ChangesDuringCompile;
-    // The kind of each basic symbol, kept with BasicBuffer by Basic_AddItem
-    // and Basic_Clear. The kind queries read it while the compile runs
-    // (FbCompiling), so that the passes that only ask for kinds leave the
-    // symbols alone; afterwards they ask the symbols, which tests and tools
-    // may swap in BasicBuffer.
-    std::vector<TNvx4SymbolType> BasicSymbolTypes;
-    // The basic symbols hidden when they were added (their hide level comes
-    // from their records, which a compile does not change), kept with
-    // BasicBuffer like BasicSymbolTypes, for the hide pass.
-    std::vector<int32_t> HiddenBasicIndexes;
-    // The basic symbols carrying a volta mark (the marks come from their
-    // records, which a compile does not change), kept with BasicBuffer like
-    // BasicSymbolTypes, for the voltas.
-    std::vector<int32_t> BasicFangZiMarkCarriers;
-    // Read from each basic symbol while it is new, kept with BasicBuffer
-    // like BasicSymbolTypes, so that the walks after building read no cold
-    // part of the symbols for them: the plain duration of each note as
-    // written (0 for the other kinds), and the arc marks of the symbols
-    // carrying any (their starts one after the other in BasicArcStartings)
-    // with the pitch of a note of one pitch, which the tie check compares.
-    std::vector<float> BasicPlainDVs;
-    struct TrecArcMarkCarrier {
-        int32_t BasicIndex = -1;
-        int32_t Endings = 0;
-        int32_t FirstStart = 0;
-        int32_t StartCount = 0;
-        bool bNote = false;
-        bool bSinglePitch = false;
-        TrecNvx4Pitch Pitch;
-    };
+    using TrecArcMarkCarrier = TrecNvx4SimpleBufferStore::TrecArcMarkCarrier;
+    using TrecBasicMidiFacts = TrecNvx4SimpleBufferStore::TrecBasicMidiFacts;
+    using TrecBasicChangeItem = TrecNvx4SimpleBufferStore::TrecBasicChangeItem;
+    static constexpr int32_t NoMidiKey = TrecNvx4SimpleBufferStore::NoMidiKey;
     // The carrier of the arc marks of the basic symbol ABasicIndex, which carries some.
     const TrecArcMarkCarrier& ArcMarkCarrierOf(int32_t ABasicIndex) const;
     // Whether the notes at the ends of an arc have the same pitches, or the
     // same within a measure.
     bool ArcEnds_PitchesMatch(const TrecArcMarkCarrier& AStart, const TrecArcMarkCarrier& AEnd) const;
-    std::vector<TrecArcMarkCarrier> BasicArcMarkCarriers;
-    std::vector<TrecNvx4ABCArcStartingsInfoItem> BasicArcStartings;
-    // What a basic symbol's MIDI notes were last made from, kept with
-    // BasicBuffer like BasicSymbolTypes: the key (NoMidiKey for none yet and
-    // for the other kinds) and whether a pitch is sharp or flat; and of a
-    // note of the notes 1 to 7 with one pitch, that pitch, which is all the
-    // accidentals a measure carries read of it.
-    struct TrecBasicMidiFacts {
-        int32_t Key = NoMidiKey;
-        bool bSharpOrFlat = false;
-        bool bOnePitch1To7 = false;
-        TNvx4Digit Digit = Digit1;
-        TNvx4Accidental Accidental = ssNone;
-        TNvx4Octave Octave = 0;
-
-        TrecNvx4Pitch GetPitch() const;
-    };
-    static constexpr int32_t NoMidiKey = std::numeric_limits<int32_t>::min();
-    std::vector<TrecBasicMidiFacts> BasicMidiFacts;
+    // The build is running: the kind queries read the store's kinds
+    // (BasicSymbolTypes) instead of the symbols.
     bool FbCompiling = false;
-    // The basic symbols attachments-section symbols were hung on (a symbol
-    // once per item), for the change carriers.
-    std::vector<int32_t> BasicIndexesWithAttachments;
-    // The attach entries Attachments_CreateAll made in this compile.
-    TQkRange AttachmentsSectionAttachRange = TQkRange::Invalid();
 
     TNvx4ABCBuffer* FABCBuffer;
     TRequestDocOptionsEvent FEventHandler_RequestHMIDocOptions;

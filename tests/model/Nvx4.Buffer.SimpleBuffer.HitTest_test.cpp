@@ -20,7 +20,7 @@ constexpr float PageGap = 10;
 // The first title item that shows (the empty ones hold no point); -1 when none.
 int32_t FirstTitleItem(const TNvx4SimpleBuffer& AModel)
 {
-    const std::vector<TGPRectF>& items = AModel.TitleItemsBoundsArray;
+    const std::vector<TGPRectF>& items = AModel.Layout().TitleItemsBoundsArray;
     for (int32_t k = 0; k < static_cast<int32_t>(items.size()); ++k)
         if (!items[k].IsEmptyArea())
             return k;
@@ -90,9 +90,9 @@ TEST_F(HitTestTest, FixtureHasItsLinesSongsAndPage)
     ASSERT_EQ(FModel.Line_GetCount(), 4);
     EXPECT_TRUE(FModel.Line_IsEmpty(1));
     EXPECT_EQ(FModel.SectionInfo_GetCount(), 2);
-    EXPECT_EQ(FModel.PageRangeArray.size(), 1u);
+    EXPECT_EQ(FModel.Layout().PageRangeArray.size(), 1u);
     EXPECT_TRUE(FModel.PageBuffer_IsMemo(0));
-    EXPECT_FALSE(FModel.TitleItemsBoundsArray.empty());
+    EXPECT_FALSE(FModel.Layout().TitleItemsBoundsArray.empty());
 }
 
 // ---------------------------------------------------------------------------
@@ -110,7 +110,7 @@ TEST_F(HitTestTest, APointFindsEverythingUnderIt)
     ASSERT_LT(small1, small2);
     const int32_t item = FirstTitleItem(FModel);
     ASSERT_GE(item, 0);
-    const TGPPointF titleItem = Centre(FModel.TitleItemsBoundsArray[item]);
+    const TGPPointF titleItem = Centre(FModel.Layout().TitleItemsBoundsArray[item]);
     const TGPPointF memo = Centre(FModel.PageBuffer_GetSymbol(0)->GetBoundsWithPos());
     const TGPRectF paper = GetDocOptions().Param_Paper.GetPaperRect();
     struct TCase {
@@ -155,11 +155,11 @@ TEST_F(HitTestTest, EachPageListsItsOwnAttachedSymbols)
 {
     HangBox(0, TGPRectF(0, 0, 1, 1));
     HangBox(8, TGPRectF(0, 0, 1, 1));
-    ASSERT_EQ(FModel.AttachIndexArrayOfPage.size(), 1u);
-    EXPECT_EQ(FModel.AttachIndexArrayOfPage[0], (std::vector<int32_t>{0, 1}));
+    ASSERT_EQ(FModel.Layout().AttachIndexArrayOfPage.size(), 1u);
+    EXPECT_EQ(FModel.Layout().AttachIndexArrayOfPage[0], (std::vector<int32_t>{0, 1}));
     // A fresh compile lists what it hung.
     TCompiledScore lyrics(ScoreDoc({".Voice", "1 2 3", ".Words", "W1@@1:a b c"}));
-    EXPECT_EQ(lyrics.Model.AttachIndexArrayOfPage, (std::vector<std::vector<int32_t>>{{0, 1, 2}}));
+    EXPECT_EQ(lyrics.Model.Layout().AttachIndexArrayOfPage, (std::vector<std::vector<int32_t>>{{0, 1, 2}}));
 }
 
 TEST(HitTestEmptyTest, WithoutBasicSymbolsOnlyThePageAndTheTitleAnswer)
@@ -179,7 +179,7 @@ TEST(HitTestEmptyTest, WithoutBasicSymbolsOnlyThePageAndTheTitleAnswer)
     EXPECT_EQ(pos.BasicIndex, -1);
     const int32_t item = FirstTitleItem(model);
     ASSERT_GE(item, 0);
-    const TGPRectF bounds = model.TitleItemsBoundsArray[item];
+    const TGPRectF bounds = model.Layout().TitleItemsBoundsArray[item];
     const TrecNvx4BufferPos title =
         model.ViewPosToBufferPos({bounds.X + bounds.Width / 2, bounds.Y + bounds.Height / 2});
     EXPECT_TRUE(title.bAtTitleBlock);

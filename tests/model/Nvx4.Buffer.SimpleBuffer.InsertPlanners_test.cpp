@@ -286,7 +286,7 @@ TEST(InsertPlannerTest, ReturnIfOverWidthOnlyForAnOverWideLine)
     for (bool bOverWide : {false, true}) {
         SCOPED_TRACE(bOverWide);
         TCaretScore score(VoiceDoc("1 2 $"), 1, true);
-        if (score.Model.LineInfoArray.empty())
+        if (score.Model.Layout().LineInfoArray.empty())
             SetLinesAtReturns(score.Model);
         // The last note put beyond the layout's right edge, or well inside it.
         const float right = GetDocOptions().Param_Paper.GetLayoutRight();

@@ -265,7 +265,8 @@ TEST(SimpleBufferQueryTest, AfterTheCompileKindsAndChangesComeFromTheModelAsItIs
     EXPECT_EQ(key.ToKey12(), 2);
 
     ASSERT_EQ(model.Basic_FindNextNote(0), 0);
-    model.BasicBuffer[0] = std::make_unique<TTestBoxSymbol<sbstBarline>>(TGPRectF(0, 0, 1, 1));
+    TNvx4SimpleBufferTestAccess::Store(model).BasicBuffer[0] =
+        std::make_unique<TTestBoxSymbol<sbstBarline>>(TGPRectF(0, 0, 1, 1));
     EXPECT_TRUE(model.Basic_IsBarline(0));
     EXPECT_EQ(model.Basic_FindNextNote(0), 1);
 }
@@ -378,7 +379,7 @@ TEST(SimpleBufferQueryTest, LookupsByHalvingAnswerAsAScanWould)
         if (model.Basic_CheckIndex(i)) {
             line = lines - 1;
             for (int32_t k = 1; k < lines; ++k)
-                if (model.LineInfoArray[k].BasicIndexRange.StartIndex > i) {
+                if (model.Layout().LineInfoArray[k].BasicIndexRange.StartIndex > i) {
                     line = k - 1;
                     break;
                 }
@@ -390,7 +391,7 @@ TEST(SimpleBufferQueryTest, LookupsByHalvingAnswerAsAScanWould)
         // The first measure whose range holds i.
         int32_t measure = -1;
         for (int32_t m = 0; m < model.Measure_GetCount() && measure < 0; ++m)
-            if (model.MeasureInfoArray[m].BasicIndexRange.Include(i))
+            if (model.Layout().MeasureInfoArray[m].BasicIndexRange.Include(i))
                 measure = m;
         EXPECT_EQ(model.GetMeasureIndexFromBasicIndex(i), measure);
         for (int32_t hint = -2; hint <= model.Measure_GetCount() + 1; ++hint)
@@ -404,7 +405,8 @@ TEST(SimpleBufferQueryTest, LookupsByHalvingAnswerAsAScanWould)
         SCOPED_TRACE(m);
         const int32_t line = model.GetLineIndexFromMeasureIndex(m);
         ASSERT_GE(line, 0);
-        EXPECT_TRUE(model.LineInfoArray[line].BasicIndexRange.Include(model.MeasureInfoArray[m].BasicIndexRange));
+        EXPECT_TRUE(model.Layout().LineInfoArray[line].BasicIndexRange.Include(
+            model.Layout().MeasureInfoArray[m].BasicIndexRange));
     }
     EXPECT_EQ(model.GetLineIndexFromAttachIndex(-1), -1);
 }

@@ -28,13 +28,13 @@ TEST(SimpleBufferBuildTest, VoiceWithoutSymbolsBuildsAnEmptyModel)
     EXPECT_TRUE(model.Basic_IsEmpty());
     EXPECT_TRUE(model.IsEmpty_Attach());
     EXPECT_EQ(model.PageBuffer_GetCount(), 0);
-    EXPECT_TRUE(model.SectionInfoArray.empty());
-    EXPECT_TRUE(model.MeasureInfoArray.empty());
-    EXPECT_TRUE(model.LineInfoArray.empty());
-    EXPECT_TRUE(model.PageInfoArray.empty());
+    EXPECT_TRUE(model.Layout().SectionInfoArray.empty());
+    EXPECT_TRUE(model.Layout().MeasureInfoArray.empty());
+    EXPECT_TRUE(model.Layout().LineInfoArray.empty());
+    EXPECT_TRUE(model.Layout().PageInfoArray.empty());
     // No title texts: the first line may start at the top margin.
-    EXPECT_FALSE(model.bWithTitleBlock);
-    EXPECT_FLOAT_EQ(model.FirstLineTop_Min, GetDocOptions().Param_Paper.MarginTop);
+    EXPECT_FALSE(model.Layout().bWithTitleBlock);
+    EXPECT_FLOAT_EQ(model.Layout().FirstLineTop_Min, GetDocOptions().Param_Paper.MarginTop);
     EXPECT_EQ(model.Play().BasicBufferIndexOfPlayingNote, -1);
     EXPECT_TRUE(model.InternalStatus.IsEmpty_SelectionAndHighlight());
 }
@@ -43,8 +43,8 @@ TEST(SimpleBufferBuildTest, FixedTitleHeightPlacesTheFirstLineWithoutATitle)
 {
     TCompiledScore score(VoiceDoc("1 2"), [](TNvx4SimpleBuffer&) { GetDocOptions().TitleBlock_HeightForLayout = 30; });
     const TrecNvx4DocOptions& options = GetDocOptions();
-    EXPECT_FALSE(score.Model.bWithTitleBlock);
-    EXPECT_NEAR(score.Model.FirstLineTop_Min,
+    EXPECT_FALSE(score.Model.Layout().bWithTitleBlock);
+    EXPECT_NEAR(score.Model.Layout().FirstLineTop_Min,
                 options.Param_Paper.MarginTop + 30 +
                     options.Param_VertSpacing.GapCoef_TitleBlock_Score * GetNormalDigitSize().Height,
                 Eps);
@@ -80,7 +80,7 @@ TEST(SimpleBufferBuildTest, VoiceRecordsBecomeBasicSymbolsThatKnowWhereTheyCameF
     }
     // The voice is one song.
     ASSERT_EQ(model.SectionInfo_GetCount(), 1);
-    EXPECT_EQ(model.SectionInfoArray[0].BasicIndexRange, TQkRange::Create(0, 3));
+    EXPECT_EQ(model.Layout().SectionInfoArray[0].BasicIndexRange, TQkRange::Create(0, 3));
     EXPECT_EQ(model.SectionInfo_IndexOf_FromBasicIndex(2), 0);
     EXPECT_EQ(model.SectionInfo_IndexOf_FromBasicIndex(3), -1);
     EXPECT_EQ(model.Basic_GetSymbol(3), nullptr);
@@ -129,7 +129,7 @@ TEST(SimpleBufferBuildTest, NewEmptyDocumentHoldsOneReturn)
     // A return takes up a fixed height above the baseline in the layout.
     EXPECT_NEAR(symbol->CalcInfo.Bounds_Total.Layout.Height, 0.8f * GetNormalDigitSize().Height, Eps);
     ASSERT_EQ(model.SectionInfo_GetCount(), 1);
-    EXPECT_EQ(model.SectionInfoArray[0].BasicIndexRange, TQkRange::Create(0, 1));
+    EXPECT_EQ(model.Layout().SectionInfoArray[0].BasicIndexRange, TQkRange::Create(0, 1));
 }
 
 TEST(SimpleBufferBuildTest, EveryBasicKindOfTheVoiceBecomesItsSymbol)
@@ -156,8 +156,8 @@ TEST(SimpleBufferBuildTest, ReturnsThatStartANewSongCutTheVoiceIntoSongs)
     const TNvx4SimpleBuffer& model = score.Model;
     ASSERT_EQ(model.Basic_GetCount(), 7);
     ASSERT_EQ(model.SectionInfo_GetCount(), 2);
-    EXPECT_EQ(model.SectionInfoArray[0].BasicIndexRange, TQkRange::Create2(0, 2));
-    EXPECT_EQ(model.SectionInfoArray[1].BasicIndexRange, TQkRange::Create2(3, 6));
+    EXPECT_EQ(model.Layout().SectionInfoArray[0].BasicIndexRange, TQkRange::Create2(0, 2));
+    EXPECT_EQ(model.Layout().SectionInfoArray[1].BasicIndexRange, TQkRange::Create2(3, 6));
     EXPECT_EQ(model.SectionInfo_IndexOf_FromBasicIndex(2), 0);
     EXPECT_EQ(model.SectionInfo_IndexOf_FromBasicIndex(6), 1);
     // A verse ends where its song ends; one starting in the second song goes on.
@@ -238,7 +238,7 @@ TEST(SimpleBufferBuildTest, AFailingStepLeavesAnEmptyModel)
     TCompiledScore score(text, [](TNvx4SimpleBuffer&) { throw std::runtime_error("options"); });
     EXPECT_TRUE(score.Model.GetBuildFailed());
     EXPECT_TRUE(score.Model.Basic_IsEmpty());
-    EXPECT_TRUE(score.Model.SectionInfoArray.empty());
+    EXPECT_TRUE(score.Model.Layout().SectionInfoArray.empty());
     // The borrowed document buffer is untouched.
     EXPECT_EQ(score.Buffer.GetABCText(), text);
     EXPECT_EQ(score.Buffer.Section_Voice.GetCount(), 3);
