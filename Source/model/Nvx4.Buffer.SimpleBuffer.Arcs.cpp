@@ -379,24 +379,15 @@ struct TNvx4SimpleBuffer::TArcRow {
     int32_t MeasureHint = 0;
 };
 
-// While the layout runs, its tops over the arcs are the tops with the
-// articulations, as no arc hangs on a symbol yet, but for the symbols whose
-// own bounds are computed on every request, which may have written them
-// since.
-void TNvx4SimpleBuffer::ArcRow_Fill(TArcRow& ARow, const std::vector<int32_t>& AOnRequest) const
+// The kept tops over the arcs are the tops with the articulations, as no
+// arc hangs on a symbol yet, but for the symbols whose own bounds are
+// computed on every request, which may have written them since.
+void TNvx4SimpleBuffer::ArcRow_Fill(TArcRow& ARow, const std::vector<int32_t>& AOnRequest,
+                                    const TLocateTotals& ATotals) const
 {
-    const auto top = [this](int32_t AIndex) {
-        return std::min(FStore.BasicBuffer[AIndex]->GetArticulationsTop(), 0.0f);
-    };
-    if (LocateArcsTop.size() == static_cast<size_t>(Basic_GetCount())) {
-        ARow.Tops = LocateArcsTop;
-        for (const int32_t i : AOnRequest)
-            ARow.Tops[i] = top(i);
-    } else {
-        ARow.Tops.resize(static_cast<size_t>(Basic_GetCount()));
-        for (int32_t i = 0; i < Basic_GetCount(); ++i)
-            ARow.Tops[i] = top(i);
-    }
+    ARow.Tops = ATotals.ArcsTop;
+    for (const int32_t i : AOnRequest)
+        ARow.Tops[i] = std::min(FStore.BasicBuffer[i]->GetArticulationsTop(), 0.0f);
     ARow.Ends = GetArcPasses();
 }
 
@@ -528,7 +519,7 @@ bool TNvx4SimpleBuffer::_CreateAttachItemFromArcInfoItem(TrecNvx4ArcInfoItem& AA
     return true;
 }
 
-int32_t TNvx4SimpleBuffer::Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem)
+int32_t TNvx4SimpleBuffer::Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem, TLocateTotals& ATotals)
 {
     TNvx4Symbol* symbol = AItem.Symbol.get();
     const int32_t index = Attach_AddItem(std::move(AItem));
@@ -536,7 +527,7 @@ int32_t TNvx4SimpleBuffer::Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem
         symbol->CalcInfo.SymbolBufferIndex.InitializeToAttach(index);
         // The basic symbol is at hand now; nothing reads its total bounds
         // before the last layout entry is added to it.
-        Basic_UpdateBoundsTotal(FStore.AttachBuffer[index].SourceIndex);
+        Basic_UpdateBoundsTotal(FStore.AttachBuffer[index].SourceIndex, ATotals);
     }
     return index;
 }
@@ -546,10 +537,11 @@ int32_t TNvx4SimpleBuffer::Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem
 // it wraps), each arc's lines, bWrap and attach indexes. The arcs come in
 // the order of their ends, so the arcs inside one are made before it: they
 // wait on a stack until the arc around them takes them off and clears them.
-void TNvx4SimpleBuffer::CreateArcs(const std::vector<int32_t>& AOnRequest, const std::vector<TGPPointF>& APositions)
+void TNvx4SimpleBuffer::CreateArcs(const std::vector<int32_t>& AOnRequest, const std::vector<TGPPointF>& APositions,
+                                   TLocateTotals& ATotals)
 {
     TArcRow row{APositions, {}, {}};
-    ArcRow_Fill(row, AOnRequest);
+    ArcRow_Fill(row, AOnRequest, ATotals);
     std::vector<TMadeArc> made;
     TArcBlocksAhead blocks;
     int32_t lineHint = 0;
@@ -590,15 +582,15 @@ void TNvx4SimpleBuffer::CreateArcs(const std::vector<int32_t>& AOnRequest, const
                 self.Top_StartLine = self.Top_EndLine = EntryTop(full);
                 self.AttachY_EndLine = full.AttachOffset.Y;
                 blocks.Took(full.Symbol.get());
-                arc.AttachIndex_Full = Attach_AddLayoutItem(std::move(full));
+                arc.AttachIndex_Full = Attach_AddLayoutItem(std::move(full), ATotals);
             } else {
                 self.Top_StartLine = EntryTop(left);
                 self.Top_EndLine = EntryTop(right);
                 self.AttachY_EndLine = right.AttachOffset.Y;
                 blocks.Took(left.Symbol.get());
                 blocks.Took(right.Symbol.get());
-                arc.AttachIndex_Left = Attach_AddLayoutItem(std::move(left));
-                arc.AttachIndex_Right = Attach_AddLayoutItem(std::move(right));
+                arc.AttachIndex_Left = Attach_AddLayoutItem(std::move(left), ATotals);
+                arc.AttachIndex_Right = Attach_AddLayoutItem(std::move(right), ATotals);
             }
             // What lies inside on this arc's lines stays under it for the arcs around.
             if (inside.bAtStartLine)

@@ -27,7 +27,7 @@ constexpr float FactorEps = 0.01f;
 // ===========================================================================
 
 void TNvx4SimpleBuffer::AddLine(const TQkRange& AMeasureIndexRange, const TQkRange& ABasicIndexRange,
-                                bool bWithReturn)
+                                bool bWithReturn, TLocateTotals& ATotals)
 {
     TrecNvx4LineInfoItem line;
     line.MeasureIndexRange = AMeasureIndexRange;
@@ -36,7 +36,7 @@ void TNvx4SimpleBuffer::AddLine(const TQkRange& AMeasureIndexRange, const TQkRan
     FLayout.LineRangeArray.push_back(AMeasureIndexRange);
     FLayout.LineInfoArray.push_back(line);
     if (AMeasureIndexRange.IsNonEmpty())
-        TakeInLyricOverhang(ABasicIndexRange);
+        TakeInLyricOverhang(ABasicIndexRange, ATotals);
 }
 
 // Needs: the measures, the advance widths and the paragraphs' indents.
@@ -50,7 +50,8 @@ void TNvx4SimpleBuffer::AddLine(const TQkRange& AMeasureIndexRange, const TQkRan
 // cover the voice without gaps. AOnLine runs on each line as soon as it is
 // appended: breaking a line reads only the symbols of its own run, so what
 // AOnLine does to the lines before leaves the breaking as it was.
-void TNvx4SimpleBuffer::GetLineRangeArray(const std::function<void(int32_t ALineIndex)>& AOnLine)
+void TNvx4SimpleBuffer::GetLineRangeArray(const std::function<void(int32_t ALineIndex)>& AOnLine,
+                                          TLocateTotals& ATotals)
 {
     FLayout.LineRangeArray.clear();
     FLayout.LineInfoArray.clear();
@@ -82,9 +83,9 @@ void TNvx4SimpleBuffer::GetLineRangeArray(const std::function<void(int32_t ALine
     while (b <= Basic_GetLast()) {
         if (Basic_IsReturn(b)) {
             if (run.IsNonEmpty())
-                AddLine(run, TQkRange::Create2(Measure_GetFirstBasicIndex(run.StartIndex), b), true);
+                AddLine(run, TQkRange::Create2(Measure_GetFirstBasicIndex(run.StartIndex), b), true, ATotals);
             else
-                AddLine(TQkRange::Invalid(), TQkRange::Create(b, 1), true);
+                AddLine(TQkRange::Invalid(), TQkRange::Create(b, 1), true, ATotals);
             AOnLine(Line_GetCount() - 1);
             run = TQkRange::Invalid();
             ++b;
@@ -114,7 +115,7 @@ void TNvx4SimpleBuffer::GetLineRangeArray(const std::function<void(int32_t ALine
         const bool bReturn = Basic_IsReturn(basic.GetEndIndex() + 1);
         if (bReturn)
             basic.Length += 1;
-        AddLine(run, basic, bReturn);
+        AddLine(run, basic, bReturn, ATotals);
         AOnLine(Line_GetCount() - 1);
         b = basic.GetEndIndex() + 1;
         run = TQkRange::Invalid();
@@ -131,17 +132,20 @@ void TNvx4SimpleBuffer::LineInfoArray_GetBasicIndexRange() {}
 // walk over the whole score per step would fetch them from memory each
 // time. AOnRequest as Basic_UpdateSymbolsAndHorzPosFromAW says; APositions
 // gets each basic symbol's position in the row.
-void TNvx4SimpleBuffer::BreakJustifyAndPlaceLines(std::vector<int32_t>& AOnRequest, std::vector<TGPPointF>& APositions)
+void TNvx4SimpleBuffer::BreakJustifyAndPlaceLines(std::vector<int32_t>& AOnRequest, std::vector<TGPPointF>& APositions,
+                                                  TLocateTotals& ATotals)
 {
     AOnRequest.clear();
     const float width = GetDocOptions().GetLayoutWidth();
     TRowPen pen;
     pen.Positions.reserve(static_cast<size_t>(Basic_GetCount()));
-    GetLineRangeArray([&](int32_t ALineIndex) {
-        AdjustAWCoefToFitLayoutWidth(ALineIndex, width);
-        Basic_UpdateSymbolsAndHorzPosFromAW(pen, ALineIndex, AOnRequest);
-    });
-    Basic_UpdateSymbolsAndHorzPosFromAW(pen, -1, AOnRequest);
+    GetLineRangeArray(
+        [&](int32_t ALineIndex) {
+            AdjustAWCoefToFitLayoutWidth(ALineIndex, width);
+            Basic_UpdateSymbolsAndHorzPosFromAW(pen, ALineIndex, AOnRequest, ATotals);
+        },
+        ATotals);
+    Basic_UpdateSymbolsAndHorzPosFromAW(pen, -1, AOnRequest, ATotals);
     APositions = std::move(pen.Positions);
 }
 

@@ -74,9 +74,10 @@ TrecNvx4SymbolReturnPrivateOptions ClosingOptions(const TNvx4Symbol* ALast)
 // are computed on every request (an empty rectangle).
 void TNvx4SimpleBuffer::LocateAllSymbols()
 {
-    LocateBoundsTotal.assign(static_cast<size_t>(Basic_GetCount()), TrecNvx4CalcInfo_BoundsInfo());
-    LocateArcsTop.assign(static_cast<size_t>(Basic_GetCount()), 0.0f);
-    AutoSetAWCoef();
+    TLocateTotals totals;
+    totals.BoundsTotal.assign(static_cast<size_t>(Basic_GetCount()), TrecNvx4CalcInfo_BoundsInfo());
+    totals.ArcsTop.assign(static_cast<size_t>(Basic_GetCount()), 0.0f);
+    AutoSetAWCoef(totals);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-AutoSetAWCoef"));
     Lyric_CheckAllOcupy();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-Lyric_CheckAllOcupy"));
@@ -90,23 +91,23 @@ void TNvx4SimpleBuffer::LocateAllSymbols()
     // Each basic symbol's position, in the row and then on its page: the
     // walks after the placing read it here rather than from the symbols.
     std::vector<TGPPointF> basicPositions;
-    BreakJustifyAndPlaceLines(boundsOnRequest, basicPositions);
+    BreakJustifyAndPlaceLines(boundsOnRequest, basicPositions, totals);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-BreakJustifyAndPlaceLines"));
     LineInfoArray_GetBasicIndexRange();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_GetBasicIndexRange"));
     GetParagraphInfoArray();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-GetParagraphInfoArray-2"));
-    CreateArcs(boundsOnRequest, basicPositions);
+    CreateArcs(boundsOnRequest, basicPositions, totals);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-CreateArcs"));
-    GetFangZiInfoArray();
+    GetFangZiInfoArray(totals);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-GetFangZiInfoArray"));
-    CreateFangZis();
+    CreateFangZis(totals);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-CreateFangZis"));
     LineInfoArray_Get_VertOffset_FirstLyricLine();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_Get_VertOffset_FirstLyricLine"));
     AdjustLyricsVertPos();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-AdjustLyricsVertPos"));
-    LineInfoArray_GetBounds_SingleLine(boundsOnRequest, basicPositions);
+    LineInfoArray_GetBounds_SingleLine(boundsOnRequest, basicPositions, totals);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_GetBounds_SingleLine"));
     LineInfoArray_GetBaselineY();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_GetBaselineY"));
@@ -125,8 +126,6 @@ void TNvx4SimpleBuffer::LocateAllSymbols()
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-ProcessAutoAlign_AttachBranches"));
     UpdateAllAttachSymbolsPos(basicPositions);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-UpdateAllAttachSymbolsPos"));
-    LocateBoundsTotal = {};
-    LocateArcsTop = {};
     ProcessAutoAlign_WrappedAttachArcsAndFangZis();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-ProcessAutoAlign_WrappedAttachArcsAndFangZis"));
 }
@@ -185,7 +184,7 @@ void TNvx4SimpleBuffer::LineInfoArray_Get_VertOffset_FirstLyricLine()
 // its line's lyric lines (the lyric layout fills this step).
 void TNvx4SimpleBuffer::AdjustLyricsVertPos() {}
 
-// Needs: the total bounds (LocateBoundsTotal) and the positions in the one
+// Needs: the total bounds (ATotals) and the positions in the one
 // long row (APositions): the walk reads no symbol; and the symbols of the
 // lines whose own bounds are computed on every request (AOnRequest), whose
 // own bounds may have written their total bounds behind the array's back.
@@ -194,24 +193,25 @@ void TNvx4SimpleBuffer::AdjustLyricsVertPos() {}
 // any line and of those in AOnRequest, which may have written their total
 // bounds without their lyrics' width.
 void TNvx4SimpleBuffer::LineInfoArray_GetBounds_SingleLine(const std::vector<int32_t>& AOnRequest,
-                                                           const std::vector<TGPPointF>& APositions)
+                                                           const std::vector<TGPPointF>& APositions,
+                                                           TLocateTotals& ATotals)
 {
     for (int32_t i : AOnRequest)
-        Basic_UpdateBoundsTotal(i);
+        Basic_UpdateBoundsTotal(i, ATotals);
     int32_t next = 0;
     for (TrecNvx4LineInfoItem& line : FLayout.LineInfoArray) {
         for (; next < line.BasicIndexRange.StartIndex; ++next)
-            Basic_UpdateBoundsTotal(next);
+            Basic_UpdateBoundsTotal(next, ATotals);
         line.Bounds.SetToDefault();
         for (int32_t i = line.BasicIndexRange.StartIndex; i <= line.BasicIndexRange.GetEndIndex(); ++i) {
-            TrecNvx4CalcInfo_BoundsInfo bounds = LocateBoundsTotal[i];
+            TrecNvx4CalcInfo_BoundsInfo bounds = ATotals.BoundsTotal[i];
             bounds.MyOffset(APositions[i]);
             line.Bounds.MyUnion(bounds, false, false);
         }
         next = std::max(next, line.BasicIndexRange.GetEndIndex() + 1);
     }
     for (; next < Basic_GetCount(); ++next)
-        Basic_UpdateBoundsTotal(next);
+        Basic_UpdateBoundsTotal(next, ATotals);
 }
 
 // Needs: the lines' bounds on Y = 0 and FirstLineTop_Min. Writes: each

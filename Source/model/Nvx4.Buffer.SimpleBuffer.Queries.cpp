@@ -425,11 +425,8 @@ float TNvx4SimpleBuffer::Basic_GetArcsTop(const TQkRange& ABasicIndexRange) cons
     float top = 0;
     if (!Basic_CheckIndex(ABasicIndexRange))
         return top;
-    // While the layout runs the tops are kept in LocateArcsTop, and the
-    // symbols are not read.
-    const bool bKept = static_cast<size_t>(Basic_GetCount()) == LocateArcsTop.size();
     for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i)
-        top = std::min(top, bKept ? LocateArcsTop[i] : FStore.BasicBuffer[i]->GetArcsTop());
+        top = std::min(top, FStore.BasicBuffer[i]->GetArcsTop());
     return top;
 }
 

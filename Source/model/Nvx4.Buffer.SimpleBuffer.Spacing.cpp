@@ -39,14 +39,12 @@ TrecNvx4CalcInfo_BoundsInfo Symbol_GetLayoutBoundsInfo(const TNvx4Symbol& ASymbo
 // Whether a lyric takes up width was decided when it was hung on its note
 // (its bounds join the list only vertically when it does not), so the lists
 // join here in both directions.
-void TNvx4SimpleBuffer::Basic_UpdateBoundsTotal(int32_t AIndex)
+void TNvx4SimpleBuffer::Basic_UpdateBoundsTotal(int32_t AIndex, TLocateTotals& ATotals)
 {
     TNvx4Symbol& symbol = *FStore.BasicBuffer[AIndex];
     symbol.Update_Bounds_Total(true);
-    if (static_cast<size_t>(AIndex) < LocateBoundsTotal.size()) {
-        LocateBoundsTotal[AIndex] = symbol.CalcInfo.Bounds_Total;
-        LocateArcsTop[AIndex] = symbol.GetArcsTop();
-    }
+    ATotals.BoundsTotal[AIndex] = symbol.CalcInfo.Bounds_Total;
+    ATotals.ArcsTop[AIndex] = symbol.GetArcsTop();
 }
 
 // ===========================================================================
@@ -66,12 +64,12 @@ float TNvx4SimpleBuffer::_AutoGetAWCoef(const TrecNvx4HorzSpacingInfoForGetAW& A
 // note's right lines) and never changed by the marker rules; a marker may
 // change its predecessor's coefficient after that was set (which changes
 // none of the facts).
-void TNvx4SimpleBuffer::AutoSetAWCoef()
+void TNvx4SimpleBuffer::AutoSetAWCoef(TLocateTotals& ATotals)
 {
     TrecNvx4HorzSpacingSymbolFacts facts;
     TrecNvx4HorzSpacingSymbolFacts next;
     if (Basic_GetCount() > 0) {
-        Basic_UpdateBoundsTotal(0);
+        Basic_UpdateBoundsTotal(0, ATotals);
         next.ReadFromSymbol(*FStore.BasicBuffer[0]);
     }
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
@@ -80,7 +78,7 @@ void TNvx4SimpleBuffer::AutoSetAWCoef()
         if (!bLast) {
             // Bounds and spacing facts: the head, layout facts and record.
             Symbol_PrefetchAhead(FStore.BasicBuffer, i + 1, sptHead | sptLayoutFacts | sptRecordHead);
-            Basic_UpdateBoundsTotal(i + 1);
+            Basic_UpdateBoundsTotal(i + 1, ATotals);
             next.ReadFromSymbol(*FStore.BasicBuffer[i + 1]);
         }
         TNvx4Symbol& symbol = *FStore.BasicBuffer[i];
@@ -156,7 +154,7 @@ float TNvx4SimpleBuffer::_GetLeftWidthPlusRightWidth_Range(const TQkRange& ABasi
 
 // The first symbol's bounds reach out to the overhang, so that its left
 // width (and the line's left edge) says so from now on.
-void TNvx4SimpleBuffer::TakeInLyricOverhang(const TQkRange& ABasicIndexRange)
+void TNvx4SimpleBuffer::TakeInLyricOverhang(const TQkRange& ABasicIndexRange, TLocateTotals& ATotals)
 {
     float indent = 0;
     if (!Basic_CheckIndex(ABasicIndexRange) ||
@@ -167,7 +165,7 @@ void TNvx4SimpleBuffer::TakeInLyricOverhang(const TQkRange& ABasicIndexRange)
     if (extra <= LyricOverhangEps)
         return;
     first.CalcInfo.ExtraBoundsForLyric_Left += extra;
-    Basic_UpdateBoundsTotal(ABasicIndexRange.StartIndex);
+    Basic_UpdateBoundsTotal(ABasicIndexRange.StartIndex, ATotals);
 }
 
 float TNvx4SimpleBuffer::_GetTotalWidth_Range(const TQkRange& ABasicIndexRange) const
@@ -273,7 +271,7 @@ float TNvx4SimpleBuffer::Layout_GetMeasureWidth_NoLeftWidthAndRightWidth(const T
 // symbols' own bounds; the pages move each line to its place. AOnRequest
 // gets the line's symbols whose own bounds are computed on every request.
 void TNvx4SimpleBuffer::Basic_UpdateSymbolsAndHorzPosFromAW(TRowPen& APen, int32_t ALineIndex,
-                                                            std::vector<int32_t>& AOnRequest)
+                                                            std::vector<int32_t>& AOnRequest, TLocateTotals& ATotals)
 {
     TrecNvx4LineInfoItem* line = ALineIndex >= 0 ? &FLayout.LineInfoArray[ALineIndex] : nullptr;
     const int32_t last = line ? line->BasicIndexRange.GetEndIndex() : Basic_GetLast();
@@ -286,7 +284,7 @@ void TNvx4SimpleBuffer::Basic_UpdateSymbolsAndHorzPosFromAW(TRowPen& APen, int32
         TNvx4Symbol& symbol = *FStore.BasicBuffer[i];
         if (symbol.GetNeedUpdate()) {
             symbol.Update(false);
-            Basic_UpdateBoundsTotal(i);
+            Basic_UpdateBoundsTotal(i, ATotals);
         }
         symbol.SetPos(APen.Pos);
         APen.Positions.push_back(APen.Pos);

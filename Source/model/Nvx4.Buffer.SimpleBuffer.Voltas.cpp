@@ -191,10 +191,10 @@ void TNvx4SimpleBuffer::FangZi_PrefetchOpening(const std::vector<std::pair<int32
 }
 
 // Needs: the lines, the measures, the volta marks of the barlines and the
-// arc symbols (their tops in LocateArcsTop). Writes: FangZiInfoArray. The
+// arc symbols (their tops in ATotals). Writes: FangZiInfoArray. The
 // voltas come in order and never overlap: their measures and lines are
 // walked to from the previous volta's.
-void TNvx4SimpleBuffer::GetFangZiInfoArray()
+void TNvx4SimpleBuffer::GetFangZiInfoArray(const TLocateTotals& ATotals)
 {
     FLayout.FangZiInfoArray.clear();
     // 1. A volta opens at a barline with a volta mark and closes at the
@@ -277,11 +277,19 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
     // Attached voltas hang on the symbols the attachments section reached:
     // without any, no symbol's list is read.
     const bool bAnyAttachments = !FStore.BasicIndexesWithAttachments.empty();
+    // The highest top over the arcs of a piece's symbols, at most 0.
+    const auto arcsTop = [&](const TQkRange& ARange) {
+        float top = 0;
+        if (Basic_CheckIndex(ARange))
+            for (int32_t i = ARange.StartIndex; i <= ARange.GetEndIndex(); ++i)
+                top = std::min(top, ATotals.ArcsTop[i]);
+        return top;
+    };
     for (size_t from = 0; from < pieces.size();) {
         size_t to = from;
         float top = 0;
         while (to < pieces.size() && pieces[to].Line == pieces[from].Line) {
-            top = std::min(top, Basic_GetArcsTop(pieces[to].Range));
+            top = std::min(top, arcsTop(pieces[to].Range));
             ++to;
         }
         for (size_t p = from; p < to; ++p) {
@@ -368,20 +376,20 @@ void TNvx4SimpleBuffer::_CreateAttachItemFromFangZiInfoItem(int32_t FangZiInfoIt
 
 // Needs: FangZiInfoArray. Writes: the volta symbols (full, or left then
 // right) and their attach indexes in the items.
-void TNvx4SimpleBuffer::CreateFangZis()
+void TNvx4SimpleBuffer::CreateFangZis(TLocateTotals& ATotals)
 {
     // Asks for what a volta piece reads of the symbol at AIndex where it
     // starts or ends, and when it hangs there (bHost) what taking it in writes.
-    const auto prefetchPieceEnd = [this](int32_t AIndex, bool bHost) {
+    const auto prefetchPieceEnd = [this, &ATotals](int32_t AIndex, bool bHost) {
         const TNvx4Symbol* symbol = Basic_GetSymbol(AIndex);
         if (!symbol)
             return;
         Symbol_Prefetch(symbol, bHost ? sptHead | sptLayoutFacts | sptAttachLists : sptHead);
         if (Basic_IsBarline(AIndex))
             Memory_Prefetch(BarlineStyleAt(symbol));
-        if (bHost && static_cast<size_t>(AIndex) < LocateBoundsTotal.size()) {
-            Memory_Prefetch(&LocateBoundsTotal[AIndex], 0, sizeof(LocateBoundsTotal[AIndex]));
-            Memory_Prefetch(&LocateArcsTop[AIndex]);
+        if (bHost) {
+            Memory_Prefetch(&ATotals.BoundsTotal[AIndex], 0, sizeof(ATotals.BoundsTotal[AIndex]));
+            Memory_Prefetch(&ATotals.ArcsTop[AIndex]);
         }
     };
     for (int32_t k = 0; k < static_cast<int32_t>(FLayout.FangZiInfoArray.size()); ++k) {
@@ -405,10 +413,10 @@ void TNvx4SimpleBuffer::CreateFangZis()
         _CreateAttachItemFromFangZiInfoItem(k, full, left, right);
         TrecNvx4FangZiInfoItem& item = FLayout.FangZiInfoArray[k];
         if (item.bWrap) {
-            item.AttachIndex_Left = left.Symbol ? Attach_AddLayoutItem(std::move(left)) : -1;
-            item.AttachIndex_Right = right.Symbol ? Attach_AddLayoutItem(std::move(right)) : -1;
+            item.AttachIndex_Left = left.Symbol ? Attach_AddLayoutItem(std::move(left), ATotals) : -1;
+            item.AttachIndex_Right = right.Symbol ? Attach_AddLayoutItem(std::move(right), ATotals) : -1;
         } else {
-            item.AttachIndex_Full = full.Symbol ? Attach_AddLayoutItem(std::move(full)) : -1;
+            item.AttachIndex_Full = full.Symbol ? Attach_AddLayoutItem(std::move(full), ATotals) : -1;
         }
     }
 }

@@ -2095,14 +2095,6 @@ public:
     TGPRectF ScoreArea;
     IGPGraphics MemoryGraphics;
 
-    // While LocateAllSymbols runs, each basic symbol's total bounds as it
-    // last computed them, so that the line bounds read this array and not
-    // a cache line of each symbol; empty otherwise.
-    std::vector<TrecNvx4CalcInfo_BoundsInfo> LocateBoundsTotal;
-    // The same for the top of each basic symbol with its articulations and
-    // arcs (CalcInfo.GetArcsTop), for the voltas over them.
-    std::vector<float> LocateArcsTop;
-
     // ---- Editing state (carried from model to model by the text control) ----
     TrecNvx4SimpleBufferInternalStatus InternalStatus;
 
@@ -2160,17 +2152,26 @@ private:
     void ClearAfterFailedBuild();
 
     // ---- Spacing.cpp ----
+    // What the layout passes keep of every basic symbol while one run of
+    // LocateAllSymbols lasts, by basic index: its total bounds as last
+    // computed, so that the line bounds read this array and not a cache
+    // line of each symbol, and its top with its articulations and arcs
+    // (CalcInfo.GetArcsTop), for the arcs and voltas over it. LocateAllSymbols
+    // makes it and hands it to the passes that take or read the totals.
+    struct TLocateTotals {
+        std::vector<TrecNvx4CalcInfo_BoundsInfo> BoundsTotal;
+        std::vector<float> ArcsTop;
+    };
     // The basic symbol's total bounds from its own and its attached
-    // symbols', kept in LocateBoundsTotal (and its top over its arcs in
-    // LocateArcsTop) as well while the layout runs.
-    void Basic_UpdateBoundsTotal(int32_t AIndex);
-    void AutoSetAWCoef();
+    // symbols', kept in ATotals as well.
+    void Basic_UpdateBoundsTotal(int32_t AIndex, TLocateTotals& ATotals);
+    void AutoSetAWCoef(TLocateTotals& ATotals);
     bool Lyric_CheckAllOcupy();
     // How far the range's first lyric reaches left of the range's start (mm); 0 without one.
     float _GetLyricOverhang_Range(const TQkRange& ABasicIndexRange) const;
     // Widens the range's first symbol to the overhang of its first lyric
     // (unless its paragraph is indented).
-    void TakeInLyricOverhang(const TQkRange& ABasicIndexRange);
+    void TakeInLyricOverhang(const TQkRange& ABasicIndexRange, TLocateTotals& ATotals);
     // How far the one row of basic symbols is placed: the next symbol and
     // its reference point.
     struct TRowPen {
@@ -2183,7 +2184,8 @@ private:
     // of them for -1) in the row and finds that line's vertical extent from
     // their own bounds; AOnRequest gets the line's symbols whose own bounds
     // are computed on every request.
-    void Basic_UpdateSymbolsAndHorzPosFromAW(TRowPen& APen, int32_t ALineIndex, std::vector<int32_t>& AOnRequest);
+    void Basic_UpdateSymbolsAndHorzPosFromAW(TRowPen& APen, int32_t ALineIndex, std::vector<int32_t>& AOnRequest,
+                                             TLocateTotals& ATotals);
     // ABasicPositions: every basic symbol's position, as Basic_MoveLines gives them.
     void UpdateAllAttachSymbolsPos(const std::vector<TGPPointF>& ABasicPositions);
 
@@ -2243,28 +2245,31 @@ private:
     // and pass strictly inside one.
     std::vector<TrecNvx4CalcInfo_Arc> GetArcPasses() const;
     // Breaks the voice into lines; AOnLine runs on each line as soon as it is appended.
-    void GetLineRangeArray(const std::function<void(int32_t ALineIndex)>& AOnLine);
+    void GetLineRangeArray(const std::function<void(int32_t ALineIndex)>& AOnLine, TLocateTotals& ATotals);
     // Appends one line of the measure range (invalid for a line of a return
     // alone) and the basic range; its first symbol takes in the overhang of
     // its lyrics.
-    void AddLine(const TQkRange& AMeasureIndexRange, const TQkRange& ABasicIndexRange, bool bWithReturn);
+    void AddLine(const TQkRange& AMeasureIndexRange, const TQkRange& ABasicIndexRange, bool bWithReturn,
+                 TLocateTotals& ATotals);
     void LineInfoArray_GetBasicIndexRange();
     // Breaks the lines and justifies and places each one as it is broken,
     // in one walk; AOnRequest as Basic_UpdateSymbolsAndHorzPosFromAW says,
     // APositions each basic symbol's position in the row.
-    void BreakJustifyAndPlaceLines(std::vector<int32_t>& AOnRequest, std::vector<TGPPointF>& APositions);
+    void BreakJustifyAndPlaceLines(std::vector<int32_t>& AOnRequest, std::vector<TGPPointF>& APositions,
+                                   TLocateTotals& ATotals);
     // Justifies the line to AWidth when its paragraph asks for it.
     void AdjustAWCoefToFitLayoutWidth(int32_t ALineIndex, float AWidth);
     // Stretches or squeezes one line of a justified paragraph to the width AWidth.
     void AdjustLineToFitWidth(int32_t ALineIndex, float AWidth, bool bLastNonEmptyLine);
     // AOnRequest and APositions as BreakJustifyAndPlaceLines gives them.
-    void CreateArcs(const std::vector<int32_t>& AOnRequest, const std::vector<TGPPointF>& APositions);
-    void GetFangZiInfoArray();
+    void CreateArcs(const std::vector<int32_t>& AOnRequest, const std::vector<TGPPointF>& APositions,
+                    TLocateTotals& ATotals);
+    void GetFangZiInfoArray(const TLocateTotals& ATotals);
     // The measures the barlines with a volta mark open, in order: (measure, barline).
     std::vector<std::pair<int32_t, int32_t>> FangZi_GetOpenedMeasures() const;
     // Asks for what the volta opened at AOpened[AK] reads a few voltas ahead.
     void FangZi_PrefetchOpening(const std::vector<std::pair<int32_t, int32_t>>& AOpened, size_t AK) const;
-    void CreateFangZis();
+    void CreateFangZis(TLocateTotals& ATotals);
     void ProcessAutoAlign_AttachBranches();
     void ProcessAutoAlign_WrappedAttachArcsAndFangZis();
     void Process_System();
@@ -2285,7 +2290,7 @@ private:
     // What the arcs read of the basic symbols they do not hang on, kept in
     // arrays (Arcs.cpp).
     struct TArcRow;
-    void ArcRow_Fill(TArcRow& ARow, const std::vector<int32_t>& AOnRequest) const;
+    void ArcRow_Fill(TArcRow& ARow, const std::vector<int32_t>& AOnRequest, const TLocateTotals& ATotals) const;
     float ArcRow_EndTop(const TArcRow& ARow, int32_t AIndex) const;
     // From the arc's line indexes (the caller's): its shape, end offsets and
     // whole length in the one row of symbols, cleared of what lies under it
@@ -2301,7 +2306,7 @@ private:
                                           TrecNvx4AttachBufferItem& AAttachItem_Right) const;
     // Appends an entry made by the arc or volta passes, names its index in
     // its symbol and takes the basic symbol's total bounds again.
-    int32_t Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem);
+    int32_t Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem, TLocateTotals& ATotals);
 
     // ---- Pages.cpp ----
     void CreateTitleBlock();
@@ -2312,7 +2317,7 @@ private:
     void LineInfoArray_Get_VertOffset_FirstLyricLine();
     void AdjustLyricsVertPos();
     void LineInfoArray_GetBounds_SingleLine(const std::vector<int32_t>& AOnRequest,
-                                            const std::vector<TGPPointF>& APositions);
+                                            const std::vector<TGPPointF>& APositions, TLocateTotals& ATotals);
     void LineInfoArray_GetBaselineY();
     // How a line's symbols move from the one long row onto its page: to the
     // line's baseline and the left margin, then down where its page moves it.
