@@ -62,7 +62,7 @@ struct TPicture {
 };
 
 // Draws the symbol with its reference point at AAt instead of its position.
-void DrawAt(const IGPGraphics& g, TNvx4Symbol& ASymbol, const TGPPointF& AAt)
+void DrawAt(const IGPGraphics& g, const TNvx4Symbol& ASymbol, const TGPPointF& AAt)
 {
     const uint32_t state = g->Save();
     g->TranslateTransform(AAt.X - ASymbol.GetPos().X, AAt.Y - ASymbol.GetPos().Y);
@@ -155,7 +155,7 @@ bool DrawPages(TNvx4SimpleBuffer& AModel, const QDir& AOutDir)
 // Symbols on no page
 
 struct TPlaced {
-    TNvx4Symbol* Symbol;
+    const TNvx4Symbol* Symbol;
     // Where its reference point goes.
     TGPPointF At;
 };
@@ -166,7 +166,7 @@ class TRowSetter {
 public:
     explicit TRowSetter(std::vector<TPlaced>& APlaced) : FPlaced(APlaced) {}
 
-    void Add(TNvx4Symbol* ASymbol, const TGPRectF& ARoom)
+    void Add(const TNvx4Symbol* ASymbol, const TGPRectF& ARoom)
     {
         if (!FRow.empty() && FWidth + ARoom.Width > RowWidthMm)
             CloseRow();
@@ -194,7 +194,7 @@ public:
 
 private:
     struct TItem {
-        TNvx4Symbol* Symbol;
+        const TNvx4Symbol* Symbol;
         TGPRectF Room;
     };
     std::vector<TPlaced>& FPlaced;
@@ -205,12 +205,12 @@ private:
 
 // The basic symbols in text order with the room of their total bounds,
 // what hangs on each at its attach offset, then the page symbols.
-std::vector<TPlaced> PlaceUnplaced(TNvx4SimpleBuffer& AModel, float& AHeight)
+std::vector<TPlaced> PlaceUnplaced(const TNvx4SimpleBuffer& AModel, float& AHeight)
 {
     std::vector<TPlaced> placed;
     TRowSetter rows(placed);
     for (int32_t i = 0; i < AModel.Basic_GetCount(); ++i) {
-        TNvx4Symbol* symbol = AModel.Basic_GetSymbol(i);
+        const TNvx4Symbol* symbol = AModel.Basic_GetSymbol(i);
         rows.Add(symbol, symbol->CalcInfo.Bounds_Total.Layout);
     }
     rows.CloseRow();
@@ -226,7 +226,7 @@ std::vector<TPlaced> PlaceUnplaced(TNvx4SimpleBuffer& AModel, float& AHeight)
     return placed;
 }
 
-bool DrawUnplaced(TNvx4SimpleBuffer& AModel, const QDir& AOutDir)
+bool DrawUnplaced(const TNvx4SimpleBuffer& AModel, const QDir& AOutDir)
 {
     float height = 0;
     const std::vector<TPlaced> placed = PlaceUnplaced(AModel, height);

@@ -477,7 +477,7 @@ void TNvx4SimpleBuffer::Lyric_CreateLyricsWithinOnePrefixFromParseInfo(int32_t L
     for (int32_t k = 0; notes.Reaches(k); ++k) {
         PrefetchLyricAhead(verse.LyricsArray, k, Basic_GetSymbol(notes.NoteAhead(k)));
         const int32_t attach = Lyric_Add(notes.NoteOf(k), vertLocation, Lyric_GetSymbolRec(verse, k));
-        if (TNvx4Symbol* lyric = Attach_GetSymbol(attach)) {
+        if (TNvx4Symbol* lyric = Attach_GetWritableSymbol(attach)) {
             lyric->CalcInfo.SymbolBufferIndex.InitializeToAttach(attach);
             lyric->CalcInfo.SymbolABCTextInfo.InitializeForLyrics(LyricsVerseBufferIndex, k);
             lyric->CalcInfo.bIsLyricVerseStart = k == 0;
@@ -550,7 +550,7 @@ void TNvx4SimpleBuffer::Process_HideSymbol()
         const TrecNvx4CalcInfo_AttachmentsInfo& lists = symbol.BasicInfo().AttachmentsInfo;
         for (const TNvx4AttachIndexList* list : {&lists.AttachIndexArray.Articulations, &lists.AttachIndexArray.Arcs})
             for (int32_t attach : *list)
-                if (TNvx4Symbol* attached = Attach_GetSymbol(attach))
+                if (TNvx4Symbol* attached = Attach_GetWritableSymbol(attach))
                     attached->SetHideLevel(shlAll);
     }
 }

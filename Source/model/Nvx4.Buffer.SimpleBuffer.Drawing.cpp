@@ -320,7 +320,7 @@ void TNvx4SimpleBuffer::Draw_Basic_2(const IGPGraphics& g, const TQkRange& ABasi
     if (!g || !Basic_CheckIndex(ABasicIndexRange))
         return;
     for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i) {
-        TNvx4Symbol* symbol = Basic_GetSymbol(i);
+        TNvx4Symbol* symbol = Basic_GetWritableSymbol(i);
         if (!symbol)
             continue;
         symbol->Update(false);
@@ -343,7 +343,7 @@ void TNvx4SimpleBuffer::Draw_Attach_2(const IGPGraphics& g, const TQkRange& ABas
     std::vector<TNvx4Symbol*> overlays;
     for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i) {
         for (int32_t k : GetAttachIndexArray(i)) {
-            TNvx4Symbol* symbol = Attach_GetSymbol(k);
+            TNvx4Symbol* symbol = Attach_GetWritableSymbol(k);
             if (!symbol || (skipPlayMarks && symbol->IsComplexPlaySymbol()))
                 continue;
             if (symbol->IsOverlaySymbol()) {
@@ -529,7 +529,7 @@ void TNvx4SimpleBuffer::ForPreview_DrawBackgroundAndSymbol(
     for (int32_t line = lines.StartIndex; line <= lines.GetEndIndex(); ++line) {
         const TQkRange range = Line_GetBasicIndexRange(line);
         for (int32_t i = range.StartIndex; range.IsValid() && i <= range.GetEndIndex(); ++i) {
-            TNvx4Symbol* symbol = Basic_GetSymbol(i);
+            TNvx4Symbol* symbol = Basic_GetWritableSymbol(i);
             if (!symbol)
                 continue;
             DrawInColor(g, *symbol,
@@ -539,7 +539,7 @@ void TNvx4SimpleBuffer::ForPreview_DrawBackgroundAndSymbol(
         // The note underline connections join with the underline pass.
         for (int32_t i = range.StartIndex; range.IsValid() && i <= range.GetEndIndex(); ++i)
             for (int32_t k : GetAttachIndexArray(i)) {
-                TNvx4Symbol* symbol = Attach_GetSymbol(k);
+                TNvx4Symbol* symbol = Attach_GetWritableSymbol(k);
                 if (symbol && k != AttachIndex)
                     DrawInColor(g, *symbol, symbol->GetHided() ? Color_HidedSymbol : Color_BackGround);
             }

@@ -107,13 +107,13 @@ void TNvx4SimpleBuffer::Highlight_Clear()
 
 void TNvx4SimpleBuffer::Highlight_Clear_Basic()
 {
-    SetFlag(Basic_GetSymbol(InternalStatus.Highlight.BasicIndex), false);
+    SetFlag(Basic_GetWritableSymbol(InternalStatus.Highlight.BasicIndex), false);
     InternalStatus.Highlight.BasicIndex = -1;
 }
 
 void TNvx4SimpleBuffer::Highlight_Clear_Attach()
 {
-    SetFlag(Attach_GetSymbol(InternalStatus.Highlight.AttachIndex), false);
+    SetFlag(Attach_GetWritableSymbol(InternalStatus.Highlight.AttachIndex), false);
     InternalStatus.Highlight.AttachIndex = -1;
 }
 
@@ -161,9 +161,9 @@ TNvx4Symbol* TNvx4SimpleBuffer::Highlight_GetSymbol()
 {
     const TrecNvx4Highlight& highlight = InternalStatus.Highlight;
     if (highlight.IsBasic())
-        return Basic_GetSymbol(highlight.BasicIndex);
+        return Basic_GetWritableSymbol(highlight.BasicIndex);
     if (highlight.IsAttach())
-        return Attach_GetSymbol(highlight.AttachIndex);
+        return Attach_GetWritableSymbol(highlight.AttachIndex);
     if (highlight.IsPage() && PageBuffer_CheckIndex(highlight.PageSymbolIndex))
         return FStore.PageBuffer[highlight.PageSymbolIndex].get();
     return nullptr;

@@ -357,7 +357,7 @@ void TNvx4SimpleBuffer::UpdateMidiNotes_ModifiedByAccidental_Note(int32_t ANote,
             CarryAccidental(*kept, FStore.BasicBuffer[ANote]->BasicInfo().MidiNotes[0]);
         return;
     }
-    auto* note = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(ANote));
+    auto* note = Symbol_As<TNvx4SymbolNote>(Basic_GetWritableSymbol(ANote));
     if (!note || !note->Is1To7())
         return;
     const std::span<const TrecNvx4Pitch> pitches = note->SymbolRec.GetPitchesView();

@@ -332,7 +332,7 @@ const TNvx4Symbol* TNvx4SimpleBuffer::Basic_GetSymbol(int32_t AIndex) const
     return Basic_CheckIndex(AIndex) ? FStore.BasicBuffer[AIndex].get() : nullptr;
 }
 
-TNvx4Symbol* TNvx4SimpleBuffer::Basic_GetSymbol(int32_t AIndex)
+TNvx4Symbol* TNvx4SimpleBuffer::Basic_GetWritableSymbol(int32_t AIndex)
 {
     return Basic_CheckIndex(AIndex) ? FStore.BasicBuffer[AIndex].get() : nullptr;
 }
@@ -1025,7 +1025,7 @@ const TNvx4Symbol* TNvx4SimpleBuffer::Attach_GetSymbol(int32_t AIndex) const
     return Attach_CheckIndex(AIndex) ? FStore.AttachBuffer[AIndex].Symbol.get() : nullptr;
 }
 
-TNvx4Symbol* TNvx4SimpleBuffer::Attach_GetSymbol(int32_t AIndex)
+TNvx4Symbol* TNvx4SimpleBuffer::Attach_GetWritableSymbol(int32_t AIndex)
 {
     return Attach_CheckIndex(AIndex) ? FStore.AttachBuffer[AIndex].Symbol.get() : nullptr;
 }

@@ -88,7 +88,7 @@ void TNvx4SimpleBuffer::AutoSetAWCoef(TLocateTotals& ATotals)
         }
         TrecNvx4HorzSpacingInfoForGetAW info;
         info.InitializeFromFacts(facts, bLast ? nullptr : &next);
-        HorzSpacing_AutoSetAWCoef(Basic_GetSymbol(i - 1), symbol, Basic_GetSymbol(i + 1), info);
+        HorzSpacing_AutoSetAWCoef(Basic_GetWritableSymbol(i - 1), symbol, Basic_GetWritableSymbol(i + 1), info);
     }
 }
 

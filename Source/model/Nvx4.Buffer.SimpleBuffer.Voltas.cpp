@@ -487,9 +487,9 @@ namespace {
 // right half from its left end; whole symbols are left alone. False when
 // the symbol is of another kind.
 template <typename TKind>
-bool StretchWrappedHalf(TNvx4SimpleBuffer& AModel, int32_t AAttachIndex)
+bool StretchWrappedHalf(const TNvx4SimpleBuffer& AModel, TNvx4Symbol* ASymbol, int32_t AAttachIndex)
 {
-    auto* half = Symbol_As<TKind>(AModel.Attach_GetSymbol(AAttachIndex));
+    auto* half = Symbol_As<TKind>(ASymbol);
     if (!half)
         return false;
     if (!half->GetAutoAlign() || (!half->GetIsLeft() && !half->GetIsRight()))
@@ -512,6 +512,6 @@ void TNvx4SimpleBuffer::ProcessAutoAlign_WrappedAttachArcsAndFangZis()
     if (!range.IsNonEmpty())
         return;
     for (int32_t a = std::max(range.StartIndex, 0); a <= std::min(range.GetEndIndex(), Attach_GetLast()); ++a)
-        if (!StretchWrappedHalf<TNvx4SymbolAttachArc>(*this, a))
-            StretchWrappedHalf<TNvx4SymbolAttachFangZi>(*this, a);
+        if (!StretchWrappedHalf<TNvx4SymbolAttachArc>(*this, Attach_GetWritableSymbol(a), a))
+            StretchWrappedHalf<TNvx4SymbolAttachFangZi>(*this, Attach_GetWritableSymbol(a), a);
 }

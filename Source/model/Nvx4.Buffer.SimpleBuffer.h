@@ -225,24 +225,6 @@ public:
     // model that stays in use after a newer one failed and was dropped.
     void DVGroupItems_SetAsCurrent() const;
 
-    // ---- Symbol buffers: adding and freeing (Queries.cpp) ----
-    // Appends a symbol (owned from now on) and answers its basic index.
-    int32_t Basic_AddItem(PNvx4Symbol AItem);
-    // Frees every basic symbol.
-    void Basic_Clear();
-    // Hangs the entry's symbol on basic symbol SourceIndex: the link goes
-    // into the symbol, its index and bounds into the basic symbol's list of
-    // its kind, the entry into the attach buffer. -1 (the entry untouched)
-    // when SourceIndex is no basic index or there is no symbol.
-    int32_t Attach_AddItem(TrecNvx4AttachBufferItem&& AItem);
-    void Attach_Clear();
-    // Hangs a lyric of a copy of the record on a note, ALyricsVerseVertLocation
-    // lyric lines below it; -1 when the index names no note or the record is
-    // not valid.
-    int32_t Lyric_Add(int32_t ABasicIndex, float ALyricsVerseVertLocation, const TrecNvx4SymbolLyric* APLyricSymbolRec);
-    // The same, the lyric taking the record over instead of a copy.
-    int32_t Lyric_Add(int32_t ABasicIndex, float ALyricsVerseVertLocation, TrecNvx4SymbolLyric&& ALyricSymbolRec);
-
     // ---- Basic buffer: access (Queries.cpp) ----
     bool Basic_CheckIndex(int32_t AIndex) const;
     // Valid, non-empty and inside the buffer.
@@ -256,7 +238,6 @@ public:
     // Past the last symbol of a buffer that has symbols.
     bool Basic_IsDocEnd(int32_t AIndex) const { return !Basic_IsEmpty() && AIndex > Basic_GetLast(); }
     const TNvx4Symbol* Basic_GetSymbol(int32_t AIndex) const;
-    TNvx4Symbol* Basic_GetSymbol(int32_t AIndex);
     TNvx4SymbolType Basic_GetSymbolType(int32_t AIndex) const;
     // The symbol's layout facts; null out of range.
     const TrecNvx4SymbolCalcInfo* Basic_GetCalcInfoPtr(int32_t AIndex) const;
@@ -407,7 +388,6 @@ public:
     int32_t Attach_GetLast() const { return Attach_GetCount() - 1; }
     bool IsEmpty_Attach() const { return FStore.AttachBuffer.empty(); }
     const TNvx4Symbol* Attach_GetSymbol(int32_t AIndex) const;
-    TNvx4Symbol* Attach_GetSymbol(int32_t AIndex);
     TNvx4SymbolType Attach_GetSymbolType(int32_t AIndex) const;
     // The basic symbols the attached symbol hangs on; -1 when out of range.
     int32_t Attach_GetBasicIndex(int32_t AIndex) const;
@@ -457,9 +437,6 @@ public:
     static bool Attachments_IsLineSymbol(const TNvx4Symbol* ASymbol, bool& bVert);
 
     // ---- Page symbols (Pages.cpp) ----
-    // Appends a page symbol (owned from now on) and answers its index.
-    int32_t PageBuffer_AddItem(PNvx4Symbol AItem);
-    void PageBuffer_Clear();
     bool PageBuffer_CheckIndex(int32_t AIndex) const;
     int32_t PageBuffer_GetCount() const { return static_cast<int32_t>(FStore.PageBuffer.size()); }
     int32_t PageBuffer_GetLast() const { return PageBuffer_GetCount() - 1; }
@@ -2125,6 +2102,35 @@ private:
     // The build, in the order the constructor runs it. Each pass says at its
     // top which facts must already be set and writes only its own.
     // =======================================================================
+
+    // =======================================================================
+    // The symbol store: only the build adds, frees and writes symbols.
+    // =======================================================================
+
+    // ---- Symbol buffers: adding and freeing (Queries.cpp, Pages.cpp) ----
+    // Appends a symbol (owned from now on) and answers its basic index.
+    int32_t Basic_AddItem(PNvx4Symbol AItem);
+    // Frees every basic symbol.
+    void Basic_Clear();
+    // Hangs the entry's symbol on basic symbol SourceIndex: the link goes
+    // into the symbol, its index and bounds into the basic symbol's list of
+    // its kind, the entry into the attach buffer. -1 (the entry untouched)
+    // when SourceIndex is no basic index or there is no symbol.
+    int32_t Attach_AddItem(TrecNvx4AttachBufferItem&& AItem);
+    void Attach_Clear();
+    // Hangs a lyric of a copy of the record on a note, ALyricsVerseVertLocation
+    // lyric lines below it; -1 when the index names no note or the record is
+    // not valid.
+    int32_t Lyric_Add(int32_t ABasicIndex, float ALyricsVerseVertLocation, const TrecNvx4SymbolLyric* APLyricSymbolRec);
+    // The same, the lyric taking the record over instead of a copy.
+    int32_t Lyric_Add(int32_t ABasicIndex, float ALyricsVerseVertLocation, TrecNvx4SymbolLyric&& ALyricSymbolRec);
+    // Appends a page symbol (owned from now on) and answers its index.
+    int32_t PageBuffer_AddItem(PNvx4Symbol AItem);
+    void PageBuffer_Clear();
+    // The symbol for a pass that writes its own facts (position, bounds,
+    // colour, hide level); null out of range.
+    TNvx4Symbol* Basic_GetWritableSymbol(int32_t AIndex);
+    TNvx4Symbol* Attach_GetWritableSymbol(int32_t AIndex);
 
     // ---- Build.cpp ----
     void ProcessABCBuffer();

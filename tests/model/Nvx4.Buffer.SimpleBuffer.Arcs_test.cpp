@@ -143,7 +143,7 @@ TEST(SimpleBufferArcsTest, ABadTupletArcBeforeATupletLeavesTheTupletItsValues)
         bad.BasicIndexRange = range;
         arcs.insert(arcs.begin(), bad);
         for (int32_t i = 0; i < model.Basic_GetCount(); ++i)
-            model.Basic_GetSymbol(i)->CalcInfo.DV.DV = 0;
+            TNvx4SimpleBufferTestAccess::Basic_GetWritableSymbol(model, i)->CalcInfo.DV.DV = 0;
         TNvx4SimpleBufferTestAccess::Basic_UpdateDV(model);
         EXPECT_NEAR(model.Basic_GetDV(0), 1.0f, Eps);
         for (int32_t i = 1; i <= 3; ++i)

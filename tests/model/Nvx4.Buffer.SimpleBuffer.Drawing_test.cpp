@@ -174,7 +174,7 @@ TEST(SimpleBufferDrawingTest, ALockedCoefficientShowsABlueStarAboveTheSymbolsRig
 {
     TCompiledScore score(VoiceDoc("1 2 3 4"));
     TNvx4SimpleBuffer& model = score.Model;
-    model.Basic_GetSymbol(1)->SetAWCoefIsLocked(true);
+    TNvx4SimpleBufferTestAccess::Basic_GetWritableSymbol(model, 1)->SetAWCoefIsLocked(true);
     model.PageRectArray_View = {GetDocOptions().Param_Paper.GetPaperRect()};
     QImage image = PaperCanvas();
     {

@@ -27,12 +27,12 @@ class HighlightTest : public ::testing::Test {
 protected:
     HighlightTest() : FScore(VoiceDoc("1 2 3 $ 4")), FModel(FScore.Model)
     {
-        FModel.Attach_AddItem(AttachTextEntry(1, "a", {0, 0}));
-        FModel.Attach_AddItem(AttachTextEntry(1, "a", {0, 0}));
+        TNvx4SimpleBufferTestAccess::Attach_AddItem(FModel, AttachTextEntry(1, "a", {0, 0}));
+        TNvx4SimpleBufferTestAccess::Attach_AddItem(FModel, AttachTextEntry(1, "a", {0, 0}));
         TrecNvx4AttachBufferItem branch;
         branch.Symbol = std::make_unique<TNvx4SymbolAttachBranch>(QStringLiteral("1 2 3"), QString());
         branch.SourceIndex = 4;
-        FModel.Attach_AddItem(std::move(branch));
+        TNvx4SimpleBufferTestAccess::Attach_AddItem(FModel, std::move(branch));
         LayOutAtReturns(FModel);
     }
 
@@ -258,7 +258,8 @@ TEST_F(HighlightTest, TheBranchCursorIsDrawnThroughTheViewGeometry)
     SimpleBuffer_SetServices(services);
     const QRect after = FModel.WithinSymbolEdit_GetCursorRect_View();
     SimpleBuffer_SetServices(previous);
-    const float x = Symbol_As<TNvx4SymbolAttachBranch>(FModel.Attach_GetSymbol(2))->GetCursorX_FromEditPos(0);
+    auto* branch = Symbol_As<TNvx4SymbolAttachBranch>(TNvx4SimpleBufferTestAccess::Attach_GetWritableSymbol(FModel, 2));
+    const float x = branch->GetCursorX_FromEditPos(0);
     EXPECT_GT(x, bounds.Rect.X);
     EXPECT_EQ(after.left(), qRound(x * 10) + 2);
 }

@@ -63,8 +63,8 @@ protected:
     int32_t HangBox(int32_t ABasic, const TGPRectF& ABox)
     {
         const TGPRectF box(0, 0, ABox.Width, ABox.Height);
-        const int32_t index = FModel.Attach_AddItem(BoxEntry<AType>(ABasic, -1, box, {}));
-        FModel.Attach_GetSymbol(index)->SetPos(ABox.GetLocation());
+        const int32_t index = TNvx4SimpleBufferTestAccess::Attach_AddItem(FModel, BoxEntry<AType>(ABasic, -1, box, {}));
+        TNvx4SimpleBufferTestAccess::Attach_GetWritableSymbol(FModel, index)->SetPos(ABox.GetLocation());
         FModel.Attach_UpdateIndexArrayOfPage();
         return index;
     }
@@ -262,7 +262,7 @@ TEST_F(HitTestTest, ADraggedAttachmentHangsNearItsNewPoint)
     TrecNvx4AttachBufferItem branch;
     branch.Symbol = std::make_unique<TNvx4SymbolAttachBranch>(QStringLiteral("1 2"), QString());
     branch.SourceIndex = 0;
-    const int32_t branchIndex = FModel.Attach_AddItem(std::move(branch));
+    const int32_t branchIndex = TNvx4SimpleBufferTestAccess::Attach_AddItem(FModel, std::move(branch));
     // Right of the return of line 0: a text hangs on the note before it.
     EXPECT_EQ(FModel.AAttachments_GetBestAttachTo_FromPagePos(text, OnLine(0, RefX(3) + 5)), 2);
     EXPECT_EQ(FModel.AAttachments_GetBestAttachTo_FromPagePos(branchIndex, OnLine(0, RefX(3) + 5)), 2);

@@ -106,7 +106,7 @@ TEST(SimpleBufferSpacingTest, AnEndMarkerSitsCloseBehindAShortNote)
         TScore score(VoiceDoc(voice));
         TNvx4SimpleBuffer& model = score.Model;
         ASSERT_TRUE(model.Basic_IsAccompMarker_End(2));
-        TNvx4Symbol& note = *model.Basic_GetSymbol(1);
+        const TNvx4Symbol& note = *model.Basic_GetSymbol(1);
         TrecNvx4HorzSpacingInfoForGetAW noteInfo;
         noteInfo.InitializeFromSymbol(&note, model.Basic_GetSymbol(2));
         TrecNvx4HorzSpacingInfoForGetAW markerInfo;

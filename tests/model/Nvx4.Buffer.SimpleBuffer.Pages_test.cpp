@@ -245,7 +245,7 @@ int32_t AddPageSymbol(TCompiledScore& AScore, PNvx4Symbol ASymbol, int32_t APage
     AScore.Buffer.Section_Page.Buffer.push_back(item);
     ASymbol->SetPos(item.Value.Header.Location.PosAtPage);
     ASymbol->CalcInfo.SymbolABCTextInfo.InitializeForPage(AScore.Buffer.Section_Page.GetCount() - 1);
-    return AScore.Model.PageBuffer_AddItem(std::move(ASymbol));
+    return TNvx4SimpleBufferTestAccess::PageBuffer_AddItem(AScore.Model, std::move(ASymbol));
 }
 
 // A page title block of a G key, 6/8 and 90 beats a minute.

@@ -167,7 +167,7 @@ TEST(SimpleBufferQueryTest, NewAttachmentsGoAfterTheLatestKindThereIs)
     }
     TCompiledScore score(ScoreDoc({".Voice", "1 2", ".Words", "W1@@1:a b"}));
     TNvx4SimpleBuffer& model = score.Model;
-    ASSERT_EQ(model.Attach_AddItem(AttachTextEntry(0, "x", {})), 2);
+    ASSERT_EQ(TNvx4SimpleBufferTestAccess::Attach_AddItem(model, AttachTextEntry(0, "x", {})), 2);
     EXPECT_EQ(model.Attach_GetLastAttachments(), 2);
     EXPECT_EQ(model.Attach_GetNewPosForAddAttachments(), 3);
 }
@@ -260,7 +260,7 @@ TEST(SimpleBufferQueryTest, AfterTheCompileKindsAndChangesComeFromTheModelAsItIs
     TNvx4SimpleBuffer& model = score.Model;
     TrecNvx4KeySignature key;
     EXPECT_FALSE(model.Basic_WithKeyChange(1, key));
-    ASSERT_GE(model.Attach_AddItem(AttachTextEntry(1, "{1=D}", {})), 0);
+    ASSERT_GE(TNvx4SimpleBufferTestAccess::Attach_AddItem(model, AttachTextEntry(1, "{1=D}", {})), 0);
     ASSERT_TRUE(model.Basic_WithKeyChange(1, key));
     EXPECT_EQ(key.ToKey12(), 2);
 

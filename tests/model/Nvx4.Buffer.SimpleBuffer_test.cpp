@@ -347,15 +347,15 @@ TEST(SimpleBufferQueryTest, LyricsHangOnNotesOnly)
     TrecNvx4SymbolLyric record;
     record.SetToDefault();
     record.Data.Text = QStringLiteral("啊");
-    EXPECT_EQ(model.Lyric_Add(2, 0, &record), -1);
-    EXPECT_EQ(model.Lyric_Add(0, 0, nullptr), -1);
+    EXPECT_EQ(TNvx4SimpleBufferTestAccess::Lyric_Add(model, 2, 0, &record), -1);
+    EXPECT_EQ(TNvx4SimpleBufferTestAccess::Lyric_Add(model, 0, 0, nullptr), -1);
     TrecNvx4SymbolLyric empty;
     empty.SetToDefault();
-    EXPECT_EQ(model.Lyric_Add(0, 0, &empty), -1);
+    EXPECT_EQ(TNvx4SimpleBufferTestAccess::Lyric_Add(model, 0, 0, &empty), -1);
     EXPECT_TRUE(model.IsEmpty_Attach());
     // A lyric that does not take up width adds its height to its note, not its width.
     record.ExtraData.bOcupy = false;
-    ASSERT_EQ(model.Lyric_Add(1, 1, &record), 0);
+    ASSERT_EQ(TNvx4SimpleBufferTestAccess::Lyric_Add(model, 1, 1, &record), 0);
     const TrecNvx4CalcInfo_BoundsInfo& bounds = model.Basic_GetSymbol(1)->BasicInfo().AttachmentsInfo.Bounds.Lyrics;
     const TGPRectF lyric = model.Attach_GetSymbol(0)->GetBounds();
     EXPECT_LT(bounds.Layout.Width, 0.1f);
@@ -504,8 +504,8 @@ TEST(SimpleBufferQueryTest, AttachedSymbolsJoinTheirBasicSymbolsLists)
 
     // An arc whose other end lies before its note gives that note a sliver
     // of 0.1 mm at the arc's right end; one that goes on, at its left end.
-    ASSERT_EQ(model.Attach_AddItem(BoxEntry<sbstArc>(2, 0, box, offset)), 0);
-    ASSERT_EQ(model.Attach_AddItem(BoxEntry<sbstArc>(1, 2, box, offset)), 1);
+    ASSERT_EQ(TNvx4SimpleBufferTestAccess::Attach_AddItem(model, BoxEntry<sbstArc>(2, 0, box, offset)), 0);
+    ASSERT_EQ(TNvx4SimpleBufferTestAccess::Attach_AddItem(model, BoxEntry<sbstArc>(1, 2, box, offset)), 1);
     const TrecNvx4CalcInfo_AttachmentsInfo& back = model.Basic_GetSymbol(2)->BasicInfo().AttachmentsInfo;
     const TrecNvx4CalcInfo_AttachmentsInfo& on = model.Basic_GetSymbol(1)->BasicInfo().AttachmentsInfo;
     EXPECT_EQ(back.AttachIndexArray.Arcs, std::vector<int32_t>{0});
@@ -516,7 +516,8 @@ TEST(SimpleBufferQueryTest, AttachedSymbolsJoinTheirBasicSymbolsLists)
 
     // An attachments-section kind adds its ink and claims no room of its own.
     // A filled 10 x 1 mm frame, centred on its origin.
-    ASSERT_EQ(model.Attach_AddItem(AttachTextEntry(0, "{rct:10.0,1.0,False,True}", offset)), 2);
+    ASSERT_EQ(
+        TNvx4SimpleBufferTestAccess::Attach_AddItem(model, AttachTextEntry(0, "{rct:10.0,1.0,False,True}", offset)), 2);
     const TrecNvx4CalcInfo_AttachmentsInfo& texts = model.Basic_GetSymbol(0)->BasicInfo().AttachmentsInfo;
     EXPECT_EQ(texts.AttachIndexArray.Attachments, std::vector<int32_t>{2});
     TGPRectF ink = model.Attach_GetSymbol(2)->GetBlackBox();
@@ -527,11 +528,11 @@ TEST(SimpleBufferQueryTest, AttachedSymbolsJoinTheirBasicSymbolsLists)
 
     // Refused: no such basic symbol, no symbol; the entry keeps its symbol.
     TrecNvx4AttachBufferItem outside = BoxEntry<sbstArc>(3, -1, box, offset);
-    EXPECT_EQ(model.Attach_AddItem(std::move(outside)), -1);
+    EXPECT_EQ(TNvx4SimpleBufferTestAccess::Attach_AddItem(model, std::move(outside)), -1);
     EXPECT_TRUE(outside.Symbol);
     TrecNvx4AttachBufferItem empty;
     empty.SourceIndex = 0;
-    EXPECT_EQ(model.Attach_AddItem(std::move(empty)), -1);
+    EXPECT_EQ(TNvx4SimpleBufferTestAccess::Attach_AddItem(model, std::move(empty)), -1);
     EXPECT_EQ(model.Attach_GetCount(), 3);
     EXPECT_EQ(model.Attach_GetSymbol(3), nullptr);
     EXPECT_EQ(model.Attach_GetBasicIndex(-1), -1);

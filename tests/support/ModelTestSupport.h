@@ -181,8 +181,10 @@ inline void LayOutAtReturns(TNvx4SimpleBuffer& AModel)
         item.bWithReturn = AModel.Basic_IsReturn(i);
         item.MeasureIndexRange = AModel.GetMeasureRangeFromBasicIndexRange(item.BasicIndexRange);
         TNvx4SimpleBufferTestAccess::Layout(AModel).LineInfoArray.push_back(item);
-        for (int32_t k = start; k <= i; ++k)
-            AModel.Basic_GetSymbol(k)->SetPos(TGPPointF(20.0f + 10.0f * (k - start), 40.0f + 20.0f * line));
+        for (int32_t k = start; k <= i; ++k) {
+            TNvx4Symbol* symbol = TNvx4SimpleBufferTestAccess::Basic_GetWritableSymbol(AModel, k);
+            symbol->SetPos(TGPPointF(20.0f + 10.0f * (k - start), 40.0f + 20.0f * line));
+        }
         start = i + 1;
     }
     TNvx4SimpleBufferTestAccess::Layout(AModel).PageRangeArray.assign(1, TQkRange::Create(0, AModel.Line_GetCount()));
