@@ -223,7 +223,7 @@ void TNvx4SimpleBuffer::Draw_AllSymbolsToPage_3(const IGPGraphics& g, int32_t AP
         Draw_PageSymbol_2(g, symbol);
     if (Options.bPageNumber)
         DrawPageNumber_3(g, APageIndex, false, false, false, QString());
-    if (APageIndex == 0 && FLayout.bWithTitleBlock)
+    if (APageIndex == 0 && Layout().bWithTitleBlock)
         Draw_TitleBlock_2(g, colors.GetColor_TitleBlock_Title(), colors.GetColor_TitleBlock_Other());
     const TQkRange lines = Page_GetLineIndexRange(APageIndex);
     for (int32_t line = lines.StartIndex; lines.IsValid() && line <= lines.GetEndIndex(); ++line) {
@@ -363,18 +363,18 @@ void TNvx4SimpleBuffer::Draw_Attach_2(const IGPGraphics& g, const TQkRange& ABas
 
 void TNvx4SimpleBuffer::Draw_PageSymbol_2(const IGPGraphics& g, int32_t APageSymbolIndex)
 {
-    if (!g || !PageBuffer_CheckIndex(APageSymbolIndex) || !FStore.PageBuffer[APageSymbolIndex])
+    if (!g || !PageBuffer_CheckIndex(APageSymbolIndex) || !Store().PageBuffer[APageSymbolIndex])
         return;
-    FStore.PageBuffer[APageSymbolIndex]->Update(false);
-    FStore.PageBuffer[APageSymbolIndex]->Draw(g, 1, 1);
+    Store().PageBuffer[APageSymbolIndex]->Update(false);
+    Store().PageBuffer[APageSymbolIndex]->Draw(g, 1, 1);
 }
 
 void TNvx4SimpleBuffer::Draw_TitleBlock_2(const IGPGraphics& g, TGPColor AColor_Title, TGPColor AColor_Other) const
 {
     if (!g)
         return;
-    for (size_t group = 0; group < FLayout.TitleBlockPathes.size(); ++group)
-        for (const IGPGraphicsPath& path : FLayout.TitleBlockPathes[group])
+    for (size_t group = 0; group < Layout().TitleBlockPathes.size(); ++group)
+        for (const IGPGraphicsPath& path : Layout().TitleBlockPathes[group])
             if (path)
                 TQkGDIPlusPath::PathFill(g, path, group == 1 ? AColor_Title : AColor_Other, true);
 }
@@ -467,7 +467,7 @@ void TNvx4SimpleBuffer::_Draw_SongBarlineNumber_FromSongIndex(int32_t ASongIndex
 {
     if (!g || ASongIndex < 0 || ASongIndex >= SectionInfo_GetCount())
         return;
-    const TQkRange measures = FLayout.SectionInfoArray[ASongIndex].MeasureIndexRange;
+    const TQkRange measures = Layout().SectionInfoArray[ASongIndex].MeasureIndexRange;
     if (!Measure_CheckIndex(measures))
         return;
     // Numbered by system measures within the song. The parts of a system
@@ -592,7 +592,7 @@ void TNvx4SimpleBuffer::DrawPageBreakMarker() const
     if (!g)
         return;
     const float width = GetDocOptions().Param_Paper.Width;
-    for (int32_t p = 0; p < static_cast<int32_t>(FLayout.PageRangeArray.size()); ++p) {
+    for (int32_t p = 0; p < static_cast<int32_t>(Layout().PageRangeArray.size()); ++p) {
         const TQkRange lines = Page_GetLineIndexRange(p);
         if (!lines.IsValid() || lines.Length <= 0)
             continue;
@@ -612,7 +612,8 @@ void TNvx4SimpleBuffer::DrawPlayingNoteIndicator() const
     // Nothing while recording shows its own cursor or no note plays; the
     // indicator's geometry comes with the play view, and until it can be
     // computed nothing is drawn.
-    if (GetApplicationOptions().Play.AdvancedOptions.aRecord.bEnabledCursor || FPlay.BasicBufferIndexOfPlayingNote < 0)
+    if (GetApplicationOptions().Play.AdvancedOptions.aRecord.bEnabledCursor ||
+        Play().BasicBufferIndexOfPlayingNote < 0)
         return;
 }
 

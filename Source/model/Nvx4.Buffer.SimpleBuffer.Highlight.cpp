@@ -121,17 +121,17 @@ void TNvx4SimpleBuffer::Highlight_Clear_Page()
 {
     const int32_t index = InternalStatus.Highlight.PageSymbolIndex;
     if (PageBuffer_CheckIndex(index))
-        SetFlag(FStore.PageBuffer[index].get(), false);
+        SetFlag(Store().PageBuffer[index].get(), false);
     InternalStatus.Highlight.PageSymbolIndex = -1;
 }
 
 void TNvx4SimpleBuffer::Highlight_Update()
 {
-    for (const PNvx4Symbol& symbol : FStore.BasicBuffer)
+    for (const PNvx4Symbol& symbol : Store().BasicBuffer)
         SetFlag(symbol.get(), false);
-    for (const TrecNvx4AttachBufferItem& item : FStore.AttachBuffer)
+    for (const TrecNvx4AttachBufferItem& item : Store().AttachBuffer)
         SetFlag(item.Symbol.get(), false);
-    for (const PNvx4Symbol& symbol : FStore.PageBuffer)
+    for (const PNvx4Symbol& symbol : Store().PageBuffer)
         SetFlag(symbol.get(), false);
     SetFlag(Highlight_GetSymbol(), true);
 }
@@ -165,7 +165,7 @@ TNvx4Symbol* TNvx4SimpleBuffer::Highlight_GetSymbol()
     if (highlight.IsAttach())
         return Attach_GetWritableSymbol(highlight.AttachIndex);
     if (highlight.IsPage() && PageBuffer_CheckIndex(highlight.PageSymbolIndex))
-        return FStore.PageBuffer[highlight.PageSymbolIndex].get();
+        return Store().PageBuffer[highlight.PageSymbolIndex].get();
     return nullptr;
 }
 

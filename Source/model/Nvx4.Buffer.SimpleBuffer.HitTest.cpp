@@ -83,10 +83,10 @@ TrecNvx4BufferPos TNvx4SimpleBuffer::ViewPosToBufferPos(const TGPPointF& AViewPo
     result.PageIndex = page;
     result.PosAtPage = pt;
 
-    if (page == 0 && FLayout.bWithTitleBlock && HoldsPoint(FLayout.TitleBlockBounds, pt)) {
+    if (page == 0 && Layout().bWithTitleBlock && HoldsPoint(Layout().TitleBlockBounds, pt)) {
         result.bAtTitleBlock = true;
-        for (int32_t k = 0; k < static_cast<int32_t>(FLayout.TitleItemsBoundsArray.size()); ++k)
-            if (HoldsPoint(FLayout.TitleItemsBoundsArray[k], pt)) {
+        for (int32_t k = 0; k < static_cast<int32_t>(Layout().TitleItemsBoundsArray.size()); ++k)
+            if (HoldsPoint(Layout().TitleItemsBoundsArray[k], pt)) {
                 result.TitleItemIndex = k;
                 break;
             }
@@ -102,16 +102,16 @@ TrecNvx4BufferPos TNvx4SimpleBuffer::ViewPosToBufferPos(const TGPPointF& AViewPo
         }
     const TQkRange symbols = Line_GetBasicIndexRange(result.LineIndex);
     for (int32_t i = symbols.StartIndex; Basic_CheckIndex(symbols) && i <= symbols.GetEndIndex(); ++i)
-        if (HoldsPoint(FStore.BasicBuffer[i]->GetBoundsWithPos(), pt)) {
+        if (HoldsPoint(Store().BasicBuffer[i]->GetBoundsWithPos(), pt)) {
             result.BasicIndex = i;
             result.ABCTextRange_Basic = GetABCTextRangeFromBasicIndex(i, false);
             break;
         }
 
     // The smallest attached symbol wins; of equal ones the first.
-    if (page < static_cast<int32_t>(FLayout.AttachIndexArrayOfPage.size())) {
+    if (page < static_cast<int32_t>(Layout().AttachIndexArrayOfPage.size())) {
         float smallest = 999999.0f;
-        for (const int32_t i : FLayout.AttachIndexArrayOfPage[page]) {
+        for (const int32_t i : Layout().AttachIndexArrayOfPage[page]) {
             const TNvx4Symbol* symbol = Attach_GetSymbol(i);
             const TGPRectF bounds = symbol ? symbol->GetBoundsWithPos() : TGPRectF();
             const float area = bounds.Width * bounds.Height;
@@ -125,7 +125,7 @@ TrecNvx4BufferPos TNvx4SimpleBuffer::ViewPosToBufferPos(const TGPPointF& AViewPo
     }
 
     for (const int32_t i : PageBuffer_GetAllPageSymbolsAtPage(page))
-        if (HoldsPoint(FStore.PageBuffer[i]->GetBoundsWithPos(), pt)) {
+        if (HoldsPoint(Store().PageBuffer[i]->GetBoundsWithPos(), pt)) {
             result.PageSymbolIndex = i;
             result.ABCTextRange_Page = GetABCTextRangeFromPageSymbolIndex(i);
             break;
@@ -243,7 +243,7 @@ int32_t TNvx4SimpleBuffer::GetBasicIndexFromPagePos_NoteOnly(const TrecNvx4PageP
     // The note: the first one right of the point, or the one before it
     // when the point lies nearer to that.
     const TQkRange symbols = Line_GetBasicIndexRange(line);
-    auto x = [this](int32_t AIndex) { return FStore.BasicBuffer[AIndex]->GetPos().X; };
+    auto x = [this](int32_t AIndex) { return Store().BasicBuffer[AIndex]->GetPos().X; };
     int32_t prevNote = -1;
     for (int32_t note = FindNote(symbols.StartIndex, symbols, false); note >= 0;
          note = note < symbols.GetEndIndex() ? FindNote(note + 1, symbols, false) : -1) {
@@ -270,9 +270,9 @@ TrecNvx4CaretPos_Index TNvx4SimpleBuffer::PagePosToCaretPos(const TrecNvx4PagePo
     const float x = APagePos.PosAtPage.X;
     const int32_t first = Line_GetFirstBasicIndex(line);
     const int32_t last = Line_GetLastBasicIndex(line);
-    if (x < FStore.BasicBuffer[first]->GetPos().X)
+    if (x < Store().BasicBuffer[first]->GetPos().X)
         return TrecNvx4CaretPos_Index::Create(first, false);
-    if (x <= FStore.BasicBuffer[last]->GetPos().X)
+    if (x <= Store().BasicBuffer[last]->GetPos().X)
         return TrecNvx4CaretPos_Index::Create(PagePosToBasicIndex(APagePos, false, false, true), true);
     if (Line_IsEmpty(line))
         return TrecNvx4CaretPos_Index::Create(last, false);

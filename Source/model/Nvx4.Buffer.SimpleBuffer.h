@@ -7,6 +7,28 @@
 // layout, and the post passes. After that the model is read, never edited:
 // every edit becomes text replacements and a new model.
 //
+// Who writes what (Nvx4.Buffer.SimpleBuffer.Data.h holds the records). A new
+// pass, planner or operation goes with the writer of what it changes:
+//   - The symbol store, Store(): the basic, attached and page symbols and
+//     what the build keeps of each basic symbol. Written by the build only:
+//     the section steps make the symbols, the arc and volta passes add
+//     theirs, the post passes finish their play facts.
+//   - The layout facts, Layout(): songs, paragraphs, measures, lines,
+//     pages, systems, the arcs and voltas of the voice, the title block,
+//     the attached symbols of each page. Written by the passes of
+//     LocateAllSymbols and the build steps before and after it that each
+//     fact names. A pass keeps its working state in locals and parameters
+//     (TLocateTotals, TRowPen, TLineMove), never in the model.
+//   - The rules-check results, RulesCheckResult(): written by RulesCheck.
+//   - The play state, Play(): the playing note and the play buffer maker's
+//     state, written by play through their setters.
+//   - The edit session (selection, highlight, in-symbol editing, the
+//     clipboards the copy planners fill) belongs to the editor, the view
+//     context (scale, viewport, page rectangles, drawing target) to the
+//     view; both are handed to the model, which keeps neither.
+// Everything else is a const query; every planner (Can...) is const and
+// answers replacements of the document text, from which a new model is built.
+//
 // The model owns its symbols (basic, attached and page buffers) and borrows
 // its document buffer, which must outlive it. The class is declared here
 // once; its member functions live in one file per family:
