@@ -112,7 +112,7 @@ void BM_TypeOneNote(benchmark::State& state)
 {
     WithScoreInEditor([&](Editor& editor, TOffscreenView& view) {
         // The middle of the second page.
-        const TQkRange page = editor.GetSimpleBuffer()->PageInfoArray.at(1).BasicIndexRange;
+        const TQkRange page = editor.GetSimpleBuffer()->Layout().PageInfoArray.at(1).BasicIndexRange;
         const int32_t caret = page.StartIndex + page.Length / 2;
         TrecNvx4Pitch pitch;
         pitch.Initialize_ToNormalPitch(5, 0, 0);

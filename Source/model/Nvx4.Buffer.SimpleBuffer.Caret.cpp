@@ -364,7 +364,7 @@ void TNvx4SimpleBuffer::ConvertCaretInfo_IndexToPosAndSize(const TrecNvx4CaretPo
     ACaretInfo_PosAndSize.Height = (options.BarlineHeightCoef_Top + options.BarlineHeightCoef_Bottom) * digitHeight;
     if (Basic_IsEmpty()) {
         ACaretInfo_PosAndSize.PtLT =
-            TrecNvx4PagePos::Create(0, TGPPointF(options.Param_Paper.MarginLeft, FirstLineTop_Min));
+            TrecNvx4PagePos::Create(0, TGPPointF(options.Param_Paper.MarginLeft, Layout().FirstLineTop_Min));
         return;
     }
     TrecNvx4CaretPos_Index caret = ACaretInfo_Index;

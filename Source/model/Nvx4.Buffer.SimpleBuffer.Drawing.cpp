@@ -210,7 +210,7 @@ void TNvx4SimpleBuffer::Draw_AllSymbolsToPage_3(const IGPGraphics& g, int32_t AP
         Draw_PageSymbol_2(g, symbol);
     if (Options.bPageNumber)
         DrawPageNumber_3(g, APageIndex, false, false, false, QString());
-    if (APageIndex == 0 && bWithTitleBlock)
+    if (APageIndex == 0 && Layout().bWithTitleBlock)
         Draw_TitleBlock_2(g, colors.GetColor_TitleBlock_Title(), colors.GetColor_TitleBlock_Other());
     const TQkRange lines = Page_GetLineIndexRange(APageIndex);
     for (int32_t line = lines.StartIndex; lines.IsValid() && line <= lines.GetEndIndex(); ++line) {
@@ -308,7 +308,7 @@ void TNvx4SimpleBuffer::Draw_Basic_2(const IGPGraphics& g, const TQkRange& ABasi
     if (!g || !Basic_CheckIndex(ABasicIndexRange))
         return;
     for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i) {
-        TNvx4Symbol* symbol = Basic_GetSymbol(i);
+        TNvx4Symbol* symbol = Basic_GetWritableSymbol(i);
         if (!symbol)
             continue;
         symbol->Update(false);
@@ -331,7 +331,7 @@ void TNvx4SimpleBuffer::Draw_Attach_2(const IGPGraphics& g, const TQkRange& ABas
     std::vector<TNvx4Symbol*> overlays;
     for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i) {
         for (int32_t k : GetAttachIndexArray(i)) {
-            TNvx4Symbol* symbol = Attach_GetSymbol(k);
+            TNvx4Symbol* symbol = Attach_GetWritableSymbol(k);
             if (!symbol || (skipPlayMarks && symbol->IsComplexPlaySymbol()))
                 continue;
             if (symbol->IsOverlaySymbol()) {
@@ -351,18 +351,18 @@ void TNvx4SimpleBuffer::Draw_Attach_2(const IGPGraphics& g, const TQkRange& ABas
 
 void TNvx4SimpleBuffer::Draw_PageSymbol_2(const IGPGraphics& g, int32_t APageSymbolIndex)
 {
-    if (!g || !PageBuffer_CheckIndex(APageSymbolIndex) || !PageBuffer[APageSymbolIndex])
+    if (!g || !PageBuffer_CheckIndex(APageSymbolIndex) || !Store().PageBuffer[APageSymbolIndex])
         return;
-    PageBuffer[APageSymbolIndex]->Update(false);
-    PageBuffer[APageSymbolIndex]->Draw(g, 1, 1);
+    Store().PageBuffer[APageSymbolIndex]->Update(false);
+    Store().PageBuffer[APageSymbolIndex]->Draw(g, 1, 1);
 }
 
 void TNvx4SimpleBuffer::Draw_TitleBlock_2(const IGPGraphics& g, TGPColor AColor_Title, TGPColor AColor_Other) const
 {
     if (!g)
         return;
-    for (size_t group = 0; group < TitleBlockPathes.size(); ++group)
-        for (const IGPGraphicsPath& path : TitleBlockPathes[group])
+    for (size_t group = 0; group < Layout().TitleBlockPathes.size(); ++group)
+        for (const IGPGraphicsPath& path : Layout().TitleBlockPathes[group])
             if (path)
                 TQkGDIPlusPath::PathFill(g, path, group == 1 ? AColor_Title : AColor_Other, true);
 }
@@ -455,7 +455,7 @@ void TNvx4SimpleBuffer::_Draw_SongBarlineNumber_FromSongIndex(int32_t ASongIndex
 {
     if (!g || ASongIndex < 0 || ASongIndex >= SectionInfo_GetCount())
         return;
-    const TQkRange measures = SectionInfoArray[ASongIndex].MeasureIndexRange;
+    const TQkRange measures = Layout().SectionInfoArray[ASongIndex].MeasureIndexRange;
     if (!Measure_CheckIndex(measures))
         return;
     // Numbered by system measures within the song. The parts of a system
@@ -517,7 +517,7 @@ void TNvx4SimpleBuffer::ForPreview_DrawBackgroundAndSymbol(
     for (int32_t line = lines.StartIndex; line <= lines.GetEndIndex(); ++line) {
         const TQkRange range = Line_GetBasicIndexRange(line);
         for (int32_t i = range.StartIndex; range.IsValid() && i <= range.GetEndIndex(); ++i) {
-            TNvx4Symbol* symbol = Basic_GetSymbol(i);
+            TNvx4Symbol* symbol = Basic_GetWritableSymbol(i);
             if (!symbol)
                 continue;
             DrawInColor(g, *symbol,
@@ -527,7 +527,7 @@ void TNvx4SimpleBuffer::ForPreview_DrawBackgroundAndSymbol(
         // The note underline connections join with the underline pass.
         for (int32_t i = range.StartIndex; range.IsValid() && i <= range.GetEndIndex(); ++i)
             for (int32_t k : GetAttachIndexArray(i)) {
-                TNvx4Symbol* symbol = Attach_GetSymbol(k);
+                TNvx4Symbol* symbol = Attach_GetWritableSymbol(k);
                 if (symbol && k != AttachIndex)
                     DrawInColor(g, *symbol, symbol->GetHided() ? Color_HidedSymbol : Color_BackGround);
             }
@@ -580,7 +580,7 @@ void TNvx4SimpleBuffer::DrawPageBreakMarker(const TrecNvx4ViewContext& AView) co
     if (!g)
         return;
     const float width = GetDocOptions().Param_Paper.Width;
-    for (int32_t p = 0; p < static_cast<int32_t>(PageRangeArray.size()); ++p) {
+    for (int32_t p = 0; p < static_cast<int32_t>(Layout().PageRangeArray.size()); ++p) {
         const TQkRange lines = Page_GetLineIndexRange(p);
         if (!lines.IsValid() || lines.Length <= 0)
             continue;
@@ -600,7 +600,8 @@ void TNvx4SimpleBuffer::DrawPlayingNoteIndicator(const TrecNvx4ViewContext& /*AV
     // Nothing while recording shows its own cursor or no note plays; the
     // indicator's geometry comes with the play view, and until it can be
     // computed nothing is drawn.
-    if (GetApplicationOptions().Play.AdvancedOptions.aRecord.bEnabledCursor || BasicBufferIndexOfPlayingNote < 0)
+    if (GetApplicationOptions().Play.AdvancedOptions.aRecord.bEnabledCursor ||
+        Play().BasicBufferIndexOfPlayingNote < 0)
         return;
 }
 

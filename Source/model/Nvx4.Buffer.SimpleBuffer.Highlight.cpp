@@ -102,13 +102,13 @@ void TNvx4SimpleBuffer::Highlight_Clear()
 
 void TNvx4SimpleBuffer::Highlight_Clear_Basic()
 {
-    SetFlag(Basic_GetSymbol(InternalStatus.Highlight.BasicIndex), false);
+    SetFlag(Basic_GetWritableSymbol(InternalStatus.Highlight.BasicIndex), false);
     InternalStatus.Highlight.BasicIndex = -1;
 }
 
 void TNvx4SimpleBuffer::Highlight_Clear_Attach()
 {
-    SetFlag(Attach_GetSymbol(InternalStatus.Highlight.AttachIndex), false);
+    SetFlag(Attach_GetWritableSymbol(InternalStatus.Highlight.AttachIndex), false);
     InternalStatus.Highlight.AttachIndex = -1;
 }
 
@@ -116,17 +116,17 @@ void TNvx4SimpleBuffer::Highlight_Clear_Page()
 {
     const int32_t index = InternalStatus.Highlight.PageSymbolIndex;
     if (PageBuffer_CheckIndex(index))
-        SetFlag(PageBuffer[index].get(), false);
+        SetFlag(Store().PageBuffer[index].get(), false);
     InternalStatus.Highlight.PageSymbolIndex = -1;
 }
 
 void TNvx4SimpleBuffer::Highlight_Update()
 {
-    for (const PNvx4Symbol& symbol : BasicBuffer)
+    for (const PNvx4Symbol& symbol : Store().BasicBuffer)
         SetFlag(symbol.get(), false);
-    for (const TrecNvx4AttachBufferItem& item : AttachBuffer)
+    for (const TrecNvx4AttachBufferItem& item : Store().AttachBuffer)
         SetFlag(item.Symbol.get(), false);
-    for (const PNvx4Symbol& symbol : PageBuffer)
+    for (const PNvx4Symbol& symbol : Store().PageBuffer)
         SetFlag(symbol.get(), false);
     SetFlag(Highlight_GetSymbol(), true);
 }
@@ -156,11 +156,11 @@ TNvx4Symbol* TNvx4SimpleBuffer::Highlight_GetSymbol()
 {
     const TrecNvx4Highlight& highlight = InternalStatus.Highlight;
     if (highlight.IsBasic())
-        return Basic_GetSymbol(highlight.BasicIndex);
+        return Basic_GetWritableSymbol(highlight.BasicIndex);
     if (highlight.IsAttach())
-        return Attach_GetSymbol(highlight.AttachIndex);
+        return Attach_GetWritableSymbol(highlight.AttachIndex);
     if (highlight.IsPage() && PageBuffer_CheckIndex(highlight.PageSymbolIndex))
-        return PageBuffer[highlight.PageSymbolIndex].get();
+        return Store().PageBuffer[highlight.PageSymbolIndex].get();
     return nullptr;
 }
 

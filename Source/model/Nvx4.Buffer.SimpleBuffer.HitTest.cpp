@@ -51,21 +51,21 @@ private:
 // (the first line from 0).
 void TNvx4SimpleBuffer::Attach_UpdateIndexArrayOfPage()
 {
-    AttachIndexArrayOfPage.assign(PageRangeArray.size(), {});
+    FLayout.AttachIndexArrayOfPage.assign(FLayout.PageRangeArray.size(), {});
     std::vector<int32_t> pageOfBasic(static_cast<size_t>(Basic_GetCount()), -1);
     for (int32_t line = 0; line < Line_GetCount(); ++line) {
-        const int32_t from = line == 0 ? 0 : std::max(LineInfoArray[line].BasicIndexRange.StartIndex, 0);
+        const int32_t from = line == 0 ? 0 : std::max(FLayout.LineInfoArray[line].BasicIndexRange.StartIndex, 0);
         const int32_t to = line == Line_GetCount() - 1 ? Basic_GetCount()
-                                                        : LineInfoArray[line + 1].BasicIndexRange.StartIndex;
+                                                        : FLayout.LineInfoArray[line + 1].BasicIndexRange.StartIndex;
         const int32_t page = GetPageIndexFromLineIndex(line);
         for (int32_t b = from; b < std::min(to, Basic_GetCount()); ++b)
             pageOfBasic[b] = page;
     }
     for (int32_t i = 0; i < Attach_GetCount(); ++i) {
-        const int32_t basic = AttachBuffer[i].SourceIndex;
+        const int32_t basic = FStore.AttachBuffer[i].SourceIndex;
         const int32_t page = Basic_CheckIndex(basic) ? pageOfBasic[basic] : -1;
-        if (page >= 0 && page < static_cast<int32_t>(AttachIndexArrayOfPage.size()))
-            AttachIndexArrayOfPage[page].push_back(i);
+        if (page >= 0 && page < static_cast<int32_t>(FLayout.AttachIndexArrayOfPage.size()))
+            FLayout.AttachIndexArrayOfPage[page].push_back(i);
     }
 }
 
@@ -88,10 +88,10 @@ TrecNvx4BufferPos TNvx4SimpleBuffer::ViewPosToBufferPos(const TrecNvx4ViewContex
     result.PageIndex = page;
     result.PosAtPage = pt;
 
-    if (page == 0 && bWithTitleBlock && hit.Holds(TitleBlockBounds, pt)) {
+    if (page == 0 && Layout().bWithTitleBlock && hit.Holds(Layout().TitleBlockBounds, pt)) {
         result.bAtTitleBlock = true;
-        for (int32_t k = 0; k < static_cast<int32_t>(TitleItemsBoundsArray.size()); ++k)
-            if (hit.Holds(TitleItemsBoundsArray[k], pt)) {
+        for (int32_t k = 0; k < static_cast<int32_t>(Layout().TitleItemsBoundsArray.size()); ++k)
+            if (hit.Holds(Layout().TitleItemsBoundsArray[k], pt)) {
                 result.TitleItemIndex = k;
                 break;
             }
@@ -107,16 +107,16 @@ TrecNvx4BufferPos TNvx4SimpleBuffer::ViewPosToBufferPos(const TrecNvx4ViewContex
         }
     const TQkRange symbols = Line_GetBasicIndexRange(result.LineIndex);
     for (int32_t i = symbols.StartIndex; Basic_CheckIndex(symbols) && i <= symbols.GetEndIndex(); ++i)
-        if (hit.Holds(BasicBuffer[i]->GetBoundsWithPos(), pt)) {
+        if (hit.Holds(Store().BasicBuffer[i]->GetBoundsWithPos(), pt)) {
             result.BasicIndex = i;
             result.ABCTextRange_Basic = GetABCTextRangeFromBasicIndex(i, false);
             break;
         }
 
     // The smallest attached symbol wins; of equal ones the first.
-    if (page < static_cast<int32_t>(AttachIndexArrayOfPage.size())) {
+    if (page < static_cast<int32_t>(Layout().AttachIndexArrayOfPage.size())) {
         float smallest = 999999.0f;
-        for (const int32_t i : AttachIndexArrayOfPage[page]) {
+        for (const int32_t i : Layout().AttachIndexArrayOfPage[page]) {
             const TNvx4Symbol* symbol = Attach_GetSymbol(i);
             const TGPRectF bounds = symbol ? symbol->GetBoundsWithPos() : TGPRectF();
             const float area = bounds.Width * bounds.Height;
@@ -130,7 +130,7 @@ TrecNvx4BufferPos TNvx4SimpleBuffer::ViewPosToBufferPos(const TrecNvx4ViewContex
     }
 
     for (const int32_t i : PageBuffer_GetAllPageSymbolsAtPage(page))
-        if (hit.Holds(PageBuffer[i]->GetBoundsWithPos(), pt)) {
+        if (hit.Holds(Store().PageBuffer[i]->GetBoundsWithPos(), pt)) {
             result.PageSymbolIndex = i;
             result.ABCTextRange_Page = GetABCTextRangeFromPageSymbolIndex(i);
             break;
@@ -247,7 +247,7 @@ int32_t TNvx4SimpleBuffer::GetBasicIndexFromPagePos_NoteOnly(const TrecNvx4PageP
     // The note: the first one right of the point, or the one before it
     // when the point lies nearer to that.
     const TQkRange symbols = Line_GetBasicIndexRange(line);
-    auto x = [this](int32_t AIndex) { return BasicBuffer[AIndex]->GetPos().X; };
+    auto x = [this](int32_t AIndex) { return Store().BasicBuffer[AIndex]->GetPos().X; };
     int32_t prevNote = -1;
     for (int32_t note = FindNote(symbols.StartIndex, symbols, false); note >= 0;
          note = note < symbols.GetEndIndex() ? FindNote(note + 1, symbols, false) : -1) {
@@ -275,9 +275,9 @@ TrecNvx4CaretPos_Index TNvx4SimpleBuffer::PagePosToCaretPos(const TrecNvx4PagePo
     const float x = APagePos.PosAtPage.X;
     const int32_t first = Line_GetFirstBasicIndex(line);
     const int32_t last = Line_GetLastBasicIndex(line);
-    if (x < BasicBuffer[first]->GetPos().X)
+    if (x < Store().BasicBuffer[first]->GetPos().X)
         return TrecNvx4CaretPos_Index::Create(first, false);
-    if (x <= BasicBuffer[last]->GetPos().X)
+    if (x <= Store().BasicBuffer[last]->GetPos().X)
         return TrecNvx4CaretPos_Index::Create(PagePosToBasicIndex(APagePos, false, false, true), true);
     if (Line_IsEmpty(line))
         return TrecNvx4CaretPos_Index::Create(last, false);

@@ -197,7 +197,7 @@ TEST_F(EmptyCaretTest, NothingMovesAndTheCaretStandsAtTheFirstLine)
     FModel.ConvertCaretInfo_IndexToPosAndSize(R(3), drawn);
     EXPECT_EQ(drawn.PtLT.PageIndex, 0);
     EXPECT_FLOAT_EQ(drawn.PtLT.PosAtPage.X, GetDocOptions().Param_Paper.MarginLeft);
-    EXPECT_FLOAT_EQ(drawn.PtLT.PosAtPage.Y, FModel.FirstLineTop_Min);
+    EXPECT_FLOAT_EQ(drawn.PtLT.PosAtPage.Y, FModel.Layout().FirstLineTop_Min);
     FModel.InternalStatus.Selection.InitializeToEmpty(R(3));
     EXPECT_FALSE(FModel.Selection_Check(true));
     EXPECT_EQ(Name(FModel.Selection_GetCaretPos()), Name(L(0)));

@@ -110,7 +110,7 @@ TEST(SimpleBufferDrawingTest, TheTitleBlockIsDrawnOnTheFirstPageOnly)
 {
     TCompiledScore score(ScoreDoc({".Title", "Title = {我的歌}", ".Voice", "1 2 $(False,0,1,True) 3 4"}));
     TNvx4SimpleBuffer& model = score.Model;
-    ASSERT_TRUE(model.bWithTitleBlock);
+    ASSERT_TRUE(model.Layout().bWithTitleBlock);
     ASSERT_EQ(model.GetPagesCount(), 2);
     GetApplicationOptions().Page.Color.NonHighlightedMode_SetColor_TitleSongName(0xFFFF0000u);
     const QImage first = DrawPage(model, 0, PlainOptions());
@@ -174,7 +174,7 @@ TEST(SimpleBufferDrawingTest, ALockedCoefficientShowsABlueStarAboveTheSymbolsRig
 {
     TCompiledScore score(VoiceDoc("1 2 3 4"));
     TNvx4SimpleBuffer& model = score.Model;
-    model.Basic_GetSymbol(1)->SetAWCoefIsLocked(true);
+    TNvx4SimpleBufferTestAccess::Basic_GetWritableSymbol(model, 1)->SetAWCoefIsLocked(true);
     QImage image = PaperCanvas();
     {
         IGPGraphics g = MakeMillimetreGraphics(image, Dpi);
@@ -278,7 +278,7 @@ TEST(SimpleBufferDrawingTest, DrawingThatThrowsWhilePrintingLeavesEverythingAsBe
 {
     TCompiledScore score(VoiceDoc("1 2 3"));
     TNvx4SimpleBuffer& model = score.Model;
-    model.BasicBuffer[0] = std::make_unique<TThrowingSymbol>();
+    TNvx4SimpleBufferTestAccess::Store(model).BasicBuffer[0] = std::make_unique<TThrowingSymbol>();
     GetReferences().AuxInfo.SetVisibleToAll();
     model.InternalStatus.Highlight.InitializeToAttach(0);
     const IGPGraphics target = DestGraphics_Get();
@@ -368,7 +368,7 @@ TEST(SimpleBufferPreviewTest, ThePreviewColoursTheAnchorAndPutsBackWhatItSwaps)
     EXPECT_EQ(DestGraphics_Get(), target);
 
     // Drawing that throws leaves the same state behind.
-    model.BasicBuffer[0] = std::make_unique<TThrowingSymbol>();
+    TNvx4SimpleBufferTestAccess::Store(model).BasicBuffer[0] = std::make_unique<TThrowingSymbol>();
     IGPGraphics g = MakeMillimetreGraphics(image, Dpi);
     EXPECT_THROW(model.ForPreview_DrawBackgroundAndSymbol(g, {3, 4}, 2, nullptr, 1, -1, 0, 0, 0, 0, previewAux, true),
                  std::runtime_error);

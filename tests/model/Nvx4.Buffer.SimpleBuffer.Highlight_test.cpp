@@ -27,12 +27,12 @@ class HighlightTest : public ::testing::Test {
 protected:
     HighlightTest() : FScore(VoiceDoc("1 2 3 $ 4")), FModel(FScore.Model)
     {
-        FModel.Attach_AddItem(AttachTextEntry(1, "a", {0, 0}));
-        FModel.Attach_AddItem(AttachTextEntry(1, "a", {0, 0}));
+        TNvx4SimpleBufferTestAccess::Attach_AddItem(FModel, AttachTextEntry(1, "a", {0, 0}));
+        TNvx4SimpleBufferTestAccess::Attach_AddItem(FModel, AttachTextEntry(1, "a", {0, 0}));
         TrecNvx4AttachBufferItem branch;
         branch.Symbol = std::make_unique<TNvx4SymbolAttachBranch>(QStringLiteral("1 2 3"), QString());
         branch.SourceIndex = 4;
-        FModel.Attach_AddItem(std::move(branch));
+        TNvx4SimpleBufferTestAccess::Attach_AddItem(FModel, std::move(branch));
         LayOutAtReturns(FModel);
     }
 
@@ -256,7 +256,8 @@ TEST_F(HighlightTest, TheBranchCursorIsDrawnThroughTheViewGeometry)
     // After a position: 2 pixels right of that position's right edge.
     info.WithinSymbolPos_Branch = 0;
     const QRect after = FModel.WithinSymbolEdit_GetCursorRect_View(view);
-    const float x = Symbol_As<TNvx4SymbolAttachBranch>(FModel.Attach_GetSymbol(2))->GetCursorX_FromEditPos(0);
+    auto* branch = Symbol_As<TNvx4SymbolAttachBranch>(TNvx4SimpleBufferTestAccess::Attach_GetWritableSymbol(FModel, 2));
+    const float x = branch->GetCursorX_FromEditPos(0);
     EXPECT_GT(x, bounds.Rect.X);
     TrecNvx4RectAtPage position;
     position.Initialize(bounds.PageIndex, TGPRectF(x, bounds.Rect.Y, 1, 1));

@@ -20,7 +20,7 @@ constexpr float PageGap = 10;
 // The first title item that shows (the empty ones hold no point); -1 when none.
 int32_t FirstTitleItem(const TNvx4SimpleBuffer& AModel)
 {
-    const std::vector<TGPRectF>& items = AModel.TitleItemsBoundsArray;
+    const std::vector<TGPRectF>& items = AModel.Layout().TitleItemsBoundsArray;
     for (int32_t k = 0; k < static_cast<int32_t>(items.size()); ++k)
         if (!items[k].IsEmptyArea())
             return k;
@@ -63,8 +63,8 @@ protected:
     int32_t HangBox(int32_t ABasic, const TGPRectF& ABox)
     {
         const TGPRectF box(0, 0, ABox.Width, ABox.Height);
-        const int32_t index = FModel.Attach_AddItem(BoxEntry<AType>(ABasic, -1, box, {}));
-        FModel.Attach_GetSymbol(index)->SetPos(ABox.GetLocation());
+        const int32_t index = TNvx4SimpleBufferTestAccess::Attach_AddItem(FModel, BoxEntry<AType>(ABasic, -1, box, {}));
+        TNvx4SimpleBufferTestAccess::Attach_GetWritableSymbol(FModel, index)->SetPos(ABox.GetLocation());
         FModel.Attach_UpdateIndexArrayOfPage();
         return index;
     }
@@ -91,9 +91,9 @@ TEST_F(HitTestTest, FixtureHasItsLinesSongsAndPage)
     ASSERT_EQ(FModel.Line_GetCount(), 4);
     EXPECT_TRUE(FModel.Line_IsEmpty(1));
     EXPECT_EQ(FModel.SectionInfo_GetCount(), 2);
-    EXPECT_EQ(FModel.PageRangeArray.size(), 1u);
+    EXPECT_EQ(FModel.Layout().PageRangeArray.size(), 1u);
     EXPECT_TRUE(FModel.PageBuffer_IsMemo(0));
-    EXPECT_FALSE(FModel.TitleItemsBoundsArray.empty());
+    EXPECT_FALSE(FModel.Layout().TitleItemsBoundsArray.empty());
 }
 
 // ---------------------------------------------------------------------------
@@ -111,7 +111,7 @@ TEST_F(HitTestTest, APointFindsEverythingUnderIt)
     ASSERT_LT(small1, small2);
     const int32_t item = FirstTitleItem(FModel);
     ASSERT_GE(item, 0);
-    const TGPPointF titleItem = Centre(FModel.TitleItemsBoundsArray[item]);
+    const TGPPointF titleItem = Centre(FModel.Layout().TitleItemsBoundsArray[item]);
     const TGPPointF memo = Centre(FModel.PageBuffer_GetSymbol(0)->GetBoundsWithPos());
     const TGPRectF paper = GetDocOptions().Param_Paper.GetPaperRect();
     struct TCase {
@@ -157,11 +157,11 @@ TEST_F(HitTestTest, EachPageListsItsOwnAttachedSymbols)
 {
     HangBox(0, TGPRectF(0, 0, 1, 1));
     HangBox(8, TGPRectF(0, 0, 1, 1));
-    ASSERT_EQ(FModel.AttachIndexArrayOfPage.size(), 1u);
-    EXPECT_EQ(FModel.AttachIndexArrayOfPage[0], (std::vector<int32_t>{0, 1}));
+    ASSERT_EQ(FModel.Layout().AttachIndexArrayOfPage.size(), 1u);
+    EXPECT_EQ(FModel.Layout().AttachIndexArrayOfPage[0], (std::vector<int32_t>{0, 1}));
     // A fresh compile lists what it hung.
     TCompiledScore lyrics(ScoreDoc({".Voice", "1 2 3", ".Words", "W1@@1:a b c"}));
-    EXPECT_EQ(lyrics.Model.AttachIndexArrayOfPage, (std::vector<std::vector<int32_t>>{{0, 1, 2}}));
+    EXPECT_EQ(lyrics.Model.Layout().AttachIndexArrayOfPage, (std::vector<std::vector<int32_t>>{{0, 1, 2}}));
 }
 
 TEST(HitTestEmptyTest, WithoutBasicSymbolsOnlyThePageAndTheTitleAnswer)
@@ -182,7 +182,7 @@ TEST(HitTestEmptyTest, WithoutBasicSymbolsOnlyThePageAndTheTitleAnswer)
     EXPECT_EQ(pos.BasicIndex, -1);
     const int32_t item = FirstTitleItem(model);
     ASSERT_GE(item, 0);
-    const TGPRectF bounds = model.TitleItemsBoundsArray[item];
+    const TGPRectF bounds = model.Layout().TitleItemsBoundsArray[item];
     const TrecNvx4BufferPos title =
         model.ViewPosToBufferPos(view, {bounds.X + bounds.Width / 2, bounds.Y + bounds.Height / 2});
     EXPECT_TRUE(title.bAtTitleBlock);
@@ -265,7 +265,7 @@ TEST_F(HitTestTest, ADraggedAttachmentHangsNearItsNewPoint)
     TrecNvx4AttachBufferItem branch;
     branch.Symbol = std::make_unique<TNvx4SymbolAttachBranch>(QStringLiteral("1 2"), QString());
     branch.SourceIndex = 0;
-    const int32_t branchIndex = FModel.Attach_AddItem(std::move(branch));
+    const int32_t branchIndex = TNvx4SimpleBufferTestAccess::Attach_AddItem(FModel, std::move(branch));
     // Right of the return of line 0: a text hangs on the note before it.
     EXPECT_EQ(FModel.AAttachments_GetBestAttachTo_FromPagePos(text, OnLine(0, RefX(3) + 5)), 2);
     EXPECT_EQ(FModel.AAttachments_GetBestAttachTo_FromPagePos(branchIndex, OnLine(0, RefX(3) + 5)), 2);

@@ -286,11 +286,12 @@ TEST(InsertPlannerTest, ReturnIfOverWidthOnlyForAnOverWideLine)
     for (bool bOverWide : {false, true}) {
         SCOPED_TRACE(bOverWide);
         TCaretScore score(VoiceDoc("1 2 $"), 1, true);
-        if (score.Model.LineInfoArray.empty())
+        if (score.Model.Layout().LineInfoArray.empty())
             SetLinesAtReturns(score.Model);
         // The last note put beyond the layout's right edge, or well inside it.
         const float right = GetDocOptions().Param_Paper.GetLayoutRight();
-        score.Model.Basic_GetSymbol(1)->SetPos(TGPPointF(bOverWide ? right + 5 : right - 50, 0));
+        TNvx4Symbol* last = TNvx4SimpleBufferTestAccess::Basic_GetWritableSymbol(score.Model, 1);
+        last->SetPos(TGPPointF(bOverWide ? right + 5 : right - 50, 0));
         TNvx4ABCTextReplaceItems items;
         TrecNvx4Selection selection;
         EXPECT_EQ(score.Model.CanInsertReturnIfOverWidth(items, selection), bOverWide);

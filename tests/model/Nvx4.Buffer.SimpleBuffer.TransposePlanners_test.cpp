@@ -68,8 +68,9 @@ TEST(PlayDataTest, TheTitleBlocksKeyTransposesTheMidiNotes)
 TEST(PlayDataTest, EverySongHasItsFirstEventAtItsFirstNote)
 {
     TCompiledScore score(VoiceDoc("| 1 2 $"));
-    ASSERT_EQ(score.Model.EventArray_MeterAndKeyAndTempoChange.size(), 1u);
-    const TNvx4MeterAndKeyAndTempoChangeEventArray& events = score.Model.EventArray_MeterAndKeyAndTempoChange[0];
+    ASSERT_EQ(score.Model.Store().EventArray_MeterAndKeyAndTempoChange.size(), 1u);
+    const TNvx4MeterAndKeyAndTempoChangeEventArray& events =
+        score.Model.Store().EventArray_MeterAndKeyAndTempoChange[0];
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].Pos, 1);
     EXPECT_TRUE(events[0].Value.KeyIsValid());
@@ -84,7 +85,8 @@ TEST(PlayDataTest, EverySongHasItsFirstEventAtItsFirstNote)
 TEST(PlayDataTest, AMeasureOfAnotherLengthPlaysInTheMeterItHas)
 {
     TCompiledScore score(VoiceDoc("1 2 3 4 | 1 2 3 | 5 6 7 1 $"));
-    const TNvx4MeterAndKeyAndTempoChangeEventArray& events = score.Model.EventArray_MeterAndKeyAndTempoChange.at(0);
+    const TNvx4MeterAndKeyAndTempoChangeEventArray& events =
+        score.Model.Store().EventArray_MeterAndKeyAndTempoChange.at(0);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1].Pos, 5);
     EXPECT_EQ(events[1].Value.Meter, (TrecNvx4Meter{3, 4}));

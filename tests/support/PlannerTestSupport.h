@@ -64,7 +64,7 @@ inline void HangAttachmentsItems(TCompiledScore& AScore)
             continue;
         TrecNvx4AttachBufferItem entry = AttachTextEntry(basic, "x", TGPPointF(0, 0));
         TNvx4Symbol& symbol = *entry.Symbol;
-        const int32_t index = AScore.Model.Attach_AddItem(std::move(entry));
+        const int32_t index = TNvx4SimpleBufferTestAccess::Attach_AddItem(AScore.Model, std::move(entry));
         symbol.CalcInfo.SymbolBufferIndex.InitializeToAttach(index);
         symbol.CalcInfo.SymbolABCTextInfo.InitializeForAttachments(k);
     }
