@@ -168,6 +168,7 @@ bool TFormNvx4Main::FormCreate()
 
     CreateActions();
     ShellServices().Melody_Create(GetApplicationOptions().Play.bUseDirectMusic);
+    InstallPlaybackServices();
     PageControlWorkArea->setAcceptDrops(true);
     PageControlWorkArea->installEventFilter(this);
     if (GetApplicationOptions().General.bHideAuxInfoWhenStartup)
