@@ -63,7 +63,15 @@ bool TNvx4RecentFilesMenu::SaveToFile() const
 
 void TNvx4RecentFilesMenu::RebuildItems()
 {
-    clear();
+    // The old items leave every menu at once; they are freed once the click
+    // that may have led here has ended.
+    for (QAction* item : actions()) {
+        const QList<QObject*> owners = item->associatedObjects();
+        for (QObject* owner : owners)
+            if (auto* widget = qobject_cast<QWidget*>(owner))
+                widget->removeAction(item);
+        item->deleteLater();
+    }
     while (FFilesList.size() > MaxCount)
         FFilesList.removeAt(MaxCount);
     if (FFilesList.isEmpty()) {

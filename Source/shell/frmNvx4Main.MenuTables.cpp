@@ -222,8 +222,10 @@ const TNvx4MenuTable& ToolsMenu()
 {
     static const TNvx4MenuTable rows{
         Pending(0, "ApplicationOptions", u"选项…", "Alt+F12", "Operation_EditApplicationOptions(0)"),
+        // A checkable item has flipped its mark when its command runs: the
+        // mark now is the negation of the one the user saw.
         Item(0, "StayOnTop", u"窗口总在最前", "", "SetStayOnTop",
-             [](F& f, A& AItem) { f.SetStayOnTop(!AItem.isChecked()); }, 0, mrfCheckable),
+             [](F& f, A& AItem) { f.SetStayOnTop(AItem.isChecked()); }, 0, mrfCheckable),
         Item(0, "SetFileAssociate", u"设定文件关联", "", "SetNvxabcFileAssociate",
              [](F& f, A&) { f.SetNvxabcFileAssociate(); }),
         Sep(0),

@@ -36,9 +36,6 @@ enum TMenuKeyKind : int {
     mkkTextViewShortcut
 };
 
-// Copying reaches this many levels below the copied menu.
-constexpr int32_t MenuCopyLevels = 3;
-
 const char16_t* const TutorialCaptions[TutorialCount] = {
     u"图文教程-快速入门",       u"图文教程-怎样打歌谱",         u"图文教程-怎样打合唱谱",
     u"图文教程-怎样打器乐谱",   u"图文教程-怎样打戏曲谱",       u"图文教程-怎样排版",
@@ -58,9 +55,8 @@ const char* const HorzSpacingFavoriteItems[] = {
 const char* const VertSpacingFavoriteItems[] = {"mnuVertSpacingFavorite_Narrow", "mnuVertSpacingFavorite_Normal",
                                                 "mnuVertSpacingFavorite_Widely"};
 
-// Copies of the items of ASource into ADest: caption (with the source's key
-// as a label), check mark and enabled state kept in step, choosing a copy
-// chooses its source; submenus down to ALevels levels.
+} // namespace
+
 void CopyMenuItems(const QMenu& ASource, QMenu& ADest, int32_t ALevels)
 {
     for (QAction* source : ASource.actions()) {
@@ -89,8 +85,6 @@ void CopyMenuItems(const QMenu& ASource, QMenu& ADest, int32_t ALevels)
         QObject::connect(copy, &QAction::triggered, source, [source] { source->trigger(); });
     }
 }
-
-} // namespace
 
 const char16_t* TutorialCaption(int32_t ATag)
 {
@@ -125,6 +119,11 @@ void TFormNvx4Main::CreateMenus()
         menu->setObjectName(QString::fromLatin1(popups[i].Name));
         BuildMenu(*menu, popups[i], i == FPopupMenus.size() - 1 ? mkkTextViewShortcut : mkkLabel);
         FPopupMenus[i] = menu;
+    }
+
+    if (QAction* item = GetAction(QStringLiteral("mnuPopLayout_MakeIntoSingleLine"))) {
+        item->setToolTip(QStringLiteral("选区内各段压缩为单行. 快捷键Alt+F2"));
+        FPopupMenus[emLayout]->setToolTipsVisible(true);
     }
 
     // The colour groups, for the toolbar's drop-down and under 查看 > 多彩模式.

@@ -84,6 +84,14 @@ inline constexpr char16_t HelpFileMissingMessage[] = u"没有找到文件:\r\n%s
 inline constexpr char16_t PdfOpenFailedMessage[] =
     u"打开文件失败，原因可能是没有与pdf文件关联的应用程序.\r\n\r\n解决办法：在网上搜索“pdf阅读器”之类的软件，下载安装即可.";
 
+// Copies of the items of ASource appended to ADest: the caption (a live key
+// printed as a label), the check mark, enabled and visible state kept in
+// step with the source, and choosing a copy chooses its source; submenus
+// are copied down to ALevels levels below ASource.
+void CopyMenuItems(const QMenu& ASource, QMenu& ADest, int32_t ALevels);
+// The menus assembled from others copy this many levels.
+inline constexpr int32_t MenuCopyLevels = 3;
+
 // The message when a document could not be read.
 inline constexpr char16_t OpenFileFailedMessage[] = u"打开文件失败!";
 // The message and the file's path after it.
