@@ -126,6 +126,13 @@ protected:
         Form->FormActivate();
         User.Calls.clear();
     }
+    // Starts (a second run) on "a.nvxabc" of the voice text AVoice.
+    void StartOnDocument(const char* AVoice)
+    {
+        WriteDoc(PathOf(QStringLiteral("a.nvxabc")), AVoice);
+        CommandLine = {PathOf(QStringLiteral("a.nvxabc"))};
+        Start();
+    }
     TQkABCSynRichEdit& Doc() { return *Form->GetABCSynRichEdit(); }
     TNvx4SimpleBuffer& Model() { return *Form->GetSimpleBuffer(); }
     // An edit: AText added at the end of the document text (modified).

@@ -133,13 +133,30 @@ QString CurrentHorzSpacingLines()
 // ---------------------------------------------------------------------------
 // Every row with its caption and key
 
+// The items that begin every score menu: the clipboard items and 删除 are
+// not in the layout menu.
+enum class ScoreMenuHead { None, Standard, Other, Layout };
+
+QString ScoreMenuHeadLines(ScoreMenuHead AHead)
+{
+    if (AHead == ScoreMenuHead::None)
+        return {};
+    QString lines = QStringLiteral("切换辅助信息 | F9\n切换两端对齐 | F10\n") +
+                    (AHead == ScoreMenuHead::Standard ? QStringLiteral("切换到扩展模式") : QStringLiteral("切换到标准模式")) +
+                    QStringLiteral(" | F1\n----\n放大 | Ctrl+=\n缩小 | Ctrl+-\n----\n撤消 | Ctrl+Z\n");
+    if (AHead != ScoreMenuHead::Layout)
+        lines += QStringLiteral("复制 | Ctrl+C\n剪切 | Ctrl+X\n粘贴 | Ctrl+V\n删除 | Del\n");
+    return lines;
+}
+
 struct TMenuText {
     const char* Menu;
+    ScoreMenuHead Head;
     const char* Lines;
 };
 
 const TMenuText ExpectedMenus[] = {
-    {"mnuFile", R"(
+    {"mnuFile", ScoreMenuHead::None, R"(
 新建… [Ctrl+N]
 打开… [Ctrl+O]
 保存 [Ctrl+S]
@@ -171,7 +188,7 @@ const TMenuText ExpectedMenus[] = {
 ----
 退出
 )"},
-    {"mnuEdit", R"(
+    {"mnuEdit", ScoreMenuHead::None, R"(
 撤消 [Ctrl+Z]
 恢复 [Ctrl+Shift+Z]
 ----
@@ -195,7 +212,7 @@ const TMenuText ExpectedMenus[] = {
 设置撑满算法…
 设置特殊拍子…
 )"},
-    {"mnuView", R"(
+    {"mnuView", ScoreMenuHead::None, R"(
 编辑模式 >
   标准 [Ctrl+F1]
   扩展 [Ctrl+F2]
@@ -245,7 +262,7 @@ const TMenuText ExpectedMenus[] = {
 调窄成16：9
 隐藏工具栏并且16:9
 )"},
-    {"mnuTools", R"(
+    {"mnuTools", ScoreMenuHead::None, R"(
 选项… [Alt+F12]
 窗口总在最前
 设定文件关联
@@ -276,7 +293,7 @@ Windows字符映射程序…
 Windows造字程序…
 Redraw
 )"},
-    {"mnuHelp", R"(
+    {"mnuHelp", ScoreMenuHead::None, R"(
 视频介绍
 快速入门 [Alt+F1]
 操作指南 [Shift+F1]
@@ -299,19 +316,7 @@ Redraw
 新版变化
 联系官方
 )"},
-    {"PopupMenu_StandardMode", R"(
-切换辅助信息 | F9
-切换两端对齐 | F10
-切换到扩展模式 | F1
-----
-放大 | Ctrl+=
-缩小 | Ctrl+-
-----
-撤消 | Ctrl+Z
-复制 | Ctrl+C
-剪切 | Ctrl+X
-粘贴 | Ctrl+V
-删除 | Del
+    {"PopupMenu_StandardMode", ScoreMenuHead::Standard, R"(
 ----
 切换到排版模式 | Ctrl+F4
 设置标题… | F11
@@ -362,19 +367,7 @@ Redraw
   合并歌词段落 | Ctrl+Shift+F8
   修正偏离太远的Attachments符号
 )"},
-    {"PopupMenu_ExtendMode", R"(
-切换辅助信息 | F9
-切换两端对齐 | F10
-切换到标准模式 | F1
-----
-放大 | Ctrl+=
-缩小 | Ctrl+-
-----
-撤消 | Ctrl+Z
-复制 | Ctrl+C
-剪切 | Ctrl+X
-粘贴 | Ctrl+V
-删除 | Del
+    {"PopupMenu_ExtendMode", ScoreMenuHead::Other, R"(
 ----
 高亮的音符 >
   切换隐藏 | Ctrl+H
@@ -477,19 +470,7 @@ Redraw
 ----
 一键反加弧线 | Ctrl+Shift+F4
 )"},
-    {"PopupMenu_PageMode", R"(
-切换辅助信息 | F9
-切换两端对齐 | F10
-切换到标准模式 | F1
-----
-放大 | Ctrl+=
-缩小 | Ctrl+-
-----
-撤消 | Ctrl+Z
-复制 | Ctrl+C
-剪切 | Ctrl+X
-粘贴 | Ctrl+V
-删除 | Del
+    {"PopupMenu_PageMode", ScoreMenuHead::Other, R"(
 ----
 添加 >
   文本框 | F5
@@ -499,15 +480,7 @@ Redraw
   页面居中
   对齐页面右侧
 )"},
-    {"PopupMenu_LayoutMode", R"(
-切换辅助信息 | F9
-切换两端对齐 | F10
-切换到标准模式 | F1
-----
-放大 | Ctrl+=
-缩小 | Ctrl+-
-----
-撤消 | Ctrl+Z
+    {"PopupMenu_LayoutMode", ScoreMenuHead::Layout, R"(
 ----
 全选 | Ctrl+A
 增时线间隔 >
@@ -567,7 +540,7 @@ Redraw
 弹出多声部菜单 | F7
 强力还原(整个文档)
 )"},
-    {"PopupMenu_ABCText", R"(
+    {"PopupMenu_ABCText", ScoreMenuHead::None, R"(
 语法高亮 [F1]
 查看乐谱
 格式化代码
@@ -588,7 +561,7 @@ TEST_F(TMainWindowTest, EveryMenuRowIsThereWithItsCaptionAndKey)
         SCOPED_TRACE(expected.Menu);
         QMenu* menu = MenuByName(*Form, expected.Menu);
         ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(MenuText(*menu), QString::fromUtf8(expected.Lines).trimmed());
+        EXPECT_EQ(MenuText(*menu), ScoreMenuHeadLines(expected.Head) + QString::fromUtf8(expected.Lines).trimmed());
     }
 }
 
@@ -719,9 +692,7 @@ TEST_F(TMainWindowTest, OnlyTheItemsOfUnbuiltOperationsAreGreyed)
 
 TEST_F(TMainWindowTest, TheRightClickOffersTheMenuOfTheTabAndOfTheEditMode)
 {
-    WriteDoc(PathOf("a.nvxabc"), "1 2 3 4 |");
-    CommandLine = {PathOf("a.nvxabc")};
-    Start();
+    StartOnDocument("1 2 3 4 |");
     Activate(Form.get());
     auto* score = Form->GetScorePanel();
     QPlainTextEdit* text = Form->GetABCSynRichEdit()->GetView();
@@ -751,9 +722,7 @@ TEST_F(TMainWindowTest, TheRightClickOffersTheMenuOfTheTabAndOfTheEditMode)
 
 TEST_F(TMainWindowTest, TheHiddenPresetKeysWriteTheSpacingIntoTheDocument)
 {
-    WriteDoc(PathOf("a.nvxabc"), "1 2 3 4 | 5 6 7 1 |");
-    CommandLine = {PathOf("a.nvxabc")};
-    Start();
+    StartOnDocument("1 2 3 4 | 5 6 7 1 |");
     Activate(Form.get());
     QWidget* view = Form->GetScorePanel();
     const QString original = Doc().GetLinesText();
@@ -802,9 +771,7 @@ protected:
 
 TEST_F(TMainWindowTest, AGreyedItemsKeyGoesOnToTheScoreViewAndDeleteDoesNothingInLayoutMode)
 {
-    WriteDoc(PathOf("a.nvxabc"), "1 2 3 4 |");
-    CommandLine = {PathOf("a.nvxabc")};
-    Start();
+    StartOnDocument("1 2 3 4 |");
     Activate(Form.get());
     QWidget* view = Form->GetScorePanel();
     TKeyPressCounter counter;
@@ -922,9 +889,7 @@ TEST(TMenuCopyTest, ACopyReachesThreeLevelsAndFollowsItsSource)
 
 TEST_F(TMainWindowTest, TheTextMenuKeysWorkWhileTheTextViewHasTheFocus)
 {
-    WriteDoc(PathOf("a.nvxabc"), "1 2 3 4 |");
-    CommandLine = {PathOf("a.nvxabc")};
-    Start();
+    StartOnDocument("1 2 3 4 |");
     Activate(Form.get());
     Form->GetPageControlWorkArea()->setCurrentIndex(1);
     QPlainTextEdit* text = Form->GetABCSynRichEdit()->GetView();
@@ -1131,9 +1096,7 @@ TEST_F(TMainWindowTest, TheFileAssociationIsRegisteredForTheUserAndSaysHowThatWe
 
 TEST_F(TMainWindowTest, SmallCommandsOfTheMenusAndTheWindow)
 {
-    WriteDoc(PathOf("a.nvxabc"), "1 2 3 4 |");
-    CommandLine = {PathOf("a.nvxabc")};
-    Start();
+    StartOnDocument("1 2 3 4 |");
     Form->GetAction(QStringLiteral("mnuPopExtend_BraceRemoveGroupedBraces"))->trigger();
     EXPECT_EQ(User.Calls, QStringList{QStringLiteral("Message: 暂未实现.")});
 
