@@ -110,12 +110,12 @@ bool TFormNvx4Main::LoadFile(const QString& FileName, const QString& FileName_Te
         FEditor->CreateNewDoc_FromABCText(text);
         if (bWait)
             ShowWaitPanel(false);
-        services.RecentFiles_AddAndRebuildMenus(FileName);
+        RecentFiles_AddAndRebuildMenus(FileName);
         GetReferences().FileLocationInfo.Path_Nvxabc = FolderOf(FileName);
     } else {
         GetApplicationOptions().MakeBufferOptions.InitializeSoloPart();
         FEditor->LoadFile(QString(), FileName_Template, bSaveAs);
-        services.RecentFiles_UncheckAll();
+        RecentFiles_UncheckAll();
     }
     GetReferences().bTitleBlockLargeFont = ABCSynRichEdit->IsNewNvxFileVersion();
     services.MissingTempoWarning_Rearm();
@@ -282,7 +282,7 @@ bool TFormNvx4Main::Operation_SaveAs(const QString& InitFileName, bool& bSaveSuc
     // The chosen name holds even after a failed write; the document stays
     // modified, so the next save tries there again.
     FileNameOpened = chosen;
-    ShellServices().RecentFiles_AddAndRebuildMenus(chosen);
+    RecentFiles_AddAndRebuildMenus(chosen);
     UpdateFormCaption();
     GetReferences().FileLocationInfo.Path_Nvxabc = FolderOf(chosen);
     AfterDocumentWritten();
@@ -380,9 +380,9 @@ void TFormNvx4Main::OnDemoSongsItemClick(int32_t AItemIndex)
     if (!CheckIfOpenFileIsModified())
         return;
     if (LoadFile(file, QString(), true, true))
-        ShellServices().RecentFiles_AddAndRebuildMenus(file);
+        RecentFiles_AddAndRebuildMenus(file);
     else
-        ShellServices().RecentFiles_UncheckAll();
+        RecentFiles_UncheckAll();
 }
 
 void TFormNvx4Main::DropFiles(const QStringList& AFileNames)
