@@ -11,6 +11,7 @@
 #include "Nvx4.ABC.MeterAndKey.h"
 #include "Nvx4.ABC.SectionTitle.h"
 #include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Basic.MidiImport.h"
 #include "Nvx4.Basic.Pitches.h"
 
 #include <QString>
@@ -145,6 +146,10 @@ public:
     {
         return false;
     }
+    // The MIDI import dialog on the file's channel summary; on OK the
+    // record holds where the text goes and the conversion's options (every
+    // channel, with header and labels, when Shift alone was down at OK).
+    virtual bool ShowFormImportMidiFile(TrecFormInfo_ImportMidiFile& /*AInfo*/) { return false; }
 };
 
 // Shows everything in message boxes (until the dialogs of the program exist).

@@ -51,10 +51,6 @@ public:
     // True when the last run did not end normally (its notices shown).
     virtual bool CheckAbnormalLastExit() { return false; }
 
-    // ---- MIDI import ----
-    // Turns a MIDI file into a new document (a dropped ".mid" file).
-    virtual void ImportMidiFile(const QString& AFileName) {}
-
     // ---- Recent files ----
     virtual void RecentFiles_AddAndRebuildMenus(const QString& AFileName) {}
     virtual void RecentFiles_UncheckAll() {}

@@ -329,6 +329,8 @@ void TFormNvx4Main::CreateActions()
                   bool bSaved = false;
                   Operation_SaveAs(QString(), bSaved);
               });
+    AddAction(QStringLiteral("mnuImportMidiFile"), QStringLiteral("Midi文件…"), QKeySequence(),
+              [this] { Operation_ImportFromMidiFile_WithDialog(); });
     AddAction(QStringLiteral("mnuUndo"), QStringLiteral("撤消"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] {
         FEditor->Operation_Undo();
         UpdateFormCaption();
