@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QMimeData>
-#include <QTabWidget>
 #include <QTest>
 #include <QUrl>
 
@@ -248,13 +247,25 @@ TEST_F(TMidiImportTest, ADroppedMidiFileOrTheCommandItemImportsItAndADocumentDro
     EXPECT_EQ(Form->GetFileNameOpened(), QString());
     EXPECT_EQ(TitleItem(tbitTitle), QStringLiteral("A"));
 
-    // The command item asks for a MIDI file in the last MIDI folder.
+    // A path longer than 255 characters is taken whole.
+    const QString deep = PathOf(QString(120, u'a') + u'/' + QString(120, u'b'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString far = deep + QStringLiteral("/far away.mid");
+    ASSERT_TRUE(QFile::copy(midi, far));
+    ASSERT_GT(far.size(), 255);
+    Doc().MyUpdateModifiedStatus(false);
+    drop({far});
+    EXPECT_EQ(TitleItem(tbitTitle), QStringLiteral("far away"));
+
+    // The command item asks for a MIDI file in the last MIDI folder, a
+    // name typed without extension taken as a MIDI file.
     User.Calls.clear();
     User.FileNames = {midi};
     Choose(imimInsertToEndOfCurrentDoc, csmimSingle, {1});
     Form->GetAction(QStringLiteral("mnuImportMidiFile"))->trigger();
     ASSERT_EQ(User.Calls.size(), 2);
     EXPECT_TRUE(User.Calls[0].startsWith(QStringLiteral("Open: 选择Midi文件|"))) << User.Calls[0].toStdString();
+    EXPECT_EQ(User.LastOpenFileDialog.DefaultExt, QStringLiteral("mid"));
     EXPECT_EQ(User.Calls[1], QStringLiteral("Dialog ImportMidiFile"));
     EXPECT_EQ(NoteCount(), 3);
     EXPECT_EQ(GetReferences().FileLocationInfo.Path_Midi, Dir.path() + u'/');

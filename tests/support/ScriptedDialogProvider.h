@@ -53,8 +53,11 @@ public:
         Calls << QStringLiteral("QuerySave");
         return Next(QuerySaveAnswers, mrCancel);
     }
+    // What the last open dialog was shown with.
+    TrecNvx4FileDialogInfo LastOpenFileDialog;
     QString ShowOpenFileDialog(const TrecNvx4FileDialogInfo& AInfo) override
     {
+        LastOpenFileDialog = AInfo;
         Calls << QStringLiteral("Open: ") + Describe(AInfo);
         return Next(FileNames, QString());
     }
