@@ -23,11 +23,13 @@ inline double Bench_Median(std::vector<double> AValues)
     return *middle;
 }
 
-inline int RunBenchmarksWithGui(int argc, char** argv)
+// With a QApplication as TApplication, the benchmarks may make widgets.
+template <typename TApplication = QGuiApplication>
+int RunBenchmarksWithGui(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    TApplication app(argc, argv);
     Heap_KeepFreedMemoryForReuse();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -73,13 +73,8 @@ public:
         for (const TGPRectF& page : FGeometry.GetCalcInfoRec().PageRectArray)
             if (page.IntersectsWith(FGeometry.GetWorldRect_PaintBox()))
                 TQkGDIPlusPath::PathFill_Rectangle(g, page, 0xFFFFFFFFu);
-        model->ScorePanel = &FGeometry;
-        model->PageRectArray_View = FGeometry.GetCalcInfoRec().PageRectArray;
-        model->ViewPortArea = FGeometry.GetWorldRect_Panel();
-        model->ScoreArea = FGeometry.GetWorldRect_PaintBox();
-        model->MemoryGraphics = g;
         DestGraphics_SetForDrawing(g);
-        model->Draw_AllSymbols_ToDisplay_3();
+        model->Draw_AllSymbols_ToDisplay_3(ViewContext_Create(FGeometry, g));
     }
     void SetCaret(const TrecNvx4CaretPos_PtAndSize&, bool bShow) override { FbCaretShown = bShow; }
     bool GetCaretShowing() const override { return FbCaretShown; }
@@ -117,7 +112,7 @@ void BM_TypeOneNote(benchmark::State& state)
 {
     WithScoreInEditor([&](Editor& editor, TOffscreenView& view) {
         // The middle of the second page.
-        const TQkRange page = editor.GetSimpleBuffer()->PageInfoArray.at(1).BasicIndexRange;
+        const TQkRange page = editor.GetSimpleBuffer()->Layout().PageInfoArray.at(1).BasicIndexRange;
         const int32_t caret = page.StartIndex + page.Length / 2;
         TrecNvx4Pitch pitch;
         pitch.Initialize_ToNormalPitch(5, 0, 0);

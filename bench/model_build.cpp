@@ -33,7 +33,7 @@ void BM_BuildModel(benchmark::State& state)
     for (auto _ : state) {
         TNvx4SimpleBuffer model(buffer);
         built = model.Basic_GetCount();
-        benchmark::DoNotOptimize(model.BasicBuffer.data());
+        benchmark::DoNotOptimize(model.Store().BasicBuffer.data());
     }
     // The notes and a barline after every fourth.
     if (built != notes + notes / 4)

@@ -33,17 +33,19 @@ void BM_HitTestOnLastPage(benchmark::State& state)
     TNvx4ABCBuffer buffer(GenerateScore(notes));
     TNvx4SimpleBuffer model(buffer);
     // The pages one under the other, as the view lays them out.
+    TrecNvx4ViewContext view;
     const TGPRectF paper = GetDocOptions().Param_Paper.GetPaperRect();
     for (int32_t p = 0; p < model.GetPagesCount(); ++p)
-        model.PageRectArray_View.emplace_back(0.0f, static_cast<float>(p) * (paper.Height + 10), paper.Width,
-                                              paper.Height);
+        view.PageRectArray_View.emplace_back(0.0f, static_cast<float>(p) * (paper.Height + 10), paper.Width,
+                                             paper.Height);
     // The centre of the last note of the last page, under its lyric.
     const TGPRectF bounds = model.Basic_GetSymbol(model.Basic_GetLast())->GetBoundsWithPos();
     const TGPPointF at = model.PagePosToViewPos(
+        view,
         TrecNvx4PagePos::Create(model.GetPagesCount() - 1, {bounds.X + bounds.Width / 2, bounds.Y + bounds.Height / 2}));
     int64_t found = 0;
     for (auto _ : state)
-        found += model.ViewPosToBufferPos(at).BasicIndex;
+        found += model.ViewPosToBufferPos(view, at).BasicIndex;
     benchmark::DoNotOptimize(found);
     state.counters["pages"] = model.GetPagesCount();
 }

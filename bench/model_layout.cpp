@@ -45,7 +45,7 @@ double CompileMs(const QString& AText)
     {
         TNvx4ABCBuffer buffer(AText);
         TNvx4SimpleBuffer model(buffer);
-        benchmark::DoNotOptimize(model.PageInfoArray.data());
+        benchmark::DoNotOptimize(model.Layout().PageInfoArray.data());
     }
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
@@ -63,13 +63,14 @@ void BM_CompileScore(benchmark::State& state)
         TNvx4SimpleBuffer model(buffer);
         laidOutPages = model.GetPagesCount();
         lyrics = model.Attach_GetCount();
-        arcs = static_cast<int32_t>(model.ArcInfoArray.size());
-        voltas = static_cast<int32_t>(model.FangZiInfoArray.size());
-        benchmark::DoNotOptimize(model.PageInfoArray.data());
-        wrappedArcs = static_cast<int32_t>(std::count_if(model.ArcInfoArray.begin(), model.ArcInfoArray.end(),
+        arcs = static_cast<int32_t>(model.Layout().ArcInfoArray.size());
+        voltas = static_cast<int32_t>(model.Layout().FangZiInfoArray.size());
+        benchmark::DoNotOptimize(model.Layout().PageInfoArray.data());
+        const std::vector<TrecNvx4ArcInfoItem>& arcInfos = model.Layout().ArcInfoArray;
+        wrappedArcs = static_cast<int32_t>(std::count_if(arcInfos.begin(), arcInfos.end(),
                                                          [](const TrecNvx4ArcInfoItem& AArc) { return AArc.bWrap; }));
         wrappedVoltas = static_cast<int32_t>(
-            std::count_if(model.FangZiInfoArray.begin(), model.FangZiInfoArray.end(),
+            std::count_if(model.Layout().FangZiInfoArray.begin(), model.Layout().FangZiInfoArray.end(),
                           [](const TrecNvx4FangZiInfoItem& AItem) { return AItem.bWrap; }));
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * notes);

@@ -4,6 +4,7 @@
 // must stay near linear, so each one may not scan the measures or lines.
 #include "BenchMain.h"
 #include "BenchScores.h"
+#include "ModelTestAccess.h"
 #include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.ABC.DocumentFile.h"
 #include "Nvx4.Basic.MusicFont.h"
@@ -22,7 +23,7 @@ void SetLinesOfFourMeasures(TNvx4SimpleBuffer& AModel)
         TrecNvx4LineInfoItem line;
         line.MeasureIndexRange = TQkRange::Create2(m, last);
         line.BasicIndexRange = AModel.GetBasicIndexRangeFromMeasureRange(line.MeasureIndexRange);
-        AModel.LineInfoArray.push_back(line);
+        TNvx4SimpleBufferTestAccess::Layout(AModel).LineInfoArray.push_back(line);
     }
 }
 

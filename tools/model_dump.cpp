@@ -69,12 +69,14 @@ void DumpSymbol(QTextStream& AOut, const TNvx4Symbol& ASymbol)
 
 void DumpModel(QTextStream& AOut, const TNvx4SimpleBuffer& AModel)
 {
-    for (size_t i = 0; i < AModel.BasicBuffer.size(); ++i) {
+    const TrecNvx4SimpleBufferStore& store = AModel.Store();
+    const TrecNvx4SimpleBufferLayout& layout = AModel.Layout();
+    for (size_t i = 0; i < store.BasicBuffer.size(); ++i) {
         AOut << "basic " << i;
-        DumpSymbol(AOut, *AModel.BasicBuffer[i]);
+        DumpSymbol(AOut, *store.BasicBuffer[i]);
     }
-    for (size_t i = 0; i < AModel.AttachBuffer.size(); ++i) {
-        const TrecNvx4AttachBufferItem& item = AModel.AttachBuffer[i];
+    for (size_t i = 0; i < store.AttachBuffer.size(); ++i) {
+        const TrecNvx4AttachBufferItem& item = store.AttachBuffer[i];
         AOut << "attach " << i << " on " << item.SourceIndex << ' ' << item.SourceIndex2 << " offset "
              << Num(item.AttachOffset.X) << ' ' << Num(item.AttachOffset.Y);
         if (item.Symbol)
@@ -82,44 +84,44 @@ void DumpModel(QTextStream& AOut, const TNvx4SimpleBuffer& AModel)
         else
             AOut << " none\n";
     }
-    for (size_t i = 0; i < AModel.PageBuffer.size(); ++i) {
+    for (size_t i = 0; i < store.PageBuffer.size(); ++i) {
         AOut << "pagesymbol " << i;
-        DumpSymbol(AOut, *AModel.PageBuffer[i]);
+        DumpSymbol(AOut, *store.PageBuffer[i]);
     }
-    for (size_t i = 0; i < AModel.MeasureInfoArray.size(); ++i) {
-        const TrecNvx4MeasureInfoItem& m = AModel.MeasureInfoArray[i];
+    for (size_t i = 0; i < layout.MeasureInfoArray.size(); ++i) {
+        const TrecNvx4MeasureInfoItem& m = layout.MeasureInfoArray[i];
         AOut << "measure " << i << ' ' << Range(m.BasicIndexRange) << " meter " << m.Meter_Final.FenZi << '/'
              << m.Meter_Final.FenMu << " dv " << Num(m.DVSum) << " error " << static_cast<int>(m.ErrorType)
              << " song " << m.SongInfo.SongIndex << ' ' << m.SongInfo.SystemMeasureIndexWithinSong << '\n';
     }
-    for (size_t i = 0; i < AModel.LineInfoArray.size(); ++i) {
-        const TrecNvx4LineInfoItem& l = AModel.LineInfoArray[i];
+    for (size_t i = 0; i < layout.LineInfoArray.size(); ++i) {
+        const TrecNvx4LineInfoItem& l = layout.LineInfoArray[i];
         AOut << "line " << i << ' ' << Range(l.BasicIndexRange) << ' ' << Range(l.MeasureIndexRange) << " return "
              << l.bWithReturn << " offsets " << Num(l.VertOffset_BasicSymbol_Top) << ' '
              << Num(l.VertOffset_BasicSymbol_Bottom) << ' ' << Num(l.VertOffset_FirstLyricLine) << " zoom "
              << Num(l.ZoomFactor) << ' ' << Bounds(l.Bounds) << '\n';
     }
-    for (size_t i = 0; i < AModel.PageInfoArray.size(); ++i) {
-        const TrecNvx4PageInfoItem& p = AModel.PageInfoArray[i];
+    for (size_t i = 0; i < layout.PageInfoArray.size(); ++i) {
+        const TrecNvx4PageInfoItem& p = layout.PageInfoArray[i];
         AOut << "page " << i << ' ' << Range(p.LineIndexRange) << ' ' << Range(p.MeasureIndexRange) << ' '
              << Range(p.BasicIndexRange) << ' ' << Bounds(p.Bounds) << '\n';
     }
-    for (size_t i = 0; i < AModel.ArcInfoArray.size(); ++i) {
-        const TrecNvx4ArcInfoItem& a = AModel.ArcInfoArray[i];
+    for (size_t i = 0; i < layout.ArcInfoArray.size(); ++i) {
+        const TrecNvx4ArcInfoItem& a = layout.ArcInfoArray[i];
         AOut << "arc " << i << ' ' << Range(a.BasicIndexRange) << " depth " << a.Depth_Start << ' ' << a.Depth_End
              << " tie " << a.bTie << " wrap " << a.bWrap << " lines " << a.LineIndex_Start << ' ' << a.LineIndex_End
              << " attach " << a.AttachIndex_Full << ' ' << a.AttachIndex_Left << ' ' << a.AttachIndex_Right << '\n';
     }
-    for (size_t i = 0; i < AModel.FangZiInfoArray.size(); ++i) {
-        const TrecNvx4FangZiInfoItem& f = AModel.FangZiInfoArray[i];
+    for (size_t i = 0; i < layout.FangZiInfoArray.size(); ++i) {
+        const TrecNvx4FangZiInfoItem& f = layout.FangZiInfoArray[i];
         AOut << "volta " << i << ' ' << Range(f.MeasureIndexRange) << ' ' << f.Text_ABC << " wrap " << f.bWrap << ' '
              << Range(f.BasicIndexRange_Full) << ' ' << Range(f.BasicIndexRange_Left) << ' '
              << Range(f.BasicIndexRange_Right) << " tops " << Num(f.ArcsTopAtLine_Full) << ' '
              << Num(f.ArcsTopAtLine_Left) << ' ' << Num(f.ArcsTopAtLine_Right) << '\n';
     }
-    for (size_t s = 0; s < AModel.EventArray_MeterAndKeyAndTempoChange.size(); ++s)
-        AOut << "song " << s << " changes " << AModel.EventArray_MeterAndKeyAndTempoChange[s].size() << '\n';
-    AOut << "title " << Rect(AModel.TitleBlockBounds) << " firstline " << Num(AModel.FirstLineTop_Min) << '\n';
+    for (size_t s = 0; s < store.EventArray_MeterAndKeyAndTempoChange.size(); ++s)
+        AOut << "song " << s << " changes " << store.EventArray_MeterAndKeyAndTempoChange[s].size() << '\n';
+    AOut << "title " << Rect(layout.TitleBlockBounds) << " firstline " << Num(layout.FirstLineTop_Min) << '\n';
 }
 
 bool ReadInput(const QString& AInput, QString& AText)

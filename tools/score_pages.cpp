@@ -62,7 +62,7 @@ struct TPicture {
 };
 
 // Draws the symbol with its reference point at AAt instead of its position.
-void DrawAt(const IGPGraphics& g, TNvx4Symbol& ASymbol, const TGPPointF& AAt)
+void DrawAt(const IGPGraphics& g, const TNvx4Symbol& ASymbol, const TGPPointF& AAt)
 {
     const uint32_t state = g->Save();
     g->TranslateTransform(AAt.X - ASymbol.GetPos().X, AAt.Y - ASymbol.GetPos().Y);
@@ -105,9 +105,10 @@ void PrintSymbolCounts(const TNvx4SimpleBuffer& AModel)
     PrintCounts("Basic", AModel.Basic_GetCount(), basic);
     PrintCounts("Attached", AModel.Attach_GetCount(), attach);
     PrintCounts("Page", AModel.PageBuffer_GetCount(), page);
-    std::printf("Songs %zu, measures %zu, lines %zu, pages %zu, title block %s\n", AModel.SectionInfoArray.size(),
-                AModel.MeasureInfoArray.size(), AModel.LineInfoArray.size(), AModel.PageInfoArray.size(),
-                AModel.bWithTitleBlock ? "yes" : "no");
+    const TrecNvx4SimpleBufferLayout& layout = AModel.Layout();
+    std::printf("Songs %zu, measures %zu, lines %zu, pages %zu, title block %s\n", layout.SectionInfoArray.size(),
+                layout.MeasureInfoArray.size(), layout.LineInfoArray.size(), layout.PageInfoArray.size(),
+                layout.bWithTitleBlock ? "yes" : "no");
 }
 
 // ---------------------------------------------------------------------------
@@ -154,7 +155,7 @@ bool DrawPages(TNvx4SimpleBuffer& AModel, const QDir& AOutDir)
 // Symbols on no page
 
 struct TPlaced {
-    TNvx4Symbol* Symbol;
+    const TNvx4Symbol* Symbol;
     // Where its reference point goes.
     TGPPointF At;
 };
@@ -165,7 +166,7 @@ class TRowSetter {
 public:
     explicit TRowSetter(std::vector<TPlaced>& APlaced) : FPlaced(APlaced) {}
 
-    void Add(TNvx4Symbol* ASymbol, const TGPRectF& ARoom)
+    void Add(const TNvx4Symbol* ASymbol, const TGPRectF& ARoom)
     {
         if (!FRow.empty() && FWidth + ARoom.Width > RowWidthMm)
             CloseRow();
@@ -193,7 +194,7 @@ public:
 
 private:
     struct TItem {
-        TNvx4Symbol* Symbol;
+        const TNvx4Symbol* Symbol;
         TGPRectF Room;
     };
     std::vector<TPlaced>& FPlaced;
@@ -204,12 +205,12 @@ private:
 
 // The basic symbols in text order with the room of their total bounds,
 // what hangs on each at its attach offset, then the page symbols.
-std::vector<TPlaced> PlaceUnplaced(TNvx4SimpleBuffer& AModel, float& AHeight)
+std::vector<TPlaced> PlaceUnplaced(const TNvx4SimpleBuffer& AModel, float& AHeight)
 {
     std::vector<TPlaced> placed;
     TRowSetter rows(placed);
     for (int32_t i = 0; i < AModel.Basic_GetCount(); ++i) {
-        TNvx4Symbol* symbol = AModel.Basic_GetSymbol(i);
+        const TNvx4Symbol* symbol = AModel.Basic_GetSymbol(i);
         rows.Add(symbol, symbol->CalcInfo.Bounds_Total.Layout);
     }
     rows.CloseRow();
@@ -218,14 +219,14 @@ std::vector<TPlaced> PlaceUnplaced(TNvx4SimpleBuffer& AModel, float& AHeight)
     for (size_t b = 0; b < basicCount; ++b)
         for (int32_t k : attached[b])
             placed.push_back({AModel.Attach_GetSymbol(k), PointF_Add(placed[b].At, AModel.Attach_GetOffset(k))});
-    for (const PNvx4Symbol& symbol : AModel.PageBuffer)
+    for (const PNvx4Symbol& symbol : AModel.Store().PageBuffer)
         rows.Add(symbol.get(), symbol->GetBounds());
     rows.CloseRow();
     AHeight = rows.GetBottom() + MarginMm;
     return placed;
 }
 
-bool DrawUnplaced(TNvx4SimpleBuffer& AModel, const QDir& AOutDir)
+bool DrawUnplaced(const TNvx4SimpleBuffer& AModel, const QDir& AOutDir)
 {
     float height = 0;
     const std::vector<TPlaced> placed = PlaceUnplaced(AModel, height);
@@ -266,7 +267,8 @@ int main(int argc, char** argv)
         PrintSymbolCounts(model);
         if (model.GetBuildFailed())
             std::printf("The build failed: the model is empty.\n");
-        const bool bDrawn = model.PageInfoArray.empty() ? DrawUnplaced(model, outDir) : DrawPages(model, outDir);
+        const bool bDrawn =
+            model.Layout().PageInfoArray.empty() ? DrawUnplaced(model, outDir) : DrawPages(model, outDir);
         result = bDrawn ? 0 : 1;
     }
     GMusicFont().reset();

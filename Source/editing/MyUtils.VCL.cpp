@@ -2,6 +2,7 @@
 
 #include "MyUtils.Format.h"
 #include "Nvx4.Basic.TextScan.h"
+#include "Nvx4.ModalRunner.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -9,7 +10,10 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,12 +22,16 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPolygon>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -65,9 +73,71 @@ void DrawRectOutline(QPainter& ACanvas, const QRect& ARect, const QColor& AColor
 } // namespace
 
 // ---------------------------------------------------------------------------
+// Labelled and buttoned edits
+
+TQkLabeledEdit::TQkLabeledEdit(const QString& ACaption, QWidget* AParent)
+    : QLineEdit(AParent), FEditLabel(new QLabel(ACaption, AParent))
+{
+    FEditLabel->setBuddy(this);
+    FEditLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void TQkLabeledEdit::SetBounds(int x, int y, int w, int h)
+{
+    setGeometry(x, y, w, h);
+    const int labelWidth = FEditLabel->sizeHint().width();
+    FEditLabel->setGeometry(x - labelWidth - 3, y, labelWidth, h);
+}
+
+void TQkLabeledEdit::changeEvent(QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::EnabledChange)
+        FEditLabel->setEnabled(isEnabled());
+    QLineEdit::changeEvent(AEvent);
+}
+
+void TQkLabeledEdit::setVisible(bool bVisible)
+{
+    QLineEdit::setVisible(bVisible);
+    FEditLabel->setVisible(bVisible);
+}
+
+namespace {
+
+// A small down arrow for the drop-down button of a buttoned edit.
+QIcon DropDownArrowIcon()
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::black);
+    painter.setPen(Qt::NoPen);
+    painter.drawPolygon(QPolygon({QPoint(2, 4), QPoint(10, 4), QPoint(6, 9)}));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+TQkButtonedEdit::TQkButtonedEdit(QWidget* AParent) : QLineEdit(AParent)
+{
+    QAction* button = addAction(DropDownArrowIcon(), QLineEdit::TrailingPosition);
+    button->setObjectName(QStringLiteral("DropDownButton"));
+    QObject::connect(button, &QAction::triggered, this, [this] { TQkMyUtilsVCL::PopupMenu_ButtonedEdit(this); });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(this, &QWidget::customContextMenuRequested, this,
+                     [this] { TQkMyUtilsVCL::PopupMenu_ButtonedEdit(this); });
+}
+
+// ---------------------------------------------------------------------------
 // Setting a value without change signals
 
-void TQkMyUtilsVCL::Edit_SetText(QLineEdit* AEdit, const QString& AText)
+void TQkMyUtilsVCL::LabeledEdit_SetText(TQkLabeledEdit* ALabeledEdit, const QString& AText)
+{
+    SetSilently(ALabeledEdit, [&](QLineEdit& e) { e.setText(AText); });
+}
+
+void TQkMyUtilsVCL::ButtonedEdit_SetText(TQkButtonedEdit* AEdit, const QString& AText)
 {
     SetSilently(AEdit, [&](QLineEdit& e) { e.setText(AText); });
 }
@@ -95,6 +165,11 @@ void TQkMyUtilsVCL::ComboBox_SetText(QComboBox* AComboBox, const QString& AText)
 void TQkMyUtilsVCL::CheckBox_SetChecked(QAbstractButton* AButton, bool bChecked)
 {
     SetSilently(AButton, [&](QAbstractButton& b) { b.setChecked(bChecked); });
+}
+
+void TQkMyUtilsVCL::RadioButton_SetChecked(QRadioButton* AButton, bool bChecked)
+{
+    CheckBox_SetChecked(AButton, bChecked);
 }
 
 void TQkMyUtilsVCL::RadioGroup_SetItemIndex(QButtonGroup* AGroup, int32_t AIndex)
@@ -130,19 +205,31 @@ void TQkMyUtilsVCL::Trackbar_SetPos(QAbstractSlider* ATrackbar, int32_t APos)
     SetSilently(ATrackbar, [&](QAbstractSlider& t) { t.setValue(APos); });
 }
 
+void TQkMyUtilsVCL::CategoryPanel_SetCollapsed(QGroupBox* APanel, bool bCollapsed)
+{
+    if (!APanel)
+        return;
+    SetSilently(APanel, [&](QGroupBox& g) {
+        g.setCheckable(true);
+        g.setChecked(!bCollapsed);
+    });
+    for (QWidget* child : APanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->setVisible(!bCollapsed);
+}
+
 // ---------------------------------------------------------------------------
 // Numbers in edits and labels
 
-int32_t TQkMyUtilsVCL::Edit_GetValue_Integer(const QLineEdit* AEdit, int32_t DefaultValue)
+int32_t TQkMyUtilsVCL::LabeledEdit_GetValue_Integer(const TQkLabeledEdit* ALabeledEdit, int32_t DefaultValue)
 {
     int32_t value = 0;
-    return AEdit && ABC_TextToInteger(AEdit->text().trimmed(), value) ? value : DefaultValue;
+    return ALabeledEdit && ABC_TextToInteger(ALabeledEdit->text().trimmed(), value) ? value : DefaultValue;
 }
 
-float TQkMyUtilsVCL::Edit_GetValue_Single(const QLineEdit* AEdit, float DefaultValue)
+float TQkMyUtilsVCL::LabeledEdit_GetValue_Single(const TQkLabeledEdit* ALabeledEdit, float DefaultValue)
 {
     float value = 0;
-    return AEdit && TextToSingle(AEdit->text(), value) ? value : DefaultValue;
+    return ALabeledEdit && TextToSingle(ALabeledEdit->text(), value) ? value : DefaultValue;
 }
 
 float TQkMyUtilsVCL::Label_GetValue_Single(const QLabel* ALabel, float DefaultValue)
@@ -151,9 +238,9 @@ float TQkMyUtilsVCL::Label_GetValue_Single(const QLabel* ALabel, float DefaultVa
     return ALabel && TextToSingle(ALabel->text(), value) ? value : DefaultValue;
 }
 
-void TQkMyUtilsVCL::Edit_SetValue(QLineEdit* AEdit, float AValue, int32_t FracDigitCount)
+void TQkMyUtilsVCL::LabeledEdit_SetValue(TQkLabeledEdit* ALabeledEdit, float AValue, int32_t FracDigitCount)
 {
-    Edit_SetText(AEdit, SingleToText(AValue, FracDigitCount));
+    LabeledEdit_SetText(ALabeledEdit, SingleToText(AValue, FracDigitCount));
 }
 
 void TQkMyUtilsVCL::Label_SetValue(QLabel* ALabel, float AValue, int32_t FracDigitCount)
@@ -167,15 +254,15 @@ void TQkMyUtilsVCL::Label_SetText(QLabel* ALabel, const QString& AText)
         ALabel->setText(AText);
 }
 
-void TQkMyUtilsVCL::Edit_AdjustValue(QLineEdit* AEdit, float Delta, int32_t FracDigitCount, bool bDec,
-                                     float MinValue, float MaxValue)
+void TQkMyUtilsVCL::LabeledEdit_AdjustValue(TQkLabeledEdit* ALabeledEdit, float Delta, int32_t FracDigitCount,
+                                            bool bDec, float MinValue, float MaxValue)
 {
     float value = 0;
-    if (!AEdit || !TextToSingle(AEdit->text(), value))
+    if (!ALabeledEdit || !TextToSingle(ALabeledEdit->text(), value))
         return;
     value = bDec ? value - Delta : value + Delta;
     value = std::min(std::max(value, MinValue), MaxValue);
-    Edit_SetValue(AEdit, value, FracDigitCount);
+    LabeledEdit_SetValue(ALabeledEdit, value, FracDigitCount);
 }
 
 void TQkMyUtilsVCL::Label_AdjustValue(QLabel* ALabel, float Delta, int32_t FracDigitCount)
@@ -285,13 +372,13 @@ void TQkMyUtilsVCL::AddMenu_MenuItemToMenu(QMenu* Dest, QAction* Src)
         Dest->addActions(Src->menu()->actions());
 }
 
-void TQkMyUtilsVCL::AddMenu_MenuToMenu(QMenu* Dest, const QMenu* Src)
+void TQkMyUtilsVCL::AddMenu_MenuToMenuItem(QMenu* Dest, const QMenu* Src)
 {
     if (Dest && Src)
         Dest->addActions(Src->actions());
 }
 
-QMenu* TQkMyUtilsVCL::CreateMenuFromStrings(const QStringList& CaptionStrings, const TMenuItemClickHandler& AOnClick)
+QMenu* TQkMyUtilsVCL::CreateMenuFromStringArray(const QStringList& CaptionStrings, const TMenuItemClickHandler& AOnClick)
 {
     if (CaptionStrings.isEmpty())
         return nullptr;
@@ -307,9 +394,49 @@ QMenu* TQkMyUtilsVCL::CreateMenuFromStrings(const QStringList& CaptionStrings, c
 
 QMenu* TQkMyUtilsVCL::CreatePopupMenuFromMenuSubItems(QAction* Src)
 {
+    if (!Src)
+        return nullptr;
     auto* menu = new QMenu();
     AddMenu_MenuItemToMenu(menu, Src);
     return menu;
+}
+
+QAction* TQkMyUtilsVCL::CloneMenuItem(QAction* Src, QObject* AOwner)
+{
+    if (!Src)
+        return nullptr;
+    auto* item = new QAction(Src->icon(), Src->text(), AOwner);
+    item->setShortcut(Src->shortcut());
+    item->setCheckable(Src->isCheckable());
+    item->setChecked(Src->isChecked());
+    item->setEnabled(Src->isEnabled());
+    item->setWhatsThis(Src->whatsThis());
+    item->setObjectName(Src->objectName());
+    item->setData(Src->data());
+    QPointer<QAction> source(Src);
+    QObject::connect(item, &QAction::triggered, item, [source](bool bChecked) {
+        if (source)
+            emit source->triggered(bChecked);
+    });
+    return item;
+}
+
+void TQkMyUtilsVCL::PopupMenu_SpeedButton(QToolButton* AButton)
+{
+    if (AButton && AButton->menu())
+        AButton->menu()->popup(AButton->mapToGlobal(QPoint(0, AButton->height())));
+}
+
+void TQkMyUtilsVCL::PopupMenu_ButtonedEdit(TQkButtonedEdit* AEdit)
+{
+    if (AEdit && AEdit->GetDropDownMenu())
+        AEdit->GetDropDownMenu()->popup(AEdit->mapToGlobal(QPoint(AEdit->width(), AEdit->height())));
+}
+
+void TQkMyUtilsVCL::ListBox_AddHorzScrollBar(QListWidget* AListBox)
+{
+    if (AListBox)
+        AListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 // ---------------------------------------------------------------------------
@@ -392,11 +519,12 @@ QString TQkMyUtilsVCL::FileFilterOfExtName(const QString& ExtName)
 QString TQkMyUtilsVCL::OpenFileDialogWithExtName(const QString& AInitDir, const QString& ExtName)
 {
     QFileDialog dialog(nullptr, QStringLiteral("打开文档"), AInitDir, FileFilterOfExtName(ExtName));
+    dialog.setObjectName(QStringLiteral("OpenFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(ExtName);
     dialog.setSizeGripEnabled(true);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ModalRunner_Run(dialog) != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
 }

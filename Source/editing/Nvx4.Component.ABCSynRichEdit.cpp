@@ -123,7 +123,14 @@ private:
 } // namespace
 
 TQkABCSynRichEdit::TQkABCSynRichEdit(TABCSynRichEditEventHandler AABCSynRichEditEventHandler)
-    : FABCSynRichEditEvent(std::move(AABCSynRichEditEventHandler))
+    : FOwnSession(std::make_unique<TrecNvx4EditSession>()), FSession(*FOwnSession),
+      FABCSynRichEditEvent(std::move(AABCSynRichEditEventHandler))
+{
+}
+
+TQkABCSynRichEdit::TQkABCSynRichEdit(TrecNvx4EditSession& ASession,
+                                     TABCSynRichEditEventHandler AABCSynRichEditEventHandler)
+    : FSession(ASession), FABCSynRichEditEvent(std::move(AABCSynRichEditEventHandler))
 {
 }
 
@@ -185,11 +192,14 @@ std::unique_ptr<TNvx4ABCBuffer> TQkABCSynRichEdit::CreateABCBufferFromRichEditTe
 std::unique_ptr<TNvx4SimpleBuffer> TQkABCSynRichEdit::CreateSimpleBufferFromABCBuffer(TNvx4ABCBuffer& AABCBuffer)
 {
     TQkFineTimer::Pause_Enter(FineTimerIndex, QStringLiteral("Enter-RichEdit.CreateSimpleBuffer"));
-    auto model = std::make_unique<TNvx4SimpleBuffer>(AABCBuffer, [this](TNvx4SimpleBuffer&) {
-        TrecNvx4ABCSynRichEditEventInfo info;
-        info.aType = asreetSimpleBufferRequestHMIDocOptions;
-        RaiseEvent(info);
-    });
+    auto model = std::make_unique<TNvx4SimpleBuffer>(
+        AABCBuffer,
+        [this](TNvx4SimpleBuffer&) {
+            TrecNvx4ABCSynRichEditEventInfo info;
+            info.aType = asreetSimpleBufferRequestHMIDocOptions;
+            RaiseEvent(info);
+        },
+        &FSession);
     TQkFineTimer::Pause_Exit(FineTimerIndex, QStringLiteral("Exit-RichEdit.CreateSimpleBuffer"));
     return model;
 }
@@ -201,6 +211,9 @@ bool TQkABCSynRichEdit::Compile()
     TDocOptionsRestorer options;
     std::unique_ptr<TNvx4ABCBuffer> buffer;
     std::unique_ptr<TNvx4SimpleBuffer> model;
+    // The first model of the control starts from an empty editing state.
+    if (!SimpleBuffer)
+        FSession.ClearAll();
     try {
         buffer = CreateABCBufferFromRichEditText();
         model = CreateSimpleBufferFromABCBuffer(*buffer);
@@ -220,10 +233,6 @@ bool TQkABCSynRichEdit::Compile()
         return false;
     }
     options.Keep();
-    if (SimpleBuffer)
-        model->InternalStatus = SimpleBuffer->InternalStatus;
-    else
-        model->InternalStatus.ClearAll();
     // The old model goes before the buffer it borrows.
     SimpleBuffer = std::move(model);
     ABCBuffer = std::move(buffer);

@@ -9,8 +9,9 @@
 // A compile scans the text into a new document buffer and builds a new
 // model from it; the pair replaces the old one only once both are built, so
 // a failed compile leaves the last good model in place (and the text with
-// the edit, for the next compile). The editing state of the old model
-// (selection, highlight, clipboards, in-symbol editing) moves to the new one.
+// the edit, for the next compile). Every model the control builds shares
+// one editing session (selection, highlight, clipboards, in-symbol editing):
+// the editor's, or the control's own; nothing is copied from model to model.
 //
 // The text view that shows and colours the text is optional: the document
 // side works without widgets. GUI thread only; the auto-save works on
@@ -61,7 +62,11 @@ using TABCSynRichEditEventHandler = std::function<void(TQkABCSynRichEdit& Sender
 
 class TQkABCSynRichEdit {
 public:
+    // With a session of its own.
     explicit TQkABCSynRichEdit(TABCSynRichEditEventHandler AABCSynRichEditEventHandler = {});
+    // Every model it builds names ASession, which must outlive the control.
+    explicit TQkABCSynRichEdit(TrecNvx4EditSession& ASession,
+                               TABCSynRichEditEventHandler AABCSynRichEditEventHandler = {});
     virtual ~TQkABCSynRichEdit();
     TQkABCSynRichEdit(const TQkABCSynRichEdit&) = delete;
     TQkABCSynRichEdit& operator=(const TQkABCSynRichEdit&) = delete;
@@ -94,11 +99,15 @@ public:
     // The model of the last good compile; nullptr before the first.
     const TNvx4SimpleBuffer* GetSimpleBuffer() const { return SimpleBuffer.get(); }
     TNvx4SimpleBuffer* GetSimpleBuffer() { return SimpleBuffer.get(); }
+    // The editing session every model of the control names.
+    TrecNvx4EditSession& GetEditSession() { return FSession; }
+    const TrecNvx4EditSession& GetEditSession() const { return FSession; }
 
     // Compiles the current text into a new buffer and model. They replace
-    // the old pair only when both were built, taking over the old model's
-    // editing state (a cleared one for the first model). On failure the old
-    // pair stays, the reason is logged and kept in GetLastCompileError.
+    // the old pair only when both were built; the new model names the
+    // session as it stands (its internal status cleared first when there is
+    // no old model). On failure the old pair and the session stay, the
+    // reason is logged and kept in GetLastCompileError.
     // The modified flag is not changed. True when the new pair is in place.
     bool Compile();
     // Why the last compile failed; empty after a good one.
@@ -191,6 +200,10 @@ protected:
     // Calls the owner's handler, when there is one.
     void RaiseEvent(const TrecNvx4ABCSynRichEditEventInfo& AInfo);
 
+    // The session of a control without an editor, and the one the models
+    // name; declared before the models, which name it, so it goes last.
+    std::unique_ptr<TrecNvx4EditSession> FOwnSession;
+    TrecNvx4EditSession& FSession;
     // The pair of the last good compile; the model borrows the buffer, so
     // the model is declared after it and goes first.
     std::unique_ptr<TNvx4ABCBuffer> ABCBuffer;

@@ -10,6 +10,7 @@
 #include "Nvx4.Basic.NoteKeys.h"
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
+#include <QCursor>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -536,6 +537,22 @@ void TQkScorePanel::SetShowCaret(bool AValue)
     }
 }
 
+TrecNvx4ViewContext TQkScorePanel::GetViewContext()
+{
+    TrecNvx4ViewContext context = ViewContext_Create(FGeometry, FPaintBox->MemBitmapGraphics);
+    const QPoint origin = viewport()->mapToGlobal(QPoint(0, 0));
+    context.ScreenOrigin = {origin.x(), origin.y()};
+    const QPoint cursor = viewport()->mapFromGlobal(QCursor::pos());
+    context.CursorPos_Device = TPoint{cursor.x(), cursor.y()};
+    context.ShowCaret = [this](bool bShow) {
+        const bool bWasShown = GetShowCaret();
+        SetShowCaret(bShow);
+        return bWasShown;
+    };
+    context.GetPageBmp = [this] { return GetPageBmp(); };
+    return context;
+}
+
 TRect TQkScorePanel::GetSelectionRect() const
 {
     if (FSelectionRectArray.empty())
@@ -555,24 +572,21 @@ bool TQkScorePanel::PtInSelection(const TPoint& APt) const
 void ScorePanel_AnswerDrawEvent(TQkScorePanel& APanel, TNvx4SimpleBuffer& AModel,
                                 const TrecNvx4ScorePanelEventInfo& AInfo)
 {
-    TQkScorePanelGeometry& geometry = APanel.GetGeometry();
+    if (AInfo.aType == spetBeforeDraw) {
+        const IGPGraphics& g = APanel.GetPaintBox().MemBitmapGraphics;
+        DestGraphics_SetForDrawing(g);
+        APanel.GetGeometry().ApplyTransform(g);
+        return;
+    }
+    const TrecNvx4ViewContext view = APanel.GetViewContext();
     switch (AInfo.aType) {
-    case spetBeforeDraw:
-        AModel.ScorePanel = &geometry;
-        AModel.PageRectArray_View = geometry.GetCalcInfoRec().PageRectArray;
-        AModel.ViewPortArea = geometry.GetWorldRect_Panel();
-        AModel.ScoreArea = geometry.GetWorldRect_PaintBox();
-        AModel.MemoryGraphics = APanel.GetPaintBox().MemBitmapGraphics;
-        DestGraphics_SetForDrawing(AModel.MemoryGraphics);
-        geometry.ApplyTransform(AModel.MemoryGraphics);
-        break;
     case spetRequestSelectionRectArray: APanel.SetSelectionRectArray(AModel.GetSelectionRectArray()); break;
-    case spetRequestDrawForeGround: AModel.Draw_AllSymbols_ToDisplay_3(); break;
-    case spetRequestDrawHighlightSymbolIndicator: AModel.DrawHighlightSymbolIndicator(); break;
-    case spetRequestDrawAWCoefLockedIndicator: AModel.DrawAWCoefLockedIndicator(); break;
-    case spetRequestDrawPageBreakMarker: AModel.DrawPageBreakMarker(); break;
-    case spetRequestDrawWithinSymbolEditStatusIndicator: AModel.DrawWithinSymbolEditStatusIndicator(); break;
-    case spetRequestDrawPlayingNote: AModel.DrawPlayingNoteIndicator(); break;
+    case spetRequestDrawForeGround: AModel.Draw_AllSymbols_ToDisplay_3(view); break;
+    case spetRequestDrawHighlightSymbolIndicator: AModel.DrawHighlightSymbolIndicator(view); break;
+    case spetRequestDrawAWCoefLockedIndicator: AModel.DrawAWCoefLockedIndicator(view); break;
+    case spetRequestDrawPageBreakMarker: AModel.DrawPageBreakMarker(view); break;
+    case spetRequestDrawWithinSymbolEditStatusIndicator: AModel.DrawWithinSymbolEditStatusIndicator(view); break;
+    case spetRequestDrawPlayingNote: AModel.DrawPlayingNoteIndicator(view); break;
     default: break;
     }
 }

@@ -97,6 +97,11 @@ public:
     void UpdatePageBkGndImage();
     // The page background picture; null when there is none.
     IGPBitmap GetPageBmp() const { return FPageBmp; }
+    // What the model needs of this view for one paint or one question: the
+    // geometry as it stands, the paint box's graphics (the transform of the
+    // last paint on it), where the paint box lies on the screen, the mouse
+    // cursor, and the caret and page picture for printing.
+    TrecNvx4ViewContext GetViewContext();
 
     // ---- Transform (each raises spetTransformChanged) ----
     TrecNvx4GraphicsTransformInfo GetTransformInfo() const { return FGeometry.GetTransformInfo(); }
@@ -177,8 +182,9 @@ private:
 };
 
 // The main window's answers to the view's drawing events for a model: the
-// page rectangles and visible areas before a draw, the selection
-// rectangles, the score's layers and indicators. Other events are left to
-// the caller. AModel's view fields are written.
+// paint box's graphics prepared before a draw (the target the symbols are
+// drawn and measured on), the selection rectangles, the score's layers and
+// indicators, each drawn in the view's context. Other events are left to
+// the caller. Nothing of the view is written into the model.
 void ScorePanel_AnswerDrawEvent(TQkScorePanel& APanel, TNvx4SimpleBuffer& AModel,
                                 const TrecNvx4ScorePanelEventInfo& AInfo);

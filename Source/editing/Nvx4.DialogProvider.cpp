@@ -1,6 +1,8 @@
 #include "Nvx4.DialogProvider.h"
 
+#include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.OperationHints.h"
+#include "Nvx4.ModalRunner.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -24,37 +26,68 @@ TQkDialogProvider*& InstalledProvider()
     return provider;
 }
 
+// A message box without buttons named AName (the runner finds it by that name),
+// not yet shown.
+std::unique_ptr<QMessageBox> CreateMessageBox(QMessageBox::Icon AIcon, const QString& AName, const QString& ACaption,
+                                              const QString& AText)
+{
+    auto box = std::make_unique<QMessageBox>(AIcon, ACaption.isEmpty() ? ProgramCaption() : ACaption, AText,
+                                             QMessageBox::NoButton, QApplication::activeWindow());
+    box->setObjectName(AName);
+    return box;
+}
+
+// Runs ABox and answers whether AButton was the one clicked.
+bool RunMessageBox(QMessageBox& ABox, const QAbstractButton* AButton)
+{
+    ModalRunner_Run(ABox);
+    return ABox.clickedButton() == AButton;
+}
+
 } // namespace
 
 void TQkMessageBoxDialogProvider::ShowMessage(const QString& AText, const QString& ACaption)
 {
-    QMessageBox::information(QApplication::activeWindow(), ACaption.isEmpty() ? ProgramCaption() : ACaption, AText);
+    const auto box = CreateMessageBox(QMessageBox::Information, QStringLiteral("MessageBox"), ACaption, AText);
+    RunMessageBox(*box, box->addButton(QMessageBox::Ok));
 }
 
 bool TQkMessageBoxDialogProvider::MyYesNoBox(const QString& AText, const QString& ACaption)
 {
-    return QMessageBox::question(QApplication::activeWindow(), ACaption.isEmpty() ? ProgramCaption() : ACaption,
-                                 AText, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    const auto box = CreateMessageBox(QMessageBox::Question, QStringLiteral("YesNoBox"), ACaption, AText);
+    QAbstractButton* yes = box->addButton(QMessageBox::Yes);
+    box->addButton(QMessageBox::No);
+    return RunMessageBox(*box, yes);
 }
 
 bool TQkMessageBoxDialogProvider::ShowOperationHint(TNvx4OperationHintType AType, const QString& AText)
 {
-    OperationHintData_Build(AType, AText);
     const TrecNvx4OperationHintData* data = OperationHintData_GetPtr(AType);
-    auto& modes = GetApplicationOptions().OperationHintShowModeArray;
-    if (!data || AType >= modes.size())
+    if (!data)
         return true;
-    TNvx4OperationHintOption_ShowMode& mode = modes[AType];
-    if (mode == ohosmNever)
+    if (!OperationHint_IsToShow(AType))
         return data->DefaultModalResult;
-    if (mode == ohosmOnce)
-        mode = ohosmNever;
-    switch (data->Buttons) {
-    case ohobYesNo: return MyYesNoBox(data->strHint, ProgramCaption());
-    case ohobOkCancel:
-        return QMessageBox::question(QApplication::activeWindow(), ProgramCaption(), data->strHint,
-                                     QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
-    default: ShowMessage(data->strHint, ProgramCaption()); return true;
+    OperationHintData_Build(AType, AText);
+    OperationHintShownArray()[AType] = true;
+    return ShowOperationHintWindow(AType, *data);
+}
+
+bool TQkMessageBoxDialogProvider::ShowOperationHintWindow(TNvx4OperationHintType, const TrecNvx4OperationHintData& AData)
+{
+    const auto box = CreateMessageBox(QMessageBox::Information, QStringLiteral("OperationHintBox"), QString(),
+                                      AData.strHint);
+    switch (AData.Buttons) {
+    case ohobYesNo: {
+        QAbstractButton* yes = box->addButton(QMessageBox::Yes);
+        box->addButton(QMessageBox::No);
+        return RunMessageBox(*box, yes);
+    }
+    case ohobOkCancel: {
+        QAbstractButton* ok = box->addButton(QMessageBox::Ok);
+        box->addButton(QMessageBox::Cancel);
+        return RunMessageBox(*box, ok);
+    }
+    default: return RunMessageBox(*box, box->addButton(QMessageBox::Ok));
     }
 }
 
@@ -62,17 +95,17 @@ void TQkMessageBoxDialogProvider::ShowOperationFailedHint(const QString& AText) 
 
 TNvx4ModalResult TQkMessageBoxDialogProvider::ShowFormQuerySave()
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"), QStringLiteral("文件已修改。是否保存？"),
-                    QMessageBox::NoButton, QApplication::activeWindow());
-    QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::YesRole);
-    QPushButton* dontSave = box.addButton(QStringLiteral("不保存"), QMessageBox::NoRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-    box.setDefaultButton(save);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == save)
+    const auto box = CreateMessageBox(QMessageBox::Warning, QStringLiteral("TNvx4FormQuerySave"),
+                                      QStringLiteral("警告"), QStringLiteral("文件已修改。是否保存？"));
+    QPushButton* save = box->addButton(QStringLiteral("保存"), QMessageBox::YesRole);
+    QPushButton* dontSave = box->addButton(QStringLiteral("不保存"), QMessageBox::NoRole);
+    QPushButton* cancel = box->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box->setDefaultButton(save);
+    box->setEscapeButton(cancel);
+    ModalRunner_Run(*box);
+    if (box->clickedButton() == save)
         return mrYes;
-    return box.clickedButton() == dontSave ? mrNo : mrCancel;
+    return box->clickedButton() == dontSave ? mrNo : mrCancel;
 }
 
 namespace {
@@ -91,7 +124,7 @@ QStringList NameFilters(const QString& AFilter)
 QString RunFileDialog(const TrecNvx4FileDialogInfo& AInfo, bool bSave)
 {
     std::unique_ptr<QFileDialog> dialog(FileDialog_Create(AInfo, bSave, true, QApplication::activeWindow()));
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    if (ModalRunner_Run(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
     return dialog->selectedFiles().constFirst();
 }
@@ -129,6 +162,12 @@ bool TQkMessageBoxDialogProvider::ShowFormNewFile(TrecNvx4FormInfo_NewFile& AInf
 {
     AInfo.SetToDefault();
     return true;
+}
+
+void TrecNvx4FormInfo_EditText::SetToDefault()
+{
+    *this = TrecNvx4FormInfo_EditText();
+    ForPreview_X_Left = GetDocOptions().Param_Paper.MarginLeft;
 }
 
 bool TrecNvx4FormInfo_NewFile::Check() const

@@ -1,18 +1,24 @@
 #pragma once
 // DialogProvider: the one way the editing window talks to the user. Messages,
-// yes/no questions, the numbered operation hints and the refusal message of
-// an operation go through the installed provider, and so will each modal
-// dialog (its info record by reference, OK or Cancel) as its first caller
-// arrives. The program installs the message-box provider at start-up; tests
-// install a scripted one that records the calls and gives set answers.
-// GUI thread only.
+// yes/no questions, the numbered operation hints, the refusal message of an
+// operation and each modal dialog (its info record by reference, OK or
+// Cancel) go through the installed provider. The message-box provider serves
+// until the program installs its own (the dialogs area's, with a window per
+// dialog); tests install a scripted one that records the calls and gives set
+// answers. Every window they show runs through the modal runner
+// (Nvx4.ModalRunner). GUI thread only.
 
 #include "MyUtils.GDIPlus.Types.h"
 #include "Nvx4.ABC.MeterAndKey.h"
 #include "Nvx4.ABC.SectionTitle.h"
+#include "Nvx4.ABC.SymbolBarline.h"
+#include "Nvx4.ABC.SymbolRecords.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.MidiImport.h"
+#include "Nvx4.Basic.OperationHints.h"
 #include "Nvx4.Basic.Pitches.h"
+#include "Nvx4.Symbol.Articulation.h"
+#include "Nvx4.Symbol.FangZi.h"
 
 #include <QString>
 
@@ -22,7 +28,9 @@ class QFileDialog;
 class QWidget;
 
 // The answer of a modal window.
-enum TNvx4ModalResult : uint8_t { mrNone, mrOk, mrCancel, mrYes, mrNo };
+// The answer of a modal window (a window closed by its close box answers
+// mrCancel unless it says otherwise).
+enum TNvx4ModalResult : uint8_t { mrNone, mrOk, mrCancel, mrYes, mrNo, mrAbort, mrRetry };
 
 // A common open or save-as dialog for one kind of file.
 struct TrecNvx4FileDialogInfo {
@@ -55,56 +63,132 @@ struct TrecNvx4FormInfo_NewFile {
 };
 
 // ---- The info records of the modal dialogs (filled before, read on OK) ----
+// A symbol editor's record begins with its edit type: setAdd inserts a new
+// symbol, setChange edits the one under the caret or highlight, setRemove
+// (answered by the remove button) deletes it. Each SetToDefault gives the
+// dialog's own defaults.
 
-// The meter dialog: the meter symbol to insert.
+// The note editor's value: the note's score text.
+struct TrecNvx4FormInfo_EditNote_Value {
+    QString ABCText = QStringLiteral("1");
+};
+
+struct TrecNvx4FormInfo_EditNote {
+    TNvx4SymbolEditType EditType = setAdd;
+    TrecNvx4FormInfo_EditNote_Value Value;
+
+    // setAdd and the note "1".
+    void SetToDefault() { *this = TrecNvx4FormInfo_EditNote(); }
+};
+
+struct TrecNvx4FormInfo_EditBarline {
+    TNvx4SymbolEditType EditType = setAdd;
+    TrecNvx4SymbolBarline Value;
+
+    void SetToDefault() { *this = TrecNvx4FormInfo_EditBarline(); }
+};
+
 struct TrecNvx4FormInfo_EditMeter {
+    TNvx4SymbolEditType EditType = setAdd;
     TrecNvx4SymbolMeter Value;
 
     void SetToDefault() { *this = TrecNvx4FormInfo_EditMeter(); }
 };
 
-// The text dialog: the text (as written in the score text) and where the
-// preview draws it after the text of the line before the caret.
-struct TrecNvx4FormInfo_EditText {
-    QString Text;
-    TGPPointF ForPreview_FirstSymbolRefPt;
-    float ForPreview_X_Left = 0;
-    QString ForPreview_ABCText_Left;
+struct TrecNvx4FormInfo_EditAccompMarker {
+    TNvx4SymbolEditType EditType = setAdd;
+    TrecNvx4SymbolAccompMarker Value;
 
-    void SetToDefault() { *this = TrecNvx4FormInfo_EditText(); }
+    void SetToDefault() { *this = TrecNvx4FormInfo_EditAccompMarker(); }
 };
 
-enum TNvx4SelectPitchesMode : uint8_t { spmLeftGrace, spmRightGrace };
+struct TrecNvx4FormInfo_EditArticulation {
+    TNvx4SymbolEditType EditType = setAdd;
+    TrecNvx4SymbolArticulation Value;
 
-// The pitch dialog for the grace notes of a note.
+    void SetToDefault() { *this = TrecNvx4FormInfo_EditArticulation(); }
+};
+
+// The standard-text editor: the text in its stored (escaped) form, and
+// where its preview draws it: the x on the page where the text starts, and
+// the score text of the symbols to its left on its line with the reference
+// point of the first of them.
+struct TrecNvx4FormInfo_EditText {
+    TNvx4SymbolEditType EditType = setAdd;
+    QString Text_ABC;
+    float ForPreview_X_Left = 0;
+    QString ForPreview_ABCText_Left;
+    TGPPointF ForPreview_FirstSymbolRefPt;
+
+    // setAdd, no text, the text starting at the document's left margin.
+    void SetToDefault();
+};
+
+// The standard-arc editor: what the arc's start says about it.
+struct TrecNvx4FormInfo_EditArc {
+    TNvx4SymbolEditType EditType = setChange;
+    TrecNvx4ArcABCInfo ArcABCInfo;
+
+    // setChange (an arc is added from a selection, never by this record)
+    // and a cleared arc.
+    void SetToDefault() { *this = TrecNvx4FormInfo_EditArc(); }
+    // An extra vertical offset is stored.
+    bool IsForceVertLocation() const { return ArcABCInfo.ExtraVertOffsetCoef != 0; }
+};
+
+// The standard-volta editor: its text, offset and line-break behaviour.
+struct TrecNvx4FormInfo_EditFangZi {
+    TNvx4SymbolEditType EditType = setAdd;
+    TrecNvx4FangZiTextInfo AFangZiTextInfo;
+
+    // setAdd and the volta "1.".
+    void SetToDefault() { *this = TrecNvx4FormInfo_EditFangZi(); }
+    // The volta's text as the score writes it.
+    QString GetABCText() const { return TrecNvx4SymbolFangZi::GetABCTextFromInfo(AFangZiTextInfo); }
+    void InitializeFromABCText(const QString& AText) { AFangZiTextInfo = TrecNvx4SymbolFangZi::GetInfoFromABCText(AText); }
+};
+
+// What the pitch dialog collects: plain pitches, the grace notes before or
+// after a note, or the pitches of a chord.
+enum TSelectPitchesMode : uint8_t { spmNormal, spmLeftGrace, spmRightGrace, spmChord };
+
 struct TrecNvx4FormInfo_SelectPitches {
-    TNvx4SelectPitchesMode Mode = spmLeftGrace;
+    TSelectPitchesMode Mode = spmNormal;
     TrecNvx4Pitch MainPitch;
     TNvx4PitchArray OldPitches;
     TNvx4PitchArray NewPitches;
+
+    void SetToDefault() { *this = TrecNvx4FormInfo_SelectPitches(); }
 };
 
-// The transposition dialog: the offset chosen from the old key.
+// The transposition dialog: the offset in semitones, and the pitch class
+// of the present key (0 = C), which only its previews and buttons use.
 struct TrecNvx4FormInfo_Transpose {
     int32_t Offset = 0;
     int32_t OldKey = 0;
-    bool bSemitone = true;
+
+    void SetToDefault() { *this = TrecNvx4FormInfo_Transpose(); }
 };
 
-// The tuplet dialog for the selected notes.
+// The tuplet dialog for the selected notes: the meter and score text of the
+// selection for its preview, and the two counts it asks for.
 struct TrecNvx4FormInfo_AddTupletArc {
     TrecNvx4Meter Meter;
-    QString ABCText;
-    int32_t TupletNumber = 0;
     int32_t UnderlineCount = 1;
+    int32_t TupletNumber = 3;
+    QString ABCText;
+
+    // 4/4, one underline, three notes, no text.
+    void SetToDefault() { *this = TrecNvx4FormInfo_AddTupletArc(); }
 };
 
-// The style-and-colour dialog for the selected notes.
+// The note size and colour dialog for the selected notes; bRestore asks for
+// the notes' own style and colour back.
 struct TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection {
     bool bRestore = false;
     bool bForceUseSubStyle = false;
     TNvx4NoteSubStyle SubStyleToForceUse = nssNormal;
-    TGPColor Color = 0;
+    TGPColor Color = aclBlack;
     bool bAutoColor = true;
 
     void SetToDefault() { *this = TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection(); }
@@ -134,14 +218,22 @@ public:
     virtual QString ShowSaveFileDialog(const TrecNvx4FileDialogInfo& AInfo) { return {}; }
     // The new-document dialog on AInfo; true on OK with AInfo read back.
     virtual bool ShowFormNewFile(TrecNvx4FormInfo_NewFile& AInfo) { return false; }
-    // The modal dialogs: each shows its record, answers true on OK with the
-    // record holding the user's choice, false on Cancel. Cancel until the
-    // dialogs of the program exist.
+    // The modal dialogs: each shows its record, answers true on OK (or on
+    // its remove button, with EditType setRemove) with the record holding
+    // the user's choice, false on Cancel, Esc or the close box with the
+    // record as it was. Each answers Cancel until a provider shows it.
+    virtual bool ShowFormEditNote(TrecNvx4FormInfo_EditNote& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditBarline(TrecNvx4FormInfo_EditBarline& /*AInfo*/) { return false; }
     virtual bool ShowFormEditMeter(TrecNvx4FormInfo_EditMeter& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditAccompMarker(TrecNvx4FormInfo_EditAccompMarker& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditArticulation(TrecNvx4FormInfo_EditArticulation& /*AInfo*/) { return false; }
     virtual bool ShowFormEditText(TrecNvx4FormInfo_EditText& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditArc(TrecNvx4FormInfo_EditArc& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditFangZi(TrecNvx4FormInfo_EditFangZi& /*AInfo*/) { return false; }
     virtual bool ShowFormSelectPitches(TrecNvx4FormInfo_SelectPitches& /*AInfo*/) { return false; }
     virtual bool ShowFormTranspose(TrecNvx4FormInfo_Transpose& /*AInfo*/) { return false; }
     virtual bool ShowFormAddTupletArc(TrecNvx4FormInfo_AddTupletArc& /*AInfo*/) { return false; }
+    // Answers true also for "还原", which sets bRestore.
     virtual bool ShowFormSetNoteStyleAndColorFromSelection(TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection& /*AInfo*/)
     {
         return false;
@@ -152,11 +244,18 @@ public:
     virtual bool ShowFormImportMidiFile(TrecFormInfo_ImportMidiFile& /*AInfo*/) { return false; }
 };
 
-// Shows everything in message boxes (until the dialogs of the program exist).
+// Shows messages, questions and hints in message boxes, each through the
+// modal runner; the program's provider derives from it and gives the
+// dialogs and the hint their own windows.
 class TQkMessageBoxDialogProvider : public TQkDialogProvider {
 public:
     void ShowMessage(const QString& AText, const QString& ACaption) override;
     bool MyYesNoBox(const QString& AText, const QString& ACaption) override;
+    // The one decision of the hints: a hint not to be shown (by its stored
+    // mode and this run's shown flags) answers its default at once;
+    // otherwise its text is rebuilt with AText, it is marked shown in this
+    // run (before its window opens, so a cancelled showing counts too) and
+    // its window answers.
     bool ShowOperationHint(TNvx4OperationHintType AType, const QString& AText) override;
     void ShowOperationFailedHint(const QString& AText) override;
     TNvx4ModalResult ShowFormQuerySave() override;
@@ -164,6 +263,10 @@ public:
     QString ShowSaveFileDialog(const TrecNvx4FileDialogInfo& AInfo) override;
     // Until the new-document window exists: a blank document at its defaults.
     bool ShowFormNewFile(TrecNvx4FormInfo_NewFile& AInfo) override;
+
+protected:
+    // The window of a hint that is shown: true for "是" or "确定".
+    virtual bool ShowOperationHintWindow(TNvx4OperationHintType AType, const TrecNvx4OperationHintData& AData);
 };
 
 // The file dialog of AInfo, not yet shown: the platform's own when

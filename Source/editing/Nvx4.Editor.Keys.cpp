@@ -154,7 +154,7 @@ bool Editor::KeyDown_StandardMode(uint16_t Key, TShiftState Shift)
     if ((Key == 'I' || Key == 'O') && modifiers == 0) {
         if (Selection_IsEmpty() && GetSimpleBuffer() &&
             GetSimpleBuffer()->Basic_IsNote(GetSimpleBuffer()->GetCaretLeftPos()))
-            FQuickStatus = Key == 'I' ? gsGrace : gsChord;
+            FSession.QuickStatus = Key == 'I' ? gsGrace : gsChord;
         return true;
     }
     const bool bHandled = KeyTable_Dispatch(KeyTable_Standard_Caret(), *this, Key, Shift) ||
@@ -163,7 +163,7 @@ bool Editor::KeyDown_StandardMode(uint16_t Key, TShiftState Shift)
                           KeyTable_Dispatch(KeyTable_Standard_TypedSymbol(), *this, Key, Shift) ||
                           KeyTable_Dispatch(KeyTable_Standard_Insert(), *this, Key, Shift) ||
                           KeyTable_Dispatch(KeyTable_Standard_Rest(), *this, Key, Shift);
-    FQuickStatus = qsNormal;
+    FSession.QuickStatus = qsNormal;
     return bHandled;
 }
 
@@ -179,7 +179,7 @@ bool Editor::KeyDown_NoteKeys(uint16_t Key, TShiftState Shift)
     }
     if (!pitch.IsValid())
         return false;
-    switch (FQuickStatus) {
+    switch (FSession.QuickStatus) {
     case gsGrace: Operation_ChangeNote_AddOrRemoveGracePitch(pitch); break;
     case gsChord: Operation_ChangeNote_AddOrRemoveChordPitch(pitch); break;
     default: Operation_InsertSymbol_SingleNote(pitch, sd4th); break;
@@ -213,7 +213,7 @@ bool Editor::KeyDown_LayoutMode(uint16_t Key, TShiftState Shift)
 
 bool Editor::Key_MoveCaret(TNvx4MoveDirection ADirection, bool bExtend)
 {
-    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    TNvx4SimpleBuffer* model = GetSimpleBuffer();
     TrecNvx4CaretPos_Index NewPos;
     if (!model || !model->CanMoveCaret(GetCaretPos(), ADirection, NewPos))
         return false;
@@ -261,34 +261,36 @@ bool Editor::Key_SwitchTab()
 bool Editor::Key_ToggleCommentOfSelectedLines()
 {
     const TQkRange selection = FRichEdit.GetSelection();
-    if (!selection.IsValid())
-        return false;
     const QString& text = FRichEdit.GetLinesText();
-    // The starts of the lines the selection touches.
-    std::vector<int32_t> starts;
-    int32_t start = selection.StartIndex > 0 ? text.lastIndexOf(u'\r', selection.StartIndex - 1) + 1 : 0;
-    const int32_t last = std::max(selection.StartIndex, selection.GetEndIndex());
-    while (start >= 0 && start <= last && start <= text.size()) {
-        starts.push_back(start);
-        const int32_t next = text.indexOf(u'\r', start);
-        start = next < 0 ? -1 : next + 1;
-    }
-    bool bAllCommented = !starts.empty();
-    for (const int32_t s : starts)
-        bAllCommented = bAllCommented && QStringView(text).mid(s).startsWith(CommentMark);
-    TNvx4ABCTextReplaceItems items;
-    for (const int32_t s : starts) {
-        TrecNvx4ABCTextReplaceItem item;
-        if (bAllCommented)
-            item.Initialize(TQkRange::Create(s, CommentMark.size()), QString());
-        else
-            item.InitializeForInsert(s, CommentMark);
-        ABCTextReplaceItems_Add(items, item);
-    }
-    if (items.empty())
-        return false;
-    FRichEdit.ReplaceText(items);
-    return true;
+    // The lines the text view's selection touches, commented or uncommented
+    // in the text as it stands; the redraw leaves the text view plain.
+    TrecNvx4EditOptions options;
+    options.bKeepTextColouring = true;
+    return EditResult_Done(RunEdit(
+        selection.IsValid(),
+        [&](TNvx4SimpleBuffer&, TrecNvx4EditPlan& APlan) {
+            std::vector<int32_t> starts;
+            int32_t start = selection.StartIndex > 0 ? text.lastIndexOf(u'\r', selection.StartIndex - 1) + 1 : 0;
+            const int32_t last = std::max(selection.StartIndex, selection.GetEndIndex());
+            while (start >= 0 && start <= last && start <= text.size()) {
+                starts.push_back(start);
+                const int32_t next = text.indexOf(u'\r', start);
+                start = next < 0 ? -1 : next + 1;
+            }
+            bool bAllCommented = !starts.empty();
+            for (const int32_t s : starts)
+                bAllCommented = bAllCommented && QStringView(text).mid(s).startsWith(CommentMark);
+            for (const int32_t s : starts) {
+                TrecNvx4ABCTextReplaceItem item;
+                if (bAllCommented)
+                    item.Initialize(TQkRange::Create(s, CommentMark.size()), QString());
+                else
+                    item.InitializeForInsert(s, CommentMark);
+                ABCTextReplaceItems_Add(APlan.Items, item);
+            }
+            return !APlan.Items.empty();
+        },
+        options));
 }
 
 // ===========================================================================
@@ -375,22 +377,17 @@ bool Editor::Operation_ChangeNote_AddOrRemoveGracePitch(int ADigit, int AOctave,
 
 bool Editor::Operation_ChangeNote_AddOrRemoveGracePitch(const TrecNvx4Pitch& APitch)
 {
-    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    TrecNvx4ABCTextReplaceItem item;
-    if (!model || !EditMode_IsStandard() || !model->CanChangeNote_AddOrRemoveGracePitch_Caret(APitch, item))
-        return false;
-    ApplyPlan(item, false);
-    return true;
+    return EditResult_Done(RunEdit(EditMode_IsStandard(), [&APitch](TNvx4SimpleBuffer& AModel, TrecNvx4EditPlan& APlan) {
+        return AModel.CanChangeNote_AddOrRemoveGracePitch_Caret(APitch, APlan.SingleItem());
+    }));
 }
 
 bool Editor::Operation_ChangeNote_AddOrRemoveChordPitch(const TrecNvx4Pitch& APitch)
 {
-    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    TrecNvx4ABCTextReplaceItem item;
-    if (!model || !model->CanChangeNote_AddOrRemoveChordPitch_Caret(APitch, item))
-        return false;
-    ApplyPlan(item, false);
-    if (FServices.NotePreview_PlayCaretNote)
+    const TNvx4EditResult result = RunEdit(true, [&APitch](TNvx4SimpleBuffer& AModel, TrecNvx4EditPlan& APlan) {
+        return AModel.CanChangeNote_AddOrRemoveChordPitch_Caret(APitch, APlan.SingleItem());
+    });
+    if (result == erApplied && FServices.NotePreview_PlayCaretNote)
         FServices.NotePreview_PlayCaretNote();
-    return true;
+    return EditResult_Done(result);
 }

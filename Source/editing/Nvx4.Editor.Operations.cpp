@@ -1,7 +1,7 @@
 // The editing operations on notes, barlines and other basic symbols, and on
 // the properties of notes, arcs, duration groups and the standard-mode
-// paste. Each is one pass of the edit cycle: its guard, its planner, then
-// ApplyPlan... (apply, store, Redraw, undo step) and its extras.
+// paste. Each is one pass of the edit ritual (RunEdit: its guard, its
+// planner, then apply, store, Redraw, undo step) and its extras.
 
 #include "Nvx4.Editor.h"
 
@@ -43,6 +43,24 @@ int32_t Paragraph_GetReturnBasicIndex(const TNvx4SimpleBuffer& AModel, int32_t A
     return AModel.Basic_IsReturn(last) ? last : -1;
 }
 
+using TModel = TNvx4SimpleBuffer;
+using TPlan = TrecNvx4EditPlan;
+
+// The ritual's options: the redraw scrolls the caret into sight (edits that
+// follow typing), or leaves the view where it is (drags, dialogs, changes).
+TrecNvx4EditOptions KeepView(bool bOnlyCalc = false)
+{
+    TrecNvx4EditOptions options;
+    options.bOnlyCalc = bOnlyCalc;
+    return options;
+}
+TrecNvx4EditOptions ScrollToCaret(bool bOnlyCalc = false)
+{
+    TrecNvx4EditOptions options = KeepView(bOnlyCalc);
+    options.bScrollToCaretVisible = true;
+    return options;
+}
+
 // The key of the document's title block.
 int32_t GetInitKey(const TNvx4SimpleBuffer& AModel)
 {
@@ -57,8 +75,15 @@ int32_t GetInitKey(const TNvx4SimpleBuffer& AModel)
 
 bool Editor::ResetTypedNoteCount(bool ADone)
 {
-    TypedNoteCount = 0;
+    FSession.TypedNoteCount = 0;
     return ADone;
+}
+
+bool Editor::ResetTypedNoteCount(TNvx4EditResult AResult)
+{
+    if (AResult == erGuardFailed)
+        return false;
+    return ResetTypedNoteCount(EditResult_Done(AResult));
 }
 
 // ===========================================================================
@@ -67,28 +92,32 @@ bool Editor::ResetTypedNoteCount(bool ADone)
 
 bool Editor::Operation_InsertSymbol_SingleNote(const TrecNvx4Pitch& APitch, TNvx4Duration ADuration)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    if (!EditMode_IsStandard() || !model)
+    if (!EditMode_IsStandard() || !GetSimpleBuffer())
         return false;
     LastNoteInsertInfo.TickCount = static_cast<uint32_t>(GetTickCount32());
     LastNoteInsertInfo.MidiNote = static_cast<uint8_t>(APitch.ToMidiNote(0) & 0x7F);
     TrecNvx4MusicPureNote note;
     note.Initialize(APitch, ADuration);
-    TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection;
     bool bBarlineInsertted = false;
-    const bool bDone = model->CanInsertSymbol_PureNote_Caret(&note, items, selection, bBarlineInsertted);
+    const bool bDone = EditResult_Done(RunEdit(
+        true,
+        [&](TModel& AModel, TPlan& APlan) {
+            return AModel.CanInsertSymbol_PureNote_Caret(&note, APlan.Items, APlan.Selection(), bBarlineInsertted);
+        },
+        ScrollToCaret()));
     if (bDone) {
-        ApplyPlan_Selection(items, selection, true);
         if (FServices.UsageInfo_IncNotesEntered)
             FServices.UsageInfo_IncNotesEntered();
         if (FServices.NotePreview_PlayCaretNote)
             FServices.NotePreview_PlayCaretNote();
     }
-    TypedNoteCount = bBarlineInsertted ? 1 : TypedNoteCount + 1;
+    FSession.TypedNoteCount = bBarlineInsertted ? 1 : FSession.TypedNoteCount + 1;
     // The follow-up on the new model: a line break when the line grew too wide.
-    if (bDone && (model = GetSimpleBuffer()) && model->CanInsertReturnIfOverWidth(items, selection))
-        ApplyPlan_Selection(items, selection, true);
+    if (bDone)
+        RunEdit(
+            true,
+            [](TModel& AModel, TPlan& APlan) { return AModel.CanInsertReturnIfOverWidth(APlan.Items, APlan.Selection()); },
+            ScrollToCaret());
     return bDone;
 }
 
@@ -104,75 +133,60 @@ bool Editor::Operation_InsertSymbol_SingleNote(int ADigit, int AOctave, int AAcc
 
 bool Editor::Operation_InsertSymbol_Barline(TNvx4BarlineStyle Style)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    if (!EditMode_IsStandard() || !model)
-        return false;
-    TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection;
-    const bool bDone = model->CanInsertSymbol_Barline_Caret(Style, items, selection);
-    if (bDone)
-        ApplyPlan_Selection(items, selection, true);
-    return ResetTypedNoteCount(bDone);
+    return ResetTypedNoteCount(RunEdit(
+        EditMode_IsStandard(),
+        [Style](TModel& AModel, TPlan& APlan) {
+            return AModel.CanInsertSymbol_Barline_Caret(Style, APlan.Items, APlan.Selection());
+        },
+        ScrollToCaret()));
 }
 
 bool Editor::Operation_InsertOrReplaceBarline_Caret(TNvx4BarlineStyle Style)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    if (!EditMode_IsStandard() || !model)
-        return false;
-    TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection;
-    const bool bDone = model->CanInsertOrReplaceBarline_Style_Caret(Style, items, selection);
-    if (bDone)
-        ApplyPlan_Selection(items, selection, true);
-    return ResetTypedNoteCount(bDone);
+    return ResetTypedNoteCount(RunEdit(
+        EditMode_IsStandard(),
+        [Style](TModel& AModel, TPlan& APlan) {
+            return AModel.CanInsertOrReplaceBarline_Style_Caret(Style, APlan.Items, APlan.Selection());
+        },
+        ScrollToCaret()));
 }
 
 bool Editor::Operation_InsertOrToggleBarline_Style()
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    if (!EditMode_IsStandard() || !model)
-        return false;
-    TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection;
-    const bool bDone = model->CanInsertOrToggleBarline_Style_Caret(items, selection);
-    if (bDone) {
-        ApplyPlan_Selection(items, selection, true);
-        if (FServices.NotePreview_AllNotesOff)
-            FServices.NotePreview_AllNotesOff(true);
-    }
-    return ResetTypedNoteCount(bDone);
+    const TNvx4EditResult result = RunEdit(
+        EditMode_IsStandard(),
+        [](TModel& AModel, TPlan& APlan) {
+            return AModel.CanInsertOrToggleBarline_Style_Caret(APlan.Items, APlan.Selection());
+        },
+        ScrollToCaret());
+    if (result == erApplied && FServices.NotePreview_AllNotesOff)
+        FServices.NotePreview_AllNotesOff(true);
+    return ResetTypedNoteCount(result);
 }
 
 bool Editor::Operation_InsertSymbol_AccompMarker(bool bEnd)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    if (!EditMode_IsStandard() || !model)
-        return false;
-    TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection;
-    const bool bDone = model->CanInsertSymbol_AccompMarker_Caret(bEnd, items, selection);
-    if (bDone)
-        ApplyPlan_Selection(items, selection, true);
-    return ResetTypedNoteCount(bDone);
+    return ResetTypedNoteCount(RunEdit(
+        EditMode_IsStandard(),
+        [bEnd](TModel& AModel, TPlan& APlan) {
+            return AModel.CanInsertSymbol_AccompMarker_Caret(bEnd, APlan.Items, APlan.Selection());
+        },
+        ScrollToCaret()));
 }
 
 bool Editor::Operation_InsertSymbol_Meter(const TrecNvx4Meter& Meter)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    if (!EditMode_IsStandard() || !model)
-        return false;
-    TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection;
-    const bool bDone = model->CanInsertSymbol_Meter_Caret(Meter, items, selection);
-    if (bDone)
-        ApplyPlan_Selection(items, selection, true);
-    return ResetTypedNoteCount(bDone);
+    return ResetTypedNoteCount(RunEdit(
+        EditMode_IsStandard(),
+        [&Meter](TModel& AModel, TPlan& APlan) {
+            return AModel.CanInsertSymbol_Meter_Caret(Meter, APlan.Items, APlan.Selection());
+        },
+        ScrollToCaret()));
 }
 
 bool Editor::Operation_InsertSymbol_Return()
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
     if (!EditMode_IsStandardOrLayout() || !model)
         return false;
     const int32_t caret = model->GetCaretEditPos();
@@ -180,25 +194,17 @@ bool Editor::Operation_InsertSymbol_Return()
                                 !model->Basic_IsBarline(caret) && !model->Basic_IsText(caret);
     if (bSplitsMeasure && !GetDialogProvider().ShowOperationHint(ofhtInsertReturnAfterNote, QString()))
         return false;
-    TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection;
-    if (!model->CanInsertSymbol_Return_Caret(items, selection))
-        return false;
-    ApplyPlan_Selection(items, selection, true);
-    return true;
+    return EditResult_Done(RunEdit(
+        true,
+        [](TModel& AModel, TPlan& APlan) { return AModel.CanInsertSymbol_Return_Caret(APlan.Items, APlan.Selection()); },
+        ScrollToCaret()));
 }
 
 bool Editor::Operation_AddLongRest_CaretOrSelection()
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    if (!EditMode_IsStandard() || !model)
-        return false;
-    TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection;
-    if (!model->LongRest_CanAdd_CaretOrSelection(Text(LongRestText), items, selection))
-        return false;
-    ApplyPlan_Selection(items, selection, false);
-    return true;
+    return EditResult_Done(RunEdit(EditMode_IsStandard(), [](TModel& AModel, TPlan& APlan) {
+        return AModel.LongRest_CanAdd_CaretOrSelection(Text(LongRestText), APlan.Items, APlan.Selection());
+    }));
 }
 
 bool Editor::Operation_InsertMeter_WithDialog()
@@ -212,7 +218,8 @@ bool Editor::Operation_InsertMeter_WithDialog()
 bool Editor::Operation_InsertText_WithDialog()
 {
     TrecNvx4FormInfo_EditText info;
-    if (!Operation_EditSymbol_Text(setAdd, -1, info.Text, true))
+    info.SetToDefault();
+    if (!Operation_EditSymbol_Text(setAdd, -1, info.Text_ABC, true))
         return false;
     const TNvx4SimpleBuffer* model = GetSimpleBuffer();
     const int32_t line = model->GetLineIndexOfCaret();
@@ -234,7 +241,7 @@ bool Editor::Operation_InsertText_WithDialog()
     }
     if (!GetDialogProvider().ShowFormEditText(info))
         return false;
-    return Operation_EditSymbol_Text(setAdd, -1, info.Text, false);
+    return Operation_EditSymbol_Text(setAdd, -1, info.Text_ABC, false);
 }
 
 // ===========================================================================
@@ -245,118 +252,129 @@ bool Editor::Operation_EditSymbol_Barline(TNvx4SymbolEditType AEditType, int32_t
                                           TNvx4SymbolElementEditTypes_Barline SymbolElementEditType,
                                           const TrecNvx4SymbolBarline& Value, bool bOnlyCalc)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
     if (!model)
         return false;
-    TNvx4ABCTextReplaceItems items;
     if (AEditType == setAdd) {
-        if (!EditMode_IsStandard() || !model->Selection_IsEmpty() || !model->Highlight_IsEmpty())
-            return false;
-        if (!model->CanEditSymbol_Barline(setAdd, model->GetCaretRightPos(), Value, SymbolElementEditType, items))
-            return false;
-        if (!bOnlyCalc)
-            ApplyPlan_Selection(items, model->Selection_GetNewSelectionAfterInsertSymbol(), true);
-        return true;
+        const bool bGuard = EditMode_IsStandard() && model->Selection_IsEmpty() && model->Highlight_IsEmpty();
+        return EditResult_Done(RunEdit(
+            bGuard,
+            [&](TModel& AModel, TPlan& APlan) {
+                if (!AModel.CanEditSymbol_Barline(setAdd, AModel.GetCaretRightPos(), Value, SymbolElementEditType,
+                                                  APlan.Items))
+                    return false;
+                APlan.Selection(AModel.Selection_GetNewSelectionAfterInsertSymbol());
+                return true;
+            },
+            ScrollToCaret(bOnlyCalc)));
     }
     if (EditMode_IsExtend() && model->Highlight_IsBarline()) {
-        if (!model->CanEditSymbol_Barline(AEditType, model->Highlight_GetBasicIndex(), Value, SymbolElementEditType,
-                                          items))
-            return false;
-        // Even a changed barline is no longer highlighted.
-        if (!bOnlyCalc)
-            ApplyPlan_Highlight(items, TrecNvx4Highlight(), false);
-        return true;
+        return EditResult_Done(RunEdit(
+            true,
+            [&](TModel& AModel, TPlan& APlan) {
+                // Even a changed barline is no longer highlighted.
+                APlan.Highlight();
+                return AModel.CanEditSymbol_Barline(AEditType, AModel.Highlight_GetBasicIndex(), Value,
+                                                    SymbolElementEditType, APlan.Items);
+            },
+            KeepView(bOnlyCalc)));
     }
-    if (AEditType == setChange && EditMode_IsStandard()) {
-        if (!model->CanEditSymbol_Barline(setChange, ABarlineForDblClick, Value, SymbolElementEditType, items))
-            return false;
-        if (!bOnlyCalc)
-            ApplyPlan(items, false);
-        return true;
-    }
-    return false;
+    return EditResult_Done(RunEdit(
+        AEditType == setChange && EditMode_IsStandard(),
+        [&](TModel& AModel, TPlan& APlan) {
+            return AModel.CanEditSymbol_Barline(setChange, ABarlineForDblClick, Value, SymbolElementEditType,
+                                                APlan.Items);
+        },
+        KeepView(bOnlyCalc)));
 }
 
 bool Editor::Operation_EditSymbol_AccompMarker(TNvx4SymbolEditType AEditType, int32_t AAccompMarkerForDblClick,
                                                const TrecNvx4SymbolAccompMarker& Value, bool bOnlyCalc)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
     if (!model)
         return false;
-    TNvx4ABCTextReplaceItems items;
     if (EditMode_IsStandard() && AAccompMarkerForDblClick >= 0) {
-        if (!model->CanEditSymbol_AccompMarker(AEditType, AAccompMarkerForDblClick, Value, items))
-            return false;
-        if (!bOnlyCalc)
-            ApplyPlan(items, false);
-        return true;
+        return EditResult_Done(RunEdit(
+            true,
+            [&](TModel& AModel, TPlan& APlan) {
+                return AModel.CanEditSymbol_AccompMarker(AEditType, AAccompMarkerForDblClick, Value, APlan.Items);
+            },
+            KeepView(bOnlyCalc)));
     }
     if (AEditType != setAdd && model->Highlight_IsAccompMarker()) {
-        if (!model->CanEditSymbol_AccompMarker(AEditType, model->Highlight_GetBasicIndex(), Value, items))
-            return false;
-        if (!bOnlyCalc)
-            ApplyPlan_Highlight(items, TrecNvx4Highlight(), false);
-        return true;
+        return EditResult_Done(RunEdit(
+            true,
+            [&](TModel& AModel, TPlan& APlan) {
+                APlan.Highlight();
+                return AModel.CanEditSymbol_AccompMarker(AEditType, AModel.Highlight_GetBasicIndex(), Value,
+                                                         APlan.Items);
+            },
+            KeepView(bOnlyCalc)));
     }
-    if (AEditType == setAdd && model->Selection_IsEmpty() && model->Highlight_IsEmpty()) {
-        if (!model->CanEditSymbol_AccompMarker(setAdd, model->GetCaretRightPos(), Value, items))
-            return false;
-        if (!bOnlyCalc)
-            ApplyPlan_Selection(items, model->Selection_GetNewSelectionAfterInsertSymbol(), true);
-        return true;
-    }
-    return false;
+    return EditResult_Done(RunEdit(
+        AEditType == setAdd && model->Selection_IsEmpty() && model->Highlight_IsEmpty(),
+        [&](TModel& AModel, TPlan& APlan) {
+            if (!AModel.CanEditSymbol_AccompMarker(setAdd, AModel.GetCaretRightPos(), Value, APlan.Items))
+                return false;
+            APlan.Selection(AModel.Selection_GetNewSelectionAfterInsertSymbol());
+            return true;
+        },
+        ScrollToCaret(bOnlyCalc)));
 }
 
 bool Editor::Operation_EditSymbol_Meter(TNvx4SymbolEditType AEditType, int32_t AMeterForDblClick,
                                         const TrecNvx4SymbolMeter& NewValue, bool bOnlyCalc)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    if (!model)
+    if (!GetSimpleBuffer())
         return false;
-    TNvx4ABCTextReplaceItems items;
     if (AEditType == setAdd) {
-        if (!EditMode_IsStandard() || !model->CanEditSymbol_Meter(setAdd, model->GetCaretRightPos(), NewValue, items))
-            return false;
-        if (!bOnlyCalc)
-            ApplyPlan_Selection(items, model->Selection_GetNewSelectionAfterInsertSymbol(), true);
-        return true;
+        return EditResult_Done(RunEdit(
+            EditMode_IsStandard(),
+            [&](TModel& AModel, TPlan& APlan) {
+                if (!AModel.CanEditSymbol_Meter(setAdd, AModel.GetCaretRightPos(), NewValue, APlan.Items))
+                    return false;
+                APlan.Selection(AModel.Selection_GetNewSelectionAfterInsertSymbol());
+                return true;
+            },
+            ScrollToCaret(bOnlyCalc)));
     }
     if (!EditMode_IsStandard()) {
-        TrecNvx4Highlight highlight;
-        if (!model->CanEditSymbol_Meter_Highlight(AEditType, NewValue, items, highlight))
-            return false;
-        if (!bOnlyCalc)
-            ApplyPlan_Highlight(items, highlight, false);
-        return true;
+        return EditResult_Done(RunEdit(
+            true,
+            [&](TModel& AModel, TPlan& APlan) {
+                return AModel.CanEditSymbol_Meter_Highlight(AEditType, NewValue, APlan.Items, APlan.Highlight());
+            },
+            KeepView(bOnlyCalc)));
     }
-    if (AEditType == setRemove || !model->CanEditSymbol_Meter(setChange, AMeterForDblClick, NewValue, items))
-        return false;
-    if (!bOnlyCalc)
-        ApplyPlan(items, false);
-    return true;
+    return EditResult_Done(RunEdit(
+        AEditType != setRemove,
+        [&](TModel& AModel, TPlan& APlan) {
+            return AModel.CanEditSymbol_Meter(setChange, AMeterForDblClick, NewValue, APlan.Items);
+        },
+        KeepView(bOnlyCalc)));
 }
 
 bool Editor::Operation_EditSymbol_Return(TNvx4SymbolEditType AEditType, int32_t AReturnForDblClick,
                                          const TrecNvx4SymbolReturn& Value, bool bOnlyCalc)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
     if (!model || AEditType == setRemove)
         return false;
-    TNvx4ABCTextReplaceItems items;
     if (AEditType == setAdd) {
-        if (!EditMode_IsStandard() || !model->Selection_IsEmpty() || !model->Highlight_IsEmpty())
-            return false;
-        if (!model->CanEditSymbol_Return(setAdd, model->GetCaretRightPos(), Value, items))
-            return false;
-        if (bOnlyCalc)
-            return true;
-        // The caret stays left of the line break, on both ends.
-        TrecNvx4Selection selection = model->Selection_GetNewSelectionAfterInsertSymbol();
-        selection.CaretPos_Start.bRight = false;
-        selection.CaretPos_End.bRight = false;
-        ApplyPlan_Selection(items, selection, true);
-        return true;
+        const bool bGuard = EditMode_IsStandard() && model->Selection_IsEmpty() && model->Highlight_IsEmpty();
+        return EditResult_Done(RunEdit(
+            bGuard,
+            [&](TModel& AModel, TPlan& APlan) {
+                if (!AModel.CanEditSymbol_Return(setAdd, AModel.GetCaretRightPos(), Value, APlan.Items))
+                    return false;
+                // The caret stays left of the line break, on both ends.
+                TrecNvx4Selection& selection = APlan.Selection(AModel.Selection_GetNewSelectionAfterInsertSymbol());
+                selection.CaretPos_Start.bRight = false;
+                selection.CaretPos_End.bRight = false;
+                return true;
+            },
+            ScrollToCaret(bOnlyCalc)));
     }
     int32_t index = -1;
     switch (FEditMode) {
@@ -376,47 +394,40 @@ bool Editor::Operation_EditSymbol_Return(TNvx4SymbolEditType AEditType, int32_t 
         break;
     default: break;
     }
-    if (index < 0 || !model->CanEditSymbol_Return(setChange, index, Value, items))
-        return false;
-    if (!bOnlyCalc)
-        ApplyPlan(items, false);
-    return true;
+    return EditResult_Done(RunEdit(
+        index >= 0,
+        [&](TModel& AModel, TPlan& APlan) { return AModel.CanEditSymbol_Return(setChange, index, Value, APlan.Items); },
+        KeepView(bOnlyCalc)));
 }
 
 bool Editor::Operation_EditSymbol_Text(TNvx4SymbolEditType AEditType, int32_t ATextForDblClick,
                                        const QString& NewText_ABC, bool bOnlyCalc)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    if (!model)
-        return false;
-    const TrecNvx4Highlight highlight = GetHighlight();
-    TrecNvx4Selection selection = GetSelection();
-    TNvx4ABCTextReplaceItems items;
-    bool bDone = false;
-    switch (AEditType) {
-    case setAdd: bDone = model->CanInsertSymbol_Text_Caret(NewText_ABC, items, selection); break;
-    case setChange: {
-        TrecNvx4SymbolText record;
-        record.Initialize(NewText_ABC);
-        if (EditMode_IsStandard())
-            bDone = model->CanEditSymbol_Text(setChange, ATextForDblClick, record, items);
-        else if (EditMode_IsExtend() && model->Highlight_IsText())
-            bDone = model->CanEditSymbol_Text(setChange, model->Highlight_GetBasicIndex(), record, items);
-        break;
-    }
-    case setRemove:
-        if (EditMode_IsStandard())
-            bDone = model->CanDeleteBasicSymbol_Caret(model->Basic_IsText(model->GetCaretEditPos()), items, selection);
-        break;
-    }
-    if (!bDone || bOnlyCalc)
-        return bDone;
-    FRichEdit.ReplaceText(items);
-    SetHighlight(highlight);
-    SetSelection(selection);
-    Redraw(true);
-    UndoRedo_AddItem();
-    return true;
+    return EditResult_Done(RunEdit(
+        true,
+        [&](TModel& AModel, TPlan& APlan) {
+            // The highlight and the selection are stored as they are unless
+            // the planner moves the caret.
+            APlan.Highlight(AModel.Highlight_Get());
+            TrecNvx4Selection& selection = APlan.Selection(AModel.Selection_Get());
+            switch (AEditType) {
+            case setAdd: return AModel.CanInsertSymbol_Text_Caret(NewText_ABC, APlan.Items, selection);
+            case setChange: {
+                TrecNvx4SymbolText record;
+                record.Initialize(NewText_ABC);
+                if (EditMode_IsStandard())
+                    return AModel.CanEditSymbol_Text(setChange, ATextForDblClick, record, APlan.Items);
+                return EditMode_IsExtend() && AModel.Highlight_IsText() &&
+                       AModel.CanEditSymbol_Text(setChange, AModel.Highlight_GetBasicIndex(), record, APlan.Items);
+            }
+            case setRemove:
+                return EditMode_IsStandard() &&
+                       AModel.CanDeleteBasicSymbol_Caret(AModel.Basic_IsText(AModel.GetCaretEditPos()), APlan.Items,
+                                                         selection);
+            }
+            return false;
+        },
+        ScrollToCaret(bOnlyCalc)));
 }
 
 // ===========================================================================
@@ -425,30 +436,22 @@ bool Editor::Operation_EditSymbol_Text(TNvx4SymbolEditType AEditType, int32_t AT
 
 bool Editor::Operation_ChangeNote_SetDuration_Caret(TNvx4Duration NewDuration)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
     if (!EditMode_IsStandard()) {
         ShowMessage(Text(MsgStandardModeOnly));
         return false;
     }
-    if (!model || !CheckCaretWithoutSelection())
-        return false;
-    TrecNvx4ABCTextReplaceItem item;
-    const bool bDone = model->CanChangeNote_SetDuration_Caret(NewDuration, item);
-    if (bDone)
-        ApplyPlan(item, false);
-    return ResetTypedNoteCount(bDone);
+    return ResetTypedNoteCount(RunEdit(GetSimpleBuffer() && CheckCaretWithoutSelection(),
+                                       [NewDuration](TModel& AModel, TPlan& APlan) {
+                                           return AModel.CanChangeNote_SetDuration_Caret(NewDuration,
+                                                                                         APlan.SingleItem());
+                                       }));
 }
 
 bool Editor::Operation_ChangeNote_SetDuration_CaretOrSelection(TNvx4Duration NewDuration)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    if (!EditMode_IsStandard() || !model)
-        return false;
-    TNvx4ABCTextReplaceItems items;
-    const bool bDone = model->CanChangeNote_SetDuration_CaretOrSelection(NewDuration, items);
-    if (bDone)
-        ApplyPlan(items, false);
-    return ResetTypedNoteCount(bDone);
+    return ResetTypedNoteCount(RunEdit(EditMode_IsStandard(), [NewDuration](TModel& AModel, TPlan& APlan) {
+        return AModel.CanChangeNote_SetDuration_CaretOrSelection(NewDuration, APlan.Items);
+    }));
 }
 
 bool Editor::Operation_ChangeNote_ToggleDuration_Caret(bool bPrev, bool bDetail)
@@ -492,27 +495,18 @@ bool Editor::Operation_ChangeNote_ToggleRightline_CaretOrSelection()
 
 bool Editor::Operation_ChangeNote_ToggleUnderline_Caret(bool bOnlyCalc)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    TrecNvx4ABCTextReplaceItem item;
-    if (!model || !model->CanChangeNote_ToggleUnderline_Caret(item))
-        return false;
-    if (!bOnlyCalc)
-        ApplyPlan(item, false);
-    return true;
+    return EditResult_Done(RunEdit(
+        true,
+        [](TModel& AModel, TPlan& APlan) { return AModel.CanChangeNote_ToggleUnderline_Caret(APlan.SingleItem()); },
+        KeepView(bOnlyCalc)));
 }
 
 bool Editor::Operation_ToggleUnderline_Selection(bool bOnlyCalc)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    if (!EditMode_IsStandard() || !model)
-        return false;
-    TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection;
-    if (!model->CanToggleUnderline_Selection(items, selection))
-        return false;
-    if (!bOnlyCalc)
-        ApplyPlan_Selection(items, selection, false);
-    return true;
+    return EditResult_Done(RunEdit(
+        EditMode_IsStandard(),
+        [](TModel& AModel, TPlan& APlan) { return AModel.CanToggleUnderline_Selection(APlan.Items, APlan.Selection()); },
+        KeepView(bOnlyCalc)));
 }
 
 bool Editor::Operation_ToggleUnderline_CaretOrSelection(bool bOnlyCalc)
@@ -527,118 +521,87 @@ bool Editor::Operation_ToggleUnderline_CaretOrSelection(bool bOnlyCalc)
 
 bool Editor::Operation_SetUnderline_CaretOrSelection(int32_t Count)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    if (!EditMode_IsStandard() || !model)
-        return false;
-    TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection;
-    if (!model->CanSetUnderline_CaretOrSelection(Count, items, selection))
-        return false;
-    ApplyPlan_Selection(items, selection, false);
-    return true;
+    return EditResult_Done(RunEdit(EditMode_IsStandard(), [Count](TModel& AModel, TPlan& APlan) {
+        return AModel.CanSetUnderline_CaretOrSelection(Count, APlan.Items, APlan.Selection());
+    }));
 }
 
 bool Editor::Operation_ChangeNote_ToggleAccidental_CaretOrSelection()
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    TNvx4ABCTextReplaceItems items;
-    if (!model || !model->CanChangeNote_ToggleAccidental_CaretOrSelection(items))
-        return false;
-    ApplyPlan(items, false);
-    return true;
+    return EditResult_Done(RunEdit(true, [](TModel& AModel, TPlan& APlan) {
+        return AModel.CanChangeNote_ToggleAccidental_CaretOrSelection(APlan.Items);
+    }));
 }
 
 bool Editor::Operation_ChangeNote_SetAccidental_CaretOrSelection(TNvx4Accidental NewValue, bool bOnlyCalc)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    TNvx4ABCTextReplaceItems items;
-    if (!EditMode_IsStandard() || !model || !model->CanChangeNote_SetAccidental_CaretOrSelection(NewValue, items))
-        return false;
-    if (!bOnlyCalc)
-        ApplyPlan(items, false);
-    return true;
+    return EditResult_Done(RunEdit(
+        EditMode_IsStandard(),
+        [NewValue](TModel& AModel, TPlan& APlan) {
+            return AModel.CanChangeNote_SetAccidental_CaretOrSelection(NewValue, APlan.Items);
+        },
+        KeepView(bOnlyCalc)));
 }
 
 bool Editor::Operation_ChangeNote_Octave(bool bDecrease)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    if (!model)
-        return false;
-    TNvx4ABCTextReplaceItems items;
-    if (model->CanChangeNote_Octave_Selection(bDecrease, items)) {
-        ApplyPlan(items, false);
-        return true;
-    }
-    TrecNvx4ABCTextReplaceItem item;
-    if (!model->CanChangeNote_Octave_Caret(bDecrease, item))
-        return false;
-    ApplyPlan(item, false);
-    return true;
+    return EditResult_Done(RunEdit(true, [bDecrease](TModel& AModel, TPlan& APlan) {
+        return AModel.CanChangeNote_Octave_Selection(bDecrease, APlan.Items) ||
+               AModel.CanChangeNote_Octave_Caret(bDecrease, APlan.SingleItem());
+    }));
 }
 
 bool Editor::Operation_ChangeNote_Pitch_Selection(const TrecNvx4Pitch& NewPitch)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection;
-    if (!model || !model->CanChangeNote_Pitch_Selection(NewPitch, items, selection))
-        return false;
-    ApplyPlan_Selection(items, selection, false);
-    return true;
+    return EditResult_Done(RunEdit(true, [&NewPitch](TModel& AModel, TPlan& APlan) {
+        return AModel.CanChangeNote_Pitch_Selection(NewPitch, APlan.Items, APlan.Selection());
+    }));
 }
 
 bool Editor::Operation_ChangeNote_ToggleArticulation()
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    TrecNvx4ABCTextReplaceItem item;
-    if (!model || !model->CanChangeNote_ToggleArticulation_Caret(item)) {
+    const TNvx4EditResult result = RunEdit(true, [](TModel& AModel, TPlan& APlan) {
+        return AModel.CanChangeNote_ToggleArticulation_Caret(APlan.SingleItem());
+    });
+    if (!EditResult_Done(result))
         GetDialogProvider().ShowOperationFailedHint(Text(MsgArticulationNeedsCaret));
-        return false;
-    }
-    ApplyPlan(item, false);
-    return true;
+    return EditResult_Done(result);
 }
 
 bool Editor::Operation_AddOrRemoveArticulation(TNvx4Articulation NewValue, bool bOnlyCalc)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    TNvx4ABCTextReplaceItems items;
-    if (!EditMode_IsStandard() || !model || !model->CanAddArticulation_CaretOrSelection(NewValue, true, items))
-        return false;
-    if (!bOnlyCalc)
-        ApplyPlan(items, false);
-    return true;
+    return EditResult_Done(RunEdit(
+        EditMode_IsStandard(),
+        [NewValue](TModel& AModel, TPlan& APlan) {
+            return AModel.CanAddArticulation_CaretOrSelection(NewValue, true, APlan.Items);
+        },
+        KeepView(bOnlyCalc)));
 }
 
 bool Editor::Operation_AdjustDrumChar_Highlight(bool bPrevChar)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    TrecNvx4ABCTextReplaceItem item;
-    if (!model || !model->CanAdjustDrumChar(model->Highlight_GetBasicIndex(), bPrevChar, item))
-        return false;
-    ApplyPlan(item, false);
-    return true;
+    return EditResult_Done(RunEdit(true, [bPrevChar](TModel& AModel, TPlan& APlan) {
+        return AModel.CanAdjustDrumChar(AModel.Highlight_GetBasicIndex(), bPrevChar, APlan.SingleItem());
+    }));
 }
 
 bool Editor::Operation_ChangeShouFengQinChordType_Caret(QChar NewChordType)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
     if (!EditMode_IsStandard()) {
         ShowMessage(Text(MsgStandardModeOnly));
         return false;
     }
-    if (!model || !CheckCaretWithoutSelection())
-        return false;
-    TrecNvx4ABCTextReplaceItem item;
-    if (!model->CanChangeShouFengQinChordType(model->GetCaretEditPos(), NewChordType, item))
-        return false;
-    ApplyPlan(item, true);
-    return true;
+    return EditResult_Done(RunEdit(
+        GetSimpleBuffer() && CheckCaretWithoutSelection(),
+        [NewChordType](TModel& AModel, TPlan& APlan) {
+            return AModel.CanChangeShouFengQinChordType(AModel.GetCaretEditPos(), NewChordType, APlan.SingleItem());
+        },
+        ScrollToCaret()));
 }
 
 bool Editor::Operation_SetPitchesOfLeftGrace_Caret_WithDialog()
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
     if (!EditMode_IsStandard() || !model || !model->Selection_IsEmpty())
         return false;
     const TNvx4SymbolNote* note = NoteAt(*model, model->GetCaretLeftPos());
@@ -653,16 +616,14 @@ bool Editor::Operation_SetPitchesOfLeftGrace_Caret_WithDialog()
     info.NewPitches = info.OldPitches;
     if (!GetDialogProvider().ShowFormSelectPitches(info))
         return false;
-    TrecNvx4ABCTextReplaceItem item;
-    if (!model->CanSetPitchesOfLeftGrace(model->GetCaretEditPos(), info.NewPitches, item))
-        return false;
-    ApplyPlan(item, false);
-    return true;
+    return EditResult_Done(RunEdit(true, [&info](TModel& AModel, TPlan& APlan) {
+        return AModel.CanSetPitchesOfLeftGrace(AModel.GetCaretEditPos(), info.NewPitches, APlan.SingleItem());
+    }));
 }
 
 bool Editor::Operation_SetPitchesOfRightGrace_Caret_WithDialog()
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
     if (!model || !CheckCaretWithoutSelection())
         return false;
     const int32_t index = model->GetCaretEditPos();
@@ -674,30 +635,25 @@ bool Editor::Operation_SetPitchesOfRightGrace_Caret_WithDialog()
     info.MainPitch = note->GetMainNotePitch();
     if (!GetDialogProvider().ShowFormSelectPitches(info))
         return false;
-    TrecNvx4ABCTextReplaceItem item;
-    if (!model->CanAddRightGrace(index, info.NewPitches, item))
-        return false;
-    ApplyPlan(item, false);
-    return true;
+    return EditResult_Done(RunEdit(true, [index, &info](TModel& AModel, TPlan& APlan) {
+        return AModel.CanAddRightGrace(index, info.NewPitches, APlan.SingleItem());
+    }));
 }
 
 bool Editor::Operation_Transpose_CaretOrSelection_WithoutDialog(int32_t Offset, bool bSemitone)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection;
-    if (!EditMode_IsStandard() || !model ||
-        !model->CanTranspose_CaretOrSelection(Offset, bSemitone, false, items, selection))
-        return false;
-    ApplyPlan_Selection(items, selection, false);
-    if (FServices.NotePreview_PlayCaretNote)
+    const TNvx4EditResult result =
+        RunEdit(EditMode_IsStandard(), [Offset, bSemitone](TModel& AModel, TPlan& APlan) {
+            return AModel.CanTranspose_CaretOrSelection(Offset, bSemitone, false, APlan.Items, APlan.Selection());
+        });
+    if (result == erApplied && FServices.NotePreview_PlayCaretNote)
         FServices.NotePreview_PlayCaretNote();
-    return true;
+    return EditResult_Done(result);
 }
 
 bool Editor::Operation_Transpose_Selection_WithDialog_Semitone()
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
     if (!EditMode_IsStandard()) {
         ShowMessage(Text(MsgStandardModeRequired));
         return false;
@@ -710,22 +666,28 @@ bool Editor::Operation_Transpose_Selection_WithDialog_Semitone()
                                               : model->Basic_GetKey(model->Basic_FindFirstNote(selected));
     if (!GetDialogProvider().ShowFormTranspose(info))
         return false;
-    // A refusal leaves an empty list: the steps below then change nothing.
-    TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection = GetSelection();
-    model->CanTranspose_Semitone_Selection(info.Offset, true, items, selection);
-    const std::vector<TNvx4MidiNoteArray> before = model->ForTranspose_GetMidiNotesArray_Selection(true);
-    FRichEdit.ReplaceText(items);
-    Redraw(false);
-    model = GetSimpleBuffer();
-    const std::vector<TNvx4MidiNoteArray> after = model->ForTranspose_GetMidiNotesArray_Selection(true);
-    const TQkRange range = model->GetBasicIndexRangeFromSelection(true);
-    if (model->ForTranspose_ModifyAccidental(before, after, info.Offset, range.StartIndex, items))
-        FRichEdit.ReplaceText(items);
-    SetSelection(selection);
-    Redraw(false);
-    UndoRedo_AddItem();
-    return true;
+    // The transposition, then on the new model the naturals that keep the
+    // transposed notes' pitches, as one undo step; the selection is stored
+    // with the second. A refusal leaves an empty list: the steps then change
+    // nothing but still redraw and push the step.
+    TrecNvx4Selection selection;
+    std::vector<TNvx4MidiNoteArray> before;
+    TrecNvx4EditOptions options = KeepView();
+    options.Refine = [&](TModel& AModel, TPlan& APlan) {
+        const std::vector<TNvx4MidiNoteArray> after = AModel.ForTranspose_GetMidiNotesArray_Selection(true);
+        const TQkRange range = AModel.GetBasicIndexRangeFromSelection(true);
+        AModel.ForTranspose_ModifyAccidental(before, after, info.Offset, range.StartIndex, APlan.Items);
+        APlan.Selection(selection);
+    };
+    return EditResult_Done(RunEdit(
+        true,
+        [&](TModel& AModel, TPlan& APlan) {
+            selection = AModel.Selection_Get();
+            AModel.CanTranspose_Semitone_Selection(info.Offset, true, APlan.Items, selection);
+            before = AModel.ForTranspose_GetMidiNotesArray_Selection(true);
+            return true;
+        },
+        options));
 }
 
 // ===========================================================================
@@ -734,25 +696,26 @@ bool Editor::Operation_Transpose_Selection_WithDialog_Semitone()
 
 bool Editor::AddOrExtendArc(int32_t ANote, bool bBackward, bool bHighlight, bool bOnlyCalc)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    if (!model || !model->Basic_IsNote(ANote))
-        return false;
-    const int32_t arcs = bBackward ? model->GetArcCountEndsFrom(ANote) : model->GetArcCountStartsFrom(ANote);
-    TNvx4ABCTextReplaceItems items;
-    bool bDone = false;
-    if (arcs == 0 && !bHighlight)
-        bDone = bBackward ? model->CanAddArc_From_Backward(ANote, items) : model->CanAddArc_From_Forward(ANote, items);
-    else if (arcs == 0)
-        bDone = bBackward ? model->CanAddArc_From_Highlight_Backward(items)
-                          : model->CanAddArc_From_Highlight_Forward(items);
-    else if (arcs == 1 && !bHighlight)
-        bDone = model->CanExtendArc_FromBasicIndex(ANote, true, bBackward, items);
-    else if (arcs == 1)
-        bDone = bBackward ? model->CanExtendArc_From_Highlight_Backward(items)
-                          : model->CanExtendArc_From_Highlight_Forward(items);
-    if (bDone && !bOnlyCalc)
-        ApplyPlan(items, false);
-    return bDone;
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    return EditResult_Done(RunEdit(
+        model && model->Basic_IsNote(ANote),
+        [=](TModel& AModel, TPlan& APlan) {
+            TNvx4ABCTextReplaceItems& items = APlan.Items;
+            const int32_t arcs = bBackward ? AModel.GetArcCountEndsFrom(ANote) : AModel.GetArcCountStartsFrom(ANote);
+            if (arcs == 0 && !bHighlight)
+                return bBackward ? AModel.CanAddArc_From_Backward(ANote, items)
+                                 : AModel.CanAddArc_From_Forward(ANote, items);
+            if (arcs == 0)
+                return bBackward ? AModel.CanAddArc_From_Highlight_Backward(items)
+                                 : AModel.CanAddArc_From_Highlight_Forward(items);
+            if (arcs == 1 && !bHighlight)
+                return AModel.CanExtendArc_FromBasicIndex(ANote, true, bBackward, items);
+            if (arcs == 1)
+                return bBackward ? AModel.CanExtendArc_From_Highlight_Backward(items)
+                                 : AModel.CanExtendArc_From_Highlight_Forward(items);
+            return false;
+        },
+        KeepView(bOnlyCalc)));
 }
 
 bool Editor::Operation_AddOrExtendArc_From_Caret_Backward()
@@ -789,25 +752,24 @@ bool Editor::Operation_AddOrExtendArc_From_Highlight_Forward()
 
 bool Editor::AddOrRemoveArc(bool bBackward, bool bWithTuplet, bool bOnlyCalc)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
     if (!model)
         return false;
-    TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection = GetSelection();
-    bool bDone = false;
-    if (EditMode_IsStandard() && model->Selection_IsEmpty()) {
-        if (!bWithTuplet)
-            return AddOrExtendArc(model->GetCaretEditPos(), bBackward, false, bOnlyCalc);
-        bDone = model->CanAddTupletArc_Caret(items);
-    } else if (EditMode_IsStandard()) {
-        bDone = model->CanToggleArc_Selection(bWithTuplet, items, selection);
-    } else if (EditMode_IsExtend() && model->Highlight_IsNote()) {
+    if (EditMode_IsStandard() && model->Selection_IsEmpty() && !bWithTuplet)
+        return AddOrExtendArc(model->GetCaretEditPos(), bBackward, false, bOnlyCalc);
+    if (EditMode_IsExtend() && model->Highlight_IsNote())
         return AddOrExtendArc(model->Highlight_GetBasicIndex(), bBackward, true, bOnlyCalc);
-    }
-    if (!bDone || bOnlyCalc)
-        return bDone;
-    ApplyPlan_Selection(items, selection, false);
-    return ResetTypedNoteCount(true);
+    // Standard mode: a tuplet arc at the caret, or arcs toggled on the
+    // selection; the selection is stored as the planner leaves it.
+    const TNvx4EditResult result = RunEdit(
+        EditMode_IsStandard(),
+        [bWithTuplet](TModel& AModel, TPlan& APlan) {
+            TrecNvx4Selection& selection = APlan.Selection(AModel.Selection_Get());
+            return AModel.Selection_IsEmpty() ? AModel.CanAddTupletArc_Caret(APlan.Items)
+                                              : AModel.CanToggleArc_Selection(bWithTuplet, APlan.Items, selection);
+        },
+        KeepView(bOnlyCalc));
+    return result == erApplied ? ResetTypedNoteCount(true) : EditResult_Done(result);
 }
 
 bool Editor::Operation_AddOrRemoveArc_Backward(bool bWithTuplet, bool bOnlyCalc)
@@ -829,17 +791,18 @@ bool Editor::Operation_AddOrRemoveTupletArc()
 
 bool Editor::Operation_AddTupletArc_Selection_WithDialog()
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
     if (!model || !CheckSelectionNotEmpty_StandardMode())
         return false;
     const TQkRange range = model->Selection_GetBasicRange();
     if (model->ArcInfoArray_BasicIndexOf(range) >= 0) {
         if (!GetDialogProvider().MyYesNoBox(Text(MsgAskDeleteArcsAtEnds), Text(CaptionQuestion)))
             return false;
-        TNvx4ABCTextReplaceItems items;
-        TrecNvx4Selection selection;
-        if (model->CanToggleArc_Selection(false, items, selection))
-            ApplyPlan(items, false);
+        // The arcs at the ends go; the selection stays as it is.
+        RunEdit(true, [](TModel& AModel, TPlan& APlan) {
+            TrecNvx4Selection selection;
+            return AModel.CanToggleArc_Selection(false, APlan.Items, selection);
+        });
         ShowMessage(Text(MsgArcsAtEndsDeleted));
         return true;
     }
@@ -858,36 +821,27 @@ bool Editor::Operation_AddTupletArc_Selection_WithDialog()
     return false;
 }
 
-bool Editor::Operation_SetArcTuplet_Highlight(int32_t ATupletNumber)
+bool Editor::SetArcABCInfo_Highlight(const std::function<void(TrecNvx4ArcABCInfo&)>& AChange)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
     const TNvx4SymbolArc* arc = model ? Symbol_As<TNvx4SymbolArc>(model->Highlight_GetSymbol()) : nullptr;
     if (!arc)
         return false;
     TrecNvx4ArcABCInfo info = arc->GetABCInfo();
-    info.TupletNumber = ATupletNumber;
-    TrecNvx4ABCTextReplaceItem item;
-    TrecNvx4Highlight highlight;
-    if (!model->CanSetArcABCInfo_Highlight(info, item, highlight))
-        return false;
-    ApplyPlan_Highlight({item}, highlight, false);
-    return true;
+    AChange(info);
+    return EditResult_Done(RunEdit(true, [&info](TModel& AModel, TPlan& APlan) {
+        return AModel.CanSetArcABCInfo_Highlight(info, APlan.SingleItem(), APlan.Highlight());
+    }));
+}
+
+bool Editor::Operation_SetArcTuplet_Highlight(int32_t ATupletNumber)
+{
+    return SetArcABCInfo_Highlight([ATupletNumber](TrecNvx4ArcABCInfo& AInfo) { AInfo.TupletNumber = ATupletNumber; });
 }
 
 bool Editor::Operation_AdjustArcVertOffsetCoef_Highlight(float Delta)
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    const TNvx4SymbolArc* arc = model ? Symbol_As<TNvx4SymbolArc>(model->Highlight_GetSymbol()) : nullptr;
-    if (!arc)
-        return false;
-    TrecNvx4ArcABCInfo info = arc->GetABCInfo();
-    info.ExtraVertOffsetCoef += Delta;
-    TrecNvx4ABCTextReplaceItem item;
-    TrecNvx4Highlight highlight;
-    if (!model->CanSetArcABCInfo_Highlight(info, item, highlight))
-        return false;
-    ApplyPlan_Highlight({item}, highlight, false);
-    return true;
+    return SetArcABCInfo_Highlight([Delta](TrecNvx4ArcABCInfo& AInfo) { AInfo.ExtraVertOffsetCoef += Delta; });
 }
 
 // ===========================================================================
@@ -896,25 +850,25 @@ bool Editor::Operation_AdjustArcVertOffsetCoef_Highlight(float Delta)
 
 bool Editor::Operation_ToggleDVGroup_Caret()
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection;
-    bool bBarlineInsertted = false;
-    if (!EditMode_IsStandard() || !model || !model->CanToggleDVGroup_Caret(items, selection, bBarlineInsertted))
-        return false;
-    ApplyPlan_Selection(items, selection, true);
-    return true;
+    return EditResult_Done(RunEdit(
+        EditMode_IsStandard(),
+        [](TModel& AModel, TPlan& APlan) {
+            bool bBarlineInsertted = false;
+            return AModel.CanToggleDVGroup_Caret(APlan.Items, APlan.Selection(), bBarlineInsertted);
+        },
+        ScrollToCaret()));
 }
 
 bool Editor::Operation_ToggleDVGroup_Selection()
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection;
-    if (!EditMode_IsStandard() || !model || !model->CanToggleDVGroup_Selection(items, selection))
-        return false;
-    ApplyPlan(items, true);
-    return true;
+    // The selection stays as it is.
+    return EditResult_Done(RunEdit(
+        EditMode_IsStandard(),
+        [](TModel& AModel, TPlan& APlan) {
+            TrecNvx4Selection selection;
+            return AModel.CanToggleDVGroup_Selection(APlan.Items, selection);
+        },
+        ScrollToCaret()));
 }
 
 bool Editor::Operation_ToggleDVGroup_CaretOrSelction()
@@ -925,8 +879,8 @@ bool Editor::Operation_ToggleDVGroup_CaretOrSelction()
     const TQkRange range = model->Selection_GetBasicRange();
     if (GetApplicationOptions().General.bPopupMenuForDVGroupShortCutKey) {
         const bool bOneNoteSelected = range.Length == 1 && model->Basic_IsNote(range.StartIndex);
-        const bool bOneNoteTyped =
-            model->Selection_IsEmpty() && TypedNoteCount == 1 && model->Basic_IsNote(model->GetCaretLeftPos());
+        const bool bOneNoteTyped = model->Selection_IsEmpty() && FSession.TypedNoteCount == 1 &&
+                                   model->Basic_IsNote(model->GetCaretLeftPos());
         if (bOneNoteSelected || bOneNoteTyped) {
             if (FView)
                 FView->CreateAndPopupMenuForSetDuration_FromCaretOrSelection();
@@ -959,33 +913,28 @@ QStringList Editor::GetABCTextArrayForDVGroup(bool bUpdateDVGroupItems)
 
 bool Editor::Operation_ClipBoard_StandardMode_Paste()
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    if (!EditMode_IsStandard() || !model)
+    if (!EditMode_IsStandard() || !GetSimpleBuffer())
         return false;
     bool bPasteLyrics = false;
-    if (!model->InternalStatus.ClipBoardData_StandardMode.LyricsInfoArray.empty())
+    if (!FSession.ClipBoardData_StandardMode.LyricsInfoArray.empty())
         bPasteLyrics = GetDialogProvider().MyYesNoBox(Text(MsgAskPasteLyrics), Text(CaptionQuestion));
-    TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection;
-    if (!model->ClipBoard_StandardMode_CanPaste(bPasteLyrics, items, selection)) {
+    const TNvx4EditResult result = RunEdit(
+        true,
+        [bPasteLyrics](TModel& AModel, TPlan& APlan) {
+            return AModel.ClipBoard_StandardMode_CanPaste(bPasteLyrics, APlan.Items, APlan.Selection());
+        },
+        ScrollToCaret());
+    if (!EditResult_Done(result))
         GetDialogProvider().ShowOperationFailedHint(Text(MsgCannotPaste));
-        return false;
-    }
-    ApplyPlan_Selection(items, selection, true);
-    return true;
+    return EditResult_Done(result);
 }
 
 bool Editor::Operation_RestoreSytleAndColor_Selection()
 {
-    TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    if (!model || !CheckSelectionNotEmpty_StandardMode(false))
-        return false;
-    TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection;
-    if (!model->CanRestoreStyleAndColor_FromSelection(items, selection))
-        return false;
-    ApplyPlan_Selection(items, selection, false);
-    return true;
+    return EditResult_Done(
+        RunEdit(GetSimpleBuffer() && CheckSelectionNotEmpty_StandardMode(false), [](TModel& AModel, TPlan& APlan) {
+            return AModel.CanRestoreStyleAndColor_FromSelection(APlan.Items, APlan.Selection());
+        }));
 }
 
 bool Editor::Operation_SetSytleAndColor_Selection_WithDialog()

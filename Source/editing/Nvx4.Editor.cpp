@@ -44,20 +44,9 @@ constexpr float PaperSizeEps = 0.01f;
 
 } // namespace
 
-Editor::Editor(INvx4EditorView* AView) : FView(AView)
-{
-    TNvx4SimpleBufferServices services = SimpleBuffer_GetServices();
-    FPreviousTypedNoteCount = services.GetTypedNoteCount;
-    services.GetTypedNoteCount = [this] { return TypedNoteCount; };
-    SimpleBuffer_SetServices(services);
-}
+Editor::Editor(INvx4EditorView* AView) : FRichEdit(FSession), FView(AView) {}
 
-Editor::~Editor()
-{
-    TNvx4SimpleBufferServices services = SimpleBuffer_GetServices();
-    services.GetTypedNoteCount = FPreviousTypedNoteCount;
-    SimpleBuffer_SetServices(services);
-}
+Editor::~Editor() = default;
 
 TNvx4EditorServices Editor::SetServices(TNvx4EditorServices AServices)
 {
@@ -303,7 +292,7 @@ void Editor::Redraw_Fast(bool bScrollToCaretVisible)
     // may name symbols the new model no longer has.
     model->Selection_Check(true);
     if (EditMode_IsStandard())
-        model->CheckCaretAndHighlight(true);
+        model->CheckCaretAndHighlight(true, FView && !FView->GetCaretShowing());
     if (!FView)
         return;
     if (model->GetPagesCount() != FView->GetPagesCount())
@@ -483,37 +472,40 @@ bool Editor::CheckHighlightIsChord(bool bShowMessage) const
 }
 
 // ===========================================================================
-// Applying plans
+// The edit ritual
 // ===========================================================================
 
-void Editor::ApplyPlan(const TNvx4ABCTextReplaceItems& AItems, bool bScrollToCaretVisible)
+TNvx4EditResult Editor::RunEdit(bool bGuard, const TNvx4EditPlanner& APlanner, const TrecNvx4EditOptions& AOptions)
 {
-    FRichEdit.ReplaceText(AItems);
-    Redraw(bScrollToCaretVisible);
+    TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    if (!bGuard || !model)
+        return erGuardFailed;
+    TrecNvx4EditPlan plan;
+    if (!APlanner(*model, plan))
+        return erRefused;
+    if (AOptions.bOnlyCalc)
+        return erAgreed;
+    ApplyEditPlan(plan, AOptions);
+    if (AOptions.Refine && (model = GetSimpleBuffer())) {
+        TrecNvx4EditPlan refined;
+        AOptions.Refine(*model, refined);
+        ApplyEditPlan(refined, AOptions);
+    }
     UndoRedo_AddItem();
+    return erApplied;
 }
 
-void Editor::ApplyPlan(const TrecNvx4ABCTextReplaceItem& AItem, bool bScrollToCaretVisible)
+void Editor::ApplyEditPlan(const TrecNvx4EditPlan& APlan, const TrecNvx4EditOptions& AOptions)
 {
-    FRichEdit.ReplaceText(AItem);
-    Redraw(bScrollToCaretVisible);
-    UndoRedo_AddItem();
-}
-
-void Editor::ApplyPlan_Selection(const TNvx4ABCTextReplaceItems& AItems, const TrecNvx4Selection& ANewSelection,
-                                 bool bScrollToCaretVisible)
-{
-    FRichEdit.ReplaceText(AItems);
-    SetSelection(ANewSelection);
-    Redraw(bScrollToCaretVisible);
-    UndoRedo_AddItem();
-}
-
-void Editor::ApplyPlan_Highlight(const TNvx4ABCTextReplaceItems& AItems, const TrecNvx4Highlight& ANewHighlight,
-                                 bool bScrollToCaretVisible)
-{
-    FRichEdit.ReplaceText(AItems);
-    SetHighlight(ANewHighlight);
-    Redraw(bScrollToCaretVisible);
-    UndoRedo_AddItem();
+    FRichEdit.ReplaceText(APlan.Items);
+    // Stored in the session before the recompile, which checks them
+    // against the new model.
+    if (APlan.NewHighlight)
+        SetHighlight(*APlan.NewHighlight);
+    if (APlan.NewSelection)
+        SetSelection(*APlan.NewSelection);
+    if (AOptions.bKeepTextColouring)
+        DoRedraw(GetCompiled(), AOptions.bScrollToCaretVisible);
+    else
+        Redraw(AOptions.bScrollToCaretVisible);
 }

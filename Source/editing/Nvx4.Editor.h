@@ -1,14 +1,16 @@
 #pragma once
 // Editor: the editing window's document and its edit cycle, without widgets.
-// It owns the document text control (text, document buffer and model), the
-// undo ring, the edit mode, the typed-note counter and the record of the
-// last note inserted. Every change of the score goes through one cycle:
-// a guard on the edit mode and what is selected, a planner of the current
+// It owns the editing session (selection, highlight, clipboards, in-symbol
+// editing, the preferred caret column, the last highlight, the typed-note
+// counter and the one-key prefix), which every model it compiles names as
+// its InternalStatus; the document text control (text, document buffer and
+// model), the undo ring, the edit mode and the record of the last note
+// inserted. Every change of the score goes through one ritual, RunEdit: a
+// guard on the edit mode and what is selected, a planner of the current
 // model, the replacements applied to the text, the planner's new selection
-// or highlight stored in the current model, a recompile and repaint
-// (Redraw, which carries the editing state into the new model), and an
-// undo snapshot. A follow-up planner on the new model makes a second undo
-// step. A planner's refusal changes nothing.
+// or highlight stored in the session, a recompile and repaint (Redraw), and
+// one undo snapshot. A follow-up planner on the new model is a second
+// RunEdit and so a second undo step. A planner's refusal changes nothing.
 //
 // The editor reaches the score view through INvx4EditorView (none in
 // tests: then only the model is checked and nothing is drawn), the user
@@ -33,6 +35,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // What the editor needs of the score view. The main window implements it
 // over its score view control; tests run without one.
@@ -97,9 +100,52 @@ struct TrecNvx4LastNoteInsertInfo {
     uint8_t MidiNote = 0;
 };
 
-// The one-key prefix of standard mode: the next note key adds or removes a
-// grace pitch (gsGrace) or a chord pitch (gsChord) at the caret's note.
-enum TNvx4QuickStatus : uint8_t { qsNormal, gsGrace, gsChord };
+// One planned edit: the replacements a planner answered and what the
+// editor stores in the session once they are applied; a selection or
+// highlight the planner gave none of stays as it is.
+struct TrecNvx4EditPlan {
+    TNvx4ABCTextReplaceItems Items;
+    std::optional<TrecNvx4Highlight> NewHighlight;
+    std::optional<TrecNvx4Selection> NewSelection;
+
+    // The one item of a planner that answers one.
+    TrecNvx4ABCTextReplaceItem& SingleItem()
+    {
+        Items.assign(1, TrecNvx4ABCTextReplaceItem());
+        return Items.front();
+    }
+    // The selection (highlight) the planner fills, starting as AStart.
+    TrecNvx4Selection& Selection(const TrecNvx4Selection& AStart = {}) { return NewSelection.emplace(AStart); }
+    TrecNvx4Highlight& Highlight(const TrecNvx4Highlight& AStart = {}) { return NewHighlight.emplace(AStart); }
+};
+
+// The planner of one edit, asked on the current model: fills the plan and
+// answers whether it agrees.
+using TNvx4EditPlanner = std::function<bool(TNvx4SimpleBuffer& AModel, TrecNvx4EditPlan& APlan)>;
+
+// How the ritual runs one edit.
+struct TrecNvx4EditOptions {
+    // The redraw scrolls the caret into sight (edits that follow typing).
+    bool bScrollToCaretVisible = false;
+    // Only ask the planner: nothing is applied.
+    bool bOnlyCalc = false;
+    // The redraw keeps the text view as coloured or plain as it is (an edit
+    // of the plain text tab) instead of colouring it by the tab shown.
+    bool bKeepTextColouring = false;
+    // A second plan made on the new model after the first is applied and
+    // redrawn, applied and redrawn in turn within the same undo step.
+    std::function<void(TNvx4SimpleBuffer& AModel, TrecNvx4EditPlan& APlan)> Refine;
+};
+
+// How far one edit went.
+enum TNvx4EditResult : uint8_t {
+    erGuardFailed, // the guard failed or there is no model: nothing was asked
+    erRefused,     // the planner refused: nothing changed
+    erAgreed,      // the planner agreed and only that was asked (bOnlyCalc)
+    erApplied      // applied, stored, redrawn and one undo step pushed
+};
+// The planner agreed (and the plan was applied unless only asked).
+inline bool EditResult_Done(TNvx4EditResult AResult) { return AResult >= erAgreed; }
 
 // The messages the key handler posts to the editor, so that the pop-ups
 // they open come after the key was handled.
@@ -111,9 +157,7 @@ public:
     // The capacity of the undo ring of each document.
     static constexpr int32_t MaxUndo = 30;
 
-    // An editor without a document; AView is borrowed (may be null). The
-    // typed-note counter becomes the one the model's planners read, until
-    // the editor is gone.
+    // An editor without a document; AView is borrowed (may be null).
     explicit Editor(INvx4EditorView* AView = nullptr);
     ~Editor();
     Editor(const Editor&) = delete;
@@ -129,7 +173,10 @@ public:
     // Installs the services and answers the ones they replace.
     TNvx4EditorServices SetServices(TNvx4EditorServices AServices);
 
-    // ---- The document ----
+    // ---- The session and the document ----
+    // The editing state every model of this editor names.
+    TrecNvx4EditSession& GetSession() { return FSession; }
+    const TrecNvx4EditSession& GetSession() const { return FSession; }
     TQkABCSynRichEdit& GetRichEdit() { return FRichEdit; }
     const TQkABCSynRichEdit& GetRichEdit() const { return FRichEdit; }
     // The model of the last good compile; null before the first.
@@ -158,14 +205,14 @@ public:
     bool EditMode_IsStandardOrLayout() const { return ::EditMode_IsStandardOrLayout(FEditMode); }
 
     // ---- Typed notes ----
-    // The number of notes typed in a row; lives for the whole editor.
-    int32_t GetTypedNoteCount() const { return TypedNoteCount; }
-    void SetTypedNoteCount(int32_t AValue) { TypedNoteCount = AValue; }
+    // The number of notes typed in a row (the session's); lives for the whole editor.
+    int32_t GetTypedNoteCount() const { return FSession.TypedNoteCount; }
+    void SetTypedNoteCount(int32_t AValue) { FSession.TypedNoteCount = AValue; }
     const TrecNvx4LastNoteInsertInfo& GetLastNoteInsertInfo() const { return LastNoteInsertInfo; }
 
-    // ---- Accessors of the current model's editing state ----
-    // Each reads or writes the current model's state (defaults and nothing
-    // without a model); the next compile carries it into the new model.
+    // ---- Accessors of the editing state ----
+    // Each reads or writes the session through the current model (defaults
+    // and nothing without a model); every later model names the same session.
     TrecNvx4Selection GetSelection() const;
     // Stores the selection and tells the view the caret moved.
     void SetSelection(const TrecNvx4Selection& Value);
@@ -241,15 +288,14 @@ public:
     bool CheckHighlightIsNote(bool bShowMessage = true) const;
     bool CheckHighlightIsChord(bool bShowMessage = true) const;
 
-    // ---- Applying plans (steps 3 to 6 of the cycle) ----
-    // The replacements applied, the new selection (or highlight) stored,
-    // Redraw, one undo snapshot.
-    void ApplyPlan(const TNvx4ABCTextReplaceItems& AItems, bool bScrollToCaretVisible);
-    void ApplyPlan(const TrecNvx4ABCTextReplaceItem& AItem, bool bScrollToCaretVisible);
-    void ApplyPlan_Selection(const TNvx4ABCTextReplaceItems& AItems, const TrecNvx4Selection& ANewSelection,
-                             bool bScrollToCaretVisible);
-    void ApplyPlan_Highlight(const TNvx4ABCTextReplaceItems& AItems, const TrecNvx4Highlight& ANewHighlight,
-                             bool bScrollToCaretVisible);
+    // ---- The edit ritual ----
+    // Every edit of the document runs here: with bGuard (the operation's
+    // guard, which shows its own message) and a model, APlanner is asked on
+    // the current model; when it agrees (and not only asked) the
+    // replacements are applied, the plan's highlight and selection stored,
+    // the text recompiled and the view redrawn (Redraw), the refinement
+    // made and applied the same way, and one undo snapshot pushed.
+    TNvx4EditResult RunEdit(bool bGuard, const TNvx4EditPlanner& APlanner, const TrecNvx4EditOptions& AOptions = {});
 
     // =======================================================================
     // Operations on notes, barlines and basic symbols (Editor.Operations.cpp).
@@ -366,7 +412,7 @@ public:
     // A tool window's key, as if typed.
     void MySendKey(uint16_t Key, TShiftState Shift);
     // The one-key grace or chord prefix of standard mode.
-    TNvx4QuickStatus GetQuickStatus() const { return FQuickStatus; }
+    TNvx4QuickStatus GetQuickStatus() const { return FSession.QuickStatus; }
     // Where the keys go while an attached branch is edited in place; the
     // previous handler is answered.
     using TInPlaceKeyHandler = std::function<void(uint16_t Key, TShiftState Shift)>;
@@ -430,28 +476,34 @@ private:
     // The arc key in either direction: at the caret, on the selection (as
     // a tuplet with bWithTuplet) or at the highlighted note.
     bool AddOrRemoveArc(bool bBackward, bool bWithTuplet, bool bOnlyCalc);
+    // The highlighted arc's voice-text facts changed by AChange, through
+    // its planner; false without a highlighted arc.
+    bool SetArcABCInfo_Highlight(const std::function<void(TrecNvx4ArcABCInfo&)>& AChange);
     // A guard of extend mode: silent outside it, else bPass or the message.
     bool CheckInExtendMode(bool bPass, const char* AMessage, bool bShowMessage) const;
     // The typed-note counter back to 0; answers ADone.
     bool ResetTypedNoteCount(bool ADone);
+    // The counter back to 0 once the guard passed; answers whether the edit was done.
+    bool ResetTypedNoteCount(TNvx4EditResult AResult);
+    // Steps 3 to 5 of the ritual for one plan: apply, store, redraw.
+    void ApplyEditPlan(const TrecNvx4EditPlan& APlan, const TrecNvx4EditOptions& AOptions);
     // Shows a guard's or operation's message through the dialog provider.
     void ShowMessage(const QString& AText) const;
     // The model's queries with a null model answering their defaults.
     bool Selection_IsEmpty() const;
     void UndoRedo_Restart();
 
+    // Declared before the text control, whose models name it.
+    TrecNvx4EditSession FSession;
     TQkABCSynRichEdit FRichEdit;
     INvx4EditorView* FView;
     TNvx4EditorServices FServices;
     std::unique_ptr<TNvx4UndoRedoBuffer> FUndoRedoBuffer;
     TNvx4EditMode FEditMode = emStandard;
-    int32_t TypedNoteCount = 0;
     TrecNvx4LastNoteInsertInfo LastNoteInsertInfo;
     std::vector<int32_t> FDVGroupItems;
     // The paper size of the last redraw; negative before the first.
     TGPSizeF FLastPaperSize{-1.0f, -1.0f};
-    // The model services before this editor installed its typed-note count.
-    std::function<int32_t()> FPreviousTypedNoteCount;
     // ---- Keyboard input (Editor.Keys.cpp) ----
     bool KeyDown_StandardMode(uint16_t Key, TShiftState Shift);
     // The note keys: a selection's pitch, a rest, a grace or chord pitch
@@ -460,7 +512,6 @@ private:
     bool KeyDown_ExtendMode(uint16_t Key, TShiftState Shift);
     bool KeyDown_LayoutMode(uint16_t Key, TShiftState Shift);
     void PostMyMessage(uint32_t AMsg);
-    TNvx4QuickStatus FQuickStatus = qsNormal;
     // When the score tab last took a character (ms of the program's clock).
     int64_t FLastKeyPressTime = -1'000'000;
     TInPlaceKeyHandler FInPlaceKeyHandler;

@@ -187,6 +187,23 @@ TrecNvx4OperationHintData* OperationHintData_GetPtr(TNvx4OperationHintType AType
     return IsHintType(AType) ? &OperationHintDataArray()[AType] : nullptr;
 }
 
+std::array<bool, OperationHintTypeCount>& OperationHintShownArray()
+{
+    static std::array<bool, OperationHintTypeCount> shown{};
+    return shown;
+}
+
+bool OperationHint_IsToShow(TNvx4OperationHintType AType)
+{
+    if (!IsHintType(AType))
+        return false;
+    switch (GetApplicationOptions().OperationHintShowModeArray[AType]) {
+    case ohosmNever: return false;
+    case ohosmOnce: return !OperationHintShownArray()[AType];
+    default: return true;
+    }
+}
+
 void OperationHintShowModes_SetToDefault(std::span<TNvx4OperationHintOption_ShowMode> AArray)
 {
     const size_t count = std::min<size_t>(AArray.size(), OperationHintTypeCount);

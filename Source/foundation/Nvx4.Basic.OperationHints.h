@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -36,6 +37,15 @@ void OperationHintData_InitializeAll();
 void OperationHintData_Build(TNvx4OperationHintType AType, const QString& AText);
 // The entry of a type; nullptr outside the table.
 TrecNvx4OperationHintData* OperationHintData_GetPtr(TNvx4OperationHintType AType);
+
+// The hints shown so far in this run: all false when the program starts,
+// never stored.
+std::array<bool, OperationHintTypeCount>& OperationHintShownArray();
+// Whether hint AType is shown now, by the mode the options store for it:
+// always and forced ones every time, "once" only while this run has not
+// shown it yet, "never" not at all, any other stored value every time.
+// False outside the table.
+bool OperationHint_IsToShow(TNvx4OperationHintType AType);
 
 // Writes each hint's default show mode into the entries of AArray (at most
 // one per hint type).

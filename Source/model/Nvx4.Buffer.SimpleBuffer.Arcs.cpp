@@ -117,12 +117,12 @@ void TNvx4SimpleBuffer::GetArcRangeArrayFromNoteABCAttachmentsInfo()
         int32_t Index;
         int32_t Count;
     };
-    ArcRangeArray.clear();
+    FLayout.ArcRangeArray.clear();
     std::vector<TOpenStarts> open;
-    for (const TrecArcMarkCarrier& marks : BasicArcMarkCarriers) {
+    for (const TrecArcMarkCarrier& marks : FStore.BasicArcMarkCarriers) {
         const int32_t i = marks.BasicIndex;
         for (int32_t k = 0; k < marks.Endings && !open.empty(); ++k) {
-            ArcRangeArray.push_back(TQkRange::Create2(open.back().Index, i));
+            FLayout.ArcRangeArray.push_back(TQkRange::Create2(open.back().Index, i));
             if (--open.back().Count == 0)
                 open.pop_back();
         }
@@ -133,10 +133,10 @@ void TNvx4SimpleBuffer::GetArcRangeArrayFromNoteABCAttachmentsInfo()
 
 void TNvx4SimpleBuffer::ArcInfoArray_GetBasicIndexRange()
 {
-    ArcInfoArray.assign(ArcRangeArray.size(), TrecNvx4ArcInfoItem());
-    for (size_t k = 0; k < ArcRangeArray.size(); ++k) {
-        ArcInfoArray[k].SetToDefault();
-        ArcInfoArray[k].BasicIndexRange = ArcRangeArray[k];
+    FLayout.ArcInfoArray.assign(FLayout.ArcRangeArray.size(), TrecNvx4ArcInfoItem());
+    for (size_t k = 0; k < FLayout.ArcRangeArray.size(); ++k) {
+        FLayout.ArcInfoArray[k].SetToDefault();
+        FLayout.ArcInfoArray[k].BasicIndexRange = FLayout.ArcRangeArray[k];
     }
 }
 
@@ -151,7 +151,7 @@ void TNvx4SimpleBuffer::ArcInfoArray_GetArcDepth()
 void TNvx4SimpleBuffer::ArcInfoArray_GetArcDepth_Start()
 {
     std::vector<int32_t> counts(static_cast<size_t>(Basic_GetCount()), 0);
-    for (TrecNvx4ArcInfoItem& arc : ArcInfoArray)
+    for (TrecNvx4ArcInfoItem& arc : FLayout.ArcInfoArray)
         arc.Depth_Start = counts[arc.BasicIndexRange.StartIndex]++;
 }
 
@@ -159,18 +159,18 @@ void TNvx4SimpleBuffer::ArcInfoArray_GetArcDepth_Start()
 // first: each one's place in that run is its end depth.
 void TNvx4SimpleBuffer::ArcInfoArray_GetArcDepth_End()
 {
-    for (size_t k = 0; k < ArcInfoArray.size(); ++k) {
-        const bool bRunGoesOn =
-            k > 0 && ArcInfoArray[k - 1].BasicIndexRange.GetEndIndex() == ArcInfoArray[k].BasicIndexRange.GetEndIndex();
-        ArcInfoArray[k].Depth_End = bRunGoesOn ? ArcInfoArray[k - 1].Depth_End + 1 : 0;
+    for (size_t k = 0; k < FLayout.ArcInfoArray.size(); ++k) {
+        const bool bRunGoesOn = k > 0 && FLayout.ArcInfoArray[k - 1].BasicIndexRange.GetEndIndex() ==
+                                             FLayout.ArcInfoArray[k].BasicIndexRange.GetEndIndex();
+        FLayout.ArcInfoArray[k].Depth_End = bRunGoesOn ? FLayout.ArcInfoArray[k - 1].Depth_End + 1 : 0;
     }
 }
 
 // Each arc takes what the start of its depth at its first symbol says.
 void TNvx4SimpleBuffer::ArcInfoArray_GetTupletNumberAndVertOffsetCoef()
 {
-    const std::span<const TrecNvx4ABCArcStartingsInfoItem> allStarts = BasicArcStartings;
-    for (TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
+    const std::span<const TrecNvx4ABCArcStartingsInfoItem> allStarts = FStore.BasicArcStartings;
+    for (TrecNvx4ArcInfoItem& arc : FLayout.ArcInfoArray) {
         const TrecArcMarkCarrier& start = ArcMarkCarrierOf(arc.BasicIndexRange.StartIndex);
         ArcStartings_GetABCInfoFromDepth(allStarts.subspan(start.FirstStart, start.StartCount), arc.Depth_Start,
                                          arc.ABCInfo);
@@ -179,7 +179,7 @@ void TNvx4SimpleBuffer::ArcInfoArray_GetTupletNumberAndVertOffsetCoef()
 
 const TNvx4SimpleBuffer::TrecArcMarkCarrier& TNvx4SimpleBuffer::ArcMarkCarrierOf(int32_t ABasicIndex) const
 {
-    return *std::partition_point(BasicArcMarkCarriers.begin(), BasicArcMarkCarriers.end(),
+    return *std::partition_point(FStore.BasicArcMarkCarriers.begin(), FStore.BasicArcMarkCarriers.end(),
                                  [&](const TrecArcMarkCarrier& AMarks) { return AMarks.BasicIndex < ABasicIndex; });
 }
 
@@ -201,7 +201,7 @@ void TNvx4SimpleBuffer::ArcInfoArray_GetbTie()
     std::vector<int32_t> notesBefore(static_cast<size_t>(Basic_GetCount()) + 1, 0);
     for (int32_t i = 0; i < Basic_GetCount(); ++i)
         notesBefore[i + 1] = notesBefore[i] + (Basic_IsNote(i) ? 1 : 0);
-    for (TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
+    for (TrecNvx4ArcInfoItem& arc : FLayout.ArcInfoArray) {
         const int32_t first = arc.BasicIndexRange.StartIndex;
         const int32_t last = arc.BasicIndexRange.GetEndIndex();
         const int32_t notes = notesBefore[last + 1] - notesBefore[first];
@@ -235,7 +235,7 @@ std::vector<TrecNvx4CalcInfo_Arc> TNvx4SimpleBuffer::GetArcPasses() const
 {
     std::vector<TrecNvx4CalcInfo_Arc> passes(static_cast<size_t>(Basic_GetCount()));
     std::vector<int32_t> opened(static_cast<size_t>(Basic_GetCount()) + 1, 0);
-    for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
+    for (const TrecNvx4ArcInfoItem& arc : FLayout.ArcInfoArray) {
         const int32_t first = arc.BasicIndexRange.StartIndex;
         const int32_t last = arc.BasicIndexRange.GetEndIndex();
         passes[first].Include(aptStart);
@@ -294,7 +294,7 @@ bool TNvx4SimpleBuffer::FindTieArc_StandardArcOnly_Forward(int32_t TieArc_Start,
             stretchEnd = i;
         }
         int32_t next = -1;
-        const auto [first, last] = ArcsEndingWithin(ArcInfoArray, TQkRange::Create2(at + 1, stretchEnd));
+        const auto [first, last] = ArcsEndingWithin(FLayout.ArcInfoArray, TQkRange::Create2(at + 1, stretchEnd));
         for (auto arc = first; arc != last && next < 0; ++arc)
             if (arc->bTie && arc->BasicIndexRange.StartIndex == at)
                 next = arc->BasicIndexRange.GetEndIndex();
@@ -314,7 +314,7 @@ bool TNvx4SimpleBuffer::FindTieArc_StandardArcOnly_Backward(int32_t TieArc_End, 
     int32_t at = TieArc_End;
     while (at >= 0) {
         int32_t next = -1;
-        const auto [first, last] = ArcsEndingWithin(ArcInfoArray, TQkRange::Create(at, 1));
+        const auto [first, last] = ArcsEndingWithin(FLayout.ArcInfoArray, TQkRange::Create(at, 1));
         for (auto arc = first; arc != last && next < 0; ++arc) {
             const int32_t start = arc->BasicIndexRange.StartIndex;
             if (arc->bTie && start >= MinStartIndex && start < at)
@@ -379,24 +379,15 @@ struct TNvx4SimpleBuffer::TArcRow {
     int32_t MeasureHint = 0;
 };
 
-// While the layout runs, its tops over the arcs are the tops with the
-// articulations, as no arc hangs on a symbol yet, but for the symbols whose
-// own bounds are computed on every request, which may have written them
-// since.
-void TNvx4SimpleBuffer::ArcRow_Fill(TArcRow& ARow, const std::vector<int32_t>& AOnRequest) const
+// The kept tops over the arcs are the tops with the articulations, as no
+// arc hangs on a symbol yet, but for the symbols whose own bounds are
+// computed on every request, which may have written them since.
+void TNvx4SimpleBuffer::ArcRow_Fill(TArcRow& ARow, const std::vector<int32_t>& AOnRequest,
+                                    const TLocateTotals& ATotals) const
 {
-    const auto top = [this](int32_t AIndex) {
-        return std::min(BasicBuffer[AIndex]->GetArticulationsTop(), 0.0f);
-    };
-    if (LocateArcsTop.size() == static_cast<size_t>(Basic_GetCount())) {
-        ARow.Tops = LocateArcsTop;
-        for (const int32_t i : AOnRequest)
-            ARow.Tops[i] = top(i);
-    } else {
-        ARow.Tops.resize(static_cast<size_t>(Basic_GetCount()));
-        for (int32_t i = 0; i < Basic_GetCount(); ++i)
-            ARow.Tops[i] = top(i);
-    }
+    ARow.Tops = ATotals.ArcsTop;
+    for (const int32_t i : AOnRequest)
+        ARow.Tops[i] = std::min(FStore.BasicBuffer[i]->GetArticulationsTop(), 0.0f);
     ARow.Ends = GetArcPasses();
 }
 
@@ -405,7 +396,7 @@ void TNvx4SimpleBuffer::ArcRow_Fill(TArcRow& ARow, const std::vector<int32_t>& A
 float TNvx4SimpleBuffer::ArcRow_EndTop(const TArcRow& ARow, int32_t AIndex) const
 {
     const float kept = ARow.Tops[AIndex];
-    return kept < 0 ? kept : BasicBuffer[AIndex]->GetArticulationsTop();
+    return kept < 0 ? kept : FStore.BasicBuffer[AIndex]->GetArticulationsTop();
 }
 
 bool TNvx4SimpleBuffer::_CalcArcBasicInfo(TrecNvx4ArcInfoItem& AArcInfoItem, const TrecNvx4ArcsInside& AInside,
@@ -418,7 +409,7 @@ bool TNvx4SimpleBuffer::_CalcArcBasicInfo(TrecNvx4ArcInfoItem& AArcInfoItem, con
     bWrap = AArcInfoItem.LineIndex_Start != AArcInfoItem.LineIndex_End;
     if (AArcInfoItem.LineIndex_Start < 0 || AArcInfoItem.LineIndex_End < 0)
         return false;
-    const TNvx4Symbol& first = *BasicBuffer[s];
+    const TNvx4Symbol& first = *FStore.BasicBuffer[s];
     const TGPSizeF digit = GetNormalDigitSize();
     const TrecNvx4DocOptionsParam_Arc& options = GetDocOptions().Param_Arc;
 
@@ -432,7 +423,7 @@ bool TNvx4SimpleBuffer::_CalcArcBasicInfo(TrecNvx4ArcInfoItem& AArcInfoItem, con
     const int32_t measure = GetMeasureIndexFromBasicIndex(s, ARow.MeasureHint);
     if (measure >= 0)
         ARow.MeasureHint = measure;
-    const bool bOverMeasure = measure >= 0 ? !MeasureInfoArray[measure].BasicIndexRange.Include(e)
+    const bool bOverMeasure = measure >= 0 ? !FLayout.MeasureInfoArray[measure].BasicIndexRange.Include(e)
                                            : GetMeasureIndexFromBasicIndex(e) >= 0;
     ArcShape = options.GetArcShape(bWrap, bOverMeasure, AInside.bAny, AArcInfoItem.WithTuplet(), ArcLength_Full);
     float height = 0;
@@ -528,7 +519,7 @@ bool TNvx4SimpleBuffer::_CreateAttachItemFromArcInfoItem(TrecNvx4ArcInfoItem& AA
     return true;
 }
 
-int32_t TNvx4SimpleBuffer::Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem)
+int32_t TNvx4SimpleBuffer::Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem, TLocateTotals& ATotals)
 {
     TNvx4Symbol* symbol = AItem.Symbol.get();
     const int32_t index = Attach_AddItem(std::move(AItem));
@@ -536,7 +527,7 @@ int32_t TNvx4SimpleBuffer::Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem
         symbol->CalcInfo.SymbolBufferIndex.InitializeToAttach(index);
         // The basic symbol is at hand now; nothing reads its total bounds
         // before the last layout entry is added to it.
-        Basic_UpdateBoundsTotal(AttachBuffer[index].SourceIndex);
+        Basic_UpdateBoundsTotal(FStore.AttachBuffer[index].SourceIndex, ATotals);
     }
     return index;
 }
@@ -546,10 +537,11 @@ int32_t TNvx4SimpleBuffer::Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem
 // it wraps), each arc's lines, bWrap and attach indexes. The arcs come in
 // the order of their ends, so the arcs inside one are made before it: they
 // wait on a stack until the arc around them takes them off and clears them.
-void TNvx4SimpleBuffer::CreateArcs(const std::vector<int32_t>& AOnRequest, const std::vector<TGPPointF>& APositions)
+void TNvx4SimpleBuffer::CreateArcs(const std::vector<int32_t>& AOnRequest, const std::vector<TGPPointF>& APositions,
+                                   TLocateTotals& ATotals)
 {
     TArcRow row{APositions, {}, {}};
-    ArcRow_Fill(row, AOnRequest);
+    ArcRow_Fill(row, AOnRequest, ATotals);
     std::vector<TMadeArc> made;
     TArcBlocksAhead blocks;
     int32_t lineHint = 0;
@@ -559,16 +551,16 @@ void TNvx4SimpleBuffer::CreateArcs(const std::vector<int32_t>& AOnRequest, const
             lineHint = line;
         return line;
     };
-    for (size_t k = 0; k < ArcInfoArray.size(); ++k) {
+    for (size_t k = 0; k < FLayout.ArcInfoArray.size(); ++k) {
         // An arc reads of the symbol it hangs on its style and takes itself
         // into its attach list and total bounds; the rest is in the row.
-        if (k + PrefetchDistance < ArcInfoArray.size())
-            Symbol_Prefetch(Basic_GetSymbol(ArcInfoArray[k + PrefetchDistance].BasicIndexRange.StartIndex),
+        if (k + PrefetchDistance < FLayout.ArcInfoArray.size())
+            Symbol_Prefetch(Basic_GetSymbol(FLayout.ArcInfoArray[k + PrefetchDistance].BasicIndexRange.StartIndex),
                             sptHead | sptLayoutFacts | sptAttachLists);
         // The entries are appended where the buffer has not been written yet.
-        if (AttachBuffer.size() + 2 * PrefetchDistance <= AttachBuffer.capacity())
-            Memory_Prefetch(AttachBuffer.data() + AttachBuffer.size() + PrefetchDistance);
-        TrecNvx4ArcInfoItem& arc = ArcInfoArray[k];
+        if (FStore.AttachBuffer.size() + 2 * PrefetchDistance <= FStore.AttachBuffer.capacity())
+            Memory_Prefetch(FStore.AttachBuffer.data() + FStore.AttachBuffer.size() + PrefetchDistance);
+        TrecNvx4ArcInfoItem& arc = FLayout.ArcInfoArray[k];
         TMadeArc self;
         self.Start = arc.BasicIndexRange.StartIndex;
         self.End = arc.BasicIndexRange.GetEndIndex();
@@ -590,15 +582,15 @@ void TNvx4SimpleBuffer::CreateArcs(const std::vector<int32_t>& AOnRequest, const
                 self.Top_StartLine = self.Top_EndLine = EntryTop(full);
                 self.AttachY_EndLine = full.AttachOffset.Y;
                 blocks.Took(full.Symbol.get());
-                arc.AttachIndex_Full = Attach_AddLayoutItem(std::move(full));
+                arc.AttachIndex_Full = Attach_AddLayoutItem(std::move(full), ATotals);
             } else {
                 self.Top_StartLine = EntryTop(left);
                 self.Top_EndLine = EntryTop(right);
                 self.AttachY_EndLine = right.AttachOffset.Y;
                 blocks.Took(left.Symbol.get());
                 blocks.Took(right.Symbol.get());
-                arc.AttachIndex_Left = Attach_AddLayoutItem(std::move(left));
-                arc.AttachIndex_Right = Attach_AddLayoutItem(std::move(right));
+                arc.AttachIndex_Left = Attach_AddLayoutItem(std::move(left), ATotals);
+                arc.AttachIndex_Right = Attach_AddLayoutItem(std::move(right), ATotals);
             }
             // What lies inside on this arc's lines stays under it for the arcs around.
             if (inside.bAtStartLine)

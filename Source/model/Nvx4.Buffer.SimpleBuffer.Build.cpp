@@ -100,8 +100,11 @@ std::shared_ptr<const TNvx4DVGroupItems> DVGroupItems_GetCurrent() { return DVGr
 // Construction
 // ===========================================================================
 
-TNvx4SimpleBuffer::TNvx4SimpleBuffer(TNvx4ABCBuffer& AABCBuffer, TRequestDocOptionsEvent AEventHandler_RequestHMIDocOptions)
-    : FABCBuffer(&AABCBuffer), FEventHandler_RequestHMIDocOptions(std::move(AEventHandler_RequestHMIDocOptions))
+TNvx4SimpleBuffer::TNvx4SimpleBuffer(TNvx4ABCBuffer& AABCBuffer, TRequestDocOptionsEvent AEventHandler_RequestHMIDocOptions,
+                                     TrecNvx4EditSession* ASession)
+    : FOwnSession(ASession ? nullptr : std::make_unique<TrecNvx4EditSession>()),
+      InternalStatus(ASession ? *ASession : *FOwnSession), FABCBuffer(&AABCBuffer),
+      FEventHandler_RequestHMIDocOptions(std::move(AEventHandler_RequestHMIDocOptions))
 {
     // Each compile frees the model before it: its memory is to serve the
     // next one rather than go back to the system.
@@ -109,10 +112,14 @@ TNvx4SimpleBuffer::TNvx4SimpleBuffer(TNvx4ABCBuffer& AABCBuffer, TRequestDocOpti
     FDVGroupItems =
         DVGroupItems_GetShared(false, GetApplicationOptions().General.KeyDefine.bUseOldToggleDVGroupOrder);
     DVGroupSlot() = {FDVGroupItems, this};
-    BasicBufferIndexOfPlayingNote = -1;
+    SetBasicBufferIndexOfPlayingNote(-1);
     MarkEnter(QStringLiteral("Enter-SimBuf.Create"));
-    InternalStatus.Selection.SetToDefault();
-    InternalStatus.Highlight.SetToDefault();
+    // A session of the model's own starts empty; an editing window's session
+    // goes on as its editor left it.
+    if (FOwnSession) {
+        InternalStatus.Selection.SetToDefault();
+        InternalStatus.Highlight.SetToDefault();
+    }
     try {
         ProcessABCBuffer();
     } catch (const std::exception&) {
@@ -126,7 +133,7 @@ TNvx4SimpleBuffer::~TNvx4SimpleBuffer()
     if (DVGroupSlot().Owner == this)
         DVGroupSlot() = {};
     MarkEnter(QStringLiteral("Enter-SimBuf.Destroy"));
-    TitleBlockPathes.clear();
+    FLayout.TitleBlockPathes.clear();
     Basic_Clear();
     Mark(QStringLiteral("SimBuf.Basic_Clear"));
     Attach_Clear();
@@ -147,24 +154,24 @@ void TNvx4SimpleBuffer::ClearAfterFailedBuild()
     Basic_Clear();
     Attach_Clear();
     PageBuffer_Clear();
-    EventArray_MeterAndKeyAndTempoChange.clear();
-    SectionInfoArray.clear();
-    ParagraphRangeArray.clear();
-    ParagraphInfoArray.clear();
-    MeasureInfoArray.clear();
-    LineRangeArray.clear();
-    LineInfoArray.clear();
-    PageRangeArray.clear();
-    PageInfoArray.clear();
-    ArcRangeArray.clear();
-    ArcInfoArray.clear();
-    FangZiInfoArray.clear();
-    AccompMarkerRangeArray.clear();
-    SystemLineRangeArray.clear();
-    SystemLineInfoArray.clear();
-    PageTitleBlockInfoArray_WithAttachPos.clear();
+    FStore.EventArray_MeterAndKeyAndTempoChange.clear();
+    FLayout.SectionInfoArray.clear();
+    FLayout.ParagraphRangeArray.clear();
+    FLayout.ParagraphInfoArray.clear();
+    FLayout.MeasureInfoArray.clear();
+    FLayout.LineRangeArray.clear();
+    FLayout.LineInfoArray.clear();
+    FLayout.PageRangeArray.clear();
+    FLayout.PageInfoArray.clear();
+    FLayout.ArcRangeArray.clear();
+    FLayout.ArcInfoArray.clear();
+    FLayout.FangZiInfoArray.clear();
+    FLayout.AccompMarkerRangeArray.clear();
+    FLayout.SystemLineRangeArray.clear();
+    FLayout.SystemLineInfoArray.clear();
+    FLayout.PageTitleBlockInfoArray_WithAttachPos.clear();
     ChangesDuringCompile_Drop();
-    AttachIndexArrayOfPage.clear();
+    FLayout.AttachIndexArrayOfPage.clear();
     // What the lyric step wrote into the document buffer names no symbol now.
     TrecNvx4ABCParseInfo_Section_Lyrics& lyrics = FABCBuffer->Section_Lyrics;
     for (TrecNvx4ABCParseInfo_Lyrics_Verse& verse : lyrics.VerseBuffer) {
@@ -314,7 +321,7 @@ void TNvx4SimpleBuffer::ProcessABCBuffer_SectionPage() { PageBuffer_CreateAll();
 void TNvx4SimpleBuffer::CreateAndAddBasicSymbols()
 {
     const auto& records = FABCBuffer->Section_Voice.Buffer;
-    BasicBuffer.reserve(records.size());
+    FStore.BasicBuffer.reserve(records.size());
     const float articulationGap = GetDocOptions().ArticulationPosCoefY * GetNormalDigitSize().Height;
     TrecNvx4KeyFollower keys{GetApplicationOptions().Play.bLimitTransposeRange};
     keys.Take(Song_GetInitMeterAndKeyAndTempo(true).Key);
@@ -346,7 +353,7 @@ void TNvx4SimpleBuffer::CreateArticulationsFromNoteABCAttachmentsInfo(int32_t AB
     const auto* note = Symbol_As<TNvx4SymbolNote>(std::as_const(*this).Basic_GetSymbol(ABasicIndex));
     if (!note || note->BasicInfo().ABCAttachmentsInfo.Articulations.empty())
         return;
-    TrecNvx4CalcInfo_AttachmentsInfo& attachments = BasicBuffer[ABasicIndex]->BasicInfo().AttachmentsInfo;
+    TrecNvx4CalcInfo_AttachmentsInfo& attachments = FStore.BasicBuffer[ABasicIndex]->BasicInfo().AttachmentsInfo;
     attachments.AttachIndexArray.Articulations.clear();
     attachments.Bounds.Articulations.SetToDefault();
     Articulations_CreateStackedOnNote(*note, ABasicIndex, AGap,
@@ -477,7 +484,7 @@ void TNvx4SimpleBuffer::Lyric_CreateLyricsWithinOnePrefixFromParseInfo(int32_t L
     for (int32_t k = 0; notes.Reaches(k); ++k) {
         PrefetchLyricAhead(verse.LyricsArray, k, Basic_GetSymbol(notes.NoteAhead(k)));
         const int32_t attach = Lyric_Add(notes.NoteOf(k), vertLocation, Lyric_GetSymbolRec(verse, k));
-        if (TNvx4Symbol* lyric = Attach_GetSymbol(attach)) {
+        if (TNvx4Symbol* lyric = Attach_GetWritableSymbol(attach)) {
             lyric->CalcInfo.SymbolBufferIndex.InitializeToAttach(attach);
             lyric->CalcInfo.SymbolABCTextInfo.InitializeForLyrics(LyricsVerseBufferIndex, k);
             lyric->CalcInfo.bIsLyricVerseStart = k == 0;
@@ -532,7 +539,7 @@ void TNvx4SimpleBuffer::Attachments_CreateAll()
         symbol.CalcInfo.SymbolBufferIndex.InitializeToAttach(index);
         symbol.CalcInfo.SymbolABCTextInfo.InitializeForAttachments(k);
     }
-    AttachmentsSectionAttachRange = TQkRange::Create2(first, Attach_GetLast());
+    FStore.AttachmentsSectionAttachRange = TQkRange::Create2(first, Attach_GetLast());
 }
 
 // ===========================================================================
@@ -545,12 +552,12 @@ void TNvx4SimpleBuffer::Attachments_CreateAll()
 // their own.
 void TNvx4SimpleBuffer::Process_HideSymbol()
 {
-    for (int32_t i : HiddenBasicIndexes) {
-        const TNvx4Symbol& symbol = *BasicBuffer[i];
+    for (int32_t i : FStore.HiddenBasicIndexes) {
+        const TNvx4Symbol& symbol = *FStore.BasicBuffer[i];
         const TrecNvx4CalcInfo_AttachmentsInfo& lists = symbol.BasicInfo().AttachmentsInfo;
         for (const TNvx4AttachIndexList* list : {&lists.AttachIndexArray.Articulations, &lists.AttachIndexArray.Arcs})
             for (int32_t attach : *list)
-                if (TNvx4Symbol* attached = Attach_GetSymbol(attach))
+                if (TNvx4Symbol* attached = Attach_GetWritableSymbol(attach))
                     attached->SetHideLevel(shlAll);
     }
 }

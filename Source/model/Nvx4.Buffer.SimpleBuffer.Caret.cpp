@@ -1,5 +1,5 @@
 // The caret and the selection of the score view, as plain indexes into the
-// basic buffer: the selection stored in the carried editing state, its check
+// basic buffer: the selection stored in the editing session, its check
 // after every recompile, the queries that name the caret's symbol, line,
 // measure and page, the caret moves by the keyboard and where the caret is
 // drawn. The model never moves the caret by itself: the editing window asks
@@ -25,15 +25,7 @@ TrecNvx4Selection EmptySelection(const TrecNvx4CaretPos_Index& ACaretPos)
     return selection;
 }
 
-void ResetPreferredPosX() { CaretPreferredPosX() = -1.0f; }
-
 } // namespace
-
-float& CaretPreferredPosX()
-{
-    static float value = -1.0f;
-    return value;
-}
 
 // ===========================================================================
 // Stored state
@@ -217,8 +209,10 @@ TQkRange TNvx4SimpleBuffer::Selection_GetMeasureRange(bool bAllDocWhenNoSelectio
 // ===========================================================================
 
 bool TNvx4SimpleBuffer::CanMoveCaret(const TrecNvx4CaretPos_Index& CurrCaretPos, TNvx4MoveDirection MoveDirection,
-                                     TrecNvx4CaretPos_Index& NewCaretPos) const
+                                     TrecNvx4CaretPos_Index& NewCaretPos)
 {
+    // Every move but up and down ends a run of vertical moves.
+    const auto ResetPreferredPosX = [this] { InternalStatus.CaretPreferredPosX = -1.0f; };
     if (Basic_IsEmpty())
         return false;
     const int32_t last = Basic_GetLast();
@@ -327,10 +321,9 @@ bool TNvx4SimpleBuffer::CanMoveCaret(const TrecNvx4CaretPos_Index& CurrCaretPos,
 // takes the caret at its return; a caret at the start of a non-empty line
 // stays at line starts; otherwise the caret keeps the preferred column, so
 // a run of moves across short and empty lines comes back to its column.
-bool TNvx4SimpleBuffer::CanMoveCaret_Vert(int32_t AIndex, int32_t ATargetLine,
-                                          TrecNvx4CaretPos_Index& NewCaretPos) const
+bool TNvx4SimpleBuffer::CanMoveCaret_Vert(int32_t AIndex, int32_t ATargetLine, TrecNvx4CaretPos_Index& NewCaretPos)
 {
-    float& preferredX = CaretPreferredPosX();
+    float& preferredX = InternalStatus.CaretPreferredPosX;
     const auto takePreferredX = [&] {
         if (preferredX < 0)
             preferredX = Basic_GetSymbol(AIndex)->GetPos().X;
@@ -371,7 +364,7 @@ void TNvx4SimpleBuffer::ConvertCaretInfo_IndexToPosAndSize(const TrecNvx4CaretPo
     ACaretInfo_PosAndSize.Height = (options.BarlineHeightCoef_Top + options.BarlineHeightCoef_Bottom) * digitHeight;
     if (Basic_IsEmpty()) {
         ACaretInfo_PosAndSize.PtLT =
-            TrecNvx4PagePos::Create(0, TGPPointF(options.Param_Paper.MarginLeft, FirstLineTop_Min));
+            TrecNvx4PagePos::Create(0, TGPPointF(options.Param_Paper.MarginLeft, Layout().FirstLineTop_Min));
         return;
     }
     TrecNvx4CaretPos_Index caret = ACaretInfo_Index;
@@ -398,23 +391,36 @@ bool TNvx4SimpleBuffer::DraggingSelctionBecomeAttachBranch_IsGood() const
     return range.IsNonEmpty() && GetNoteCount(range) > 0;
 }
 
-bool TNvx4SimpleBuffer::DraggingSelctionBecomeAttachBranch_GetSelectionInfo(QRect& Bounds_Deivce,
+// The selection's first rectangle in device pixels, as the view draws it
+// (an empty rectangle for an empty selection or without a view).
+TRect TNvx4SimpleBuffer::GetSelectionRect_Device(const TrecNvx4ViewContext& AView) const
+{
+    const std::vector<TrecNvx4RectAtPage> rects = GetSelectionRectArray();
+    if (rects.empty() || !AView.Geometry)
+        return {};
+    return AView.Geometry->PageRectToDeviceRect(rects.front());
+}
+
+bool TNvx4SimpleBuffer::DraggingSelctionBecomeAttachBranch_GetSelectionInfo(const TrecNvx4ViewContext& AView,
+                                                                          QRect& Bounds_Deivce,
                                                                           QPoint& FirstSymbolRefPt_Device) const
 {
     Bounds_Deivce = QRect();
     FirstSymbolRefPt_Device = QPoint();
     if (!DraggingSelctionBecomeAttachBranch_IsGood())
         return false;
-    const TNvx4SimpleBufferServices& view = SimpleBuffer_GetServices();
-    if (view.GetSelectionRect)
-        Bounds_Deivce = view.GetSelectionRect();
-    if (view.PagePosToDevicePos)
-        FirstSymbolRefPt_Device = view.PagePosToDevicePos(Basic_GetPagePos(Selection_GetBasicRange().StartIndex));
+    if (!AView.Geometry)
+        return true;
+    Bounds_Deivce = GetSelectionRect_Device(AView).ToQRect();
+    const TPoint first = AView.Geometry->PagePosToDevicePos(Basic_GetPagePos(Selection_GetBasicRange().StartIndex));
+    FirstSymbolRefPt_Device = QPoint(first.X, first.Y);
     return true;
 }
 
-bool TNvx4SimpleBuffer::DraggingSelctionBecomeAttachBranch_PtInSelection(const QPoint& Pt) const
+bool TNvx4SimpleBuffer::DraggingSelctionBecomeAttachBranch_PtInSelection(const TrecNvx4ViewContext& AView,
+                                                                       const QPoint& Pt) const
 {
-    const auto& inSelection = SimpleBuffer_GetServices().PtInSelection;
-    return inSelection && inSelection(Pt);
+    const TRect r = GetSelectionRect_Device(AView);
+    return r.Width() > 0 && r.Height() > 0 && Pt.x() >= r.Left && Pt.x() < r.Right && Pt.y() >= r.Top &&
+           Pt.y() < r.Bottom;
 }

@@ -30,13 +30,13 @@ TQkRange TNvx4SimpleBuffer::GetNoteRangeForDVGroup_from(int32_t From, bool bAllN
     const TNvx4UCDV unit = GetUCDV(From);
     const int32_t maxN = table.GetMaxNoteCount(unit);
     const int32_t minN = table.GetMinNoteCount(unit);
-    auto atFullBeat = [&](int32_t AIndex) { return BasicBuffer[AIndex]->CalcInfo.DV.bAtFullBeat_Before; };
+    auto atFullBeat = [&](int32_t AIndex) { return FStore.BasicBuffer[AIndex]->CalcInfo.DV.bAtFullBeat_Before; };
 
     // A pattern the durations written last-first make.
     if (GetReferences().bDVGroupPatternMatching) {
         TNvx4DurationArray collected;
         for (int32_t i = From; i >= 0 && Basic_IsNote(i); --i) {
-            collected.push_back(NoteDuration(*BasicBuffer[i]));
+            collected.push_back(NoteDuration(*FStore.BasicBuffer[i]));
             if (static_cast<int32_t>(collected.size()) > maxN)
                 break;
             // A quarter alone is no group to find.
@@ -51,10 +51,10 @@ TQkRange TNvx4SimpleBuffer::GetNoteRangeForDVGroup_from(int32_t From, bool bAllN
     }
 
     // Else the notes typed in a row, quarters only when asked.
-    const int32_t typed = SimpleBuffer_GetTypedNoteCount();
+    const int32_t typed = InternalStatus.TypedNoteCount;
     int32_t count = 0;
     for (int32_t i = From; i >= 0 && count < maxN && count < typed; --i, ++count) {
-        if (!Basic_IsNote(i) || (bAllNotesMustBe4th && NoteDuration(*BasicBuffer[i]) != sd4th))
+        if (!Basic_IsNote(i) || (bAllNotesMustBe4th && NoteDuration(*FStore.BasicBuffer[i]) != sd4th))
             break;
     }
     if (count < minN || count <= 0)
@@ -77,7 +77,7 @@ bool TNvx4SimpleBuffer::GetDVGroupInfo_Range(const TQkRange& ABasicIndexRange, b
     DVGroupItemIndex = -1;
     if (!Basic_CheckIndex(ABasicIndexRange) || !_AllIsNote(ABasicIndexRange))
         return false;
-    if (bStartAtFullBeat && !BasicBuffer[ABasicIndexRange.StartIndex]->CalcInfo.DV.bAtFullBeat_Before)
+    if (bStartAtFullBeat && !FStore.BasicBuffer[ABasicIndexRange.StartIndex]->CalcInfo.DV.bAtFullBeat_Before)
         return false;
     if (!GetPitchesAndDuration_Range(ABasicIndexRange, PitchesArray, DurationArray))
         return false;

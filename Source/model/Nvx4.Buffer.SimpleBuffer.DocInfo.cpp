@@ -66,11 +66,11 @@ void TNvx4SimpleBuffer::GetDocInfo(TNvx4DocInfo& ADocInfo) const
     ADocInfo.SymbolCount_Attach = Attach_GetCount();
     ADocInfo.SymbolCount_Page = PageBuffer_GetCount();
     ADocInfo.SymbolCount_Total = ADocInfo.SymbolCount_Basic + ADocInfo.SymbolCount_Attach + ADocInfo.SymbolCount_Page;
-    for (const PNvx4Symbol& symbol : BasicBuffer)
+    for (const PNvx4Symbol& symbol : FStore.BasicBuffer)
         CountKind(ADocInfo, symbol.get());
-    for (const TrecNvx4AttachBufferItem& item : AttachBuffer)
+    for (const TrecNvx4AttachBufferItem& item : FStore.AttachBuffer)
         CountKind(ADocInfo, item.Symbol.get());
-    for (const PNvx4Symbol& symbol : PageBuffer)
+    for (const PNvx4Symbol& symbol : FStore.PageBuffer)
         CountKind(ADocInfo, symbol.get());
 }
 
@@ -171,13 +171,13 @@ TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::SectionInfo_Get_InitMeterAndKeyAn
 int32_t TNvx4SimpleBuffer::SectionInfo_IndexOf_FromLineIndex(int32_t ALineIndex) const
 {
     const int32_t song = SectionInfo_IndexOf_FromBasicIndex(Line_GetFirstBasicIndex(ALineIndex));
-    return song >= 0 && SectionInfoArray[song].LineIndexRange.Include(ALineIndex) ? song : -1;
+    return song >= 0 && FLayout.SectionInfoArray[song].LineIndexRange.Include(ALineIndex) ? song : -1;
 }
 
 int32_t TNvx4SimpleBuffer::SectionInfo_IndexOf_FromMeasureIndex(int32_t AMeasureIndex) const
 {
     const int32_t song = SectionInfo_IndexOf_FromBasicIndex(Measure_GetFirstBasicIndex(AMeasureIndex));
-    return song >= 0 && SectionInfoArray[song].MeasureIndexRange.Include(AMeasureIndex) ? song : -1;
+    return song >= 0 && FLayout.SectionInfoArray[song].MeasureIndexRange.Include(AMeasureIndex) ? song : -1;
 }
 
 bool TNvx4SimpleBuffer::SectionInfo_SongIsSinglePart(int32_t ASongIndex) const
@@ -237,7 +237,7 @@ TrecNvx5RangeArray TNvx4SimpleBuffer::SectionInfo_GetMeasureRangeArray_FromPartI
 int32_t TNvx4SimpleBuffer::GetSystemMeasureCount() const
 {
     int32_t count = 0;
-    for (const TrecNvx4SystemLineInfoItem& system : SystemLineInfoArray)
+    for (const TrecNvx4SystemLineInfoItem& system : FLayout.SystemLineInfoArray)
         count += system.MaxMeasureCount_Line;
     return count;
 }

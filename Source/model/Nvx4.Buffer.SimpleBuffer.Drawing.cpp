@@ -1,7 +1,9 @@
 // Drawing: the colour passes of the build, what the drawing of pages asks
 // of the program around the model, the drawing of pages to the score view,
 // to pictures and to printers, the display aids and the indicators, and the
-// positions of new page symbols, which need the score view's geometry.
+// positions of new page symbols. What belongs to the score view (its page
+// rectangles, visible areas, drawing target, caret and page picture) comes
+// in the view context of each call.
 
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
@@ -43,12 +45,6 @@ QString SimpleBuffer_GetDocumentFileName()
     return provider ? provider() : QString();
 }
 
-int32_t SimpleBuffer_GetTypedNoteCount()
-{
-    const auto& provider = Services().GetTypedNoteCount;
-    return provider ? provider() : 0;
-}
-
 // Needs: the parts of every system and the application's page colours.
 // Writes: the colour of every symbol in the coloured display mode.
 void TNvx4SimpleBuffer::Process_HighlightedMode() {}
@@ -57,21 +53,9 @@ void TNvx4SimpleBuffer::Process_HighlightedMode() {}
 // repeat symbols the play-order view marks.
 void TNvx4SimpleBuffer::Process_HighlightRepeatSymbol() {}
 
-bool SimpleBuffer_ShowViewCaret(bool bShow)
-{
-    const auto& service = Services().ShowViewCaret;
-    return service ? service(bShow) : false;
-}
-
 QString SimpleBuffer_GetPrintJobTitle(const QString& AFileName) { return QStringLiteral("Tonlet - ") + AFileName; }
 
 namespace {
-
-IGPBitmap ViewPageBitmap()
-{
-    const auto& service = Services().GetViewPageBitmap;
-    return service ? service() : nullptr;
-}
 
 constexpr TGPColor ColorGrey = 0xFF808080u;
 constexpr TGPColor ColorBlue = 0xFF0000FFu;
@@ -103,11 +87,11 @@ QString SignMarkerFile(const QString& AFile)
 // (none on paper) and the drawing target.
 class TPrintSwapScope {
 public:
-    explicit TPrintSwapScope(TrecNvx4Highlight& AHighlight)
-        : FHighlight(AHighlight), FSavedHighlight(AHighlight), FSavedAuxInfo(GetReferences().AuxInfo),
-          FTarget(DestGraphics_Get())
+    TPrintSwapScope(const TrecNvx4ViewContext& AView, TrecNvx4Highlight& AHighlight)
+        : FShowCaret(AView.ShowCaret), FHighlight(AHighlight), FSavedHighlight(AHighlight),
+          FSavedAuxInfo(GetReferences().AuxInfo), FTarget(DestGraphics_Get())
     {
-        FCaretWasShown = SimpleBuffer_ShowViewCaret(false);
+        FCaretWasShown = FShowCaret && FShowCaret(false);
         FHighlight.Clear();
         GetReferences().AuxInfo.SetVisibleToNone();
     }
@@ -116,12 +100,13 @@ public:
         GetReferences().AuxInfo = FSavedAuxInfo;
         FHighlight = FSavedHighlight;
         if (FCaretWasShown)
-            SimpleBuffer_ShowViewCaret(true);
+            FShowCaret(true);
     }
     TPrintSwapScope(const TPrintSwapScope&) = delete;
     TPrintSwapScope& operator=(const TPrintSwapScope&) = delete;
 
 private:
+    const std::function<bool(bool)>& FShowCaret;
     TrecNvx4Highlight& FHighlight;
     TrecNvx4Highlight FSavedHighlight;
     TrecNvx4References_AuxInfo FSavedAuxInfo;
@@ -167,29 +152,31 @@ void DrawInColor(const IGPGraphics& g, TNvx4Symbol& ASymbol, TGPColor AColor)
 // ---------------------------------------------------------------------------
 // Display and pages
 
-TGPPointF TNvx4SimpleBuffer::PagePosToViewPos_Drawing(const TrecNvx4PagePos& APagePos) const
+TGPPointF TNvx4SimpleBuffer::PagePosToViewPos_Drawing(const TrecNvx4ViewContext& AView,
+                                                     const TrecNvx4PagePos& APagePos) const
 {
     TGPPointF pt;
-    PageRects_PagePosToViewPos(PageRectArray_View, APagePos, pt);
+    PageRects_PagePosToViewPos(AView.PageRectArray_View, APagePos, pt);
     return pt;
 }
 
-void TNvx4SimpleBuffer::Draw_AllSymbols_ToDisplay_3()
+void TNvx4SimpleBuffer::Draw_AllSymbols_ToDisplay_3(const TrecNvx4ViewContext& AView)
 {
-    const IGPGraphics g = DestGraphics_Get();
+    const IGPGraphics& g = AView.Graphics;
     if (!g)
         return;
     const TrecNvx4References_SongBarNumberView& songView = GetReferences().SongBarNumberView;
-    const int32_t pages = std::min<int32_t>(GetPagesCount(), static_cast<int32_t>(PageRectArray_View.size()));
+    const std::vector<TGPRectF>& pageRects = AView.PageRectArray_View;
+    const int32_t pages = std::min<int32_t>(GetPagesCount(), static_cast<int32_t>(pageRects.size()));
     for (int32_t p = 0; p < pages; ++p) {
-        if (ScorePanel && ScorePanel->PageIsInvisible(p))
+        if (AView.Geometry && AView.Geometry->PageIsInvisible(p))
             continue;
         const uint32_t state = g->Save();
-        g->TranslateTransform(PageRectArray_View[p].X, PageRectArray_View[p].Y);
+        g->TranslateTransform(pageRects[p].X, pageRects[p].Y);
         TrecNvx4DrawOptions options;
         options.SetToDefault();
         Draw_AllSymbolsToPage_3(g, p, options);
-        Draw_AuxInfo_3(g, p);
+        Draw_AuxInfo_3(AView, g, p);
         if (songView.bShow) {
             const int32_t song = SectionInfo_IndexOf_FromBasicIndex(InternalStatus.Selection.GetCaretEditPos());
             _Draw_SongBarlineNumber_FromSongIndex(song, songView.SystemMeasureRange, p, songView.bSmallStyle, g);
@@ -223,7 +210,7 @@ void TNvx4SimpleBuffer::Draw_AllSymbolsToPage_3(const IGPGraphics& g, int32_t AP
         Draw_PageSymbol_2(g, symbol);
     if (Options.bPageNumber)
         DrawPageNumber_3(g, APageIndex, false, false, false, QString());
-    if (APageIndex == 0 && bWithTitleBlock)
+    if (APageIndex == 0 && Layout().bWithTitleBlock)
         Draw_TitleBlock_2(g, colors.GetColor_TitleBlock_Title(), colors.GetColor_TitleBlock_Other());
     const TQkRange lines = Page_GetLineIndexRange(APageIndex);
     for (int32_t line = lines.StartIndex; lines.IsValid() && line <= lines.GetEndIndex(); ++line) {
@@ -265,8 +252,8 @@ void TNvx4SimpleBuffer::DrawSignMarker(const IGPGraphics& g, int32_t APageIndex)
     g->DrawImage(image, {x, y, width, height});
 }
 
-bool TNvx4SimpleBuffer::Draw_AllSymbols_ToPrinter(const TQkRange& PageRange, const QString& AFileName,
-                                                  QPagedPaintDevice& APrinter)
+bool TNvx4SimpleBuffer::Draw_AllSymbols_ToPrinter(const TrecNvx4ViewContext& AView, const TQkRange& PageRange,
+                                                  const QString& AFileName, QPagedPaintDevice& APrinter)
 {
     Q_UNUSED(AFileName); // the caller names the job (SimpleBuffer_GetPrintJobTitle)
     if (!Page_CheckIndex(PageRange))
@@ -280,7 +267,7 @@ bool TNvx4SimpleBuffer::Draw_AllSymbols_ToPrinter(const TQkRange& PageRange, con
         return false;
     bool bDrawn = true;
     {
-        TPrintSwapScope swapped(InternalStatus.Highlight);
+        TPrintSwapScope swapped(AView, InternalStatus.Highlight);
         const IGPGraphics g = TGPGraphics::FromPainter(&painter);
         DestGraphics_SetForDrawing(g);
         try {
@@ -293,7 +280,8 @@ bool TNvx4SimpleBuffer::Draw_AllSymbols_ToPrinter(const TQkRange& PageRange, con
                 TrecNvx4DrawOptions options;
                 options.SetToDefault();
                 options.bFillBkGnd = true;
-                options.ABkGndImage = ViewPageBitmap();
+                if (AView.GetPageBmp)
+                    options.ABkGndImage = AView.GetPageBmp();
                 Draw_AllSymbolsToPage_3(g, p, options);
                 g->Restore(state);
             }
@@ -320,7 +308,7 @@ void TNvx4SimpleBuffer::Draw_Basic_2(const IGPGraphics& g, const TQkRange& ABasi
     if (!g || !Basic_CheckIndex(ABasicIndexRange))
         return;
     for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i) {
-        TNvx4Symbol* symbol = Basic_GetSymbol(i);
+        TNvx4Symbol* symbol = Basic_GetWritableSymbol(i);
         if (!symbol)
             continue;
         symbol->Update(false);
@@ -343,7 +331,7 @@ void TNvx4SimpleBuffer::Draw_Attach_2(const IGPGraphics& g, const TQkRange& ABas
     std::vector<TNvx4Symbol*> overlays;
     for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i) {
         for (int32_t k : GetAttachIndexArray(i)) {
-            TNvx4Symbol* symbol = Attach_GetSymbol(k);
+            TNvx4Symbol* symbol = Attach_GetWritableSymbol(k);
             if (!symbol || (skipPlayMarks && symbol->IsComplexPlaySymbol()))
                 continue;
             if (symbol->IsOverlaySymbol()) {
@@ -363,18 +351,18 @@ void TNvx4SimpleBuffer::Draw_Attach_2(const IGPGraphics& g, const TQkRange& ABas
 
 void TNvx4SimpleBuffer::Draw_PageSymbol_2(const IGPGraphics& g, int32_t APageSymbolIndex)
 {
-    if (!g || !PageBuffer_CheckIndex(APageSymbolIndex) || !PageBuffer[APageSymbolIndex])
+    if (!g || !PageBuffer_CheckIndex(APageSymbolIndex) || !Store().PageBuffer[APageSymbolIndex])
         return;
-    PageBuffer[APageSymbolIndex]->Update(false);
-    PageBuffer[APageSymbolIndex]->Draw(g, 1, 1);
+    Store().PageBuffer[APageSymbolIndex]->Update(false);
+    Store().PageBuffer[APageSymbolIndex]->Draw(g, 1, 1);
 }
 
 void TNvx4SimpleBuffer::Draw_TitleBlock_2(const IGPGraphics& g, TGPColor AColor_Title, TGPColor AColor_Other) const
 {
     if (!g)
         return;
-    for (size_t group = 0; group < TitleBlockPathes.size(); ++group)
-        for (const IGPGraphicsPath& path : TitleBlockPathes[group])
+    for (size_t group = 0; group < Layout().TitleBlockPathes.size(); ++group)
+        for (const IGPGraphicsPath& path : Layout().TitleBlockPathes[group])
             if (path)
                 TQkGDIPlusPath::PathFill(g, path, group == 1 ? AColor_Title : AColor_Other, true);
 }
@@ -408,7 +396,7 @@ void TNvx4SimpleBuffer::DrawPageNumber_3(const IGPGraphics& g, int32_t APageInde
         FillText(g, text, {paper.Width / 2, paper.Height - paper.MarginBottom / 2}, rpMiddleBaseline, color);
 }
 
-void TNvx4SimpleBuffer::Draw_AuxInfo_3(const IGPGraphics& g, int32_t APageIndex)
+void TNvx4SimpleBuffer::Draw_AuxInfo_3(const TrecNvx4ViewContext& AView, const IGPGraphics& g, int32_t APageIndex)
 {
     if (!g || !Page_CheckIndex(APageIndex))
         return;
@@ -417,14 +405,14 @@ void TNvx4SimpleBuffer::Draw_AuxInfo_3(const IGPGraphics& g, int32_t APageIndex)
         DrawPageNumber_3(g, APageIndex, true, false, false, QString());
     // The title block's rules-check marks join with the rules check.
     const TQkRange lines = Page_GetLineIndexRange(APageIndex);
-    const TGPRectF page =
-        APageIndex < static_cast<int32_t>(PageRectArray_View.size()) ? PageRectArray_View[APageIndex] : TGPRectF();
+    const std::vector<TGPRectF>& pageRects = AView.PageRectArray_View;
+    const TGPRectF page = APageIndex < static_cast<int32_t>(pageRects.size()) ? pageRects[APageIndex] : TGPRectF();
     for (int32_t line = lines.StartIndex; lines.IsValid() && line <= lines.GetEndIndex(); ++line) {
         // Without a view (a picture of the page) every line counts as shown.
-        if (!ScoreArea.IsEmptyArea()) {
+        if (!AView.ScoreArea.IsEmptyArea()) {
             TGPRectF rect = Line_GetLineRect(line);
             rect.Offset(page.X, page.Y);
-            if (!rect.IntersectsWith(ScoreArea))
+            if (!rect.IntersectsWith(AView.ScoreArea))
                 continue;
         }
         Draw_BarNumberAndLineNumber(g, line, aux.BarNumber_bDraw, aux.LineNumber_bDraw);
@@ -467,7 +455,7 @@ void TNvx4SimpleBuffer::_Draw_SongBarlineNumber_FromSongIndex(int32_t ASongIndex
 {
     if (!g || ASongIndex < 0 || ASongIndex >= SectionInfo_GetCount())
         return;
-    const TQkRange measures = SectionInfoArray[ASongIndex].MeasureIndexRange;
+    const TQkRange measures = Layout().SectionInfoArray[ASongIndex].MeasureIndexRange;
     if (!Measure_CheckIndex(measures))
         return;
     // Numbered by system measures within the song. The parts of a system
@@ -529,7 +517,7 @@ void TNvx4SimpleBuffer::ForPreview_DrawBackgroundAndSymbol(
     for (int32_t line = lines.StartIndex; line <= lines.GetEndIndex(); ++line) {
         const TQkRange range = Line_GetBasicIndexRange(line);
         for (int32_t i = range.StartIndex; range.IsValid() && i <= range.GetEndIndex(); ++i) {
-            TNvx4Symbol* symbol = Basic_GetSymbol(i);
+            TNvx4Symbol* symbol = Basic_GetWritableSymbol(i);
             if (!symbol)
                 continue;
             DrawInColor(g, *symbol,
@@ -539,7 +527,7 @@ void TNvx4SimpleBuffer::ForPreview_DrawBackgroundAndSymbol(
         // The note underline connections join with the underline pass.
         for (int32_t i = range.StartIndex; range.IsValid() && i <= range.GetEndIndex(); ++i)
             for (int32_t k : GetAttachIndexArray(i)) {
-                TNvx4Symbol* symbol = Attach_GetSymbol(k);
+                TNvx4Symbol* symbol = Attach_GetWritableSymbol(k);
                 if (symbol && k != AttachIndex)
                     DrawInColor(g, *symbol, symbol->GetHided() ? Color_HidedSymbol : Color_BackGround);
             }
@@ -555,9 +543,9 @@ void TNvx4SimpleBuffer::ForPreview_DrawBackgroundAndSymbol(
 // ---------------------------------------------------------------------------
 // Indicators (view coordinates)
 
-void TNvx4SimpleBuffer::DrawAWCoefLockedIndicator() const
+void TNvx4SimpleBuffer::DrawAWCoefLockedIndicator(const TrecNvx4ViewContext& AView) const
 {
-    const IGPGraphics g = DestGraphics_Get();
+    const IGPGraphics& g = AView.Graphics;
     if (!g)
         return;
     const TGPColor blue = GPColor_SetAlpha(ColorBlue, 128);
@@ -569,30 +557,30 @@ void TNvx4SimpleBuffer::DrawAWCoefLockedIndicator() const
             continue;
         const TGPRectF bounds = symbol->GetBoundsWithPos();
         const TGPPointF at = PagePosToViewPos_Drawing(
-            TrecNvx4PagePos::Create(GetPageIndexFromBasicIndex(i), {bounds.GetRight(), bounds.Y - 1}));
+            AView, TrecNvx4PagePos::Create(GetPageIndexFromBasicIndex(i), {bounds.GetRight(), bounds.Y - 1}));
         if (at != TGPPointF(-1, -1))
             FillText(g, QStringLiteral("*"), at, rpMiddleBottom, blue);
     }
 }
 
-void TNvx4SimpleBuffer::DrawHighlightSymbolIndicator() const
+void TNvx4SimpleBuffer::DrawHighlightSymbolIndicator(const TrecNvx4ViewContext& AView) const
 {
-    const IGPGraphics g = DestGraphics_Get();
+    const IGPGraphics& g = AView.Graphics;
     const int32_t attach = InternalStatus.Highlight.AttachIndex;
     if (!g || !InternalStatus.Highlight.IsAttach() || !Attach_GetSymbol(attach))
         return;
-    const TGPPointF from = PagePosToViewPos_Drawing(Basic_GetPagePos(Attach_GetBasicIndex(attach)));
-    const TGPPointF to = PagePosToViewPos_Drawing(Attach_GetPagePos(attach));
+    const TGPPointF from = PagePosToViewPos_Drawing(AView, Basic_GetPagePos(Attach_GetBasicIndex(attach)));
+    const TGPPointF to = PagePosToViewPos_Drawing(AView, Attach_GetPagePos(attach));
     TQkGDIPlusDrawing::DrawDashedLine(g, from, to, GPColor_SetAlpha(ColorPurple, 128));
 }
 
-void TNvx4SimpleBuffer::DrawPageBreakMarker() const
+void TNvx4SimpleBuffer::DrawPageBreakMarker(const TrecNvx4ViewContext& AView) const
 {
-    const IGPGraphics g = DestGraphics_Get();
+    const IGPGraphics& g = AView.Graphics;
     if (!g)
         return;
     const float width = GetDocOptions().Param_Paper.Width;
-    for (int32_t p = 0; p < static_cast<int32_t>(PageRangeArray.size()); ++p) {
+    for (int32_t p = 0; p < static_cast<int32_t>(Layout().PageRangeArray.size()); ++p) {
         const TQkRange lines = Page_GetLineIndexRange(p);
         if (!lines.IsValid() || lines.Length <= 0)
             continue;
@@ -600,23 +588,24 @@ void TNvx4SimpleBuffer::DrawPageBreakMarker() const
         if (!Line_IsWithReturn(last) || !Paragraph_GetPageBreak(GetParagraphIndexFromLineIndex(last)))
             continue;
         const float y = Line_GetLineRect(last).GetBottom();
-        const TGPPointF a = PagePosToViewPos_Drawing(TrecNvx4PagePos::Create(p, {0, y}));
-        const TGPPointF b = PagePosToViewPos_Drawing(TrecNvx4PagePos::Create(p, {width, y}));
+        const TGPPointF a = PagePosToViewPos_Drawing(AView, TrecNvx4PagePos::Create(p, {0, y}));
+        const TGPPointF b = PagePosToViewPos_Drawing(AView, TrecNvx4PagePos::Create(p, {width, y}));
         if (a != TGPPointF(-1, -1))
             TQkGDIPlusDrawing::DrawDashedLine(g, a, b, GPColor_SetAlpha(ColorPurple, 128));
     }
 }
 
-void TNvx4SimpleBuffer::DrawPlayingNoteIndicator() const
+void TNvx4SimpleBuffer::DrawPlayingNoteIndicator(const TrecNvx4ViewContext& /*AView*/) const
 {
     // Nothing while recording shows its own cursor or no note plays; the
     // indicator's geometry comes with the play view, and until it can be
     // computed nothing is drawn.
-    if (GetApplicationOptions().Play.AdvancedOptions.aRecord.bEnabledCursor || BasicBufferIndexOfPlayingNote < 0)
+    if (GetApplicationOptions().Play.AdvancedOptions.aRecord.bEnabledCursor ||
+        Play().BasicBufferIndexOfPlayingNote < 0)
         return;
 }
 
-void TNvx4SimpleBuffer::DrawWithinSymbolEditStatusIndicator() const
+void TNvx4SimpleBuffer::DrawWithinSymbolEditStatusIndicator(const TrecNvx4ViewContext& /*AView*/) const
 {
     // The frame of in-place editing joins with the in-place editor.
 }
@@ -624,45 +613,48 @@ void TNvx4SimpleBuffer::DrawWithinSymbolEditStatusIndicator() const
 // ---------------------------------------------------------------------------
 // New page-symbol positions
 
-TrecNvx4PagePos TNvx4SimpleBuffer::GetNewPagePos_ForPageSymbol(const TRect& DeviceRect) const
+TrecNvx4PagePos TNvx4SimpleBuffer::GetNewPagePos_ForPageSymbol(const TrecNvx4ViewContext& AView,
+                                                               const TRect& DeviceRect) const
 {
     TrecNvx4PagePos result;
     result.SetToInvalid();
-    if (!ScorePanel)
+    const TQkScorePanelGeometry* view = AView.Geometry;
+    if (!view)
         return result;
     const TPoint centre{(DeviceRect.Left + DeviceRect.Right) / 2, (DeviceRect.Top + DeviceRect.Bottom) / 2};
-    result = ScorePanel->DevicePosToPagePos(centre);
+    result = view->DevicePosToPagePos(centre);
     if (!result.IsValid())
-        return ScorePanel->DevicePosToPagePos({DeviceRect.Left, DeviceRect.Top});
-    const TGPPointF half = ScorePanel->GetViewOffsetFromTwoDevicePts(
+        return view->DevicePosToPagePos({DeviceRect.Left, DeviceRect.Top});
+    const TGPPointF half = view->GetViewOffsetFromTwoDevicePts(
         TGPPointF(0, 0), TGPPointF(DeviceRect.Width() / 2.0f, DeviceRect.Height() / 2.0f));
     result.PosAtPage = result.PosAtPage - half;
     return result;
 }
 
-TGPPointF TNvx4SimpleBuffer::PageMode_GetNewSymbolPos() const
+TGPPointF TNvx4SimpleBuffer::PageMode_GetNewSymbolPos(const TrecNvx4ViewContext& AView) const
 {
     int32_t page = InternalStatus.CurrPageIndexForPageMode;
     if (page < 0)
         page = GetPageIndexFromBasicIndex(InternalStatus.Selection.GetCaretEditPos());
-    if (!ScorePanel || !Page_CheckIndex(page))
+    if (!AView.Geometry || !Page_CheckIndex(page))
         return {0, 0};
-    const TGPRectF rect = ScorePanel->GetPageRect(page);
+    const TGPRectF rect = AView.Geometry->GetPageRect(page);
     TGPRectF visible;
-    if (!TGPRectF::Intersect(visible, rect, ScoreArea))
+    if (!TGPRectF::Intersect(visible, rect, AView.ScoreArea))
         return {0, 0};
     return {visible.X + visible.Width / 2 - rect.X, visible.Y + visible.Height / 2 - rect.Y};
 }
 
-TrecNvx4PagePos TNvx4SimpleBuffer::PageMode_GetPagePosOfScoreCenter() const
+TrecNvx4PagePos TNvx4SimpleBuffer::PageMode_GetPagePosOfScoreCenter(const TrecNvx4ViewContext& AView) const
 {
-    const TGPPointF centre(ScoreArea.X + ScoreArea.Width / 2, ScoreArea.Y + ScoreArea.Height / 2);
-    if (ScorePanel) {
-        TrecNvx4PagePos pos = ScorePanel->ViewPosToPagePos(centre);
+    const TGPRectF& area = AView.ScoreArea;
+    const TGPPointF centre(area.X + area.Width / 2, area.Y + area.Height / 2);
+    if (const TQkScorePanelGeometry* view = AView.Geometry) {
+        TrecNvx4PagePos pos = view->ViewPosToPagePos(centre);
         if (pos.IsValid())
             return pos;
         const TrecNvx4References& refs = GetReferences();
-        pos = ScorePanel->ViewPosToPagePos({centre.X - refs.PageGapX, centre.Y - refs.PageGapY});
+        pos = view->ViewPosToPagePos({centre.X - refs.PageGapX, centre.Y - refs.PageGapY});
         if (pos.IsValid())
             return pos;
     }

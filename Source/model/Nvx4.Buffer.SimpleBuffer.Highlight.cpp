@@ -1,8 +1,9 @@
 // The highlight: the one symbol singled out besides the caret (a basic, an
-// attached or a page symbol), kept as indexes in the carried editing state
+// attached or a page symbol), kept as indexes in the editing session
 // and shown by the highlighted flag of exactly that symbol; its kind
-// questions, its keyboard steps, the last non-empty highlight that outlives
-// every model, and the check standard mode runs before a redraw. Also the
+// questions, its keyboard steps, the last non-empty highlight that the
+// session keeps across models, and the check standard mode runs before a
+// redraw. Also the
 // in-symbol editing of a highlighted attached branch or note with right
 // lines: whether it still matches the highlight, its cursor moves and where
 // the cursor is drawn.
@@ -43,12 +44,6 @@ float Branch_GetCursorX(const TNvx4Symbol& ABranch, int32_t APos)
 }
 
 } // namespace
-
-TrecNvx4LastNonEmptyHighlight& LastNonEmptyHighlight()
-{
-    static TrecNvx4LastNonEmptyHighlight value;
-    return value;
-}
 
 // ===========================================================================
 // Setting and clearing
@@ -107,13 +102,13 @@ void TNvx4SimpleBuffer::Highlight_Clear()
 
 void TNvx4SimpleBuffer::Highlight_Clear_Basic()
 {
-    SetFlag(Basic_GetSymbol(InternalStatus.Highlight.BasicIndex), false);
+    SetFlag(Basic_GetWritableSymbol(InternalStatus.Highlight.BasicIndex), false);
     InternalStatus.Highlight.BasicIndex = -1;
 }
 
 void TNvx4SimpleBuffer::Highlight_Clear_Attach()
 {
-    SetFlag(Attach_GetSymbol(InternalStatus.Highlight.AttachIndex), false);
+    SetFlag(Attach_GetWritableSymbol(InternalStatus.Highlight.AttachIndex), false);
     InternalStatus.Highlight.AttachIndex = -1;
 }
 
@@ -121,17 +116,17 @@ void TNvx4SimpleBuffer::Highlight_Clear_Page()
 {
     const int32_t index = InternalStatus.Highlight.PageSymbolIndex;
     if (PageBuffer_CheckIndex(index))
-        SetFlag(PageBuffer[index].get(), false);
+        SetFlag(Store().PageBuffer[index].get(), false);
     InternalStatus.Highlight.PageSymbolIndex = -1;
 }
 
 void TNvx4SimpleBuffer::Highlight_Update()
 {
-    for (const PNvx4Symbol& symbol : BasicBuffer)
+    for (const PNvx4Symbol& symbol : Store().BasicBuffer)
         SetFlag(symbol.get(), false);
-    for (const TrecNvx4AttachBufferItem& item : AttachBuffer)
+    for (const TrecNvx4AttachBufferItem& item : Store().AttachBuffer)
         SetFlag(item.Symbol.get(), false);
-    for (const PNvx4Symbol& symbol : PageBuffer)
+    for (const PNvx4Symbol& symbol : Store().PageBuffer)
         SetFlag(symbol.get(), false);
     SetFlag(Highlight_GetSymbol(), true);
 }
@@ -161,11 +156,11 @@ TNvx4Symbol* TNvx4SimpleBuffer::Highlight_GetSymbol()
 {
     const TrecNvx4Highlight& highlight = InternalStatus.Highlight;
     if (highlight.IsBasic())
-        return Basic_GetSymbol(highlight.BasicIndex);
+        return Basic_GetWritableSymbol(highlight.BasicIndex);
     if (highlight.IsAttach())
-        return Attach_GetSymbol(highlight.AttachIndex);
+        return Attach_GetWritableSymbol(highlight.AttachIndex);
     if (highlight.IsPage() && PageBuffer_CheckIndex(highlight.PageSymbolIndex))
-        return PageBuffer[highlight.PageSymbolIndex].get();
+        return Store().PageBuffer[highlight.PageSymbolIndex].get();
     return nullptr;
 }
 
@@ -260,9 +255,9 @@ bool TNvx4SimpleBuffer::CanToggleHighlight_BasicAndAttach(bool bBackward, TrecNv
     return true;
 }
 
-TrecNvx4Highlight TNvx4SimpleBuffer::LastNonEmtpyHighlight_Get()
+TrecNvx4Highlight TNvx4SimpleBuffer::LastNonEmtpyHighlight_Get() const
 {
-    const TrecNvx4LastNonEmptyHighlight& last = LastNonEmptyHighlight();
+    const TrecNvx4LastNonEmptyHighlight& last = InternalStatus.LastNonEmptyHighlight;
     TrecNvx4Highlight highlight;
     if (last.Index >= 0)
         highlight = last.bAttach ? TrecNvx4Highlight::CreateAttach(last.Index) : TrecNvx4Highlight::CreateBasic(last.Index);
@@ -272,21 +267,20 @@ TrecNvx4Highlight TNvx4SimpleBuffer::LastNonEmtpyHighlight_Get()
 void TNvx4SimpleBuffer::LastNonEmtpyHighlight_Update(const TrecNvx4Highlight& AHighlight)
 {
     if (AHighlight.IsBasic())
-        LastNonEmptyHighlight() = {AHighlight.BasicIndex, false};
+        InternalStatus.LastNonEmptyHighlight = {AHighlight.BasicIndex, false};
     else if (AHighlight.IsAttach())
-        LastNonEmptyHighlight() = {AHighlight.AttachIndex, true};
+        InternalStatus.LastNonEmptyHighlight = {AHighlight.AttachIndex, true};
 }
 
 // True when a symbol is highlighted, or when nothing is selected and the
 // score view shows no caret; false while in-symbol editing is on. So in
 // standard mode a highlight lasts to the next redraw only while in-symbol
 // editing keeps it.
-bool TNvx4SimpleBuffer::CheckCaretAndHighlight(bool bCorrect)
+bool TNvx4SimpleBuffer::CheckCaretAndHighlight(bool bCorrect, bool bViewCaretIsOff)
 {
     if (WithinSymbolEdit_GetEnable())
         return false;
-    const auto& caretIsOff = SimpleBuffer_GetServices().ScoreView_CaretIsOff;
-    const bool bResult = !Highlight_IsEmpty() || (Selection_IsEmpty() && caretIsOff && caretIsOff());
+    const bool bResult = !Highlight_IsEmpty() || (Selection_IsEmpty() && bViewCaretIsOff);
     if (bCorrect && bResult)
         Highlight_Clear();
     return bResult;
@@ -383,16 +377,18 @@ bool TNvx4SimpleBuffer::WithinSymbolEdit_MovePos_Prev() { return WithinSymbolEdi
 // The branch's bounds in device pixels grown by 5 on every side; the cursor
 // one pixel wide, 2 pixels left of the branch's left edge before its first
 // position and 2 pixels right of its position otherwise.
-QRect TNvx4SimpleBuffer::WithinSymbolEdit_GetCursorRect_View() const
+QRect TNvx4SimpleBuffer::WithinSymbolEdit_GetCursorRect_View(const TrecNvx4ViewContext& AView) const
 {
     const TrecNvx4WithinSymbolEditStatusInfo& info = InternalStatus.WithinSymbolEditStatusInfo;
     const TNvx4Symbol* branch = WithinSymbolEdit_GetSymbol();
-    const auto& toDevice = SimpleBuffer_GetServices().PageRectToDeviceRect;
-    if (!branch || !info.IsBranch() || !toDevice)
+    if (!branch || !info.IsBranch() || !AView.Geometry)
         return QRect();
     const TrecNvx4RectAtPage bounds = Attach_GetSymbolBounds_RectAtPage(info.BufferIndex_Branch);
     if (bounds.PageIndex < 0)
         return QRect();
+    const auto toDevice = [&AView](const TrecNvx4RectAtPage& ARect) {
+        return AView.Geometry->PageRectToDeviceRect(ARect).ToQRect();
+    };
     const QRect symbolRect = toDevice(bounds).adjusted(-5, -5, 5, 5);
     const int32_t pos = info.WithinSymbolPos_Branch;
     TrecNvx4RectAtPage cursorAt;

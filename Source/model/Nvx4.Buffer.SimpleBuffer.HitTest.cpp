@@ -1,41 +1,44 @@
 // TNvx4SimpleBuffer: what lies under a point of the score view, where a
 // click puts the caret or hangs a dragged attachment, and the conversions
 // between view, page and device positions with the rectangles of symbols
-// and of the selection. The hit test runs on every mouse move, so it reads
-// only the attached symbols of the page under the point, listed per page
-// once by the build. Nothing here throws: off the pages, without symbols or
-// without a view the answers are -1, the default record or all zero.
+// and of the selection, each in the view context its caller hands in. The
+// hit test runs on every mouse move, so it reads only the attached symbols
+// of the page under the point, listed per page once by the build. Nothing
+// here throws: off the pages, without symbols or without a view the answers
+// are -1, the default record or all zero.
 
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
+#include "MyUtils.GDIPlus.Transform.h"
 #include "Nvx4.Basic.DocOptions.h"
 
-#include <utility>
+#include <cmath>
 
 namespace {
 
-TNvx4CursorPosProvider& CursorPosProvider()
-{
-    static TNvx4CursorPosProvider provider;
-    return provider;
-}
+// A rectangle holds a point up to 2 device pixels outside it: pixels of the
+// view's drawing target, or of the measuring target without one (the
+// tolerance of PtInRect_Tolerance2Px). An empty rectangle holds nothing.
+class THitTolerance {
+public:
+    explicit THitTolerance(const TrecNvx4ViewContext& AView)
+    {
+        const IGPGraphics g = AView.Graphics ? AView.Graphics : DestGraphics_Get();
+        FTolerance = g ? std::abs(TQkGDIPlusTransform::DeviceToWorld_Width(g, 2)) : 0.0f;
+    }
 
-// A rectangle holds a point up to 2 device pixels outside it; an empty one
-// holds nothing.
-bool HoldsPoint(const TGPRectF& ARect, const TGPPointF& APt)
-{
-    return !ARect.IsEmptyArea() && PtInRect_Tolerance2Px(ARect, APt);
-}
+    bool Holds(const TGPRectF& ARect, const TGPPointF& APt) const
+    {
+        return !ARect.IsEmptyArea() && APt.X >= ARect.GetLeft() - FTolerance &&
+               APt.X <= ARect.GetRight() + FTolerance && APt.Y >= ARect.GetTop() - FTolerance &&
+               APt.Y <= ARect.GetBottom() + FTolerance;
+    }
 
-QPoint ToQPoint(const TPoint& APt) { return {APt.X, APt.Y}; }
-TPoint ToTPoint(const QPoint& APt) { return {APt.x(), APt.y()}; }
+private:
+    float FTolerance = 0;
+};
 
 } // namespace
-
-TNvx4CursorPosProvider SimpleBuffer_SetCursorPosProvider(TNvx4CursorPosProvider AProvider)
-{
-    return std::exchange(CursorPosProvider(), std::move(AProvider));
-}
 
 // ===========================================================================
 // The per-page attach lists
@@ -48,21 +51,21 @@ TNvx4CursorPosProvider SimpleBuffer_SetCursorPosProvider(TNvx4CursorPosProvider 
 // (the first line from 0).
 void TNvx4SimpleBuffer::Attach_UpdateIndexArrayOfPage()
 {
-    AttachIndexArrayOfPage.assign(PageRangeArray.size(), {});
+    FLayout.AttachIndexArrayOfPage.assign(FLayout.PageRangeArray.size(), {});
     std::vector<int32_t> pageOfBasic(static_cast<size_t>(Basic_GetCount()), -1);
     for (int32_t line = 0; line < Line_GetCount(); ++line) {
-        const int32_t from = line == 0 ? 0 : std::max(LineInfoArray[line].BasicIndexRange.StartIndex, 0);
+        const int32_t from = line == 0 ? 0 : std::max(FLayout.LineInfoArray[line].BasicIndexRange.StartIndex, 0);
         const int32_t to = line == Line_GetCount() - 1 ? Basic_GetCount()
-                                                        : LineInfoArray[line + 1].BasicIndexRange.StartIndex;
+                                                        : FLayout.LineInfoArray[line + 1].BasicIndexRange.StartIndex;
         const int32_t page = GetPageIndexFromLineIndex(line);
         for (int32_t b = from; b < std::min(to, Basic_GetCount()); ++b)
             pageOfBasic[b] = page;
     }
     for (int32_t i = 0; i < Attach_GetCount(); ++i) {
-        const int32_t basic = AttachBuffer[i].SourceIndex;
+        const int32_t basic = FStore.AttachBuffer[i].SourceIndex;
         const int32_t page = Basic_CheckIndex(basic) ? pageOfBasic[basic] : -1;
-        if (page >= 0 && page < static_cast<int32_t>(AttachIndexArrayOfPage.size()))
-            AttachIndexArrayOfPage[page].push_back(i);
+        if (page >= 0 && page < static_cast<int32_t>(FLayout.AttachIndexArrayOfPage.size()))
+            FLayout.AttachIndexArrayOfPage[page].push_back(i);
     }
 }
 
@@ -70,12 +73,14 @@ void TNvx4SimpleBuffer::Attach_UpdateIndexArrayOfPage()
 // Hit tests
 // ===========================================================================
 
-TrecNvx4BufferPos TNvx4SimpleBuffer::ViewPosToBufferPos(const TGPPointF& AViewPos) const
+TrecNvx4BufferPos TNvx4SimpleBuffer::ViewPosToBufferPos(const TrecNvx4ViewContext& AView,
+                                                        const TGPPointF& AViewPos) const
 {
     TrecNvx4BufferPos result;
-    if (PageRectArray_View.empty())
+    if (AView.PageRectArray_View.empty())
         return result;
-    const TrecNvx4PagePos pagePos = ViewPosToPagePos(AViewPos);
+    const THitTolerance hit(AView);
+    const TrecNvx4PagePos pagePos = ViewPosToPagePos(AView, AViewPos);
     if (!pagePos.IsValid())
         return result;
     const int32_t page = pagePos.PageIndex;
@@ -83,10 +88,10 @@ TrecNvx4BufferPos TNvx4SimpleBuffer::ViewPosToBufferPos(const TGPPointF& AViewPo
     result.PageIndex = page;
     result.PosAtPage = pt;
 
-    if (page == 0 && bWithTitleBlock && HoldsPoint(TitleBlockBounds, pt)) {
+    if (page == 0 && Layout().bWithTitleBlock && hit.Holds(Layout().TitleBlockBounds, pt)) {
         result.bAtTitleBlock = true;
-        for (int32_t k = 0; k < static_cast<int32_t>(TitleItemsBoundsArray.size()); ++k)
-            if (HoldsPoint(TitleItemsBoundsArray[k], pt)) {
+        for (int32_t k = 0; k < static_cast<int32_t>(Layout().TitleItemsBoundsArray.size()); ++k)
+            if (hit.Holds(Layout().TitleItemsBoundsArray[k], pt)) {
                 result.TitleItemIndex = k;
                 break;
             }
@@ -96,26 +101,26 @@ TrecNvx4BufferPos TNvx4SimpleBuffer::ViewPosToBufferPos(const TGPPointF& AViewPo
 
     const TQkRange lines = Page_GetLineIndexRange(page);
     for (int32_t line = lines.StartIndex; lines.IsNonEmpty() && line <= lines.GetEndIndex(); ++line)
-        if (HoldsPoint(Line_GetLineRect(line), pt)) {
+        if (hit.Holds(Line_GetLineRect(line), pt)) {
             result.LineIndex = line;
             break;
         }
     const TQkRange symbols = Line_GetBasicIndexRange(result.LineIndex);
     for (int32_t i = symbols.StartIndex; Basic_CheckIndex(symbols) && i <= symbols.GetEndIndex(); ++i)
-        if (HoldsPoint(BasicBuffer[i]->GetBoundsWithPos(), pt)) {
+        if (hit.Holds(Store().BasicBuffer[i]->GetBoundsWithPos(), pt)) {
             result.BasicIndex = i;
             result.ABCTextRange_Basic = GetABCTextRangeFromBasicIndex(i, false);
             break;
         }
 
     // The smallest attached symbol wins; of equal ones the first.
-    if (page < static_cast<int32_t>(AttachIndexArrayOfPage.size())) {
+    if (page < static_cast<int32_t>(Layout().AttachIndexArrayOfPage.size())) {
         float smallest = 999999.0f;
-        for (const int32_t i : AttachIndexArrayOfPage[page]) {
+        for (const int32_t i : Layout().AttachIndexArrayOfPage[page]) {
             const TNvx4Symbol* symbol = Attach_GetSymbol(i);
             const TGPRectF bounds = symbol ? symbol->GetBoundsWithPos() : TGPRectF();
             const float area = bounds.Width * bounds.Height;
-            if (HoldsPoint(bounds, pt) && area < smallest) {
+            if (hit.Holds(bounds, pt) && area < smallest) {
                 smallest = area;
                 result.AttachIndex = i;
             }
@@ -125,7 +130,7 @@ TrecNvx4BufferPos TNvx4SimpleBuffer::ViewPosToBufferPos(const TGPPointF& AViewPo
     }
 
     for (const int32_t i : PageBuffer_GetAllPageSymbolsAtPage(page))
-        if (HoldsPoint(PageBuffer[i]->GetBoundsWithPos(), pt)) {
+        if (hit.Holds(Store().PageBuffer[i]->GetBoundsWithPos(), pt)) {
             result.PageSymbolIndex = i;
             result.ABCTextRange_Page = GetABCTextRangeFromPageSymbolIndex(i);
             break;
@@ -133,20 +138,19 @@ TrecNvx4BufferPos TNvx4SimpleBuffer::ViewPosToBufferPos(const TGPPointF& AViewPo
     return result;
 }
 
-TrecNvx4BufferPos TNvx4SimpleBuffer::DevicePosToBufferPos(const TPoint& ADevicePos) const
+TrecNvx4BufferPos TNvx4SimpleBuffer::DevicePosToBufferPos(const TrecNvx4ViewContext& AView,
+                                                          const TPoint& ADevicePos) const
 {
-    if (!ScorePanel)
+    if (!AView.Geometry)
         return TrecNvx4BufferPos();
-    return ViewPosToBufferPos(ScorePanel->DevicePosToViewPos(ADevicePos));
+    return ViewPosToBufferPos(AView, AView.Geometry->DevicePosToViewPos(ADevicePos));
 }
 
-int32_t TNvx4SimpleBuffer::GetBasicIndexUnderCursor() const
+int32_t TNvx4SimpleBuffer::GetBasicIndexUnderCursor(const TrecNvx4ViewContext& AView) const
 {
-    const TNvx4CursorPosProvider& cursor = CursorPosProvider();
-    const auto& toDevice = SimpleBuffer_GetServices().ScreenPosToDevicePos;
-    if (!cursor || !toDevice)
+    if (!AView.CursorPos_Device)
         return -1;
-    const int32_t basic = DevicePosToBufferPos(ToTPoint(toDevice(cursor()))).BasicIndex;
+    const int32_t basic = DevicePosToBufferPos(AView, *AView.CursorPos_Device).BasicIndex;
     return basic >= 0 && Song_AtSameSong(basic, GetCaretEditPos()) ? basic : -1;
 }
 
@@ -205,12 +209,12 @@ int32_t TNvx4SimpleBuffer::PagePosToBasicIndex(const TrecNvx4PagePos& APagePos, 
     return index;
 }
 
-int32_t TNvx4SimpleBuffer::DevicePosToBasicIndex(const TPoint& ADevicePos, bool bUseTwoLinesCenterAsBorder,
-                                                 bool bUseTwoSymbolCenterAsBorder) const
+int32_t TNvx4SimpleBuffer::DevicePosToBasicIndex(const TrecNvx4ViewContext& AView, const TPoint& ADevicePos,
+                                                 bool bUseTwoLinesCenterAsBorder, bool bUseTwoSymbolCenterAsBorder) const
 {
-    if (!ScorePanel)
+    if (!AView.Geometry)
         return -1;
-    return PagePosToBasicIndex(ScorePanel->DevicePosToPagePos(ADevicePos), bUseTwoLinesCenterAsBorder,
+    return PagePosToBasicIndex(AView.Geometry->DevicePosToPagePos(ADevicePos), bUseTwoLinesCenterAsBorder,
                                bUseTwoSymbolCenterAsBorder, true);
 }
 
@@ -243,7 +247,7 @@ int32_t TNvx4SimpleBuffer::GetBasicIndexFromPagePos_NoteOnly(const TrecNvx4PageP
     // The note: the first one right of the point, or the one before it
     // when the point lies nearer to that.
     const TQkRange symbols = Line_GetBasicIndexRange(line);
-    auto x = [this](int32_t AIndex) { return BasicBuffer[AIndex]->GetPos().X; };
+    auto x = [this](int32_t AIndex) { return Store().BasicBuffer[AIndex]->GetPos().X; };
     int32_t prevNote = -1;
     for (int32_t note = FindNote(symbols.StartIndex, symbols, false); note >= 0;
          note = note < symbols.GetEndIndex() ? FindNote(note + 1, symbols, false) : -1) {
@@ -254,9 +258,10 @@ int32_t TNvx4SimpleBuffer::GetBasicIndexFromPagePos_NoteOnly(const TrecNvx4PageP
     return prevNote;
 }
 
-int32_t TNvx4SimpleBuffer::DevicePosToBasicIndex_NoteOnly(const TPoint& ADevicePos) const
+int32_t TNvx4SimpleBuffer::DevicePosToBasicIndex_NoteOnly(const TrecNvx4ViewContext& AView,
+                                                          const TPoint& ADevicePos) const
 {
-    return ScorePanel ? GetBasicIndexFromPagePos_NoteOnly(ScorePanel->DevicePosToPagePos(ADevicePos)) : -1;
+    return AView.Geometry ? GetBasicIndexFromPagePos_NoteOnly(AView.Geometry->DevicePosToPagePos(ADevicePos)) : -1;
 }
 
 TrecNvx4CaretPos_Index TNvx4SimpleBuffer::PagePosToCaretPos(const TrecNvx4PagePos& APagePos) const
@@ -270,9 +275,9 @@ TrecNvx4CaretPos_Index TNvx4SimpleBuffer::PagePosToCaretPos(const TrecNvx4PagePo
     const float x = APagePos.PosAtPage.X;
     const int32_t first = Line_GetFirstBasicIndex(line);
     const int32_t last = Line_GetLastBasicIndex(line);
-    if (x < BasicBuffer[first]->GetPos().X)
+    if (x < Store().BasicBuffer[first]->GetPos().X)
         return TrecNvx4CaretPos_Index::Create(first, false);
-    if (x <= BasicBuffer[last]->GetPos().X)
+    if (x <= Store().BasicBuffer[last]->GetPos().X)
         return TrecNvx4CaretPos_Index::Create(PagePosToBasicIndex(APagePos, false, false, true), true);
     if (Line_IsEmpty(line))
         return TrecNvx4CaretPos_Index::Create(last, false);
@@ -295,15 +300,18 @@ int32_t TNvx4SimpleBuffer::AAttachments_GetBestAttachTo_FromPagePos(int32_t AAtt
     return PagePosToBasicIndex(NewRefPt, false, true, true);
 }
 
-int32_t TNvx4SimpleBuffer::AAttachments_GetBestAttachTo_FromPosCoef(int32_t AAttachments, const TGPPointF& NewPosCoef,
+int32_t TNvx4SimpleBuffer::AAttachments_GetBestAttachTo_FromPosCoef(const TrecNvx4ViewContext& AView,
+                                                                    int32_t AAttachments, const TGPPointF& NewPosCoef,
                                                                     TrecNvx4PagePos& NewPagePos) const
 {
     NewPagePos.SetToInvalid();
     const TrecNvx4PagePos from = Basic_GetPagePos(Attach_GetBasicIndex(AAttachments));
-    const bool bOnAViewPage = from.IsValid() && from.PageIndex < static_cast<int32_t>(PageRectArray_View.size());
+    const bool bOnAViewPage =
+        from.IsValid() && from.PageIndex < static_cast<int32_t>(AView.PageRectArray_View.size());
     if (!Attach_CheckIndex(AAttachments) || !bOnAViewPage)
         return -1;
-    const TrecNvx4PagePos to = ViewPosToPagePos(PagePosToViewPos(from) + DigitSizeCoefToPoint(NewPosCoef));
+    const TrecNvx4PagePos to =
+        ViewPosToPagePos(AView, PagePosToViewPos(AView, from) + DigitSizeCoefToPoint(NewPosCoef));
     const int32_t result = to.IsValid() ? AAttachments_GetBestAttachTo_FromPagePos(AAttachments, to) : -1;
     if (result >= 0)
         NewPagePos = to;
@@ -314,64 +322,65 @@ int32_t TNvx4SimpleBuffer::AAttachments_GetBestAttachTo_FromPosCoef(int32_t AAtt
 // Conversions
 // ===========================================================================
 
-TrecNvx4PagePos TNvx4SimpleBuffer::ViewPosToPagePos(const TGPPointF& AViewPos) const
+TrecNvx4PagePos TNvx4SimpleBuffer::ViewPosToPagePos(const TrecNvx4ViewContext& AView, const TGPPointF& AViewPos) const
 {
     TrecNvx4PagePos result;
-    PageRects_ViewPosToPagePos(PageRectArray_View, AViewPos, result);
+    PageRects_ViewPosToPagePos(AView.PageRectArray_View, AViewPos, result);
     return result;
 }
 
-TrecNvx4RectAtPage TNvx4SimpleBuffer::DeviceRectToPageRect_ForSelectingArea(const TRect& DeviceRect) const
+TrecNvx4RectAtPage TNvx4SimpleBuffer::DeviceRectToPageRect_ForSelectingArea(const TrecNvx4ViewContext& AView,
+                                                                           const TRect& DeviceRect) const
 {
     TrecNvx4RectAtPage result;
-    if (!ScorePanel)
+    if (!AView.Geometry)
         return result;
     const TPoint centre{(DeviceRect.Left + DeviceRect.Right) / 2, (DeviceRect.Top + DeviceRect.Bottom) / 2};
-    const TrecNvx4PagePos page = ViewPosToPagePos(ScorePanel->DevicePosToViewPos(centre));
+    const TrecNvx4PagePos page = ViewPosToPagePos(AView, AView.Geometry->DevicePosToViewPos(centre));
     if (!page.IsValid())
         return result;
-    TGPRectF rect = ScorePanel->DeviceRectToViewRect(DeviceRect);
-    const TGPPointF origin = PageRectArray_View[page.PageIndex].GetLocation();
+    TGPRectF rect = AView.Geometry->DeviceRectToViewRect(DeviceRect);
+    const TGPPointF origin = AView.PageRectArray_View[page.PageIndex].GetLocation();
     rect.Offset(-origin.X, -origin.Y);
     result.Initialize(page.PageIndex, rect);
     return result;
 }
 
-TRect TNvx4SimpleBuffer::GetDeviceRectOfSymbol(const TrecNvx4SymbolBufferIndex& ASymbolBufferIndex) const
+TRect TNvx4SimpleBuffer::GetDeviceRectOfSymbol(const TrecNvx4ViewContext& AView,
+                                               const TrecNvx4SymbolBufferIndex& ASymbolBufferIndex) const
 {
     const TNvx4Symbol* symbol = GetSymbolFromSymbolBufferIndex(ASymbolBufferIndex);
     const int32_t page = GetPageIndexFromSymbolBufferIndex(ASymbolBufferIndex);
-    if (!symbol || page < 0 || !ScorePanel)
+    if (!symbol || page < 0 || !AView.Geometry)
         return {};
     TrecNvx4RectAtPage rect;
     rect.Initialize(page, symbol->GetBoundsWithPos());
-    return ScorePanel->PageRectToDeviceRect(rect);
+    return AView.Geometry->PageRectToDeviceRect(rect);
 }
 
-TPoint TNvx4SimpleBuffer::GetDevicePosOfBasicSymbolRefPt(int32_t ABasicIndex) const
+TPoint TNvx4SimpleBuffer::GetDevicePosOfBasicSymbolRefPt(const TrecNvx4ViewContext& AView, int32_t ABasicIndex) const
 {
     const TrecNvx4PagePos pos = Basic_GetPagePos(ABasicIndex);
-    return pos.IsValid() && ScorePanel ? ScorePanel->PagePosToDevicePos(pos) : TPoint();
+    return pos.IsValid() && AView.Geometry ? AView.Geometry->PagePosToDevicePos(pos) : TPoint();
 }
 
-TPoint TNvx4SimpleBuffer::GetDevicePosOfAttachSymbolRefPt(int32_t AAttachIndex) const
+TPoint TNvx4SimpleBuffer::GetDevicePosOfAttachSymbolRefPt(const TrecNvx4ViewContext& AView, int32_t AAttachIndex) const
 {
     const TNvx4Symbol* symbol = Attach_GetSymbol(AAttachIndex);
     const int32_t page = GetPageIndexFromAttachIndex(AAttachIndex);
-    if (!symbol || page < 0 || !ScorePanel)
+    if (!symbol || page < 0 || !AView.Geometry)
         return {};
-    return ScorePanel->PagePosToDevicePos(TrecNvx4PagePos::Create(page, symbol->GetPos()));
+    return AView.Geometry->PagePosToDevicePos(TrecNvx4PagePos::Create(page, symbol->GetPos()));
 }
 
-TRect TNvx4SimpleBuffer::GetSymbolRect_Screen(const TNvx4Symbol* ASymbol) const
+TRect TNvx4SimpleBuffer::GetSymbolRect_Screen(const TrecNvx4ViewContext& AView, const TNvx4Symbol* ASymbol) const
 {
     const int32_t page = GetPageIndexFromSymbol(ASymbol);
-    const auto& toScreen = SimpleBuffer_GetServices().DevicePosToScreenPos;
-    if (page < 0 || !ScorePanel || !toScreen)
+    if (page < 0 || !AView.Geometry)
         return {};
     const TGPRectF bounds = ASymbol->GetBoundsWithPos();
     auto screen = [&](const TGPPointF& APt) {
-        return ToTPoint(toScreen(ToQPoint(ScorePanel->PagePosToDevicePos(TrecNvx4PagePos::Create(page, APt)))));
+        return AView.DevicePosToScreenPos(AView.Geometry->PagePosToDevicePos(TrecNvx4PagePos::Create(page, APt)));
     };
     const TPoint topLeft = screen(bounds.GetLocation());
     const TPoint bottomRight = screen(TGPPointF(bounds.GetRight(), bounds.GetBottom()));

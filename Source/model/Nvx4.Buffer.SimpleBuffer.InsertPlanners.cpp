@@ -187,7 +187,7 @@ bool TNvx4SimpleBuffer::CanInsertSymbol_PureNote_Caret(const TrecNvx4MusicPureNo
     TrecNvx4ABCTextReplaceItem note = planned.front();
     TNvx4ABCTextReplaceItems unused;
     TrecNvx4Selection unusedSelection;
-    if (GetApplicationOptions().General.bAutoInsertBarline && SimpleBuffer_GetTypedNoteCount() == 0 &&
+    if (GetApplicationOptions().General.bAutoInsertBarline && InternalStatus.TypedNoteCount == 0 &&
         CanAutoInsertBarline_Caret(unused, unusedSelection)) {
         note.NewText = AutoBarlineText + note.NewText;
         bBarlineInsertted = true;

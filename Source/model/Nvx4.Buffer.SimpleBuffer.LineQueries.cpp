@@ -116,13 +116,13 @@ int32_t TNvx4SimpleBuffer::GetMeasureCountFromLineRange(const TQkRange& ALineRan
 // or the last line: the lines start in order, so the search halves.
 int32_t TNvx4SimpleBuffer::GetLineIndexFromBasicIndex(int32_t AIndex) const
 {
-    if (!Basic_CheckIndex(AIndex) || LineInfoArray.empty())
+    if (!Basic_CheckIndex(AIndex) || FLayout.LineInfoArray.empty())
         return -1;
-    const auto after = std::upper_bound(std::next(LineInfoArray.begin()), LineInfoArray.end(), AIndex,
+    const auto after = std::upper_bound(std::next(FLayout.LineInfoArray.begin()), FLayout.LineInfoArray.end(), AIndex,
                                         [](int32_t AValue, const TrecNvx4LineInfoItem& ALine) {
                                             return AValue < ALine.BasicIndexRange.StartIndex;
                                         });
-    return static_cast<int32_t>(after - LineInfoArray.begin()) - 1;
+    return static_cast<int32_t>(after - FLayout.LineInfoArray.begin()) - 1;
 }
 
 int32_t TNvx4SimpleBuffer::GetLineIndexFromBasicIndex(int32_t AIndex, int32_t AHint) const
@@ -130,7 +130,7 @@ int32_t TNvx4SimpleBuffer::GetLineIndexFromBasicIndex(int32_t AIndex, int32_t AH
     if (!Basic_CheckIndex(AIndex))
         return -1;
     const int32_t line = WalkToLastStartingBy(
-        LineInfoArray, AIndex, AHint,
+        FLayout.LineInfoArray, AIndex, AHint,
         [](const TrecNvx4LineInfoItem& ALine) { return ALine.BasicIndexRange; }, true);
     return line >= 0 ? line : GetLineIndexFromBasicIndex(AIndex);
 }
@@ -149,25 +149,25 @@ int32_t TNvx4SimpleBuffer::GetLineIndexFromMeasureIndex(int32_t AMeasureIndex, i
 {
     if (!Measure_CheckIndex(AMeasureIndex))
         return -1;
-    const TQkRange& measure = MeasureInfoArray[AMeasureIndex].BasicIndexRange;
+    const TQkRange& measure = FLayout.MeasureInfoArray[AMeasureIndex].BasicIndexRange;
     const int32_t line = GetLineIndexFromBasicIndex(measure.StartIndex, AHint);
-    return line >= 0 && LineInfoArray[line].BasicIndexRange.Include(measure) ? line : -1;
+    return line >= 0 && FLayout.LineInfoArray[line].BasicIndexRange.Include(measure) ? line : -1;
 }
 
 int32_t TNvx4SimpleBuffer::GetMeasureIndexFromBasicIndex(int32_t AIndex) const
 {
-    return IndexOfRangeHolding(MeasureInfoArray, AIndex,
+    return IndexOfRangeHolding(FLayout.MeasureInfoArray, AIndex,
                                [](const TrecNvx4MeasureInfoItem& AItem) { return AItem.BasicIndexRange; });
 }
 
 int32_t TNvx4SimpleBuffer::GetMeasureIndexFromBasicIndex(int32_t AIndex, int32_t AHint) const
 {
     const int32_t measure = WalkToLastStartingBy(
-        MeasureInfoArray, AIndex, AHint, [](const TrecNvx4MeasureInfoItem& AItem) { return AItem.BasicIndexRange; },
-        false);
+        FLayout.MeasureInfoArray, AIndex, AHint,
+        [](const TrecNvx4MeasureInfoItem& AItem) { return AItem.BasicIndexRange; }, false);
     if (measure < 0)
         return GetMeasureIndexFromBasicIndex(AIndex);
-    return MeasureInfoArray[measure].BasicIndexRange.Include(AIndex) ? measure : -1;
+    return FLayout.MeasureInfoArray[measure].BasicIndexRange.Include(AIndex) ? measure : -1;
 }
 
 TQkRange TNvx4SimpleBuffer::GetLineBasicIndexRangeFromBasicIndex(int32_t ABasicIndex) const
@@ -192,8 +192,8 @@ TQkRange TNvx4SimpleBuffer::GetLineRangeFromParagraphRange(const TQkRange& APara
 {
     if (!AParagraphRange.IsNonEmpty() || !Paragraph_CheckIndex(AParagraphRange.GetEndIndex()))
         return TQkRange::Invalid();
-    const TQkRange& first = ParagraphInfoArray[AParagraphRange.StartIndex].LineIndexRange;
-    const TQkRange& last = ParagraphInfoArray[AParagraphRange.GetEndIndex()].LineIndexRange;
+    const TQkRange& first = FLayout.ParagraphInfoArray[AParagraphRange.StartIndex].LineIndexRange;
+    const TQkRange& last = FLayout.ParagraphInfoArray[AParagraphRange.GetEndIndex()].LineIndexRange;
     if (first.IsInvalidOrEmpty() || last.IsInvalidOrEmpty())
         return TQkRange::Invalid();
     return TQkRange::Create2_IfFound(first.StartIndex, last.GetEndIndex());
@@ -247,7 +247,7 @@ TQkRange TNvx4SimpleBuffer::MeasureRange_GetLineRange(const TQkRange& AMeasureRa
 
 const TrecNvx4LineInfoItem* TNvx4SimpleBuffer::Line_GetLineInfoItemPtr(int32_t ALineIndex) const
 {
-    return Line_CheckIndex(ALineIndex) ? &LineInfoArray[ALineIndex] : nullptr;
+    return Line_CheckIndex(ALineIndex) ? &FLayout.LineInfoArray[ALineIndex] : nullptr;
 }
 
 TQkRange TNvx4SimpleBuffer::Line_GetBasicIndexRange(int32_t ALineIndex) const
@@ -359,7 +359,7 @@ TrecNvx4RectAtPage TNvx4SimpleBuffer::Line_GetSymbolBounds_RectAtPage(int32_t AL
     TrecNvx4RectAtPage rect;
     const int32_t page = GetPageIndexFromLineIndex(ALineIndex);
     if (page >= 0)
-        rect.Initialize(page, LineInfoArray[ALineIndex].Bounds.Layout);
+        rect.Initialize(page, FLayout.LineInfoArray[ALineIndex].Bounds.Layout);
     return rect;
 }
 
@@ -387,7 +387,7 @@ float TNvx4SimpleBuffer::Line_GetRealIndentValue(int32_t ALineIndex) const
 float TNvx4SimpleBuffer::Line_GetParagraphGapCoef(int32_t ALineIndex) const
 {
     const int32_t paragraph = GetParagraphIndexFromLineIndex(ALineIndex);
-    return Paragraph_CheckIndex(paragraph) ? ParagraphInfoArray[paragraph].Options.ParagraphGapCoef : 0;
+    return Paragraph_CheckIndex(paragraph) ? FLayout.ParagraphInfoArray[paragraph].Options.ParagraphGapCoef : 0;
 }
 
 bool TNvx4SimpleBuffer::Line_GetJustifyHorz(int32_t ALineIndex) const
@@ -555,7 +555,7 @@ bool TNvx4SimpleBuffer::Line_IsWithLockedSymbol(int32_t ALineIndex) const
     if (!Basic_CheckIndex(range))
         return false;
     for (int32_t i = range.StartIndex; i <= range.GetEndIndex(); ++i)
-        if (BasicBuffer[i]->GetAWCoefIsLocked())
+        if (FStore.BasicBuffer[i]->GetAWCoefIsLocked())
             return true;
     return false;
 }
@@ -566,7 +566,7 @@ bool TNvx4SimpleBuffer::Line_IsAllSymbolsLocked(int32_t ALineIndex) const
     if (!Basic_CheckIndex(range))
         return false;
     for (int32_t i = range.StartIndex; i < range.GetEndIndex(); ++i)
-        if (!BasicBuffer[i]->GetAWCoefIsLocked())
+        if (!FStore.BasicBuffer[i]->GetAWCoefIsLocked())
             return false;
     return true;
 }
@@ -603,13 +603,13 @@ bool TNvx4SimpleBuffer::Line_IsAtSameLine_FromBasicIndexRange(const TQkRange& AB
 bool TNvx4SimpleBuffer::IsFirstMeasureOfLine(int32_t AMeasure) const
 {
     const int32_t line = GetLineIndexFromMeasureIndex(AMeasure);
-    return line >= 0 && LineInfoArray[line].MeasureIndexRange.StartIndex == AMeasure;
+    return line >= 0 && FLayout.LineInfoArray[line].MeasureIndexRange.StartIndex == AMeasure;
 }
 
 bool TNvx4SimpleBuffer::IsLastMeasureOfLine(int32_t AMeasure) const
 {
     const int32_t line = GetLineIndexFromMeasureIndex(AMeasure);
-    return line >= 0 && LineInfoArray[line].MeasureIndexRange.GetEndIndex() == AMeasure;
+    return line >= 0 && FLayout.LineInfoArray[line].MeasureIndexRange.GetEndIndex() == AMeasure;
 }
 
 // ===========================================================================
@@ -618,7 +618,8 @@ bool TNvx4SimpleBuffer::IsLastMeasureOfLine(int32_t AMeasure) const
 
 TQkRange TNvx4SimpleBuffer::Measure_GetBasicIndexRange(int32_t AMeasureIndex) const
 {
-    return Measure_CheckIndex(AMeasureIndex) ? MeasureInfoArray[AMeasureIndex].BasicIndexRange : TQkRange::Invalid();
+    return Measure_CheckIndex(AMeasureIndex) ? FLayout.MeasureInfoArray[AMeasureIndex].BasicIndexRange
+                                             : TQkRange::Invalid();
 }
 
 TQkRange TNvx4SimpleBuffer::Measure_GetBasicIndexRange_NoBarline(int32_t AMeasureIndex) const
@@ -662,17 +663,19 @@ int32_t TNvx4SimpleBuffer::Measure_GetRightBarline(int32_t AMeasureIndex) const
 
 float TNvx4SimpleBuffer::Measure_GetDVSum(int32_t AMeasureIndex) const
 {
-    return Measure_CheckIndex(AMeasureIndex) ? MeasureInfoArray[AMeasureIndex].DVSum : 0;
+    return Measure_CheckIndex(AMeasureIndex) ? FLayout.MeasureInfoArray[AMeasureIndex].DVSum : 0;
 }
 
 TrecNvx4Meter TNvx4SimpleBuffer::Measure_GetMeter(int32_t AMeasureIndex) const
 {
-    return Measure_CheckIndex(AMeasureIndex) ? MeasureInfoArray[AMeasureIndex].Meterrr : TrecNvx4Meter::Create(0, 0);
+    return Measure_CheckIndex(AMeasureIndex) ? FLayout.MeasureInfoArray[AMeasureIndex].Meterrr
+                                             : TrecNvx4Meter::Create(0, 0);
 }
 
 TrecNvx4Meter TNvx4SimpleBuffer::Measure_GetFinalMeter(int32_t AMeasureIndex) const
 {
-    return Measure_CheckIndex(AMeasureIndex) ? MeasureInfoArray[AMeasureIndex].Meter_Final : TrecNvx4Meter::Create(0, 0);
+    return Measure_CheckIndex(AMeasureIndex) ? FLayout.MeasureInfoArray[AMeasureIndex].Meter_Final
+                                             : TrecNvx4Meter::Create(0, 0);
 }
 
 // A free meter has no length to miss, like an unknown one.
@@ -696,7 +699,7 @@ TGPRectF TNvx4SimpleBuffer::Measure_GetBounds_Note(int32_t AMeasureIndex) const
     if (first < 0 || GetPageIndexFromBasicIndex(first) != GetPageIndexFromBasicIndex(last))
         return bounds;
     for (int32_t i = first; i <= last; ++i)
-        RectF_AddRect(bounds, BasicBuffer[i]->GetBoundsWithPos(), false, false);
+        RectF_AddRect(bounds, FStore.BasicBuffer[i]->GetBoundsWithPos(), false, false);
     return bounds;
 }
 
@@ -714,7 +717,7 @@ bool TNvx4SimpleBuffer::Measure_HasNote(int32_t AMeasureIndex) const { return Me
 
 bool TNvx4SimpleBuffer::Measure_IsWithDVError(int32_t AMeasureIndex) const
 {
-    return Measure_CheckIndex(AMeasureIndex) && MeasureInfoArray[AMeasureIndex].bWithDVError(false);
+    return Measure_CheckIndex(AMeasureIndex) && FLayout.MeasureInfoArray[AMeasureIndex].bWithDVError(false);
 }
 
 // A song that opens with a measure shorter than its meter, followed by
@@ -724,7 +727,7 @@ bool TNvx4SimpleBuffer::Measure_IsPickupMeasure(int32_t AMeasureIndex) const
     const int32_t song = SectionInfo_IndexOf_FromBasicIndex(Measure_GetFirstBasicIndex(AMeasureIndex));
     if (song < 0)
         return false;
-    const TQkRange& measures = SectionInfoArray[song].MeasureIndexRange;
+    const TQkRange& measures = FLayout.SectionInfoArray[song].MeasureIndexRange;
     return measures.StartIndex == AMeasureIndex && measures.Length > 1 &&
            Measure_GetExtraDV(AMeasureIndex, TrecNvx4Meter::Create(0, 0)) < -BeatEps;
 }
@@ -766,7 +769,7 @@ TrecNvx4Meter TNvx4SimpleBuffer::GetFinalMeterFromBasicIndex(int32_t ABasicIndex
 {
     const int32_t measure = GetMeasureIndexFromBasicIndex(ABasicIndex);
     if (measure >= 0)
-        return MeasureInfoArray[measure].Meter_Final;
+        return FLayout.MeasureInfoArray[measure].Meter_Final;
     if (bBackwardSearchWhenReturn && ABasicIndex >= 0) {
         for (int32_t i = std::min(ABasicIndex - 1, Basic_GetLast()); i >= 0; --i) {
             if (Basic_IsReturn(i))
@@ -783,7 +786,7 @@ TrecNvx4Meter TNvx4SimpleBuffer::GetMeterFromMeasureIndex_ByScan(const TrecNvx4M
     TrecNvx4Meter meter = InitMeter;
     if (!Measure_CheckIndex(AMeasureIndex))
         return meter;
-    const TQkRange& range = MeasureInfoArray[AMeasureIndex].BasicIndexRange;
+    const TQkRange& range = FLayout.MeasureInfoArray[AMeasureIndex].BasicIndexRange;
     const int32_t before = range.StartIndex - 1;
     const int32_t last = range.GetEndIndex();
     for (int32_t i = Basic_FindNextChange(before, last); i >= 0; i = Basic_FindNextChange(i + 1, last)) {
@@ -803,7 +806,7 @@ TrecNvx4Meter TNvx4SimpleBuffer::GetMeterFromMeasureIndex_ByScan(const TrecNvx4M
 
 int32_t TNvx4SimpleBuffer::SectionInfo_IndexOf_FromBasicIndex(int32_t ABasicIndex) const
 {
-    return IndexOfRangeHolding(SectionInfoArray, ABasicIndex,
+    return IndexOfRangeHolding(FLayout.SectionInfoArray, ABasicIndex,
                                [](const TrecNvx4SectionInfoItem& AItem) { return AItem.BasicIndexRange; });
 }
 
@@ -811,7 +814,7 @@ bool TNvx4SimpleBuffer::SectionInfo_SongIsMultiPart(int32_t ASongIndex) const
 {
     if (ASongIndex < 0 || ASongIndex >= SectionInfo_GetCount())
         return false;
-    const TQkRange& systems = SectionInfoArray[ASongIndex].SystemLineIndexRange;
+    const TQkRange& systems = FLayout.SectionInfoArray[ASongIndex].SystemLineIndexRange;
     for (int32_t s = systems.StartIndex; systems.IsNonEmpty() && s <= systems.GetEndIndex(); ++s) {
         const TrecNvx4SystemLineInfoItem* system = System_GetLineInfoPtr(s);
         if (system && system->IsMultiParts())
@@ -822,32 +825,33 @@ bool TNvx4SimpleBuffer::SectionInfo_SongIsMultiPart(int32_t ASongIndex) const
 
 bool TNvx4SimpleBuffer::Paragraph_CheckIndex(int32_t AParagraphIndex) const
 {
-    return AParagraphIndex >= 0 && AParagraphIndex < static_cast<int32_t>(ParagraphInfoArray.size());
+    return AParagraphIndex >= 0 && AParagraphIndex < static_cast<int32_t>(FLayout.ParagraphInfoArray.size());
 }
 
 int32_t TNvx4SimpleBuffer::GetParagraphIndexFromLineIndex(int32_t ALineIndex) const
 {
     if (!Line_CheckIndex(ALineIndex))
         return -1;
-    return IndexOfRangeHolding(ParagraphInfoArray, ALineIndex,
+    return IndexOfRangeHolding(FLayout.ParagraphInfoArray, ALineIndex,
                                [](const TrecNvx4ParagraphInfoItem& AItem) { return AItem.LineIndexRange; });
 }
 
 int32_t TNvx4SimpleBuffer::GetParagraphIndexFromBasicIndex(int32_t ABasicIndex) const
 {
-    return IndexOfRangeHolding(ParagraphInfoArray, ABasicIndex,
+    return IndexOfRangeHolding(FLayout.ParagraphInfoArray, ABasicIndex,
                                [](const TrecNvx4ParagraphInfoItem& AItem) { return AItem.BasicIndexRange; });
 }
 
 TrecNvx4SymbolReturnPrivateOptions TNvx4SimpleBuffer::Paragraph_GetPrivateOptions(int32_t AParagraphIndex) const
 {
-    return Paragraph_CheckIndex(AParagraphIndex) ? ParagraphInfoArray[AParagraphIndex].Options
+    return Paragraph_CheckIndex(AParagraphIndex) ? FLayout.ParagraphInfoArray[AParagraphIndex].Options
                                                  : TrecNvx4SymbolReturnPrivateOptions();
 }
 
 bool TNvx4SimpleBuffer::Paragraph_IsWithIndent(int32_t AParagraphIndex, float& Indent) const
 {
-    Indent = Paragraph_CheckIndex(AParagraphIndex) ? ParagraphInfoArray[AParagraphIndex].Options.IndentValue : 0;
+    Indent =
+        Paragraph_CheckIndex(AParagraphIndex) ? FLayout.ParagraphInfoArray[AParagraphIndex].Options.IndentValue : 0;
     return std::fabs(Indent) >= IndentEps;
 }
 
@@ -855,7 +859,7 @@ float TNvx4SimpleBuffer::Paragraph_GetRealIndentValue(int32_t AParagraphIndex) c
 {
     if (!Paragraph_CheckIndex(AParagraphIndex))
         return 0;
-    const TNvx4Symbol* first = Basic_GetSymbol(ParagraphInfoArray[AParagraphIndex].BasicIndexRange.StartIndex);
+    const TNvx4Symbol* first = Basic_GetSymbol(FLayout.ParagraphInfoArray[AParagraphIndex].BasicIndexRange.StartIndex);
     return first ? first->GetPos().X - GetDocOptions().Param_Paper.MarginLeft : 0;
 }
 
@@ -863,22 +867,22 @@ int32_t TNvx4SimpleBuffer::Paragraph_GetLastLineIndex(int32_t AParagraphIndex) c
 {
     if (!Paragraph_CheckIndex(AParagraphIndex))
         return -1;
-    const TQkRange& lines = ParagraphInfoArray[AParagraphIndex].LineIndexRange;
+    const TQkRange& lines = FLayout.ParagraphInfoArray[AParagraphIndex].LineIndexRange;
     return lines.IsNonEmpty() ? lines.GetEndIndex() : -1;
 }
 
 TQkRange TNvx4SimpleBuffer::Page_GetLineIndexRange(int32_t APageIndex) const
 {
-    if (APageIndex < 0 || APageIndex >= static_cast<int32_t>(PageRangeArray.size()))
+    if (APageIndex < 0 || APageIndex >= static_cast<int32_t>(FLayout.PageRangeArray.size()))
         return TQkRange::Invalid();
-    return PageRangeArray[APageIndex];
+    return FLayout.PageRangeArray[APageIndex];
 }
 
 int32_t TNvx4SimpleBuffer::GetPageIndexFromLineIndex(int32_t ALineIndex) const
 {
     if (!Line_CheckIndex(ALineIndex))
         return -1;
-    return IndexOfRangeHolding(PageRangeArray, ALineIndex, [](const TQkRange& ARange) { return ARange; });
+    return IndexOfRangeHolding(FLayout.PageRangeArray, ALineIndex, [](const TQkRange& ARange) { return ARange; });
 }
 
 int32_t TNvx4SimpleBuffer::GetPageIndexFromBasicIndex(int32_t ABasicIndex) const
@@ -888,7 +892,7 @@ int32_t TNvx4SimpleBuffer::GetPageIndexFromBasicIndex(int32_t ABasicIndex) const
 
 bool TNvx4SimpleBuffer::IsMultiParts() const
 {
-    return std::any_of(SystemLineInfoArray.begin(), SystemLineInfoArray.end(),
+    return std::any_of(FLayout.SystemLineInfoArray.begin(), FLayout.SystemLineInfoArray.end(),
                        [](const TrecNvx4SystemLineInfoItem& ASystem) { return ASystem.IsMultiParts(); });
 }
 
@@ -896,15 +900,15 @@ int32_t TNvx4SimpleBuffer::System_GetSystemLineIndexFromLineIndex(int32_t ALineI
 {
     if (!Line_CheckIndex(ALineIndex))
         return -1;
-    return IndexOfRangeHolding(SystemLineInfoArray, ALineIndex,
+    return IndexOfRangeHolding(FLayout.SystemLineInfoArray, ALineIndex,
                                [](const TrecNvx4SystemLineInfoItem& AItem) { return AItem.LineIndexRange; });
 }
 
 const TrecNvx4SystemLineInfoItem* TNvx4SimpleBuffer::System_GetLineInfoPtr(int32_t ASystemLineIndex) const
 {
-    if (ASystemLineIndex < 0 || ASystemLineIndex >= static_cast<int32_t>(SystemLineInfoArray.size()))
+    if (ASystemLineIndex < 0 || ASystemLineIndex >= static_cast<int32_t>(FLayout.SystemLineInfoArray.size()))
         return nullptr;
-    return &SystemLineInfoArray[ASystemLineIndex];
+    return &FLayout.SystemLineInfoArray[ASystemLineIndex];
 }
 
 // System measure k of a system is measure k of each of its parts.
@@ -914,7 +918,7 @@ int32_t TNvx4SimpleBuffer::System_GetSystemMeasureIndexFromMeasureIndex(int32_t 
     const TrecNvx4SystemLineInfoItem* system = System_GetLineInfoPtr(System_GetSystemLineIndexFromLineIndex(line));
     if (!system || system->GetPartIndex(line) < 0)
         return -1;
-    const int32_t offset = AMeasureIndex - LineInfoArray[line].MeasureIndexRange.StartIndex;
+    const int32_t offset = AMeasureIndex - FLayout.LineInfoArray[line].MeasureIndexRange.StartIndex;
     if (offset < 0 || offset >= system->MeasureIndexRange_System.Length)
         return -1;
     return system->MeasureIndexRange_System.StartIndex + offset;

@@ -27,16 +27,16 @@ constexpr float FactorEps = 0.01f;
 // ===========================================================================
 
 void TNvx4SimpleBuffer::AddLine(const TQkRange& AMeasureIndexRange, const TQkRange& ABasicIndexRange,
-                                bool bWithReturn)
+                                bool bWithReturn, TLocateTotals& ATotals)
 {
     TrecNvx4LineInfoItem line;
     line.MeasureIndexRange = AMeasureIndexRange;
     line.BasicIndexRange = ABasicIndexRange;
     line.bWithReturn = bWithReturn;
-    LineRangeArray.push_back(AMeasureIndexRange);
-    LineInfoArray.push_back(line);
+    FLayout.LineRangeArray.push_back(AMeasureIndexRange);
+    FLayout.LineInfoArray.push_back(line);
     if (AMeasureIndexRange.IsNonEmpty())
-        TakeInLyricOverhang(ABasicIndexRange);
+        TakeInLyricOverhang(ABasicIndexRange, ATotals);
 }
 
 // Needs: the measures, the advance widths and the paragraphs' indents.
@@ -50,10 +50,11 @@ void TNvx4SimpleBuffer::AddLine(const TQkRange& AMeasureIndexRange, const TQkRan
 // cover the voice without gaps. AOnLine runs on each line as soon as it is
 // appended: breaking a line reads only the symbols of its own run, so what
 // AOnLine does to the lines before leaves the breaking as it was.
-void TNvx4SimpleBuffer::GetLineRangeArray(const std::function<void(int32_t ALineIndex)>& AOnLine)
+void TNvx4SimpleBuffer::GetLineRangeArray(const std::function<void(int32_t ALineIndex)>& AOnLine,
+                                          TLocateTotals& ATotals)
 {
-    LineRangeArray.clear();
-    LineInfoArray.clear();
+    FLayout.LineRangeArray.clear();
+    FLayout.LineInfoArray.clear();
     const float width = GetDocOptions().GetLayoutWidth();
     const int32_t lastMeasure = Measure_GetCount() - 1;
     TQkRange run = TQkRange::Invalid();
@@ -68,8 +69,8 @@ void TNvx4SimpleBuffer::GetLineRangeArray(const std::function<void(int32_t ALine
         for (int32_t i = basic.StartIndex + static_cast<int32_t>(runAWs.size()); i < basic.GetEndIndex(); ++i) {
             // The breaker is the first of a line's steps to reach a symbol:
             // justifying and placing read the same parts next.
-            Symbol_PrefetchAhead(BasicBuffer, static_cast<size_t>(i), sptHead | sptRecordHead);
-            runAWs.push_back(BasicBuffer[i]->GetAW());
+            Symbol_PrefetchAhead(FStore.BasicBuffer, static_cast<size_t>(i), sptHead | sptRecordHead);
+            runAWs.push_back(FStore.BasicBuffer[i]->GetAW());
         }
         float total = _GetLeftWidthPlusRightWidth_Range(basic);
         for (int32_t k = 0; k < basic.Length - 1; ++k)
@@ -82,9 +83,9 @@ void TNvx4SimpleBuffer::GetLineRangeArray(const std::function<void(int32_t ALine
     while (b <= Basic_GetLast()) {
         if (Basic_IsReturn(b)) {
             if (run.IsNonEmpty())
-                AddLine(run, TQkRange::Create2(Measure_GetFirstBasicIndex(run.StartIndex), b), true);
+                AddLine(run, TQkRange::Create2(Measure_GetFirstBasicIndex(run.StartIndex), b), true, ATotals);
             else
-                AddLine(TQkRange::Invalid(), TQkRange::Create(b, 1), true);
+                AddLine(TQkRange::Invalid(), TQkRange::Create(b, 1), true, ATotals);
             AOnLine(Line_GetCount() - 1);
             run = TQkRange::Invalid();
             ++b;
@@ -114,7 +115,7 @@ void TNvx4SimpleBuffer::GetLineRangeArray(const std::function<void(int32_t ALine
         const bool bReturn = Basic_IsReturn(basic.GetEndIndex() + 1);
         if (bReturn)
             basic.Length += 1;
-        AddLine(run, basic, bReturn);
+        AddLine(run, basic, bReturn, ATotals);
         AOnLine(Line_GetCount() - 1);
         b = basic.GetEndIndex() + 1;
         run = TQkRange::Invalid();
@@ -131,17 +132,20 @@ void TNvx4SimpleBuffer::LineInfoArray_GetBasicIndexRange() {}
 // walk over the whole score per step would fetch them from memory each
 // time. AOnRequest as Basic_UpdateSymbolsAndHorzPosFromAW says; APositions
 // gets each basic symbol's position in the row.
-void TNvx4SimpleBuffer::BreakJustifyAndPlaceLines(std::vector<int32_t>& AOnRequest, std::vector<TGPPointF>& APositions)
+void TNvx4SimpleBuffer::BreakJustifyAndPlaceLines(std::vector<int32_t>& AOnRequest, std::vector<TGPPointF>& APositions,
+                                                  TLocateTotals& ATotals)
 {
     AOnRequest.clear();
     const float width = GetDocOptions().GetLayoutWidth();
     TRowPen pen;
     pen.Positions.reserve(static_cast<size_t>(Basic_GetCount()));
-    GetLineRangeArray([&](int32_t ALineIndex) {
-        AdjustAWCoefToFitLayoutWidth(ALineIndex, width);
-        Basic_UpdateSymbolsAndHorzPosFromAW(pen, ALineIndex, AOnRequest);
-    });
-    Basic_UpdateSymbolsAndHorzPosFromAW(pen, -1, AOnRequest);
+    GetLineRangeArray(
+        [&](int32_t ALineIndex) {
+            AdjustAWCoefToFitLayoutWidth(ALineIndex, width);
+            Basic_UpdateSymbolsAndHorzPosFromAW(pen, ALineIndex, AOnRequest, ATotals);
+        },
+        ATotals);
+    Basic_UpdateSymbolsAndHorzPosFromAW(pen, -1, AOnRequest, ATotals);
     APositions = std::move(pen.Positions);
 }
 
@@ -156,7 +160,7 @@ void TNvx4SimpleBuffer::BreakJustifyAndPlaceLines(std::vector<int32_t>& AOnReque
 // and so no non-empty line, comes after it.
 void TNvx4SimpleBuffer::AdjustAWCoefToFitLayoutWidth(int32_t ALineIndex, float AWidth)
 {
-    const TrecNvx4LineInfoItem& line = LineInfoArray[ALineIndex];
+    const TrecNvx4LineInfoItem& line = FLayout.LineInfoArray[ALineIndex];
     if (!Paragraph_GetJustifyHorz(GetParagraphIndexFromBasicIndex(line.BasicIndexRange.StartIndex)))
         return;
     const bool bLastNonEmpty = !line.IsEmpty() && line.MeasureIndexRange.GetEndIndex() == Measure_GetCount() - 1;
@@ -169,13 +173,13 @@ void TNvx4SimpleBuffer::AdjustAWCoefToFitLayoutWidth(int32_t ALineIndex, float A
 // as it is rather than divided by nothing.
 void TNvx4SimpleBuffer::AdjustLineToFitWidth(int32_t ALineIndex, float AWidth, bool bLastNonEmptyLine)
 {
-    TrecNvx4LineInfoItem& line = LineInfoArray[ALineIndex];
+    TrecNvx4LineInfoItem& line = FLayout.LineInfoArray[ALineIndex];
     line.ZoomFactor = 1.0f;
     const TQkRange range = line.GetBasicIndexRangeExcludeReturn();
     if (!Basic_CheckIndex(range))
         return;
     if (range.Length == 1) {
-        TNvx4Symbol& symbol = *BasicBuffer[range.StartIndex];
+        TNvx4Symbol& symbol = *FStore.BasicBuffer[range.StartIndex];
         symbol.SetAW(AWidth - symbol.GetLeftWidth());
         return;
     }
@@ -194,8 +198,8 @@ void TNvx4SimpleBuffer::AdjustLineToFitWidth(int32_t ALineIndex, float AWidth, b
         return;
     line.ZoomFactor = zoom;
     for (int32_t i = range.StartIndex; i < range.GetEndIndex(); ++i)
-        if (bIgnoreLocked || !BasicBuffer[i]->GetAWCoefIsLocked())
-            BasicBuffer[i]->ZoomAWCoef(zoom);
+        if (bIgnoreLocked || !FStore.BasicBuffer[i]->GetAWCoefIsLocked())
+            FStore.BasicBuffer[i]->ZoomAWCoef(zoom);
 }
 
 // ===========================================================================
@@ -209,7 +213,7 @@ std::vector<int32_t> TNvx4SimpleBuffer::AlignLines_GetLinesFromLineRange(const T
 
 bool TNvx4SimpleBuffer::AllParagraphJustifyHorzIsFalse() const
 {
-    return std::none_of(ParagraphInfoArray.begin(), ParagraphInfoArray.end(),
+    return std::none_of(FLayout.ParagraphInfoArray.begin(), FLayout.ParagraphInfoArray.end(),
                         [](const TrecNvx4ParagraphInfoItem& AItem) { return AItem.Options.bJustifyHorz; });
 }
 
@@ -221,7 +225,7 @@ bool TNvx4SimpleBuffer::AllParagraphJustifyHorzIsTrue(bool bSelectionOnly) const
     if (!Paragraph_CheckIndex(paragraphs))
         return true;
     for (int32_t p = paragraphs.StartIndex; p <= paragraphs.GetEndIndex(); ++p)
-        if (!ParagraphInfoArray[p].Options.bJustifyHorz)
+        if (!FLayout.ParagraphInfoArray[p].Options.bJustifyHorz)
             return false;
     return true;
 }

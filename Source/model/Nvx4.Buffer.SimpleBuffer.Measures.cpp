@@ -86,7 +86,7 @@ bool TNvx4SimpleBuffer::_IsAtFullBeatPos(const TrecNvx4Meter& AMeter, float ABea
 TNvx4UCDV TNvx4SimpleBuffer::GetUCDV(int32_t ABasicIndex) const
 {
     const int32_t measure = GetMeasureIndexFromBasicIndex(ABasicIndex);
-    return measure < 0 ? dvgiuc4th : MeasureInfoArray[measure].Meter_Final.GetUCDV();
+    return measure < 0 ? dvgiuc4th : FLayout.MeasureInfoArray[measure].Meter_Final.GetUCDV();
 }
 
 // Needs: the arcs of the voice (tuplets). Writes: CalcInfo.DV.DV of every
@@ -96,7 +96,7 @@ void TNvx4SimpleBuffer::Basic_UpdateDV()
 {
     Basic_UpdateTupletDVs();
     for (int32_t i = 0; i < Basic_GetCount(); ++i)
-        TakePlainDVIfNone(BasicBuffer[i]->CalcInfo.DV, BasicPlainDVs[i]);
+        TakePlainDVIfNone(FStore.BasicBuffer[i]->CalcInfo.DV, FStore.BasicPlainDVs[i]);
 }
 
 // The notes of the tuplets: a tuplet arc that covers no note of the voice is
@@ -104,13 +104,13 @@ void TNvx4SimpleBuffer::Basic_UpdateDV()
 void TNvx4SimpleBuffer::Basic_UpdateTupletDVs()
 {
     std::vector<TTupletDV> tuplets;
-    for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
+    for (const TrecNvx4ArcInfoItem& arc : FLayout.ArcInfoArray) {
         if (!arc.WithTuplet() || !Basic_CheckIndex(arc.BasicIndexRange))
             continue;
         float sum = 0;
         float shortest = std::numeric_limits<float>::max();
         for (int32_t i = arc.BasicIndexRange.StartIndex; i <= arc.BasicIndexRange.GetEndIndex(); ++i) {
-            const TNvx4Symbol& symbol = *BasicBuffer[i];
+            const TNvx4Symbol& symbol = *FStore.BasicBuffer[i];
             if (!symbol.IsNote())
                 continue;
             sum += PlainDV(symbol);
@@ -123,7 +123,7 @@ void TNvx4SimpleBuffer::Basic_UpdateTupletDVs()
     }
     for (const TTupletDV& tuplet : tuplets) {
         for (int32_t i = tuplet.Range.StartIndex; i <= tuplet.Range.GetEndIndex(); ++i) {
-            TNvx4Symbol& symbol = *BasicBuffer[i];
+            TNvx4Symbol& symbol = *FStore.BasicBuffer[i];
             if (!symbol.IsNote())
                 continue;
             symbol.CalcInfo.DV.DV =
@@ -232,17 +232,17 @@ private:
 void TNvx4SimpleBuffer::Basic_UpdateArcPassesDVsAndMeasures()
 {
     const std::vector<TrecNvx4CalcInfo_Arc> passes = GetArcPasses();
-    TMeasureWalk measures(MeasureInfoArray, ValidOr44(GetFirstMeterFromTitleBlock()));
+    TMeasureWalk measures(FLayout.MeasureInfoArray, ValidOr44(GetFirstMeterFromTitleBlock()));
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
-        if (const TNvx4Symbol* ahead = Memory_ItemAhead(BasicBuffer, static_cast<size_t>(i))) {
+        if (const TNvx4Symbol* ahead = Memory_ItemAhead(FStore.BasicBuffer, static_cast<size_t>(i))) {
             Memory_Prefetch(&ahead->CalcInfo.DV, 0, sizeof(TrecNvx4CalcInfo_DV));
             Memory_Prefetch(&ahead->CalcInfo.Arc, 0, sizeof(TrecNvx4CalcInfo_Arc));
         }
-        TNvx4Symbol& symbol = *BasicBuffer[i];
+        TNvx4Symbol& symbol = *FStore.BasicBuffer[i];
         TrecNvx4SymbolCalcInfo& info = symbol.CalcInfo;
         info.Arc = passes[i];
         const TNvx4SymbolType type = Basic_GetSymbolType(i);
-        TakePlainDVIfNone(info.DV, BasicPlainDVs[i]);
+        TakePlainDVIfNone(info.DV, FStore.BasicPlainDVs[i]);
         measures.Sum(info.DV);
         measures.Take(i, type, i == Basic_GetLast(), [&symbol] { return Basic_GetOwnMeterAndKeyAndTempo(symbol); });
     }
@@ -250,10 +250,10 @@ void TNvx4SimpleBuffer::Basic_UpdateArcPassesDVsAndMeasures()
 
 void TNvx4SimpleBuffer::Measure_UpdateDVSum(int32_t AMeasureIndex, const TrecNvx4Meter& AMeter)
 {
-    TrecNvx4MeasureInfoItem& measure = MeasureInfoArray[AMeasureIndex];
+    TrecNvx4MeasureInfoItem& measure = FLayout.MeasureInfoArray[AMeasureIndex];
     float sum = 0;
     for (int32_t i = measure.BasicIndexRange.StartIndex; i <= measure.BasicIndexRange.GetEndIndex(); ++i)
-        PlaceInMeasure(BasicBuffer[i]->CalcInfo.DV, sum, AMeter);
+        PlaceInMeasure(FStore.BasicBuffer[i]->CalcInfo.DV, sum, AMeter);
     measure.DVSum = sum;
     measure.FullBeatStep = AMeter.GetDurationForDVGroup();
 }
@@ -267,15 +267,15 @@ void TNvx4SimpleBuffer::Measure_UpdateDVSum(int32_t AMeasureIndex, const TrecNvx
 // (inclusive) or to the last symbol.
 void TNvx4SimpleBuffer::SectionInfo_Update_BasicIndexRange()
 {
-    SectionInfoArray.clear();
+    FLayout.SectionInfoArray.clear();
     int32_t start = 0;
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
-        if (i < Basic_GetLast() && !(Basic_IsReturn(i) && IsNewSectionReturn(*BasicBuffer[i])))
+        if (i < Basic_GetLast() && !(Basic_IsReturn(i) && IsNewSectionReturn(*FStore.BasicBuffer[i])))
             continue;
         TrecNvx4SectionInfoItem item;
         item.SetToDefault();
         item.BasicIndexRange = TQkRange::Create2(start, i);
-        SectionInfoArray.push_back(item);
+        FLayout.SectionInfoArray.push_back(item);
         start = i + 1;
     }
 }
@@ -283,21 +283,21 @@ void TNvx4SimpleBuffer::SectionInfo_Update_BasicIndexRange()
 // Needs: the songs' basic ranges and the measures. Writes: each song's measure range.
 void TNvx4SimpleBuffer::SectionInfo_Update_MeasureIndexRange()
 {
-    for (TrecNvx4SectionInfoItem& song : SectionInfoArray)
+    for (TrecNvx4SectionInfoItem& song : FLayout.SectionInfoArray)
         song.MeasureIndexRange = GetMeasureRangeFromBasicIndexRange(song.BasicIndexRange);
 }
 
 // Needs: the lines. Writes: each song's line range.
 void TNvx4SimpleBuffer::SectionInfo_Update_LineIndexRange()
 {
-    for (TrecNvx4SectionInfoItem& song : SectionInfoArray)
+    for (TrecNvx4SectionInfoItem& song : FLayout.SectionInfoArray)
         song.LineIndexRange = GetLineRangeFromBasicIndexRange(song.BasicIndexRange);
 }
 
 // Needs: the systems. Writes: each song's system line and system measure ranges.
 void TNvx4SimpleBuffer::SectionInfo_Update_SystemRange()
 {
-    for (TrecNvx4SectionInfoItem& song : SectionInfoArray) {
+    for (TrecNvx4SectionInfoItem& song : FLayout.SectionInfoArray) {
         song.SystemLineIndexRange = System_GetSystemLineRangeFromLineIndexRange(song.LineIndexRange);
         song.SystemMeasureIndexRange = System_GetSystemMeasureRangeFromMeasureRange(song.MeasureIndexRange);
     }
@@ -308,15 +308,15 @@ void TNvx4SimpleBuffer::SectionInfo_Update_SystemRange()
 // the defaults (4/4, the default key, 120).
 void TNvx4SimpleBuffer::SectionInfo_Update_InitMeterAndKeyAndTempo_FromTitleBlock()
 {
-    for (size_t k = 0; k < SectionInfoArray.size(); ++k)
-        SectionInfoArray[k].InitMeterAndKeyAndTempo_FromTitleBlock = Song_GetInitMeterAndKeyAndTempo(k == 0);
+    for (size_t k = 0; k < FLayout.SectionInfoArray.size(); ++k)
+        FLayout.SectionInfoArray[k].InitMeterAndKeyAndTempo_FromTitleBlock = Song_GetInitMeterAndKeyAndTempo(k == 0);
 }
 
 TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Song_GetInitMeterAndKeyAndTempo(bool bFirstSong) const
 {
     TrecNvx5MeterAndKeyAndTempo value;
     value.SetToInvalid();
-    if (bFirstSong && bWithTitleBlock)
+    if (bFirstSong && FLayout.bWithTitleBlock)
         value = GetMeterAndKeyAndTempo_FromTitleBlock();
     value.Check();
     return value;
@@ -331,8 +331,8 @@ TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Song_GetInitMeterAndKeyAndTempo(b
 // to the next end marker of its song, and the sub style of the symbols inside.
 void TNvx4SimpleBuffer::GetAccompMarkerRangeArray()
 {
-    AccompMarkerRangeArray.clear();
-    for (const TrecNvx4SectionInfoItem& song : SectionInfoArray) {
+    FLayout.AccompMarkerRangeArray.clear();
+    for (const TrecNvx4SectionInfoItem& song : FLayout.SectionInfoArray) {
         if (!Basic_CheckIndex(song.BasicIndexRange))
             continue;
         int32_t start = -1;
@@ -340,12 +340,12 @@ void TNvx4SimpleBuffer::GetAccompMarkerRangeArray()
             if (Basic_IsAccompMarker_Start(i)) {
                 start = i;
             } else if (Basic_IsAccompMarker_End(i) && start >= 0) {
-                AccompMarkerRangeArray.push_back(TQkRange::Create2(start, i));
+                FLayout.AccompMarkerRangeArray.push_back(TQkRange::Create2(start, i));
                 start = -1;
             }
         }
     }
-    for (const TQkRange& range : AccompMarkerRangeArray)
+    for (const TQkRange& range : FLayout.AccompMarkerRangeArray)
         Basic_SetAccompSubStyle(range);
 }
 
@@ -356,7 +356,7 @@ void TNvx4SimpleBuffer::Basic_SetAccompSubStyle(const TQkRange& ARange)
 {
     const TNvx4NoteSubStyle subStyle = GetDocOptions().Param_Accomp.NoteSubStyle;
     for (int32_t i = ARange.StartIndex; i <= ARange.GetEndIndex(); ++i) {
-        TNvx4Symbol& symbol = *BasicBuffer[i];
+        TNvx4Symbol& symbol = *FStore.BasicBuffer[i];
         if (symbol.GetSubStyle() == subStyle)
             continue;
         symbol.SetSubStyle(subStyle);
@@ -383,7 +383,7 @@ void TNvx4SimpleBuffer::MeasureInfo_UpdateFinalMeter_AllSong()
 // it, and the other parts of a system take the first part's meters.
 void TNvx4SimpleBuffer::MeasureInfo_UpdateFinalMeter_FromSongIndex(int32_t ASongIndex)
 {
-    const TrecNvx4SectionInfoItem& song = SectionInfoArray[ASongIndex];
+    const TrecNvx4SectionInfoItem& song = FLayout.SectionInfoArray[ASongIndex];
     if (!Line_CheckIndex(song.LineIndexRange))
         return;
     TrecNvx4Meter running = song.InitMeterAndKeyAndTempo_FromTitleBlock.Meter;
@@ -400,15 +400,15 @@ void TNvx4SimpleBuffer::MeasureInfo_UpdateFinalMeter_FromSongIndex(int32_t ASong
         if (firstPartLine == line) {
             for (int32_t m = measures.StartIndex; m <= measures.GetEndIndex(); ++m) {
                 running = GetMeterFromMeasureIndex_ByScan(running, m);
-                MeasureInfoArray[m].Meter_Final = running;
+                FLayout.MeasureInfoArray[m].Meter_Final = running;
             }
             continue;
         }
         const TQkRange firstPart = Line_GetMeasureRange(firstPartLine);
         for (int32_t k = 0; k < measures.Length; ++k) {
-            TrecNvx4MeasureInfoItem& measure = MeasureInfoArray[measures.StartIndex + k];
+            TrecNvx4MeasureInfoItem& measure = FLayout.MeasureInfoArray[measures.StartIndex + k];
             if (k < firstPart.Length && measure.BasicIndexRange.IsNonEmpty())
-                measure.Meter_Final = MeasureInfoArray[firstPart.StartIndex + k].Meter_Final;
+                measure.Meter_Final = FLayout.MeasureInfoArray[firstPart.StartIndex + k].Meter_Final;
         }
     }
 }
@@ -418,7 +418,7 @@ void TNvx4SimpleBuffer::MeasureInfo_UpdateFinalMeter_FromSongIndex(int32_t ASong
 // the places, beats and sum of the measure where each such tuplet starts.
 void TNvx4SimpleBuffer::Basic_ModifyTupletDVWhenMeterFenMuIs8()
 {
-    for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
+    for (const TrecNvx4ArcInfoItem& arc : FLayout.ArcInfoArray) {
         if (!arc.WithTuplet() || arc.ABCInfo.Duration > 0 || !Basic_CheckIndex(arc.BasicIndexRange))
             continue;
         const int32_t start = arc.BasicIndexRange.StartIndex;
@@ -426,7 +426,7 @@ void TNvx4SimpleBuffer::Basic_ModifyTupletDVWhenMeterFenMuIs8()
         if (!meter.FenMuIs8AndFenZiIs3Times())
             continue;
         for (int32_t i = start; i <= arc.BasicIndexRange.GetEndIndex(); ++i) {
-            TNvx4Symbol& symbol = *BasicBuffer[i];
+            TNvx4Symbol& symbol = *FStore.BasicBuffer[i];
             if (!symbol.IsNote())
                 continue;
             // A tuplet the table has no value for keeps the plain durations it got.
@@ -446,13 +446,13 @@ void TNvx4SimpleBuffer::Basic_ModifyTupletDVWhenMeterFenMuIs8()
 // whose flags were found by that beat keeps them.
 void TNvx4SimpleBuffer::Process_ModifyAtFullBeat()
 {
-    for (TrecNvx4MeasureInfoItem& measure : MeasureInfoArray) {
+    for (TrecNvx4MeasureInfoItem& measure : FLayout.MeasureInfoArray) {
         const TrecNvx4Meter meter = ValidOr44(measure.Meter_Final);
         if (!Basic_CheckIndex(measure.BasicIndexRange) || measure.FullBeatStep == meter.GetDurationForDVGroup())
             continue;
         measure.FullBeatStep = meter.GetDurationForDVGroup();
         for (int32_t i = measure.BasicIndexRange.StartIndex; i <= measure.BasicIndexRange.GetEndIndex(); ++i) {
-            TrecNvx4CalcInfo_DV& dv = BasicBuffer[i]->CalcInfo.DV;
+            TrecNvx4CalcInfo_DV& dv = FStore.BasicBuffer[i]->CalcInfo.DV;
             dv.bAtFullBeat_Before = _IsAtFullBeatPos(meter, dv.DVSumWithinMeasure_Before);
             dv.bAtFullBeat_After = _IsAtFullBeatPos(meter, dv.DVSumWithinMeasure_After);
         }
@@ -476,7 +476,7 @@ void TNvx4SimpleBuffer::CalcInfo_UpdateDVPosWithinSong_FromSongIndex(int32_t ASo
 {
     if (!SectionInfo_SongIsMultiPart(ASongIndex))
         return;
-    const TQkRange systems = SectionInfoArray[ASongIndex].SystemLineIndexRange;
+    const TQkRange systems = FLayout.SectionInfoArray[ASongIndex].SystemLineIndexRange;
     float songPos = 0;
     for (int32_t s = systems.StartIndex; s <= systems.GetEndIndex(); ++s) {
         const TrecNvx4SystemLineInfoItem* system = System_GetLineInfoPtr(s);
@@ -488,7 +488,7 @@ void TNvx4SimpleBuffer::CalcInfo_UpdateDVPosWithinSong_FromSongIndex(int32_t ASo
                 continue;
             float partPos = 0;
             for (int32_t i = range.StartIndex; i <= range.GetEndIndex(); ++i) {
-                TrecNvx4CalcInfo_DV& dv = BasicBuffer[i]->CalcInfo.DV;
+                TrecNvx4CalcInfo_DV& dv = FStore.BasicBuffer[i]->CalcInfo.DV;
                 dv.DVPosWithinSong = songPos + partPos;
                 partPos += dv.DV;
             }

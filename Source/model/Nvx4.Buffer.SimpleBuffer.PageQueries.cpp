@@ -99,19 +99,19 @@ int32_t TNvx4SimpleBuffer::GetParagraphIndexOfCaret() const
 
 TQkRange TNvx4SimpleBuffer::Paragraph_GetBasicIndexRange(int32_t AParagraphIndex) const
 {
-    return Paragraph_CheckIndex(AParagraphIndex) ? ParagraphInfoArray[AParagraphIndex].BasicIndexRange
+    return Paragraph_CheckIndex(AParagraphIndex) ? FLayout.ParagraphInfoArray[AParagraphIndex].BasicIndexRange
                                                  : TQkRange::Invalid();
 }
 
 TQkRange TNvx4SimpleBuffer::Paragraph_GetMeasureIndexRange(int32_t AParagraphIndex) const
 {
-    return Paragraph_CheckIndex(AParagraphIndex) ? ParagraphInfoArray[AParagraphIndex].MeasureIndexRange
+    return Paragraph_CheckIndex(AParagraphIndex) ? FLayout.ParagraphInfoArray[AParagraphIndex].MeasureIndexRange
                                                  : TQkRange::Invalid();
 }
 
 TQkRange TNvx4SimpleBuffer::Paragraph_GetLineIndexRange(int32_t AParagraphIndex) const
 {
-    return Paragraph_CheckIndex(AParagraphIndex) ? ParagraphInfoArray[AParagraphIndex].LineIndexRange
+    return Paragraph_CheckIndex(AParagraphIndex) ? FLayout.ParagraphInfoArray[AParagraphIndex].LineIndexRange
                                                  : TQkRange::Invalid();
 }
 
@@ -162,12 +162,13 @@ bool TNvx4SimpleBuffer::Paragraph_GetPageBreak(int32_t AParagraphIndex) const
 
 float TNvx4SimpleBuffer::Paragraph_GetIndentValue(int32_t AParagraphIndex) const
 {
-    return Paragraph_CheckIndex(AParagraphIndex) ? ParagraphInfoArray[AParagraphIndex].Options.IndentValue : 0;
+    return Paragraph_CheckIndex(AParagraphIndex) ? FLayout.ParagraphInfoArray[AParagraphIndex].Options.IndentValue : 0;
 }
 
 float TNvx4SimpleBuffer::Paragraph_GetParagraphGapCoef(int32_t AParagraphIndex) const
 {
-    return Paragraph_CheckIndex(AParagraphIndex) ? ParagraphInfoArray[AParagraphIndex].Options.ParagraphGapCoef : 0;
+    return Paragraph_CheckIndex(AParagraphIndex) ? FLayout.ParagraphInfoArray[AParagraphIndex].Options.ParagraphGapCoef
+                                                 : 0;
 }
 
 float TNvx4SimpleBuffer::Paragraph_GetGapCoef(int32_t AParagraphIndex) const
@@ -260,12 +261,12 @@ TGPRectF TNvx4SimpleBuffer::GetTotalLineRect_FromPageIndexAndSongIndex(int32_t A
 {
     if (ASongIndex < 0 || ASongIndex >= SectionInfo_GetCount())
         return TGPRectF();
-    const TQkRange songLines = SectionInfoArray[ASongIndex].LineIndexRange;
+    const TQkRange songLines = FLayout.SectionInfoArray[ASongIndex].LineIndexRange;
     const TQkRange lines = TQkRange::Intersect(Page_GetLineIndexRange(APageIndex), songLines);
     TGPRectF rect = GetTotalLineRectFromLineRange(lines, ExtraCoefX, ExtraCoefY, bIgnoreNoNoteLine,
                                                   bIgnoreHeaderEmtpyLine, bIgnoreTailerEmtpyLine);
     const bool bUnderTitle =
-        ASongIndex == 0 && bWithTitleBlock && songLines.IsNonEmpty() && lines.Include(songLines.StartIndex);
+        ASongIndex == 0 && FLayout.bWithTitleBlock && songLines.IsNonEmpty() && lines.Include(songLines.StartIndex);
     if (bUnderTitle && !rect.IsEmptyArea()) {
         const TrecNvx4DocOptionsParam_Paper& paper = GetDocOptions().Param_Paper;
         const float right = std::max(rect.GetRight(), paper.GetLayoutRight());
@@ -276,36 +277,36 @@ TGPRectF TNvx4SimpleBuffer::GetTotalLineRect_FromPageIndexAndSongIndex(int32_t A
     return rect;
 }
 
-TGPRectF TNvx4SimpleBuffer::GetTotalLineRect_FromPageIndexAndSongIndex_View(int32_t APageIndex, int32_t ASongIndex,
-                                                                            float ExtraCoefX, float ExtraCoefY,
-                                                                            bool bIgnoreNoNoteLine,
-                                                                            bool bIgnoreHeaderEmtpyLine,
-                                                                            bool bIgnoreTailerEmtpyLine) const
+TGPRectF TNvx4SimpleBuffer::GetTotalLineRect_FromPageIndexAndSongIndex_View(
+    const TrecNvx4ViewContext& AView, int32_t APageIndex, int32_t ASongIndex, float ExtraCoefX, float ExtraCoefY,
+    bool bIgnoreNoNoteLine, bool bIgnoreHeaderEmtpyLine, bool bIgnoreTailerEmtpyLine) const
 {
     TGPRectF rect = GetTotalLineRect_FromPageIndexAndSongIndex(APageIndex, ASongIndex, ExtraCoefX, ExtraCoefY,
                                                                bIgnoreNoNoteLine, bIgnoreHeaderEmtpyLine,
                                                                bIgnoreTailerEmtpyLine);
+    const std::vector<TGPRectF>& pageRects = AView.PageRectArray_View;
     TGPPointF topLeft;
-    PageRects_PagePosToViewPos(PageRectArray_View, TrecNvx4PagePos::Create(APageIndex, rect.GetLocation()), topLeft);
-    if (rect.IsEmptyArea() || APageIndex < 0 || APageIndex >= static_cast<int32_t>(PageRectArray_View.size()))
+    PageRects_PagePosToViewPos(pageRects, TrecNvx4PagePos::Create(APageIndex, rect.GetLocation()), topLeft);
+    if (rect.IsEmptyArea() || APageIndex < 0 || APageIndex >= static_cast<int32_t>(pageRects.size()))
         return TGPRectF();
     return TGPRectF(topLeft, rect.GetSize());
 }
 
-TGPRectF TNvx4SimpleBuffer::GetTotalLineRect_ForAllPage_View(int32_t ASongIndex, float ExtraCoefX, float ExtraCoefY,
-                                                             bool bIgnoreNoNoteLine, bool bIgnoreHeaderEmtpyLine,
+TGPRectF TNvx4SimpleBuffer::GetTotalLineRect_ForAllPage_View(const TrecNvx4ViewContext& AView, int32_t ASongIndex,
+                                                             float ExtraCoefX, float ExtraCoefY, bool bIgnoreNoNoteLine,
+                                                             bool bIgnoreHeaderEmtpyLine,
                                                              bool bIgnoreTailerEmtpyLine) const
 {
     TGPRectF result;
     if (ASongIndex < 0 || ASongIndex >= SectionInfo_GetCount())
         return result;
-    const TQkRange lines = SectionInfoArray[ASongIndex].LineIndexRange;
+    const TQkRange lines = FLayout.SectionInfoArray[ASongIndex].LineIndexRange;
     if (!Line_CheckIndex(lines))
         return result;
     const int32_t firstPage = GetPageIndexFromLineIndex(lines.StartIndex);
     const int32_t lastPage = GetPageIndexFromLineIndex(lines.GetEndIndex());
     for (int32_t page = std::max(firstPage, 0); page <= lastPage; ++page)
-        Unite(result, GetTotalLineRect_FromPageIndexAndSongIndex_View(page, ASongIndex, ExtraCoefX, ExtraCoefY,
+        Unite(result, GetTotalLineRect_FromPageIndexAndSongIndex_View(AView, page, ASongIndex, ExtraCoefX, ExtraCoefY,
                                                                       bIgnoreNoNoteLine, bIgnoreHeaderEmtpyLine,
                                                                       bIgnoreTailerEmtpyLine));
     return result;
@@ -345,7 +346,7 @@ bool TNvx4SimpleBuffer::IsSamePage(const TQkRange& ALineRange) const
 
 const TrecNvx4SectionInfoItem* TNvx4SimpleBuffer::SectionInfo_GetItemPtr(int32_t ASongIndex) const
 {
-    return ASongIndex >= 0 && ASongIndex < SectionInfo_GetCount() ? &SectionInfoArray[ASongIndex] : nullptr;
+    return ASongIndex >= 0 && ASongIndex < SectionInfo_GetCount() ? &FLayout.SectionInfoArray[ASongIndex] : nullptr;
 }
 
 namespace {

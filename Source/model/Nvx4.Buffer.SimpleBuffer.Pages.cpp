@@ -74,9 +74,10 @@ TrecNvx4SymbolReturnPrivateOptions ClosingOptions(const TNvx4Symbol* ALast)
 // are computed on every request (an empty rectangle).
 void TNvx4SimpleBuffer::LocateAllSymbols()
 {
-    LocateBoundsTotal.assign(static_cast<size_t>(Basic_GetCount()), TrecNvx4CalcInfo_BoundsInfo());
-    LocateArcsTop.assign(static_cast<size_t>(Basic_GetCount()), 0.0f);
-    AutoSetAWCoef();
+    TLocateTotals totals;
+    totals.BoundsTotal.assign(static_cast<size_t>(Basic_GetCount()), TrecNvx4CalcInfo_BoundsInfo());
+    totals.ArcsTop.assign(static_cast<size_t>(Basic_GetCount()), 0.0f);
+    AutoSetAWCoef(totals);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-AutoSetAWCoef"));
     Lyric_CheckAllOcupy();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-Lyric_CheckAllOcupy"));
@@ -90,23 +91,23 @@ void TNvx4SimpleBuffer::LocateAllSymbols()
     // Each basic symbol's position, in the row and then on its page: the
     // walks after the placing read it here rather than from the symbols.
     std::vector<TGPPointF> basicPositions;
-    BreakJustifyAndPlaceLines(boundsOnRequest, basicPositions);
+    BreakJustifyAndPlaceLines(boundsOnRequest, basicPositions, totals);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-BreakJustifyAndPlaceLines"));
     LineInfoArray_GetBasicIndexRange();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_GetBasicIndexRange"));
     GetParagraphInfoArray();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-GetParagraphInfoArray-2"));
-    CreateArcs(boundsOnRequest, basicPositions);
+    CreateArcs(boundsOnRequest, basicPositions, totals);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-CreateArcs"));
-    GetFangZiInfoArray();
+    GetFangZiInfoArray(totals);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-GetFangZiInfoArray"));
-    CreateFangZis();
+    CreateFangZis(totals);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-CreateFangZis"));
     LineInfoArray_Get_VertOffset_FirstLyricLine();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_Get_VertOffset_FirstLyricLine"));
     AdjustLyricsVertPos();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-AdjustLyricsVertPos"));
-    LineInfoArray_GetBounds_SingleLine(boundsOnRequest, basicPositions);
+    LineInfoArray_GetBounds_SingleLine(boundsOnRequest, basicPositions, totals);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_GetBounds_SingleLine"));
     LineInfoArray_GetBaselineY();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_GetBaselineY"));
@@ -125,8 +126,6 @@ void TNvx4SimpleBuffer::LocateAllSymbols()
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-ProcessAutoAlign_AttachBranches"));
     UpdateAllAttachSymbolsPos(basicPositions);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-UpdateAllAttachSymbolsPos"));
-    LocateBoundsTotal = {};
-    LocateArcsTop = {};
     ProcessAutoAlign_WrappedAttachArcsAndFangZis();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-ProcessAutoAlign_WrappedAttachArcsAndFangZis"));
 }
@@ -139,12 +138,12 @@ void TNvx4SimpleBuffer::LocateAllSymbols()
 // to the first return at or after its start (inclusive) or to the last symbol.
 void TNvx4SimpleBuffer::GetParagraphRangeArray()
 {
-    ParagraphRangeArray.clear();
+    FLayout.ParagraphRangeArray.clear();
     int32_t start = 0;
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
         if (i < Basic_GetLast() && !Basic_IsReturn(i))
             continue;
-        ParagraphRangeArray.push_back(TQkRange::Create2(start, i));
+        FLayout.ParagraphRangeArray.push_back(TQkRange::Create2(start, i));
         start = i + 1;
     }
 }
@@ -154,15 +153,15 @@ void TNvx4SimpleBuffer::GetParagraphRangeArray()
 // paragraph's closing return.
 void TNvx4SimpleBuffer::GetParagraphInfoArray()
 {
-    ParagraphInfoArray.clear();
-    ParagraphInfoArray.reserve(ParagraphRangeArray.size());
-    for (const TQkRange& range : ParagraphRangeArray) {
+    FLayout.ParagraphInfoArray.clear();
+    FLayout.ParagraphInfoArray.reserve(FLayout.ParagraphRangeArray.size());
+    for (const TQkRange& range : FLayout.ParagraphRangeArray) {
         TrecNvx4ParagraphInfoItem item;
         item.BasicIndexRange = range;
         item.MeasureIndexRange = GetMeasureRangeFromBasicIndexRange(range);
         item.LineIndexRange = GetLineRangeFromBasicIndexRange(range);
         item.Options = ClosingOptions(Basic_GetSymbol(range.GetEndIndex()));
-        ParagraphInfoArray.push_back(item);
+        FLayout.ParagraphInfoArray.push_back(item);
     }
 }
 
@@ -176,7 +175,7 @@ void TNvx4SimpleBuffer::LineInfoArray_Get_VertOffset_FirstLyricLine()
 {
     const TrecNvx4DocOptions& options = GetDocOptions();
     const float gap = DigitHeightCoefToValue(options.Param_VertSpacing.GapCoef_Score_Lyric);
-    for (TrecNvx4LineInfoItem& line : LineInfoArray)
+    for (TrecNvx4LineInfoItem& line : FLayout.LineInfoArray)
         line.VertOffset_FirstLyricLine =
             gap + (options.bFirstLineLyricGapYIsRelToBaseline ? 0 : line.VertOffset_BasicSymbol_Bottom);
 }
@@ -185,7 +184,7 @@ void TNvx4SimpleBuffer::LineInfoArray_Get_VertOffset_FirstLyricLine()
 // its line's lyric lines (the lyric layout fills this step).
 void TNvx4SimpleBuffer::AdjustLyricsVertPos() {}
 
-// Needs: the total bounds (LocateBoundsTotal) and the positions in the one
+// Needs: the total bounds (ATotals) and the positions in the one
 // long row (APositions): the walk reads no symbol; and the symbols of the
 // lines whose own bounds are computed on every request (AOnRequest), whose
 // own bounds may have written their total bounds behind the array's back.
@@ -194,24 +193,25 @@ void TNvx4SimpleBuffer::AdjustLyricsVertPos() {}
 // any line and of those in AOnRequest, which may have written their total
 // bounds without their lyrics' width.
 void TNvx4SimpleBuffer::LineInfoArray_GetBounds_SingleLine(const std::vector<int32_t>& AOnRequest,
-                                                           const std::vector<TGPPointF>& APositions)
+                                                           const std::vector<TGPPointF>& APositions,
+                                                           TLocateTotals& ATotals)
 {
     for (int32_t i : AOnRequest)
-        Basic_UpdateBoundsTotal(i);
+        Basic_UpdateBoundsTotal(i, ATotals);
     int32_t next = 0;
-    for (TrecNvx4LineInfoItem& line : LineInfoArray) {
+    for (TrecNvx4LineInfoItem& line : FLayout.LineInfoArray) {
         for (; next < line.BasicIndexRange.StartIndex; ++next)
-            Basic_UpdateBoundsTotal(next);
+            Basic_UpdateBoundsTotal(next, ATotals);
         line.Bounds.SetToDefault();
         for (int32_t i = line.BasicIndexRange.StartIndex; i <= line.BasicIndexRange.GetEndIndex(); ++i) {
-            TrecNvx4CalcInfo_BoundsInfo bounds = LocateBoundsTotal[i];
+            TrecNvx4CalcInfo_BoundsInfo bounds = ATotals.BoundsTotal[i];
             bounds.MyOffset(APositions[i]);
             line.Bounds.MyUnion(bounds, false, false);
         }
         next = std::max(next, line.BasicIndexRange.GetEndIndex() + 1);
     }
     for (; next < Basic_GetCount(); ++next)
-        Basic_UpdateBoundsTotal(next);
+        Basic_UpdateBoundsTotal(next, ATotals);
 }
 
 // Needs: the lines' bounds on Y = 0 and FirstLineTop_Min. Writes: each
@@ -223,12 +223,12 @@ void TNvx4SimpleBuffer::LineInfoArray_GetBaselineY()
 {
     const float gap = DigitHeightCoefToValue(GetDocOptions().Param_VertSpacing.GapCoef_Lyric_Score);
     for (int32_t i = 0; i < Line_GetCount(); ++i) {
-        TrecNvx4LineInfoItem& line = LineInfoArray[i];
+        TrecNvx4LineInfoItem& line = FLayout.LineInfoArray[i];
         if (i == 0) {
-            line.BaselineY = FirstLineTop_Min - line.GetBoundsTop();
+            line.BaselineY = FLayout.FirstLineTop_Min - line.GetBoundsTop();
             continue;
         }
-        const TrecNvx4LineInfoItem& before = LineInfoArray[i - 1];
+        const TrecNvx4LineInfoItem& before = FLayout.LineInfoArray[i - 1];
         float g = gap;
         if (line.IsEmpty() || before.IsEmpty())
             g = gap * 0.5f;
@@ -245,9 +245,9 @@ void TNvx4SimpleBuffer::LineInfoArray_GetBaselineY()
 void TNvx4SimpleBuffer::SingleLineToSinglePage(std::vector<TLineMove>& AMoves)
 {
     const float margin = GetDocOptions().Param_Paper.MarginLeft;
-    AMoves.assign(LineInfoArray.size(), TLineMove());
+    AMoves.assign(FLayout.LineInfoArray.size(), TLineMove());
     for (int32_t i = 0; i < Line_GetCount(); ++i) {
-        TrecNvx4LineInfoItem& line = LineInfoArray[i];
+        TrecNvx4LineInfoItem& line = FLayout.LineInfoArray[i];
         const TGPPointF offset(margin + Line_GetIndentGap(i) - line.Bounds.Layout.GetLeft(), line.BaselineY);
         AMoves[i].ToColumn = offset;
         line.Bounds.MyOffset(offset);
@@ -263,11 +263,11 @@ void TNvx4SimpleBuffer::Basic_MoveLines(const std::vector<TLineMove>& AMoves, st
 {
     const auto prefetch = [this](int32_t ABasicIndex) {
         const std::size_t ahead = static_cast<std::size_t>(ABasicIndex) + MoveLinesPrefetchDistance;
-        if (ahead < BasicBuffer.size())
-            Memory_PrefetchForWrite(&BasicBuffer[ahead]->GetPos());
+        if (ahead < FStore.BasicBuffer.size())
+            Memory_PrefetchForWrite(&FStore.BasicBuffer[ahead]->GetPos());
     };
     for (int32_t i = 0; i < Line_GetCount(); ++i) {
-        const TQkRange range = LineInfoArray[i].BasicIndexRange;
+        const TQkRange range = FLayout.LineInfoArray[i].BasicIndexRange;
         if (!Basic_CheckIndex(range))
             continue;
         const TLineMove& move = AMoves[i];
@@ -277,7 +277,7 @@ void TNvx4SimpleBuffer::Basic_MoveLines(const std::vector<TLineMove>& AMoves, st
             if (move.bDown)
                 pos = PointF_Add(pos, down);
             prefetch(b);
-            BasicBuffer[b]->SetPos(pos);
+            FStore.BasicBuffer[b]->SetPos(pos);
             APositions[b] = pos;
         }
     }
@@ -293,21 +293,21 @@ void TNvx4SimpleBuffer::Basic_MoveLines(const std::vector<TLineMove>& AMoves, st
 // ends, or the lines run out.
 void TNvx4SimpleBuffer::GetPageRangeArray()
 {
-    PageRangeArray.clear();
+    FLayout.PageRangeArray.clear();
     const TrecNvx4DocOptionsParam_Paper& paper = GetDocOptions().Param_Paper;
     const float height = paper.GetLayoutHeight();
     float top = paper.GetLayoutTop();
     int32_t first = 0;
     for (int32_t i = 0; i < Line_GetCount(); ++i) {
-        const bool bOverflow = LineInfoArray[i].GetBoundsBottom() - top > height + PageOverflowEps;
+        const bool bOverflow = FLayout.LineInfoArray[i].GetBoundsBottom() - top > height + PageOverflowEps;
         const bool bBreak = Line_IsParagraphEnd(i) && Paragraph_GetPageBreak(GetParagraphIndexFromLineIndex(i));
         if (!bOverflow && !bBreak && i < Line_GetCount() - 1)
             continue;
         const int32_t last = bOverflow && i > first ? i - 1 : i;
-        PageRangeArray.push_back(TQkRange::Create2(first, last));
+        FLayout.PageRangeArray.push_back(TQkRange::Create2(first, last));
         first = last + 1;
         if (first < Line_GetCount())
-            top = LineInfoArray[first].GetBoundsTop();
+            top = FLayout.LineInfoArray[first].GetBoundsTop();
         i = last;
     }
 }
@@ -316,10 +316,10 @@ void TNvx4SimpleBuffer::GetPageRangeArray()
 // measure and basic ranges.
 void TNvx4SimpleBuffer::PageInfoArray_GetIndexRange()
 {
-    PageInfoArray.assign(PageRangeArray.size(), TrecNvx4PageInfoItem());
-    for (size_t p = 0; p < PageRangeArray.size(); ++p) {
-        TrecNvx4PageInfoItem& page = PageInfoArray[p];
-        page.LineIndexRange = PageRangeArray[p];
+    FLayout.PageInfoArray.assign(FLayout.PageRangeArray.size(), TrecNvx4PageInfoItem());
+    for (size_t p = 0; p < FLayout.PageRangeArray.size(); ++p) {
+        TrecNvx4PageInfoItem& page = FLayout.PageInfoArray[p];
+        page.LineIndexRange = FLayout.PageRangeArray[p];
         page.MeasureIndexRange = GetMeasureRangeFromLineIndexRange(page.LineIndexRange);
         page.BasicIndexRange = GetBasicIndexRangeFromLineRange(page.LineIndexRange);
     }
@@ -329,8 +329,8 @@ void TNvx4SimpleBuffer::Line_OffsetY(int32_t ALineIndex, float AOffsetY, TLineMo
 {
     AMove.Down = AOffsetY;
     AMove.bDown = true;
-    LineInfoArray[ALineIndex].BaselineY += AOffsetY;
-    LineInfoArray[ALineIndex].Bounds.MyOffsetY(AOffsetY);
+    FLayout.LineInfoArray[ALineIndex].BaselineY += AOffsetY;
+    FLayout.LineInfoArray[ALineIndex].Bounds.MyOffsetY(AOffsetY);
 }
 
 // Needs: the pages' line ranges. Writes: every line moved onto its page
@@ -343,24 +343,24 @@ void TNvx4SimpleBuffer::SinglePageToMultiPage(std::vector<TLineMove>& AMoves)
 {
     const TrecNvx4DocOptions& options = GetDocOptions();
     const TrecNvx4DocOptionsParam_Paper& paper = options.Param_Paper;
-    for (int32_t p = 0; p < static_cast<int32_t>(PageRangeArray.size()); ++p) {
-        const int32_t f = PageRangeArray[p].StartIndex;
-        const int32_t l = PageRangeArray[p].GetEndIndex();
+    for (int32_t p = 0; p < static_cast<int32_t>(FLayout.PageRangeArray.size()); ++p) {
+        const int32_t f = FLayout.PageRangeArray[p].StartIndex;
+        const int32_t l = FLayout.PageRangeArray[p].GetEndIndex();
         const int32_t n = l - f + 1;
         const bool bJustify = Paragraph_GetJustifyVert(Page_GetLastParagraph(p, true));
-        const float used = LineInfoArray[l].GetBoundsBottom() - LineInfoArray[f].GetBoundsTop();
-        const float avail = p == 0 ? paper.GetLayoutBottom() - FirstLineTop_Min : paper.GetLayoutHeight();
+        const float used = FLayout.LineInfoArray[l].GetBoundsBottom() - FLayout.LineInfoArray[f].GetBoundsTop();
+        const float avail = p == 0 ? paper.GetLayoutBottom() - FLayout.FirstLineTop_Min : paper.GetLayoutHeight();
         const float extra = std::min((options.Param_FitFactor.MaxFactorForFitHeight - 1) * used, avail - used);
         if (p == 0) {
             if (n == 1 || !bJustify)
                 continue;
-            const int32_t moving = bWithTitleBlock ? n : n - 1;
+            const int32_t moving = FLayout.bWithTitleBlock ? n : n - 1;
             const float step = extra / static_cast<float>(moving);
             for (int32_t k = 1; k <= moving; ++k)
                 Line_OffsetY(l - moving + k, static_cast<float>(k) * step, AMoves[l - moving + k]);
             continue;
         }
-        const float shift = paper.GetLayoutTop() - LineInfoArray[f].GetBoundsTop();
+        const float shift = paper.GetLayoutTop() - FLayout.LineInfoArray[f].GetBoundsTop();
         const float step = n > 1 && bJustify ? extra / static_cast<float>(n - 1) : 0;
         for (int32_t k = 0; k < n; ++k)
             Line_OffsetY(f + k, shift + static_cast<float>(k) * step, AMoves[f + k]);
@@ -372,10 +372,10 @@ void TNvx4SimpleBuffer::SinglePageToMultiPage(std::vector<TLineMove>& AMoves)
 // of its lines' bounds.
 void TNvx4SimpleBuffer::GetPageInfoArray()
 {
-    for (TrecNvx4PageInfoItem& page : PageInfoArray) {
+    for (TrecNvx4PageInfoItem& page : FLayout.PageInfoArray) {
         page.Bounds.SetToDefault();
         for (int32_t line = page.LineIndexRange.StartIndex; line <= page.LineIndexRange.GetEndIndex(); ++line)
-            page.Bounds.MyUnion(LineInfoArray[line].Bounds, false, false);
+            page.Bounds.MyUnion(FLayout.LineInfoArray[line].Bounds, false, false);
     }
 }
 
@@ -394,22 +394,23 @@ void TNvx4SimpleBuffer::CreateTitleBlock()
     const TrecNvx4DocOptions& options = GetDocOptions();
     TitleBlock_Layout(options.GetLayoutRectForTitleBlock(), FABCBuffer->Section_Title.Buffer, used, paths, false,
                       items);
-    TitleBlockBounds = used;
-    TitleItemsBoundsArray.assign(items.begin(), items.end());
-    TitleBlockPathes.clear();
+    FLayout.TitleBlockBounds = used;
+    FLayout.TitleItemsBoundsArray.assign(items.begin(), items.end());
+    FLayout.TitleBlockPathes.clear();
     for (IGPGraphicsPath& path : paths)
-        TitleBlockPathes.push_back(path ? std::vector<IGPGraphicsPath>{std::move(path)} : std::vector<IGPGraphicsPath>{});
-    bWithTitleBlock = !TitleBlockBounds.IsEmptyArea();
+        FLayout.TitleBlockPathes.push_back(path ? std::vector<IGPGraphicsPath>{std::move(path)}
+                                                : std::vector<IGPGraphicsPath>{});
+    FLayout.bWithTitleBlock = !FLayout.TitleBlockBounds.IsEmptyArea();
 
     const float top = options.Param_Paper.MarginTop;
     const float gap = DigitHeightCoefToValue(options.Param_VertSpacing.GapCoef_TitleBlock_Score);
     float height = options.TitleBlock_HeightForLayout;
     float below = gap;
     if (height == 0) {
-        height = bWithTitleBlock ? TitleBlockBounds.GetBottom() - top : 0;
-        below = bWithTitleBlock ? gap : 0;
+        height = FLayout.bWithTitleBlock ? FLayout.TitleBlockBounds.GetBottom() - top : 0;
+        below = FLayout.bWithTitleBlock ? gap : 0;
     }
-    FirstLineTop_Min = top + height + below;
+    FLayout.FirstLineTop_Min = top + height + below;
 }
 
 // The title section's meters, key and tempo: its first meter (the default
@@ -446,11 +447,11 @@ void TNvx4SimpleBuffer::PageBuffer_CreateAll()
 
 int32_t TNvx4SimpleBuffer::PageBuffer_AddItem(PNvx4Symbol AItem)
 {
-    PageBuffer.push_back(std::move(AItem));
+    FStore.PageBuffer.push_back(std::move(AItem));
     return PageBuffer_GetLast();
 }
 
-void TNvx4SimpleBuffer::PageBuffer_Clear() { PageBuffer.clear(); }
+void TNvx4SimpleBuffer::PageBuffer_Clear() { FStore.PageBuffer.clear(); }
 
 bool TNvx4SimpleBuffer::PageBuffer_CheckIndex(int32_t AIndex) const
 {
@@ -459,7 +460,7 @@ bool TNvx4SimpleBuffer::PageBuffer_CheckIndex(int32_t AIndex) const
 
 const TNvx4Symbol* TNvx4SimpleBuffer::PageBuffer_GetSymbol(int32_t AIndex) const
 {
-    return PageBuffer_CheckIndex(AIndex) ? PageBuffer[AIndex].get() : nullptr;
+    return PageBuffer_CheckIndex(AIndex) ? FStore.PageBuffer[AIndex].get() : nullptr;
 }
 
 TNvx4SymbolType TNvx4SimpleBuffer::PageBuffer_GetSymbolType(int32_t AIndex) const
@@ -496,7 +497,7 @@ TrecNvx4RectAtPage TNvx4SimpleBuffer::Page_GetSymbolBounds_RectAtPage(int32_t AI
     TrecNvx4RectAtPage rect;
     const int32_t page = PageBuffer_GetPageIndex(AIndex);
     if (page >= 0)
-        rect.Initialize(page, PageBuffer[AIndex]->GetBoundsWithPos());
+        rect.Initialize(page, FStore.PageBuffer[AIndex]->GetBoundsWithPos());
     return rect;
 }
 
@@ -513,7 +514,7 @@ int32_t TNvx4SimpleBuffer::GetAttachPosForPageTitleBlock(int32_t APageTitleBlock
     const TQkRange lines = Page_GetLineIndexRange(PageBuffer_GetPageIndex(APageTitleBlock));
     if (!Line_CheckIndex(lines))
         return -1;
-    const TGPRectF bounds = PageBuffer[APageTitleBlock]->GetBoundsWithPos();
+    const TGPRectF bounds = FStore.PageBuffer[APageTitleBlock]->GetBoundsWithPos();
     const float middle = bounds.GetTop() + bounds.Height / 2;
     for (int32_t line = lines.StartIndex; line <= lines.GetEndIndex(); ++line) {
         if (Line_GetLineBaseY(line) - middle <= PageTitleBlockAttachGap)
@@ -535,7 +536,7 @@ std::vector<TrecNvx5PageTitleBlockInfoItem_WithAttachPos> TNvx4SimpleBuffer::Get
         item.PageBufferIndex = i;
         item.AttachPos_BasicIndex = attach;
         item.AttachPos_LineIndex = GetLineIndexFromBasicIndex(attach);
-        item.MeterAndKeyAndTempo = PageTitleBlock_GetMeterAndKeyAndTempo(*PageBuffer[i]);
+        item.MeterAndKeyAndTempo = PageTitleBlock_GetMeterAndKeyAndTempo(*FStore.PageBuffer[i]);
         result.push_back(item);
     }
     return result;
@@ -545,5 +546,5 @@ std::vector<TrecNvx5PageTitleBlockInfoItem_WithAttachPos> TNvx4SimpleBuffer::Get
 // title blocks that introduce a line, with the meter, key and tempo they set.
 void TNvx4SimpleBuffer::Update_PageTitleBlockInfoArray_WithAttachPos()
 {
-    PageTitleBlockInfoArray_WithAttachPos = GetPageTitleBlockInfoArray_WithAttachPos();
+    FLayout.PageTitleBlockInfoArray_WithAttachPos = GetPageTitleBlockInfoArray_WithAttachPos();
 }

@@ -137,7 +137,7 @@ TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Song_GetMeterAndKeyAndTempo_ForFi
 // measures' sums. Writes: EventArray_MeterAndKeyAndTempoChange, one list per song.
 void TNvx4SimpleBuffer::EventArray_MeterAndKeyAndTempoChange_Update_AllSong()
 {
-    EventArray_MeterAndKeyAndTempoChange.assign(SectionInfoArray.size(), {});
+    FStore.EventArray_MeterAndKeyAndTempoChange.assign(FLayout.SectionInfoArray.size(), {});
     for (int32_t song = 0; song < SectionInfo_GetCount(); ++song)
         EventArray_MeterAndKeyAndTempoChange_Update_ForAnySong(song);
 }
@@ -168,7 +168,7 @@ std::vector<int32_t> TNvx4SimpleBuffer::Song_GetSymbolsForChangeEvents(int32_t A
 
 void TNvx4SimpleBuffer::EventArray_MeterAndKeyAndTempoChange_Update_ForAnySong(int32_t ASongIndex)
 {
-    TNvx4MeterAndKeyAndTempoChangeEventArray& events = EventArray_MeterAndKeyAndTempoChange[ASongIndex];
+    TNvx4MeterAndKeyAndTempoChangeEventArray& events = FStore.EventArray_MeterAndKeyAndTempoChange[ASongIndex];
     events.clear();
     const int32_t firstNote = Song_GetFirstNote(ASongIndex);
     if (firstNote < 0)
@@ -188,7 +188,7 @@ void TNvx4SimpleBuffer::EventArray_MeterAndKeyAndTempoChange_Update_ForAnySong(i
             // A measure whose length fits no written meter plays in the meter it really has.
             const int32_t measure = GetMeasureIndexFromBasicIndex(i);
             if (measure >= 0) {
-                const TrecNvx4MeasureInfoItem& info = MeasureInfoArray[measure];
+                const TrecNvx4MeasureInfoItem& info = FLayout.MeasureInfoArray[measure];
                 const TrecNvx4Meter real = info.GetNewMeterFromRealDV();
                 if (real.IsValid() && !(real == info.Meter_Final))
                     running.Meter = real;
@@ -220,7 +220,7 @@ bool TrecNvx4KeyFollower::Take(const TrecNvx4KeySignature& AKey)
     return true;
 }
 
-TrecNvx4Pitch TNvx4SimpleBuffer::TrecBasicMidiFacts::GetPitch() const
+TrecNvx4Pitch TrecNvx4SimpleBufferStore::TrecBasicMidiFacts::GetPitch() const
 {
     TrecNvx4Pitch pitch;
     pitch.Digit = Digit;
@@ -231,10 +231,10 @@ TrecNvx4Pitch TNvx4SimpleBuffer::TrecBasicMidiFacts::GetPitch() const
 
 void TNvx4SimpleBuffer::Basic_SetMidiNotes(int32_t ANote, int32_t AKey12)
 {
-    TrecBasicMidiFacts& facts = BasicMidiFacts[ANote];
+    TrecBasicMidiFacts& facts = FStore.BasicMidiFacts[ANote];
     if (facts.Key == AKey12)
         return;
-    facts.bSharpOrFlat = SetMidiNotes(*BasicBuffer[ANote], AKey12);
+    facts.bSharpOrFlat = SetMidiNotes(*FStore.BasicBuffer[ANote], AKey12);
     facts.Key = AKey12;
 }
 
@@ -244,12 +244,12 @@ void TNvx4SimpleBuffer::Basic_SetMidiNotes(int32_t ANote, int32_t AKey12)
 // seldom made again.
 void TNvx4SimpleBuffer::Basic_MakeMidiNotesEarly(int32_t AIndex, TrecNvx4KeyFollower& AKeys)
 {
-    const TNvx4SymbolType type = BasicSymbolTypes[AIndex];
+    const TNvx4SymbolType type = FStore.BasicSymbolTypes[AIndex];
     if (type == sbstNote) {
         if (AKeys.bAny)
             Basic_SetMidiNotes(AIndex, AKeys.Key12);
     } else if (type == sbstMeter || type == sbstText) {
-        AKeys.Take(Basic_GetOwnMeterAndKeyAndTempo(*BasicBuffer[AIndex]).Key);
+        AKeys.Take(Basic_GetOwnMeterAndKeyAndTempo(*FStore.BasicBuffer[AIndex]).Key);
     }
 }
 
@@ -263,12 +263,12 @@ void TNvx4SimpleBuffer::UpdateMidiNotes_AllSong()
         UpdateMidiNotes_ForAnySong(song, reached);
     std::vector<int32_t> notesWithAccidental;
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
-        TrecBasicMidiFacts& facts = BasicMidiFacts[i];
+        TrecBasicMidiFacts& facts = FStore.BasicMidiFacts[i];
         if (reached[i]) {
             if (facts.bSharpOrFlat)
                 notesWithAccidental.push_back(i);
         } else if (facts.Key != NoMidiKey) {
-            TrecNvx4BasicSymbolInfo& info = BasicBuffer[i]->BasicInfo();
+            TrecNvx4BasicSymbolInfo& info = FStore.BasicBuffer[i]->BasicInfo();
             info.MidiNotes.clear();
             info.Key = 0;
             facts.Key = NoMidiKey;
@@ -280,9 +280,9 @@ void TNvx4SimpleBuffer::UpdateMidiNotes_AllSong()
 
 void TNvx4SimpleBuffer::UpdateMidiNotes_ForAnySong(int32_t ASongIndex, std::vector<uint8_t>& AReached)
 {
-    if (ASongIndex < 0 || ASongIndex >= static_cast<int32_t>(EventArray_MeterAndKeyAndTempoChange.size()))
+    if (ASongIndex < 0 || ASongIndex >= static_cast<int32_t>(FStore.EventArray_MeterAndKeyAndTempoChange.size()))
         return;
-    const std::vector<TKeyChange> changes = GetKeyChanges(EventArray_MeterAndKeyAndTempoChange[ASongIndex],
+    const std::vector<TKeyChange> changes = GetKeyChanges(FStore.EventArray_MeterAndKeyAndTempoChange[ASongIndex],
                                                           GetApplicationOptions().Play.bLimitTransposeRange);
     const TQkRange song = SectionInfo_Get_BasicIndexRange(ASongIndex);
     if (changes.empty() || !Basic_CheckIndex(song))
@@ -334,7 +334,7 @@ void TNvx4SimpleBuffer::UpdateMidiNotes_ModifiedByAccidental(const std::vector<i
     for (int32_t m : measures) {
         if (m < 0)
             continue;
-        const TrecNvx4MeasureInfoItem& measure = MeasureInfoArray[m];
+        const TrecNvx4MeasureInfoItem& measure = FLayout.MeasureInfoArray[m];
         if (!Basic_CheckIndex(measure.BasicIndexRange))
             continue;
         std::vector<TrecNvx4Pitch> active;
@@ -348,16 +348,16 @@ void TNvx4SimpleBuffer::UpdateMidiNotes_ModifiedByAccidental(const std::vector<i
 // accidental is written; a chord is read from its record.
 void TNvx4SimpleBuffer::UpdateMidiNotes_ModifiedByAccidental_Note(int32_t ANote, std::vector<TrecNvx4Pitch>& AActive)
 {
-    const TrecBasicMidiFacts& facts = BasicMidiFacts[ANote];
+    const TrecBasicMidiFacts& facts = FStore.BasicMidiFacts[ANote];
     if (facts.bOnePitch1To7) {
         // A note without MIDI notes takes and keeps nothing.
         if (facts.Key == NoMidiKey)
             return;
         if (const TrecNvx4Pitch* kept = TakeAccidental(AActive, facts.GetPitch()))
-            CarryAccidental(*kept, BasicBuffer[ANote]->BasicInfo().MidiNotes[0]);
+            CarryAccidental(*kept, FStore.BasicBuffer[ANote]->BasicInfo().MidiNotes[0]);
         return;
     }
-    auto* note = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(ANote));
+    auto* note = Symbol_As<TNvx4SymbolNote>(Basic_GetWritableSymbol(ANote));
     if (!note || !note->Is1To7())
         return;
     const std::span<const TrecNvx4Pitch> pitches = note->SymbolRec.GetPitchesView();

@@ -152,18 +152,18 @@ QString Symbol_GetDisplayName(const TNvx4Symbol* ASymbol)
 int32_t TNvx4SimpleBuffer::Basic_AddItem(PNvx4Symbol AItem)
 {
     const TNvx4SymbolType type = AItem->GetSymbolType();
-    BasicSymbolTypes.push_back(type);
+    FStore.BasicSymbolTypes.push_back(type);
     if (AItem->GetHided())
-        HiddenBasicIndexes.push_back(Basic_GetCount());
+        FStore.HiddenBasicIndexes.push_back(Basic_GetCount());
     if (AItem->BasicInfo().ABCAttachmentsInfo.FangZiInfo.bWithFangZi)
-        BasicFangZiMarkCarriers.push_back(Basic_GetCount());
-    BasicPlainDVs.push_back(type == sbstNote ? Duration_GetDV(AItem->GetDuration()) : 0.0f);
+        FStore.BasicFangZiMarkCarriers.push_back(Basic_GetCount());
+    FStore.BasicPlainDVs.push_back(type == sbstNote ? Duration_GetDV(AItem->GetDuration()) : 0.0f);
     // The pitch of a note of one pitch, which the tie check and the
     // accidentals a measure carries read.
     const auto* note = Symbol_As<TNvx4SymbolNote>(AItem.get());
     const TrecNvx4Pitch* onePitch =
         note && !note->SymbolRec.IsChord() ? &note->SymbolRec.GetPitchesView().front() : nullptr;
-    TrecBasicMidiFacts& facts = BasicMidiFacts.emplace_back();
+    TrecBasicMidiFacts& facts = FStore.BasicMidiFacts.emplace_back();
     facts.bOnePitch1To7 = onePitch && note->Is1To7();
     if (facts.bOnePitch1To7) {
         facts.Digit = onePitch->Digit;
@@ -172,18 +172,19 @@ int32_t TNvx4SimpleBuffer::Basic_AddItem(PNvx4Symbol AItem)
     }
     const TrecNvx4ABCArcsInfo& arcMarks = AItem->BasicInfo().ABCAttachmentsInfo.ArcInfo;
     if (arcMarks.ArcEndings > 0 || !arcMarks.ArcStartings.empty()) {
-        TrecArcMarkCarrier& carrier = BasicArcMarkCarriers.emplace_back();
+        TrecArcMarkCarrier& carrier = FStore.BasicArcMarkCarriers.emplace_back();
         carrier.BasicIndex = Basic_GetCount();
         carrier.Endings = arcMarks.ArcEndings;
-        carrier.FirstStart = static_cast<int32_t>(BasicArcStartings.size());
+        carrier.FirstStart = static_cast<int32_t>(FStore.BasicArcStartings.size());
         carrier.StartCount = static_cast<int32_t>(arcMarks.ArcStartings.size());
-        BasicArcStartings.insert(BasicArcStartings.end(), arcMarks.ArcStartings.begin(), arcMarks.ArcStartings.end());
+        FStore.BasicArcStartings.insert(FStore.BasicArcStartings.end(), arcMarks.ArcStartings.begin(),
+                                        arcMarks.ArcStartings.end());
         carrier.bNote = note != nullptr;
         carrier.bSinglePitch = onePitch != nullptr;
         if (onePitch)
             carrier.Pitch = *onePitch;
     }
-    BasicBuffer.push_back(std::move(AItem));
+    FStore.BasicBuffer.push_back(std::move(AItem));
     return Basic_GetLast();
 }
 
@@ -222,21 +223,21 @@ PNvx4Symbol& AttachSymbolOf(TrecNvx4AttachBufferItem& AItem) { return AItem.Symb
 
 void TNvx4SimpleBuffer::Basic_Clear()
 {
-    Symbols_Free(BasicBuffer, SymbolOf, true);
-    BasicSymbolTypes.clear();
-    HiddenBasicIndexes.clear();
-    BasicFangZiMarkCarriers.clear();
-    BasicPlainDVs.clear();
-    BasicArcMarkCarriers.clear();
-    BasicArcStartings.clear();
-    BasicMidiFacts.clear();
+    Symbols_Free(FStore.BasicBuffer, SymbolOf, true);
+    FStore.BasicSymbolTypes.clear();
+    FStore.HiddenBasicIndexes.clear();
+    FStore.BasicFangZiMarkCarriers.clear();
+    FStore.BasicPlainDVs.clear();
+    FStore.BasicArcMarkCarriers.clear();
+    FStore.BasicArcStartings.clear();
+    FStore.BasicMidiFacts.clear();
 }
 
 void TNvx4SimpleBuffer::Attach_Clear()
 {
-    Symbols_Free(AttachBuffer, AttachSymbolOf, false);
-    BasicIndexesWithAttachments.clear();
-    AttachmentsSectionAttachRange = TQkRange::Invalid();
+    Symbols_Free(FStore.AttachBuffer, AttachSymbolOf, false);
+    FStore.BasicIndexesWithAttachments.clear();
+    FStore.AttachmentsSectionAttachRange = TQkRange::Invalid();
 }
 
 int32_t TNvx4SimpleBuffer::Attach_AddItem(TrecNvx4AttachBufferItem&& AItem)
@@ -248,7 +249,7 @@ int32_t TNvx4SimpleBuffer::Attach_AddItem(TrecNvx4AttachBufferItem&& AItem)
     link.SourceIndex = AItem.SourceIndex;
     link.SourceIndex2 = AItem.SourceIndex2;
     link.AttachPosxxx = AItem.AttachOffset;
-    AttachBuffer.push_back(std::move(AItem));
+    FStore.AttachBuffer.push_back(std::move(AItem));
     Attach_LinkToBasicSymbol(index);
     return index;
 }
@@ -274,9 +275,9 @@ int32_t TNvx4SimpleBuffer::Lyric_Add(int32_t ABasicIndex, float ALyricsVerseVert
 
 void TNvx4SimpleBuffer::Attach_LinkToBasicSymbol(int32_t AAttachIndex)
 {
-    const TrecNvx4AttachBufferItem& entry = AttachBuffer[AAttachIndex];
+    const TrecNvx4AttachBufferItem& entry = FStore.AttachBuffer[AAttachIndex];
     const TNvx4Symbol& attached = *entry.Symbol;
-    TNvx4Symbol& basic = *BasicBuffer[entry.SourceIndex];
+    TNvx4Symbol& basic = *FStore.BasicBuffer[entry.SourceIndex];
     TrecNvx4CalcInfo_AttachmentsInfo& lists = basic.BasicInfo().AttachmentsInfo;
     TrecNvx4CalcInfo_BoundsInfo bounds = Symbol_GetLayoutBoundsInfo(attached);
     bounds.MyOffset(entry.AttachOffset);
@@ -307,7 +308,7 @@ void TNvx4SimpleBuffer::Attach_LinkToBasicSymbol(int32_t AAttachIndex)
     if (!attached.IsAttachments())
         return;
     lists.AttachIndexArray.Attachments.push_back(AAttachIndex);
-    BasicIndexesWithAttachments.push_back(entry.SourceIndex);
+    FStore.BasicIndexesWithAttachments.push_back(entry.SourceIndex);
     RectF_AddRect(lists.Bounds.Attachments.Black, bounds.Black, false, false);
     const TOcupySides sides = AttachmentsSymbol_GetOcupySides(attached);
     if (!sides.IsEmpty())
@@ -328,19 +329,19 @@ bool TNvx4SimpleBuffer::Basic_CheckIndex(const TQkRange& AIndexRange) const
 
 const TNvx4Symbol* TNvx4SimpleBuffer::Basic_GetSymbol(int32_t AIndex) const
 {
-    return Basic_CheckIndex(AIndex) ? BasicBuffer[AIndex].get() : nullptr;
+    return Basic_CheckIndex(AIndex) ? FStore.BasicBuffer[AIndex].get() : nullptr;
 }
 
-TNvx4Symbol* TNvx4SimpleBuffer::Basic_GetSymbol(int32_t AIndex)
+TNvx4Symbol* TNvx4SimpleBuffer::Basic_GetWritableSymbol(int32_t AIndex)
 {
-    return Basic_CheckIndex(AIndex) ? BasicBuffer[AIndex].get() : nullptr;
+    return Basic_CheckIndex(AIndex) ? FStore.BasicBuffer[AIndex].get() : nullptr;
 }
 
 TNvx4SymbolType TNvx4SimpleBuffer::Basic_GetSymbolType(int32_t AIndex) const
 {
     if (!Basic_CheckIndex(AIndex))
         return sbstNone;
-    return FbCompiling ? BasicSymbolTypes[AIndex] : BasicBuffer[AIndex]->GetSymbolType();
+    return FbCompiling ? FStore.BasicSymbolTypes[AIndex] : FStore.BasicBuffer[AIndex]->GetSymbolType();
 }
 
 const TrecNvx4SymbolCalcInfo* TNvx4SimpleBuffer::Basic_GetCalcInfoPtr(int32_t AIndex) const
@@ -377,7 +378,7 @@ float TNvx4SimpleBuffer::Basic_GetDVPosWithinSong(int32_t AIndex) const
     const int32_t note = Basic_FindNextNote(AIndex);
     if (note < 0 || SectionInfo_IndexOf_FromBasicIndex(note) != SectionInfo_IndexOf_FromBasicIndex(AIndex))
         return 0;
-    return BasicBuffer[note]->CalcInfo.DV.DVPosWithinSong;
+    return FStore.BasicBuffer[note]->CalcInfo.DV.DVPosWithinSong;
 }
 
 int32_t TNvx4SimpleBuffer::Basic_GetKey(int32_t AIndex) const
@@ -400,7 +401,7 @@ TrecNvx4RectAtPage TNvx4SimpleBuffer::Basic_GetSymbolBounds_RectAtPage(int32_t A
     TrecNvx4RectAtPage rect;
     const int32_t page = GetPageIndexFromBasicIndex(AIndex);
     if (page >= 0)
-        rect.Initialize(page, BasicBuffer[AIndex]->GetBoundsWithPos());
+        rect.Initialize(page, FStore.BasicBuffer[AIndex]->GetBoundsWithPos());
     return rect;
 }
 
@@ -414,7 +415,7 @@ TrecNvx4RectAtPage TNvx4SimpleBuffer::Basic_GetSymbolBounds_RectAtPage_Range(con
         return rect;
     TGPRectF bounds;
     for (int32_t i = AIndexRange.StartIndex; i <= AIndexRange.GetEndIndex(); ++i)
-        RectF_AddRect(bounds, BasicBuffer[i]->GetBoundsWithPos(), false, false);
+        RectF_AddRect(bounds, FStore.BasicBuffer[i]->GetBoundsWithPos(), false, false);
     rect.Initialize(page, bounds);
     return rect;
 }
@@ -424,11 +425,8 @@ float TNvx4SimpleBuffer::Basic_GetArcsTop(const TQkRange& ABasicIndexRange) cons
     float top = 0;
     if (!Basic_CheckIndex(ABasicIndexRange))
         return top;
-    // While the layout runs the tops are kept in LocateArcsTop, and the
-    // symbols are not read.
-    const bool bKept = static_cast<size_t>(Basic_GetCount()) == LocateArcsTop.size();
     for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i)
-        top = std::min(top, bKept ? LocateArcsTop[i] : BasicBuffer[i]->GetArcsTop());
+        top = std::min(top, FStore.BasicBuffer[i]->GetArcsTop());
     return top;
 }
 
@@ -437,7 +435,7 @@ int32_t TNvx4SimpleBuffer::Basic_GetNoteIndexAtMeasure(int32_t ABasicIndex) cons
     const int32_t measure = GetMeasureIndexFromBasicIndex(ABasicIndex);
     if (measure < 0 || !Basic_IsNote(ABasicIndex))
         return -1;
-    const int32_t first = MeasureInfoArray[measure].BasicIndexRange.StartIndex;
+    const int32_t first = FLayout.MeasureInfoArray[measure].BasicIndexRange.StartIndex;
     return CountNotes(first, ABasicIndex - 1);
 }
 
@@ -506,8 +504,8 @@ float TNvx4SimpleBuffer::GetTotalDuration(const TQkRange& ABasicIndexRange) cons
     if (!Basic_CheckIndex(ABasicIndexRange))
         return total;
     for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i)
-        if (BasicBuffer[i]->IsNote())
-            total += BasicBuffer[i]->GetDV();
+        if (FStore.BasicBuffer[i]->IsNote())
+            total += FStore.BasicBuffer[i]->GetDV();
     return total;
 }
 
@@ -593,7 +591,7 @@ bool TNvx4SimpleBuffer::Basic_IsWithArticulation(int32_t ABasicIndex, TNvx4Artic
 bool TNvx4SimpleBuffer::Basic_IsAccompForPlay(int32_t ABasicIndex) const
 {
     return Basic_CheckIndex(ABasicIndex) &&
-           std::any_of(AccompMarkerRangeArrayForPlay.begin(), AccompMarkerRangeArrayForPlay.end(),
+           std::any_of(FPlay.AccompMarkerRangeArrayForPlay.begin(), FPlay.AccompMarkerRangeArrayForPlay.end(),
                        [&](const TQkRange& ARange) { return ARange.Include(ABasicIndex); });
 }
 
@@ -602,7 +600,7 @@ bool TNvx4SimpleBuffer::Basic_IsAccompStart(int32_t ANote, int32_t& AccompEnd) c
     AccompEnd = -1;
     if (!Basic_CheckIndex(ANote))
         return false;
-    for (const TQkRange& range : AccompMarkerRangeArray) {
+    for (const TQkRange& range : FLayout.AccompMarkerRangeArray) {
         if (!range.Include(ANote))
             continue;
         if (CountNotes(range.StartIndex, ANote - 1) > 0)
@@ -662,7 +660,7 @@ bool TNvx4SimpleBuffer::_AllIsNoteAndSameDuration(const TQkRange& ABasicIndexRan
         return false;
     TNvx4DurationArray durations;
     for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i)
-        durations.push_back(BasicBuffer[i]->GetDuration());
+        durations.push_back(FStore.BasicBuffer[i]->GetDuration());
     if (!DurationArray_AllSame(durations, ADuration))
         ADuration = sdNone;
     return true;
@@ -677,7 +675,7 @@ bool TNvx4SimpleBuffer::_AllIsNormalSingleNoteAndSameDuraiton(const TQkRange& AB
         return false;
     TNvx4DurationArray durations;
     for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i) {
-        const auto& note = static_cast<const TNvx4SymbolNote&>(*BasicBuffer[i]);
+        const auto& note = static_cast<const TNvx4SymbolNote&>(*FStore.BasicBuffer[i]);
         if (note.IsChord() || (note.IsDrum() && !bIncludingDrum))
             return false;
         durations.push_back(note.GetDuration());
@@ -726,10 +724,10 @@ auto FirstChangeFrom(const TChanges& AChanges, int32_t ABasicIndex)
 
 TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Basic_GetMeterAndKeyAndTempoChange(int32_t ABasicIndex) const
 {
-    if (!ChangesDuringCompile)
+    if (!FStore.ChangesDuringCompile)
         return Basic_ReadMeterAndKeyAndTempoChange(ABasicIndex);
-    const auto found = FirstChangeFrom(*ChangesDuringCompile, ABasicIndex);
-    if (found != ChangesDuringCompile->end() && found->BasicIndex == ABasicIndex)
+    const auto found = FirstChangeFrom(*FStore.ChangesDuringCompile, ABasicIndex);
+    if (found != FStore.ChangesDuringCompile->end() && found->BasicIndex == ABasicIndex)
         return found->Value;
     TrecNvx5MeterAndKeyAndTempo none;
     none.SetToInvalid();
@@ -740,9 +738,9 @@ int32_t TNvx4SimpleBuffer::Basic_FindNextChange(int32_t AFirst, int32_t ALast) c
 {
     AFirst = std::max(AFirst, 0);
     ALast = std::min(ALast, Basic_GetLast());
-    if (ChangesDuringCompile) {
-        const auto found = FirstChangeFrom(*ChangesDuringCompile, AFirst);
-        return found != ChangesDuringCompile->end() && found->BasicIndex <= ALast ? found->BasicIndex : -1;
+    if (FStore.ChangesDuringCompile) {
+        const auto found = FirstChangeFrom(*FStore.ChangesDuringCompile, AFirst);
+        return found != FStore.ChangesDuringCompile->end() && found->BasicIndex <= ALast ? found->BasicIndex : -1;
     }
     for (int32_t i = AFirst; i <= ALast; ++i)
         if (AnyIsValid(Basic_ReadMeterAndKeyAndTempoChange(i)))
@@ -755,9 +753,9 @@ int32_t TNvx4SimpleBuffer::Basic_FindNextChange(int32_t AFirst, int32_t ALast) c
 // not read.
 void TNvx4SimpleBuffer::ChangesDuringCompile_Fill()
 {
-    ChangesDuringCompile.reset();
-    std::vector<int32_t> candidates = BasicIndexesWithAttachments;
-    for (const TrecNvx5PageTitleBlockInfoItem_WithAttachPos& item : PageTitleBlockInfoArray_WithAttachPos)
+    FStore.ChangesDuringCompile.reset();
+    std::vector<int32_t> candidates = FStore.BasicIndexesWithAttachments;
+    for (const TrecNvx5PageTitleBlockInfoItem_WithAttachPos& item : FLayout.PageTitleBlockInfoArray_WithAttachPos)
         candidates.push_back(item.AttachPos_BasicIndex);
     for (int32_t i = 0; i < Basic_GetCount(); ++i)
         if (Basic_IsMeter(i) || Basic_IsText(i))
@@ -770,7 +768,7 @@ void TNvx4SimpleBuffer::ChangesDuringCompile_Fill()
         if (AnyIsValid(value))
             changes.push_back({i, value});
     }
-    ChangesDuringCompile = std::move(changes);
+    FStore.ChangesDuringCompile = std::move(changes);
 }
 
 // The symbol's own change first, then its attachments-section symbols',
@@ -825,7 +823,7 @@ bool TNvx4SimpleBuffer::Basic_WithMeterAndKeyAndTempoChange_FromPageTitleBlock(
     Value.SetToInvalid();
     if (!Basic_CheckIndex(ABasicIndex))
         return false;
-    for (const TrecNvx5PageTitleBlockInfoItem_WithAttachPos& item : PageTitleBlockInfoArray_WithAttachPos)
+    for (const TrecNvx5PageTitleBlockInfoItem_WithAttachPos& item : FLayout.PageTitleBlockInfoArray_WithAttachPos)
         if (item.AttachPos_BasicIndex == ABasicIndex) {
             Value = item.MeterAndKeyAndTempo;
             return true;
@@ -839,7 +837,7 @@ bool TNvx4SimpleBuffer::Line_WithMeterAndKeyAndTempoChange_FromPageTitleBlock(
     Value.SetToInvalid();
     if (!Line_CheckIndex(ALineIndex))
         return false;
-    for (const TrecNvx5PageTitleBlockInfoItem_WithAttachPos& item : PageTitleBlockInfoArray_WithAttachPos)
+    for (const TrecNvx5PageTitleBlockInfoItem_WithAttachPos& item : FLayout.PageTitleBlockInfoArray_WithAttachPos)
         if (item.AttachPos_LineIndex == ALineIndex) {
             Value = item.MeterAndKeyAndTempo;
             return true;
@@ -1024,12 +1022,12 @@ bool TNvx4SimpleBuffer::Attach_CheckIndex(int32_t AIndex) const { return AIndex 
 
 const TNvx4Symbol* TNvx4SimpleBuffer::Attach_GetSymbol(int32_t AIndex) const
 {
-    return Attach_CheckIndex(AIndex) ? AttachBuffer[AIndex].Symbol.get() : nullptr;
+    return Attach_CheckIndex(AIndex) ? FStore.AttachBuffer[AIndex].Symbol.get() : nullptr;
 }
 
-TNvx4Symbol* TNvx4SimpleBuffer::Attach_GetSymbol(int32_t AIndex)
+TNvx4Symbol* TNvx4SimpleBuffer::Attach_GetWritableSymbol(int32_t AIndex)
 {
-    return Attach_CheckIndex(AIndex) ? AttachBuffer[AIndex].Symbol.get() : nullptr;
+    return Attach_CheckIndex(AIndex) ? FStore.AttachBuffer[AIndex].Symbol.get() : nullptr;
 }
 
 TNvx4SymbolType TNvx4SimpleBuffer::Attach_GetSymbolType(int32_t AIndex) const
@@ -1040,12 +1038,12 @@ TNvx4SymbolType TNvx4SimpleBuffer::Attach_GetSymbolType(int32_t AIndex) const
 
 int32_t TNvx4SimpleBuffer::Attach_GetBasicIndex(int32_t AIndex) const
 {
-    return Attach_CheckIndex(AIndex) ? AttachBuffer[AIndex].SourceIndex : -1;
+    return Attach_CheckIndex(AIndex) ? FStore.AttachBuffer[AIndex].SourceIndex : -1;
 }
 
 int32_t TNvx4SimpleBuffer::Attach_GetBasicIndex2(int32_t AIndex) const
 {
-    return Attach_CheckIndex(AIndex) ? AttachBuffer[AIndex].SourceIndex2 : -1;
+    return Attach_CheckIndex(AIndex) ? FStore.AttachBuffer[AIndex].SourceIndex2 : -1;
 }
 
 const TNvx4Symbol* TNvx4SimpleBuffer::Attach_GetBasicSymbol(int32_t AIndex) const
@@ -1060,7 +1058,7 @@ const TNvx4Symbol* TNvx4SimpleBuffer::Attach_GetBasicSymbol2(int32_t AIndex) con
 
 TGPPointF TNvx4SimpleBuffer::Attach_GetOffset(int32_t AIndex) const
 {
-    return Attach_CheckIndex(AIndex) ? AttachBuffer[AIndex].AttachOffset : TGPPointF();
+    return Attach_CheckIndex(AIndex) ? FStore.AttachBuffer[AIndex].AttachOffset : TGPPointF();
 }
 
 TGPPointF TNvx4SimpleBuffer::Attach_GetOffsetCoef(int32_t AIndex) const
@@ -1093,7 +1091,7 @@ TrecNvx4RectAtPage TNvx4SimpleBuffer::Attach_GetSymbolBounds_RectAtPage(int32_t 
 int32_t TNvx4SimpleBuffer::Attach_FindLast(bool (TNvx4Symbol::*AIsKind)() const) const
 {
     for (int32_t i = Attach_GetLast(); i >= 0; --i) {
-        const TNvx4Symbol* symbol = AttachBuffer[i].Symbol.get();
+        const TNvx4Symbol* symbol = FStore.AttachBuffer[i].Symbol.get();
         if (symbol && (symbol->*AIsKind)())
             return i;
     }
@@ -1179,7 +1177,7 @@ int32_t TNvx4SimpleBuffer::GetBasicIndexFromHorzLocation(const TrecNvx4HorzLocat
     case hltAbsLocate_Barline: {
         if (!Measure_CheckIndex(a))
             return -1;
-        const TQkRange& measure = MeasureInfoArray[a].BasicIndexRange;
+        const TQkRange& measure = FLayout.MeasureInfoArray[a].BasicIndexRange;
         if (AHorzLocation.GetAbsLocate_Barline_bLeft())
             return Basic_IsBarline(measure.StartIndex) ? measure.StartIndex : -1;
         return Basic_CheckIndex(measure.GetEndIndex()) ? measure.GetEndIndex() : -1;
@@ -1187,7 +1185,7 @@ int32_t TNvx4SimpleBuffer::GetBasicIndexFromHorzLocation(const TrecNvx4HorzLocat
     case hltAbsLocate_BarlineAndNote:
         if (!Measure_CheckIndex(a) || b < 0)
             return -1;
-        return Basic_FindNote(MeasureInfoArray[a].BasicIndexRange.StartIndex, b);
+        return Basic_FindNote(FLayout.MeasureInfoArray[a].BasicIndexRange.StartIndex, b);
     case hltAbsLocate_BasicIndex:
         return Basic_CheckIndex(a) ? a : -1;
     case hltRelLocate_BarlineAndNote: {
@@ -1197,7 +1195,7 @@ int32_t TNvx4SimpleBuffer::GetBasicIndexFromHorzLocation(const TrecNvx4HorzLocat
             const int32_t from = GetMeasureIndexFromBasicIndex(From);
             if (from < 0 || !Measure_CheckIndex(from + a))
                 return -1;
-            return Basic_FindNote(MeasureInfoArray[from + a].BasicIndexRange.StartIndex, b);
+            return Basic_FindNote(FLayout.MeasureInfoArray[from + a].BasicIndexRange.StartIndex, b);
         }
         if (b == 0)
             return Basic_FindNextNote(Basic_IsNote(From) ? From + 1 : From);

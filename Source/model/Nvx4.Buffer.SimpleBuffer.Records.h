@@ -3,9 +3,9 @@
 // of each song, paragraph and page, of each volta of the voice, of the meter
 // and key changes of a song and of the page title blocks that restart them,
 // of the play marks at a symbol and of what a line shows; the position records of braces and of ties that cross a line end; the
-// drawing options; and the editing state a model hands on to the next one
-// (selection, highlight, in-symbol editing, the internal clipboards) with
-// the answer of a hit test. All are plain values with their small operations;
+// drawing options; and the editing session the models of one editing window
+// share (selection, highlight, in-symbol editing, the internal clipboards),
+// with the answer of a hit test. All are plain values with their small operations;
 // none allocates but for its arrays, none fails.
 
 #include "MyUtils.GDIPlus.Graphics.h"
@@ -320,7 +320,7 @@ enum TNvx4MoveDirection : uint8_t {
 };
 
 // ===========================================================================
-// Editing state carried from one model to the next
+// The editing session the models of one editing window share
 // ===========================================================================
 
 // In-place editing of an attached branch or of a note with right lines.
@@ -396,7 +396,9 @@ struct TrecNvx4ClipBoardData_PageMode {
     void Clear() { ABCText.clear(); }
 };
 
-// The state a model hands on to the model of the next compile.
+// The editing state that the models of one editing window name: the
+// selection, the highlight, the page of page mode, the internal clipboards
+// and the in-symbol editing. Plain indexes, nothing points into a model.
 struct TrecNvx4SimpleBufferInternalStatus {
     TrecNvx4Selection Selection;
     TrecNvx4Highlight Highlight;
@@ -413,10 +415,37 @@ struct TrecNvx4SimpleBufferInternalStatus {
     void Clear_ClipBoardData_Basic() { ClipBoardData_StandardMode.Clear(); }
     void Clear_ClipBoardData_Attachments() { ClipBoardData_ExtendMode.Clear(); }
     void Clear_ClipBoardData_Page() { ClipBoardData_PageMode.Clear(); }
-    // Everything above and the in-symbol editing state: for a model that has
-    // no predecessor to inherit from.
+    // Everything above and the in-symbol editing state: for the first model
+    // of an editing window.
     void ClearAll();
     bool IsEmpty_Selection() const { return Selection.IsEmpty(); }
     bool IsEmpty_Highlight() const { return Highlight.IsEmpty(); }
     bool IsEmpty_SelectionAndHighlight() const { return IsEmpty_Selection() && IsEmpty_Highlight(); }
+};
+
+// The last highlight that was not empty: an index and whether it is an
+// attach index; basic symbol 0 before the first.
+struct TrecNvx4LastNonEmptyHighlight {
+    int32_t Index = 0;
+    bool bAttach = false;
+};
+
+// The one-key prefix of standard mode: the next note key adds or removes a
+// grace pitch (gsGrace) or a chord pitch (gsChord) at the caret's note.
+enum TNvx4QuickStatus : uint8_t { qsNormal, gsGrace, gsChord };
+
+// One editing window's state, owned by its editor and shared by every model
+// it compiles (each model's InternalStatus is this record): the internal
+// status, and what lives across the models of the window: the preferred
+// caret X of a run of up and down moves (page mm, -1 unset), the last
+// non-empty highlight, the number of notes typed in a row (read by the
+// automatic barline, tuplet and duration-group planners) and the one-key
+// prefix. A model built without an editor owns one of its own. The first
+// model of a window clears the internal status (ClearAll); the rest is never
+// cleared.
+struct TrecNvx4EditSession : TrecNvx4SimpleBufferInternalStatus {
+    float CaretPreferredPosX = -1.0f;
+    TrecNvx4LastNonEmptyHighlight LastNonEmptyHighlight;
+    int32_t TypedNoteCount = 0;
+    TNvx4QuickStatus QuickStatus = qsNormal;
 };

@@ -39,14 +39,12 @@ TrecNvx4CalcInfo_BoundsInfo Symbol_GetLayoutBoundsInfo(const TNvx4Symbol& ASymbo
 // Whether a lyric takes up width was decided when it was hung on its note
 // (its bounds join the list only vertically when it does not), so the lists
 // join here in both directions.
-void TNvx4SimpleBuffer::Basic_UpdateBoundsTotal(int32_t AIndex)
+void TNvx4SimpleBuffer::Basic_UpdateBoundsTotal(int32_t AIndex, TLocateTotals& ATotals)
 {
-    TNvx4Symbol& symbol = *BasicBuffer[AIndex];
+    TNvx4Symbol& symbol = *FStore.BasicBuffer[AIndex];
     symbol.Update_Bounds_Total(true);
-    if (static_cast<size_t>(AIndex) < LocateBoundsTotal.size()) {
-        LocateBoundsTotal[AIndex] = symbol.CalcInfo.Bounds_Total;
-        LocateArcsTop[AIndex] = symbol.GetArcsTop();
-    }
+    ATotals.BoundsTotal[AIndex] = symbol.CalcInfo.Bounds_Total;
+    ATotals.ArcsTop[AIndex] = symbol.GetArcsTop();
 }
 
 // ===========================================================================
@@ -66,31 +64,31 @@ float TNvx4SimpleBuffer::_AutoGetAWCoef(const TrecNvx4HorzSpacingInfoForGetAW& A
 // note's right lines) and never changed by the marker rules; a marker may
 // change its predecessor's coefficient after that was set (which changes
 // none of the facts).
-void TNvx4SimpleBuffer::AutoSetAWCoef()
+void TNvx4SimpleBuffer::AutoSetAWCoef(TLocateTotals& ATotals)
 {
     TrecNvx4HorzSpacingSymbolFacts facts;
     TrecNvx4HorzSpacingSymbolFacts next;
     if (Basic_GetCount() > 0) {
-        Basic_UpdateBoundsTotal(0);
-        next.ReadFromSymbol(*BasicBuffer[0]);
+        Basic_UpdateBoundsTotal(0, ATotals);
+        next.ReadFromSymbol(*FStore.BasicBuffer[0]);
     }
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
         facts = next;
         const bool bLast = i == Basic_GetLast();
         if (!bLast) {
             // Bounds and spacing facts: the head, layout facts and record.
-            Symbol_PrefetchAhead(BasicBuffer, i + 1, sptHead | sptLayoutFacts | sptRecordHead);
-            Basic_UpdateBoundsTotal(i + 1);
-            next.ReadFromSymbol(*BasicBuffer[i + 1]);
+            Symbol_PrefetchAhead(FStore.BasicBuffer, i + 1, sptHead | sptLayoutFacts | sptRecordHead);
+            Basic_UpdateBoundsTotal(i + 1, ATotals);
+            next.ReadFromSymbol(*FStore.BasicBuffer[i + 1]);
         }
-        TNvx4Symbol& symbol = *BasicBuffer[i];
+        TNvx4Symbol& symbol = *FStore.BasicBuffer[i];
         if (symbol.GetAWCoefIsLocked()) {
             symbol.SetAWCoef(symbol.GetAWCoef());
             continue;
         }
         TrecNvx4HorzSpacingInfoForGetAW info;
         info.InitializeFromFacts(facts, bLast ? nullptr : &next);
-        HorzSpacing_AutoSetAWCoef(Basic_GetSymbol(i - 1), symbol, Basic_GetSymbol(i + 1), info);
+        HorzSpacing_AutoSetAWCoef(Basic_GetWritableSymbol(i - 1), symbol, Basic_GetWritableSymbol(i + 1), info);
     }
 }
 
@@ -109,7 +107,7 @@ float TNvx4SimpleBuffer::_GetAWCoefSum(const TQkRange& ABasicIndexRange) const
         return 0;
     float sum = 0;
     for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i)
-        sum += BasicBuffer[i]->GetAWCoef();
+        sum += FStore.BasicBuffer[i]->GetAWCoef();
     return sum;
 }
 
@@ -121,7 +119,7 @@ int32_t TNvx4SimpleBuffer::Lyric_FindBasicIndexWithLyric(const TQkRange& ABasicI
     const int32_t last = ABasicIndexRange.GetEndIndex();
     for (int32_t k = 0; k <= last - first; ++k) {
         const int32_t i = bBackward ? last - k : first + k;
-        if (BasicBuffer[i]->WithLyric())
+        if (FStore.BasicBuffer[i]->WithLyric())
             return i;
     }
     return -1;
@@ -137,37 +135,37 @@ float TNvx4SimpleBuffer::_GetLyricOverhang_Range(const TQkRange& ABasicIndexRang
         return 0;
     float before = 0;
     for (int32_t i = ABasicIndexRange.StartIndex; i < withLyric; ++i)
-        before += BasicBuffer[i]->GetAW();
-    return -BasicBuffer[withLyric]->GetLyricBounds().GetLeft() - before;
+        before += FStore.BasicBuffer[i]->GetAW();
+    return -FStore.BasicBuffer[withLyric]->GetLyricBounds().GetLeft() - before;
 }
 
 float TNvx4SimpleBuffer::_GetLeftWidthPlusRightWidth_Range(const TQkRange& ABasicIndexRange) const
 {
     if (!Basic_CheckIndex(ABasicIndexRange))
         return 0;
-    const float right = BasicBuffer[ABasicIndexRange.GetEndIndex()]->GetRightWidth();
+    const float right = FStore.BasicBuffer[ABasicIndexRange.GetEndIndex()]->GetRightWidth();
     float indent = 0;
     if (Paragraph_IsWithIndent(GetParagraphIndexFromBasicIndex(ABasicIndexRange.StartIndex), indent))
         return indent + right;
-    const float leftWidth = BasicBuffer[ABasicIndexRange.StartIndex]->GetLeftWidth();
+    const float leftWidth = FStore.BasicBuffer[ABasicIndexRange.StartIndex]->GetLeftWidth();
     const float overhang = _GetLyricOverhang_Range(ABasicIndexRange);
     return (overhang - leftWidth > LyricOverhangEps ? overhang : leftWidth) + right;
 }
 
 // The first symbol's bounds reach out to the overhang, so that its left
 // width (and the line's left edge) says so from now on.
-void TNvx4SimpleBuffer::TakeInLyricOverhang(const TQkRange& ABasicIndexRange)
+void TNvx4SimpleBuffer::TakeInLyricOverhang(const TQkRange& ABasicIndexRange, TLocateTotals& ATotals)
 {
     float indent = 0;
     if (!Basic_CheckIndex(ABasicIndexRange) ||
         Paragraph_IsWithIndent(GetParagraphIndexFromBasicIndex(ABasicIndexRange.StartIndex), indent))
         return;
-    TNvx4Symbol& first = *BasicBuffer[ABasicIndexRange.StartIndex];
+    TNvx4Symbol& first = *FStore.BasicBuffer[ABasicIndexRange.StartIndex];
     const float extra = _GetLyricOverhang_Range(ABasicIndexRange) - first.GetLeftWidth();
     if (extra <= LyricOverhangEps)
         return;
     first.CalcInfo.ExtraBoundsForLyric_Left += extra;
-    Basic_UpdateBoundsTotal(ABasicIndexRange.StartIndex);
+    Basic_UpdateBoundsTotal(ABasicIndexRange.StartIndex, ATotals);
 }
 
 float TNvx4SimpleBuffer::_GetTotalWidth_Range(const TQkRange& ABasicIndexRange) const
@@ -185,7 +183,7 @@ float TNvx4SimpleBuffer::_GetTotalAndFixedWidth_Range(const TQkRange& ABasicInde
     float width = _GetLeftWidthPlusRightWidth_Range(ABasicIndexRange);
     AFixedWidth = width;
     for (int32_t i = ABasicIndexRange.StartIndex; i < ABasicIndexRange.GetEndIndex(); ++i) {
-        const TNvx4Symbol& symbol = *BasicBuffer[i];
+        const TNvx4Symbol& symbol = *FStore.BasicBuffer[i];
         const float aw = symbol.GetAW();
         width += aw;
         if (!bIgnoreLockedAW && symbol.GetAWCoefIsLocked())
@@ -245,8 +243,8 @@ float TNvx4SimpleBuffer::Layout_GetMeasureFixedWidth_NoLeftWidthAndRightWidth(co
     const int32_t from = MeasureRange_AtLineStart(MeasureRange) ? range.StartIndex : range.StartIndex - 1;
     float width = 0;
     for (int32_t i = std::max(from, 0); i < range.GetEndIndex(); ++i)
-        if (BasicBuffer[i]->GetAWCoefIsLocked())
-            width += BasicBuffer[i]->GetAW();
+        if (FStore.BasicBuffer[i]->GetAWCoefIsLocked())
+            width += FStore.BasicBuffer[i]->GetAW();
     return width;
 }
 
@@ -257,7 +255,7 @@ float TNvx4SimpleBuffer::Layout_GetMeasureWidth_NoLeftWidthAndRightWidth(const T
     const TQkRange range = GetBasicIndexRangeFromMeasureRange(MeasureRange);
     const int32_t from = MeasureRange_AtLineStart(MeasureRange) ? range.StartIndex : range.StartIndex - 1;
     const TNvx4Symbol* start = Basic_GetSymbol(from);
-    return start ? BasicBuffer[range.GetEndIndex()]->GetPos().X - start->GetPos().X : 0;
+    return start ? FStore.BasicBuffer[range.GetEndIndex()]->GetPos().X - start->GetPos().X : 0;
 }
 
 // ===========================================================================
@@ -273,9 +271,9 @@ float TNvx4SimpleBuffer::Layout_GetMeasureWidth_NoLeftWidthAndRightWidth(const T
 // symbols' own bounds; the pages move each line to its place. AOnRequest
 // gets the line's symbols whose own bounds are computed on every request.
 void TNvx4SimpleBuffer::Basic_UpdateSymbolsAndHorzPosFromAW(TRowPen& APen, int32_t ALineIndex,
-                                                            std::vector<int32_t>& AOnRequest)
+                                                            std::vector<int32_t>& AOnRequest, TLocateTotals& ATotals)
 {
-    TrecNvx4LineInfoItem* line = ALineIndex >= 0 ? &LineInfoArray[ALineIndex] : nullptr;
+    TrecNvx4LineInfoItem* line = ALineIndex >= 0 ? &FLayout.LineInfoArray[ALineIndex] : nullptr;
     const int32_t last = line ? line->BasicIndexRange.GetEndIndex() : Basic_GetLast();
     if (line) {
         line->VertOffset_BasicSymbol_Top = 0;
@@ -283,10 +281,10 @@ void TNvx4SimpleBuffer::Basic_UpdateSymbolsAndHorzPosFromAW(TRowPen& APen, int32
     }
     for (; APen.Next <= last; ++APen.Next) {
         const int32_t i = APen.Next;
-        TNvx4Symbol& symbol = *BasicBuffer[i];
+        TNvx4Symbol& symbol = *FStore.BasicBuffer[i];
         if (symbol.GetNeedUpdate()) {
             symbol.Update(false);
-            Basic_UpdateBoundsTotal(i);
+            Basic_UpdateBoundsTotal(i, ATotals);
         }
         symbol.SetPos(APen.Pos);
         APen.Positions.push_back(APen.Pos);
@@ -307,7 +305,7 @@ void TNvx4SimpleBuffer::Basic_UpdateSymbolsAndHorzPosFromAW(TRowPen& APen, int32
 // one cache line of each attached symbol.
 void TNvx4SimpleBuffer::UpdateAllAttachSymbolsPos(const std::vector<TGPPointF>& ABasicPositions)
 {
-    for (const TrecNvx4AttachBufferItem& entry : AttachBuffer)
+    for (const TrecNvx4AttachBufferItem& entry : FStore.AttachBuffer)
         if (entry.Symbol && Basic_CheckIndex(entry.SourceIndex))
             entry.Symbol->SetPos(PointF_Add(ABasicPositions[entry.SourceIndex], entry.AttachOffset));
 }

@@ -86,10 +86,10 @@ int32_t TNvx4SimpleBuffer::System_FindBrace(int32_t ALineIndex_From, int32_t& AL
     int32_t found = -1;
     float height = 0;
     for (int32_t i = Line_GetFirstBasicIndex(ALineIndex_From); i <= firstNote; ++i) {
-        for (int32_t attach : BasicBuffer[i]->BasicInfo().AttachmentsInfo.AttachIndexArray.Attachments) {
+        for (int32_t attach : FStore.BasicBuffer[i]->BasicInfo().AttachmentsInfo.AttachIndexArray.Attachments) {
             if (!Attach_IsAttachBrace(attach))
                 continue;
-            const float h = AttachBuffer[attach].Symbol->GetBounds().Height;
+            const float h = FStore.AttachBuffer[attach].Symbol->GetBounds().Height;
             if (found < 0 || h > height) {
                 found = attach;
                 height = h;
@@ -140,7 +140,7 @@ void TNvx4SimpleBuffer::Process_System()
 // Each search goes on after the system it found, so every line is looked at once.
 void TNvx4SimpleBuffer::System_GetLineRangeArray()
 {
-    SystemLineRangeArray.clear();
+    FLayout.SystemLineRangeArray.clear();
     int32_t line = 0;
     while (line < Line_GetCount()) {
         int32_t brace = -1;
@@ -148,21 +148,21 @@ void TNvx4SimpleBuffer::System_GetLineRangeArray()
         const int32_t singlesEnd = system.IsNonEmpty() ? system.StartIndex : Line_GetCount();
         for (; line < singlesEnd; ++line)
             if (!Line_IsEmpty(line))
-                SystemLineRangeArray.push_back(TQkRange::Create(line, 1));
+                FLayout.SystemLineRangeArray.push_back(TQkRange::Create(line, 1));
         if (!system.IsNonEmpty())
             break;
-        SystemLineRangeArray.push_back(system);
+        FLayout.SystemLineRangeArray.push_back(system);
         line = system.GetEndIndex() + 1;
     }
 }
 
 void TNvx4SimpleBuffer::System_GetLineInfoArray()
 {
-    SystemLineInfoArray.assign(SystemLineRangeArray.size(), TrecNvx4SystemLineInfoItem());
+    FLayout.SystemLineInfoArray.assign(FLayout.SystemLineRangeArray.size(), TrecNvx4SystemLineInfoItem());
     int32_t systemMeasureStart = 0;
-    for (size_t s = 0; s < SystemLineRangeArray.size(); ++s) {
-        TrecNvx4SystemLineInfoItem& item = SystemLineInfoArray[s];
-        const TQkRange lines = SystemLineRangeArray[s];
+    for (size_t s = 0; s < FLayout.SystemLineRangeArray.size(); ++s) {
+        TrecNvx4SystemLineInfoItem& item = FLayout.SystemLineInfoArray[s];
+        const TQkRange lines = FLayout.SystemLineRangeArray[s];
         item.LineIndexRange = lines;
         int32_t end = -1;
         TNvx4AttachBraceStyle style = absZhiKuoHao;
@@ -196,7 +196,7 @@ void TNvx4SimpleBuffer::System_GetLineInfoArray()
         if (bSongStart)
             running = songItem->InitMeterAndKeyAndTempo_FromTitleBlock.Meter;
         else if (s > 0)
-            running = SystemLineInfoArray[s - 1].GetMeterForLastMeasure();
+            running = FLayout.SystemLineInfoArray[s - 1].GetMeterForLastMeasure();
         running = ValidOr44(running);
         const TQkRange partZero = Line_GetMeasureRange(firstLine);
         item.MeasureMeterArray.reserve(static_cast<size_t>(maxCount));
@@ -217,8 +217,8 @@ void TNvx4SimpleBuffer::System_GetMeasureInfoArray_Meter()
         TrecNvx4Meter meter;
         if (!System_GetMeasureInfoFromMeasureIndex(m, all, meter, within))
             meter = TrecNvx4Meter::Create(4, 4);
-        MeasureInfoArray[m].Meter_System = meter;
-        MeasureInfoArray[m].Meters_System = titleMeters;
+        FLayout.MeasureInfoArray[m].Meter_System = meter;
+        FLayout.MeasureInfoArray[m].Meters_System = titleMeters;
     }
 }
 
@@ -307,11 +307,11 @@ TQkRange TNvx4SimpleBuffer::System_GetPartCountRange_FromSystemLineRange(const T
 {
     if (!System_CheckSystemLineRange(ASystemLineRange))
         return TQkRange::Invalid();
-    int32_t smallest = SystemLineInfoArray[ASystemLineRange.StartIndex].GetPartsCount();
+    int32_t smallest = FLayout.SystemLineInfoArray[ASystemLineRange.StartIndex].GetPartsCount();
     int32_t largest = smallest;
     for (int32_t s = ASystemLineRange.StartIndex + 1; s <= ASystemLineRange.GetEndIndex(); ++s) {
-        smallest = std::min(smallest, SystemLineInfoArray[s].GetPartsCount());
-        largest = std::max(largest, SystemLineInfoArray[s].GetPartsCount());
+        smallest = std::min(smallest, FLayout.SystemLineInfoArray[s].GetPartsCount());
+        largest = std::max(largest, FLayout.SystemLineInfoArray[s].GetPartsCount());
     }
     return TQkRange::Create2(smallest, largest);
 }
@@ -375,17 +375,17 @@ int32_t TNvx4SimpleBuffer::System_GetSystemLineIndexFromSystemMeasureIndex(int32
 {
     if (ASystemMeasureIndex < 0)
         return -1;
-    const auto after = std::upper_bound(SystemLineInfoArray.begin(), SystemLineInfoArray.end(), ASystemMeasureIndex,
+    const TNvx4SystemLineInfoArray& systems = FLayout.SystemLineInfoArray;
+    const auto after = std::upper_bound(systems.begin(), systems.end(), ASystemMeasureIndex,
                                         [](int32_t AValue, const TrecNvx4SystemLineInfoItem& AItem) {
                                             return AValue < AItem.MeasureIndexRange_System.StartIndex;
                                         });
     // A system without measures starts where the next one does, so the last
     // system starting at or before the measure is the only one that can hold it.
-    if (after == SystemLineInfoArray.begin())
+    if (after == FLayout.SystemLineInfoArray.begin())
         return -1;
     const auto it = std::prev(after);
-    return it->MeasureIndexRange_System.Include(ASystemMeasureIndex) ? static_cast<int32_t>(it - SystemLineInfoArray.begin())
-                                                                     : -1;
+    return it->MeasureIndexRange_System.Include(ASystemMeasureIndex) ? static_cast<int32_t>(it - systems.begin()) : -1;
 }
 
 // A system's brace hangs on its first line, so only that line's system can have it.
@@ -394,7 +394,7 @@ int32_t TNvx4SimpleBuffer::System_GetSystemLineIndexFromBrace(int32_t ABrace) co
     if (ABrace < 0)
         return -1;
     const int32_t s = System_GetSystemLineIndexFromLineIndex(GetLineIndexFromAttachIndex(ABrace));
-    return s >= 0 && SystemLineInfoArray[s].AttachIndex_Brace == ABrace ? s : -1;
+    return s >= 0 && FLayout.SystemLineInfoArray[s].AttachIndex_Brace == ABrace ? s : -1;
 }
 
 TQkRange TNvx4SimpleBuffer::System_GetSystemLineRangeFromSystemMeasureRange(const TQkRange& ASystemMeasureRange) const
@@ -463,7 +463,7 @@ int32_t TNvx4SimpleBuffer::System_GetMeasureIndexFromSystemMeasureIndexAndPartIn
     if (s < 0)
         return -1;
     return System_GetMeasureIndexFromSystemInfo(
-        s, APartIndex, ASystemMeasureIndex_All - SystemLineInfoArray[s].MeasureIndexRange_System.StartIndex);
+        s, APartIndex, ASystemMeasureIndex_All - FLayout.SystemLineInfoArray[s].MeasureIndexRange_System.StartIndex);
 }
 
 std::vector<int32_t> TNvx4SimpleBuffer::System_GetMeasureArray(int32_t ASystemLineIndex,
@@ -483,7 +483,8 @@ std::vector<int32_t> TNvx4SimpleBuffer::System_GetMeasureArray_FromSystemMeasure
     const int32_t s = System_GetSystemLineIndexFromSystemMeasureIndex(ASystemMeasureIndex_All);
     if (s < 0)
         return {};
-    return System_GetMeasureArray(s, ASystemMeasureIndex_All - SystemLineInfoArray[s].MeasureIndexRange_System.StartIndex);
+    return System_GetMeasureArray(
+        s, ASystemMeasureIndex_All - FLayout.SystemLineInfoArray[s].MeasureIndexRange_System.StartIndex);
 }
 
 TQkRange TNvx4SimpleBuffer::System_GetMeasureIndexRangeFromSystemMeasureIndexRangeAndPartIndex(
@@ -696,7 +697,7 @@ bool TNvx4SimpleBuffer::GetBracePosInfo_ForAutoPlacement_FromLineRange(const TQk
     float ignored = 0;
     GetBracePosY_ForAutoPlacement(parts[extraParts], BraceStyle, top, ignored);
     GetBracePosY_ForAutoPlacement(parts.back(), BraceStyle, ignored, bottom);
-    const float symbolY = BasicBuffer[firstSymbol]->GetPos().Y;
+    const float symbolY = FStore.BasicBuffer[firstSymbol]->GetPos().Y;
     APosInfo_ForAutoPlacement.OffsetCoef.Y = (top - symbolY) / digit.Height;
     APosInfo_ForAutoPlacement.Top = extraParts > 0 ? Line_GetBarlineTop(parts.front()) : top;
     APosInfo_ForAutoPlacement.Bottom = std::max(bottom, APosInfo_ForAutoPlacement.Top + MinBraceLength);
@@ -721,13 +722,13 @@ bool TNvx4SimpleBuffer::GetBracePosInfo_FromBrace(int32_t ABrace, TrecNvx4BraceP
     // The parts above the bracket's top stand under the extra line.
     int32_t extraParts = 0;
     if (basic.HasExtraLine())
-        for (int32_t line : SystemLineInfoArray[system].NonEmptyLineArray) {
+        for (int32_t line : FLayout.SystemLineInfoArray[system].NonEmptyLineArray) {
             if (Line_GetLineBaseY(line) > basic.GetBracketTop())
                 break;
             ++extraParts;
         }
-    return GetBracePosInfo_ForAutoPlacement_FromLineRange(SystemLineInfoArray[system].LineIndexRange, extraParts,
-                                                          basic.SymbolRec.Style, APosInfo_ForAutoPlacement);
+    return GetBracePosInfo_ForAutoPlacement_FromLineRange(FLayout.SystemLineInfoArray[system].LineIndexRange,
+                                                          extraParts, basic.SymbolRec.Style, APosInfo_ForAutoPlacement);
 }
 
 // ===========================================================================
@@ -819,7 +820,7 @@ bool TNvx4SimpleBuffer::SystemBrace_GetSymbolRecAndOffsetCoefY(const TQkRange& L
         GetLineIndexFromBasicIndex(AttachTo) != LineRange.StartIndex)
         return false;
     BraceSymbolRec.Initialize(bracketLength, Style, bDirectionIsLeft ? abdLeft : abdRight, extraLength);
-    OffsetCoefY = (bracketTop - BasicBuffer[AttachTo]->GetPos().Y) / GetNormalDigitSize().Height;
+    OffsetCoefY = (bracketTop - FStore.BasicBuffer[AttachTo]->GetPos().Y) / GetNormalDigitSize().Height;
     return true;
 }
 

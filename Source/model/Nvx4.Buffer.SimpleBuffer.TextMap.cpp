@@ -210,7 +210,7 @@ TQkRange TNvx4SimpleBuffer::GetABCTextRangeFromAttachIndex(int32_t AAttachIndex,
         TQkRange start, end;
         if (!GetABCTextRangeForArc_FromArcAttachIndex(AAttachIndex, start, end))
             return TQkRange::Invalid();
-        for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
+        for (const TrecNvx4ArcInfoItem& arc : FLayout.ArcInfoArray) {
             if (arc.AttachIndex_Left == AAttachIndex && arc.bWrap)
                 return start;
             if (arc.AttachIndex_Right == AAttachIndex && arc.bWrap)
@@ -294,7 +294,7 @@ bool TNvx4SimpleBuffer::GetABCTextRangeForArc_FromArcAttachIndex(int32_t AAttach
     ABCTextRange_ArcEnd = TQkRange::Invalid();
     if (!Attach_IsArc(AAttachIndex))
         return false;
-    for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
+    for (const TrecNvx4ArcInfoItem& arc : FLayout.ArcInfoArray) {
         if (arc.AttachIndex_Full != AAttachIndex && arc.AttachIndex_Left != AAttachIndex &&
             arc.AttachIndex_Right != AAttachIndex)
             continue;
@@ -314,7 +314,7 @@ bool TNvx4SimpleBuffer::GetABCTextRangeForArc_FromArcBasicIndexRange(int32_t ABa
     ABCTextRange_ArcEnd = TQkRange::Invalid();
     if (ABasicIndex_ArcStart >= ABasicIndex_ArcEnd)
         return false;
-    for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray)
+    for (const TrecNvx4ArcInfoItem& arc : FLayout.ArcInfoArray)
         if (arc.BasicIndexRange.StartIndex == ABasicIndex_ArcStart &&
             arc.BasicIndexRange.GetEndIndex() == ABasicIndex_ArcEnd)
             return ArcMarks(*FABCBuffer, Basic_GetSymbol(ABasicIndex_ArcStart), Basic_GetSymbol(ABasicIndex_ArcEnd),
@@ -326,14 +326,14 @@ TRangeArray TNvx4SimpleBuffer::GetABCTextRangeArrayFromBasicIndex_WithArcAnother
 {
     if (!Basic_CheckIndex(ABasicIndex))
         return {};
-    return ABCArcs_GetRangesWithOtherEnds(GetABCTextRangeFromBasicIndex(ABasicIndex, true), ArcInfoArray, ABasicIndex,
-                                          [this](const TrecNvx4ArcInfoItem& AArc, bool bEnd) {
-                                              TQkRange start, end;
-                                              ArcMarks(*FABCBuffer, Basic_GetSymbol(AArc.BasicIndexRange.StartIndex),
-                                                       Basic_GetSymbol(AArc.BasicIndexRange.GetEndIndex()), AArc,
-                                                       start, end);
-                                              return bEnd ? end : start;
-                                          });
+    const auto otherEnd = [this](const TrecNvx4ArcInfoItem& AArc, bool bEnd) {
+        TQkRange start, end;
+        ArcMarks(*FABCBuffer, Basic_GetSymbol(AArc.BasicIndexRange.StartIndex),
+                 Basic_GetSymbol(AArc.BasicIndexRange.GetEndIndex()), AArc, start, end);
+        return bEnd ? end : start;
+    };
+    return ABCArcs_GetRangesWithOtherEnds(GetABCTextRangeFromBasicIndex(ABasicIndex, true), FLayout.ArcInfoArray,
+                                          ABasicIndex, otherEnd);
 }
 
 TRangeArray
@@ -343,7 +343,7 @@ TNvx4SimpleBuffer::_GetABCTextRangeArrayFromBasicIndexRange_WithArcAnotherEnds(c
     if (!Basic_CheckIndex(ABasicIndexRange))
         return result;
     result.push_back(GetABCTextRangeFromBasicIndexRange(ABasicIndexRange));
-    for (const TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
+    for (const TrecNvx4ArcInfoItem& arc : FLayout.ArcInfoArray) {
         const bool startInside = ABasicIndexRange.Include(arc.BasicIndexRange.StartIndex);
         const bool endInside = ABasicIndexRange.Include(arc.BasicIndexRange.GetEndIndex());
         if (startInside == endInside)

@@ -424,7 +424,7 @@ bool TNvx4SimpleBuffer::CanToggleDVGroup_Caret(TNvx4ABCTextReplaceItems& TextRep
     const TNvx4SymbolNote* note = NoteAt(*this, left);
     if (!note)
         return false;
-    const int32_t typed = SimpleBuffer_GetTypedNoteCount();
+    const int32_t typed = InternalStatus.TypedNoteCount;
     TNvx4ABCTextReplaceItems barline;
     TrecNvx4Selection afterBarline;
     if (GetApplicationOptions().General.bAutoInsertBarline && CanAutoInsertBarline_Caret(barline, afterBarline) &&

@@ -74,7 +74,7 @@ int32_t TNvx4SimpleBuffer::_LeftFangZi_GetEndPos(int32_t MeasureStart, int32_t A
     else if (AContinueType == fzctlTwoMeasure)
         measure = MeasureStart + 1;
     if (measure < 0 || GetLineIndexFromMeasureIndex(measure, ALine) != ALine ||
-        LineInfoArray[ALine].MeasureIndexRange.GetEndIndex() == measure)
+        FLayout.LineInfoArray[ALine].MeasureIndexRange.GetEndIndex() == measure)
         return lineLast;
     return Measure_GetLastBasicIndex(measure);
 }
@@ -93,7 +93,7 @@ int32_t TNvx4SimpleBuffer::_RightFangZi_GetStartPos(int32_t MeasureEnd, int32_t 
     else if (AContinueType == fzctrTwoMeasure)
         measure = MeasureEnd - 1;
     if (measure < 0 || GetLineIndexFromMeasureIndex(measure, ALine) != ALine ||
-        LineInfoArray[ALine].MeasureIndexRange.StartIndex == measure)
+        FLayout.LineInfoArray[ALine].MeasureIndexRange.StartIndex == measure)
         return lineFirst;
     return Measure_GetFirstBasicIndex(measure);
 }
@@ -105,9 +105,9 @@ int32_t TNvx4SimpleBuffer::_RightFangZi_GetStartPos(int32_t MeasureEnd, int32_t 
 std::vector<std::pair<int32_t, int32_t>> TNvx4SimpleBuffer::FangZi_GetOpenedMeasures() const
 {
     std::vector<std::pair<int32_t, int32_t>> opened;
-    opened.reserve(BasicFangZiMarkCarriers.size());
+    opened.reserve(FStore.BasicFangZiMarkCarriers.size());
     int32_t from = 0;
-    for (const int32_t barline : BasicFangZiMarkCarriers) {
+    for (const int32_t barline : FStore.BasicFangZiMarkCarriers) {
         const int32_t m = GetMeasureIndexFromBasicIndex(barline, from);
         if (m < 0)
             continue;
@@ -168,34 +168,35 @@ void TNvx4SimpleBuffer::FangZi_PrefetchOpening(const std::vector<std::pair<int32
     if (AK + 4 * OpeningAhead < AOpened.size()) {
         const int32_t first = AOpened[AK + 4 * OpeningAhead].first;
         for (int32_t m = std::max(first - 1, 0); m <= std::min(first + 1, Measure_GetCount() - 1); ++m)
-            Memory_Prefetch(&MeasureInfoArray[m].BasicIndexRange, 0, sizeof(TQkRange));
+            Memory_Prefetch(&FLayout.MeasureInfoArray[m].BasicIndexRange, 0, sizeof(TQkRange));
     }
     if (AK + 3 * OpeningAhead < AOpened.size()) {
         const auto [first, barline] = AOpened[AK + 3 * OpeningAhead];
-        Memory_Prefetch(&BasicBuffer[barline]);
+        Memory_Prefetch(&FStore.BasicBuffer[barline]);
         if (const int32_t closing = Measure_GetRightBarline(first); closing >= 0)
-            Memory_Prefetch(&BasicBuffer[closing]);
+            Memory_Prefetch(&FStore.BasicBuffer[closing]);
     }
     if (AK + 2 * OpeningAhead < AOpened.size()) {
         const auto [first, barline] = AOpened[AK + 2 * OpeningAhead];
-        const TNvx4Symbol* mark = BasicBuffer[barline].get();
+        const TNvx4Symbol* mark = FStore.BasicBuffer[barline].get();
         Memory_Prefetch(mark, Symbol_OffsetOf(mark, &mark->BasicInfo().ABCAttachmentsInfo.FangZiInfo.FangeZiText),
                         sizeof(QString));
         if (const TNvx4Symbol* closing = Basic_GetSymbol(Measure_GetRightBarline(first)))
             Memory_Prefetch(BarlineStyleAt(closing));
     }
-    if (AK + OpeningAhead < AOpened.size())
-        PrefetchTextBlock(
-            BasicBuffer[AOpened[AK + OpeningAhead].second]->BasicInfo().ABCAttachmentsInfo.FangZiInfo.FangeZiText);
+    if (AK + OpeningAhead < AOpened.size()) {
+        const TNvx4Symbol& mark = *FStore.BasicBuffer[AOpened[AK + OpeningAhead].second];
+        PrefetchTextBlock(mark.BasicInfo().ABCAttachmentsInfo.FangZiInfo.FangeZiText);
+    }
 }
 
 // Needs: the lines, the measures, the volta marks of the barlines and the
-// arc symbols (their tops in LocateArcsTop). Writes: FangZiInfoArray. The
+// arc symbols (their tops in ATotals). Writes: FangZiInfoArray. The
 // voltas come in order and never overlap: their measures and lines are
 // walked to from the previous volta's.
-void TNvx4SimpleBuffer::GetFangZiInfoArray()
+void TNvx4SimpleBuffer::GetFangZiInfoArray(const TLocateTotals& ATotals)
 {
-    FangZiInfoArray.clear();
+    FLayout.FangZiInfoArray.clear();
     // 1. A volta opens at a barline with a volta mark and closes at the
     // first barline from there on that may end one, unless another mark
     // opens a volta first; a measure without an opening barline neither
@@ -205,7 +206,7 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
         return Measure_GetLeftBarline(AMeasure) >= 0 || Measure_GetRightBarline(AMeasure - 1) >= 0;
     };
     const std::vector<std::pair<int32_t, int32_t>> opened = FangZi_GetOpenedMeasures();
-    FangZiInfoArray.reserve(opened.size());
+    FLayout.FangZiInfoArray.reserve(opened.size());
     for (size_t k = 0; k < opened.size(); ++k) {
         FangZi_PrefetchOpening(opened, k);
         const auto [first, barline] = opened[k];
@@ -215,26 +216,29 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
                 continue;
             // The kept symbol types tell a barline: its kind is not read.
             const int32_t right = Measure_GetRightBarline(m);
-            if (right < 0 || !static_cast<const TNvx4SymbolBarline*>(BasicBuffer[right].get())->CanEndWithFangZi())
+            if (right < 0 ||
+                !static_cast<const TNvx4SymbolBarline*>(FStore.BasicBuffer[right].get())->CanEndWithFangZi())
                 continue;
             TrecNvx4FangZiInfoItem item;
             item.MeasureIndexRange = TQkRange::Create2(first, m);
-            item.Text_ABC = BasicBuffer[barline]->BasicInfo().ABCAttachmentsInfo.FangZiInfo.FangeZiText;
-            FangZiInfoArray.push_back(std::move(item));
+            item.Text_ABC = FStore.BasicBuffer[barline]->BasicInfo().ABCAttachmentsInfo.FangZiInfo.FangeZiText;
+            FLayout.FangZiInfoArray.push_back(std::move(item));
             break;
         }
     }
     // 2. Ranges, and the pieces of a volta over a line end.
     int32_t firstLine = 0;
-    for (TrecNvx4FangZiInfoItem& item : FangZiInfoArray) {
+    for (TrecNvx4FangZiInfoItem& item : FLayout.FangZiInfoArray) {
         const int32_t first = item.MeasureIndexRange.StartIndex;
         const int32_t last = item.MeasureIndexRange.GetEndIndex();
         const int32_t lineFirst = GetLineIndexFromMeasureIndex(first, firstLine);
         const int32_t lineLast = GetLineIndexFromMeasureIndex(last, std::max(lineFirst, firstLine));
         firstLine = std::max(lineFirst, firstLine);
         item.bWrap = lineFirst != lineLast;
-        item.bFangZiStartIsAtLineStart = lineFirst >= 0 && LineInfoArray[lineFirst].MeasureIndexRange.StartIndex == first;
-        item.bFangZiEndIsAtLineEnd = lineLast >= 0 && LineInfoArray[lineLast].MeasureIndexRange.GetEndIndex() == last;
+        item.bFangZiStartIsAtLineStart =
+            lineFirst >= 0 && FLayout.LineInfoArray[lineFirst].MeasureIndexRange.StartIndex == first;
+        item.bFangZiEndIsAtLineEnd =
+            lineLast >= 0 && FLayout.LineInfoArray[lineLast].MeasureIndexRange.GetEndIndex() == last;
         const int32_t start =
             item.bFangZiStartIsAtLineStart ? Measure_GetFirstBasicIndex(first) : Measure_GetLastBasicIndex(first - 1);
         item.BasicIndexRange_Full = TQkRange::Create2(start, Measure_GetLastBasicIndex(last));
@@ -254,10 +258,10 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
     // and whether each meets a neighbour.
     std::vector<TFangZiPiece> pieces;
     // A wrapped volta has two pieces.
-    pieces.reserve(2 * FangZiInfoArray.size());
+    pieces.reserve(2 * FLayout.FangZiInfoArray.size());
     int32_t startLine = 0;
-    for (int32_t k = 0; k < static_cast<int32_t>(FangZiInfoArray.size()); ++k) {
-        const TrecNvx4FangZiInfoItem& item = FangZiInfoArray[k];
+    for (int32_t k = 0; k < static_cast<int32_t>(FLayout.FangZiInfoArray.size()); ++k) {
+        const TrecNvx4FangZiInfoItem& item = FLayout.FangZiInfoArray[k];
         const int32_t lineStart = GetLineIndexFromBasicIndex(item.BasicIndexRange_Full.StartIndex, startLine);
         startLine = std::max(lineStart, startLine);
         if (!item.bWrap) {
@@ -272,17 +276,25 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray()
     }
     // Attached voltas hang on the symbols the attachments section reached:
     // without any, no symbol's list is read.
-    const bool bAnyAttachments = !BasicIndexesWithAttachments.empty();
+    const bool bAnyAttachments = !FStore.BasicIndexesWithAttachments.empty();
+    // The highest top over the arcs of a piece's symbols, at most 0.
+    const auto arcsTop = [&](const TQkRange& ARange) {
+        float top = 0;
+        if (Basic_CheckIndex(ARange))
+            for (int32_t i = ARange.StartIndex; i <= ARange.GetEndIndex(); ++i)
+                top = std::min(top, ATotals.ArcsTop[i]);
+        return top;
+    };
     for (size_t from = 0; from < pieces.size();) {
         size_t to = from;
         float top = 0;
         while (to < pieces.size() && pieces[to].Line == pieces[from].Line) {
-            top = std::min(top, Basic_GetArcsTop(pieces[to].Range));
+            top = std::min(top, arcsTop(pieces[to].Range));
             ++to;
         }
         for (size_t p = from; p < to; ++p) {
             const TFangZiPiece& piece = pieces[p];
-            TrecNvx4FangZiInfoItem& item = FangZiInfoArray[piece.Item];
+            TrecNvx4FangZiInfoItem& item = FLayout.FangZiInfoArray[piece.Item];
             const bool bPrevMeets = p > from && pieces[p - 1].Range.GetEndIndex() == piece.Range.StartIndex;
             const bool bNextMeets = p + 1 < to && pieces[p + 1].Range.StartIndex == piece.Range.GetEndIndex();
             if (piece.Part != lscsRight) {
@@ -312,9 +324,9 @@ void TNvx4SimpleBuffer::_CreateAttachItemFromFangZiInfoItem(int32_t FangZiInfoIt
     AAttachBufferItem_Full.Initialize(-1);
     AAttachBufferItem_Left.Initialize(-1);
     AAttachBufferItem_Right.Initialize(-1);
-    if (FangZiInfoItemIndex < 0 || FangZiInfoItemIndex >= static_cast<int32_t>(FangZiInfoArray.size()))
+    if (FangZiInfoItemIndex < 0 || FangZiInfoItemIndex >= static_cast<int32_t>(FLayout.FangZiInfoArray.size()))
         return;
-    const TrecNvx4FangZiInfoItem& item = FangZiInfoArray[FangZiInfoItemIndex];
+    const TrecNvx4FangZiInfoItem& item = FLayout.FangZiInfoArray[FangZiInfoItemIndex];
     const TQkRange full = item.BasicIndexRange_Full;
     if (!Basic_CheckIndex(full))
         return;
@@ -327,8 +339,8 @@ void TNvx4SimpleBuffer::_CreateAttachItemFromFangZiInfoItem(int32_t FangZiInfoIt
         return info.ExtraYOffset * digit.Height +
                std::min(overBarline, AArcsTop - options.FangZiGapCoefY_Arc * digit.Height);
     };
-    const TNvx4Symbol& first = *BasicBuffer[full.StartIndex];
-    const TNvx4Symbol& last = *BasicBuffer[full.GetEndIndex()];
+    const TNvx4Symbol& first = *FStore.BasicBuffer[full.StartIndex];
+    const TNvx4Symbol& last = *FStore.BasicBuffer[full.GetEndIndex()];
     const float startX = PieceStartX(first, item.bFangZiStartWithOtherFangZiEndAtThisLine, digit.Width);
     if (!item.bWrap) {
         const float endX = PieceEndX(last, item.bFangZiEndWithOtherFangZiStartAtThisLine, digit.Width);
@@ -364,34 +376,34 @@ void TNvx4SimpleBuffer::_CreateAttachItemFromFangZiInfoItem(int32_t FangZiInfoIt
 
 // Needs: FangZiInfoArray. Writes: the volta symbols (full, or left then
 // right) and their attach indexes in the items.
-void TNvx4SimpleBuffer::CreateFangZis()
+void TNvx4SimpleBuffer::CreateFangZis(TLocateTotals& ATotals)
 {
     // Asks for what a volta piece reads of the symbol at AIndex where it
     // starts or ends, and when it hangs there (bHost) what taking it in writes.
-    const auto prefetchPieceEnd = [this](int32_t AIndex, bool bHost) {
+    const auto prefetchPieceEnd = [this, &ATotals](int32_t AIndex, bool bHost) {
         const TNvx4Symbol* symbol = Basic_GetSymbol(AIndex);
         if (!symbol)
             return;
         Symbol_Prefetch(symbol, bHost ? sptHead | sptLayoutFacts | sptAttachLists : sptHead);
         if (Basic_IsBarline(AIndex))
             Memory_Prefetch(BarlineStyleAt(symbol));
-        if (bHost && static_cast<size_t>(AIndex) < LocateBoundsTotal.size()) {
-            Memory_Prefetch(&LocateBoundsTotal[AIndex], 0, sizeof(LocateBoundsTotal[AIndex]));
-            Memory_Prefetch(&LocateArcsTop[AIndex]);
+        if (bHost) {
+            Memory_Prefetch(&ATotals.BoundsTotal[AIndex], 0, sizeof(ATotals.BoundsTotal[AIndex]));
+            Memory_Prefetch(&ATotals.ArcsTop[AIndex]);
         }
     };
-    for (int32_t k = 0; k < static_cast<int32_t>(FangZiInfoArray.size()); ++k) {
+    for (int32_t k = 0; k < static_cast<int32_t>(FLayout.FangZiInfoArray.size()); ++k) {
         // A volta reads the heads of its pieces' ends (of a barline its
         // style), and its pieces take their hosts into their attach lists
         // and total bounds: the work on one volta is long enough for the
         // next ones' symbols to arrive, their entries in BasicBuffer asked
         // for a distance before. Its text was read before the voltas since.
-        if (static_cast<size_t>(k) + 2 * PrefetchDistance < FangZiInfoArray.size())
-            for (const int32_t end : PieceEnds(FangZiInfoArray[k + 2 * PrefetchDistance]))
+        if (static_cast<size_t>(k) + 2 * PrefetchDistance < FLayout.FangZiInfoArray.size())
+            for (const int32_t end : PieceEnds(FLayout.FangZiInfoArray[k + 2 * PrefetchDistance]))
                 if (Basic_CheckIndex(end))
-                    Memory_Prefetch(&BasicBuffer[end]);
-        if (static_cast<size_t>(k) + PrefetchDistance < FangZiInfoArray.size()) {
-            const TrecNvx4FangZiInfoItem& ahead = FangZiInfoArray[k + PrefetchDistance];
+                    Memory_Prefetch(&FStore.BasicBuffer[end]);
+        if (static_cast<size_t>(k) + PrefetchDistance < FLayout.FangZiInfoArray.size()) {
+            const TrecNvx4FangZiInfoItem& ahead = FLayout.FangZiInfoArray[k + PrefetchDistance];
             PrefetchTextBlock(ahead.Text_ABC);
             const std::array<int32_t, 4> ends = PieceEnds(ahead);
             for (size_t e = 0; e < ends.size(); ++e)
@@ -399,12 +411,12 @@ void TNvx4SimpleBuffer::CreateFangZis()
         }
         TrecNvx4AttachBufferItem full, left, right;
         _CreateAttachItemFromFangZiInfoItem(k, full, left, right);
-        TrecNvx4FangZiInfoItem& item = FangZiInfoArray[k];
+        TrecNvx4FangZiInfoItem& item = FLayout.FangZiInfoArray[k];
         if (item.bWrap) {
-            item.AttachIndex_Left = left.Symbol ? Attach_AddLayoutItem(std::move(left)) : -1;
-            item.AttachIndex_Right = right.Symbol ? Attach_AddLayoutItem(std::move(right)) : -1;
+            item.AttachIndex_Left = left.Symbol ? Attach_AddLayoutItem(std::move(left), ATotals) : -1;
+            item.AttachIndex_Right = right.Symbol ? Attach_AddLayoutItem(std::move(right), ATotals) : -1;
         } else {
-            item.AttachIndex_Full = full.Symbol ? Attach_AddLayoutItem(std::move(full)) : -1;
+            item.AttachIndex_Full = full.Symbol ? Attach_AddLayoutItem(std::move(full), ATotals) : -1;
         }
     }
 }
@@ -475,9 +487,9 @@ namespace {
 // right half from its left end; whole symbols are left alone. False when
 // the symbol is of another kind.
 template <typename TKind>
-bool StretchWrappedHalf(TNvx4SimpleBuffer& AModel, int32_t AAttachIndex)
+bool StretchWrappedHalf(const TNvx4SimpleBuffer& AModel, TNvx4Symbol* ASymbol, int32_t AAttachIndex)
 {
-    auto* half = Symbol_As<TKind>(AModel.Attach_GetSymbol(AAttachIndex));
+    auto* half = Symbol_As<TKind>(ASymbol);
     if (!half)
         return false;
     if (!half->GetAutoAlign() || (!half->GetIsLeft() && !half->GetIsRight()))
@@ -496,10 +508,10 @@ bool StretchWrappedHalf(TNvx4SimpleBuffer& AModel, int32_t AAttachIndex)
 // section makes.
 void TNvx4SimpleBuffer::ProcessAutoAlign_WrappedAttachArcsAndFangZis()
 {
-    const TQkRange range = AttachmentsSectionAttachRange;
+    const TQkRange range = FStore.AttachmentsSectionAttachRange;
     if (!range.IsNonEmpty())
         return;
     for (int32_t a = std::max(range.StartIndex, 0); a <= std::min(range.GetEndIndex(), Attach_GetLast()); ++a)
-        if (!StretchWrappedHalf<TNvx4SymbolAttachArc>(*this, a))
-            StretchWrappedHalf<TNvx4SymbolAttachFangZi>(*this, a);
+        if (!StretchWrappedHalf<TNvx4SymbolAttachArc>(*this, Attach_GetWritableSymbol(a), a))
+            StretchWrappedHalf<TNvx4SymbolAttachFangZi>(*this, Attach_GetWritableSymbol(a), a);
 }

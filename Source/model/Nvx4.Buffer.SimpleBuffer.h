@@ -7,6 +7,35 @@
 // layout, and the post passes. After that the model is read, never edited:
 // every edit becomes text replacements and a new model.
 //
+// Who writes what (Nvx4.Buffer.SimpleBuffer.Data.h holds the records). A new
+// pass, planner or operation goes with the writer of what it changes:
+//   - The symbol store, Store(): the basic, attached and page symbols and
+//     what the build keeps of each basic symbol. Written by the build only:
+//     the section steps make the symbols, the arc and volta passes add
+//     theirs, the post passes finish their play facts.
+//   - The layout facts, Layout(): songs, paragraphs, measures, lines,
+//     pages, systems, the arcs and voltas of the voice, the title block,
+//     the attached symbols of each page. Written by the passes of
+//     LocateAllSymbols and the build steps before and after it that each
+//     fact names. A pass keeps its working state in locals and parameters
+//     (TLocateTotals, TRowPen, TLineMove), never in the model.
+//   - The rules-check results, RulesCheckResult(): written by RulesCheck.
+//   - The play state, Play(): the playing note and the play buffer maker's
+//     state, written by play through their setters.
+//   - The edit session (InternalStatus: the selection, highlight, page of
+//     page mode, clipboards, in-symbol editing, preferred caret column, last
+//     highlight, typed-note count) belongs to the editor and is shared by
+//     every model it compiles; it is written only by the editor's operations
+//     and by the caret, highlight, in-symbol and copy families here. A model
+//     built without an editor owns a session of its own.
+//   - The view context (scale, viewport, page rectangles, drawing target)
+//     belongs to the view: drawing and every question about view, device or
+//     screen positions take a TrecNvx4ViewContext from the caller, and the
+//     model keeps none of it.
+// Everything else is a const query; the planners (Can...) write nothing but
+// the clipboard slots of the session and answer replacements of the
+// document text, from which a new model is built.
+//
 // The model owns its symbols (basic, attached and page buffers) and borrows
 // its document buffer, which must outlive it. The class is declared here
 // once; its member functions live in one file per family:
@@ -38,12 +67,12 @@
 //     has its own origin at the paper's top-left corner: a symbol's GetPos
 //     (and GetBoundsWithPos) is on the page that holds it, so a view offsets
 //     each page by its own rectangle.
-//   - Pages: GetPagesCount() (at least 1) and PageInfoArray[p], whose
+//   - Pages: GetPagesCount() (at least 1) and Layout().PageInfoArray[p], whose
 //     LineIndexRange, MeasureIndexRange and BasicIndexRange name what stands
 //     on page p (Page_GetLineIndexRange, GetPageIndexFromLineIndex,
 //     GetPageIndexFromBasicIndex convert). A model without lines has an
 //     empty PageInfoArray, yet GetPagesCount() answers 1: a blank page.
-//   - Lines: LineInfoArray[l] (Line_GetBasicIndexRange, Line_GetLineBaseY,
+//   - Lines: Layout().LineInfoArray[l] (Line_GetBasicIndexRange, Line_GetLineBaseY,
 //     Line_GetTop/Bottom, Line_GetLineRect); an empty line holds only a
 //     return. Paragraphs group lines up to a return (Paragraph_...).
 //   - Symbols: each basic index of a page's range draws with
@@ -51,7 +80,7 @@
 //     BasicInfo().AttachmentsInfo (attach indexes; Attach_GetBasicIndex goes
 //     back) and draws the same way. Page symbols (memos, page title blocks)
 //     of page p: PageBuffer_GetAllPageSymbolsAtPage(p). The title block
-//     belongs to page 0: TitleBlockPathes, filled, and TitleBlockBounds.
+//     belongs to page 0: Layout().TitleBlockPathes, filled, and TitleBlockBounds.
 //   - A symbol's drawing elements are built when it is first drawn or its
 //     ink (GetBlackBox) is first asked for; the layout itself uses only the
 //     bounds, so a compile of a long score builds no paths.
@@ -63,6 +92,7 @@
 #include "Nvx4.ABC.SymbolLyricRecord.h"
 #include "Nvx4.ABC.SymbolText.h"
 #include "Nvx4.Basic.EditRecords.h"
+#include "Nvx4.Buffer.SimpleBuffer.Data.h"
 #include "Nvx4.Buffer.SimpleBuffer.Records.h"
 #include "Nvx4.Component.ScorePanelGeometry.h"
 #include "Nvx4.DVGroup.h"
@@ -84,69 +114,24 @@
 #include <vector>
 
 // ===========================================================================
-// Services of the editing window and the shell
+// Services of the shell
 // ===========================================================================
 
-// What the model asks of the program around it. Each has a harmless answer
-// until the shell installs its own at start-up (tests install theirs).
+// What the model asks of the program around it and of nothing else: an
+// answer that belongs to no view and no editing window. Each has a harmless
+// answer until the shell installs its own at start-up (tests install theirs).
 struct TNvx4SimpleBufferServices {
     // The document's file name, for the page numbers of the header and
     // footer; an empty function answers an empty name.
     std::function<QString()> GetDocumentFileName;
-    // The editing state the planners read: the number of notes typed in a
-    // row (the automatic barline waits for 0); an empty function answers 0.
-    std::function<int32_t()> GetTypedNoteCount;
-    // What the score view knows: a page rectangle and a page point in its
-    // device pixels, its first selection rectangle, whether a device point
-    // lies in its selection, and whether it exists with its caret switched
-    // off. Without a view: empty rectangles, (0, 0), false.
-    std::function<QRect(const TrecNvx4RectAtPage&)> PageRectToDeviceRect;
-    std::function<QPoint(const TrecNvx4PagePos&)> PagePosToDevicePos;
-    std::function<QRect()> GetSelectionRect;
-    std::function<bool(const QPoint&)> PtInSelection;
-    std::function<bool()> ScoreView_CaretIsOff;
-    // Shows or hides the score view's caret and answers whether it was
-    // shown; printing hides it for the job. An empty function: no caret.
-    std::function<bool(bool bShow)> ShowViewCaret;
-    // The score view's page background picture, which printing draws under
-    // every page; an empty function or a null answer: none.
-    std::function<IGPBitmap()> GetViewPageBitmap;
-    // The score view's paint box between its device pixels and the screen.
-    // Without a view: no cursor under the score, empty screen rectangles.
-    std::function<QPoint(const QPoint&)> ScreenPosToDevicePos;
-    std::function<QPoint(const QPoint&)> DevicePosToScreenPos;
 };
 
 // Installs AServices and answers the services they replace.
 TNvx4SimpleBufferServices SimpleBuffer_SetServices(TNvx4SimpleBufferServices AServices);
 // The installed services (each may be empty).
 const TNvx4SimpleBufferServices& SimpleBuffer_GetServices();
-
-// The mouse cursor's position on the screen (the program installs one
-// reading the system cursor); without one there is no cursor.
-using TNvx4CursorPosProvider = std::function<QPoint()>;
-// Installs AProvider and answers the one it replaces.
-TNvx4CursorPosProvider SimpleBuffer_SetCursorPosProvider(TNvx4CursorPosProvider AProvider);
-
-// ===========================================================================
-// What outlives every model
-// ===========================================================================
-
-// The preferred caret X (page mm) of a run of up and down moves; -1.0 unset.
-float& CaretPreferredPosX();
-// The last highlight that was not empty: an index and whether it is an
-// attach index; it starts as basic symbol 0.
-struct TrecNvx4LastNonEmptyHighlight {
-    int32_t Index = 0;
-    bool bAttach = false;
-};
-TrecNvx4LastNonEmptyHighlight& LastNonEmptyHighlight();
 // The document's file name by the installed service; empty without one.
 QString SimpleBuffer_GetDocumentFileName();
-// The typed-note count by the installed service; 0 without one.
-int32_t SimpleBuffer_GetTypedNoteCount();
-// The score view's caret shown or hidden by the installed service; whether it was shown.
-bool SimpleBuffer_ShowViewCaret(bool bShow);
 // The print job's name for a document file: "Tonlet - " and the file name.
 QString SimpleBuffer_GetPrintJobTitle(const QString& AFileName);
 
@@ -204,8 +189,11 @@ public:
 
     // Builds the whole model from AABCBuffer, which it borrows. Throws
     // nothing: a build that fails leaves an empty model (GetBuildFailed).
+    // ASession is the editing window's session, borrowed and left as it is
+    // by the build; without one the model owns a fresh session.
     explicit TNvx4SimpleBuffer(TNvx4ABCBuffer& AABCBuffer,
-                               TRequestDocOptionsEvent AEventHandler_RequestHMIDocOptions = {});
+                               TRequestDocOptionsEvent AEventHandler_RequestHMIDocOptions = {},
+                               TrecNvx4EditSession* ASession = nullptr);
     // Frees the symbols; the document buffer is not touched.
     ~TNvx4SimpleBuffer();
     TNvx4SimpleBuffer(const TNvx4SimpleBuffer&) = delete;
@@ -224,38 +212,19 @@ public:
     // model that stays in use after a newer one failed and was dropped.
     void DVGroupItems_SetAsCurrent() const;
 
-    // ---- Symbol buffers: adding and freeing (Queries.cpp) ----
-    // Appends a symbol (owned from now on) and answers its basic index.
-    int32_t Basic_AddItem(PNvx4Symbol AItem);
-    // Frees every basic symbol.
-    void Basic_Clear();
-    // Hangs the entry's symbol on basic symbol SourceIndex: the link goes
-    // into the symbol, its index and bounds into the basic symbol's list of
-    // its kind, the entry into the attach buffer. -1 (the entry untouched)
-    // when SourceIndex is no basic index or there is no symbol.
-    int32_t Attach_AddItem(TrecNvx4AttachBufferItem&& AItem);
-    void Attach_Clear();
-    // Hangs a lyric of a copy of the record on a note, ALyricsVerseVertLocation
-    // lyric lines below it; -1 when the index names no note or the record is
-    // not valid.
-    int32_t Lyric_Add(int32_t ABasicIndex, float ALyricsVerseVertLocation, const TrecNvx4SymbolLyric* APLyricSymbolRec);
-    // The same, the lyric taking the record over instead of a copy.
-    int32_t Lyric_Add(int32_t ABasicIndex, float ALyricsVerseVertLocation, TrecNvx4SymbolLyric&& ALyricSymbolRec);
-
     // ---- Basic buffer: access (Queries.cpp) ----
     bool Basic_CheckIndex(int32_t AIndex) const;
     // Valid, non-empty and inside the buffer.
     bool Basic_CheckIndex(const TQkRange& AIndexRange) const;
-    int32_t Basic_GetCount() const { return static_cast<int32_t>(BasicBuffer.size()); }
+    int32_t Basic_GetCount() const { return static_cast<int32_t>(FStore.BasicBuffer.size()); }
     int32_t Basic_GetLast() const { return Basic_GetCount() - 1; }
-    bool Basic_IsEmpty() const { return BasicBuffer.empty(); }
+    bool Basic_IsEmpty() const { return FStore.BasicBuffer.empty(); }
     // AIndex is 0 (no range check).
     bool Basic_IsFirst(int32_t AIndex) const { return AIndex == 0; }
     bool Basic_IsLast(int32_t AIndex) const { return AIndex == Basic_GetLast(); }
     // Past the last symbol of a buffer that has symbols.
     bool Basic_IsDocEnd(int32_t AIndex) const { return !Basic_IsEmpty() && AIndex > Basic_GetLast(); }
     const TNvx4Symbol* Basic_GetSymbol(int32_t AIndex) const;
-    TNvx4Symbol* Basic_GetSymbol(int32_t AIndex);
     TNvx4SymbolType Basic_GetSymbolType(int32_t AIndex) const;
     // The symbol's layout facts; null out of range.
     const TrecNvx4SymbolCalcInfo* Basic_GetCalcInfoPtr(int32_t AIndex) const;
@@ -402,11 +371,10 @@ public:
 
     // ---- Attach buffer (Queries.cpp) ----
     bool Attach_CheckIndex(int32_t AIndex) const;
-    int32_t Attach_GetCount() const { return static_cast<int32_t>(AttachBuffer.size()); }
+    int32_t Attach_GetCount() const { return static_cast<int32_t>(FStore.AttachBuffer.size()); }
     int32_t Attach_GetLast() const { return Attach_GetCount() - 1; }
-    bool IsEmpty_Attach() const { return AttachBuffer.empty(); }
+    bool IsEmpty_Attach() const { return FStore.AttachBuffer.empty(); }
     const TNvx4Symbol* Attach_GetSymbol(int32_t AIndex) const;
-    TNvx4Symbol* Attach_GetSymbol(int32_t AIndex);
     TNvx4SymbolType Attach_GetSymbolType(int32_t AIndex) const;
     // The basic symbols the attached symbol hangs on; -1 when out of range.
     int32_t Attach_GetBasicIndex(int32_t AIndex) const;
@@ -456,11 +424,8 @@ public:
     static bool Attachments_IsLineSymbol(const TNvx4Symbol* ASymbol, bool& bVert);
 
     // ---- Page symbols (Pages.cpp) ----
-    // Appends a page symbol (owned from now on) and answers its index.
-    int32_t PageBuffer_AddItem(PNvx4Symbol AItem);
-    void PageBuffer_Clear();
     bool PageBuffer_CheckIndex(int32_t AIndex) const;
-    int32_t PageBuffer_GetCount() const { return static_cast<int32_t>(PageBuffer.size()); }
+    int32_t PageBuffer_GetCount() const { return static_cast<int32_t>(FStore.PageBuffer.size()); }
     int32_t PageBuffer_GetLast() const { return PageBuffer_GetCount() - 1; }
     // The index a new page symbol gets at the next compile.
     int32_t PageBuffer_GetNewPosForAddSymbol() const { return PageBuffer_GetLast() + 1; }
@@ -549,9 +514,9 @@ public:
     TrecNvx5MeterAndKeyAndTempo GetMeterAndKeyAndTempo_FromTitleBlock() const;
 
     // ---- Counts and index conversions (LineQueries.cpp) ----
-    int32_t Line_GetCount() const { return static_cast<int32_t>(LineInfoArray.size()); }
+    int32_t Line_GetCount() const { return static_cast<int32_t>(FLayout.LineInfoArray.size()); }
     int32_t GetLinesCount() const { return Line_GetCount(); }
-    int32_t Measure_GetCount() const { return static_cast<int32_t>(MeasureInfoArray.size()); }
+    int32_t Measure_GetCount() const { return static_cast<int32_t>(FLayout.MeasureInfoArray.size()); }
     int32_t GetMeasuresCount() const { return Measure_GetCount(); }
     bool Line_CheckIndex(int32_t ALineIndex) const;
     // Non-empty with both ends inside.
@@ -733,13 +698,13 @@ public:
 
     // ---- Pages and paragraphs (PageQueries.cpp; out of range as the notes say) ----
     // A model always has a page: 1 when the page array is empty.
-    int32_t GetPagesCount() const { return std::max(static_cast<int32_t>(PageRangeArray.size()), 1); }
+    int32_t GetPagesCount() const { return std::max(static_cast<int32_t>(FLayout.PageRangeArray.size()), 1); }
     // 0 <= APageIndex < GetPagesCount.
     bool Page_CheckIndex(int32_t APageIndex) const;
     // Non-empty with both ends valid.
     bool Page_CheckIndex(const TQkRange& APageRange) const;
     bool Paragraph_CheckIndex(const TQkRange& AParagraphRange) const;
-    int32_t GetParagraphsCount() const { return static_cast<int32_t>(ParagraphInfoArray.size()); }
+    int32_t GetParagraphsCount() const { return static_cast<int32_t>(FLayout.ParagraphInfoArray.size()); }
     // The paragraphs of the page's first and last lines; with
     // bFullParagraph without one that starts on an earlier or ends on a
     // later page (invalid when none is left).
@@ -800,18 +765,18 @@ public:
                                                         float ExtraCoefY, bool bIgnoreNoNoteLine,
                                                         bool bIgnoreHeaderEmtpyLine,
                                                         bool bIgnoreTailerEmtpyLine) const;
-    // The same in view coordinates (the page rectangles of the view), and
-    // its union over every page of the song; empty without a page rectangle.
-    TGPRectF GetTotalLineRect_FromPageIndexAndSongIndex_View(int32_t APageIndex, int32_t ASongIndex, float ExtraCoefX,
-                                                             float ExtraCoefY, bool bIgnoreNoNoteLine,
-                                                             bool bIgnoreHeaderEmtpyLine,
+    // The same in view coordinates (AView's page rectangles), and its union
+    // over every page of the song; empty without a page rectangle.
+    TGPRectF GetTotalLineRect_FromPageIndexAndSongIndex_View(const TrecNvx4ViewContext& AView, int32_t APageIndex,
+                                                             int32_t ASongIndex, float ExtraCoefX, float ExtraCoefY,
+                                                             bool bIgnoreNoNoteLine, bool bIgnoreHeaderEmtpyLine,
                                                              bool bIgnoreTailerEmtpyLine) const;
-    TGPRectF GetTotalLineRect_ForAllPage_View(int32_t ASongIndex, float ExtraCoefX, float ExtraCoefY,
-                                              bool bIgnoreNoNoteLine, bool bIgnoreHeaderEmtpyLine,
+    TGPRectF GetTotalLineRect_ForAllPage_View(const TrecNvx4ViewContext& AView, int32_t ASongIndex, float ExtraCoefX,
+                                              float ExtraCoefY, bool bIgnoreNoNoteLine, bool bIgnoreHeaderEmtpyLine,
                                               bool bIgnoreTailerEmtpyLine) const;
 
     // ---- Songs, paragraphs, pages and systems, as the queries above need them (LineQueries.cpp) ----
-    int32_t SectionInfo_GetCount() const { return static_cast<int32_t>(SectionInfoArray.size()); }
+    int32_t SectionInfo_GetCount() const { return static_cast<int32_t>(FLayout.SectionInfoArray.size()); }
     // The song whose non-empty basic range holds the index; -1 when none.
     int32_t SectionInfo_IndexOf_FromBasicIndex(int32_t ABasicIndex) const;
     // Some system of the song has several parts.
@@ -875,8 +840,8 @@ public:
     // the range is not valid.
     TNvx4SymbolHideLevel GetHideLevel_Range(const TQkRange& ABasicIndexRange) const;
     bool IsEmpty_Basic() const { return Basic_IsEmpty(); }
-    bool IsEmpty_PageBuffer() const { return PageBuffer.empty(); }
-    bool IsEmpty_Title() const { return !bWithTitleBlock; }
+    bool IsEmpty_PageBuffer() const { return FStore.PageBuffer.empty(); }
+    bool IsEmpty_Title() const { return !FLayout.bWithTitleBlock; }
     bool IsEmpty_All() const { return IsEmpty_Basic() && IsEmpty_Attach() && IsEmpty_PageBuffer() && IsEmpty_Title(); }
 
     // ---- The document, songs, systems and parsed items (DocInfo.cpp) ----
@@ -922,7 +887,7 @@ public:
     TrecNvx5RangeArray SectionInfo_GetMeasureRangeArray_FromPartIndex(int32_t ASongIndex, int32_t APartIndex) const;
     // Systems: their count, the system of a line, the system measures (the
     // largest measure count of each system, added up).
-    int32_t GetSystemLineCount() const { return static_cast<int32_t>(SystemLineInfoArray.size()); }
+    int32_t GetSystemLineCount() const { return static_cast<int32_t>(FLayout.SystemLineInfoArray.size()); }
     int32_t GetSystemLineIndexFromLineIndex(int32_t ALineIndex) const
     {
         return System_GetSystemLineIndexFromLineIndex(ALineIndex);
@@ -1048,26 +1013,31 @@ public:
     // Lists the attach indexes of each page (AttachIndexArrayOfPage); the
     // build does it once its pages stand.
     void Attach_UpdateIndexArrayOfPage();
+    // Each question about a point or a rectangle of the score view takes the
+    // view's context (AView): its page rectangles, its geometry for device
+    // points, its drawing target for the 2-pixel tolerance. Without a view
+    // the answers are their defaults.
     // What lies under a view point: its page and page position, the title
     // item on page 0, and (with basic symbols) the line, the first basic
     // symbol, the smallest attached symbol and the first page symbol
     // containing it, each with its text; the defaults off the pages.
-    TrecNvx4BufferPos ViewPosToBufferPos(const TGPPointF& AViewPos) const;
-    // The same for a device point of the score view; the defaults without one.
-    TrecNvx4BufferPos DevicePosToBufferPos(const TPoint& ADevicePos) const;
-    // The basic symbol under the mouse cursor when it lies in the caret's song; else -1.
-    int32_t GetBasicIndexUnderCursor() const;
+    TrecNvx4BufferPos ViewPosToBufferPos(const TrecNvx4ViewContext& AView, const TGPPointF& AViewPos) const;
+    // The same for a device point of the score view.
+    TrecNvx4BufferPos DevicePosToBufferPos(const TrecNvx4ViewContext& AView, const TPoint& ADevicePos) const;
+    // The basic symbol under the view's mouse cursor when it lies in the
+    // caret's song; else -1 (and without a cursor).
+    int32_t GetBasicIndexUnderCursor(const TrecNvx4ViewContext& AView) const;
     // Both symbols lie in one song (or both in none).
     bool Song_AtSameSong(int32_t BasicIndexA, int32_t BasicIndexB) const;
     // The nearest basic symbol for an insertion-style click; with bNoReturn
     // never a return after a symbol of its line. -1 off the pages or without symbols.
     int32_t PagePosToBasicIndex(const TrecNvx4PagePos& APagePos, bool bUseTwoLinesCenterAsBorder,
                                 bool bUseTwoSymbolCenterAsBorder, bool bNoReturn) const;
-    int32_t DevicePosToBasicIndex(const TPoint& ADevicePos, bool bUseTwoLinesCenterAsBorder,
-                                  bool bUseTwoSymbolCenterAsBorder) const;
+    int32_t DevicePosToBasicIndex(const TrecNvx4ViewContext& AView, const TPoint& ADevicePos,
+                                  bool bUseTwoLinesCenterAsBorder, bool bUseTwoSymbolCenterAsBorder) const;
     // The nearest note; -1 when none.
     int32_t GetBasicIndexFromPagePos_NoteOnly(const TrecNvx4PagePos& APagePos) const;
-    int32_t DevicePosToBasicIndex_NoteOnly(const TPoint& ADevicePos) const;
+    int32_t DevicePosToBasicIndex_NoteOnly(const TrecNvx4ViewContext& AView, const TPoint& ADevicePos) const;
     // The caret a click puts; (0, left) off the score.
     TrecNvx4CaretPos_Index PagePosToCaretPos(const TrecNvx4PagePos& APagePos) const;
     // The line of a vertical position on the page (with bNoEmptyLine the
@@ -1078,22 +1048,26 @@ public:
     // reference point moves to NewRefPt (a branch: the nearest note).
     int32_t AAttachments_GetBestAttachTo_FromPagePos(int32_t AAttachments, const TrecNvx4PagePos& NewRefPt) const;
     // The same for its basic symbol's point moved by NewPosCoef (digit
-    // sizes), which may fall on another page; NewPagePos that point, invalid
-    // when the answer is -1.
-    int32_t AAttachments_GetBestAttachTo_FromPosCoef(int32_t AAttachments, const TGPPointF& NewPosCoef,
-                                                     TrecNvx4PagePos& NewPagePos) const;
-    // View and page positions by PageRectArray_View: the last page holding
-    // the point (page -1 at (0, 0) on none); (-1, -1) off the pages.
-    TrecNvx4PagePos ViewPosToPagePos(const TGPPointF& AViewPos) const;
-    TGPPointF PagePosToViewPos(const TrecNvx4PagePos& APagePos) const { return PagePosToViewPos_Drawing(APagePos); }
+    // sizes) on AView's plane, which may fall on another page; NewPagePos
+    // that point, invalid when the answer is -1.
+    int32_t AAttachments_GetBestAttachTo_FromPosCoef(const TrecNvx4ViewContext& AView, int32_t AAttachments,
+                                                     const TGPPointF& NewPosCoef, TrecNvx4PagePos& NewPagePos) const;
+    // View and page positions by AView's page rectangles: the last page
+    // holding the point (page -1 at (0, 0) on none); (-1, -1) off the pages.
+    TrecNvx4PagePos ViewPosToPagePos(const TrecNvx4ViewContext& AView, const TGPPointF& AViewPos) const;
+    TGPPointF PagePosToViewPos(const TrecNvx4ViewContext& AView, const TrecNvx4PagePos& APagePos) const
+    {
+        return PagePosToViewPos_Drawing(AView, APagePos);
+    }
     // A device rectangle on the page under its centre; invalid on none.
-    TrecNvx4RectAtPage DeviceRectToPageRect_ForSelectingArea(const TRect& DeviceRect) const;
-    // Device rectangles and points of symbols; all zero when the symbol
-    // does not exist or there is no view.
-    TRect GetDeviceRectOfSymbol(const TrecNvx4SymbolBufferIndex& ASymbolBufferIndex) const;
-    TPoint GetDevicePosOfBasicSymbolRefPt(int32_t ABasicIndex) const;
-    TPoint GetDevicePosOfAttachSymbolRefPt(int32_t AAttachIndex) const;
-    TRect GetSymbolRect_Screen(const TNvx4Symbol* ASymbol) const;
+    TrecNvx4RectAtPage DeviceRectToPageRect_ForSelectingArea(const TrecNvx4ViewContext& AView,
+                                                            const TRect& DeviceRect) const;
+    // Device rectangles and points of symbols, and a symbol's rectangle on
+    // the screen; all zero when the symbol does not exist or there is no view.
+    TRect GetDeviceRectOfSymbol(const TrecNvx4ViewContext& AView, const TrecNvx4SymbolBufferIndex& ASymbolBufferIndex) const;
+    TPoint GetDevicePosOfBasicSymbolRefPt(const TrecNvx4ViewContext& AView, int32_t ABasicIndex) const;
+    TPoint GetDevicePosOfAttachSymbolRefPt(const TrecNvx4ViewContext& AView, int32_t AAttachIndex) const;
+    TRect GetSymbolRect_Screen(const TrecNvx4ViewContext& AView, const TNvx4Symbol* ASymbol) const;
     // One rectangle per line the selection touches, at caret height; empty
     // for an empty selection.
     std::vector<TrecNvx4RectAtPage> GetSelectionRectArray() const;
@@ -1152,7 +1126,7 @@ public:
     // baselines; false when ABrace is no brace on a page.
     bool System_GetBraceInfo(int32_t ABrace, int32_t& LineIndex_BraceStart, int32_t& LineIndex_BraceEnd,
                              TNvx4AttachBraceStyle& BraceStyle) const;
-    int32_t System_GetSystemLineCount() const { return static_cast<int32_t>(SystemLineInfoArray.size()); }
+    int32_t System_GetSystemLineCount() const { return static_cast<int32_t>(FLayout.SystemLineInfoArray.size()); }
     bool System_CheckLineIndex(int32_t ASystemLineIndex) const;
     bool System_CheckSystemLineRange(const TQkRange& ASystemLineRange) const;
     TQkRange System_GetLineIndexRange(int32_t ASystemLineIndex) const;
@@ -1283,19 +1257,22 @@ public:
     int32_t _GetBraceLineIndexFromBraceBottom(int32_t PageIndex, float Y_BraceBottom) const;
 
     // ---- Drawing (Drawing.cpp) ----
-    // Every page the score view shows, each moved to its view rectangle
-    // (PageRectArray_View), with the display aids, on the current drawing target.
-    void Draw_AllSymbols_ToDisplay_3();
+    // Every page AView shows, each moved to its view rectangle, with the
+    // display aids, on AView's drawing target; nothing without one.
+    void Draw_AllSymbols_ToDisplay_3(const TrecNvx4ViewContext& AView);
     // One page in page millimetres: background, page symbols, page number,
     // title block (page 0), the lines' symbols, the sign marker (last page).
     void Draw_AllSymbolsToPage_3(const IGPGraphics& g, int32_t APageIndex, const TrecNvx4DrawOptions& Options);
     // Prints the pages of the range on APrinter (a printer or a PDF writer),
-    // its paper the document's, without display aids; the caret, highlight,
-    // display aids and drawing target are put back on every path. False for
-    // an invalid range or when drawing failed.
-    bool Draw_AllSymbols_ToPrinter(const TQkRange& PageRange, const QString& AFileName, QPagedPaintDevice& APrinter);
-    // The display aids of one page: page number, line numbers and marks.
-    void Draw_AuxInfo_3(const IGPGraphics& g, int32_t APageIndex);
+    // its paper the document's, without display aids, each page over AView's
+    // page picture; AView's caret is hidden for the job. The caret,
+    // highlight, display aids and drawing target are put back on every path.
+    // False for an invalid range or when drawing failed.
+    bool Draw_AllSymbols_ToPrinter(const TrecNvx4ViewContext& AView, const TQkRange& PageRange,
+                                   const QString& AFileName, QPagedPaintDevice& APrinter);
+    // The display aids of one page on g: page number, line numbers and marks
+    // of the lines AView shows (every line without a view).
+    void Draw_AuxInfo_3(const TrecNvx4ViewContext& AView, const IGPGraphics& g, int32_t APageIndex);
     // The basic symbols of a line or range, with their underline connections.
     void Draw_Basic_2(const IGPGraphics& g, int32_t ALineIndex);
     void Draw_Basic_2(const IGPGraphics& g, const TQkRange& ABasicIndexRange);
@@ -1316,12 +1293,12 @@ public:
                                                int32_t APageIndex, bool bSmallStyle, const IGPGraphics& g) const;
     void _Draw_SongBarlineNumber_FromMeasureIndex(int32_t AMeasureIndex, int32_t ANumber, const IGPGraphics& g,
                                                   int32_t APageIndex, bool bSmallStyle, bool bSelected) const;
-    // Indicators in view coordinates on the current drawing target.
-    void DrawAWCoefLockedIndicator() const;
-    void DrawHighlightSymbolIndicator() const;
-    void DrawPageBreakMarker() const;
-    void DrawPlayingNoteIndicator() const;
-    void DrawWithinSymbolEditStatusIndicator() const;
+    // Indicators in view coordinates on AView's drawing target.
+    void DrawAWCoefLockedIndicator(const TrecNvx4ViewContext& AView) const;
+    void DrawHighlightSymbolIndicator(const TrecNvx4ViewContext& AView) const;
+    void DrawPageBreakMarker(const TrecNvx4ViewContext& AView) const;
+    void DrawPlayingNoteIndicator(const TrecNvx4ViewContext& AView) const;
+    void DrawWithinSymbolEditStatusIndicator(const TrecNvx4ViewContext& AView) const;
     // The page of AttachTo for a dialog's preview, scaled and moved on g:
     // AttachTo's symbol, hidden symbols and the rest in their colours,
     // AttachIndex left out, AttachSymbolToEdit on top with a dashed line to
@@ -1333,20 +1310,21 @@ public:
                                             TGPColor Color_HidedSymbol, TGPColor Color_BackGround,
                                             TGPColor Color_AttachSymbol, TGPColor Color_AttachToSymbol,
                                             const TrecNvx4References_AuxInfo& AuxInfo, bool bDrawAttachLine);
-    // The view point of a page position by PageRectArray_View; (-1, -1) off the pages.
-    TGPPointF PagePosToViewPos_Drawing(const TrecNvx4PagePos& APagePos) const;
+    // The view point of a page position by AView's page rectangles; (-1, -1) off the pages.
+    TGPPointF PagePosToViewPos_Drawing(const TrecNvx4ViewContext& AView, const TrecNvx4PagePos& APagePos) const;
 
-    // ---- New page-symbol positions (Drawing.cpp; need ScorePanel) ----
+    // ---- New page-symbol positions (Drawing.cpp; need a view) ----
     // A box of the device rectangle's size centred on it, on the page under
     // its centre; the page position of its top-left corner when the centre
-    // lies on no page.
-    TrecNvx4PagePos GetNewPagePos_ForPageSymbol(const TRect& DeviceRect) const;
+    // lies on no page; invalid without a view.
+    TrecNvx4PagePos GetNewPagePos_ForPageSymbol(const TrecNvx4ViewContext& AView, const TRect& DeviceRect) const;
     // The centre of the visible part of the page-mode page; (0, 0) when it
-    // is invalid or not visible.
-    TGPPointF PageMode_GetNewSymbolPos() const;
-    // The page position of ScoreArea's centre; between pages, the point moved
-    // back by the page gaps; else page 0 at the paper's centre.
-    TrecNvx4PagePos PageMode_GetPagePosOfScoreCenter() const;
+    // is invalid or not visible, or without a view.
+    TGPPointF PageMode_GetNewSymbolPos(const TrecNvx4ViewContext& AView) const;
+    // The page position of the centre of AView's score area; between pages,
+    // the point moved back by the page gaps; else (and without a view) page
+    // 0 at the paper's centre.
+    TrecNvx4PagePos PageMode_GetPagePosOfScoreCenter(const TrecNvx4ViewContext& AView) const;
 
     // ---- Locations (Queries.cpp) ----
     // The basic symbol a horizontal location names, a relative one counted
@@ -1952,21 +1930,23 @@ public:
     TQkRange Selection_GetMeasureRange(bool bAllDocWhenNoSelection) const;
 
     // ---- Caret moves and drawing (Caret.cpp) ----
-    // The caret after one move from CurrCaretPos; computes, never stores.
-    // False: the move does nothing here.
+    // The caret after one move from CurrCaretPos; the caret is not stored,
+    // but the session's preferred X follows the move (kept by up and down,
+    // reset by every other move). False: the move does nothing here.
     bool CanMoveCaret(const TrecNvx4CaretPos_Index& CurrCaretPos, TNvx4MoveDirection MoveDirection,
-                      TrecNvx4CaretPos_Index& NewCaretPos) const;
+                      TrecNvx4CaretPos_Index& NewCaretPos);
     // Where the caret is drawn: its top-left page position and its height.
     void ConvertCaretInfo_IndexToPosAndSize(const TrecNvx4CaretPos_Index& ACaretInfo_Index,
                                             TrecNvx4CaretPos_PtAndSize& ACaretInfo_PosAndSize) const;
     // The selection lies on one line and holds a note before any final return.
     bool DraggingSelctionBecomeAttachBranch_IsGood() const;
-    // The view's selection rectangle and the device point of the first
-    // selected symbol; both zero and false unless _IsGood.
-    bool DraggingSelctionBecomeAttachBranch_GetSelectionInfo(QRect& Bounds_Deivce,
+    // The device rectangle of the selection's first line in AView and the
+    // device point of the first selected symbol; both zero and false unless
+    // _IsGood (zero without a view).
+    bool DraggingSelctionBecomeAttachBranch_GetSelectionInfo(const TrecNvx4ViewContext& AView, QRect& Bounds_Deivce,
                                                              QPoint& FirstSymbolRefPt_Device) const;
-    // The device point lies in the view's selection.
-    bool DraggingSelctionBecomeAttachBranch_PtInSelection(const QPoint& Pt) const;
+    // The device point lies in the selection's first line in AView.
+    bool DraggingSelctionBecomeAttachBranch_PtInSelection(const TrecNvx4ViewContext& AView, const QPoint& Pt) const;
 
     // ---- Highlight: setting (Highlight.cpp) ----
     // Stores the indexes unchecked, flags the symbol, remembers it as the
@@ -2041,12 +2021,15 @@ public:
     bool CanToggleHighlight_BasicAndAttach(bool bBackward, TrecNvx4Highlight& NewHighlight) const;
     // Cycles through the page symbols of one page.
     bool CanToggleHighlight_PageSymbol(TrecNvx4Highlight& NewHighlight) const;
-    static TrecNvx4Highlight LastNonEmtpyHighlight_Get();
-    // Remembers a basic or attach highlight; others change nothing.
-    static void LastNonEmtpyHighlight_Update(const TrecNvx4Highlight& AHighlight);
+    // The session's last non-empty highlight, as a highlight.
+    TrecNvx4Highlight LastNonEmtpyHighlight_Get() const;
+    // Remembers a basic or attach highlight in the session; others change nothing.
+    void LastNonEmtpyHighlight_Update(const TrecNvx4Highlight& AHighlight);
     // Standard mode before a redraw: true (and with bCorrect the highlight
-    // cleared) unless in-symbol editing is on; see the .cpp for the rest.
-    bool CheckCaretAndHighlight(bool bCorrect);
+    // cleared) unless in-symbol editing is on; bViewCaretIsOff is the
+    // caller's answer whether the score view shows its caret switched off
+    // (false without a view); see the .cpp for the rest.
+    bool CheckCaretAndHighlight(bool bCorrect, bool bViewCaretIsOff);
 
     // ---- In-symbol editing (Highlight.cpp) ----
     bool WithinSymbolEdit_GetEnable() const { return InternalStatus.WithinSymbolEditStatusInfo.bEnable; }
@@ -2068,9 +2051,9 @@ public:
     bool WithinSymbolEdit_MovePos_End();
     bool WithinSymbolEdit_MovePos_Next();
     bool WithinSymbolEdit_MovePos_Prev();
-    // The branch cursor in device pixels of the score view; empty unless a
-    // valid branch edit is on.
-    QRect WithinSymbolEdit_GetCursorRect_View() const;
+    // The branch cursor in AView's device pixels; empty unless a valid
+    // branch edit is on and there is a view.
+    QRect WithinSymbolEdit_GetCursorRect_View(const TrecNvx4ViewContext& AView) const;
     // The cursor after a step among ACount edit positions, kept in -1 .. ACount - 1.
     static int32_t WithinSymbolEdit_NextPos(int32_t APos, int32_t ACount);
     static int32_t WithinSymbolEdit_PrevPos(int32_t APos, int32_t ACount);
@@ -2079,93 +2062,74 @@ public:
     // Data
     // =======================================================================
 
-    // ---- Symbol buffers (owned) ----
-    // The symbols of the voice in text order; a basic index is a position here.
-    std::vector<PNvx4Symbol> BasicBuffer;
-    // The symbols hung on basic symbols: lyrics, articulations, arcs, voltas
-    // and the attachments-section items.
-    std::vector<TrecNvx4AttachBufferItem> AttachBuffer;
-    // Memos and page title blocks of the page section.
-    std::vector<PNvx4Symbol> PageBuffer;
+    // ---- The symbol store (written by the build) ----
+    const TrecNvx4SimpleBufferStore& Store() const { return FStore; }
+    // ---- The layout facts (written by the layout passes and the build steps beside them) ----
+    const TrecNvx4SimpleBufferLayout& Layout() const { return FLayout; }
 
-    // ---- Change events of each song (filled with the play data) ----
-    std::vector<TNvx4MeterAndKeyAndTempoChangeEventArray> EventArray_MeterAndKeyAndTempoChange;
+    // ---- Editing state: the session of the editing window (or the model's own) ----
+private:
+    std::unique_ptr<TrecNvx4EditSession> FOwnSession;
 
-    // ---- View (written by the main window before each paint) ----
-    // The score view's geometry, for the conversions between device, view
-    // and page positions; null without a view (the conversions then answer
-    // their defaults).
-    TQkScorePanelGeometry* ScorePanel = nullptr;
-    std::vector<TGPRectF> PageRectArray_View;
-    TGPRectF ViewPortArea;
-    TGPRectF ScoreArea;
-    IGPGraphics MemoryGraphics;
+public:
+    TrecNvx4EditSession& InternalStatus;
 
-    // ---- Structure (filled by the build) ----
-    TNvx4SectionInfoArray SectionInfoArray;
-    TRangeArray ParagraphRangeArray;
-    TNvx4ParagraphInfoArray ParagraphInfoArray;
-    TNvx4MeasureInfoArray MeasureInfoArray;
-    // Lines as ranges of measure indexes.
-    TRangeArray LineRangeArray;
-    TNvx4LineInfoArray LineInfoArray;
-    // Pages as ranges of line indexes.
-    TRangeArray PageRangeArray;
-    TNvx4PageInfoArray PageInfoArray;
-    TRangeArray ArcRangeArray;
-    std::vector<TrecNvx4ArcInfoItem> ArcInfoArray;
-    TNvx4FangZiInfoArray FangZiInfoArray;
-    // Accompaniment passages as ranges of basic indexes.
-    TRangeArray AccompMarkerRangeArray;
-    // Systems as ranges of line indexes.
-    TRangeArray SystemLineRangeArray;
-    TNvx4SystemLineInfoArray SystemLineInfoArray;
-    // While LocateAllSymbols runs, each basic symbol's total bounds as it
-    // last computed them, so that the line bounds read this array and not
-    // a cache line of each symbol; empty otherwise.
-    std::vector<TrecNvx4CalcInfo_BoundsInfo> LocateBoundsTotal;
-    // The same for the top of each basic symbol with its articulations and
-    // arcs (CalcInfo.GetArcsTop), for the voltas over them.
-    std::vector<float> LocateArcsTop;
+    // ---- Rules-check results (written by RulesCheck) ----
+    const TrecNvx4SimpleBufferRulesCheckResult& RulesCheckResult() const { return FRulesCheckResult; }
 
-    // ---- Title block ----
-    // The lowest top the first line of page 0 may have, below the title block (mm).
-    float FirstLineTop_Min = 0;
-    std::vector<std::vector<IGPGraphicsPath>> TitleBlockPathes;
-    TGPRectF TitleBlockBounds;
-    std::vector<TGPRectF> TitleItemsBoundsArray;
-    bool bWithTitleBlock = false;
-    std::vector<TrecNvx5PageTitleBlockInfoItem_WithAttachPos> PageTitleBlockInfoArray_WithAttachPos;
-
-    // ---- Editing state (carried from model to model by the text control) ----
-    TrecNvx4SimpleBufferInternalStatus InternalStatus;
-
-    // ---- Rules-check results (the item arrays join with the rules check) ----
-    bool RulesCheckResult_Error_TitleBlock_SongNameScatterAlign = false;
-    bool RulesCheckResult_Error_TitleBlock_KeyAndMeters = false;
-    bool RulesCheckResult_Error_TitleBlock_Tempo = false;
-    int32_t RulesCheckResult_Error_Lyric_VerseSizeSocre = 0;
-    std::vector<int32_t> RulesCheckResult_ErrorArray_LyricLocate;
-    std::vector<TrecNvx4RectAtPage> HealthCheckup_IndicatorForItemClicked_PageRectArray;
-
-    // ---- Hit testing (filled by the build) ----
-    // The attach indexes of each page, ascending: a hit test reads only its page's.
-    std::vector<std::vector<int32_t>> AttachIndexArrayOfPage;
-
-    // ---- Play state ----
-    // Basic index of the note playing now; -1 when none.
-    int32_t BasicBufferIndexOfPlayingNote = -1;
-    int32_t MelodyVoiceWhenMakeBuffer = 0;
-    int32_t AccompVoiceWhenMakeBuffer = 0;
-    TRangeArray BasicIndexRangeArray_MadeBuffer;
-    TrecMelodyDiffInfoItem MelodyDiffInfoItem;
-    TRangeArray AccompMarkerRangeArrayForPlay;
+    // ---- Play state (written by play through these setters) ----
+    const TrecNvx4SimpleBufferPlayState& Play() const { return FPlay; }
+    // The note the playing-note display shows; -1 for none.
+    void SetBasicBufferIndexOfPlayingNote(int32_t AValue) { FPlay.BasicBufferIndexOfPlayingNote = AValue; }
+    // What the play buffer maker keeps while it renders the songs.
+    void SetMelodyVoiceWhenMakeBuffer(int32_t AValue) { FPlay.MelodyVoiceWhenMakeBuffer = AValue; }
+    void SetAccompVoiceWhenMakeBuffer(int32_t AValue) { FPlay.AccompVoiceWhenMakeBuffer = AValue; }
+    void SetBasicIndexRangeArray_MadeBuffer(TRangeArray AValue)
+    {
+        FPlay.BasicIndexRangeArray_MadeBuffer = std::move(AValue);
+    }
+    void SetMelodyDiffInfoItem(const TrecMelodyDiffInfoItem& AValue) { FPlay.MelodyDiffInfoItem = AValue; }
+    void SetAccompMarkerRangeArrayForPlay(TRangeArray AValue) { FPlay.AccompMarkerRangeArrayForPlay = std::move(AValue); }
 
 private:
+    TrecNvx4SimpleBufferStore FStore;
+    TrecNvx4SimpleBufferLayout FLayout;
+    TrecNvx4SimpleBufferRulesCheckResult FRulesCheckResult;
+    TrecNvx4SimpleBufferPlayState FPlay;
+
     // =======================================================================
     // The build, in the order the constructor runs it. Each pass says at its
     // top which facts must already be set and writes only its own.
     // =======================================================================
+
+    // =======================================================================
+    // The symbol store: only the build adds, frees and writes symbols.
+    // =======================================================================
+
+    // ---- Symbol buffers: adding and freeing (Queries.cpp, Pages.cpp) ----
+    // Appends a symbol (owned from now on) and answers its basic index.
+    int32_t Basic_AddItem(PNvx4Symbol AItem);
+    // Frees every basic symbol.
+    void Basic_Clear();
+    // Hangs the entry's symbol on basic symbol SourceIndex: the link goes
+    // into the symbol, its index and bounds into the basic symbol's list of
+    // its kind, the entry into the attach buffer. -1 (the entry untouched)
+    // when SourceIndex is no basic index or there is no symbol.
+    int32_t Attach_AddItem(TrecNvx4AttachBufferItem&& AItem);
+    void Attach_Clear();
+    // Hangs a lyric of a copy of the record on a note, ALyricsVerseVertLocation
+    // lyric lines below it; -1 when the index names no note or the record is
+    // not valid.
+    int32_t Lyric_Add(int32_t ABasicIndex, float ALyricsVerseVertLocation, const TrecNvx4SymbolLyric* APLyricSymbolRec);
+    // The same, the lyric taking the record over instead of a copy.
+    int32_t Lyric_Add(int32_t ABasicIndex, float ALyricsVerseVertLocation, TrecNvx4SymbolLyric&& ALyricSymbolRec);
+    // Appends a page symbol (owned from now on) and answers its index.
+    int32_t PageBuffer_AddItem(PNvx4Symbol AItem);
+    void PageBuffer_Clear();
+    // The symbol for a pass that writes its own facts (position, bounds,
+    // colour, hide level); null out of range.
+    TNvx4Symbol* Basic_GetWritableSymbol(int32_t AIndex);
+    TNvx4Symbol* Attach_GetWritableSymbol(int32_t AIndex);
 
     // ---- Build.cpp ----
     void ProcessABCBuffer();
@@ -2193,17 +2157,26 @@ private:
     void ClearAfterFailedBuild();
 
     // ---- Spacing.cpp ----
+    // What the layout passes keep of every basic symbol while one run of
+    // LocateAllSymbols lasts, by basic index: its total bounds as last
+    // computed, so that the line bounds read this array and not a cache
+    // line of each symbol, and its top with its articulations and arcs
+    // (CalcInfo.GetArcsTop), for the arcs and voltas over it. LocateAllSymbols
+    // makes it and hands it to the passes that take or read the totals.
+    struct TLocateTotals {
+        std::vector<TrecNvx4CalcInfo_BoundsInfo> BoundsTotal;
+        std::vector<float> ArcsTop;
+    };
     // The basic symbol's total bounds from its own and its attached
-    // symbols', kept in LocateBoundsTotal (and its top over its arcs in
-    // LocateArcsTop) as well while the layout runs.
-    void Basic_UpdateBoundsTotal(int32_t AIndex);
-    void AutoSetAWCoef();
+    // symbols', kept in ATotals as well.
+    void Basic_UpdateBoundsTotal(int32_t AIndex, TLocateTotals& ATotals);
+    void AutoSetAWCoef(TLocateTotals& ATotals);
     bool Lyric_CheckAllOcupy();
     // How far the range's first lyric reaches left of the range's start (mm); 0 without one.
     float _GetLyricOverhang_Range(const TQkRange& ABasicIndexRange) const;
     // Widens the range's first symbol to the overhang of its first lyric
     // (unless its paragraph is indented).
-    void TakeInLyricOverhang(const TQkRange& ABasicIndexRange);
+    void TakeInLyricOverhang(const TQkRange& ABasicIndexRange, TLocateTotals& ATotals);
     // How far the one row of basic symbols is placed: the next symbol and
     // its reference point.
     struct TRowPen {
@@ -2216,7 +2189,8 @@ private:
     // of them for -1) in the row and finds that line's vertical extent from
     // their own bounds; AOnRequest gets the line's symbols whose own bounds
     // are computed on every request.
-    void Basic_UpdateSymbolsAndHorzPosFromAW(TRowPen& APen, int32_t ALineIndex, std::vector<int32_t>& AOnRequest);
+    void Basic_UpdateSymbolsAndHorzPosFromAW(TRowPen& APen, int32_t ALineIndex, std::vector<int32_t>& AOnRequest,
+                                             TLocateTotals& ATotals);
     // ABasicPositions: every basic symbol's position, as Basic_MoveLines gives them.
     void UpdateAllAttachSymbolsPos(const std::vector<TGPPointF>& ABasicPositions);
 
@@ -2276,28 +2250,31 @@ private:
     // and pass strictly inside one.
     std::vector<TrecNvx4CalcInfo_Arc> GetArcPasses() const;
     // Breaks the voice into lines; AOnLine runs on each line as soon as it is appended.
-    void GetLineRangeArray(const std::function<void(int32_t ALineIndex)>& AOnLine);
+    void GetLineRangeArray(const std::function<void(int32_t ALineIndex)>& AOnLine, TLocateTotals& ATotals);
     // Appends one line of the measure range (invalid for a line of a return
     // alone) and the basic range; its first symbol takes in the overhang of
     // its lyrics.
-    void AddLine(const TQkRange& AMeasureIndexRange, const TQkRange& ABasicIndexRange, bool bWithReturn);
+    void AddLine(const TQkRange& AMeasureIndexRange, const TQkRange& ABasicIndexRange, bool bWithReturn,
+                 TLocateTotals& ATotals);
     void LineInfoArray_GetBasicIndexRange();
     // Breaks the lines and justifies and places each one as it is broken,
     // in one walk; AOnRequest as Basic_UpdateSymbolsAndHorzPosFromAW says,
     // APositions each basic symbol's position in the row.
-    void BreakJustifyAndPlaceLines(std::vector<int32_t>& AOnRequest, std::vector<TGPPointF>& APositions);
+    void BreakJustifyAndPlaceLines(std::vector<int32_t>& AOnRequest, std::vector<TGPPointF>& APositions,
+                                   TLocateTotals& ATotals);
     // Justifies the line to AWidth when its paragraph asks for it.
     void AdjustAWCoefToFitLayoutWidth(int32_t ALineIndex, float AWidth);
     // Stretches or squeezes one line of a justified paragraph to the width AWidth.
     void AdjustLineToFitWidth(int32_t ALineIndex, float AWidth, bool bLastNonEmptyLine);
     // AOnRequest and APositions as BreakJustifyAndPlaceLines gives them.
-    void CreateArcs(const std::vector<int32_t>& AOnRequest, const std::vector<TGPPointF>& APositions);
-    void GetFangZiInfoArray();
+    void CreateArcs(const std::vector<int32_t>& AOnRequest, const std::vector<TGPPointF>& APositions,
+                    TLocateTotals& ATotals);
+    void GetFangZiInfoArray(const TLocateTotals& ATotals);
     // The measures the barlines with a volta mark open, in order: (measure, barline).
     std::vector<std::pair<int32_t, int32_t>> FangZi_GetOpenedMeasures() const;
     // Asks for what the volta opened at AOpened[AK] reads a few voltas ahead.
     void FangZi_PrefetchOpening(const std::vector<std::pair<int32_t, int32_t>>& AOpened, size_t AK) const;
-    void CreateFangZis();
+    void CreateFangZis(TLocateTotals& ATotals);
     void ProcessAutoAlign_AttachBranches();
     void ProcessAutoAlign_WrappedAttachArcsAndFangZis();
     void Process_System();
@@ -2318,7 +2295,7 @@ private:
     // What the arcs read of the basic symbols they do not hang on, kept in
     // arrays (Arcs.cpp).
     struct TArcRow;
-    void ArcRow_Fill(TArcRow& ARow, const std::vector<int32_t>& AOnRequest) const;
+    void ArcRow_Fill(TArcRow& ARow, const std::vector<int32_t>& AOnRequest, const TLocateTotals& ATotals) const;
     float ArcRow_EndTop(const TArcRow& ARow, int32_t AIndex) const;
     // From the arc's line indexes (the caller's): its shape, end offsets and
     // whole length in the one row of symbols, cleared of what lies under it
@@ -2334,7 +2311,7 @@ private:
                                           TrecNvx4AttachBufferItem& AAttachItem_Right) const;
     // Appends an entry made by the arc or volta passes, names its index in
     // its symbol and takes the basic symbol's total bounds again.
-    int32_t Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem);
+    int32_t Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem, TLocateTotals& ATotals);
 
     // ---- Pages.cpp ----
     void CreateTitleBlock();
@@ -2345,7 +2322,7 @@ private:
     void LineInfoArray_Get_VertOffset_FirstLyricLine();
     void AdjustLyricsVertPos();
     void LineInfoArray_GetBounds_SingleLine(const std::vector<int32_t>& AOnRequest,
-                                            const std::vector<TGPPointF>& APositions);
+                                            const std::vector<TGPPointF>& APositions, TLocateTotals& ATotals);
     void LineInfoArray_GetBaselineY();
     // How a line's symbols move from the one long row onto its page: to the
     // line's baseline and the left margin, then down where its page moves it.
@@ -2380,7 +2357,10 @@ private:
 
     // ---- Caret.cpp ----
     // An up or down move from symbol AIndex onto line ATargetLine.
-    bool CanMoveCaret_Vert(int32_t AIndex, int32_t ATargetLine, TrecNvx4CaretPos_Index& NewCaretPos) const;
+    bool CanMoveCaret_Vert(int32_t AIndex, int32_t ATargetLine, TrecNvx4CaretPos_Index& NewCaretPos);
+    // The selection's first rectangle in AView's device pixels; empty for an
+    // empty selection or without a view.
+    TRect GetSelectionRect_Device(const TrecNvx4ViewContext& AView) const;
 
     // ---- Highlight.cpp ----
     // Clears the highlight, then sets AHighlight when it names a symbol.
@@ -2411,7 +2391,7 @@ private:
     // ChangesDuringCompile, which the change queries read until
     // ChangesDuringCompile_Drop.
     void ChangesDuringCompile_Fill();
-    void ChangesDuringCompile_Drop() { ChangesDuringCompile.reset(); }
+    void ChangesDuringCompile_Drop() { FStore.ChangesDuringCompile.reset(); }
     // The notes among basic indexes AFirst..ALast (clipped to the buffer).
     int32_t CountNotes(int32_t AFirst, int32_t ALast) const;
     // The first valid rhythm mark at the symbol that applies on the pass
@@ -2426,76 +2406,18 @@ private:
     // Tests reach the passes one by one.
     friend struct TNvx4SimpleBufferTestAccess;
 
-    // A basic symbol that carries a meter, key or tempo change, and the change.
-    struct TrecBasicChangeItem {
-        int32_t BasicIndex = -1;
-        TrecNvx5MeterAndKeyAndTempo Value;
-    };
-    // Within one compile, from the page title blocks' placing to the MIDI
-    // notes, every change carrier by ascending basic index: the passes that
-    // ask at every symbol skip the symbols. Empty outside that stretch, where
-    // the model may change under it.
-    std::optional<std::vector<TrecBasicChangeItem>> ChangesDuringCompile;
-    // The kind of each basic symbol, kept with BasicBuffer by Basic_AddItem
-    // and Basic_Clear. The kind queries read it while the compile runs
-    // (FbCompiling), so that the passes that only ask for kinds leave the
-    // symbols alone; afterwards they ask the symbols, which tests and tools
-    // may swap in BasicBuffer.
-    std::vector<TNvx4SymbolType> BasicSymbolTypes;
-    // The basic symbols hidden when they were added (their hide level comes
-    // from their records, which a compile does not change), kept with
-    // BasicBuffer like BasicSymbolTypes, for the hide pass.
-    std::vector<int32_t> HiddenBasicIndexes;
-    // The basic symbols carrying a volta mark (the marks come from their
-    // records, which a compile does not change), kept with BasicBuffer like
-    // BasicSymbolTypes, for the voltas.
-    std::vector<int32_t> BasicFangZiMarkCarriers;
-    // Read from each basic symbol while it is new, kept with BasicBuffer
-    // like BasicSymbolTypes, so that the walks after building read no cold
-    // part of the symbols for them: the plain duration of each note as
-    // written (0 for the other kinds), and the arc marks of the symbols
-    // carrying any (their starts one after the other in BasicArcStartings)
-    // with the pitch of a note of one pitch, which the tie check compares.
-    std::vector<float> BasicPlainDVs;
-    struct TrecArcMarkCarrier {
-        int32_t BasicIndex = -1;
-        int32_t Endings = 0;
-        int32_t FirstStart = 0;
-        int32_t StartCount = 0;
-        bool bNote = false;
-        bool bSinglePitch = false;
-        TrecNvx4Pitch Pitch;
-    };
+    using TrecArcMarkCarrier = TrecNvx4SimpleBufferStore::TrecArcMarkCarrier;
+    using TrecBasicMidiFacts = TrecNvx4SimpleBufferStore::TrecBasicMidiFacts;
+    using TrecBasicChangeItem = TrecNvx4SimpleBufferStore::TrecBasicChangeItem;
+    static constexpr int32_t NoMidiKey = TrecNvx4SimpleBufferStore::NoMidiKey;
     // The carrier of the arc marks of the basic symbol ABasicIndex, which carries some.
     const TrecArcMarkCarrier& ArcMarkCarrierOf(int32_t ABasicIndex) const;
     // Whether the notes at the ends of an arc have the same pitches, or the
     // same within a measure.
     bool ArcEnds_PitchesMatch(const TrecArcMarkCarrier& AStart, const TrecArcMarkCarrier& AEnd) const;
-    std::vector<TrecArcMarkCarrier> BasicArcMarkCarriers;
-    std::vector<TrecNvx4ABCArcStartingsInfoItem> BasicArcStartings;
-    // What a basic symbol's MIDI notes were last made from, kept with
-    // BasicBuffer like BasicSymbolTypes: the key (NoMidiKey for none yet and
-    // for the other kinds) and whether a pitch is sharp or flat; and of a
-    // note of the notes 1 to 7 with one pitch, that pitch, which is all the
-    // accidentals a measure carries read of it.
-    struct TrecBasicMidiFacts {
-        int32_t Key = NoMidiKey;
-        bool bSharpOrFlat = false;
-        bool bOnePitch1To7 = false;
-        TNvx4Digit Digit = Digit1;
-        TNvx4Accidental Accidental = ssNone;
-        TNvx4Octave Octave = 0;
-
-        TrecNvx4Pitch GetPitch() const;
-    };
-    static constexpr int32_t NoMidiKey = std::numeric_limits<int32_t>::min();
-    std::vector<TrecBasicMidiFacts> BasicMidiFacts;
+    // The build is running: the kind queries read the store's kinds
+    // (BasicSymbolTypes) instead of the symbols.
     bool FbCompiling = false;
-    // The basic symbols attachments-section symbols were hung on (a symbol
-    // once per item), for the change carriers.
-    std::vector<int32_t> BasicIndexesWithAttachments;
-    // The attach entries Attachments_CreateAll made in this compile.
-    TQkRange AttachmentsSectionAttachRange = TQkRange::Invalid();
 
     TNvx4ABCBuffer* FABCBuffer;
     TRequestDocOptionsEvent FEventHandler_RequestHMIDocOptions;

@@ -511,3 +511,18 @@ TrecRectSidesVisible TQkScorePanelGeometry::RectIsVisible2(const TGPRectF& ARect
     sides.bBottom = inside(ARect.GetBottom(), AViewPort.Y, AViewPort.GetBottom());
     return sides;
 }
+
+// ---------------------------------------------------------------------------
+// The context a view hands the model
+
+TrecNvx4ViewContext ViewContext_Create(const TQkScorePanelGeometry& AGeometry, const IGPGraphics& g)
+{
+    TrecNvx4ViewContext context;
+    context.Geometry = &AGeometry;
+    context.Scale = AGeometry.GetViewScale();
+    context.PageRectArray_View = AGeometry.GetCalcInfoRec().PageRectArray;
+    context.ViewPortArea = AGeometry.GetWorldRect_Panel();
+    context.ScoreArea = AGeometry.GetWorldRect_PaintBox();
+    context.Graphics = g;
+    return context;
+}

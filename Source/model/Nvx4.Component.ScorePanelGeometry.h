@@ -8,8 +8,9 @@
 // index and millimetres on that page).
 //
 // The score view widget owns one and feeds it the client size, the scroll
-// bar thickness and the page count; the model reaches it through its
-// ScorePanel field for its conversions. The transform is
+// bar thickness and the page count. The model keeps no view: whoever draws
+// the score or asks what lies under a point hands it a TrecNvx4ViewContext
+// that names the geometry for the conversions. The transform is
 // device = (view - Location) x Scale x DPI / 25.4 on each axis, the same one
 // ApplyTransform puts on the paint box's graphics.
 
@@ -20,6 +21,8 @@
 #include <QSize>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 // The scroll bars run over 0 .. ScorePanel_ScrollRange.
@@ -206,3 +209,45 @@ private:
     TrecNvx4GraphicsTransformInfo FTransform;
     TrecCalcInfo_ScrollBarAndPaintBox FCalcInfo;
 };
+
+// What a view hands the model for one paint or one question about it, so
+// that the model keeps nothing of any view: the geometry that converts
+// between device, view and page positions, the pages' rectangles on the
+// view plane, the visible areas, the target to draw on, and the few answers
+// only the view widget has. The view builds one for each use
+// (ViewContext_Create, and the widget's GetViewContext); nothing keeps it.
+// A default context is no view: conversions answer their defaults, the
+// display draws nothing.
+struct TrecNvx4ViewContext {
+    // The conversions; null without a view.
+    const TQkScorePanelGeometry* Geometry = nullptr;
+    // The view's zoom: 1 shows the paper at its size.
+    float Scale = 1.0f;
+    // Each page's rectangle on the view plane (mm).
+    std::vector<TGPRectF> PageRectArray_View;
+    // The visible parts of the view plane: the whole client area, and the
+    // paint box (empty: every line counts as shown).
+    TGPRectF ViewPortArea;
+    TGPRectF ScoreArea;
+    // The view's off-screen graphics with the view's transform on it: the
+    // display is drawn there, and a hit test's 2-pixel tolerance is measured
+    // there (without one, on the measuring target). Null: nothing drawn.
+    IGPGraphics Graphics;
+    // Where the paint box's device origin lies on the screen.
+    TPoint ScreenOrigin;
+    // The mouse cursor in device pixels; none when the view does not know it.
+    std::optional<TPoint> CursorPos_Device;
+    // What printing asks of the view for its job: the caret hidden (the
+    // answer is whether it was shown) and shown again, and the page
+    // background picture drawn under every page. Empty: no caret, no picture.
+    std::function<bool(bool bShow)> ShowCaret;
+    std::function<IGPBitmap()> GetPageBmp;
+
+    // The device point on the screen and back.
+    TPoint DevicePosToScreenPos(const TPoint& APt) const { return {APt.X + ScreenOrigin.X, APt.Y + ScreenOrigin.Y}; }
+    TPoint ScreenPosToDevicePos(const TPoint& APt) const { return {APt.X - ScreenOrigin.X, APt.Y - ScreenOrigin.Y}; }
+};
+
+// The context of a view with AGeometry as it stands now: its scale, page
+// rectangles and visible areas, drawing on g (null for questions only).
+TrecNvx4ViewContext ViewContext_Create(const TQkScorePanelGeometry& AGeometry, const IGPGraphics& g = nullptr);

@@ -253,14 +253,13 @@ bool TFormNvx4Main::Operation_NewFile()
     default: break;
     }
     LoadFile(QString(), QString(), true, true);
-    const TNvx4ABCBuffer* buffer = ABCSynRichEdit->GetABCBuffer();
-    TrecNvx4ABCTextReplaceItem title;
-    if (buffer && buffer->SectionTitle_EditTitleBlock(info.Blank_TitleSetup, title)) {
-        ABCSynRichEdit->ReplaceText(TNvx4ABCTextReplaceItems{title});
+    // The title block of the dialog written into the new document: an edit
+    // like any other, but modified only when the title was changed.
+    const TNvx4EditResult result = FEditor->RunEdit(true, [&info](TNvx4SimpleBuffer& AModel, TrecNvx4EditPlan& APlan) {
+        return AModel.GetABCBuffer().SectionTitle_EditTitleBlock(info.Blank_TitleSetup, APlan.SingleItem());
+    });
+    if (result == erApplied)
         ABCSynRichEdit->MyUpdateModifiedStatus(info.bTitleChanged);
-        Redraw(false);
-        FEditor->UndoRedo_AddItem();
-    }
     UpdateFormCaption();
     return true;
 }

@@ -90,9 +90,9 @@ void TFormNvx4Main::SetEditMode(TNvx4EditMode Value)
         FEditor->Operation_SetEditMode(Value);
         model->Selection_Clear();
         model->Highlight_Clear();
-        if (ScorePanel)
-            model->ScorePanel = &ScorePanel->GetGeometry();
-        model->InternalStatus.CurrPageIndexForPageMode = model->PageMode_GetPagePosOfScoreCenter().PageIndex;
+        model->InternalStatus.CurrPageIndexForPageMode =
+            model->PageMode_GetPagePosOfScoreCenter(ScorePanel ? ScorePanel->GetViewContext() : TrecNvx4ViewContext())
+                .PageIndex;
         Redraw_Fast(false);
         return;
     case emLayout:
@@ -422,9 +422,10 @@ TrecNvx4SymbolBufferIndex SymbolOfHit(const TrecNvx4BufferPos& AHit)
 
 void TFormNvx4Main::UpdateStatusBar_CursorInfo_SymbolInfo(const TPoint& ADevicePt)
 {
-    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    const TrecNvx4SymbolBufferIndex hit = model ? SymbolOfHit(model->DevicePosToBufferPos(ADevicePt))
-                                                : TrecNvx4SymbolBufferIndex();
+    const TNvx4SimpleBuffer* model = ScorePanel ? GetSimpleBuffer() : nullptr;
+    const TrecNvx4SymbolBufferIndex hit =
+        model ? SymbolOfHit(model->DevicePosToBufferPos(ScorePanel->GetViewContext(), ADevicePt))
+              : TrecNvx4SymbolBufferIndex();
     const TNvx4Symbol* symbol = model ? model->GetSymbolFromSymbolBufferIndex(hit) : nullptr;
     if (!symbol) {
         SetStatusBarText(5, QStringLiteral("Symbol: -, Index=-, Pos=-,-mm, Bounds=-,-,-,-"));
@@ -543,8 +544,6 @@ void TFormNvx4Main::SetViewLocation(const TGPPointF& ALocation) { ScorePanel->Se
 
 void TFormNvx4Main::Repaint()
 {
-    if (TNvx4SimpleBuffer* model = GetSimpleBuffer())
-        model->ScorePanel = &ScorePanel->GetGeometry();
     ScorePanel->Redraw(0);
     UpdateStatusBar_CartePosInfo();
 }

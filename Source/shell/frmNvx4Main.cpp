@@ -221,44 +221,10 @@ void TFormNvx4Main::InstallModelServices()
     TNvx4SimpleBufferServices services = SimpleBuffer_GetServices();
     FPreviousModelServices = services;
     services.GetDocumentFileName = [this] { return FileNameOpened; };
-    services.PageRectToDeviceRect = [this](const TrecNvx4RectAtPage& ARect) {
-        const TRect r = ScorePanel->GetGeometry().PageRectToDeviceRect(ARect);
-        return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
-    };
-    services.PagePosToDevicePos = [this](const TrecNvx4PagePos& APos) {
-        const TPoint p = ScorePanel->GetGeometry().PagePosToDevicePos(APos);
-        return QPoint(p.X, p.Y);
-    };
-    services.GetSelectionRect = [this] {
-        const TRect r = ScorePanel->GetSelectionRect();
-        return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
-    };
-    services.PtInSelection = [this](const QPoint& APt) { return ScorePanel->PtInSelection({APt.x(), APt.y()}); };
-    services.ScoreView_CaretIsOff = [this] { return !ScorePanel->GetShowCaret(); };
-    services.ShowViewCaret = [this](bool bShow) {
-        const bool bWasShown = ScorePanel->GetShowCaret();
-        ScorePanel->SetShowCaret(bShow);
-        return bWasShown;
-    };
-    services.GetViewPageBitmap = [this] { return ScorePanel->GetPageBmp(); };
     SimpleBuffer_SetServices(services);
 }
 
-void TFormNvx4Main::RemoveModelServices()
-{
-    // What others installed since (the typed-note count of the editor) stays.
-    TNvx4SimpleBufferServices services = SimpleBuffer_GetServices();
-    const TNvx4SimpleBufferServices& previous = FPreviousModelServices;
-    services.GetDocumentFileName = previous.GetDocumentFileName;
-    services.PageRectToDeviceRect = previous.PageRectToDeviceRect;
-    services.PagePosToDevicePos = previous.PagePosToDevicePos;
-    services.GetSelectionRect = previous.GetSelectionRect;
-    services.PtInSelection = previous.PtInSelection;
-    services.ScoreView_CaretIsOff = previous.ScoreView_CaretIsOff;
-    services.ShowViewCaret = previous.ShowViewCaret;
-    services.GetViewPageBitmap = previous.GetViewPageBitmap;
-    SimpleBuffer_SetServices(services);
-}
+void TFormNvx4Main::RemoveModelServices() { SimpleBuffer_SetServices(FPreviousModelServices); }
 
 bool TFormNvx4Main::ProgramFolder_IsInsideSystemFolder(const QString& AFolder) const
 {

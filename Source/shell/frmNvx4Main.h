@@ -280,8 +280,9 @@ protected:
 
 private:
     void CreateWorkArea();
-    // The model's questions about the file name and the score view answered
-    // by this window (until it is gone).
+    // The model's question about the document's file name answered by this
+    // window (until it is gone); the score view answers through the view
+    // context of each call instead.
     void InstallModelServices();
     void RemoveModelServices();
     void CreateStatusBar();

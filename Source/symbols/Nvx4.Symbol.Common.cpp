@@ -406,7 +406,8 @@ void TrecNvx4HorzSpacingSymbolFacts::ReadFromSymbol(const TNvx4Symbol& ASymbol)
         bNote && Duration_WithRightLine(Duration) && !(options && options->RightLineSpacingCoefIsLocked());
 }
 
-void TrecNvx4HorzSpacingInfoForGetAW::InitializeFromSymbol(TNvx4Symbol* Symbol_This, TNvx4Symbol* Symbol_Next)
+void TrecNvx4HorzSpacingInfoForGetAW::InitializeFromSymbol(const TNvx4Symbol* Symbol_This,
+                                                           const TNvx4Symbol* Symbol_Next)
 {
     if (!Symbol_This)
         return;
@@ -708,7 +709,7 @@ TNvx4Symbol::TDrawColors TNvx4Symbol::OtherDrawColors() const
     return c;
 }
 
-void TNvx4Symbol::DrawNoteElements(const IGPGraphics& g, const TDrawColors& AColors)
+void TNvx4Symbol::DrawNoteElements(const IGPGraphics& g, const TDrawColors& AColors) const
 {
     const TNvx4NoteElementMask mask = SymbolHideLevel_GetNoteElementMask(GetHideLevel());
     // A note holds its seven elements once updated; a shorter list (not
@@ -720,7 +721,7 @@ void TNvx4Symbol::DrawNoteElements(const IGPGraphics& g, const TDrawColors& ACol
     }
 }
 
-void TNvx4Symbol::DrawOtherElements(const IGPGraphics& g, const TDrawColors& AColors)
+void TNvx4Symbol::DrawOtherElements(const IGPGraphics& g, const TDrawColors& AColors) const
 {
     const bool bOutlineOnly =
         IsFullOverlaySymbol() && (GetReferences().AuxInfo.AttachmentsSymbol_bShow || FHighlighted || GetHided());
@@ -733,7 +734,7 @@ void TNvx4Symbol::DrawOtherElements(const IGPGraphics& g, const TDrawColors& ACo
         element->Draw(g, AColors.Normal);
 }
 
-void TNvx4Symbol::Draw(const IGPGraphics& g, float ScaleX, float ScaleY)
+void TNvx4Symbol::Draw(const IGPGraphics& g, float ScaleX, float ScaleY) const
 {
     if (!g || (IsReturn() && !GetReferences().AuxInfo.bShowReturn))
         return;

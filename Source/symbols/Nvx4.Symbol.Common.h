@@ -412,8 +412,8 @@ struct TrecNvx4HorzSpacingInfoForGetAW {
     bool NextSymbol_bWithLeftExtra = false;
     bool ThisSymbol_WithRightlineAndRightlineSpacingIsNotLocked = false;
 
-    // Nothing when Symbol_This is nil; Symbol_Next may be nil (the last symbol).
-    void InitializeFromSymbol(TNvx4Symbol* Symbol_This, TNvx4Symbol* Symbol_Next);
+    // Nothing when Symbol_This is null; Symbol_Next may be null (the last symbol).
+    void InitializeFromSymbol(const TNvx4Symbol* Symbol_This, const TNvx4Symbol* Symbol_Next);
     // The same from facts read before; ANext may be null (the last symbol).
     void InitializeFromFacts(const TrecNvx4HorzSpacingSymbolFacts& AThis, const TrecNvx4HorzSpacingSymbolFacts* ANext);
     // The coefficient at which the two symbols would touch; 0 without a digit width.
@@ -695,7 +695,7 @@ public:
     // Draws the elements scaled about the reference point and placed at Pos,
     // in the colours of the highlight, hide level and display aids. Nothing
     // without a graphics.
-    void Draw(const IGPGraphics& g, float ScaleX, float ScaleY);
+    void Draw(const IGPGraphics& g, float ScaleX, float ScaleY) const;
 
     // ---- place, colour, style ----
     const TGPPointF& GetPos() const { return FPos; }
@@ -855,8 +855,8 @@ private:
     };
     TDrawColors NoteDrawColors() const;
     TDrawColors OtherDrawColors() const;
-    void DrawNoteElements(const IGPGraphics& g, const TDrawColors& AColors);
-    void DrawOtherElements(const IGPGraphics& g, const TDrawColors& AColors);
+    void DrawNoteElements(const IGPGraphics& g, const TDrawColors& AColors) const;
+    void DrawOtherElements(const IGPGraphics& g, const TDrawColors& AColors) const;
     // The note's right-line spacing locked in its control options, copied
     // into its main note.
     void CopyLockedRightLineSpacing();

@@ -249,8 +249,8 @@ TEST(DemoSongDocumentsTest, EachSongReadsRoundTripsAndDraws)
         const TNvx4ABCBuffer& buffer = *edit.GetABCBuffer();
         TNvx4SimpleBuffer& model = *edit.GetSimpleBuffer();
         EXPECT_EQ(SyntaxErrors(buffer, model), QStringList());
-        EXPECT_TRUE(model.bWithTitleBlock);
-        EXPECT_FALSE(model.PageRangeArray.empty());
+        EXPECT_TRUE(model.Layout().bWithTitleBlock);
+        EXPECT_FALSE(model.Layout().PageRangeArray.empty());
         EXPECT_GT(DarkPixelsOfFirstPage(model), 500);
         features.Add(buffer, model);
     }

@@ -4,6 +4,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QKeySequence>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,10 +29,15 @@ TEST(MyUtilsVCLTest, ValuesAreSetWithoutChangeSignals)
 {
     int changes = 0;
     const auto count = [&changes] { ++changes; };
-    QLineEdit edit;
+    QWidget form;
+    TQkLabeledEdit edit(QStringLiteral("长度："), &form);
     QObject::connect(&edit, &QLineEdit::textChanged, count);
-    TQkMyUtilsVCL::Edit_SetText(&edit, QStringLiteral("12"));
+    TQkMyUtilsVCL::LabeledEdit_SetText(&edit, QStringLiteral("12"));
     EXPECT_EQ(edit.text(), QStringLiteral("12"));
+    TQkButtonedEdit buttoned(&form);
+    QObject::connect(&buttoned, &QLineEdit::textChanged, count);
+    TQkMyUtilsVCL::ButtonedEdit_SetText(&buttoned, QStringLiteral("文字"));
+    EXPECT_EQ(buttoned.text(), QStringLiteral("文字"));
 
     QComboBox combo;
     combo.addItems({"a", "b", "c"});
@@ -44,6 +51,11 @@ TEST(MyUtilsVCLTest, ValuesAreSetWithoutChangeSignals)
     QObject::connect(&check, &QCheckBox::toggled, count);
     TQkMyUtilsVCL::CheckBox_SetChecked(&check, true);
     EXPECT_TRUE(check.isChecked());
+
+    QRadioButton single;
+    QObject::connect(&single, &QRadioButton::toggled, count);
+    TQkMyUtilsVCL::RadioButton_SetChecked(&single, true);
+    EXPECT_TRUE(single.isChecked());
 
     QButtonGroup group;
     QRadioButton r0, r1;
@@ -78,18 +90,38 @@ TEST(MyUtilsVCLTest, ValuesAreSetWithoutChangeSignals)
     TQkMyUtilsVCL::Memo_SetText(&memo, QStringLiteral("a\nb"));
     EXPECT_EQ(memo.toPlainText(), QStringLiteral("a\nb"));
 
+    QGroupBox panel;
+    auto* inside = new QLabel(QStringLiteral("x"), &panel);
+    QObject::connect(&panel, &QGroupBox::toggled, count);
+    panel.show();
+    TQkMyUtilsVCL::CategoryPanel_SetCollapsed(&panel, true);
+    EXPECT_FALSE(inside->isVisible());
+    TQkMyUtilsVCL::CategoryPanel_SetCollapsed(&panel, false);
+    EXPECT_TRUE(inside->isVisible());
+    EXPECT_TRUE(panel.isChecked());
+
     EXPECT_EQ(changes, 0);
     edit.setText(QStringLiteral("13"));  // the signals themselves are connected
     EXPECT_EQ(changes, 1);
     // A missing control is no error.
-    TQkMyUtilsVCL::Edit_SetText(nullptr, QStringLiteral("x"));
+    TQkMyUtilsVCL::LabeledEdit_SetText(nullptr, QStringLiteral("x"));
     TQkMyUtilsVCL::RadioGroup_SetItemIndex(nullptr, 1);
 }
 
-TEST(MyUtilsVCLTest, NumbersInEditsUseThePointWhateverTheLocale)
+TEST(MyUtilsVCLTest, ALabelledEditsLabelFollowsItsEditAndItsNumbersUseThePointWhateverTheLocale)
 {
     const TNonEnglishLocale locale;
-    QLineEdit edit;
+    QWidget form;
+    TQkLabeledEdit edit(QStringLiteral("附加偏移(系数)："), &form);
+    form.show();
+    edit.setEnabled(false);
+    EXPECT_FALSE(edit.GetEditLabel()->isEnabled());
+    edit.setEnabled(true);
+    edit.hide();
+    EXPECT_FALSE(edit.GetEditLabel()->isVisible());
+    edit.show();
+    EXPECT_TRUE(edit.GetEditLabel()->isVisible());
+
     struct TCase {
         const char* Text;
         bool bDec;
@@ -106,16 +138,16 @@ TEST(MyUtilsVCLTest, NumbersInEditsUseThePointWhateverTheLocale)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text);
         edit.setText(QString::fromLatin1(c.Text));
-        TQkMyUtilsVCL::Edit_AdjustValue(&edit, 1, 2, c.bDec, 0, 10);
+        TQkMyUtilsVCL::LabeledEdit_AdjustValue(&edit, 1, 2, c.bDec, 0, 10);
         EXPECT_EQ(edit.text(), QString::fromLatin1(c.Result));
     }
     edit.setText(QStringLiteral("12x"));
-    EXPECT_EQ(TQkMyUtilsVCL::Edit_GetValue_Integer(&edit, -5), -5);
+    EXPECT_EQ(TQkMyUtilsVCL::LabeledEdit_GetValue_Integer(&edit, -5), -5);
     edit.setText(QStringLiteral(" 12 "));
-    EXPECT_EQ(TQkMyUtilsVCL::Edit_GetValue_Integer(&edit, -5), 12);
-    EXPECT_EQ(TQkMyUtilsVCL::Edit_GetValue_Integer(nullptr, -5), -5);
+    EXPECT_EQ(TQkMyUtilsVCL::LabeledEdit_GetValue_Integer(&edit, -5), 12);
+    EXPECT_EQ(TQkMyUtilsVCL::LabeledEdit_GetValue_Integer(nullptr, -5), -5);
     edit.setText(QStringLiteral("2.5"));
-    EXPECT_FLOAT_EQ(TQkMyUtilsVCL::Edit_GetValue_Single(&edit, 0), 2.5f);
+    EXPECT_FLOAT_EQ(TQkMyUtilsVCL::LabeledEdit_GetValue_Single(&edit, 0), 2.5f);
 
     QLabel label(QStringLiteral("1.5"));
     TQkMyUtilsVCL::Label_AdjustValue(&label, 100, 1);
@@ -159,7 +191,7 @@ TEST(MyUtilsVCLTest, TextIsInsertedAtTheCaretOfTheActiveEdit)
 TEST(MyUtilsVCLTest, MenusFromStrings)
 {
     std::vector<int32_t> clicked;
-    std::unique_ptr<QMenu> menu(TQkMyUtilsVCL::CreateMenuFromStrings(
+    std::unique_ptr<QMenu> menu(TQkMyUtilsVCL::CreateMenuFromStringArray(
         {"a", "---", "b"}, [&](QAction* Sender) { clicked.push_back(TQkMyUtilsVCL::MenuItem_GetTag(Sender)); }));
     ASSERT_NE(menu, nullptr);
     const QList<QAction*> items = menu->actions();
@@ -170,7 +202,7 @@ TEST(MyUtilsVCLTest, MenusFromStrings)
     items[2]->trigger();
     items[0]->trigger();
     EXPECT_EQ(clicked, (std::vector<int32_t>{2, 0}));
-    EXPECT_EQ(TQkMyUtilsVCL::CreateMenuFromStrings({}, nullptr), nullptr);
+    EXPECT_EQ(TQkMyUtilsVCL::CreateMenuFromStringArray({}, nullptr), nullptr);
 
     TQkMyUtilsVCL::InsertMenuItemToStart(menu.get(), QStringLiteral("Title"));
     ASSERT_EQ(menu->actions().size(), 5);
@@ -187,9 +219,27 @@ TEST(MyUtilsVCLTest, MenusFromStrings)
     EXPECT_EQ(popup->actions()[0], copy);
     QMenu plain;
     TQkMyUtilsVCL::AddMenu_MenuItemToMenu(&plain, copy);
-    TQkMyUtilsVCL::AddMenu_MenuToMenu(&plain, &main);
+    TQkMyUtilsVCL::AddMenu_MenuToMenuItem(&plain, &main);
     ASSERT_EQ(plain.actions().size(), 2);
     EXPECT_EQ(plain.actions()[1]->menu(), sub);
+
+    // A clone is an item of its own that runs the source's handler.
+    int copies = 0;
+    QObject::connect(copy, &QAction::triggered, [&copies] { ++copies; });
+    copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    copy->setEnabled(false);
+    copy->setObjectName(QStringLiteral("mnuCopy"));
+    std::unique_ptr<QAction> clone(TQkMyUtilsVCL::CloneMenuItem(copy, nullptr));
+    ASSERT_NE(clone.get(), copy);
+    EXPECT_EQ(clone->text(), QStringLiteral("Copy"));
+    EXPECT_EQ(clone->shortcut(), copy->shortcut());
+    EXPECT_FALSE(clone->isEnabled());
+    EXPECT_EQ(clone->objectName(), QStringLiteral("mnuCopy"));
+    EXPECT_EQ(TQkMyUtilsVCL::MenuItem_GetTag(clone.get()), 7);
+    clone->setEnabled(true);
+    clone->trigger();
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(TQkMyUtilsVCL::CloneMenuItem(nullptr, nullptr), nullptr);
 }
 
 TEST(MyUtilsVCLTest, FileFilterAndPointIndicator)

@@ -5,6 +5,7 @@
 #include "Nvx4.Component.ScorePanel.h"
 
 #include "ModelTestSupport.h"
+#include "MyUtils.GDIPlusPaintBox.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -148,6 +149,46 @@ TEST(ScorePanelTest, ZoomingKeepsTheBarsInStepAndTellsTheOwner)
     EXPECT_EQ(view.Panel.verticalScrollBar()->singleStep(), 62);
     view.Panel.SetTransformInfo_ZoomAtCenterPt3(100);
     EXPECT_EQ(view.Panel.GetViewScale(), ScorePanel_MaxScale);
+}
+
+// What a hit names, in one comparable line.
+std::string HitName(const TrecNvx4BufferPos& AHit)
+{
+    return std::to_string(AHit.PageIndex) + " line " + std::to_string(AHit.LineIndex) + " basic " +
+           std::to_string(AHit.BasicIndex) + " attach " + std::to_string(AHit.AttachIndex) + " page symbol " +
+           std::to_string(AHit.PageSymbolIndex) + (AHit.bAtTitleBlock ? " title" : "");
+}
+
+TEST(ScorePanelTest, TheModelAnswersAnExplicitContextAsItAnswersTheView)
+{
+    TViewedScore view(ScoreDoc({".Title", "Title = {歌}", ".Voice", "1 2 3 $(False,0,1,True) 4 5 6", ".Words",
+                                "W1@@1:a b c d e f"}));
+    view.Panel.SetViewScale(1.5f);
+    const TNvx4SimpleBuffer& model = view.Score.Model;
+    // The same view described without the widget: a copy of its geometry,
+    // and a drawing target of its own with the view's transform.
+    const TQkScorePanelGeometry geometry = view.Panel.GetGeometry();
+    TQkGDIPlusPaintBox paintBox;
+    Graphics_PrepareForDrawing(paintBox.MemBitmapGraphics, 1.0f);
+    geometry.ApplyTransform(paintBox.MemBitmapGraphics);
+    const TrecNvx4ViewContext byHand = ViewContext_Create(geometry, paintBox.MemBitmapGraphics);
+    const TrecNvx4ViewContext ofView = view.Panel.GetViewContext();
+    int hits = 0;
+    for (int y = 0; y < 500; y += 4)
+        for (int x = 0; x < 900; x += 4) {
+            const TPoint at{x, y};
+            const std::string expected = HitName(model.DevicePosToBufferPos(ofView, at));
+            ASSERT_EQ(HitName(model.DevicePosToBufferPos(byHand, at)), expected) << x << ", " << y;
+            ASSERT_EQ(model.DevicePosToBasicIndex(byHand, at, false, true),
+                      model.DevicePosToBasicIndex(ofView, at, false, true));
+            hits += model.DevicePosToBufferPos(ofView, at).BasicIndex >= 0 ? 1 : 0;
+        }
+    EXPECT_GT(hits, 0);
+    // Each symbol's device rectangle is the view's own.
+    for (int32_t i = 0; i < model.Basic_GetCount(); ++i) {
+        const TrecNvx4SymbolBufferIndex symbol{sbtBasic, i};
+        EXPECT_EQ(model.GetDeviceRectOfSymbol(byHand, symbol), model.GetDeviceRectOfSymbol(ofView, symbol));
+    }
 }
 
 } // namespace

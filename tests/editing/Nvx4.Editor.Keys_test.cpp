@@ -14,20 +14,9 @@
 namespace {
 
 // A view with a tab switch that records the pop-ups and tab switches asked of it.
-class TKeysView : public INvx4EditorView {
+class TKeysView : public TTestEditorView {
 public:
     bool IsTextTabShown() const override { return bTextTab; }
-    int32_t GetPagesCount() const override { return 1; }
-    void SetPagesCount(int32_t) override {}
-    bool CalcViewLocationForCaretVisible(const TrecNvx4CaretPos_PtAndSize&, TGPPointF&) const override
-    {
-        return false;
-    }
-    void SetViewLocation(const TGPPointF&) override {}
-    void Repaint() override {}
-    void SetCaret(const TrecNvx4CaretPos_PtAndSize&, bool) override {}
-    bool GetCaretShowing() const override { return false; }
-    void PaperSizeChanged() override {}
     void CreateAndPopupMenuForSetDuration_FromCaretOrSelection() override { ++DurationPopups; }
     void SwitchScoreAndTextTab() override { bTextTab = !bTextTab; }
     void ShowAllToolbarsWhenMainToolbarHidden() override { ++ToolbarShows; }

@@ -3,7 +3,12 @@
 #include "EditorTestSupport.h"
 #include "Nvx4.Symbol.Note.h"
 
+#include <QPlainTextEdit>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -222,6 +227,73 @@ TEST(EditorOperationsTest, GuardedOperationsSayWhyTheyRefuse)
     ASSERT_TRUE(s.Ed.Operation_MoveHighlight_BasicSymbol(false));
     EXPECT_EQ(s.Ed.GetHighlight().BasicIndex, 2);
     EXPECT_EQ(s.Ed.GetUndoRedoBuffer()->GetCount(), 1);
+}
+
+// A view that counts the recompiles the editor asks for: each redraw with a
+// compile ends in RedrawFinished.
+class TCompileCountingView : public TTestEditorView {
+public:
+    void RedrawFinished() override { ++Recompiles; }
+
+    int Recompiles = 0;
+};
+
+TEST(EditorOperationsTest, EveryEditRunsTheRitualWithOneUndoStep)
+{
+    struct TCase {
+        const char* Name;
+        std::function<bool(TEditorScope&)> Run;
+        bool bDone;
+        int UndoSteps;
+        int Recompiles;
+    };
+    const TCase cases[] = {
+        {"a barline", [](TEditorScope& s) { return s.Ed.Operation_InsertSymbol_Barline(blsNormal); }, true, 1, 1},
+        {"a text symbol at the caret",
+         [](TEditorScope& s) { return s.Ed.Operation_EditSymbol_Text(setAdd, -1, QStringLiteral("\"a\""), false); },
+         true, 1, 1},
+        {"the transposition and its naturals, one step after two compiles",
+         [](TEditorScope& s) {
+             s.Dialogs.Answers = {true};
+             s.Ed.SetSelectionFromBasicIndexRange(TQkRange::Create(0, 2));
+             return s.Ed.Operation_Transpose_Selection_WithDialog_Semitone();
+         },
+         true, 1, 2},
+        {"the comment mark of the text's lines",
+         [](TEditorScope& s) {
+             const std::unique_ptr<QPlainTextEdit> text(s.Ed.GetRichEdit().CreateView(nullptr));
+             const int32_t voice = s.Text().indexOf(QStringLiteral("1_ 2"));
+             s.Ed.GetRichEdit().SetSelection(TQkRange::Create(voice, 1));
+             return s.Ed.Key_ToggleCommentOfSelectedLines() && s.Text().contains(QStringLiteral("\r//1_ 2"));
+         },
+         true, 1, 1},
+        {"a grace pitch at the caret",
+         [](TEditorScope& s) { return s.Ed.Operation_ChangeNote_AddOrRemoveGracePitch(3, 0, 0); }, true, 1, 1},
+        {"a planner's refusal",
+         [](TEditorScope& s) {
+             s.Ed.SetSelectionFromBasicIndexRange(TQkRange::Create(0, 2));
+             return s.Ed.Operation_ChangeNote_ToggleUnderline_Caret(false);
+         },
+         false, 0, 0},
+        {"only asking", [](TEditorScope& s) { return s.Ed.Operation_ToggleUnderline_CaretOrSelection(true); }, true,
+         0, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TEditorScope s(VoiceDoc("1_ 2 3 4"));
+        TCompileCountingView view;
+        s.Ed.SetView(&view);
+        s.PutCaret(1, true);
+        const int32_t steps = s.Ed.GetUndoRedoBuffer()->GetCount();
+        const QString text = s.Text();
+        EXPECT_EQ(c.Run(s), c.bDone);
+        EXPECT_EQ(s.Ed.GetUndoRedoBuffer()->GetCount() - steps, c.UndoSteps);
+        EXPECT_EQ(view.Recompiles, c.Recompiles);
+        if (c.UndoSteps == 0) {
+            EXPECT_EQ(s.Text(), text);
+        }
+        s.Ed.SetView(nullptr);
+    }
 }
 
 } // namespace

@@ -14,13 +14,15 @@ bool TypeNote(TEditorScope& AScope, int ADigit)
     TrecNvx4MusicPureNote note;
     note.Initialize(TrecNvx4Pitch(), sd4th);
     note.SetPitch(ADigit, 0, 0);
-    TNvx4ABCTextReplaceItems items;
-    TrecNvx4Selection selection;
-    bool bBarline = false;
-    if (!AScope.Model().CanInsertSymbol_PureNote_Caret(&note, items, selection, bBarline))
-        return false;
-    AScope.Ed.ApplyPlan_Selection(items, selection, true);
-    return true;
+    TrecNvx4EditOptions options;
+    options.bScrollToCaretVisible = true;
+    return AScope.Ed.RunEdit(
+               true,
+               [&note](TNvx4SimpleBuffer& AModel, TrecNvx4EditPlan& APlan) {
+                   bool bBarline = false;
+                   return AModel.CanInsertSymbol_PureNote_Caret(&note, APlan.Items, APlan.Selection(), bBarline);
+               },
+               options) == erApplied;
 }
 
 TEST(EditorTest, ANewDocumentHasOneSnapshotAndNothingToUndo)
@@ -173,11 +175,65 @@ TEST(EditorTest, GlobalLineGapWarnsBelowAQuarter)
     }
 }
 
+// ---------------------------------------------------------------------------
+// The edit session
+
+TEST(EditorSessionTest, EveryModelOfAnEditorNamesItsSessionAndACompileCopiesNothing)
+{
+    TEditorScope s(VoiceDoc("1 2 3 $ 4 5 6"));
+    const TNvx4SimpleBuffer* first = s.Ed.GetSimpleBuffer();
+    EXPECT_EQ(&first->InternalStatus, &s.Ed.GetSession());
+    s.PutCaret(2, true);
+    s.Ed.GetSession().ClipBoardData_ExtendMode.Initialize(QStringLiteral("Text@@1:x"));
+    s.Ed.Redraw(false);
+    ASSERT_NE(s.Ed.GetSimpleBuffer(), first);
+    // The new model reads the session itself: what the editor stores after
+    // the compile is what the model answers, with nothing to carry over.
+    EXPECT_EQ(&s.Model().InternalStatus, &s.Ed.GetSession());
+    EXPECT_EQ(s.Model().GetCaretEditPos(), 2);
+    EXPECT_EQ(s.Model().InternalStatus.ClipBoardData_ExtendMode.ABCText, QStringLiteral("Text@@1:x"));
+    s.Ed.GetSession().Selection.InitializeToEmpty(5, true);
+    EXPECT_EQ(s.Model().GetCaretEditPos(), 5);
+    // A model built without an editor has a session of its own.
+    TCompiledScore alone(VoiceDoc("1"));
+    EXPECT_NE(&alone.Model.InternalStatus, &s.Ed.GetSession());
+    EXPECT_EQ(alone.Model.InternalStatus.TypedNoteCount, 0);
+}
+
+TEST(EditorSessionTest, TwoEditorsShareNoColumnHighlightOrTypedCount)
+{
+    TEditorScope a(VoiceDoc("1 2 3 4 $ 5 6 7 1"));
+    TEditorScope b(VoiceDoc("1 2 3 4 $ 5 6 7 1"));
+    // A run of up and down moves in one keeps its column there only.
+    a.PutCaret(1, true);
+    ASSERT_TRUE(a.Ed.Key_MoveCaret(mdDown, false));
+    EXPECT_FLOAT_EQ(a.Ed.GetSession().CaretPreferredPosX, a.Model().Basic_GetSymbol(1)->GetPos().X);
+    EXPECT_EQ(b.Ed.GetSession().CaretPreferredPosX, -1.0f);
+    // A highlight cleared in one is the other's last highlight no more.
+    a.Ed.SetHighlight(TrecNvx4Highlight::CreateBasic(2));
+    a.Model().Highlight_Clear();
+    EXPECT_EQ(a.Model().LastNonEmtpyHighlight_Get().BasicIndex, 2);
+    EXPECT_EQ(b.Model().LastNonEmtpyHighlight_Get().BasicIndex, 0);
+    // Each editor's planners read its own count: the full measure gets the
+    // automatic barline only where no note was typed in a row.
+    GetApplicationOptions().General.bAutoInsertBarline = true;
+    a.PutCaret(3, true);
+    b.PutCaret(3, true);
+    a.Ed.SetTypedNoteCount(0);
+    b.Ed.SetTypedNoteCount(2);
+    ASSERT_TRUE(a.Ed.Operation_InsertSymbol_SingleNote(5, 0, 0, sd4th));
+    ASSERT_TRUE(b.Ed.Operation_InsertSymbol_SingleNote(5, 0, 0, sd4th));
+    EXPECT_EQ(a.Voice(), QStringLiteral("1 2 3 4 | 5 $ 5 6 7 1"));
+    EXPECT_EQ(b.Voice(), QStringLiteral("1 2 3 45 $ 5 6 7 1"));
+    EXPECT_EQ(a.Ed.GetTypedNoteCount(), 1);
+    EXPECT_EQ(b.Ed.GetTypedNoteCount(), 3);
+}
+
 TEST(EditorTest, ThePlannersReadTheEditorsTypedNoteCount)
 {
     TEditorScope s;
     s.Ed.SetTypedNoteCount(3);
-    EXPECT_EQ(SimpleBuffer_GetTypedNoteCount(), 3);
+    EXPECT_EQ(s.Model().InternalStatus.TypedNoteCount, 3);
 }
 
 // A view that records what the editor asks of it.

@@ -17,7 +17,7 @@ constexpr float Eps = 0.001f;
 std::vector<TQkRange> ArcRanges(const TNvx4SimpleBuffer& AModel)
 {
     std::vector<TQkRange> ranges;
-    for (const TrecNvx4ArcInfoItem& arc : AModel.ArcInfoArray)
+    for (const TrecNvx4ArcInfoItem& arc : AModel.Layout().ArcInfoArray)
         ranges.push_back(arc.BasicIndexRange);
     return ranges;
 }
@@ -49,26 +49,26 @@ TEST(SimpleBufferArcsTest, MarksPairLikeBracketsInTheOrderOfTheirEnds)
         SCOPED_TRACE(c.Name);
         TCompiledScore score(VoiceDoc(c.Voice));
         EXPECT_EQ(ArcRanges(score.Model), c.Arcs);
-        EXPECT_EQ(score.Model.ArcRangeArray, c.Arcs);
+        EXPECT_EQ(score.Model.Layout().ArcRangeArray, c.Arcs);
     }
 }
 
 TEST(SimpleBufferArcsTest, TheShorterArcAtANoteHasDepthZero)
 {
     TCompiledScore starts(VoiceDoc("((1 2) 3)"));
-    ASSERT_EQ(starts.Model.ArcInfoArray.size(), 2u);
-    EXPECT_EQ(starts.Model.ArcInfoArray[0].Depth_Start, 0); // (0, 1)
-    EXPECT_EQ(starts.Model.ArcInfoArray[1].Depth_Start, 1); // (0, 2)
+    ASSERT_EQ(starts.Model.Layout().ArcInfoArray.size(), 2u);
+    EXPECT_EQ(starts.Model.Layout().ArcInfoArray[0].Depth_Start, 0); // (0, 1)
+    EXPECT_EQ(starts.Model.Layout().ArcInfoArray[1].Depth_Start, 1); // (0, 2)
     TCompiledScore ends(VoiceDoc("(1 (2 3))"));
-    ASSERT_EQ(ends.Model.ArcInfoArray.size(), 2u);
-    EXPECT_EQ(ends.Model.ArcInfoArray[0].BasicIndexRange, TQkRange::Create2(1, 2));
-    EXPECT_EQ(ends.Model.ArcInfoArray[0].Depth_End, 0);
-    EXPECT_EQ(ends.Model.ArcInfoArray[1].Depth_End, 1);
+    ASSERT_EQ(ends.Model.Layout().ArcInfoArray.size(), 2u);
+    EXPECT_EQ(ends.Model.Layout().ArcInfoArray[0].BasicIndexRange, TQkRange::Create2(1, 2));
+    EXPECT_EQ(ends.Model.Layout().ArcInfoArray[0].Depth_End, 0);
+    EXPECT_EQ(ends.Model.Layout().ArcInfoArray[1].Depth_End, 1);
     // Each arc reads what its own start mark says: the outer one is the tuplet.
     TCompiledScore marks(VoiceDoc("{(3}(1_ 2_) 3_)"));
-    ASSERT_EQ(marks.Model.ArcInfoArray.size(), 2u);
-    EXPECT_EQ(marks.Model.ArcInfoArray[0].ABCInfo.TupletNumber, 0);
-    EXPECT_EQ(marks.Model.ArcInfoArray[1].ABCInfo.TupletNumber, 3);
+    ASSERT_EQ(marks.Model.Layout().ArcInfoArray.size(), 2u);
+    EXPECT_EQ(marks.Model.Layout().ArcInfoArray[0].ABCInfo.TupletNumber, 0);
+    EXPECT_EQ(marks.Model.Layout().ArcInfoArray[1].ABCInfo.TupletNumber, 3);
 }
 
 TEST(SimpleBufferArcsTest, AnArcOverTwoNotesOfOnePitchIsATieUnlessATuplet)
@@ -84,8 +84,8 @@ TEST(SimpleBufferArcsTest, AnArcOverTwoNotesOfOnePitchIsATieUnlessATuplet)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Voice);
         TCompiledScore score(VoiceDoc(c.Voice));
-        ASSERT_EQ(score.Model.ArcInfoArray.size(), 1u);
-        EXPECT_EQ(score.Model.ArcInfoArray[0].bTie, c.bTie);
+        ASSERT_EQ(score.Model.Layout().ArcInfoArray.size(), 1u);
+        EXPECT_EQ(score.Model.Layout().ArcInfoArray[0].bTie, c.bTie);
     }
 }
 
@@ -135,19 +135,20 @@ TEST(SimpleBufferArcsTest, ABadTupletArcBeforeATupletLeavesTheTupletItsValues)
 {
     TCompiledScore score(VoiceDoc("1 {(3}2_ 3_ 4_)"));
     TNvx4SimpleBuffer& model = score.Model;
-    ASSERT_EQ(model.ArcInfoArray.size(), 1u);
-    TrecNvx4ArcInfoItem bad = model.ArcInfoArray[0];
+    std::vector<TrecNvx4ArcInfoItem>& arcs = TNvx4SimpleBufferTestAccess::Layout(model).ArcInfoArray;
+    ASSERT_EQ(arcs.size(), 1u);
+    TrecNvx4ArcInfoItem bad = arcs[0];
     for (const TQkRange& range : {TQkRange::Invalid(), TQkRange::Create(1, 0)}) {
         SCOPED_TRACE(range.StartIndex);
         bad.BasicIndexRange = range;
-        model.ArcInfoArray.insert(model.ArcInfoArray.begin(), bad);
+        arcs.insert(arcs.begin(), bad);
         for (int32_t i = 0; i < model.Basic_GetCount(); ++i)
-            model.Basic_GetSymbol(i)->CalcInfo.DV.DV = 0;
+            TNvx4SimpleBufferTestAccess::Basic_GetWritableSymbol(model, i)->CalcInfo.DV.DV = 0;
         TNvx4SimpleBufferTestAccess::Basic_UpdateDV(model);
         EXPECT_NEAR(model.Basic_GetDV(0), 1.0f, Eps);
         for (int32_t i = 1; i <= 3; ++i)
             EXPECT_NEAR(model.Basic_GetDV(i), 1.0f / 3, Eps);
-        model.ArcInfoArray.erase(model.ArcInfoArray.begin());
+        arcs.erase(arcs.begin());
     }
 }
 
@@ -155,8 +156,8 @@ TEST(SimpleBufferArcsTest, ASlurOverOneLineIsOneSymbolAboveItsNotes)
 {
     TCompiledScore score(VoiceDoc("(1 2 3) 4"));
     const TNvx4SimpleBuffer& model = score.Model;
-    ASSERT_EQ(model.ArcInfoArray.size(), 1u);
-    const TrecNvx4ArcInfoItem& arc = model.ArcInfoArray[0];
+    ASSERT_EQ(model.Layout().ArcInfoArray.size(), 1u);
+    const TrecNvx4ArcInfoItem& arc = model.Layout().ArcInfoArray[0];
     EXPECT_FALSE(arc.bWrap);
     EXPECT_EQ(arc.AttachIndex_Left, -1);
     const TNvx4SymbolArc* symbol = ArcSymbol(model, arc.AttachIndex_Full);
@@ -179,9 +180,10 @@ TEST(SimpleBufferArcsTest, AnOuterArcClearsTheArcInsideIt)
         SCOPED_TRACE(voice);
         TCompiledScore score(VoiceDoc(voice));
         const TNvx4SimpleBuffer& model = score.Model;
-        ASSERT_EQ(model.ArcInfoArray.size(), 2u);
-        const TGPRectF inner = model.Attach_GetSymbol(model.ArcInfoArray[0].AttachIndex_Full)->GetBoundsWithPos();
-        const TGPRectF outer = model.Attach_GetSymbol(model.ArcInfoArray[1].AttachIndex_Full)->GetBoundsWithPos();
+        ASSERT_EQ(model.Layout().ArcInfoArray.size(), 2u);
+        const std::vector<TrecNvx4ArcInfoItem>& arcs = model.Layout().ArcInfoArray;
+        const TGPRectF inner = model.Attach_GetSymbol(arcs[0].AttachIndex_Full)->GetBoundsWithPos();
+        const TGPRectF outer = model.Attach_GetSymbol(arcs[1].AttachIndex_Full)->GetBoundsWithPos();
         EXPECT_LT(outer.GetTop(), inner.GetTop() - 0.1f);
     }
 }
@@ -191,8 +193,8 @@ TEST(SimpleBufferArcsTest, ASlurOverALineEndIsTwoPiecesOfAtLeastTwoMillimetres)
     TCompiledScore score(VoiceDoc("1 2 (3 $ 4) 5"));
     const TNvx4SimpleBuffer& model = score.Model;
     ASSERT_EQ(model.Line_GetCount(), 2);
-    ASSERT_EQ(model.ArcInfoArray.size(), 1u);
-    const TrecNvx4ArcInfoItem& arc = model.ArcInfoArray[0];
+    ASSERT_EQ(model.Layout().ArcInfoArray.size(), 1u);
+    const TrecNvx4ArcInfoItem& arc = model.Layout().ArcInfoArray[0];
     EXPECT_TRUE(arc.bWrap);
     EXPECT_EQ(arc.LineIndex_Start, 0);
     EXPECT_EQ(arc.LineIndex_End, 1);

@@ -162,8 +162,8 @@ TEST(AttachmentsAnchoringTest, PositionOnALineFindsASymbol)
     TCompiledScore score(VoiceDoc("1 2 3 $"));
     // Symbols 10 mm apart, whatever the layout makes of them.
     for (int32_t i = 0; i < score.Model.Basic_GetCount(); ++i)
-        score.Model.Basic_GetSymbol(i)->SetPos(TGPPointF(10.0f * i, 0));
-    if (score.Model.LineInfoArray.empty())
+        TNvx4SimpleBufferTestAccess::Basic_GetWritableSymbol(score.Model, i)->SetPos(TGPPointF(10.0f * i, 0));
+    if (score.Model.Layout().LineInfoArray.empty())
         SetLinesAtReturns(score.Model);
     const TNvx4SimpleBuffer& model = score.Model;
     const float x1 = model.Basic_GetPagePos(1).PosAtPage.X;

@@ -34,7 +34,6 @@ protected:
         return caret;
     }
 
-    TEditingGlobalsScope FEditingGlobals;
     TCompiledScore FScore;
     TNvx4SimpleBuffer& FModel;
 };
@@ -97,10 +96,10 @@ TEST_F(CaretTest, UpAndDownKeepTheColumnAcrossShortAndEmptyLines)
         SCOPED_TRACE(k);
         EXPECT_EQ(Name(Move(moves[k])), Name(expected[k]));
     }
-    EXPECT_FLOAT_EQ(CaretPreferredPosX(), FModel.Basic_GetSymbol(2)->GetPos().X);
+    EXPECT_FLOAT_EQ(FModel.InternalStatus.CaretPreferredPosX, FModel.Basic_GetSymbol(2)->GetPos().X);
     // A move across resets the column.
     Move(mdLeft);
-    EXPECT_EQ(CaretPreferredPosX(), -1.0f);
+    EXPECT_EQ(FModel.InternalStatus.CaretPreferredPosX, -1.0f);
     // From a line start a vertical move goes to line starts.
     FModel.InternalStatus.Selection.InitializeToEmpty(L(0));
     EXPECT_EQ(Name(Move(mdDown)), Name(L(4)));
@@ -198,7 +197,7 @@ TEST_F(EmptyCaretTest, NothingMovesAndTheCaretStandsAtTheFirstLine)
     FModel.ConvertCaretInfo_IndexToPosAndSize(R(3), drawn);
     EXPECT_EQ(drawn.PtLT.PageIndex, 0);
     EXPECT_FLOAT_EQ(drawn.PtLT.PosAtPage.X, GetDocOptions().Param_Paper.MarginLeft);
-    EXPECT_FLOAT_EQ(drawn.PtLT.PosAtPage.Y, FModel.FirstLineTop_Min);
+    EXPECT_FLOAT_EQ(drawn.PtLT.PosAtPage.Y, FModel.Layout().FirstLineTop_Min);
     FModel.InternalStatus.Selection.InitializeToEmpty(R(3));
     EXPECT_FALSE(FModel.Selection_Check(true));
     EXPECT_EQ(Name(FModel.Selection_GetCaretPos()), Name(L(0)));

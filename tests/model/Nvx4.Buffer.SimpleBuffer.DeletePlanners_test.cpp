@@ -163,7 +163,7 @@ TEST(DeletePlannerTest, DeletingOneEndOfATieDeletesTheMarkAtTheOtherEnd)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TCompiledScore score(VoiceDoc(c.Voice));
-        ASSERT_TRUE(std::any_of(score.Model.ArcInfoArray.begin(), score.Model.ArcInfoArray.end(),
+        ASSERT_TRUE(std::any_of(score.Model.Layout().ArcInfoArray.begin(), score.Model.Layout().ArcInfoArray.end(),
                                 [](const TrecNvx4ArcInfoItem& AArc) { return AArc.bTie; }));
         TNvx4ABCTextReplaceItems items;
         ASSERT_TRUE(c.Plan(score.Model, items));
@@ -172,7 +172,7 @@ TEST(DeletePlannerTest, DeletingOneEndOfATieDeletesTheMarkAtTheOtherEnd)
         EXPECT_EQ(after, VoiceDoc(c.After));
         // What is left compiles with no arc end missing its start.
         TCompiledScore next(after);
-        EXPECT_EQ(next.Model.ArcInfoArray.size(), QString::fromUtf8(c.After).count(u'('));
+        EXPECT_EQ(next.Model.Layout().ArcInfoArray.size(), QString::fromUtf8(c.After).count(u'('));
     }
 }
 

@@ -44,7 +44,7 @@ QImage DrawPage(TNvx4SimpleBuffer& AModel, int32_t APage, const TrecNvx4DrawOpti
         TNvx4DestGraphicsScope target(g, true);
         AModel.Draw_AllSymbolsToPage_3(g, APage, AOptions);
         if (bAuxInfo)
-            AModel.Draw_AuxInfo_3(g, APage);
+            AModel.Draw_AuxInfo_3(TrecNvx4ViewContext(), g, APage);
     }
     return image;
 }
@@ -110,7 +110,7 @@ TEST(SimpleBufferDrawingTest, TheTitleBlockIsDrawnOnTheFirstPageOnly)
 {
     TCompiledScore score(ScoreDoc({".Title", "Title = {我的歌}", ".Voice", "1 2 $(False,0,1,True) 3 4"}));
     TNvx4SimpleBuffer& model = score.Model;
-    ASSERT_TRUE(model.bWithTitleBlock);
+    ASSERT_TRUE(model.Layout().bWithTitleBlock);
     ASSERT_EQ(model.GetPagesCount(), 2);
     GetApplicationOptions().Page.Color.NonHighlightedMode_SetColor_TitleSongName(0xFFFF0000u);
     const QImage first = DrawPage(model, 0, PlainOptions());
@@ -174,13 +174,15 @@ TEST(SimpleBufferDrawingTest, ALockedCoefficientShowsABlueStarAboveTheSymbolsRig
 {
     TCompiledScore score(VoiceDoc("1 2 3 4"));
     TNvx4SimpleBuffer& model = score.Model;
-    model.Basic_GetSymbol(1)->SetAWCoefIsLocked(true);
-    model.PageRectArray_View = {GetDocOptions().Param_Paper.GetPaperRect()};
+    TNvx4SimpleBufferTestAccess::Basic_GetWritableSymbol(model, 1)->SetAWCoefIsLocked(true);
     QImage image = PaperCanvas();
     {
         IGPGraphics g = MakeMillimetreGraphics(image, Dpi);
         TNvx4DestGraphicsScope target(g, true);
-        model.DrawAWCoefLockedIndicator();
+        TrecNvx4ViewContext view;
+        view.PageRectArray_View = {GetDocOptions().Param_Paper.GetPaperRect()};
+        view.Graphics = g;
+        model.DrawAWCoefLockedIndicator(view);
     }
     const auto above = [&](int32_t AIndex) {
         const TGPRectF b = model.Basic_GetSymbol(AIndex)->GetBoundsWithPos();
@@ -191,31 +193,29 @@ TEST(SimpleBufferDrawingTest, ALockedCoefficientShowsABlueStarAboveTheSymbolsRig
     EXPECT_EQ(CountPixels(image, IsBluish), CountPixels(image, above(1), IsBluish));
 }
 
-// What the view services saw and answered while a page range printed.
+// What the view saw and answered while a page range printed.
 struct TPrintWatch {
     bool bCaretShown = true;
     int PageBitmapRequests = 0;
     bool bLineNumbersWhilePrinting = true;
     bool bHighlightWhilePrinting = true;
-    TNvx4SimpleBufferServices Previous;
+    // The view printing is asked for.
+    TrecNvx4ViewContext View;
 
     explicit TPrintWatch(TNvx4SimpleBuffer& AModel)
     {
-        TNvx4SimpleBufferServices services;
-        services.ShowViewCaret = [this](bool bShow) {
+        View.ShowCaret = [this](bool bShow) {
             const bool was = bCaretShown;
             bCaretShown = bShow;
             return was;
         };
-        services.GetViewPageBitmap = [this, &AModel]() -> IGPBitmap {
+        View.GetPageBmp = [this, &AModel]() -> IGPBitmap {
             ++PageBitmapRequests;
             bLineNumbersWhilePrinting = GetReferences().AuxInfo.LineNumber_bDraw;
             bHighlightWhilePrinting = !AModel.InternalStatus.Highlight.IsEmpty();
             return nullptr;
         };
-        Previous = SimpleBuffer_SetServices(services);
     }
-    ~TPrintWatch() { SimpleBuffer_SetServices(Previous); }
 };
 
 int PdfPageCount(const QByteArray& APdf)
@@ -238,7 +238,8 @@ TEST(SimpleBufferDrawingTest, PagesTwoToThreeGoToTwoPdfPagesWithoutDisplayAids)
         QPdfWriter writer(&pdf);
         writer.setResolution(72);
         writer.setTitle(SimpleBuffer_GetPrintJobTitle(QStringLiteral("歌.nvxabc")));
-        EXPECT_TRUE(model.Draw_AllSymbols_ToPrinter(TQkRange::Create(1, 2), QStringLiteral("歌.nvxabc"), writer));
+        EXPECT_TRUE(
+            model.Draw_AllSymbols_ToPrinter(watch.View, TQkRange::Create(1, 2), QStringLiteral("歌.nvxabc"), writer));
         const QSizeF size = writer.pageLayout().pageSize().size(QPageSize::Millimeter);
         EXPECT_NEAR(size.width(), GetDocOptions().Param_Paper.Width, 0.5);
         EXPECT_NEAR(size.height(), GetDocOptions().Param_Paper.Height, 0.5);
@@ -255,7 +256,7 @@ TEST(SimpleBufferDrawingTest, PagesTwoToThreeGoToTwoPdfPagesWithoutDisplayAids)
     QBuffer none;
     ASSERT_TRUE(none.open(QIODevice::WriteOnly));
     QPdfWriter writer(&none);
-    EXPECT_FALSE(model.Draw_AllSymbols_ToPrinter(TQkRange::Create(3, 2), QString(), writer));
+    EXPECT_FALSE(model.Draw_AllSymbols_ToPrinter(watch.View, TQkRange::Create(3, 2), QString(), writer));
 }
 
 // A basic symbol whose drawing fails.
@@ -277,7 +278,7 @@ TEST(SimpleBufferDrawingTest, DrawingThatThrowsWhilePrintingLeavesEverythingAsBe
 {
     TCompiledScore score(VoiceDoc("1 2 3"));
     TNvx4SimpleBuffer& model = score.Model;
-    model.BasicBuffer[0] = std::make_unique<TThrowingSymbol>();
+    TNvx4SimpleBufferTestAccess::Store(model).BasicBuffer[0] = std::make_unique<TThrowingSymbol>();
     GetReferences().AuxInfo.SetVisibleToAll();
     model.InternalStatus.Highlight.InitializeToAttach(0);
     const IGPGraphics target = DestGraphics_Get();
@@ -288,7 +289,7 @@ TEST(SimpleBufferDrawingTest, DrawingThatThrowsWhilePrintingLeavesEverythingAsBe
     ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
     QPdfWriter writer(&pdf);
     writer.setResolution(72);
-    EXPECT_FALSE(model.Draw_AllSymbols_ToPrinter(TQkRange::Create(0, 1), QString(), writer));
+    EXPECT_FALSE(model.Draw_AllSymbols_ToPrinter(watch.View, TQkRange::Create(0, 1), QString(), writer));
     EXPECT_TRUE(watch.bCaretShown);
     EXPECT_EQ(model.InternalStatus.Highlight.AttachIndex, 0);
     EXPECT_TRUE(GetReferences().AuxInfo.LineNumber_bDraw);
@@ -305,8 +306,8 @@ TEST(SimpleBufferPageSymbolPositionTest, ANewPageSymbolIsCentredOnItsDeviceBox)
     TCompiledScore score(VoiceDoc("1 2 3"));
     TNvx4SimpleBuffer& model = score.Model;
     // Without a view: nowhere for a box, the paper's centre for the score's centre.
-    EXPECT_FALSE(model.GetNewPagePos_ForPageSymbol({10, 10, 50, 30}).IsValid());
-    const TrecNvx4PagePos fallback = model.PageMode_GetPagePosOfScoreCenter();
+    EXPECT_FALSE(model.GetNewPagePos_ForPageSymbol(TrecNvx4ViewContext(), {10, 10, 50, 30}).IsValid());
+    const TrecNvx4PagePos fallback = model.PageMode_GetPagePosOfScoreCenter(TrecNvx4ViewContext());
     EXPECT_EQ(fallback.PageIndex, 0);
     EXPECT_EQ(fallback.PosAtPage, GetDocOptions().Param_Paper.GetPaperCenterPt());
 
@@ -314,23 +315,25 @@ TEST(SimpleBufferPageSymbolPositionTest, ANewPageSymbolIsCentredOnItsDeviceBox)
     view.SetClientSize(QSize(1000, 800));
     view.SetPageCount(model.GetPagesCount());
     view.GetCalcInfo();
-    model.ScorePanel = &view;
+    // A view that knows its geometry but shows no score area yet.
+    TrecNvx4ViewContext context;
+    context.Geometry = &view;
     const float pxPerMm = 96 / 25.4f;
     const TGPRectF page = view.GetPageRect(0);
     const TPoint at = view.ViewPosToDevicePos({page.X + 50, page.Y + 80});
-    const TrecNvx4PagePos pos = model.GetNewPagePos_ForPageSymbol({at.X - 40, at.Y - 20, at.X + 40, at.Y + 20});
+    const TrecNvx4PagePos pos =
+        model.GetNewPagePos_ForPageSymbol(context, {at.X - 40, at.Y - 20, at.X + 40, at.Y + 20});
     EXPECT_EQ(pos.PageIndex, 0);
     EXPECT_NEAR(pos.PosAtPage.X, 50 - 40 / pxPerMm, 0.3f);
     EXPECT_NEAR(pos.PosAtPage.Y, 80 - 20 / pxPerMm, 0.3f);
     // A box whose centre lies beside the pages keeps its top-left corner's page position.
-    const TrecNvx4PagePos beside = model.GetNewPagePos_ForPageSymbol({0, 0, 4, 4});
+    const TrecNvx4PagePos beside = model.GetNewPagePos_ForPageSymbol(context, {0, 0, 4, 4});
     EXPECT_EQ(beside.PageIndex, view.DevicePosToPagePos({0, 0}).PageIndex);
     // The score's centre on the page under it.
-    model.ScoreArea = view.GetWorldRect_PaintBox();
-    const TrecNvx4PagePos centre = model.PageMode_GetPagePosOfScoreCenter();
+    context.ScoreArea = view.GetWorldRect_PaintBox();
+    const TrecNvx4PagePos centre = model.PageMode_GetPagePosOfScoreCenter(context);
     EXPECT_EQ(centre.PageIndex, 0);
-    EXPECT_NEAR(centre.PosAtPage.X, model.ScoreArea.X + model.ScoreArea.Width / 2 - page.X, 1e-3f);
-    model.ScorePanel = nullptr;
+    EXPECT_NEAR(centre.PosAtPage.X, context.ScoreArea.X + context.ScoreArea.Width / 2 - page.X, 1e-3f);
 }
 
 } // namespace
@@ -365,7 +368,7 @@ TEST(SimpleBufferPreviewTest, ThePreviewColoursTheAnchorAndPutsBackWhatItSwaps)
     EXPECT_EQ(DestGraphics_Get(), target);
 
     // Drawing that throws leaves the same state behind.
-    model.BasicBuffer[0] = std::make_unique<TThrowingSymbol>();
+    TNvx4SimpleBufferTestAccess::Store(model).BasicBuffer[0] = std::make_unique<TThrowingSymbol>();
     IGPGraphics g = MakeMillimetreGraphics(image, Dpi);
     EXPECT_THROW(model.ForPreview_DrawBackgroundAndSymbol(g, {3, 4}, 2, nullptr, 1, -1, 0, 0, 0, 0, previewAux, true),
                  std::runtime_error);

@@ -27,12 +27,12 @@ class HighlightTest : public ::testing::Test {
 protected:
     HighlightTest() : FScore(VoiceDoc("1 2 3 $ 4")), FModel(FScore.Model)
     {
-        FModel.Attach_AddItem(AttachTextEntry(1, "a", {0, 0}));
-        FModel.Attach_AddItem(AttachTextEntry(1, "a", {0, 0}));
+        TNvx4SimpleBufferTestAccess::Attach_AddItem(FModel, AttachTextEntry(1, "a", {0, 0}));
+        TNvx4SimpleBufferTestAccess::Attach_AddItem(FModel, AttachTextEntry(1, "a", {0, 0}));
         TrecNvx4AttachBufferItem branch;
         branch.Symbol = std::make_unique<TNvx4SymbolAttachBranch>(QStringLiteral("1 2 3"), QString());
         branch.SourceIndex = 4;
-        FModel.Attach_AddItem(std::move(branch));
+        TNvx4SimpleBufferTestAccess::Attach_AddItem(FModel, std::move(branch));
         LayOutAtReturns(FModel);
     }
 
@@ -49,7 +49,6 @@ protected:
         return names;
     }
 
-    TEditingGlobalsScope FEditingGlobals;
     TCompiledScore FScore;
     TNvx4SimpleBuffer& FModel;
 };
@@ -82,15 +81,15 @@ TEST_F(HighlightTest, ExactlyTheHighlightedSymbolIsFlagged)
 
 TEST_F(HighlightTest, TheLastNonEmptyHighlightOutlivesClearing)
 {
-    EXPECT_EQ(Name(TNvx4SimpleBuffer::LastNonEmtpyHighlight_Get()), "basic 0");
+    EXPECT_EQ(Name(FModel.LastNonEmtpyHighlight_Get()), "basic 0");
     FModel.Highlight_Set(Attach(2));
     FModel.Highlight_Clear();
     EXPECT_TRUE(FModel.Highlight_IsEmpty());
-    EXPECT_EQ(Name(TNvx4SimpleBuffer::LastNonEmtpyHighlight_Get()), "attach 2");
+    EXPECT_EQ(Name(FModel.LastNonEmtpyHighlight_Get()), "attach 2");
     // Page and empty highlights leave it.
     FModel.Highlight_Set(TrecNvx4Highlight::CreatePage(0));
     FModel.Highlight_Clear();
-    EXPECT_EQ(Name(TNvx4SimpleBuffer::LastNonEmtpyHighlight_Get()), "attach 2");
+    EXPECT_EQ(Name(FModel.LastNonEmtpyHighlight_Get()), "attach 2");
 }
 
 TEST_F(HighlightTest, TogglingCyclesThroughANoteAndWhatHangsOnIt)
@@ -139,27 +138,23 @@ TEST_F(HighlightTest, StepsToTheNeighboursLeftAndRightOnly)
 TEST_F(HighlightTest, StandardModeDropsAHighlightUnlessEditingInside)
 {
     FModel.Highlight_Set(Basic(2));
-    EXPECT_TRUE(FModel.CheckCaretAndHighlight(false));
+    EXPECT_TRUE(FModel.CheckCaretAndHighlight(false, false));
     EXPECT_FALSE(FModel.Highlight_IsEmpty());
-    EXPECT_TRUE(FModel.CheckCaretAndHighlight(true));
+    EXPECT_TRUE(FModel.CheckCaretAndHighlight(true, false));
     EXPECT_TRUE(FModel.Highlight_IsEmpty());
     EXPECT_EQ(Flagged(), "");
 
     FModel.Highlight_Set(Attach(2));
     FModel.InternalStatus.WithinSymbolEditStatusInfo.bEnable = true;
     FModel.InternalStatus.WithinSymbolEditStatusInfo.BufferIndex_Branch = 2;
-    EXPECT_FALSE(FModel.CheckCaretAndHighlight(true));
+    EXPECT_FALSE(FModel.CheckCaretAndHighlight(true, false));
     EXPECT_EQ(Name(FModel.Highlight_Get()), "attach 2");
 
     // Nothing highlighted: true only when the view shows no caret.
     FModel.InternalStatus.WithinSymbolEditStatusInfo.SetToDefault();
     FModel.Highlight_Clear();
-    EXPECT_FALSE(FModel.CheckCaretAndHighlight(true));  // no view
-    TNvx4SimpleBufferServices services;
-    services.ScoreView_CaretIsOff = [] { return true; };
-    const TNvx4SimpleBufferServices previous = SimpleBuffer_SetServices(services);
-    EXPECT_TRUE(FModel.CheckCaretAndHighlight(true));
-    SimpleBuffer_SetServices(previous);
+    EXPECT_FALSE(FModel.CheckCaretAndHighlight(true, false));  // no view
+    EXPECT_TRUE(FModel.CheckCaretAndHighlight(true, true));    // the view's caret is off
 }
 
 TEST(WithinSymbolEditTest, CursorStepsStayInsideTheEditPositions)
@@ -235,32 +230,38 @@ TEST_F(HighlightTest, TheBranchCursorIsDrawnThroughTheViewGeometry)
     info.BufferIndex_Branch = 2;
     info.WithinSymbolPos_Branch = -1;
     FModel.Highlight_Set(Attach(2));
-    EXPECT_TRUE(FModel.WithinSymbolEdit_GetCursorRect_View().isNull());  // no view
+    EXPECT_TRUE(FModel.WithinSymbolEdit_GetCursorRect_View(TrecNvx4ViewContext()).isNull());  // no view
 
-    // A view that shows page mm at 10 pixels each.
-    TNvx4SimpleBufferServices services;
-    services.PageRectToDeviceRect = [](const TrecNvx4RectAtPage& ARect) {
-        const TGPRectF& r = ARect.Rect;
-        return QRect(qRound(r.X * 10), qRound(r.Y * 10), qRound(r.Width * 10), qRound(r.Height * 10));
+    // A view that shows page mm at 10 pixels each: 254 dots per inch at
+    // scale 1, page 0 at the view's origin.
+    TQkScorePanelGeometry geometry(254, 254);
+    geometry.SetClientSize(QSize(800, 600));
+    geometry.SetPageCount(1);
+    geometry.GetCalcInfo();
+    geometry.SetTransformInfo_Location(geometry.GetPageRect(0).GetLocation());
+    const TrecNvx4ViewContext view = ViewContext_Create(geometry);
+    // A page rectangle on the view's device pixels.
+    const auto device = [&geometry](const TrecNvx4RectAtPage& ARect) {
+        return geometry.PageRectToDeviceRect(ARect).ToQRect();
     };
-    const TNvx4SimpleBufferServices previous = SimpleBuffer_SetServices(services);
     const TrecNvx4RectAtPage bounds = FModel.Attach_GetSymbolBounds_RectAtPage(2);
-    const QRect cursor = FModel.WithinSymbolEdit_GetCursorRect_View();
-    SimpleBuffer_SetServices(previous);
     ASSERT_TRUE(bounds.IsValid());
+    ASSERT_NEAR(device(bounds).left(), bounds.Rect.X * 10, 1);
+    const QRect cursor = FModel.WithinSymbolEdit_GetCursorRect_View(view);
     EXPECT_EQ(cursor.width(), 1);
-    EXPECT_EQ(cursor.left(), qRound(bounds.Rect.X * 10) - 2);
-    EXPECT_EQ(cursor.top(), qRound(bounds.Rect.Y * 10) - 5);
-    EXPECT_EQ(cursor.bottom(), qRound(bounds.Rect.Y * 10) + qRound(bounds.Rect.Height * 10) - 1 + 5);
+    EXPECT_EQ(cursor.left(), device(bounds).left() - 2);
+    EXPECT_EQ(cursor.top(), device(bounds).top() - 5);
+    EXPECT_EQ(cursor.bottom(), device(bounds).bottom() + 5);
 
     // After a position: 2 pixels right of that position's right edge.
     info.WithinSymbolPos_Branch = 0;
-    SimpleBuffer_SetServices(services);
-    const QRect after = FModel.WithinSymbolEdit_GetCursorRect_View();
-    SimpleBuffer_SetServices(previous);
-    const float x = Symbol_As<TNvx4SymbolAttachBranch>(FModel.Attach_GetSymbol(2))->GetCursorX_FromEditPos(0);
+    const QRect after = FModel.WithinSymbolEdit_GetCursorRect_View(view);
+    auto* branch = Symbol_As<TNvx4SymbolAttachBranch>(TNvx4SimpleBufferTestAccess::Attach_GetWritableSymbol(FModel, 2));
+    const float x = branch->GetCursorX_FromEditPos(0);
     EXPECT_GT(x, bounds.Rect.X);
-    EXPECT_EQ(after.left(), qRound(x * 10) + 2);
+    TrecNvx4RectAtPage position;
+    position.Initialize(bounds.PageIndex, TGPRectF(x, bounds.Rect.Y, 1, 1));
+    EXPECT_EQ(after.left(), device(position).left() + 2);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ constexpr float PageGap = 10;
 // The first title item that shows (the empty ones hold no point); -1 when none.
 int32_t FirstTitleItem(const TNvx4SimpleBuffer& AModel)
 {
-    const std::vector<TGPRectF>& items = AModel.TitleItemsBoundsArray;
+    const std::vector<TGPRectF>& items = AModel.Layout().TitleItemsBoundsArray;
     for (int32_t k = 0; k < static_cast<int32_t>(items.size()); ++k)
         if (!items[k].IsEmptyArea())
             return k;
@@ -40,14 +40,14 @@ protected:
           FModel(FScore.Model)
     {
         const TGPRectF paper = GetDocOptions().Param_Paper.GetPaperRect();
-        FModel.PageRectArray_View = {TGPRectF(0, 0, paper.Width, paper.Height),
-                                     TGPRectF(paper.Width + PageGap, 0, paper.Width, paper.Height)};
+        FView.PageRectArray_View = {TGPRectF(0, 0, paper.Width, paper.Height),
+                                    TGPRectF(paper.Width + PageGap, 0, paper.Width, paper.Height)};
     }
 
     // The view point of a point on page APage.
     TGPPointF View(int32_t APage, const TGPPointF& APt) const
     {
-        return FModel.PagePosToViewPos(TrecNvx4PagePos::Create(APage, APt));
+        return FModel.PagePosToViewPos(FView, TrecNvx4PagePos::Create(APage, APt));
     }
     static TGPPointF Centre(const TGPRectF& ARect) { return {ARect.X + ARect.Width / 2, ARect.Y + ARect.Height / 2}; }
     TGPPointF BasicCentre(int32_t AIndex) const { return Centre(FModel.Basic_GetSymbol(AIndex)->GetBoundsWithPos()); }
@@ -63,25 +63,26 @@ protected:
     int32_t HangBox(int32_t ABasic, const TGPRectF& ABox)
     {
         const TGPRectF box(0, 0, ABox.Width, ABox.Height);
-        const int32_t index = FModel.Attach_AddItem(BoxEntry<AType>(ABasic, -1, box, {}));
-        FModel.Attach_GetSymbol(index)->SetPos(ABox.GetLocation());
+        const int32_t index = TNvx4SimpleBufferTestAccess::Attach_AddItem(FModel, BoxEntry<AType>(ABasic, -1, box, {}));
+        TNvx4SimpleBufferTestAccess::Attach_GetWritableSymbol(FModel, index)->SetPos(ABox.GetLocation());
         FModel.Attach_UpdateIndexArrayOfPage();
         return index;
     }
 
-    // Shows the score in AView of 800 x 600 pixels, as the score view does before it paints.
+    // Shows the score in AView of 800 x 600 pixels; its context is the one
+    // the questions get from now on.
     void ShowIn(TQkScorePanelGeometry& AView)
     {
         AView.SetClientSize(QSize(800, 600));
         AView.SetPageCount(FModel.GetPagesCount());
         AView.GetCalcInfo();
-        FModel.ScorePanel = &AView;
-        FModel.PageRectArray_View = AView.GetCalcInfoRec().PageRectArray;
+        FView = ViewContext_Create(AView);
     }
 
-    TEditingGlobalsScope FEditingGlobals;
     TCompiledScore FScore;
     TNvx4SimpleBuffer& FModel;
+    // Two pages side by side, without a geometry for device points.
+    TrecNvx4ViewContext FView;
 };
 
 TEST_F(HitTestTest, FixtureHasItsLinesSongsAndPage)
@@ -90,9 +91,9 @@ TEST_F(HitTestTest, FixtureHasItsLinesSongsAndPage)
     ASSERT_EQ(FModel.Line_GetCount(), 4);
     EXPECT_TRUE(FModel.Line_IsEmpty(1));
     EXPECT_EQ(FModel.SectionInfo_GetCount(), 2);
-    EXPECT_EQ(FModel.PageRangeArray.size(), 1u);
+    EXPECT_EQ(FModel.Layout().PageRangeArray.size(), 1u);
     EXPECT_TRUE(FModel.PageBuffer_IsMemo(0));
-    EXPECT_FALSE(FModel.TitleItemsBoundsArray.empty());
+    EXPECT_FALSE(FModel.Layout().TitleItemsBoundsArray.empty());
 }
 
 // ---------------------------------------------------------------------------
@@ -110,7 +111,7 @@ TEST_F(HitTestTest, APointFindsEverythingUnderIt)
     ASSERT_LT(small1, small2);
     const int32_t item = FirstTitleItem(FModel);
     ASSERT_GE(item, 0);
-    const TGPPointF titleItem = Centre(FModel.TitleItemsBoundsArray[item]);
+    const TGPPointF titleItem = Centre(FModel.Layout().TitleItemsBoundsArray[item]);
     const TGPPointF memo = Centre(FModel.PageBuffer_GetSymbol(0)->GetBoundsWithPos());
     const TGPRectF paper = GetDocOptions().Param_Paper.GetPaperRect();
     struct TCase {
@@ -131,7 +132,7 @@ TEST_F(HitTestTest, APointFindsEverythingUnderIt)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const TrecNvx4BufferPos pos = FModel.ViewPosToBufferPos(c.ViewPos);
+        const TrecNvx4BufferPos pos = FModel.ViewPosToBufferPos(FView, c.ViewPos);
         EXPECT_EQ(pos.PageIndex, c.Page);
         EXPECT_EQ(pos.LineIndex, c.Line);
         EXPECT_EQ(pos.BasicIndex, c.Basic);
@@ -146,20 +147,21 @@ TEST_F(HitTestTest, APointFindsEverythingUnderIt)
             EXPECT_EQ(pos.PosAtPage, TGPPointF(-1, -1));
         }
     }
-    EXPECT_EQ(FModel.GetABCText(FModel.ViewPosToBufferPos(View(0, two)).ABCTextRange_Basic), "2");
-    EXPECT_TRUE(FModel.GetABCText(FModel.ViewPosToBufferPos(View(0, memo)).ABCTextRange_Page).startsWith("Memo@1"));
-    EXPECT_EQ(FModel.ViewPosToBufferPos(View(0, two)).PosAtPage, two);
+    EXPECT_EQ(FModel.GetABCText(FModel.ViewPosToBufferPos(FView, View(0, two)).ABCTextRange_Basic), "2");
+    EXPECT_TRUE(
+        FModel.GetABCText(FModel.ViewPosToBufferPos(FView, View(0, memo)).ABCTextRange_Page).startsWith("Memo@1"));
+    EXPECT_EQ(FModel.ViewPosToBufferPos(FView, View(0, two)).PosAtPage, two);
 }
 
 TEST_F(HitTestTest, EachPageListsItsOwnAttachedSymbols)
 {
     HangBox(0, TGPRectF(0, 0, 1, 1));
     HangBox(8, TGPRectF(0, 0, 1, 1));
-    ASSERT_EQ(FModel.AttachIndexArrayOfPage.size(), 1u);
-    EXPECT_EQ(FModel.AttachIndexArrayOfPage[0], (std::vector<int32_t>{0, 1}));
+    ASSERT_EQ(FModel.Layout().AttachIndexArrayOfPage.size(), 1u);
+    EXPECT_EQ(FModel.Layout().AttachIndexArrayOfPage[0], (std::vector<int32_t>{0, 1}));
     // A fresh compile lists what it hung.
     TCompiledScore lyrics(ScoreDoc({".Voice", "1 2 3", ".Words", "W1@@1:a b c"}));
-    EXPECT_EQ(lyrics.Model.AttachIndexArrayOfPage, (std::vector<std::vector<int32_t>>{{0, 1, 2}}));
+    EXPECT_EQ(lyrics.Model.Layout().AttachIndexArrayOfPage, (std::vector<std::vector<int32_t>>{{0, 1, 2}}));
 }
 
 TEST(HitTestEmptyTest, WithoutBasicSymbolsOnlyThePageAndTheTitleAnswer)
@@ -167,11 +169,12 @@ TEST(HitTestEmptyTest, WithoutBasicSymbolsOnlyThePageAndTheTitleAnswer)
     TCompiledScore score(
         ScoreDoc({".Title", "Title = {我的歌}", ".Voice", "", ".Page", Memo().toUtf8().constData()}));
     TNvx4SimpleBuffer& model = score.Model;
-    EXPECT_EQ(model.ViewPosToBufferPos({10, 10}).PageIndex, -1) << "no page rectangles";
-    model.PageRectArray_View = {GetDocOptions().Param_Paper.GetPaperRect()};
+    TrecNvx4ViewContext view;
+    EXPECT_EQ(model.ViewPosToBufferPos(view, {10, 10}).PageIndex, -1) << "no page rectangles";
+    view.PageRectArray_View = {GetDocOptions().Param_Paper.GetPaperRect()};
     const TGPRectF memo = model.PageBuffer_GetSymbol(0)->GetBoundsWithPos();
     const TGPPointF overMemo(memo.X + memo.Width / 2, memo.Y + memo.Height / 2);
-    const TrecNvx4BufferPos pos = model.ViewPosToBufferPos(overMemo);
+    const TrecNvx4BufferPos pos = model.ViewPosToBufferPos(view, overMemo);
     EXPECT_EQ(pos.PageIndex, 0);
     EXPECT_EQ(pos.PosAtPage, overMemo);
     EXPECT_EQ(pos.PageSymbolIndex, -1);
@@ -179,9 +182,9 @@ TEST(HitTestEmptyTest, WithoutBasicSymbolsOnlyThePageAndTheTitleAnswer)
     EXPECT_EQ(pos.BasicIndex, -1);
     const int32_t item = FirstTitleItem(model);
     ASSERT_GE(item, 0);
-    const TGPRectF bounds = model.TitleItemsBoundsArray[item];
+    const TGPRectF bounds = model.Layout().TitleItemsBoundsArray[item];
     const TrecNvx4BufferPos title =
-        model.ViewPosToBufferPos({bounds.X + bounds.Width / 2, bounds.Y + bounds.Height / 2});
+        model.ViewPosToBufferPos(view, {bounds.X + bounds.Width / 2, bounds.Y + bounds.Height / 2});
     EXPECT_TRUE(title.bAtTitleBlock);
     EXPECT_EQ(title.TitleItemIndex, item);
 }
@@ -262,7 +265,7 @@ TEST_F(HitTestTest, ADraggedAttachmentHangsNearItsNewPoint)
     TrecNvx4AttachBufferItem branch;
     branch.Symbol = std::make_unique<TNvx4SymbolAttachBranch>(QStringLiteral("1 2"), QString());
     branch.SourceIndex = 0;
-    const int32_t branchIndex = FModel.Attach_AddItem(std::move(branch));
+    const int32_t branchIndex = TNvx4SimpleBufferTestAccess::Attach_AddItem(FModel, std::move(branch));
     // Right of the return of line 0: a text hangs on the note before it.
     EXPECT_EQ(FModel.AAttachments_GetBestAttachTo_FromPagePos(text, OnLine(0, RefX(3) + 5)), 2);
     EXPECT_EQ(FModel.AAttachments_GetBestAttachTo_FromPagePos(branchIndex, OnLine(0, RefX(3) + 5)), 2);
@@ -272,11 +275,11 @@ TEST_F(HitTestTest, ADraggedAttachmentHangsNearItsNewPoint)
 
     TrecNvx4PagePos to;
     const float x = (RefX(1) - RefX(0)) / GetNormalDigitSize().Width;
-    EXPECT_EQ(FModel.AAttachments_GetBestAttachTo_FromPosCoef(text, {x, 0}, to), 1);
+    EXPECT_EQ(FModel.AAttachments_GetBestAttachTo_FromPosCoef(FView, text, {x, 0}, to), 1);
     EXPECT_EQ(to.PageIndex, 0);
     EXPECT_NEAR(to.PosAtPage.X, RefX(1), 1e-3);
     // Off every page: nothing, and no point.
-    EXPECT_EQ(FModel.AAttachments_GetBestAttachTo_FromPosCoef(text, {0, -1000}, to), -1);
+    EXPECT_EQ(FModel.AAttachments_GetBestAttachTo_FromPosCoef(FView, text, {0, -1000}, to), -1);
     EXPECT_FALSE(to.IsValid());
 }
 
@@ -285,66 +288,58 @@ TEST_F(HitTestTest, ADraggedAttachmentHangsNearItsNewPoint)
 
 TEST_F(HitTestTest, DevicePointsAndRectanglesGoThroughTheViewGeometry)
 {
-    EXPECT_EQ(FModel.DevicePosToBufferPos({10, 10}).PageIndex, -1) << "no view";
-    EXPECT_EQ(FModel.GetDeviceRectOfSymbol({sbtBasic, 1}), TRect());
+    EXPECT_EQ(FModel.DevicePosToBufferPos(FView, {10, 10}).PageIndex, -1) << "no view";
+    EXPECT_EQ(FModel.GetDeviceRectOfSymbol(FView, {sbtBasic, 1}), TRect());
 
     TQkScorePanelGeometry view;
     ShowIn(view);
 
-    const TPoint refPt = FModel.GetDevicePosOfBasicSymbolRefPt(1);
+    const TPoint refPt = FModel.GetDevicePosOfBasicSymbolRefPt(FView, 1);
     EXPECT_EQ(refPt, view.PagePosToDevicePos(FModel.Basic_GetPagePos(1)));
     const TrecNvx4BufferPos pos =
-        FModel.DevicePosToBufferPos(view.PagePosToDevicePos(TrecNvx4PagePos::Create(0, BasicCentre(1))));
+        FModel.DevicePosToBufferPos(FView, view.PagePosToDevicePos(TrecNvx4PagePos::Create(0, BasicCentre(1))));
     EXPECT_EQ(pos.BasicIndex, 1);
     EXPECT_EQ(pos.DevicePos, QPoint(0, 0)) << "left for the caller";
-    const TRect rect = FModel.GetDeviceRectOfSymbol({sbtBasic, 1});
+    const TRect rect = FModel.GetDeviceRectOfSymbol(FView, {sbtBasic, 1});
     EXPECT_GT(rect.Width(), 0);
     EXPECT_TRUE(rect.Left <= refPt.X && refPt.X <= rect.Right);
-    EXPECT_EQ(FModel.GetDeviceRectOfSymbol({sbtPage, 0}),
+    EXPECT_EQ(FModel.GetDeviceRectOfSymbol(FView, {sbtPage, 0}),
               view.PageRectToDeviceRect(FModel.Page_GetSymbolBounds_RectAtPage(0)));
-    EXPECT_EQ(FModel.GetDeviceRectOfSymbol({sbtAttach, 0}), TRect());
+    EXPECT_EQ(FModel.GetDeviceRectOfSymbol(FView, {sbtAttach, 0}), TRect());
     const TPoint rightOfTwo = view.PagePosToDevicePos(OnLine(0, RefX(1) + 1));
-    EXPECT_EQ(FModel.DevicePosToBasicIndex(rightOfTwo, false, false), 1);
-    EXPECT_EQ(FModel.DevicePosToBasicIndex_NoteOnly(rightOfTwo), 1);
+    EXPECT_EQ(FModel.DevicePosToBasicIndex(FView, rightOfTwo, false, false), 1);
+    EXPECT_EQ(FModel.DevicePosToBasicIndex_NoteOnly(FView, rightOfTwo), 1);
 
     // A selecting area goes back onto its page at its size.
-    const TrecNvx4RectAtPage area = FModel.DeviceRectToPageRect_ForSelectingArea(rect);
+    const TrecNvx4RectAtPage area = FModel.DeviceRectToPageRect_ForSelectingArea(FView, rect);
     const TGPRectF bounds = FModel.Basic_GetSymbol(1)->GetBoundsWithPos();
     const float pixel = 25.4f / view.GetDpiX() / view.GetViewScale();
     EXPECT_EQ(area.PageIndex, 0);
     EXPECT_NEAR(area.Rect.X, bounds.X, pixel);
     EXPECT_NEAR(area.Rect.GetRight(), bounds.GetRight(), pixel);
-    EXPECT_EQ(FModel.DeviceRectToPageRect_ForSelectingArea({-500, -500, -400, -400}).PageIndex, -1);
-    FModel.ScorePanel = nullptr;
+    EXPECT_EQ(FModel.DeviceRectToPageRect_ForSelectingArea(FView, {-500, -500, -400, -400}).PageIndex, -1);
 }
 
 TEST_F(HitTestTest, TheCursorFindsANoteOfTheCaretsSongOnly)
 {
-    EXPECT_EQ(FModel.GetBasicIndexUnderCursor(), -1) << "no cursor";
+    EXPECT_EQ(FModel.GetBasicIndexUnderCursor(FView), -1) << "no cursor";
     TQkScorePanelGeometry view;
     ShowIn(view);
-    // The paint box lies 100 pixels right of the screen's origin.
-    TNvx4SimpleBufferServices services;
-    services.ScreenPosToDevicePos = [](const QPoint& APt) { return APt - QPoint(100, 0); };
-    const TNvx4SimpleBufferServices previousServices = SimpleBuffer_SetServices(services);
-    QPoint screen;
-    const TNvx4CursorPosProvider previous = SimpleBuffer_SetCursorPosProvider([&screen] { return screen; });
+    // The paint box lies 100 pixels right of the screen's origin; the view
+    // hands the cursor on in its device pixels.
+    FView.ScreenOrigin = {100, 0};
     auto over = [&](int32_t ABasic) {
         const TPoint device = view.PagePosToDevicePos(TrecNvx4PagePos::Create(0, BasicCentre(ABasic)));
-        screen = QPoint(device.X + 100, device.Y);
+        FView.CursorPos_Device = FView.ScreenPosToDevicePos({device.X + 100, device.Y});
     };
     over(1);
-    EXPECT_EQ(FModel.GetBasicIndexUnderCursor(), 1);
+    EXPECT_EQ(FModel.GetBasicIndexUnderCursor(FView), 1);
     over(8);
-    EXPECT_EQ(FModel.GetBasicIndexUnderCursor(), -1) << "the next song";
+    EXPECT_EQ(FModel.GetBasicIndexUnderCursor(FView), -1) << "the next song";
     FModel.Selection_Set(FModel.GetSelectionForBasicIndexRange(TQkRange::Create(8, 1)));
-    EXPECT_EQ(FModel.GetBasicIndexUnderCursor(), 8);
+    EXPECT_EQ(FModel.GetBasicIndexUnderCursor(FView), 8);
     EXPECT_TRUE(FModel.Song_AtSameSong(-1, 99));
     EXPECT_FALSE(FModel.Song_AtSameSong(0, 8));
-
-    EXPECT_FALSE(SimpleBuffer_SetCursorPosProvider(previous) == nullptr);
-    SimpleBuffer_SetServices(previousServices);
-    FModel.ScorePanel = nullptr;
 }
 
 TEST_F(HitTestTest, ASelectionGivesOneRectanglePerLineAtCaretHeight)

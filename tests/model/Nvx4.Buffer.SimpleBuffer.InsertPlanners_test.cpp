@@ -62,7 +62,7 @@ TEST(InsertPlannerTest, TypedNoteIsWrittenWhereTheCaretStands)
         SCOPED_TRACE(c.Name);
         TCaretScore score(c.Text, c.CaretIndex, c.bCaretRight);
         GetApplicationOptions().General.bAutoInsertBarline = true;
-        TTypedNoteCountScope count(c.TypedNoteCount);
+        score.Model.InternalStatus.TypedNoteCount = c.TypedNoteCount;
         const TrecNvx4MusicPureNote note = Quarter(1);
         TNvx4ABCTextReplaceItems items;
         TrecNvx4Selection selection;
@@ -84,7 +84,7 @@ TEST(InsertPlannerTest, TypedNoteWithItsBarlineMovesTheMarksBehindByTwo)
                       3, true);
     HangAttachmentsItems(score);
     GetApplicationOptions().General.bAutoInsertBarline = true;
-    TTypedNoteCountScope count(0);
+    score.Model.InternalStatus.TypedNoteCount = 0;
     const TrecNvx4MusicPureNote note = Quarter(5);
     TNvx4ABCTextReplaceItems items;
     TrecNvx4Selection selection;
@@ -106,7 +106,7 @@ TEST(InsertPlannerTest, TypedNoteWithItsBarlineMovesTheMarksBehindByTwo)
 TEST(InsertPlannerTest, AutomaticBarlineNeedsItsOption)
 {
     TCaretScore score(VoiceDoc("1 2 3 4 $"), 3, true);
-    TTypedNoteCountScope count(0);
+    score.Model.InternalStatus.TypedNoteCount = 0;
     const TrecNvx4MusicPureNote note = Quarter(5);
     TNvx4ABCTextReplaceItems items;
     TrecNvx4Selection selection;
@@ -286,11 +286,12 @@ TEST(InsertPlannerTest, ReturnIfOverWidthOnlyForAnOverWideLine)
     for (bool bOverWide : {false, true}) {
         SCOPED_TRACE(bOverWide);
         TCaretScore score(VoiceDoc("1 2 $"), 1, true);
-        if (score.Model.LineInfoArray.empty())
+        if (score.Model.Layout().LineInfoArray.empty())
             SetLinesAtReturns(score.Model);
         // The last note put beyond the layout's right edge, or well inside it.
         const float right = GetDocOptions().Param_Paper.GetLayoutRight();
-        score.Model.Basic_GetSymbol(1)->SetPos(TGPPointF(bOverWide ? right + 5 : right - 50, 0));
+        TNvx4Symbol* last = TNvx4SimpleBufferTestAccess::Basic_GetWritableSymbol(score.Model, 1);
+        last->SetPos(TGPPointF(bOverWide ? right + 5 : right - 50, 0));
         TNvx4ABCTextReplaceItems items;
         TrecNvx4Selection selection;
         EXPECT_EQ(score.Model.CanInsertReturnIfOverWidth(items, selection), bOverWide);

@@ -106,7 +106,7 @@ TEST(SimpleBufferSpacingTest, AnEndMarkerSitsCloseBehindAShortNote)
         TScore score(VoiceDoc(voice));
         TNvx4SimpleBuffer& model = score.Model;
         ASSERT_TRUE(model.Basic_IsAccompMarker_End(2));
-        TNvx4Symbol& note = *model.Basic_GetSymbol(1);
+        const TNvx4Symbol& note = *model.Basic_GetSymbol(1);
         TrecNvx4HorzSpacingInfoForGetAW noteInfo;
         noteInfo.InitializeFromSymbol(&note, model.Basic_GetSymbol(2));
         TrecNvx4HorzSpacingInfoForGetAW markerInfo;
@@ -132,7 +132,7 @@ TEST(SimpleBufferSpacingTest, ALockedCoefficientIsKeptUnlessLocksAreIgnored)
         TScore score(VoiceDoc("1{C:0.700} 2 3 4 5 6 7 1 | 2 3 4 5 6 7 1 2 | $(True) 2"),
                      [&](TrecNvx4DocOptions& AOptions) { AOptions.HorzSpacing_IgnoreLockedAWCoef = bIgnore; });
         const TNvx4SimpleBuffer& model = score.Model;
-        const float zoom = model.LineInfoArray[0].ZoomFactor;
+        const float zoom = model.Layout().LineInfoArray[0].ZoomFactor;
         ASSERT_GT(zoom, 1.01f);
         EXPECT_NEAR(model.Basic_GetAWCoef(0), bIgnore ? 0.7f * zoom : 0.7f, Eps);
         bool bLastBarline = false;
@@ -188,9 +188,9 @@ TEST(SimpleBufferLinesTest, LinesOfWholeMeasuresPartitionTheVoice)
     int32_t nextMeasure = 0;
     for (int32_t line = 0; line < model.Line_GetCount(); ++line) {
         SCOPED_TRACE(line);
-        const TrecNvx4LineInfoItem& item = model.LineInfoArray[line];
+        const TrecNvx4LineInfoItem& item = model.Layout().LineInfoArray[line];
         EXPECT_EQ(item.BasicIndexRange.StartIndex, next);
-        EXPECT_EQ(model.LineRangeArray[line], item.MeasureIndexRange);
+        EXPECT_EQ(model.Layout().LineRangeArray[line], item.MeasureIndexRange);
         EXPECT_EQ(item.bWithReturn, model.Basic_IsReturn(item.BasicIndexRange.GetEndIndex()));
         next = item.BasicIndexRange.GetEndIndex() + 1;
         if (item.IsEmpty())
@@ -249,7 +249,7 @@ TEST(SimpleBufferLinesTest, AMeasureWiderThanTheLayoutStandsAloneAndIsSqueezed)
         ASSERT_EQ(model.Line_GetMeasureRange(1), TQkRange::Create(1, 1));
         EXPECT_EQ(model.Line_GetMeasureRange(0), TQkRange::Create(0, 1));
         EXPECT_EQ(model.Line_GetMeasureRange(2), TQkRange::Create(2, 1));
-        EXPECT_EQ(model.LineInfoArray[1].ZoomFactor < 1, bJustify);
+        EXPECT_EQ(model.Layout().LineInfoArray[1].ZoomFactor < 1, bJustify);
         bool bLastBarline = false;
         EXPECT_EQ(model.Line_IsJustify(1, bLastBarline), bJustify);
         EXPECT_EQ(model.Line_IsOverWidth(1), !bJustify);
@@ -281,7 +281,7 @@ TEST(SimpleBufferLinesTest, AStretchAtTheLimitLeavesTheLineRagged)
                      }));
         const TNvx4SimpleBuffer& model = score.Model;
         ASSERT_EQ(model.Line_GetMeasureRange(0), TQkRange::Create(0, 2));
-        EXPECT_NEAR(model.LineInfoArray[0].ZoomFactor, c.Zoom, Eps);
+        EXPECT_NEAR(model.Layout().LineInfoArray[0].ZoomFactor, c.Zoom, Eps);
         bool bLastBarline = false;
         EXPECT_EQ(model.Line_IsJustify(0, bLastBarline), c.Zoom != 1.0f);
     }
@@ -300,7 +300,7 @@ TEST(SimpleBufferLinesTest, OnlyTheDocumentsLastLineMayStayRagged)
         // A paragraph's last line inside the document is stretched.
         EXPECT_TRUE(model.Line_IsJustify(0, bLastBarline));
         EXPECT_EQ(model.Line_IsJustify(1, bLastBarline), bFitLast);
-        EXPECT_EQ(model.LineInfoArray[1].ZoomFactor > 1, bFitLast);
+        EXPECT_EQ(model.Layout().LineInfoArray[1].ZoomFactor > 1, bFitLast);
         // The empty paragraph of the last return is not justified.
         EXPECT_FALSE(model.AllParagraphJustifyHorzIsTrue(false));
         EXPECT_FALSE(model.AllParagraphJustifyHorzIsFalse());
@@ -312,7 +312,7 @@ TEST(SimpleBufferLinesTest, ALineWithNothingToStretchIsLeftAsItIs)
     TScore score(VoiceDoc("1{C:1.000} 2{C:1.000} 3{C:1.000} | $(True) 4"));
     const TNvx4SimpleBuffer& model = score.Model;
     ASSERT_TRUE(model.Line_IsAllSymbolsLocked(0));
-    EXPECT_FLOAT_EQ(model.LineInfoArray[0].ZoomFactor, 1.0f);
+    EXPECT_FLOAT_EQ(model.Layout().LineInfoArray[0].ZoomFactor, 1.0f);
     for (int32_t i = 0; i < 3; ++i)
         EXPECT_FLOAT_EQ(model.Basic_GetAWCoef(i), 1.0f);
     for (int32_t i = 0; i < model.Basic_GetCount(); ++i)

@@ -16,7 +16,7 @@ constexpr float Eps = 1e-4f;
 std::vector<TQkRange> MeasureRanges(const TNvx4SimpleBuffer& AModel)
 {
     std::vector<TQkRange> ranges;
-    for (const TrecNvx4MeasureInfoItem& measure : AModel.MeasureInfoArray)
+    for (const TrecNvx4MeasureInfoItem& measure : AModel.Layout().MeasureInfoArray)
         ranges.push_back(measure.BasicIndexRange);
     return ranges;
 }
@@ -60,7 +60,7 @@ TEST(SimpleBufferMeasuresTest, BarlinesAndReturnsCutTheVoiceIntoMeasures)
             const int32_t measure = model.GetMeasureIndexFromBasicIndex(i);
             EXPECT_EQ(measure < 0, bOutside);
             if (measure >= 0) {
-                EXPECT_TRUE(model.MeasureInfoArray[measure].BasicIndexRange.Include(i));
+                EXPECT_TRUE(model.Layout().MeasureInfoArray[measure].BasicIndexRange.Include(i));
             }
         }
     }
@@ -152,21 +152,21 @@ TEST(SimpleBufferMeasuresTest, SongsKnowTheirMeasuresAndStartInFourFourAtOneHund
     TCompiledScore score(VoiceDoc("1 2 | 3 4 $(False,0,1,False,False,True) 5 6 | 7 $"));
     const TNvx4SimpleBuffer& model = score.Model;
     ASSERT_EQ(model.SectionInfo_GetCount(), 2);
-    EXPECT_EQ(model.SectionInfoArray[0].MeasureIndexRange, TQkRange::Create2(0, 1));
-    EXPECT_EQ(model.SectionInfoArray[1].MeasureIndexRange, TQkRange::Create2(2, 3));
+    EXPECT_EQ(model.Layout().SectionInfoArray[0].MeasureIndexRange, TQkRange::Create2(0, 1));
+    EXPECT_EQ(model.Layout().SectionInfoArray[1].MeasureIndexRange, TQkRange::Create2(2, 3));
     // Each song's line ends at its return.
-    EXPECT_EQ(model.SectionInfoArray[0].LineIndexRange, TQkRange::Create(0, 1));
-    EXPECT_EQ(model.SectionInfoArray[1].LineIndexRange, TQkRange::Create(1, 1));
-    for (const TrecNvx4SectionInfoItem& song : model.SectionInfoArray) {
+    EXPECT_EQ(model.Layout().SectionInfoArray[0].LineIndexRange, TQkRange::Create(0, 1));
+    EXPECT_EQ(model.Layout().SectionInfoArray[1].LineIndexRange, TQkRange::Create(1, 1));
+    for (const TrecNvx4SectionInfoItem& song : model.Layout().SectionInfoArray) {
         const TrecNvx5MeterAndKeyAndTempo& init = song.InitMeterAndKeyAndTempo_FromTitleBlock;
         EXPECT_EQ(init.Meter, TrecNvx4Meter::Create(4, 4));
         EXPECT_TRUE(init.KeyIsValid());
         EXPECT_FLOAT_EQ(init.Tempo, 120);
     }
     // Each line is a system of one part, its measures the system measures.
-    EXPECT_EQ(model.SectionInfoArray[0].SystemLineIndexRange, TQkRange::Create(0, 1));
-    EXPECT_EQ(model.SectionInfoArray[1].SystemLineIndexRange, TQkRange::Create(1, 1));
-    EXPECT_EQ(model.SectionInfoArray[1].SystemMeasureIndexRange, TQkRange::Create2(2, 3));
+    EXPECT_EQ(model.Layout().SectionInfoArray[0].SystemLineIndexRange, TQkRange::Create(0, 1));
+    EXPECT_EQ(model.Layout().SectionInfoArray[1].SystemLineIndexRange, TQkRange::Create(1, 1));
+    EXPECT_EQ(model.Layout().SectionInfoArray[1].SystemMeasureIndexRange, TQkRange::Create2(2, 3));
 }
 
 // ---------------------------------------------------------------------------
@@ -193,7 +193,7 @@ TEST(SimpleBufferMeasuresTest, AccompanimentPassagesRunFromAStartToAnEndMarkerOf
         TCompiledScore score(VoiceDoc(c.Voice),
                              [](TNvx4SimpleBuffer&) { GetDocOptions().Param_Accomp.NoteSubStyle = nssSmallSize; });
         const TNvx4SimpleBuffer& model = score.Model;
-        EXPECT_EQ(model.AccompMarkerRangeArray, c.Passages);
+        EXPECT_EQ(model.Layout().AccompMarkerRangeArray, c.Passages);
         for (int32_t i = 0; i < model.Basic_GetCount(); ++i) {
             SCOPED_TRACE(i);
             const TNvx4Symbol& symbol = *model.Basic_GetSymbol(i);
@@ -273,7 +273,7 @@ TEST(SimpleBufferMeasuresTest, APickupIsAShortFirstMeasureOfItsSong)
     TNvx4SimpleBuffer& model = score.Model;
     ASSERT_EQ(model.Measure_GetCount(), 4);
     // The final meters come with the lines; here the measures are given theirs.
-    for (TrecNvx4MeasureInfoItem& measure : model.MeasureInfoArray)
+    for (TrecNvx4MeasureInfoItem& measure : TNvx4SimpleBufferTestAccess::Layout(model).MeasureInfoArray)
         measure.Meter_Final = TrecNvx4Meter::Create(4, 4);
     EXPECT_TRUE(model.Measure_IsPickupMeasure(0));
     // Short, but not first in its song.

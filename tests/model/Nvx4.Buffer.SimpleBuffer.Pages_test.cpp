@@ -52,8 +52,8 @@ TEST(SimpleBufferPagesTest, LinesStandOnTheirBaselinesAtTheLeftMargin)
     ASSERT_EQ(model.Line_GetCount(), 5);
     const TrecNvx4DocOptionsParam_Paper& paper = GetDocOptions().Param_Paper;
     const float gap = LyricToScoreGap();
-    EXPECT_NEAR(model.Line_GetTop(0), model.FirstLineTop_Min, Eps);
-    EXPECT_NEAR(model.FirstLineTop_Min, paper.MarginTop, Eps);
+    EXPECT_NEAR(model.Line_GetTop(0), model.Layout().FirstLineTop_Min, Eps);
+    EXPECT_NEAR(model.Layout().FirstLineTop_Min, paper.MarginTop, Eps);
     // An empty line has half the gap above and below it; a paragraph's end
     // its own gap coefficient.
     EXPECT_NEAR(GapAbove(model, 1), gap / 2, Eps);
@@ -76,7 +76,7 @@ TEST(SimpleBufferPagesTest, LinesStandOnTheirBaselinesAtTheLeftMargin)
     for (int32_t line : {0, 1, 2, 4})
         EXPECT_NEAR(model.Layout_GetLineLeft(line), paper.MarginLeft, Eps);
     // A line's first lyric line lies the score-to-lyric gap below its lowest symbol.
-    const TrecNvx4LineInfoItem& line0 = model.LineInfoArray[0];
+    const TrecNvx4LineInfoItem& line0 = model.Layout().LineInfoArray[0];
     EXPECT_LE(line0.VertOffset_BasicSymbol_Top, 0);
     EXPECT_GE(line0.VertOffset_BasicSymbol_Bottom, 0);
     EXPECT_NEAR(line0.VertOffset_FirstLyricLine,
@@ -103,11 +103,11 @@ TEST(SimpleBufferPagesTest, ALineTallerThanThePageStandsAloneOnIt)
         EXPECT_EQ(model.GetPageIndexFromLineIndex(page), page);
         // Every page's first line starts at the top of its layout area.
         EXPECT_NEAR(model.Line_GetTop(page), top, Eps);
-        const TrecNvx4PageInfoItem& info = model.PageInfoArray[page];
+        const TrecNvx4PageInfoItem& info = model.Layout().PageInfoArray[page];
         EXPECT_EQ(info.BasicIndexRange, model.Line_GetBasicIndexRange(page));
         EXPECT_EQ(info.Bounds.Layout, model.Line_GetLineRect(page));
     }
-    EXPECT_EQ(model.PageInfoArray[1].MeasureIndexRange, TQkRange::Create(1, 2));
+    EXPECT_EQ(model.Layout().PageInfoArray[1].MeasureIndexRange, TQkRange::Create(1, 2));
     EXPECT_EQ(model.GetPageIndexFromBasicIndex(model.Basic_GetLast()), 2);
 }
 
@@ -147,7 +147,8 @@ TEST(SimpleBufferPagesTest, VerticalJustificationNeedsAPageBreakToo)
         EXPECT_EQ(model.Page_GetLastParagraph(0, true), 1);
         EXPECT_EQ(model.Paragraph_GetJustifyVert(1), bPageBreak);
         // The second line moves down by the free height, at most the height the lines use.
-        const float extra = std::min(used, GetDocOptions().Param_Paper.GetLayoutBottom() - model.FirstLineTop_Min - used);
+        const float extra =
+            std::min(used, GetDocOptions().Param_Paper.GetLayoutBottom() - model.Layout().FirstLineTop_Min - used);
         EXPECT_NEAR(model.Line_GetTop(0), natural[0], Eps);
         EXPECT_NEAR(model.Line_GetTop(1), natural[1] + (bPageBreak ? extra : 0), Eps);
     }
@@ -173,8 +174,8 @@ TEST(SimpleBufferPagesTest, UnderATitleBlockTheFirstLineMovesDownToo)
         }
         TCompiledScore score(doc(true));
         const TNvx4SimpleBuffer& model = score.Model;
-        ASSERT_EQ(model.bWithTitleBlock, bTitle);
-        const float avail = GetDocOptions().Param_Paper.GetLayoutBottom() - model.FirstLineTop_Min;
+        ASSERT_EQ(model.Layout().bWithTitleBlock, bTitle);
+        const float avail = GetDocOptions().Param_Paper.GetLayoutBottom() - model.Layout().FirstLineTop_Min;
         const float extra = std::min(used, avail - used);
         const float step = bTitle ? extra / 2 : extra;
         EXPECT_NEAR(model.Line_GetTop(0), natural[0] + (bTitle ? step : 0), Eps);
@@ -211,23 +212,23 @@ TEST(SimpleBufferPagesTest, TheFirstLineStandsBelowTheTitleBlock)
         const TrecNvx4DocOptions& options = GetDocOptions();
         const float top = options.Param_Paper.MarginTop;
         const float gap = options.Param_VertSpacing.GapCoef_TitleBlock_Score * GetNormalDigitSize().Height;
-        EXPECT_EQ(model.bWithTitleBlock, c.bTitle);
+        EXPECT_EQ(model.Layout().bWithTitleBlock, c.bTitle);
         float expected = top;
         if (c.FixedHeight != 0)
             expected = top + c.FixedHeight + gap;
         else if (c.bTitle)
-            expected = model.TitleBlockBounds.GetBottom() + gap;
-        EXPECT_NEAR(model.FirstLineTop_Min, expected, Eps);
+            expected = model.Layout().TitleBlockBounds.GetBottom() + gap;
+        EXPECT_NEAR(model.Layout().FirstLineTop_Min, expected, Eps);
         EXPECT_NEAR(model.Line_GetTop(0), expected, Eps);
         // One group of paths per title line; the title's has its path.
-        ASSERT_EQ(model.TitleBlockPathes.size(), 7u);
-        EXPECT_EQ(model.TitleItemsBoundsArray.size(), 7u);
-        EXPECT_EQ(model.TitleBlockPathes[1].size(), c.bTitle ? 1u : 0u);
+        ASSERT_EQ(model.Layout().TitleBlockPathes.size(), 7u);
+        EXPECT_EQ(model.Layout().TitleItemsBoundsArray.size(), 7u);
+        EXPECT_EQ(model.Layout().TitleBlockPathes[1].size(), c.bTitle ? 1u : 0u);
         // The title block's meter is where the music starts.
         const TrecNvx4Meter meter = c.bTitle ? TrecNvx4Meter::Create(3, 4) : TrecNvx4Meter::Create(4, 4);
         EXPECT_EQ(model.Measure_GetMeter(0), meter);
         EXPECT_EQ(model.Measure_GetFinalMeter(0), meter);
-        EXPECT_EQ(model.SectionInfoArray[0].InitMeterAndKeyAndTempo_FromTitleBlock.Meter, meter);
+        EXPECT_EQ(model.Layout().SectionInfoArray[0].InitMeterAndKeyAndTempo_FromTitleBlock.Meter, meter);
     }
 }
 
@@ -244,7 +245,7 @@ int32_t AddPageSymbol(TCompiledScore& AScore, PNvx4Symbol ASymbol, int32_t APage
     AScore.Buffer.Section_Page.Buffer.push_back(item);
     ASymbol->SetPos(item.Value.Header.Location.PosAtPage);
     ASymbol->CalcInfo.SymbolABCTextInfo.InitializeForPage(AScore.Buffer.Section_Page.GetCount() - 1);
-    return AScore.Model.PageBuffer_AddItem(std::move(ASymbol));
+    return TNvx4SimpleBufferTestAccess::PageBuffer_AddItem(AScore.Model, std::move(ASymbol));
 }
 
 // A page title block of a G key, 6/8 and 90 beats a minute.
@@ -302,7 +303,7 @@ TEST(SimpleBufferPagesTest, APageTitleBlockIntroducesTheEmptyLineBelowIt)
     EXPECT_FLOAT_EQ(set.Tempo, 90);
 
     // A title block of another meter restarts the meter at the return it introduces.
-    model.PageTitleBlockInfoArray_WithAttachPos = items;
+    TNvx4SimpleBufferTestAccess::Layout(model).PageTitleBlockInfoArray_WithAttachPos = items;
     TrecNvx4Meter meter;
     EXPECT_TRUE(model.Basic_WithMeterChange(3, meter));
     EXPECT_EQ(meter, TrecNvx4Meter::Create(6, 8));
@@ -319,7 +320,7 @@ TEST(SimpleBufferPagesTest, ParagraphQueriesAnswerFromTheirReturns)
     TCompiledScore score(VoiceDoc("1 2 | 3 $(True,4,1.5) $ 4 5 $(False,0,1,False,True) 6"));
     TNvx4SimpleBuffer& model = score.Model;
     ASSERT_EQ(model.GetParagraphsCount(), 4);
-    EXPECT_EQ(model.ParagraphRangeArray[0], TQkRange::Create2(0, 4));
+    EXPECT_EQ(model.Layout().ParagraphRangeArray[0], TQkRange::Create2(0, 4));
     EXPECT_EQ(model.Paragraph_GetBasicIndexRange(1), TQkRange::Create(5, 1));
     EXPECT_EQ(model.Paragraph_GetMeasureIndexRange(0), TQkRange::Create2(0, 1));
     // A paragraph that is only a return has no measures.
@@ -374,7 +375,7 @@ TEST(SimpleBufferPagesTest, ParagraphQueriesAnswerFromTheirReturns)
     TCompiledScore empty(VoiceDoc(""));
     EXPECT_EQ(empty.Model.GetPagesCount(), 1);
     EXPECT_TRUE(empty.Model.Page_CheckIndex(0));
-    EXPECT_TRUE(empty.Model.PageInfoArray.empty());
+    EXPECT_TRUE(empty.Model.Layout().PageInfoArray.empty());
     EXPECT_EQ(empty.Model.Page_GetLastParagraph(0, false), -1);
 }
 
@@ -409,10 +410,11 @@ TEST(SimpleBufferPagesTest, LineRectanglesSpanTheLayoutWidth)
     // The song on its page, and in the view where the page stands.
     const TGPRectF song = model.GetTotalLineRect_FromPageIndexAndSongIndex(0, 0, 0, 0, false, false, false);
     EXPECT_EQ(song, full);
-    EXPECT_TRUE(model.GetTotalLineRect_FromPageIndexAndSongIndex_View(0, 0, 0, 0, false, false, false).IsEmptyArea());
-    TNvx4SimpleBuffer& view = score.Model;
+    TrecNvx4ViewContext view;
+    EXPECT_TRUE(
+        model.GetTotalLineRect_FromPageIndexAndSongIndex_View(view, 0, 0, 0, 0, false, false, false).IsEmptyArea());
     view.PageRectArray_View = {TGPRectF(100, 50, paper.Width, paper.Height)};
-    const TGPRectF onView = model.GetTotalLineRect_ForAllPage_View(0, 0, 0, false, false, false);
+    const TGPRectF onView = model.GetTotalLineRect_ForAllPage_View(view, 0, 0, 0, false, false, false);
     EXPECT_NEAR(onView.X, full.X + 100, Eps);
     EXPECT_NEAR(onView.Y, full.Y + 50, Eps);
     EXPECT_NEAR(onView.Width, full.Width, Eps);

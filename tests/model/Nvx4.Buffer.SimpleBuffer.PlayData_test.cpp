@@ -41,7 +41,8 @@ std::vector<TPlayedNote> PlayedNotes(const TNvx4SimpleBuffer& AModel)
 std::vector<int32_t> EventPositions(const TNvx4SimpleBuffer& AModel)
 {
     std::vector<int32_t> positions;
-    for (const TrecMeterAndKeyAndTempoChangeEventItem& event : AModel.EventArray_MeterAndKeyAndTempoChange.at(0))
+    for (const TrecMeterAndKeyAndTempoChangeEventItem& event :
+         AModel.Store().EventArray_MeterAndKeyAndTempoChange.at(0))
         positions.push_back(event.Pos);
     return positions;
 }
@@ -100,7 +101,8 @@ TEST(PlayDataTest, TextsInTheVoiceAndAttachedTextsChangeKeyAndTempo)
         const std::vector<TPlayedNote> notes = PlayedNotes(score.Model);
         ASSERT_EQ(notes.size(), 2u);
         EXPECT_EQ(notes[1].MidiNotes, TNvx4MidiNoteArray{c.SecondNote});
-        const TNvx4MeterAndKeyAndTempoChangeEventArray& events = score.Model.EventArray_MeterAndKeyAndTempoChange.at(0);
+        const TNvx4MeterAndKeyAndTempoChangeEventArray& events =
+            score.Model.Store().EventArray_MeterAndKeyAndTempoChange.at(0);
         EXPECT_FLOAT_EQ(events.back().Value.Tempo, c.Tempo);
     }
 }

@@ -167,7 +167,7 @@ TEST(SimpleBufferQueryTest, NewAttachmentsGoAfterTheLatestKindThereIs)
     }
     TCompiledScore score(ScoreDoc({".Voice", "1 2", ".Words", "W1@@1:a b"}));
     TNvx4SimpleBuffer& model = score.Model;
-    ASSERT_EQ(model.Attach_AddItem(AttachTextEntry(0, "x", {})), 2);
+    ASSERT_EQ(TNvx4SimpleBufferTestAccess::Attach_AddItem(model, AttachTextEntry(0, "x", {})), 2);
     EXPECT_EQ(model.Attach_GetLastAttachments(), 2);
     EXPECT_EQ(model.Attach_GetNewPosForAddAttachments(), 3);
 }
@@ -260,12 +260,13 @@ TEST(SimpleBufferQueryTest, AfterTheCompileKindsAndChangesComeFromTheModelAsItIs
     TNvx4SimpleBuffer& model = score.Model;
     TrecNvx4KeySignature key;
     EXPECT_FALSE(model.Basic_WithKeyChange(1, key));
-    ASSERT_GE(model.Attach_AddItem(AttachTextEntry(1, "{1=D}", {})), 0);
+    ASSERT_GE(TNvx4SimpleBufferTestAccess::Attach_AddItem(model, AttachTextEntry(1, "{1=D}", {})), 0);
     ASSERT_TRUE(model.Basic_WithKeyChange(1, key));
     EXPECT_EQ(key.ToKey12(), 2);
 
     ASSERT_EQ(model.Basic_FindNextNote(0), 0);
-    model.BasicBuffer[0] = std::make_unique<TTestBoxSymbol<sbstBarline>>(TGPRectF(0, 0, 1, 1));
+    TNvx4SimpleBufferTestAccess::Store(model).BasicBuffer[0] =
+        std::make_unique<TTestBoxSymbol<sbstBarline>>(TGPRectF(0, 0, 1, 1));
     EXPECT_TRUE(model.Basic_IsBarline(0));
     EXPECT_EQ(model.Basic_FindNextNote(0), 1);
 }
@@ -378,7 +379,7 @@ TEST(SimpleBufferQueryTest, LookupsByHalvingAnswerAsAScanWould)
         if (model.Basic_CheckIndex(i)) {
             line = lines - 1;
             for (int32_t k = 1; k < lines; ++k)
-                if (model.LineInfoArray[k].BasicIndexRange.StartIndex > i) {
+                if (model.Layout().LineInfoArray[k].BasicIndexRange.StartIndex > i) {
                     line = k - 1;
                     break;
                 }
@@ -390,7 +391,7 @@ TEST(SimpleBufferQueryTest, LookupsByHalvingAnswerAsAScanWould)
         // The first measure whose range holds i.
         int32_t measure = -1;
         for (int32_t m = 0; m < model.Measure_GetCount() && measure < 0; ++m)
-            if (model.MeasureInfoArray[m].BasicIndexRange.Include(i))
+            if (model.Layout().MeasureInfoArray[m].BasicIndexRange.Include(i))
                 measure = m;
         EXPECT_EQ(model.GetMeasureIndexFromBasicIndex(i), measure);
         for (int32_t hint = -2; hint <= model.Measure_GetCount() + 1; ++hint)
@@ -404,7 +405,8 @@ TEST(SimpleBufferQueryTest, LookupsByHalvingAnswerAsAScanWould)
         SCOPED_TRACE(m);
         const int32_t line = model.GetLineIndexFromMeasureIndex(m);
         ASSERT_GE(line, 0);
-        EXPECT_TRUE(model.LineInfoArray[line].BasicIndexRange.Include(model.MeasureInfoArray[m].BasicIndexRange));
+        EXPECT_TRUE(model.Layout().LineInfoArray[line].BasicIndexRange.Include(
+            model.Layout().MeasureInfoArray[m].BasicIndexRange));
     }
     EXPECT_EQ(model.GetLineIndexFromAttachIndex(-1), -1);
 }

@@ -19,7 +19,7 @@ namespace {
 std::vector<TQkRange> SystemRanges(const TNvx4SimpleBuffer& AModel)
 {
     std::vector<TQkRange> ranges;
-    for (const TrecNvx4SystemLineInfoItem& system : AModel.SystemLineInfoArray)
+    for (const TrecNvx4SystemLineInfoItem& system : AModel.Layout().SystemLineInfoArray)
         ranges.push_back(system.LineIndexRange);
     return ranges;
 }
@@ -32,7 +32,7 @@ TEST(SimpleBufferSystemsTest, TwoLinesUnderABraceAreOneSystemOfTwoParts)
                                    "Brace@@1(-1.50,-0.50) = ZhiKuoHao, Right, 40.0, []"}));
     const TNvx4SimpleBuffer& model = score.Model;
     ASSERT_EQ(model.System_GetSystemLineCount(), 1);
-    const TrecNvx4SystemLineInfoItem& system = model.SystemLineInfoArray[0];
+    const TrecNvx4SystemLineInfoItem& system = model.Layout().SystemLineInfoArray[0];
     EXPECT_GE(system.AttachIndex_Brace, 0);
     EXPECT_EQ(system.NonEmptyLineArray, (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(system.MeasureIndexRange_System, TQkRange::Create(0, 2));
@@ -46,7 +46,7 @@ TEST(SimpleBufferSystemsTest, TwoLinesUnderABraceAreOneSystemOfTwoParts)
     EXPECT_EQ(model.GetBarNumberOfMeasure(2), QStringLiteral("3(1)"));
     EXPECT_EQ(model.GetLineNumberOfLine(1), QStringLiteral("2(1)"));
     // Every measure knows the meter of its system measure.
-    EXPECT_EQ(model.MeasureInfoArray[3].Meter_System, TrecNvx4Meter::Create(4, 4));
+    EXPECT_EQ(model.Layout().MeasureInfoArray[3].Meter_System, TrecNvx4Meter::Create(4, 4));
 }
 
 TEST(SimpleBufferSystemsTest, BracesMakeSystemsOnlyWhereTheyStart)
@@ -74,7 +74,7 @@ TEST(SimpleBufferSystemsTest, BracesMakeSystemsOnlyWhereTheyStart)
         TCompiledScore compiled(score.Doc(c.Braces));
         EXPECT_EQ(SystemRanges(compiled.Model), c.Systems);
         std::vector<int32_t> parts;
-        for (const TrecNvx4SystemLineInfoItem& system : compiled.Model.SystemLineInfoArray)
+        for (const TrecNvx4SystemLineInfoItem& system : compiled.Model.Layout().SystemLineInfoArray)
             parts.push_back(system.GetPartsCount());
         EXPECT_EQ(parts, c.PartCounts);
     }
@@ -87,7 +87,7 @@ TEST(SimpleBufferSystemsTest, AnEmptyLineUnderABraceBelongsToTheSystemButIsNoPar
     TCompiledScore compiled(score.Doc({score.Brace(0, 0, 2)}));
     const TNvx4SimpleBuffer& model = compiled.Model;
     EXPECT_EQ(SystemRanges(model), (std::vector<TQkRange>{TQkRange::Create(0, 3), TQkRange::Create(3, 1)}));
-    EXPECT_EQ(model.SystemLineInfoArray[0].NonEmptyLineArray, (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(model.Layout().SystemLineInfoArray[0].NonEmptyLineArray, (std::vector<int32_t>{0, 2}));
     EXPECT_EQ(model.GetPartIndexFromLineIndex(1), -1);
     EXPECT_EQ(model.GetPartIndexFromLineIndex(2), 1);
 }
@@ -98,13 +98,13 @@ TEST(SimpleBufferSystemsTest, ASystemHasTheMeasuresOfItsLongestPart)
     TCompiledScore compiled(score.Doc({score.Brace(0, 0, 1)}));
     const TNvx4SimpleBuffer& model = compiled.Model;
     ASSERT_EQ(model.System_GetSystemLineCount(), 2);
-    const TrecNvx4SystemLineInfoItem& system = model.SystemLineInfoArray[0];
+    const TrecNvx4SystemLineInfoItem& system = model.Layout().SystemLineInfoArray[0];
     EXPECT_EQ(system.MaxMeasureCount_Line, 4);
     EXPECT_EQ(system.MinMeasureCount_Line, 3);
     EXPECT_EQ(system.MeasureIndexRange_System, TQkRange::Create(0, 4));
     EXPECT_EQ(system.MeasureMeterArray.size(), 4u);
     // The next system's measures follow on.
-    EXPECT_EQ(model.SystemLineInfoArray[1].MeasureIndexRange_System, TQkRange::Create(4, 2));
+    EXPECT_EQ(model.Layout().SystemLineInfoArray[1].MeasureIndexRange_System, TQkRange::Create(4, 2));
     EXPECT_EQ(model.System_GetSystemMeasureIndexFromMeasureIndex(7), 4);
     // The second part has no fourth measure.
     EXPECT_EQ(model.System_GetMeasureIndexFromSystemMeasureIndexAndPartIndex(3, 1), -1);
@@ -219,7 +219,7 @@ TEST(SimpleBufferSystemsTest, SystemMeasuresMeetThePartsMeasures)
         EXPECT_EQ(system, c.System);
         EXPECT_EQ(part, c.Part);
         EXPECT_EQ(within, c.Within);
-        EXPECT_EQ(all, m.SystemLineInfoArray[c.System].MeasureIndexRange_System.StartIndex + c.Within);
+        EXPECT_EQ(all, m.Layout().SystemLineInfoArray[c.System].MeasureIndexRange_System.StartIndex + c.Within);
     }
     int32_t system = 0, part = 0, all = 0, within = 0;
     EXPECT_FALSE(m.System_GetSystemInfoFromMeasureIndex(99, system, part, all, within));
@@ -257,7 +257,7 @@ TEST(SimpleBufferSystemsTest, SystemMeasuresMeetThePartsMeasures)
     EXPECT_EQ(m.System_GetSystemLineIndexFromSystemMeasureIndex(3), 0);
     EXPECT_EQ(m.System_GetSystemLineIndexFromSystemMeasureIndex(4), 1);
     EXPECT_EQ(m.System_GetSystemLineIndexFromSystemMeasureIndex(6), -1);
-    EXPECT_EQ(m.System_GetSystemLineIndexFromBrace(m.SystemLineInfoArray[0].AttachIndex_Brace), 0);
+    EXPECT_EQ(m.System_GetSystemLineIndexFromBrace(m.Layout().SystemLineInfoArray[0].AttachIndex_Brace), 0);
     EXPECT_EQ(m.System_GetSystemLineIndexFromBrace(-1), -1);
 }
 
@@ -307,7 +307,7 @@ TEST(SimpleBufferSystemsTest, BracePositionsNowAndForAutomaticPlacement)
         TCompiledScore compiled(score.Doc({c.Brace}));
         const TNvx4SimpleBuffer& m = compiled.Model;
         ASSERT_EQ(m.System_GetLineIndexRange(0), c.Lines);
-        const int32_t brace = m.SystemLineInfoArray[0].AttachIndex_Brace;
+        const int32_t brace = m.Layout().SystemLineInfoArray[0].AttachIndex_Brace;
         TrecNvx4BracePosInfo now;
         TrecNvx4BracePosInfo automatic;
         ASSERT_TRUE(m.GetBracePosInfo_FromBrace(brace, now, automatic));

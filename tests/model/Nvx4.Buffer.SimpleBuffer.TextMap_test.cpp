@@ -167,8 +167,8 @@ TEST(SimpleBufferTextMapTest, SlursMapToTheMarkOnTheSideClicked)
 {
     TCompiledScore score(VoiceDoc("(1 2) 3"));
     const TNvx4SimpleBuffer& model = score.Model;
-    ASSERT_EQ(model.ArcInfoArray.size(), 1u);
-    const int32_t slur = model.ArcInfoArray[0].AttachIndex_Full;
+    ASSERT_EQ(model.Layout().ArcInfoArray.size(), 1u);
+    const int32_t slur = model.Layout().ArcInfoArray[0].AttachIndex_Full;
     const TGPRectF bounds = model.Attach_GetSymbol(slur)->GetBoundsWithPos();
     const TQkRange left = model.GetABCTextRangeFromAttachIndex(slur, {bounds.X + 0.1f, bounds.Y});
     const TQkRange right = model.GetABCTextRangeFromAttachIndex(slur, {bounds.X + bounds.Width - 0.1f, bounds.Y});
@@ -193,8 +193,8 @@ TEST(SimpleBufferTextMapTest, ThePiecesOfABrokenSlurMapToTheMarkOfTheirOwnNote)
 {
     TCompiledScore score(VoiceDoc("1 (2 $ 3) 4"));
     const TNvx4SimpleBuffer& model = score.Model;
-    ASSERT_EQ(model.ArcInfoArray.size(), 1u);
-    const TrecNvx4ArcInfoItem& arc = model.ArcInfoArray[0];
+    ASSERT_EQ(model.Layout().ArcInfoArray.size(), 1u);
+    const TrecNvx4ArcInfoItem& arc = model.Layout().ArcInfoArray[0];
     ASSERT_TRUE(arc.bWrap);
     // Wherever the piece is clicked.
     for (int32_t piece : {arc.AttachIndex_Left, arc.AttachIndex_Right}) {
@@ -210,7 +210,7 @@ TEST(SimpleBufferTextMapTest, ANoteBetweenTwoSlursGivesThreeRangesLastFirst)
 {
     TCompiledScore score(VoiceDoc("(1 (2) 3)"));
     const TNvx4SimpleBuffer& model = score.Model;
-    ASSERT_EQ(model.ArcInfoArray.size(), 2u);
+    ASSERT_EQ(model.Layout().ArcInfoArray.size(), 2u);
     EXPECT_EQ(model.GetABCTextRangeArrayFromBasicIndex_WithArcAnotherEnds(1),
               (TRangeArray{TQkRange::Create(PosOf(model, " 3)") + 2, 1), TQkRange::Create(PosOf(model, "(2)"), 3),
                            TQkRange::Create(PosOf(model, "(1"), 1)}));
@@ -242,7 +242,6 @@ TEST(SimpleBufferTextMapTest, WrapMakesEveryLaidOutLineOneTextLine)
 
 TEST(SimpleBufferTextMapTest, TheSelectionAndTheHighlightMapToTheirText)
 {
-    TEditingGlobalsScope editingGlobals;
     TCompiledScore score(ScoreDoc({".Voice", "1 2_ | 3", ".Words", "W1@@1:la",
                                    ".Page", "Memo@1,10,20 = 0, Memo1, AlignLeft, True, $FF000000, x"}));
     TNvx4SimpleBuffer& model = score.Model;

@@ -68,8 +68,9 @@ TEST(PlayDataTest, TheTitleBlocksKeyTransposesTheMidiNotes)
 TEST(PlayDataTest, EverySongHasItsFirstEventAtItsFirstNote)
 {
     TCompiledScore score(VoiceDoc("| 1 2 $"));
-    ASSERT_EQ(score.Model.EventArray_MeterAndKeyAndTempoChange.size(), 1u);
-    const TNvx4MeterAndKeyAndTempoChangeEventArray& events = score.Model.EventArray_MeterAndKeyAndTempoChange[0];
+    ASSERT_EQ(score.Model.Store().EventArray_MeterAndKeyAndTempoChange.size(), 1u);
+    const TNvx4MeterAndKeyAndTempoChangeEventArray& events =
+        score.Model.Store().EventArray_MeterAndKeyAndTempoChange[0];
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].Pos, 1);
     EXPECT_TRUE(events[0].Value.KeyIsValid());
@@ -84,7 +85,8 @@ TEST(PlayDataTest, EverySongHasItsFirstEventAtItsFirstNote)
 TEST(PlayDataTest, AMeasureOfAnotherLengthPlaysInTheMeterItHas)
 {
     TCompiledScore score(VoiceDoc("1 2 3 4 | 1 2 3 | 5 6 7 1 $"));
-    const TNvx4MeterAndKeyAndTempoChangeEventArray& events = score.Model.EventArray_MeterAndKeyAndTempoChange.at(0);
+    const TNvx4MeterAndKeyAndTempoChangeEventArray& events =
+        score.Model.Store().EventArray_MeterAndKeyAndTempoChange.at(0);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1].Pos, 5);
     EXPECT_EQ(events[1].Value.Meter, (TrecNvx4Meter{3, 4}));
@@ -203,13 +205,13 @@ TEST(DVGroupPlannerTest, AFullMeasureWithOneNoteTypedGetsTheAutomaticBarlineAlon
     TrecNvx4Selection selection;
     bool bBarline = false;
     {
-        TTypedNoteCountScope count(1);
+        score.Model.InternalStatus.TypedNoteCount = 1;
         ASSERT_TRUE(score.Model.CanToggleDVGroup_Caret(items, selection, bBarline));
         EXPECT_TRUE(bBarline);
         EXPECT_EQ(ApplyPlan(score, items), VoiceDoc("1 2 3 4 |  $"));
         EXPECT_EQ(selection.GetCaretPos().BasicIndex, 4);
     }
-    TTypedNoteCountScope count(0);
+    score.Model.InternalStatus.TypedNoteCount = 0;
     EXPECT_FALSE(score.Model.CanToggleDVGroup_Caret(items, selection, bBarline)); // four quarters form no group
     EXPECT_FALSE(bBarline);
 }
@@ -257,7 +259,7 @@ TEST(DVGroupPlannerTest, SettingAPatternNeedsItsNoteCount)
 TEST(DVGroupPlannerTest, RunsOfNotesFoundFromACaret)
 {
     TCompiledScore score(VoiceDoc("1 2_ 3_ 4 $"));
-    TTypedNoteCountScope count(0);
+    score.Model.InternalStatus.TypedNoteCount = 0;
     // The two eighths make a pattern; the quarter after them alone does not.
     EXPECT_EQ(score.Model.GetNoteRangeForDVGroup_from(2, false, false), TQkRange::Create(1, 2));
     EXPECT_FALSE(score.Model.GetNoteRangeForDVGroup_from(3, false, false).IsValid());

@@ -33,7 +33,7 @@ TEST(SimpleBufferVoltasTest, AVoltaRunsFromItsMarkedBarlineToABarlineThatCanEndI
         SCOPED_TRACE(c.Name);
         TCompiledScore score(VoiceDoc(c.Voice));
         std::vector<TQkRange> measures;
-        for (const TrecNvx4FangZiInfoItem& item : score.Model.FangZiInfoArray)
+        for (const TrecNvx4FangZiInfoItem& item : score.Model.Layout().FangZiInfoArray)
             measures.push_back(item.MeasureIndexRange);
         EXPECT_EQ(measures, c.Measures);
     }
@@ -43,8 +43,8 @@ TEST(SimpleBufferVoltasTest, AVoltaAtALineStartBeginsOverItsFirstNote)
 {
     TCompiledScore score(VoiceDoc("1 2 |[1. $ 3 4 :| 5 |]"));
     const TNvx4SimpleBuffer& model = score.Model;
-    ASSERT_EQ(model.FangZiInfoArray.size(), 1u);
-    const TrecNvx4FangZiInfoItem& item = model.FangZiInfoArray[0];
+    ASSERT_EQ(model.Layout().FangZiInfoArray.size(), 1u);
+    const TrecNvx4FangZiInfoItem& item = model.Layout().FangZiInfoArray[0];
     EXPECT_FALSE(item.bWrap);
     EXPECT_TRUE(item.bFangZiStartIsAtLineStart);
     const int32_t three = model.Line_GetFirstBasicIndex(1);
@@ -62,22 +62,22 @@ TEST(SimpleBufferVoltasTest, EndingsThatMeetAtABarlineKnowTheirNeighbour)
 {
     TCompiledScore score(VoiceDoc("1 |[1. 2 :|[2. 3 |] 4"));
     const TNvx4SimpleBuffer& model = score.Model;
-    ASSERT_EQ(model.FangZiInfoArray.size(), 2u);
-    EXPECT_FALSE(model.FangZiInfoArray[0].bFangZiStartWithOtherFangZiEndAtThisLine);
-    EXPECT_TRUE(model.FangZiInfoArray[0].bFangZiEndWithOtherFangZiStartAtThisLine);
-    EXPECT_TRUE(model.FangZiInfoArray[1].bFangZiStartWithOtherFangZiEndAtThisLine);
-    EXPECT_FALSE(model.FangZiInfoArray[1].bFangZiEndWithOtherFangZiStartAtThisLine);
+    ASSERT_EQ(model.Layout().FangZiInfoArray.size(), 2u);
+    EXPECT_FALSE(model.Layout().FangZiInfoArray[0].bFangZiStartWithOtherFangZiEndAtThisLine);
+    EXPECT_TRUE(model.Layout().FangZiInfoArray[0].bFangZiEndWithOtherFangZiStartAtThisLine);
+    EXPECT_TRUE(model.Layout().FangZiInfoArray[1].bFangZiStartWithOtherFangZiEndAtThisLine);
+    EXPECT_FALSE(model.Layout().FangZiInfoArray[1].bFangZiEndWithOtherFangZiStartAtThisLine);
     // Both at one height.
-    EXPECT_FLOAT_EQ(model.Attach_GetPagePos(model.FangZiInfoArray[0].AttachIndex_Full).PosAtPage.Y,
-                    model.Attach_GetPagePos(model.FangZiInfoArray[1].AttachIndex_Full).PosAtPage.Y);
+    EXPECT_FLOAT_EQ(model.Attach_GetPagePos(model.Layout().FangZiInfoArray[0].AttachIndex_Full).PosAtPage.Y,
+                    model.Attach_GetPagePos(model.Layout().FangZiInfoArray[1].AttachIndex_Full).PosAtPage.Y);
 }
 
 TEST(SimpleBufferVoltasTest, AVoltaOverALineEndIsALeftPieceWithItsTextAndARightPiece)
 {
     TCompiledScore score(VoiceDoc("1 |[2. 2 | 3 $ 4 :| 5 |]"));
     const TNvx4SimpleBuffer& model = score.Model;
-    ASSERT_EQ(model.FangZiInfoArray.size(), 1u);
-    const TrecNvx4FangZiInfoItem& item = model.FangZiInfoArray[0];
+    ASSERT_EQ(model.Layout().FangZiInfoArray.size(), 1u);
+    const TrecNvx4FangZiInfoItem& item = model.Layout().FangZiInfoArray[0];
     EXPECT_TRUE(item.bWrap);
     EXPECT_EQ(item.AttachIndex_Full, -1);
     EXPECT_EQ(item.BasicIndexRange_Left.GetEndIndex(), model.Line_GetLastBasicIndexExcludeReturn(0));

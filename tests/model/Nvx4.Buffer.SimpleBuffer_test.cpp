@@ -28,14 +28,14 @@ TEST(SimpleBufferBuildTest, VoiceWithoutSymbolsBuildsAnEmptyModel)
     EXPECT_TRUE(model.Basic_IsEmpty());
     EXPECT_TRUE(model.IsEmpty_Attach());
     EXPECT_EQ(model.PageBuffer_GetCount(), 0);
-    EXPECT_TRUE(model.SectionInfoArray.empty());
-    EXPECT_TRUE(model.MeasureInfoArray.empty());
-    EXPECT_TRUE(model.LineInfoArray.empty());
-    EXPECT_TRUE(model.PageInfoArray.empty());
+    EXPECT_TRUE(model.Layout().SectionInfoArray.empty());
+    EXPECT_TRUE(model.Layout().MeasureInfoArray.empty());
+    EXPECT_TRUE(model.Layout().LineInfoArray.empty());
+    EXPECT_TRUE(model.Layout().PageInfoArray.empty());
     // No title texts: the first line may start at the top margin.
-    EXPECT_FALSE(model.bWithTitleBlock);
-    EXPECT_FLOAT_EQ(model.FirstLineTop_Min, GetDocOptions().Param_Paper.MarginTop);
-    EXPECT_EQ(model.BasicBufferIndexOfPlayingNote, -1);
+    EXPECT_FALSE(model.Layout().bWithTitleBlock);
+    EXPECT_FLOAT_EQ(model.Layout().FirstLineTop_Min, GetDocOptions().Param_Paper.MarginTop);
+    EXPECT_EQ(model.Play().BasicBufferIndexOfPlayingNote, -1);
     EXPECT_TRUE(model.InternalStatus.IsEmpty_SelectionAndHighlight());
 }
 
@@ -43,8 +43,8 @@ TEST(SimpleBufferBuildTest, FixedTitleHeightPlacesTheFirstLineWithoutATitle)
 {
     TCompiledScore score(VoiceDoc("1 2"), [](TNvx4SimpleBuffer&) { GetDocOptions().TitleBlock_HeightForLayout = 30; });
     const TrecNvx4DocOptions& options = GetDocOptions();
-    EXPECT_FALSE(score.Model.bWithTitleBlock);
-    EXPECT_NEAR(score.Model.FirstLineTop_Min,
+    EXPECT_FALSE(score.Model.Layout().bWithTitleBlock);
+    EXPECT_NEAR(score.Model.Layout().FirstLineTop_Min,
                 options.Param_Paper.MarginTop + 30 +
                     options.Param_VertSpacing.GapCoef_TitleBlock_Score * GetNormalDigitSize().Height,
                 Eps);
@@ -80,7 +80,7 @@ TEST(SimpleBufferBuildTest, VoiceRecordsBecomeBasicSymbolsThatKnowWhereTheyCameF
     }
     // The voice is one song.
     ASSERT_EQ(model.SectionInfo_GetCount(), 1);
-    EXPECT_EQ(model.SectionInfoArray[0].BasicIndexRange, TQkRange::Create(0, 3));
+    EXPECT_EQ(model.Layout().SectionInfoArray[0].BasicIndexRange, TQkRange::Create(0, 3));
     EXPECT_EQ(model.SectionInfo_IndexOf_FromBasicIndex(2), 0);
     EXPECT_EQ(model.SectionInfo_IndexOf_FromBasicIndex(3), -1);
     EXPECT_EQ(model.Basic_GetSymbol(3), nullptr);
@@ -129,7 +129,7 @@ TEST(SimpleBufferBuildTest, NewEmptyDocumentHoldsOneReturn)
     // A return takes up a fixed height above the baseline in the layout.
     EXPECT_NEAR(symbol->CalcInfo.Bounds_Total.Layout.Height, 0.8f * GetNormalDigitSize().Height, Eps);
     ASSERT_EQ(model.SectionInfo_GetCount(), 1);
-    EXPECT_EQ(model.SectionInfoArray[0].BasicIndexRange, TQkRange::Create(0, 1));
+    EXPECT_EQ(model.Layout().SectionInfoArray[0].BasicIndexRange, TQkRange::Create(0, 1));
 }
 
 TEST(SimpleBufferBuildTest, EveryBasicKindOfTheVoiceBecomesItsSymbol)
@@ -156,8 +156,8 @@ TEST(SimpleBufferBuildTest, ReturnsThatStartANewSongCutTheVoiceIntoSongs)
     const TNvx4SimpleBuffer& model = score.Model;
     ASSERT_EQ(model.Basic_GetCount(), 7);
     ASSERT_EQ(model.SectionInfo_GetCount(), 2);
-    EXPECT_EQ(model.SectionInfoArray[0].BasicIndexRange, TQkRange::Create2(0, 2));
-    EXPECT_EQ(model.SectionInfoArray[1].BasicIndexRange, TQkRange::Create2(3, 6));
+    EXPECT_EQ(model.Layout().SectionInfoArray[0].BasicIndexRange, TQkRange::Create2(0, 2));
+    EXPECT_EQ(model.Layout().SectionInfoArray[1].BasicIndexRange, TQkRange::Create2(3, 6));
     EXPECT_EQ(model.SectionInfo_IndexOf_FromBasicIndex(2), 0);
     EXPECT_EQ(model.SectionInfo_IndexOf_FromBasicIndex(6), 1);
     // A verse ends where its song ends; one starting in the second song goes on.
@@ -238,7 +238,7 @@ TEST(SimpleBufferBuildTest, AFailingStepLeavesAnEmptyModel)
     TCompiledScore score(text, [](TNvx4SimpleBuffer&) { throw std::runtime_error("options"); });
     EXPECT_TRUE(score.Model.GetBuildFailed());
     EXPECT_TRUE(score.Model.Basic_IsEmpty());
-    EXPECT_TRUE(score.Model.SectionInfoArray.empty());
+    EXPECT_TRUE(score.Model.Layout().SectionInfoArray.empty());
     // The borrowed document buffer is untouched.
     EXPECT_EQ(score.Buffer.GetABCText(), text);
     EXPECT_EQ(score.Buffer.Section_Voice.GetCount(), 3);
@@ -347,15 +347,15 @@ TEST(SimpleBufferQueryTest, LyricsHangOnNotesOnly)
     TrecNvx4SymbolLyric record;
     record.SetToDefault();
     record.Data.Text = QStringLiteral("啊");
-    EXPECT_EQ(model.Lyric_Add(2, 0, &record), -1);
-    EXPECT_EQ(model.Lyric_Add(0, 0, nullptr), -1);
+    EXPECT_EQ(TNvx4SimpleBufferTestAccess::Lyric_Add(model, 2, 0, &record), -1);
+    EXPECT_EQ(TNvx4SimpleBufferTestAccess::Lyric_Add(model, 0, 0, nullptr), -1);
     TrecNvx4SymbolLyric empty;
     empty.SetToDefault();
-    EXPECT_EQ(model.Lyric_Add(0, 0, &empty), -1);
+    EXPECT_EQ(TNvx4SimpleBufferTestAccess::Lyric_Add(model, 0, 0, &empty), -1);
     EXPECT_TRUE(model.IsEmpty_Attach());
     // A lyric that does not take up width adds its height to its note, not its width.
     record.ExtraData.bOcupy = false;
-    ASSERT_EQ(model.Lyric_Add(1, 1, &record), 0);
+    ASSERT_EQ(TNvx4SimpleBufferTestAccess::Lyric_Add(model, 1, 1, &record), 0);
     const TrecNvx4CalcInfo_BoundsInfo& bounds = model.Basic_GetSymbol(1)->BasicInfo().AttachmentsInfo.Bounds.Lyrics;
     const TGPRectF lyric = model.Attach_GetSymbol(0)->GetBounds();
     EXPECT_LT(bounds.Layout.Width, 0.1f);
@@ -504,8 +504,8 @@ TEST(SimpleBufferQueryTest, AttachedSymbolsJoinTheirBasicSymbolsLists)
 
     // An arc whose other end lies before its note gives that note a sliver
     // of 0.1 mm at the arc's right end; one that goes on, at its left end.
-    ASSERT_EQ(model.Attach_AddItem(BoxEntry<sbstArc>(2, 0, box, offset)), 0);
-    ASSERT_EQ(model.Attach_AddItem(BoxEntry<sbstArc>(1, 2, box, offset)), 1);
+    ASSERT_EQ(TNvx4SimpleBufferTestAccess::Attach_AddItem(model, BoxEntry<sbstArc>(2, 0, box, offset)), 0);
+    ASSERT_EQ(TNvx4SimpleBufferTestAccess::Attach_AddItem(model, BoxEntry<sbstArc>(1, 2, box, offset)), 1);
     const TrecNvx4CalcInfo_AttachmentsInfo& back = model.Basic_GetSymbol(2)->BasicInfo().AttachmentsInfo;
     const TrecNvx4CalcInfo_AttachmentsInfo& on = model.Basic_GetSymbol(1)->BasicInfo().AttachmentsInfo;
     EXPECT_EQ(back.AttachIndexArray.Arcs, std::vector<int32_t>{0});
@@ -516,7 +516,8 @@ TEST(SimpleBufferQueryTest, AttachedSymbolsJoinTheirBasicSymbolsLists)
 
     // An attachments-section kind adds its ink and claims no room of its own.
     // A filled 10 x 1 mm frame, centred on its origin.
-    ASSERT_EQ(model.Attach_AddItem(AttachTextEntry(0, "{rct:10.0,1.0,False,True}", offset)), 2);
+    ASSERT_EQ(
+        TNvx4SimpleBufferTestAccess::Attach_AddItem(model, AttachTextEntry(0, "{rct:10.0,1.0,False,True}", offset)), 2);
     const TrecNvx4CalcInfo_AttachmentsInfo& texts = model.Basic_GetSymbol(0)->BasicInfo().AttachmentsInfo;
     EXPECT_EQ(texts.AttachIndexArray.Attachments, std::vector<int32_t>{2});
     TGPRectF ink = model.Attach_GetSymbol(2)->GetBlackBox();
@@ -527,11 +528,11 @@ TEST(SimpleBufferQueryTest, AttachedSymbolsJoinTheirBasicSymbolsLists)
 
     // Refused: no such basic symbol, no symbol; the entry keeps its symbol.
     TrecNvx4AttachBufferItem outside = BoxEntry<sbstArc>(3, -1, box, offset);
-    EXPECT_EQ(model.Attach_AddItem(std::move(outside)), -1);
+    EXPECT_EQ(TNvx4SimpleBufferTestAccess::Attach_AddItem(model, std::move(outside)), -1);
     EXPECT_TRUE(outside.Symbol);
     TrecNvx4AttachBufferItem empty;
     empty.SourceIndex = 0;
-    EXPECT_EQ(model.Attach_AddItem(std::move(empty)), -1);
+    EXPECT_EQ(TNvx4SimpleBufferTestAccess::Attach_AddItem(model, std::move(empty)), -1);
     EXPECT_EQ(model.Attach_GetCount(), 3);
     EXPECT_EQ(model.Attach_GetSymbol(3), nullptr);
     EXPECT_EQ(model.Attach_GetBasicIndex(-1), -1);

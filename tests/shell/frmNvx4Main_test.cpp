@@ -642,7 +642,7 @@ TEST_F(TMainWindowTest, TheStatusBarNamesTheSymbolUnderTheMouse)
     Form->Repaint();
     TrecNvx4SymbolBufferIndex third;
     third.InitializeToBasic(2);
-    const TRect rect = Model().GetDeviceRectOfSymbol(third);
+    const TRect rect = Model().GetDeviceRectOfSymbol(Form->GetScorePanel()->GetViewContext(), third);
     ASSERT_GT(rect.Width(), 0);
     Form->UpdateStatusBar_CursorInfo({rect.Left + rect.Width() / 2, rect.Top + rect.Height() / 2});
     const QString text = Form->GetStatusBarText(5);

@@ -1,9 +1,8 @@
 #pragma once
 // For the tests of the editor: an Editor on a document, with the globals a
-// compile needs at their defaults, the editing globals reset, and a
-// scripted dialog provider that records what the user would have been
-// shown; and the document read back as its voice text and its basic
-// symbols.
+// compile needs at their defaults and a scripted dialog provider that
+// records what the user would have been shown; and the document read back
+// as its voice text and its basic symbols.
 
 #include "ModelTestSupport.h"
 #include "Nvx4.ABC.Buffer.h"
@@ -12,6 +11,24 @@
 
 #include <QString>
 #include <QStringList>
+
+// A score view that shows nothing and answers as an empty one would: one
+// page, the caret nowhere, the score tab shown. Tests derive what they record.
+class TTestEditorView : public INvx4EditorView {
+public:
+    bool IsTextTabShown() const override { return false; }
+    int32_t GetPagesCount() const override { return 1; }
+    void SetPagesCount(int32_t) override {}
+    bool CalcViewLocationForCaretVisible(const TrecNvx4CaretPos_PtAndSize&, TGPPointF&) const override
+    {
+        return false;
+    }
+    void SetViewLocation(const TGPPointF&) override {}
+    void Repaint() override {}
+    void SetCaret(const TrecNvx4CaretPos_PtAndSize&, bool) override {}
+    bool GetCaretShowing() const override { return false; }
+    void PaperSizeChanged() override {}
+};
 
 // An editor on a new document of AText (the empty document by default).
 struct TEditorScope {
@@ -22,7 +39,6 @@ struct TEditorScope {
     }
 
     TCompileGlobalsScope Globals;
-    TEditingGlobalsScope Editing;
     TScriptedDialogProvider Dialogs;
     Editor Ed;
 

@@ -6,6 +6,7 @@
 // hang on a score's symbols.
 
 #include "DrawingGlobalsScope.h"
+#include "ModelTestAccess.h"
 #include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.ABC.DocumentFile.h"
 #include "Nvx4.Buffer.SimpleBuffer.h"
@@ -114,7 +115,7 @@ inline void PlacePageTitleBlock(TNvx4SimpleBuffer& AModel, int32_t ABasicIndex, 
     item.PageBufferIndex = 0;
     item.AttachPos_BasicIndex = ABasicIndex;
     item.MeterAndKeyAndTempo = AValue;
-    AModel.PageTitleBlockInfoArray_WithAttachPos.push_back(item);
+    TNvx4SimpleBufferTestAccess::Layout(AModel).PageTitleBlockInfoArray_WithAttachPos.push_back(item);
 }
 
 // The lines a layout would make of a voice: one ending at each return and one for the rest.
@@ -128,7 +129,7 @@ inline void SetLinesAtReturns(TNvx4SimpleBuffer& AModel)
         line.BasicIndexRange = TQkRange::Create2(start, i);
         line.bWithReturn = AModel.Basic_IsReturn(i);
         line.MeasureIndexRange = AModel.GetMeasureRangeFromBasicIndexRange(line.BasicIndexRange);
-        AModel.LineInfoArray.push_back(line);
+        TNvx4SimpleBufferTestAccess::Layout(AModel).LineInfoArray.push_back(line);
         start = i + 1;
     }
 }
@@ -140,28 +141,6 @@ struct TCompileGlobalsScope {
     TNvx4DestGraphicsScope Target{TGPGraphics::CreateForMeasuring(), true};
 };
 
-// The caret's preferred column and the last non-empty highlight, which
-// outlive every model: unset and basic 0 for the test, put back afterwards.
-class TEditingGlobalsScope {
-public:
-    TEditingGlobalsScope() : FPreferredPosX(CaretPreferredPosX()), FLastHighlight(LastNonEmptyHighlight())
-    {
-        CaretPreferredPosX() = -1.0f;
-        LastNonEmptyHighlight() = TrecNvx4LastNonEmptyHighlight();
-    }
-    ~TEditingGlobalsScope()
-    {
-        CaretPreferredPosX() = FPreferredPosX;
-        LastNonEmptyHighlight() = FLastHighlight;
-    }
-    TEditingGlobalsScope(const TEditingGlobalsScope&) = delete;
-    TEditingGlobalsScope& operator=(const TEditingGlobalsScope&) = delete;
-
-private:
-    float FPreferredPosX;
-    TrecNvx4LastNonEmptyHighlight FLastHighlight;
-};
-
 // Lays the voice out the way the caret and the highlight read a layout: a
 // line ends at each return (the rest forms a last line), all lines on page
 // 0, each symbol 10 mm right of the one before it on its line, lines 20 mm
@@ -169,7 +148,7 @@ private:
 // the line breaking.
 inline void LayOutAtReturns(TNvx4SimpleBuffer& AModel)
 {
-    AModel.LineInfoArray.clear();
+    TNvx4SimpleBufferTestAccess::Layout(AModel).LineInfoArray.clear();
     int32_t start = 0;
     for (int32_t i = 0; i < AModel.Basic_GetCount(); ++i) {
         if (!AModel.Basic_IsReturn(i) && i < AModel.Basic_GetLast())
@@ -179,16 +158,12 @@ inline void LayOutAtReturns(TNvx4SimpleBuffer& AModel)
         item.BasicIndexRange = TQkRange::Create2(start, i);
         item.bWithReturn = AModel.Basic_IsReturn(i);
         item.MeasureIndexRange = AModel.GetMeasureRangeFromBasicIndexRange(item.BasicIndexRange);
-        AModel.LineInfoArray.push_back(item);
-        for (int32_t k = start; k <= i; ++k)
-            AModel.Basic_GetSymbol(k)->SetPos(TGPPointF(20.0f + 10.0f * (k - start), 40.0f + 20.0f * line));
+        TNvx4SimpleBufferTestAccess::Layout(AModel).LineInfoArray.push_back(item);
+        for (int32_t k = start; k <= i; ++k) {
+            TNvx4Symbol* symbol = TNvx4SimpleBufferTestAccess::Basic_GetWritableSymbol(AModel, k);
+            symbol->SetPos(TGPPointF(20.0f + 10.0f * (k - start), 40.0f + 20.0f * line));
+        }
         start = i + 1;
     }
-    AModel.PageRangeArray.assign(1, TQkRange::Create(0, AModel.Line_GetCount()));
+    TNvx4SimpleBufferTestAccess::Layout(AModel).PageRangeArray.assign(1, TQkRange::Create(0, AModel.Line_GetCount()));
 }
-
-// The passes of the build one by one, for tests that set up a model's
-// arrays by hand and run one pass again.
-struct TNvx4SimpleBufferTestAccess {
-    static void Basic_UpdateDV(TNvx4SimpleBuffer& AModel) { AModel.Basic_UpdateDV(); }
-};

@@ -1,8 +1,8 @@
 #pragma once
 // For the tests of the planners: a compiled score whose caret and typed-note
-// count a test sets, a plan applied to its text the way the editor applies
-// it, and the marks of an .Attachments section hung on their symbols even
-// where the section reader does not make them yet.
+// count a test sets in the model's own session, a plan applied to its text
+// the way the editor applies it, and the marks of an .Attachments section
+// hung on their symbols even where the section reader does not make them yet.
 
 #include "ModelTestSupport.h"
 #include "Nvx4.ABC.Common.h"
@@ -17,25 +17,6 @@ inline void PrintTo(const QString& AText, std::ostream* AStream)
 {
     *AStream << '"' << QString(AText).replace(u'\r', QStringLiteral("\\r")).toStdString() << '"';
 }
-
-// Installs a typed-note count for the planners; the previous service comes
-// back on leaving.
-class TTypedNoteCountScope {
-public:
-    explicit TTypedNoteCountScope(int32_t ACount)
-    {
-        TNvx4SimpleBufferServices services = SimpleBuffer_SetServices({});
-        FPrevious = services;
-        services.GetTypedNoteCount = [ACount] { return ACount; };
-        SimpleBuffer_SetServices(services);
-    }
-    ~TTypedNoteCountScope() { SimpleBuffer_SetServices(FPrevious); }
-    TTypedNoteCountScope(const TTypedNoteCountScope&) = delete;
-    TTypedNoteCountScope& operator=(const TTypedNoteCountScope&) = delete;
-
-private:
-    TNvx4SimpleBufferServices FPrevious;
-};
 
 // The score's text with the plan applied.
 inline QString ApplyPlan(const TCompiledScore& AScore, const TNvx4ABCTextReplaceItems& AItems)
@@ -83,7 +64,7 @@ inline void HangAttachmentsItems(TCompiledScore& AScore)
             continue;
         TrecNvx4AttachBufferItem entry = AttachTextEntry(basic, "x", TGPPointF(0, 0));
         TNvx4Symbol& symbol = *entry.Symbol;
-        const int32_t index = AScore.Model.Attach_AddItem(std::move(entry));
+        const int32_t index = TNvx4SimpleBufferTestAccess::Attach_AddItem(AScore.Model, std::move(entry));
         symbol.CalcInfo.SymbolBufferIndex.InitializeToAttach(index);
         symbol.CalcInfo.SymbolABCTextInfo.InitializeForAttachments(k);
     }

@@ -76,13 +76,19 @@ public:
     // The dialogs: "Dialog <name>", OK by the script; the text dialog's OK
     // enters EditTextAnswer.
     QString EditTextAnswer;
+    bool ShowFormEditNote(TrecNvx4FormInfo_EditNote&) override { return Dialog("EditNote"); }
+    bool ShowFormEditBarline(TrecNvx4FormInfo_EditBarline&) override { return Dialog("EditBarline"); }
     bool ShowFormEditMeter(TrecNvx4FormInfo_EditMeter&) override { return Dialog("EditMeter"); }
+    bool ShowFormEditAccompMarker(TrecNvx4FormInfo_EditAccompMarker&) override { return Dialog("EditAccompMarker"); }
+    bool ShowFormEditArticulation(TrecNvx4FormInfo_EditArticulation&) override { return Dialog("EditArticulation"); }
+    bool ShowFormEditArc(TrecNvx4FormInfo_EditArc&) override { return Dialog("EditArc"); }
+    bool ShowFormEditFangZi(TrecNvx4FormInfo_EditFangZi&) override { return Dialog("EditFangZi"); }
     bool ShowFormEditText(TrecNvx4FormInfo_EditText& AInfo) override
     {
         LastEditText = AInfo;
         if (!Dialog("EditText"))
             return false;
-        AInfo.Text = EditTextAnswer;
+        AInfo.Text_ABC = EditTextAnswer;
         return true;
     }
     bool ShowFormSelectPitches(TrecNvx4FormInfo_SelectPitches&) override { return Dialog("SelectPitches"); }

@@ -1,0 +1,67 @@
+#include "Nvx4.HMI.DialogProvider.h"
+
+#include "frmNvx4AddTupletArc.h"
+#include "frmNvx4EditAccompMarker.h"
+#include "frmNvx4EditArc.h"
+#include "frmNvx4EditArticulation.h"
+#include "frmNvx4EditBarline.h"
+#include "frmNvx4EditFangZi.h"
+#include "frmNvx4EditMeter.h"
+#include "frmNvx4EditNote.h"
+#include "frmNvx4EditText.h"
+#include "frmNvx4OperationHint.h"
+#include "frmNvx4SelectPitches.h"
+#include "frmNvx4Transpose.h"
+#include "frmNvx5SetNoteStyleAndColorFromSelection.h"
+
+bool TNvx4HMIDialogProvider::ShowFormEditNote(TrecNvx4FormInfo_EditNote& AInfo) { return ::ShowFormEditNote(AInfo); }
+
+bool TNvx4HMIDialogProvider::ShowFormEditBarline(TrecNvx4FormInfo_EditBarline& AInfo)
+{
+    return ::ShowFormEditBarline(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditMeter(TrecNvx4FormInfo_EditMeter& AInfo) { return ::ShowFormEditMeter(AInfo); }
+
+bool TNvx4HMIDialogProvider::ShowFormEditAccompMarker(TrecNvx4FormInfo_EditAccompMarker& AInfo)
+{
+    return ::ShowFormEditAccompMarker(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditArticulation(TrecNvx4FormInfo_EditArticulation& AInfo)
+{
+    return ::ShowFormEditArticulation(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditText(TrecNvx4FormInfo_EditText& AInfo) { return ::ShowFormEditText(AInfo); }
+
+bool TNvx4HMIDialogProvider::ShowFormEditArc(TrecNvx4FormInfo_EditArc& AInfo) { return ::ShowFormEditArc(AInfo); }
+
+bool TNvx4HMIDialogProvider::ShowFormEditFangZi(TrecNvx4FormInfo_EditFangZi& AInfo)
+{
+    return ::ShowFormEditFangZi(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormSelectPitches(TrecNvx4FormInfo_SelectPitches& AInfo)
+{
+    return ::ShowFormSelectPitches(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormTranspose(TrecNvx4FormInfo_Transpose& AInfo) { return ::ShowFormTranspose(AInfo); }
+
+bool TNvx4HMIDialogProvider::ShowFormAddTupletArc(TrecNvx4FormInfo_AddTupletArc& AInfo)
+{
+    return ::ShowFormAddTupletArc(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormSetNoteStyleAndColorFromSelection(
+    TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection& AInfo)
+{
+    return ::ShowFormSetNoteStyleAndColorFromSelection(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowOperationHintWindow(TNvx4OperationHintType AType,
+                                                     const TrecNvx4OperationHintData& AData)
+{
+    return ShowFormOperationHint(AType, AData);
+}

@@ -1,0 +1,82 @@
+// The dialogs in the running program: keys of the score view open them
+// through the program's provider, the scripted runner fills them in, and the
+// document changes as the user's answer says.
+
+#include "../shell/MainWindowTestSupport.h"
+
+#include "DialogTestSupport.h"
+#include "FakeClock.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+class DialogsEndToEndTest : public TMainWindowTest {
+protected:
+    DialogsEndToEndTest() : FShown(OperationHintShownArray())
+    {
+        OperationHintData_InitializeAll();
+        OperationHintShownArray().fill(false);
+    }
+    ~DialogsEndToEndTest() override { OperationHintShownArray() = FShown; }
+
+    // A key pressed and released on the score view.
+    void PressKey(int AQtKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier, const QString& AText = QString())
+    {
+        QWidget* view = Form->GetScorePanel();
+        QKeyEvent press(QEvent::KeyPress, AQtKey, AModifiers, AText);
+        QCoreApplication::sendEvent(view, &press);
+        QKeyEvent release(QEvent::KeyRelease, AQtKey, AModifiers, AText);
+        QCoreApplication::sendEvent(view, &release);
+    }
+
+    TNvx4HMIDialogProviderScope Provider;
+    TScriptedModalRunner Runner;
+
+private:
+    std::array<bool, OperationHintTypeCount> FShown;
+};
+
+TEST_F(DialogsEndToEndTest, TheTextAndMeterKeysInsertWhatTheirDialogsAnswer)
+{
+    Start();
+    for (int key : {Qt::Key_1, Qt::Key_2, Qt::Key_3})
+        PressKey(key, Qt::NoModifier, QString(QChar(key)));
+
+    Runner.Then(QStringLiteral("TNvx4FormEditText"), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("插入标准文字"));
+        TypeInto(Child<QLineEdit>(d, "btnedText"), QStringLiteral("前奏 \"略\""));
+    });
+    PressKey(Qt::Key_F5);
+    EXPECT_TRUE(Doc().GetLinesText().contains(QStringLiteral("\"前奏\\s\\x0022略\\x0022\"")))
+        << Doc().GetLinesText().toStdString();
+
+    const QString before = Doc().GetLinesText();
+    Runner.Then(QStringLiteral("TNvx4FormEditMeter"), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("插入拍号"));
+        auto* meters = Child<TQkRadioGroup>(d, "rdgMeters");
+        meters->GetButton(static_cast<int>(TrecNvx4Meter::AllMetersList().indexOf(QStringLiteral("3/4"))))->click();
+    });
+    PressKey(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(Doc().GetLinesText().contains(QStringLiteral("3/4"))) << Doc().GetLinesText().toStdString();
+    EXPECT_TRUE(Model().Highlight_IsEmpty());
+
+    PressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().GetLinesText(), before);
+    EXPECT_EQ(Runner.Log.size(), 2);
+}
+
+TEST_F(DialogsEndToEndTest, AChineseCharacterHintSetToOnceShowsOnceInTheRun)
+{
+    TFakeClockScope clock;
+    Start();
+    GetApplicationOptions().OperationHintShowModeArray[ofhtChineseCharEntered] = ohosmOnce;
+    Runner.Then(QStringLiteral("TNvx4FormOperationHint"), nullptr);
+    PressKey(0, Qt::NoModifier, QStringLiteral("中"));
+    clock.Clock().Advance(1000);
+    PressKey(0, Qt::NoModifier, QStringLiteral("中"));
+    EXPECT_EQ(Runner.Log, QStringList{QStringLiteral("TNvx4FormOperationHint: 操作提示")});
+    EXPECT_EQ(GetApplicationOptions().OperationHintShowModeArray[ofhtChineseCharEntered], ohosmOnce);
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// How tests and benchmarks reach inside a model: the passes one by one, the
+// symbol store and layout facts, and the store's adders and its symbols, to
+// set up by hand the score a test needs. Outside these, only the model's
+// build writes them.
+
+#include "Nvx4.Buffer.SimpleBuffer.h"
+
+#include <utility>
+
+struct TNvx4SimpleBufferTestAccess {
+    static void Basic_UpdateDV(TNvx4SimpleBuffer& AModel) { AModel.Basic_UpdateDV(); }
+    static TrecNvx4SimpleBufferStore& Store(TNvx4SimpleBuffer& AModel) { return AModel.FStore; }
+    static TrecNvx4SimpleBufferLayout& Layout(TNvx4SimpleBuffer& AModel) { return AModel.FLayout; }
+    static int32_t Attach_AddItem(TNvx4SimpleBuffer& AModel, TrecNvx4AttachBufferItem&& AItem)
+    {
+        return AModel.Attach_AddItem(std::move(AItem));
+    }
+    static int32_t Lyric_Add(TNvx4SimpleBuffer& AModel, int32_t ABasicIndex, float ALyricsVerseVertLocation,
+                             const TrecNvx4SymbolLyric* APLyricSymbolRec)
+    {
+        return AModel.Lyric_Add(ABasicIndex, ALyricsVerseVertLocation, APLyricSymbolRec);
+    }
+    static int32_t PageBuffer_AddItem(TNvx4SimpleBuffer& AModel, PNvx4Symbol AItem)
+    {
+        return AModel.PageBuffer_AddItem(std::move(AItem));
+    }
+    static TNvx4Symbol* Basic_GetWritableSymbol(TNvx4SimpleBuffer& AModel, int32_t AIndex)
+    {
+        return AModel.Basic_GetWritableSymbol(AIndex);
+    }
+    static TNvx4Symbol* Attach_GetWritableSymbol(TNvx4SimpleBuffer& AModel, int32_t AIndex)
+    {
+        return AModel.Attach_GetWritableSymbol(AIndex);
+    }
+};
