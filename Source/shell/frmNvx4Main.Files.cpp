@@ -206,21 +206,27 @@ bool TFormNvx4Main::Operation_CreateNewDoc_FromTitleAndABCText_2(const QString& 
 bool TFormNvx4Main::_Operation_SetupPaper(const TrecNvx4DocOptionsParam_Paper& Param_Paper, bool /*bShowMessage*/,
                                           bool bAddUndoItem)
 {
-    const TNvx4ABCBuffer* buffer = ABCSynRichEdit ? ABCSynRichEdit->GetABCBuffer() : nullptr;
-    if (!buffer || !Param_Paper.Check())
+    if (!FEditor || !Param_Paper.Check())
         return false;
     TrecNvx4ABCParseInfo_OptionItem item;
     item.Initialize_Paper();
     item.Param_Paper = Param_Paper;
-    TrecNvx4ABCTextReplaceItem replacement;
-    if (!buffer->SectionOptions_EditItem(item, replacement))
-        return false;
-    ABCSynRichEdit->ReplaceText(replacement);
-    Redraw(false);
-    if (bAddUndoItem)
-        FEditor->UndoRedo_AddItem();
+    const auto planner = [&item](const TNvx4SimpleBuffer& AModel, TrecNvx4EditPlan& APlan) {
+        return AModel.GetABCBuffer().SectionOptions_EditItem(item, APlan.SingleItem());
+    };
+    bool bDone = false;
+    if (bAddUndoItem) {
+        bDone = FEditor->RunEdit(true, planner) == erApplied;
+    } else if (TNvx4SimpleBuffer* model = GetSimpleBuffer()) {
+        TrecNvx4EditPlan plan;
+        bDone = planner(*model, plan);
+        if (bDone) {
+            ABCSynRichEdit->ReplaceText(plan.Items);
+            Redraw(false);
+        }
+    }
     UpdateFormCaption();
-    return true;
+    return bDone;
 }
 
 // ===========================================================================

@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 
+#include <functional>
+
 namespace {
 
 const char16_t ImportFailedMessage[] = u"导入midi文件操作失败！";
@@ -115,32 +117,33 @@ bool TFormNvx4Main::Operation_ImportFromMidiFile_FromFile(const QString& MidiFil
 // Score text inserted into the document
 // ===========================================================================
 
-bool TFormNvx4Main::InsertABCTextAtBasicIndex(int32_t ABasicIndex, const QString& ABCText)
+bool TFormNvx4Main::InsertABCTextAtBasicIndex(const std::function<int32_t(const TNvx4SimpleBuffer&)>& AIndexOf,
+                                              const QString& ABCText)
 {
-    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    if (!model || !FEditor->EditMode_IsStandard())
+    if (!FEditor)
         return false;
-    TNvx4ABCTextReplaceItems items;
-    if (!model->CanInsertABCText_FromBasicIndex(ABasicIndex, ABCText, items))
-        return false;
-    FEditor->ApplyPlan(items, true);
-    UpdateFormCaption();
-    return true;
+    TrecNvx4EditOptions options;
+    options.bScrollToCaretVisible = true;
+    return FEditor->RunEdit(
+               FEditor->EditMode_IsStandard(),
+               [&](TNvx4SimpleBuffer& AModel, TrecNvx4EditPlan& APlan) {
+                   return AModel.CanInsertABCText_FromBasicIndex(AIndexOf(AModel), ABCText, APlan.Items);
+               },
+               options) == erApplied;
 }
 
 bool TFormNvx4Main::Operation_InsertABCTextToStartOfDoc(const QString& ABCText)
 {
-    return InsertABCTextAtBasicIndex(0, ABCText);
+    return InsertABCTextAtBasicIndex([](const TNvx4SimpleBuffer&) { return 0; }, ABCText);
 }
 
 bool TFormNvx4Main::Operation_InsertABCTextToEndOfDoc(const QString& ABCText)
 {
-    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    return model && InsertABCTextAtBasicIndex(model->Basic_GetCount(), ABCText);
+    return InsertABCTextAtBasicIndex([](const TNvx4SimpleBuffer& AModel) { return AModel.Basic_GetCount(); }, ABCText);
 }
 
 bool TFormNvx4Main::Operation_InsertABCTextToCaretPos(const QString& ABCText)
 {
-    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    return model && InsertABCTextAtBasicIndex(model->GetCaretRightPos(), ABCText);
+    return InsertABCTextAtBasicIndex([](const TNvx4SimpleBuffer& AModel) { return AModel.GetCaretRightPos(); },
+                                     ABCText);
 }

@@ -308,9 +308,10 @@ private:
     // text symbols, the health check and the lyric lock mode; the auto-save
     // when asked.
     void FinishDocumentLoad(const QString& FileName, bool bNeedAutoSave);
-    // The text inserted before basic symbol ABasicIndex (the caret's, or
-    // past the last one), as one undo step.
-    bool InsertABCTextAtBasicIndex(int32_t ABasicIndex, const QString& ABCText);
+    // The text inserted before the basic symbol AIndexOf gives on the
+    // current model (past the last one for its count), as one edit.
+    bool InsertABCTextAtBasicIndex(const std::function<int32_t(const TNvx4SimpleBuffer&)>& AIndexOf,
+                                   const QString& ABCText);
     // Asks whether to open a file of ABytes bytes, saying why.
     bool ConfirmOpenBigFile(const QString& AFileName, qint64 ABytes);
     // Shows (and paints at once) or hides the wait panel and the busy cursor.
