@@ -135,9 +135,7 @@ void TFormImportMidiFile::GetInfoFromHMI(TrecFormInfo_ImportMidiFile& AInfo) con
     options.chs = TMidiChannels();
     if (rbAllChannel->isChecked()) {
         AInfo.ChannelMode = csmimAll;
-        for (int32_t ch = 0; ch < MidiChannelCount; ++ch)
-            if (ch != MidiPercussionChannel)
-                options.chs.Include(ch);
+        options.chs = MidiChannels_AllButDrums();
     } else if (rbMaxFour->isChecked()) {
         AInfo.ChannelMode = csmimMaxFour;
         options.chs = ImportMidi_MaxFourChannels(FNoteCounts);

@@ -19,6 +19,16 @@
 // header line and a label line before each channel.
 using TMidiChannels = TEnumSet<int32_t, uint16_t>;
 
+// Every channel but the percussion channel (10, index 9).
+inline TMidiChannels MidiChannels_AllButDrums()
+{
+    TMidiChannels channels;
+    for (int32_t ch = 0; ch < MidiChannelCount; ++ch)
+        if (ch != MidiPercussionChannel)
+            channels.Include(ch);
+    return channels;
+}
+
 struct TrecOptionsForGetABCTextFromMidiFile {
     TMidiChannels chs{0};
     // Kept for the record's layout; nothing switches it on.

@@ -37,19 +37,10 @@ struct TOptionSet {
     TAccidentalModeForMidiImport AccidentalMode;
 };
 
-TMidiChannels AllButDrums()
-{
-    TMidiChannels channels;
-    for (int32_t ch = 0; ch < MidiChannelCount; ++ch)
-        if (ch != MidiPercussionChannel)
-            channels.Include(ch);
-    return channels;
-}
-
 // The first, every channel with header and labels, is compiled.
 const TOptionSet OptionSets[] = {
     {{}, 0.25f, 0.5f, false, true, ammiAuto},
-    {AllButDrums(), 0.5f, 1.0f, true, false, ammiAllSharp},
+    {MidiChannels_AllButDrums(), 0.5f, 1.0f, true, false, ammiAllSharp},
     {{0}, 0.125f, 0.25f, false, true, ammiAllFlat},
     {{MidiPercussionChannel}, 0.25f, 0.5f, true, false, ammiOnlySharp},
 };

@@ -19,17 +19,6 @@
 
 namespace {
 
-// Every channel (with the header and labels) but 10, as the dialog's
-// "所有通道（通道10除外）" asks.
-TMidiChannels AllButDrums()
-{
-    TMidiChannels channels;
-    for (int32_t ch = 0; ch < MidiChannelCount; ++ch)
-        if (ch != MidiPercussionChannel)
-            channels.Include(ch);
-    return channels;
-}
-
 TrecOptionsForGetABCTextFromMidiFile OptionsFor(TMidiChannels AChannels)
 {
     TrecOptionsForGetABCTextFromMidiFile options;
@@ -198,7 +187,7 @@ TEST(MidiImportTextTest, SongsBecomeMeasureLinesOfGroupsTiesAndAccidentals)
         {"triplet eighths and a note a quarter later: a bracket of three eighths",
          [](TSmfSong& s) { s.Notes(0, {60, 62, 64}, 0, 1.0 / 3).Note(0, 65, 1, 3); }, keep,
          "  4/4  {(3}1_2_3_) 4-- |]  \n $ \n"},
-        {"the same triplets ending the piece: no bracket",
+        {"the same triplets ending the song: no bracket",
          [](TSmfSong& s) { s.Notes(0, {60, 62, 64}, 0, 1.0 / 3); }, keep,
          "  4/4  1__ 2_ 3__ 000 |]  \n $ \n"},
         {"a chord, and with bNoChord its first note",
@@ -254,7 +243,7 @@ TEST(MidiImportTextTest, EveryChannelComesWithAHeaderAndLabelsAndDrumsAloneGiveN
 
     TSmfSong drums;
     drums.Notes(MidiPercussionChannel, {36, 38, 36, 38}, 0, 1);
-    EXPECT_TRUE(Convert(drums.File(), OptionsFor(AllButDrums())).isEmpty());
+    EXPECT_TRUE(Convert(drums.File(), OptionsFor(MidiChannels_AllButDrums())).isEmpty());
     EXPECT_TRUE(Convert(drums.File(), OptionsFor({0, 1, 2, 3})).isEmpty());
     EXPECT_EQ(Lines(Convert(drums.File(), OptionsFor({MidiPercussionChannel}))),
               QStringLiteral("  4/4  1dd 2dd 1dd 2dd |]  \n $ \n"));
@@ -363,7 +352,7 @@ TEST(MidiImportFileTest, EveryPackagedMidiFileImportsAndCompiles)
     TrecFormInfo_ImportMidiFile defaults;
     defaults.SetToDefault();
     TrecOptionsForGetABCTextFromMidiFile dialogDefaults = defaults.OptionsForGetABCText;
-    dialogDefaults.chs = AllButDrums();
+    dialogDefaults.chs = MidiChannels_AllButDrums();
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         QString text;

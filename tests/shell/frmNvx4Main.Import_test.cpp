@@ -128,10 +128,7 @@ TEST_F(TMidiImportTest, TheDialogShowsTheFilesChannelsAndAFailureLeavesTheDocume
     const QString drumsOnly = WriteFile("drums.mid", drums.File());
     const QString noise = WriteFile("noise.mid", "MThd and then nothing of a MIDI file");
     const QString song = WriteFile("song.mid", TwoChannelSong());
-    TMidiChannels allButDrums;
-    for (int32_t ch = 0; ch < MidiChannelCount; ++ch)
-        if (ch != MidiPercussionChannel)
-            allButDrums.Include(ch);
+    const TMidiChannels allButDrums = MidiChannels_AllButDrums();
     struct TRow {
         const char* Name;
         QString File;
