@@ -219,8 +219,6 @@ bool TrecSimpleMidiEvent::IsInvalid() const
     return IsNote() && !(std::isfinite(NoteDuration_4th) && NoteDuration_4th > 0);
 }
 
-bool TrecSimpleMidiEvent::IsStartsAtTime(float t, float Err) const { return Near(t, AtTime_4th, Err); }
-
 bool TrecSimpleMidiEvent::IsEndsAtTime(float t, float Err) const { return Near(t, GetEventEndTime(), Err); }
 
 void TrecSimpleMidiEvent::SetTime_Start(float ATime) { SetTime_StartAndEnd(ATime, GetEventEndTime()); }
@@ -604,12 +602,6 @@ const TrecSimpleMidiEvent* TSimpleMidiEventBuffer::GetItemPtr_Channel(int32_t ch
     return &*list[AIndex];
 }
 
-float TSimpleMidiEventBuffer::GetItemTime_Start_Channel(int32_t ch, int32_t AIndex) const
-{
-    const TrecSimpleMidiEvent* item = GetItemPtr_Channel(ch, AIndex);
-    return item ? item->AtTime_4th : 0.0f;
-}
-
 int32_t TSimpleMidiEventBuffer::GetItemIndexOf_FirstNormalNote_Channel(int32_t ch) const
 {
     const TEventList& list = List(ch);
@@ -696,25 +688,6 @@ TNvx4PitchArray TSimpleMidiEventBuffer::ChordItems_GetPitches_Channel(int32_t ch
     return pitches;
 }
 
-std::vector<int32_t> TSimpleMidiEventBuffer::FindItems_EndsAtTime_Channel(int32_t ch, float t, float Err) const
-{
-    std::vector<int32_t> items;
-    const TEventList& list = List(ch);
-    for (int32_t k = 0; k < static_cast<int32_t>(list.size()); ++k)
-        if (list[k] && list[k]->IsEndsAtTime(t, Err))
-            items.push_back(k);
-    return items;
-}
-
-int32_t TSimpleMidiEventBuffer::FindNextItem_AfterAtTime_Channel(int32_t ch, int32_t AIndex, float t, float Err) const
-{
-    const TEventList& list = List(ch);
-    for (int32_t k = std::max(AIndex + 1, 0); k < static_cast<int32_t>(list.size()); ++k)
-        if (list[k] && list[k]->IsAfterTime(t, Err))
-            return k;
-    return -1;
-}
-
 int32_t TSimpleMidiEventBuffer::GetTransposeByTime(float t) const
 {
     const std::vector<TrecSimpleMidiEvent>& keys = MetaChanngeEventTable.Key;
@@ -742,12 +715,6 @@ float TSimpleMidiEventBuffer::GetEndTime_AllChannel() const
     for (int32_t ch = 0; ch < MidiChannelCount; ++ch)
         end = std::max(end, GetEndTime_Channel(ch));
     return end;
-}
-
-const std::vector<TrecSimpleMidiEvent>& TSimpleMidiEventBuffer::GetEventTable_ProgramChange_Channel(int32_t ch) const
-{
-    static const std::vector<TrecSimpleMidiEvent> none;
-    return IsValidChannel(ch) ? MetaChanngeEventTable.aProgram[ch] : none;
 }
 
 // ===========================================================================

@@ -76,7 +76,6 @@ struct TrecSimpleMidiEvent {
     void InitialzeToTactChange(float ATime, const TTact& ATact);
 
     float GetEventStartTime() const { return AtTime_4th; }
-    float GetEventTime() const { return AtTime_4th; }
     // 0 for everything but notes.
     float GetEventDuration() const { return IsNote() ? NoteDuration_4th : 0.0f; }
     float GetEventEndTime() const { return AtTime_4th + GetEventDuration(); }
@@ -92,8 +91,6 @@ struct TrecSimpleMidiEvent {
     bool IsKeyChange() const { return aType == smetKeyChange; }
     bool IsTactChange() const { return aType == smetTactChange; }
 
-    // |t - start| <= Err.
-    bool IsStartsAtTime(float t, float Err) const;
     // |t - end| <= Err.
     bool IsEndsAtTime(float t, float Err) const;
     // Starts more than Err after t.
@@ -287,9 +284,6 @@ public:
     int32_t GetItemCount_Channel(int32_t ch) const;
     // nullptr for an empty slot or a bad index.
     const TrecSimpleMidiEvent* GetItemPtr_Channel(int32_t ch, int32_t AIndex) const;
-    // The slot is empty (or the index bad).
-    bool NilItem_Channel(int32_t ch, int32_t AIndex) const { return GetItemPtr_Channel(ch, AIndex) == nullptr; }
-    float GetItemTime_Start_Channel(int32_t ch, int32_t AIndex) const;
     int32_t GetItemIndexOf_FirstNormalNote_Channel(int32_t ch) const;
     bool NoNormalNoteItem_Channel(int32_t ch) const { return GetItemIndexOf_FirstNormalNote_Channel(ch) < 0; }
     // The chord of the item at AFirst: it and the items after it (empty
@@ -304,23 +298,12 @@ public:
     int32_t ChordItems_GetTranspose_Channel(int32_t ch, const std::vector<int32_t>& AItems) const;
     // Every item a rest.
     bool ChordItems_IsRest_Channel(int32_t ch, const std::vector<int32_t>& AItems) const;
-    // The items ending within Err of t.
-    std::vector<int32_t> FindItems_EndsAtTime_Channel(int32_t ch, float t, float Err) const;
-    // The first item after AIndex that starts more than Err after t; -1.
-    int32_t FindNextItem_AfterAtTime_Channel(int32_t ch, int32_t AIndex, float t, float Err) const;
     // The semitones (-3..8) of the key in force at t.
     int32_t GetTransposeByTime(float t) const;
     // The latest end among the channel's last ten items (they are sorted by
     // start); 0 for an empty channel.
     float GetEndTime_Channel(int32_t ch) const;
     float GetEndTime_AllChannel() const;
-    float GetEndTime_4th_ByNote() const { return EndTime_4th_ByNote; }
-    float GetEndTime_4th_ByMeasure() const { return EndTime_4th_ByMeasure; }
-    const TrecSimpleMeasureInfoTable& GetMeasureInfoTable() const { return MeasureInfoTable; }
-    const std::vector<TrecSimpleMidiEvent>& GetEventTable_KeyChange() const { return MetaChanngeEventTable.Key; }
-    const std::vector<TrecSimpleMidiEvent>& GetEventTable_TempoChange() const { return MetaChanngeEventTable.Tempo; }
-    const std::vector<TrecSimpleMidiEvent>& GetEventTable_TactChange() const { return MetaChanngeEventTable.Tact; }
-    const std::vector<TrecSimpleMidiEvent>& GetEventTable_ProgramChange_Channel(int32_t ch) const;
 
 private:
     // The chords of a channel in order, with where each starts and ends.

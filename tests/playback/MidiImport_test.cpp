@@ -291,11 +291,11 @@ TEST(MidiImportFileTest, TheSummaryGivesCountsNamesTheFilesKeyAndTheKeyToUse)
         const char* Name;
         QString File;
         bool bRead;
-        std::array<int32_t, 4> Counts;
-        QString Name3;
-        float Tempo;
-        TTact Tact;
-        QString FileKey, Key;
+        std::array<int32_t, 4> Counts = {};
+        QString Name3 = {};
+        float Tempo = 0;
+        TTact Tact = {};
+        QString FileKey = {}, Key = {};
     };
     const TRow rows[] = {
         {"a file with its key", write("golden.mid", GoldenSong().File()), true, {9, 9, 0, 0}, "", 100, {3, 4},
