@@ -1,5 +1,6 @@
 #include "Nvx4.HMI.DialogProvider.h"
 
+#include "frmImportMidiFile.h"
 #include "frmNvx4AddTupletArc.h"
 #include "frmNvx4EditAccompMarker.h"
 #include "frmNvx4EditArc.h"
@@ -58,6 +59,11 @@ bool TNvx4HMIDialogProvider::ShowFormSetNoteStyleAndColorFromSelection(
     TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection& AInfo)
 {
     return ::ShowFormSetNoteStyleAndColorFromSelection(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormImportMidiFile(TrecFormInfo_ImportMidiFile& AInfo)
+{
+    return ::ShowFormImportMidiFile(AInfo);
 }
 
 bool TNvx4HMIDialogProvider::ShowOperationHintWindow(TNvx4OperationHintType AType,

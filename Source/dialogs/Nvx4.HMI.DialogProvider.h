@@ -20,6 +20,7 @@ public:
     bool ShowFormTranspose(TrecNvx4FormInfo_Transpose& AInfo) override;
     bool ShowFormAddTupletArc(TrecNvx4FormInfo_AddTupletArc& AInfo) override;
     bool ShowFormSetNoteStyleAndColorFromSelection(TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection& AInfo) override;
+    bool ShowFormImportMidiFile(TrecFormInfo_ImportMidiFile& AInfo) override;
 
 protected:
     bool ShowOperationHintWindow(TNvx4OperationHintType AType, const TrecNvx4OperationHintData& AData) override;

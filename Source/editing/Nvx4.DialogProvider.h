@@ -14,6 +14,7 @@
 #include "Nvx4.ABC.SymbolBarline.h"
 #include "Nvx4.ABC.SymbolRecords.h"
 #include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Basic.MidiImport.h"
 #include "Nvx4.Basic.OperationHints.h"
 #include "Nvx4.Basic.Pitches.h"
 #include "Nvx4.Symbol.Articulation.h"
@@ -237,6 +238,10 @@ public:
     {
         return false;
     }
+    // The MIDI import dialog on the file's channel summary; on OK the
+    // record holds where the text goes and the conversion's options (every
+    // channel, with header and labels, when Shift alone was down at OK).
+    virtual bool ShowFormImportMidiFile(TrecFormInfo_ImportMidiFile& /*AInfo*/) { return false; }
 };
 
 // Shows messages, questions and hints in message boxes, each through the

@@ -617,7 +617,7 @@ const char StillDisabledMenuItems[] = R"(
     mnuEnlargePageHeight mnuExportImage mnuExportMidi mnuExportMp3Mp4
     mnuExportPdf mnuExportToClipboard mnuExportWord mnuExtractParts
     mnuFloatTool mnuHealthCheckup mnuHideToolBar mnuHideToolBarAndResizeTo16_9
-    mnuImportMidi mnuMultiExports mnuOnlineOCR mnuOperatingInstruction
+    mnuMultiExports mnuOnlineOCR mnuOperatingInstruction
     mnuOperationPanel mnuPaste mnuPopABCText_ReformatABCText mnuPopExtend_AddArcToFitLyric
     mnuPopExtend_AddAttachArc mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch mnuPopExtend_AddAttachDynamic
     mnuPopExtend_AddAttachExtend mnuPopExtend_AddAttachExtendSimple mnuPopExtend_AddAttachFangZi mnuPopExtend_AddAttachOften

@@ -5,7 +5,8 @@
 // questions and hints and check what the user would have been shown. The
 // modal windows have scripts of their own: the save question (Cancel once
 // used up), the file dialogs (cancelled once used up) and the new-document
-// window (a blank document once used up).
+// window (a blank document once used up); the MIDI import dialog makes a
+// scripted choice.
 
 #include "Nvx4.DialogProvider.h"
 
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 class TScriptedDialogProvider : public TQkDialogProvider {
 public:
@@ -51,8 +53,11 @@ public:
         Calls << QStringLiteral("QuerySave");
         return Next(QuerySaveAnswers, mrCancel);
     }
+    // What the last open dialog was shown with.
+    TrecNvx4FileDialogInfo LastOpenFileDialog;
     QString ShowOpenFileDialog(const TrecNvx4FileDialogInfo& AInfo) override
     {
+        LastOpenFileDialog = AInfo;
         Calls << QStringLiteral("Open: ") + Describe(AInfo);
         return Next(FileNames, QString());
     }
@@ -95,6 +100,20 @@ public:
     }
     // What the text dialog was opened with.
     TrecNvx4FormInfo_EditText LastEditText;
+    // The MIDI import dialog: "Dialog ImportMidiFile", OK by the script; OK
+    // makes the choice ImportMidiFileChoice makes on the record it was
+    // opened with (kept in LastImportMidiFile).
+    std::function<void(TrecFormInfo_ImportMidiFile&)> ImportMidiFileChoice;
+    TrecFormInfo_ImportMidiFile LastImportMidiFile;
+    bool ShowFormImportMidiFile(TrecFormInfo_ImportMidiFile& AInfo) override
+    {
+        LastImportMidiFile = AInfo;
+        if (!Dialog("ImportMidiFile"))
+            return false;
+        if (ImportMidiFileChoice)
+            ImportMidiFileChoice(AInfo);
+        return true;
+    }
 
 private:
     bool Dialog(const char* AName)
