@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,6 +36,19 @@ void TQkPreviewImage::ShowSymbol(TNvx4Symbol& ASymbol, bool bFrame)
     ASymbol.SetColor(HMIColor_Symbol);
     HMI_DrawSymbolToImage(FImage, &ASymbol, true, 0.9f, bFrame);
     Changed();
+}
+
+void TQkPreviewImage::ShowTitleItem(TNvx4SectionTitleItemType AItemType, const QString& AText)
+{
+    HMI_DrawTitleItemToImage(FImage, AItemType, AText, 0.9f, HMIColor_Symbol, true, true);
+    Changed();
+}
+
+void TQkPreviewImage::mousePressEvent(QMouseEvent* AEvent)
+{
+    if (OnMouseDown)
+        OnMouseDown(AEvent->position().toPoint());
+    QWidget::mousePressEvent(AEvent);
 }
 
 void TQkPreviewImage::paintEvent(QPaintEvent*)
