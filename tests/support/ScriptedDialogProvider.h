@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <optional>
 
 class TScriptedDialogProvider : public TQkDialogProvider {
 public:
@@ -95,6 +96,26 @@ public:
     }
     // What the text dialog was opened with.
     TrecNvx4FormInfo_EditText LastEditText;
+    // The title-block editor: what it was opened with (and at which item),
+    // and on OK the record it hands back (the one it got when none is set)
+    // and whether the sizes were stepped.
+    bool ShowFormEditTitleBlock(TrecNvx4FormInfo_EditTitleBlock& AInfo, bool& bFontSizeAdjusted, bool,
+                                int32_t AInitItem) override
+    {
+        LastEditTitleBlock = AInfo;
+        LastEditTitleBlockInitItem = AInitItem;
+        bFontSizeAdjusted = false;
+        if (!Dialog("EditTitleBlock"))
+            return false;
+        if (EditTitleBlockAnswer)
+            AInfo = *EditTitleBlockAnswer;
+        bFontSizeAdjusted = EditTitleBlockFontSizeAdjusted;
+        return true;
+    }
+    TrecNvx4FormInfo_EditTitleBlock LastEditTitleBlock;
+    int32_t LastEditTitleBlockInitItem = -2;
+    std::optional<TrecNvx4FormInfo_EditTitleBlock> EditTitleBlockAnswer;
+    bool EditTitleBlockFontSizeAdjusted = false;
 
 private:
     bool Dialog(const char* AName)
