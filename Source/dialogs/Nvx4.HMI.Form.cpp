@@ -249,12 +249,14 @@ bool TNvx4HMIForm::eventFilter(QObject* AWatched, QEvent* AEvent)
     if (key == 0)
         return true;
     // A key the form leaves goes to its control as a copy, which travels up
-    // to the parent controls unseen by this filter; the original is taken.
+    // to the parent controls unseen by this filter; the original is taken
+    // and marked accepted, or it would travel up once more and reach the
+    // form again at every parent of the control.
     const std::unique_ptr<QEvent> copy(AEvent->clone());
     FbForwardingKey = true;
     QCoreApplication::sendEvent(AWatched, copy.get());
     FbForwardingKey = false;
-    AEvent->setAccepted(copy->isAccepted());
+    AEvent->accept();
     return true;
 }
 
