@@ -267,10 +267,22 @@ TEST_F(EditTitleBlockTest, KeysAndRowMenusOpenTheBuilders)
     TrecNvx4FormInfo_EditTitleBlock info = TitleBlock({{tbitTitle, u"十五 的 月亮"}});
     Runner.Then(QStringLiteral("TNvx4FormEditTitleBlock"), [](QDialog& d) {
         QLineEdit* title = Row(d, tbitTitle);
+        QAction* spaced = nullptr;
+        for (QAction* item : Child<QMenu>(d, "PopupMenu_Title")->actions())
+            if (item->text() == QStringLiteral("分散对齐"))
+                spaced = item;
+        ASSERT_NE(spaced, nullptr);
         QTest::keyClick(title, Qt::Key_F1);
         EXPECT_EQ(title->text(), QStringLiteral("{十五的月亮}"));
-        TriggerMenuItem(d, "PopupMenu_Title", QStringLiteral("分散对齐"));
+        EXPECT_TRUE(spaced->isChecked());
+        spaced->trigger();
         EXPECT_EQ(title->text(), QStringLiteral("十五的月亮"));
+        EXPECT_FALSE(spaced->isChecked());
+        // Opening the menu ticks the item by the title's form.
+        title->setText(QStringLiteral("{歌}"));
+        emit Child<QMenu>(d, "PopupMenu_Title")->aboutToShow();
+        EXPECT_TRUE(spaced->isChecked());
+        title->setText(QStringLiteral("十五的月亮"));
         TriggerMenuItem(d, "PopupMenu_Intro", QStringLiteral("本谱使用Tonlet简谱编辑软件制作"));
         EXPECT_EQ(Row(d, tbitIntro)->text(), QStringLiteral("本谱使用Tonlet简谱编辑软件制作"));
         // A modifier the row does not name: nothing opens.
