@@ -453,58 +453,55 @@ std::optional<QString> RunBuilder(bool (*AShow)(TrecNvx4FormInfo_GetABCText&))
 
 } // namespace
 
+void TNvx4FormEditTitleBlock::SetRowText(int32_t ARow, const std::optional<QString>& AText)
+{
+    if (AText)
+        SetRowText(ARow, *AText);
+}
+
 void TNvx4FormEditTitleBlock::SimpleSetup_Title()
 {
-    if (const auto text = RunSimpleSetup(&ShowFormEditTitleBlock_SimpleSetup_Title))
-        SetRowText(tbitTitle, *text);
+    SetRowText(tbitTitle, RunSimpleSetup(&ShowFormEditTitleBlock_SimpleSetup_Title));
 }
 
 void TNvx4FormEditTitleBlock::SimpleSetup_KeyAndMeters()
 {
-    if (const auto text = RunSimpleSetup(&ShowFormEditTitleBlock_SimpleSetup_KeyAndMeters))
-        SetRowText(tbitKeyAndMeters, *text);
+    SetRowText(tbitKeyAndMeters, RunSimpleSetup(&ShowFormEditTitleBlock_SimpleSetup_KeyAndMeters));
 }
 
 void TNvx4FormEditTitleBlock::SimpleSetup_WordsByAndMusicBy()
 {
-    if (const auto text = RunSimpleSetup(&ShowFormEditTitleBlock_SimpleSetup_WordsByAndMusicBy))
-        SetRowText(tbitWordsByAndMusicBy, *text);
+    SetRowText(tbitWordsByAndMusicBy, RunSimpleSetup(&ShowFormEditTitleBlock_SimpleSetup_WordsByAndMusicBy));
 }
 
 void TNvx4FormEditTitleBlock::miSimpleSetup_WordsByAndMusicBy_2Click()
 {
-    if (const auto text = RunSimpleSetup(&ShowFormEditTitleBlock_SimpleSetup_WordsByAndMusicBy_2))
-        SetRowText(tbitWordsByAndMusicBy, *text);
+    SetRowText(tbitWordsByAndMusicBy, RunSimpleSetup(&ShowFormEditTitleBlock_SimpleSetup_WordsByAndMusicBy_2));
 }
 
 void TNvx4FormEditTitleBlock::SimpleSetup_Expression()
 {
-    if (const auto text = RunSimpleSetup(&ShowFormEditTitleBlock_SimpleSetup_Expression))
-        SetRowText(tbitExpression, *text);
+    SetRowText(tbitExpression, RunSimpleSetup(&ShowFormEditTitleBlock_SimpleSetup_Expression));
 }
 
 void TNvx4FormEditTitleBlock::Builder_KeyAndMeters()
 {
-    if (const auto text = RunBuilder(&ShowFormEditTitleBlock_KeyAndMeters_GetABCText))
-        SetRowText(tbitKeyAndMeters, *text);
+    SetRowText(tbitKeyAndMeters, RunBuilder(&ShowFormEditTitleBlock_KeyAndMeters_GetABCText));
 }
 
 void TNvx4FormEditTitleBlock::Builder_WordsByAndMusicBy()
 {
-    if (const auto text = RunBuilder(&ShowFormEditTitleBlock_WordsByAndMusicBy_GetABCText))
-        SetRowText(tbitWordsByAndMusicBy, *text);
+    SetRowText(tbitWordsByAndMusicBy, RunBuilder(&ShowFormEditTitleBlock_WordsByAndMusicBy_GetABCText));
 }
 
 void TNvx4FormEditTitleBlock::Builder_WordsByAndMusicBy_New()
 {
-    if (const auto text = RunBuilder(&ShowFormEditTitleBlock_WordsByAndMusicBy_GetABCText_New))
-        SetRowText(tbitWordsByAndMusicBy, *text);
+    SetRowText(tbitWordsByAndMusicBy, RunBuilder(&ShowFormEditTitleBlock_WordsByAndMusicBy_GetABCText_New));
 }
 
 void TNvx4FormEditTitleBlock::Builder_Expression()
 {
-    if (const auto text = RunBuilder(&ShowFormEditTitleBlock_Expression_GetABCText))
-        SetRowText(tbitExpression, *text);
+    SetRowText(tbitExpression, RunBuilder(&ShowFormEditTitleBlock_Expression_GetABCText));
 }
 
 void TNvx4FormEditTitleBlock::DetectRow(int32_t ARow, bool bForExpression)

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -86,6 +87,8 @@ private:
     void RefreshSizeLabels();
     // A builder's or menu's text into the row (the preview follows).
     void SetRowText(int32_t ARow, const QString& AText);
+    // A builder's text on OK; nothing when it was cancelled.
+    void SetRowText(int32_t ARow, const std::optional<QString>& AText);
 
     // ---- What the keys, buttons and menus run ----
     void ToggleTitleScatterAlign();

@@ -142,27 +142,6 @@ const TOtherSample OtherSamples[] = {
 
 QString Str(const char16_t* AText) { return AText ? QString::fromUtf16(AText) : QString(); }
 
-// Enter is OK and Esc Cancel, and both go on to the focused control.
-bool OKOrCancelKey(TNvx4HMIForm& AForm, uint16_t Key)
-{
-    if (Key == VK_RETURN) {
-        AForm.btnOKClick();
-        return true;
-    }
-    if (Key == VK_ESCAPE) {
-        AForm.btnCancelClick();
-        return true;
-    }
-    return false;
-}
-
-// A labelled edit with its caption above it instead of beside it.
-TQkLabeledEdit* CaptionAbove(TQkLabeledEdit* AEdit)
-{
-    AEdit->GetEditLabel()->setGeometry(AEdit->x(), AEdit->y() - 20, AEdit->width(), 18);
-    return AEdit;
-}
-
 } // namespace
 
 std::span<const TrecNvx4TitleTextFormat> TitleTextFormats_KeyAndMeters() { return KeyAndMetersFormats; }
@@ -203,12 +182,51 @@ QString WordsByAndMusicBy_BuildOther(const TNvx4WordsByRows& ALines, int32_t AAl
 }
 
 // ===========================================================================
+// What the builders share
+
+TNvx4FormEditTitleBlock_GetABCTextBase::TNvx4FormEditTitleBlock_GetABCTextBase(const QString& AFormClass,
+                                                                               const QString& ACaption, int AWidth,
+                                                                               int AHeight,
+                                                                               TNvx4SectionTitleItemType AItemType)
+    : TNvx4HMIForm(AFormClass, ACaption, AWidth, AHeight), FItemType(AItemType)
+{
+}
+
+void TNvx4FormEditTitleBlock_GetABCTextBase::GetInfoFromHMI(TrecNvx4FormInfo_GetABCText& AInfo) const
+{
+    AInfo.ABCText = ledABCText->text();
+}
+
+void TNvx4FormEditTitleBlock_GetABCTextBase::FormKeyDown(uint16_t& Key, TShiftState Shift)
+{
+    if (Key == VK_RETURN)
+        btnOKClick();
+    else if (Key == VK_ESCAPE)
+        btnCancelClick();
+    else
+        TNvx4HMIForm::FormKeyDown(Key, Shift);
+}
+
+void TNvx4FormEditTitleBlock_GetABCTextBase::AddABCTextEdit(const QRect& AGeometry)
+{
+    ledABCText = AddLabeledEdit(QStringLiteral("ledABCText"), QStringLiteral("ABC代码："), AGeometry);
+    ledABCText->GetEditLabel()->setGeometry(AGeometry.x(), AGeometry.y() - 20, AGeometry.width(), 18);
+    QObject::connect(ledABCText, &QLineEdit::textChanged, this, [this] { UpdatePreview(); });
+}
+
+void TNvx4FormEditTitleBlock_GetABCTextBase::UpdatePreview()
+{
+    if (imgPreview && ledABCText)
+        imgPreview->ShowTitleItem(FItemType, ledABCText->text());
+}
+
+// ===========================================================================
 // The format lists
 
 TNvx4FormEditTitleBlock_GetABCText::TNvx4FormEditTitleBlock_GetABCText(
     const QString& AFormClass, const QString& ACaption, TNvx4SectionTitleItemType AItemType,
     std::span<const TrecNvx4TitleTextFormat> AFormats, bool bF1InsertsSpace)
-    : TNvx4HMIForm(AFormClass, ACaption, 660, 470), FItemType(AItemType), FFormats(AFormats)
+    : TNvx4FormEditTitleBlock_GetABCTextBase(AFormClass, ACaption, 660, 470, AItemType), FFormats(AFormats)
 {
     FbF1InsertsIdeographicSpace = bF1InsertsSpace;
     QStringList captions;
@@ -216,8 +234,7 @@ TNvx4FormEditTitleBlock_GetABCText::TNvx4FormEditTitleBlock_GetABCText(
         captions << Str(format.Caption);
     rdgFormat = AddRadioGroup(QStringLiteral("rdgFormat"), QStringLiteral("格式"), captions, 1, QRect(12, 8, 350, 414));
     rdgFormat->SetItemIndex(0);
-    ledABCText = CaptionAbove(
-        AddLabeledEdit(QStringLiteral("ledABCText"), QStringLiteral("ABC代码："), QRect(372, 30, 276, 22)));
+    AddABCTextEdit(QRect(372, 30, 276, 22));
     QGroupBox* gbPreview = AddGroupBox(QStringLiteral("gbPreview"), QStringLiteral("预览"), QRect(372, 64, 276, 230));
     imgPreview = AddPreviewImage(QStringLiteral("imgPreview"), QRect(8, 20, 260, 200), gbPreview);
     QGroupBox* gbNote = AddGroupBox(QStringLiteral("gbNote"), QStringLiteral("说明"), QRect(372, 302, 276, 64));
@@ -227,24 +244,12 @@ TNvx4FormEditTitleBlock_GetABCText::TNvx4FormEditTitleBlock_GetABCText(
     AddOKCancelRemove(QRect(492, 432, 75, 25), QRect(573, 432, 75, 25), nullptr);
 
     rdgFormat->OnClick = [this] { ApplySelectedFormat(); };
-    QObject::connect(ledABCText, &QLineEdit::textChanged, this, [this] { UpdatePreview(); });
 }
 
 void TNvx4FormEditTitleBlock_GetABCText::SetHMIFromInfo(const TrecNvx4FormInfo_GetABCText& AInfo)
 {
     TQkMyUtilsVCL::LabeledEdit_SetText(ledABCText, AInfo.ABCText);
     ApplySelectedFormat();
-}
-
-void TNvx4FormEditTitleBlock_GetABCText::GetInfoFromHMI(TrecNvx4FormInfo_GetABCText& AInfo) const
-{
-    AInfo.ABCText = ledABCText->text();
-}
-
-void TNvx4FormEditTitleBlock_GetABCText::FormKeyDown(uint16_t& Key, TShiftState Shift)
-{
-    if (!OKOrCancelKey(*this, Key))
-        TNvx4HMIForm::FormKeyDown(Key, Shift);
 }
 
 void TNvx4FormEditTitleBlock_GetABCText::ApplySelectedFormat()
@@ -255,14 +260,13 @@ void TNvx4FormEditTitleBlock_GetABCText::ApplySelectedFormat()
     UpdatePreview();
 }
 
-void TNvx4FormEditTitleBlock_GetABCText::UpdatePreview() { imgPreview->ShowTitleItem(FItemType, ledABCText->text()); }
 
 // ===========================================================================
 // The four-row credits builder
 
 TNvx5FormEditTitleBlock_WordsByAndMusicBy_GetABCText_New::TNvx5FormEditTitleBlock_WordsByAndMusicBy_GetABCText_New()
-    : TNvx4HMIForm(QStringLiteral("TNvx5FormEditTitleBlock_WordsByAndMusicBy_GetABCText_New"),
-                   QStringLiteral("编辑词曲作者"), 700, 430),
+    : TNvx4FormEditTitleBlock_GetABCTextBase(QStringLiteral("TNvx5FormEditTitleBlock_WordsByAndMusicBy_GetABCText_New"),
+                                             QStringLiteral("编辑词曲作者"), 700, 430, tbitWordsByAndMusicBy),
       PopupMenu_SampleStandard(new QMenu(this)), PopupMenu_SampleOther(new QMenu(this))
 {
     FbF1InsertsIdeographicSpace = true;
@@ -307,8 +311,7 @@ TNvx5FormEditTitleBlock_WordsByAndMusicBy_GetABCText_New::TNvx5FormEditTitleBloc
               [this] { PopupMenu_SampleOther->popup(gbOther->mapToGlobal(QPoint(8, 146))); }, gbOther);
     AddButton(QStringLiteral("btnCopyFromStandard"), QStringLiteral("从“标准格式”复制"), QRect(90, 124, 130, 22),
               [this] { CopyFromStandard(); }, gbOther);
-    ledABCText = CaptionAbove(
-        AddLabeledEdit(QStringLiteral("ledABCText"), QStringLiteral("ABC代码："), QRect(424, 50, 264, 22)));
+    AddABCTextEdit(QRect(424, 50, 264, 22));
     ledABCText->setReadOnly(true);
     imgPreview = AddPreviewImage(QStringLiteral("imgPreview"), QRect(424, 84, 264, 220));
     AddLabel(QStringLiteral("lblF1"), QStringLiteral("按F1可在光标处插入全角空格。"), QRect(424, 316, 264, 18));
@@ -357,17 +360,6 @@ void TNvx5FormEditTitleBlock_WordsByAndMusicBy_GetABCText_New::SetHMIFromInfo(co
 {
     TQkMyUtilsVCL::LabeledEdit_SetText(ledABCText, AInfo.ABCText);
     UpdatePreview();
-}
-
-void TNvx5FormEditTitleBlock_WordsByAndMusicBy_GetABCText_New::GetInfoFromHMI(TrecNvx4FormInfo_GetABCText& AInfo) const
-{
-    AInfo.ABCText = ledABCText->text();
-}
-
-void TNvx5FormEditTitleBlock_WordsByAndMusicBy_GetABCText_New::FormKeyDown(uint16_t& Key, TShiftState Shift)
-{
-    if (!OKOrCancelKey(*this, Key))
-        TNvx4HMIForm::FormKeyDown(Key, Shift);
 }
 
 void TNvx5FormEditTitleBlock_WordsByAndMusicBy_GetABCText_New::UpdateFormatEnabled()
@@ -420,11 +412,6 @@ void TNvx5FormEditTitleBlock_WordsByAndMusicBy_GetABCText_New::CopyFromStandard(
 {
     for (int i = 0; i < WordsByRowCount; ++i)
         edtLine[i]->setText(edtPerson[i]->text() + cbbRole[i]->currentText());
-}
-
-void TNvx5FormEditTitleBlock_WordsByAndMusicBy_GetABCText_New::UpdatePreview()
-{
-    imgPreview->ShowTitleItem(tbitWordsByAndMusicBy, ledABCText->text());
 }
 
 // ===========================================================================

@@ -63,8 +63,28 @@ QString WordsByAndMusicBy_BuildStandard(const TNvx4WordsByRows& APersons, const 
 // right-aligned).
 QString WordsByAndMusicBy_BuildOther(const TNvx4WordsByRows& ALines, int32_t AAlign);
 
+// What the format builders share: the edit "ABC代码：" whose text they hand
+// back, its preview as the title item, and Enter and Esc left to the
+// controls after OK and Cancel.
+class TNvx4FormEditTitleBlock_GetABCTextBase : public TNvx4HMIForm {
+public:
+    void GetInfoFromHMI(TrecNvx4FormInfo_GetABCText& AInfo) const;
+
+protected:
+    TNvx4FormEditTitleBlock_GetABCTextBase(const QString& AFormClass, const QString& ACaption, int AWidth,
+                                           int AHeight, TNvx4SectionTitleItemType AItemType);
+    void FormKeyDown(uint16_t& Key, TShiftState Shift) override;
+    // The edit at AGeometry with its caption above it; its changes redraw the preview.
+    void AddABCTextEdit(const QRect& AGeometry);
+    void UpdatePreview();
+
+    TNvx4SectionTitleItemType FItemType;
+    TQkLabeledEdit* ledABCText = nullptr;
+    TQkPreviewImage* imgPreview = nullptr;
+};
+
 // A dialog of a format list.
-class TNvx4FormEditTitleBlock_GetABCText : public TNvx4HMIForm {
+class TNvx4FormEditTitleBlock_GetABCText : public TNvx4FormEditTitleBlock_GetABCTextBase {
 public:
     // AFormClass and ACaption name the dialog, AItemType the title item its
     // preview draws; with bF1InsertsSpace F1 puts "　" at the caret.
@@ -73,32 +93,20 @@ public:
                                        std::span<const TrecNvx4TitleTextFormat> AFormats, bool bF1InsertsSpace);
     // The text is shown, then the selected format's model text replaces it.
     void SetHMIFromInfo(const TrecNvx4FormInfo_GetABCText& AInfo);
-    void GetInfoFromHMI(TrecNvx4FormInfo_GetABCText& AInfo) const;
-
-protected:
-    void FormKeyDown(uint16_t& Key, TShiftState Shift) override;
 
 private:
     void ApplySelectedFormat();
-    void UpdatePreview();
 
-    TNvx4SectionTitleItemType FItemType;
     std::span<const TrecNvx4TitleTextFormat> FFormats;
     TQkRadioGroup* rdgFormat;
-    TQkLabeledEdit* ledABCText;
-    TQkPreviewImage* imgPreview;
 };
 
 // The four-row credits builder.
-class TNvx5FormEditTitleBlock_WordsByAndMusicBy_GetABCText_New : public TNvx4HMIForm {
+class TNvx5FormEditTitleBlock_WordsByAndMusicBy_GetABCText_New : public TNvx4FormEditTitleBlock_GetABCTextBase {
 public:
     TNvx5FormEditTitleBlock_WordsByAndMusicBy_GetABCText_New();
     // Shows the text until the first change of a row.
     void SetHMIFromInfo(const TrecNvx4FormInfo_GetABCText& AInfo);
-    void GetInfoFromHMI(TrecNvx4FormInfo_GetABCText& AInfo) const;
-
-protected:
-    void FormKeyDown(uint16_t& Key, TShiftState Shift) override;
 
 private:
     void BuildMenus();
@@ -110,7 +118,6 @@ private:
     TNvx4WordsByRows Persons() const;
     TNvx4WordsByRows Roles() const;
     TNvx4WordsByRows Lines() const;
-    void UpdatePreview();
 
     QRadioButton* rbStandard;
     QRadioButton* rbOther;
@@ -120,8 +127,6 @@ private:
     std::array<QComboBox*, WordsByRowCount> cbbRole{};
     std::array<QLineEdit*, WordsByRowCount> edtLine{};
     QComboBox* cbbAlign;
-    TQkLabeledEdit* ledABCText;
-    TQkPreviewImage* imgPreview;
     QMenu* PopupMenu_SampleStandard;
     QMenu* PopupMenu_SampleOther;
 };
