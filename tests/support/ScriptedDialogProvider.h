@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 
 class TScriptedDialogProvider : public TQkDialogProvider {
 public:
@@ -114,6 +115,26 @@ public:
             ImportMidiFileChoice(AInfo);
         return true;
     }
+    // The title-block editor: what it was opened with (and at which item),
+    // and on OK the record it hands back (the one it got when none is set)
+    // and whether the sizes were stepped.
+    bool ShowFormEditTitleBlock(TrecNvx4FormInfo_EditTitleBlock& AInfo, bool& bFontSizeAdjusted, bool,
+                                int32_t AInitItem) override
+    {
+        LastEditTitleBlock = AInfo;
+        LastEditTitleBlockInitItem = AInitItem;
+        bFontSizeAdjusted = false;
+        if (!Dialog("EditTitleBlock"))
+            return false;
+        if (EditTitleBlockAnswer)
+            AInfo = *EditTitleBlockAnswer;
+        bFontSizeAdjusted = EditTitleBlockFontSizeAdjusted;
+        return true;
+    }
+    TrecNvx4FormInfo_EditTitleBlock LastEditTitleBlock;
+    int32_t LastEditTitleBlockInitItem = -2;
+    std::optional<TrecNvx4FormInfo_EditTitleBlock> EditTitleBlockAnswer;
+    bool EditTitleBlockFontSizeAdjusted = false;
 
 private:
     bool Dialog(const char* AName)
