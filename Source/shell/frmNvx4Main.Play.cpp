@@ -10,7 +10,8 @@ void TFormNvx4Main::InstallPlaybackServices()
 {
     if (TNvx4Melody* melody = GlobalMelody())
         melody->SetNotifyTarget(this);
-    TNvx4EditorServices services;
+    // The editor's other services stay as they are.
+    TNvx4EditorServices services = FEditor->SetServices({});
     NotePreview_SetEditorServices(services, [this]() -> const TNvx4SimpleBuffer* { return GetSimpleBuffer(); });
     FEditor->SetServices(std::move(services));
 }
