@@ -9,6 +9,7 @@
 // (Nvx4.ModalRunner). GUI thread only.
 
 #include "MyUtils.GDIPlus.Types.h"
+#include "MyUtils.Range.h"
 #include "Nvx4.ABC.MeterAndKey.h"
 #include "Nvx4.ABC.SectionTitle.h"
 #include "Nvx4.ABC.SymbolBarline.h"
@@ -22,6 +23,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 class QFileDialog;
 class QWidget;
@@ -193,6 +195,19 @@ struct TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection {
     void SetToDefault() { *this = TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection(); }
 };
 
+// The custom play-order editor: the order being edited (ranges of system
+// measures counted from the song's first, in playing order), the song's own
+// range (0 to its measure count - 1; every piece must lie inside it) and the
+// order its repeat signs give, shown for reference.
+struct TrecNvx5FormInfo_EditCustomPlayOrder {
+    std::vector<TQkRange> Data;
+    TQkRange MaxDataRange = TQkRange::Create(0, 0);
+    std::vector<TQkRange> Data_Auto;
+
+    // No pieces, the range (0, 0), no automatic order.
+    void SetToDefault() { *this = TrecNvx5FormInfo_EditCustomPlayOrder(); }
+};
+
 class TQkDialogProvider {
 public:
     virtual ~TQkDialogProvider() = default;
@@ -237,6 +252,8 @@ public:
     {
         return false;
     }
+    // On OK, Data holds the edited pieces.
+    virtual bool ShowFormEditCustomPlayOrder(TrecNvx5FormInfo_EditCustomPlayOrder& /*AInfo*/) { return false; }
 };
 
 // Shows messages, questions and hints in message boxes, each through the

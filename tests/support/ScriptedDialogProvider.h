@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 class TScriptedDialogProvider : public TQkDialogProvider {
 public:
@@ -95,6 +96,17 @@ public:
     }
     // What the text dialog was opened with.
     TrecNvx4FormInfo_EditText LastEditText;
+    // The custom play-order dialog: the record it was opened with; the
+    // user's part, when set, runs while it is open and may edit the record.
+    TrecNvx5FormInfo_EditCustomPlayOrder LastCustomPlayOrder;
+    std::function<void(TrecNvx5FormInfo_EditCustomPlayOrder&)> CustomPlayOrderUser;
+    bool ShowFormEditCustomPlayOrder(TrecNvx5FormInfo_EditCustomPlayOrder& AInfo) override
+    {
+        LastCustomPlayOrder = AInfo;
+        if (CustomPlayOrderUser)
+            CustomPlayOrderUser(AInfo);
+        return Dialog("EditCustomPlayOrder");
+    }
 
 private:
     bool Dialog(const char* AName)
