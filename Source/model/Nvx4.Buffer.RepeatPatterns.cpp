@@ -330,6 +330,34 @@ TrecNvx5RepeatPieceArray TrecNvx5RepeatSymbolArray::RepeatPieces_ConvertToSimple
 // The patterns
 // ===========================================================================
 
+namespace {
+
+// The volta and the D.S./D.C. information of an array, invalid for an invalid array.
+TrecNvx5FangZiInfoArray VoltasOf(const TrecNvx5RepeatSymbolArray& A)
+{
+    return A.IsInvalid() ? TrecNvx5FangZiInfoArray() : A.GetFangZiInfoArray();
+}
+
+TrecNvx5DSDCInfoArray JumpOf(const TrecNvx5RepeatSymbolArray& A)
+{
+    return A.IsInvalid() ? TrecNvx5DSDCInfoArray() : A.GetDSDCInfoArray();
+}
+
+// The simple repeats of the measures before the repeat the voltas end.
+TPieces BeforeVoltas(const TrecNvx5RepeatSymbolArray& A, const TrecNvx5FangZiInfoArray& F)
+{
+    return A.GetRepeatPieces_AsSimpleRepeatOrNoRepeat(
+        TQkRange::Create2(A.SystemMeasureRange.StartIndex, F.SystemMeasure_RepeatStart - 1));
+}
+
+// A D.C. or D.S. in the last measure AEnd, without Fine and coda.
+bool JumpsFromTheEnd(const TrecNvx5DSDCInfoArray& D, int32_t AEnd)
+{
+    return !D.IsInvalid() && D.SystemMeasure_DSDC == AEnd && D.SystemMeasure_RepeatEnd == AEnd && !D.HasCoda();
+}
+
+} // namespace
+
 TrecNvx5RepeatPieceArray TrecNvx5RepeatSymbolArray::GetRepeatPatternAndRepeatPieces(TNvx5RepeatPatternType& APattern) const
 {
     using TMatcher = bool (TrecNvx5RepeatSymbolArray::*)(TPieces&) const;
@@ -418,13 +446,11 @@ bool TrecNvx5RepeatSymbolArray::IsPattern_MultiDS(TrecNvx5RepeatPieceArray& Piec
 bool TrecNvx5RepeatSymbolArray::IsPattern_FangZiQianTao(TrecNvx5RepeatPieceArray& Pieces) const
 {
     Pieces.Clear();
-    if (IsInvalid())
-        return false;
-    const TrecNvx5FangZiInfoArray F = GetFangZiInfoArray();
+    const TrecNvx5FangZiInfoArray F = VoltasOf(*this);
     if (F.IsInvalid() || !F.IsFangZiQianTao())
         return false;
     const TQkRange& R = SystemMeasureRange;
-    Pieces = GetRepeatPieces_AsSimpleRepeatOrNoRepeat(TQkRange::Create2(R.StartIndex, F.SystemMeasure_RepeatStart - 1));
+    Pieces = BeforeVoltas(*this, F);
     TPieces firstTwo;
     Add(firstTwo, F.GetMainBodyAndFirstFangZiRange());
     Add(firstTwo, F.GetMainBodyRange());
@@ -442,12 +468,11 @@ bool TrecNvx5RepeatSymbolArray::IsPattern_FangZiQianTao(TrecNvx5RepeatPieceArray
 bool TrecNvx5RepeatSymbolArray::IsPattern_FangZiAndEndDC(TrecNvx5RepeatPieceArray& Pieces) const
 {
     Pieces.Clear();
-    if (IsInvalid() || GetFangZiInfoArray().IsInvalid())
+    if (VoltasOf(*this).IsInvalid())
         return false;
-    const TrecNvx5DSDCInfoArray D = GetDSDCInfoArray();
+    const TrecNvx5DSDCInfoArray D = JumpOf(*this);
     const int32_t end = SystemMeasureRange.GetEndIndex();
-    if (D.IsInvalid() || !D.bDCorDS_isDC || D.SystemMeasure_DSDC != end || D.SystemMeasure_RepeatEnd != end ||
-        D.HasCoda())
+    if (!JumpsFromTheEnd(D, end) || !D.bDCorDS_isDC)
         return false;
     const TPieces voltas = GetRepeatPieces_AsFangZi(SystemMeasureRange);
     Pieces.AddAnother(voltas);
@@ -458,12 +483,11 @@ bool TrecNvx5RepeatSymbolArray::IsPattern_FangZiAndEndDC(TrecNvx5RepeatPieceArra
 bool TrecNvx5RepeatSymbolArray::IsPattern_FangZiAndEndDS(TrecNvx5RepeatPieceArray& Pieces) const
 {
     Pieces.Clear();
-    if (IsInvalid() || GetFangZiInfoArray().IsInvalid())
+    if (VoltasOf(*this).IsInvalid())
         return false;
-    const TrecNvx5DSDCInfoArray D = GetDSDCInfoArray();
+    const TrecNvx5DSDCInfoArray D = JumpOf(*this);
     const int32_t end = SystemMeasureRange.GetEndIndex();
-    if (D.IsInvalid() || D.bDCorDS_isDC || D.SystemMeasure_DSDC != end || D.SystemMeasure_RepeatStart < 0 ||
-        D.SystemMeasure_RepeatEnd != end || D.HasCoda())
+    if (!JumpsFromTheEnd(D, end) || D.bDCorDS_isDC || D.SystemMeasure_RepeatStart < 0)
         return false;
     Pieces.AddAnother(GetRepeatPieces_AsFangZi(SystemMeasureRange));
     Pieces.AddAnother(GetRepeatPieces_AsFangZi(TQkRange::Create2(D.SystemMeasure_RepeatStart, end)));
@@ -473,12 +497,10 @@ bool TrecNvx5RepeatSymbolArray::IsPattern_FangZiAndEndDS(TrecNvx5RepeatPieceArra
 bool TrecNvx5RepeatSymbolArray::IsPattern_FangZiAndDCAndJieShuJv(TrecNvx5RepeatPieceArray& Pieces) const
 {
     Pieces.Clear();
-    if (IsInvalid())
-        return false;
-    const TrecNvx5FangZiInfoArray F = GetFangZiInfoArray();
+    const TrecNvx5FangZiInfoArray F = VoltasOf(*this);
     if (F.IsInvalid() || !F.HasJieShuJv())
         return false;
-    const TrecNvx5DSDCInfoArray D = GetDSDCInfoArray();
+    const TrecNvx5DSDCInfoArray D = JumpOf(*this);
     const TQkRange& R = SystemMeasureRange;
     if (D.IsInvalid() || !D.bDCorDS_isDC || D.HasCoda() || D.SystemMeasure_RepeatEnd != R.GetEndIndex() ||
         F.Value.back().SystemMeasure_Start != D.SystemMeasure_DSDC + 1)
@@ -495,17 +517,14 @@ bool TrecNvx5RepeatSymbolArray::IsPattern_FangZiAndDCAndJieShuJv(TrecNvx5RepeatP
 bool TrecNvx5RepeatSymbolArray::IsPattern_FangZiAnd2thEndDSDC(TrecNvx5RepeatPieceArray& Pieces) const
 {
     Pieces.Clear();
-    if (IsInvalid())
-        return false;
-    const TrecNvx5FangZiInfoArray F = GetFangZiInfoArray();
+    const TrecNvx5FangZiInfoArray F = VoltasOf(*this);
     if (F.IsInvalid())
         return false;
-    const TrecNvx5DSDCInfoArray D = GetDSDCInfoArray();
+    const TrecNvx5DSDCInfoArray D = JumpOf(*this);
     if (D.IsInvalid() || D.HasCoda() || F.Value.front().SystemMeasure_Start < D.SystemMeasure_RepeatStart ||
         F.Value.back().SystemMeasure_Start != D.SystemMeasure_DSDC + 1)
         return false;
-    Pieces = GetRepeatPieces_AsSimpleRepeatOrNoRepeat(
-        TQkRange::Create2(SystemMeasureRange.StartIndex, F.SystemMeasure_RepeatStart - 1));
+    Pieces = BeforeVoltas(*this, F);
     TPieces before;
     for (int32_t i = 0; i + 1 < F.GetItemsCount(); ++i)
         before.AddAnother(F.GetRepeatPieces_OfItem(i));
@@ -520,16 +539,13 @@ bool TrecNvx5RepeatSymbolArray::IsPattern_FangZiAnd2thEndDSDC(TrecNvx5RepeatPiec
 bool TrecNvx5RepeatSymbolArray::IsPattern_FangZiAndDSDC(TrecNvx5RepeatPieceArray& Pieces) const
 {
     Pieces.Clear();
-    if (IsInvalid())
-        return false;
-    const TrecNvx5FangZiInfoArray F = GetFangZiInfoArray();
+    const TrecNvx5FangZiInfoArray F = VoltasOf(*this);
     if (F.IsInvalid())
         return false;
-    const TrecNvx5DSDCInfoArray D = GetDSDCInfoArray();
+    const TrecNvx5DSDCInfoArray D = JumpOf(*this);
     if (D.IsInvalid())
         return false;
-    Pieces = GetRepeatPieces_AsSimpleRepeatOrNoRepeat(
-        TQkRange::Create2(SystemMeasureRange.StartIndex, F.SystemMeasure_RepeatStart - 1));
+    Pieces = BeforeVoltas(*this, F);
     TPieces passes;
     for (int32_t i = 0; i < F.GetItemsCount(); ++i) {
         const TPieces own = F.GetRepeatPieces_OfItem(i);
@@ -561,13 +577,10 @@ bool TrecNvx5RepeatSymbolArray::IsPattern_FangZiAndDSDC(TrecNvx5RepeatPieceArray
 bool TrecNvx5RepeatSymbolArray::IsPattern_FangZi(TrecNvx5RepeatPieceArray& Pieces) const
 {
     Pieces.Clear();
-    if (IsInvalid())
-        return false;
-    const TrecNvx5FangZiInfoArray F = GetFangZiInfoArray();
+    const TrecNvx5FangZiInfoArray F = VoltasOf(*this);
     if (F.IsInvalid())
         return false;
-    Pieces = GetRepeatPieces_AsSimpleRepeatOrNoRepeat(
-        TQkRange::Create2(SystemMeasureRange.StartIndex, F.SystemMeasure_RepeatStart - 1));
+    Pieces = BeforeVoltas(*this, F);
     Pieces.AddAnother(RepeatPieces_ConvertToSimpleRepeat(F.GetRepeatPieces(true)));
     return Matched(Pieces);
 }
@@ -575,9 +588,7 @@ bool TrecNvx5RepeatSymbolArray::IsPattern_FangZi(TrecNvx5RepeatPieceArray& Piece
 bool TrecNvx5RepeatSymbolArray::IsPattern_SimpleRepeatAndDSDC(TrecNvx5RepeatPieceArray& Pieces) const
 {
     Pieces.Clear();
-    if (IsInvalid())
-        return false;
-    const TrecNvx5DSDCInfoArray D = GetDSDCInfoArray();
+    const TrecNvx5DSDCInfoArray D = JumpOf(*this);
     if (D.IsInvalid())
         return false;
     Pieces = GetRepeatPieces_AsSimpleRepeatOrNoRepeat(TQkRange::Create2(SystemMeasureRange.StartIndex, D.SystemMeasure_DSDC));

@@ -54,24 +54,31 @@ int32_t TNvx4SimpleBuffer::Song_GetSystemMeasureIndex_FromSongToDoc(int32_t ASon
     return ASystemMeasureIndexWithinSong + song.StartIndex;
 }
 
+namespace {
+
+// A range converted by its two ends; invalid when either does not convert.
+TQkRange ConvertRange(const TNvx4SimpleBuffer& AModel, int32_t ASongIndex, const TQkRange& ARange,
+                      int32_t (TNvx4SimpleBuffer::*AConvert)(int32_t, int32_t) const)
+{
+    if (ARange.IsInvalidOrEmpty())
+        return TQkRange::Invalid();
+    const int32_t first = (AModel.*AConvert)(ASongIndex, ARange.StartIndex);
+    const int32_t last = (AModel.*AConvert)(ASongIndex, ARange.GetEndIndex());
+    return first < 0 || last < 0 ? TQkRange::Invalid() : TQkRange::Create2(first, last);
+}
+
+} // namespace
+
 TQkRange TNvx4SimpleBuffer::Song_GetSystemMeasureRange_FromDocToSong(int32_t ASongIndex,
                                                                     const TQkRange& ARangeWithinDoc) const
 {
-    if (ARangeWithinDoc.IsInvalidOrEmpty())
-        return TQkRange::Invalid();
-    const int32_t first = Song_GetSystemMeasureIndex_FromDocToSong(ASongIndex, ARangeWithinDoc.StartIndex);
-    const int32_t last = Song_GetSystemMeasureIndex_FromDocToSong(ASongIndex, ARangeWithinDoc.GetEndIndex());
-    return first < 0 || last < 0 ? TQkRange::Invalid() : TQkRange::Create2(first, last);
+    return ConvertRange(*this, ASongIndex, ARangeWithinDoc, &TNvx4SimpleBuffer::Song_GetSystemMeasureIndex_FromDocToSong);
 }
 
 TQkRange TNvx4SimpleBuffer::Song_GetSystemMeasureRange_FromSongToDoc(int32_t ASongIndex,
                                                                     const TQkRange& ARangeWithinSong) const
 {
-    if (ARangeWithinSong.IsInvalidOrEmpty())
-        return TQkRange::Invalid();
-    const int32_t first = Song_GetSystemMeasureIndex_FromSongToDoc(ASongIndex, ARangeWithinSong.StartIndex);
-    const int32_t last = Song_GetSystemMeasureIndex_FromSongToDoc(ASongIndex, ARangeWithinSong.GetEndIndex());
-    return first < 0 || last < 0 ? TQkRange::Invalid() : TQkRange::Create2(first, last);
+    return ConvertRange(*this, ASongIndex, ARangeWithinSong, &TNvx4SimpleBuffer::Song_GetSystemMeasureIndex_FromSongToDoc);
 }
 
 TrecNvx5RepeatRangeArray TNvx4SimpleBuffer::Song_GetRepeatMeasureRangeArray_FromCustomPlayOrder(

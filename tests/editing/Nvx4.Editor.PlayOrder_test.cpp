@@ -3,6 +3,7 @@
 // the repeat signs, and undo and redo by keys.
 
 #include "EditorTestSupport.h"
+#include "PlayOrderTestSupport.h"
 
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Buffer.SimpleBuffer.h"
@@ -13,24 +14,6 @@
 #include <vector>
 
 namespace {
-
-using TRanges = std::vector<std::pair<int32_t, int32_t>>;
-
-TRanges RangesOf(const std::vector<TQkRange>& ARanges)
-{
-    TRanges ranges;
-    for (const TQkRange& r : ARanges)
-        ranges.emplace_back(r.StartIndex, r.GetEndIndex());
-    return ranges;
-}
-
-TrecNvx5RepeatRangeArray Order(const TRanges& ARanges)
-{
-    TrecNvx5RepeatRangeArray order;
-    for (const auto& [first, last] : ARanges)
-        order.AddItem(TQkRange::Create2(first, last));
-    return order;
-}
 
 // Song 0: two measures (basic 0..4 with its return); song 1: "|: 1 | 2 :| 3 | 4 | 5 |",
 // basic 5..15 (its repeat barlines 5 and 9, its first note 6), system measures 2..6.

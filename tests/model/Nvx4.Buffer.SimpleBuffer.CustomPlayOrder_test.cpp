@@ -3,6 +3,7 @@
 // and remove it, and the attached-text and delete planners they stand on.
 
 #include "PlannerTestSupport.h"
+#include "PlayOrderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,24 +12,6 @@
 #include <vector>
 
 namespace {
-
-using TRanges = std::vector<std::pair<int32_t, int32_t>>;
-
-TRanges RangesOf(const TrecNvx5RepeatRangeArray& AOrder)
-{
-    TRanges ranges;
-    for (const TQkRange& r : AOrder.RangeArray)
-        ranges.emplace_back(r.StartIndex, r.GetEndIndex());
-    return ranges;
-}
-
-TrecNvx5RepeatRangeArray Order(const TRanges& ARanges)
-{
-    TrecNvx5RepeatRangeArray order;
-    for (const auto& [first, last] : ARanges)
-        order.AddItem(TQkRange::Create2(first, last));
-    return order;
-}
 
 // Song 0: three measures (system measures 0..2, basic 0..6 and its
 // return); song 1: ten measures (system measures 3..12), its first note at
@@ -72,8 +55,9 @@ TEST(SimpleBufferCustomPlayOrderTest, SongMeasuresCountFromTheSongsFirstSystemMe
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Song << "/" << c.Doc);
         EXPECT_EQ(model.Song_GetSystemMeasureIndex_FromDocToSong(c.Song, c.Doc), c.InSong);
-        if (c.InSong >= 0)
+        if (c.InSong >= 0) {
             EXPECT_EQ(model.Song_GetSystemMeasureIndex_FromSongToDoc(c.Song, c.InSong), c.Doc);
+        }
     }
     EXPECT_EQ(model.Song_GetSystemMeasureIndex_FromSongToDoc(1, 10), -1);
     EXPECT_EQ(model.Song_GetSystemMeasureIndex_FromSongToDoc(1, -1), -1);
@@ -208,9 +192,10 @@ TEST(SimpleBufferCustomPlayOrderTest, AttachedTextsAreAddedAtTheirAnchorChangedA
         const QString expected = QString::fromUtf8(c.Line);
         const bool bOld = lines.contains(QStringLiteral("Text@@4(0,-2.5) = AttachText1, rit."));
         EXPECT_EQ(bOld, c.EditType == setAdd);
-        if (!expected.isEmpty())
+        if (!expected.isEmpty()) {
             EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(expected); }))
                 << lines.join(u'|').toStdString();
+        }
     }
 }
 

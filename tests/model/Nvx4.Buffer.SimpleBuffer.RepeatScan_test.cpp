@@ -5,6 +5,7 @@
 
 #include "BracedScoreSupport.h"
 #include "ModelTestSupport.h"
+#include "PlayOrderTestSupport.h"
 
 #include "Nvx4.Basic.AppOptions.h"
 
@@ -16,7 +17,6 @@
 namespace {
 
 using TSigns = std::vector<std::pair<int32_t, TNvx5RepeatSymbolType>>;
-using TRanges = std::vector<std::pair<int32_t, int32_t>>;
 
 // The song's signs, sorted.
 TSigns SortedSigns(const TNvx4SimpleBuffer& AModel, int32_t ASong = 0)
@@ -27,14 +27,6 @@ TSigns SortedSigns(const TNvx4SimpleBuffer& AModel, int32_t ASong = 0)
     for (const TrecNvx5RepeatSymbol& s : array.Value)
         signs.emplace_back(s.SystemMeasure, s.AType);
     return signs;
-}
-
-TRanges RangesOf(const TrecNvx5RepeatRangeArray& AOrder)
-{
-    TRanges ranges;
-    for (const TQkRange& r : AOrder.RangeArray)
-        ranges.emplace_back(r.StartIndex, r.GetEndIndex());
-    return ranges;
 }
 
 TRanges PlayOrder(const QString& ADoc, int32_t ASong = 0)
