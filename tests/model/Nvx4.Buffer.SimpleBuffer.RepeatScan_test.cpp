@@ -86,7 +86,7 @@ TEST(SimpleBufferRepeatScanTest, SignsArePlacedOnTheSystemMeasuresTheyBelongTo)
 
 TEST(SimpleBufferRepeatScanTest, OnlyTheFirstPartOfASystemIsScanned)
 {
-    // Part 0 is line 0 (basic 0..4), part 1 line 1 (basic 5..8); repeat dots
+    // The first part is line 0 (basic 0..4), the second line 1 (basic 5..8); repeat dots
     // on the brace's symbol start the system.
     TBracedScore braced("1 2 3 | $ 1 2 3 :|");
     TCompiledScore score(braced.Doc({braced.Brace(0, 0, 1), QStringLiteral("Often@@3(0,0) = Repeat-DC, {}"),
