@@ -6,7 +6,7 @@
 // sixteenth measure from the eighth on, ":|" eight measures later. So every
 // other repeat's count is left open and the lyric verses under it are
 // counted. The model is built once per size; the timed part is the scan and
-// the solve alone. Two sizes show whether it stays linear in the signs.
+// the solve alone. Three sizes show whether it stays linear in the signs.
 #include "BenchMain.h"
 #include "LayoutScore.h"
 #include "MeasuringFont.h"
@@ -45,6 +45,6 @@ void BM_ScanAndSolve(benchmark::State& state)
 } // namespace
 
 // items_per_second is signs scanned and solved per second.
-BENCHMARK(BM_ScanAndSolve)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanAndSolve)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return RunBenchmarksWithGui(argc, argv); }
