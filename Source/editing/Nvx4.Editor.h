@@ -418,6 +418,27 @@ public:
     bool Operation_EditTitleBlock(int32_t AInitItem);
 
     // =======================================================================
+    // The custom play order of the caret's song (Editor.PlayOrder.cpp):
+    // measure ranges counted from the song's first system measure, kept as
+    // a play mark on its first note. Each answers true when the document
+    // changed (one undo step); false, nothing changed, without a caret song
+    // with a note.
+    // =======================================================================
+
+    // Standard mode and a selection (else its message): the system
+    // measures of the selection, when they lie in the caret's song,
+    // appended to the song's order.
+    bool Operation_ComplexOrder_AddMeasureRangeFromSelection();
+    // The caret song's order mark removed; false without one.
+    bool Operation_ComplexOrder_Clear();
+    // NewValue written as the caret song's order; an empty one removes its mark.
+    bool Operation_ComplexOrder_UpdateFromNewValue(const TrecNvx5RepeatRangeArray& NewValue);
+    // The order edited in its dialog while the score shows the song's bar
+    // numbers and its repeat signs emphasised (both off again afterwards);
+    // on OK the edited order is written.
+    bool Operation_ComplexOrder_DetailSetupWithDialog();
+
+    // =======================================================================
     // Keyboard input (Editor.Keys.cpp): the key tables of Nvx4.Editor.KeyTables
     // asked by tab, edit mode and highlight.
     // =======================================================================

@@ -49,10 +49,6 @@ QString SimpleBuffer_GetDocumentFileName()
 // Writes: the colour of every symbol in the coloured display mode.
 void TNvx4SimpleBuffer::Process_HighlightedMode() {}
 
-// Needs: the repeat marks of every measure. Writes: the colour of the
-// repeat symbols the play-order view marks.
-void TNvx4SimpleBuffer::Process_HighlightRepeatSymbol() {}
-
 QString SimpleBuffer_GetPrintJobTitle(const QString& AFileName) { return QStringLiteral("Tonlet - ") + AFileName; }
 
 namespace {

@@ -911,6 +911,7 @@ bool TNvx4SimpleBuffer::Basic_WithComplexPlayChange_Rhythm_InsertCrash(int32_t A
     return Basic_FindComplexPlayRhythm(ABasicIndex, PassIndex, &TrecComplexRhythm::IsInsertCrash, Value);
 }
 
+// A play mark is an attached text that is one play-mark element.
 bool TNvx4SimpleBuffer::Attach_IsAttachText_ComplexPlay(int32_t AIndex, TrecComplexPlay& AComplexPlay) const
 {
     AComplexPlay.SetToInvalid();

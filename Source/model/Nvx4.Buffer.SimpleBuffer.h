@@ -62,6 +62,8 @@
 //   .DocInfo.cpp   the document's counts, songs, systems and parts, title
 //                  readers and the parsed items of symbols
 //   .Drawing.cpp   colour passes and drawing
+//   .RepeatScan.cpp  the repeat signs of a song and its play order
+//   .CustomPlayOrder.cpp  the play order a user writes out
 //   .Checks.cpp    the rules check
 // and the planners in files of their own. Queries never throw: an index
 // outside its array answers -1, (-1, 0), null, 0 or false.
@@ -96,6 +98,7 @@
 #include "Nvx4.ABC.SymbolLyricRecord.h"
 #include "Nvx4.ABC.SymbolText.h"
 #include "Nvx4.Basic.EditRecords.h"
+#include "Nvx4.Buffer.RepeatSymbols.h"
 #include "Nvx4.Buffer.SimpleBuffer.Data.h"
 #include "Nvx4.Buffer.SimpleBuffer.Records.h"
 #include "Nvx4.Component.ScorePanelGeometry.h"
@@ -1120,6 +1123,85 @@ public:
     // The text of the volta heading AFangZi's left piece; empty when none.
     QString GetFangZiText(int32_t AFangZi) const;
 
+    // ---- Repeat signs and the play order (RepeatScan.cpp) ----
+    // Each call scans and solves anew; nothing is kept between plays.
+    // The song's signs, unsorted: invalid for a song without notes, else the
+    // scan of its system measures without the hidden rest measures at its end.
+    TrecNvx5RepeatSymbolArray Song_ScanRepeatSymbol(int32_t ASongIndex) const;
+    // The song's system measures, shortened from the end while the last is a
+    // hidden rest measure, never below its first.
+    TQkRange Song_GetSystemMeasureIndexRange_RemovelastHidedRestMeasure(int32_t ASongIndex) const;
+    // The signs of the first part's symbols of the range, in scan order; the
+    // array's range is the part of it from the first to the last measure
+    // with a note (invalid when none has one).
+    TrecNvx5RepeatSymbolArray ScanRepeatSymbol_Range(const TQkRange& SystemMeasureRange) const;
+    // The measure of a sign on line ALineIndex by its edge PosX (mm): a sign
+    // that ends a measure, the last measure whose middle lies left of PosX
+    // (none: the first, bSymbolAtMeasureEndButPosXAtLineStart); one that
+    // starts a measure, the first whose middle lies right of it (none: the
+    // last, bSymbolAtMeasureStartButPosXAtLineEnd). -1 for a bad or empty line.
+    int32_t GetMeasureIndexForRepeatSymbol_FromX(int32_t ALineIndex, float PosX, bool bThisSymbolIsAtMeasureEnd,
+                                                 bool& bSymbolAtMeasureEndButPosXAtLineStart,
+                                                 bool& bSymbolAtMeasureStartButPosXAtLineEnd) const;
+    // The same for a basic or attached symbol by its bounds (its right edge
+    // for a measure end, else its left) on its line; -1 without a symbol or line.
+    int32_t GetMeasureIndexForRepeatSymbol_FromBasicIndex(int32_t ABasicIndex, bool bThisSymbolIsAtMeasureEnd,
+                                                          bool& bSymbolAtMeasureEndButPosXAtLineStart,
+                                                          bool& bSymbolAtMeasureStartButPosXAtLineEnd) const;
+    int32_t GetMeasureIndexForRepeatSymbol_FromAttachIndex(int32_t AAttachIndex, bool bThisSymbolIsAtMeasureEnd,
+                                                           bool& bSymbolAtMeasureEndButPosXAtLineStart,
+                                                           bool& bSymbolAtMeasureStartButPosXAtLineEnd) const;
+    // Its system measure; a measure end written before a line's first
+    // measure belongs to the line before, a measure start written after a
+    // line's last measure to the next, while ASystemMeasureRange goes on. -1.
+    int32_t GetSystemMeasureIndexForRepeatSymbol_FromBasicIndex(int32_t ABasicIndex, bool bThisSymbolIsAtMeasureEnd,
+                                                                const TQkRange& ASystemMeasureRange) const;
+    int32_t GetSystemMeasureIndexForRepeatSymbol_FromAttachIndex(int32_t AAttachIndex, bool bThisSymbolIsAtMeasureEnd,
+                                                                 const TQkRange& ASystemMeasureRange) const;
+    // The song's play order: document system-measure ranges in playing
+    // order, neighbouring ranges merged; the whole song once when its signs
+    // say nothing. An open repeat is played once per lyric verse under it
+    // when there are several, else twice.
+    TrecNvx5RepeatRangeArray Song_GetRepeatRangeArray(int32_t ASongIndex) const;
+    // The non-empty ranges of the play order; false when there are none.
+    bool Melody_MakeBuffer_GetRepeatInfo_New(int32_t ASongIndex, TrecNvx5RepeatRangeArray& ARepeatMeasureRangeArray) const;
+    // The number of lyric verses with a syllable on a note of those system
+    // measures (any part); 0 when none.
+    int32_t GetLyricVerseCountFromSystemMeasureRange(const TQkRange& SystemMeasureRange) const;
+
+    // ---- Custom play order (CustomPlayOrder.cpp) ----
+    // A custom order is stored as a play mark of the order kind on the
+    // song's first note, its ranges counted from the song's first system
+    // measure (song-relative).
+    // The song's order and the attach index of its mark; false, empty and
+    // -1 when the song has no note or no valid order mark.
+    bool Song_GetComplexOrder(int32_t ASongIndex, TrecNvx5RepeatRangeArray& Value,
+                              int32_t& AttachIndexWithComplexOrder) const;
+    // Document to song-relative system measures and back; -1 outside the
+    // song. A range converts by its ends; invalid when either end does not
+    // convert or the range is invalid or empty.
+    int32_t Song_GetSystemMeasureIndex_FromDocToSong(int32_t ASongIndex, int32_t ASystemMeasureIndexWithinDoc) const;
+    int32_t Song_GetSystemMeasureIndex_FromSongToDoc(int32_t ASongIndex, int32_t ASystemMeasureIndexWithinSong) const;
+    TQkRange Song_GetSystemMeasureRange_FromDocToSong(int32_t ASongIndex, const TQkRange& ARangeWithinDoc) const;
+    TQkRange Song_GetSystemMeasureRange_FromSongToDoc(int32_t ASongIndex, const TQkRange& ARangeWithinSong) const;
+    // The order as document ranges for playing, in order, unmerged; a range
+    // that no longer lies in the song is skipped.
+    TrecNvx5RepeatRangeArray Song_GetRepeatMeasureRangeArray_FromCustomPlayOrder(
+        int32_t ASongIndex, const TrecNvx5RepeatRangeArray& ACustomPlayOrder) const;
+    // The caret song's whole range and its play order by its signs,
+    // song-relative; invalid and empty without a caret song.
+    TQkRange Song_GetSystemMeasureRangeWithinSong_FromCaretSong() const;
+    TrecNvx5RepeatRangeArray Song_GetAutoRepeatRangeArray_FromCaretSong() const;
+    // The order mark's item: the order's text as an attached text of the
+    // first attached-text font, 1.5 digit heights above its note.
+    static TrecNvx4SectionItem_Attachments ComplexOrder_GetMarkItem(const TrecNvx5RepeatRangeArray& AOrder);
+    // Writes NewValue as the song's order: a new mark on its first note, or
+    // in place of its mark; an empty order deletes the mark.
+    bool ComplexOrder_CanUpdate(int32_t ASongIndex, const TrecNvx5RepeatRangeArray& NewValue,
+                                TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Removes the song's order mark; refused without one.
+    bool ComplexOrder_CanClear(int32_t ASongIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+
     // ---- Systems and braces (Systems.cpp; out of range as the notes say) ----
     // The brace that starts a system at line ALineIndex_From: the tallest
     // attached brace hung before the line's first note, when the first line
@@ -1406,6 +1488,20 @@ public:
     // The offset of every item hung on the symbol changed by Delta_OffsetCoef.
     bool AttachmentsOfSingleBasicSymbol_CanMove(int32_t ABasicIndex, const TGPPointF& Delta_OffsetCoef,
                                                 TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+
+    // ---- Attachment items by kind, and deleting any attached symbol (AttachmentPlanners.cpp) ----
+    // One attached text: setAdd appends NewValue's line to the attachments
+    // section, hung on basic symbol ABasicIndex (a note or barline by its
+    // measure and rank, any other symbol by its index), refused when the
+    // text draws nothing; setChange rewrites and setRemove empties the line
+    // of the attached text AAttachText. NewValue must be a text item.
+    bool CanEditAttachText(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, int32_t AAttachText,
+                           const TrecNvx4SectionItem_Attachments& NewValue,
+                           TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The text that makes the attached symbol emptied: both marks of an arc
+    // of the voice, else the one text it comes from (a lyric syllable, an
+    // articulation, a volta's mark, an attachments-section line).
+    bool CanDeleteAttachSymbol(int32_t AAttachIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
 
     // ---- Attachments section: counts for the batch operations (Attachments.cpp) ----
     // Five counts: attached texts, extend symbols, attached branches,
