@@ -172,6 +172,7 @@ bool TFormNvx4Main::FormCreate()
     CreateMenus();
     InstallMessageBoxHandler();
     ShellServices().Melody_Create(GetApplicationOptions().Play.bUseDirectMusic);
+    InstallPlaybackServices();
     PageControlWorkArea->setAcceptDrops(true);
     PageControlWorkArea->installEventFilter(this);
     if (GetApplicationOptions().General.bHideAuxInfoWhenStartup)

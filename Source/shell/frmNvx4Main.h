@@ -388,6 +388,9 @@ private:
     // context of each call instead.
     void InstallModelServices();
     void RemoveModelServices();
+    // The melody driver's notifications come to this window, and the
+    // editor's note preview sounds through the driver (frmNvx4Main.Play.cpp).
+    void InstallPlaybackServices();
     void CreateStatusBar();
     void CreateActions();
     // The menu bar, the context menus and the menus assembled from them
