@@ -245,8 +245,10 @@ bool Editor::Key_LeftOrRightGrace(bool bRight)
 
 void Editor::Key_Escape()
 {
-    if (FView)
+    if (FView) {
         FView->ShowAllToolbarsWhenMainToolbarHidden();
+        FView->StopPlaying();
+    }
     // (Leaving the continuous-paste mode joins with that mode.)
     if (FServices.NotePreview_AllNotesOff)
         FServices.NotePreview_AllNotesOff(false);

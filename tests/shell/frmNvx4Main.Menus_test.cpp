@@ -664,7 +664,7 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopStandard_Copy mnuPopStandard_Cut mnuPopStandard_Delete mnuPopStandard_DeleteReturnOfCaretLine
     mnuPopStandard_EditParagraphAttribute mnuPopStandard_InsertAccompMarker mnuPopStandard_InsertBarline
     mnuPopStandard_InsertNote mnuPopStandard_InsertRestMeasures mnuPopStandard_InsertReturn mnuPopStandard_MergeAllLyricVerses
-    mnuPopStandard_MoveIntoOutOfPage mnuPopStandard_Paste mnuPopStandard_Play mnuPopStandard_PopupBraceMenu
+    mnuPopStandard_MoveIntoOutOfPage mnuPopStandard_Paste mnuPopStandard_PopupBraceMenu
     mnuPopStandard_SinglePartReformat mnuPopStandard_ToggleJustifyHorzAll mnuPrint mnuProcessAttachments
     mnuQuickStart mnuRequestExportFolder mnuResizeTo16_9 mnuRewriteAccidental
     mnuSaveAsTemplate mnuSetupPaper mnuShouFengQinTool mnuShowDocInfo
