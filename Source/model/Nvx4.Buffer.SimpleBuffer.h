@@ -78,7 +78,10 @@
 //   - Symbols: each basic index of a page's range draws with
 //     Basic_GetSymbol(i)->Draw(g, 1, 1); what hangs on it is in its
 //     BasicInfo().AttachmentsInfo (attach indexes; Attach_GetBasicIndex goes
-//     back) and draws the same way. Page symbols (memos, page title blocks)
+//     back) and draws the same way. With automatic beams (the document
+//     option bAutoBeam, on by default) a note leaves its underlines to the
+//     line: Draw_Basic_2 fills _UnderlineConnect_GetRectArray_Notes of the
+//     line's range. Page symbols (memos, page title blocks)
 //     of page p: PageBuffer_GetAllPageSymbolsAtPage(p). The title block
 //     belongs to page 0: Layout().TitleBlockPathes, filled, and TitleBlockBounds.
 //   - A symbol's drawing elements are built when it is first drawn or its
@@ -1280,6 +1283,16 @@ public:
     void Draw_Attach_2(const IGPGraphics& g, int32_t ALineIndex);
     void Draw_Attach_2(const IGPGraphics& g, const TQkRange& ABasicIndexRange);
     void Draw_PageSymbol_2(const IGPGraphics& g, int32_t APageSymbolIndex);
+    // Fills the rectangles (page millimetres) in AColor.
+    void Draw_Underlines_2(const IGPGraphics& g, const std::vector<TGPRectF>& AUnderlineRectArray,
+                           TGPColor AColor) const;
+    // The runs of notes of the range whose underlines are drawn as one: from
+    // a note with underlines that are not hidden over the notes joined to
+    // their next; a note that is not joined stands alone.
+    std::vector<TQkRange> _UnderlineConnect_GetInfoArray_Notes(const TQkRange& ABasicIndexRange) const;
+    // The underlines of the range's notes in page millimetres: per level and
+    // run, one bar over each stretch of notes that have that level.
+    std::vector<TGPRectF> _UnderlineConnect_GetRectArray_Notes(const TQkRange& ABasicIndexRange) const;
     // The title block's paths: group 1 in the title colour, the rest in the other one.
     void Draw_TitleBlock_2(const IGPGraphics& g, TGPColor AColor_Title, TGPColor AColor_Other) const;
     // The header-and-footer text, the display aid "___ n / m ___"
