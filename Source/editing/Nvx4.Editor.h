@@ -407,6 +407,14 @@ public:
     bool Operation_EidtOptions_SetHorzSpacingFavorites_NoDialog(TNvx4HorzSpacingFavorites Favorite);
     bool Operation_EidtOptions_SetVertSpacingFavorites_NoDialog(TNvx4VertSpacingFavorites Favorite);
 
+    // ---- The title block (Editor.TitleBlock.cpp) ----
+    // The title-block editor at the item AInitItem (-1 none) on the song's
+    // title block (a new one at the document's line places when it has
+    // none); on OK the title section rewritten, or emptied to its name line
+    // when the user removed the block, and the title fonts written when
+    // their sizes were stepped: one edit, one undo step. False on Cancel.
+    bool Operation_EditTitleBlock(int32_t AInitItem);
+
     // =======================================================================
     // Keyboard input (Editor.Keys.cpp): the key tables of Nvx4.Editor.KeyTables
     // asked by tab, edit mode and highlight.

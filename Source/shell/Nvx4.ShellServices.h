@@ -51,10 +51,6 @@ public:
     // True when the last run did not end normally (its notices shown).
     virtual bool CheckAbnormalLastExit() { return false; }
 
-    // ---- MIDI import ----
-    // Turns a MIDI file into a new document (a dropped ".mid" file).
-    virtual void ImportMidiFile(const QString& AFileName) {}
-
     // ---- Auto-save and the general timer ----
     // Writes a backup of the document now, on the calling thread.
     virtual void AutoSave_WriteNow(const QString& AFileName, const QString& AText) {}

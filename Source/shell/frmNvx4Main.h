@@ -174,7 +174,7 @@ public:
     // The first file of the clipboard's file list, when it is a document.
     bool Operation_OpenFileFromClipboard();
     // Files dropped on the work area: the first one counts (a document
-    // opens, a MIDI file is imported).
+    // opens, a MIDI file is imported), whatever the case of its extension.
     void DropFiles(const QStringList& AFileNames);
     // The open file is one of the program's demo songs.
     bool IsDemoSong() const;
@@ -182,6 +182,35 @@ public:
     // the song title, else "新建文档", followed by ExtName.
     QString AutoGetFileName(const QString& ExtName) const;
     const QString& GetFileNameOpened() const { return FileNameOpened; }
+    // A new unnamed document of the title block and the voice text, after
+    // the unsaved-work question, set up as a new document of LoadFile is;
+    // false when the question was cancelled.
+    bool Operation_CreateNewDoc_FromTitleAndABCText(const TrecNvx4SectionTitleBuffer& TitleBlock,
+                                                    const QString& ABCText_SectionVoice);
+    // The same with the title block of a song title, key, tempo and meter.
+    bool Operation_CreateNewDoc_FromTitleAndABCText_2(const QString& ASongTitle, const TrecNvx4KeySignature& AKey,
+                                                      const QString& ABCText_SectionVoice, float ATempo,
+                                                      const TrecNvx4Meter& AMeter);
+    // The paper group written into the options section as one replacement,
+    // then a redraw and, with bAddUndoItem, an undo step. False (nothing
+    // written) for a paper that does not check and without a document.
+    bool _Operation_SetupPaper(const TrecNvx4DocOptionsParam_Paper& Param_Paper, bool bShowMessage, bool bAddUndoItem);
+
+    // ---- MIDI import ----
+    // Asks for a MIDI file and imports it.
+    bool Operation_ImportFromMidiFile_WithDialog();
+    // The import dialog on the file's channels, then its text into a new
+    // document (of the chosen paper) or into this one. A missing file
+    // answers false in silence; a file that does not read, a conversion
+    // that gives no text and a failed insertion say "导入midi文件操作失败！"
+    // and leave the open document as it was.
+    bool Operation_ImportFromMidiFile_FromFile(const QString& MidiFileName);
+    // A fragment of score text before the first basic symbol, after the
+    // last one, or at the caret, as one undo step; false outside standard
+    // mode.
+    bool Operation_InsertABCTextToStartOfDoc(const QString& ABCText);
+    bool Operation_InsertABCTextToEndOfDoc(const QString& ABCText);
+    bool Operation_InsertABCTextToCaretPos(const QString& ABCText);
 
     // ---- Recent files ----
     // A new recent-files list read from the program folder, its items hung
@@ -387,6 +416,15 @@ private:
     bool TextViewKeyDown(QKeyEvent* AEvent);
     void SetStatusBarText(int32_t APanelIndex, const QString& AText);
     void ShowMissingFontsMessage();
+    // What every load ends with: the version flag, the tempo warning, focus,
+    // the name and caption, the fonts the document lacks, the float tool's
+    // text symbols, the health check and the lyric lock mode; the auto-save
+    // when asked.
+    void FinishDocumentLoad(const QString& FileName, bool bNeedAutoSave);
+    // The text inserted before the basic symbol AIndexOf gives on the
+    // current model (past the last one for its count), as one edit.
+    bool InsertABCTextAtBasicIndex(const std::function<int32_t(const TNvx4SimpleBuffer&)>& AIndexOf,
+                                   const QString& ABCText);
     // Asks whether to open a file of ABytes bytes, saying why.
     bool ConfirmOpenBigFile(const QString& AFileName, qint64 ABytes);
     // Shows (and paints at once) or hides the wait panel and the busy cursor.

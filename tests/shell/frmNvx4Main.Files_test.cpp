@@ -178,7 +178,6 @@ public:
     {
         Calls << "AutoSave: " + Name(AFileName) + (AText.contains(QStringLiteral("NVX-ABC")) ? " (text)" : " (no text)");
     }
-    void ImportMidiFile(const QString& AFileName) override { Calls << "ImportMidi: " + Name(AFileName); }
     void MissingTempoWarning_Rearm() override { Calls << QStringLiteral("TempoWarning rearmed"); }
 
 private:
@@ -207,8 +206,6 @@ TEST_F(TMainWindowTest, TheShellTellsTheOtherPartsOfOpeningSavingAndDroppedFiles
         {"a failed open", [&] { Form->Operation_OpenFile(PathOf("song.MID")); }, {}},
         {"a save", [&] { AppendText(QStringLiteral(" 4")); PressCtrlS(Form.get()); },
          {"AutoSave: b.nvxabc (text)"}},
-        {"a dropped MIDI file", [&] { Form->DropFiles({PathOf("song.MID"), PathOf("a.nvxabc")}); },
-         {"ImportMidi: song.MID"}},
         {"a new document", [&] { Form->LoadFile(QString(), QString(), true, true); },
          {"TempoWarning rearmed"}},
     };

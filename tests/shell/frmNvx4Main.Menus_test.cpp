@@ -613,11 +613,11 @@ const char StillDisabledMenuItems[] = R"(
     mnuCopy mnuCut mnuDelete mnuDrumPitchFavorites
     mnuEditAccompOptions mnuEditArcOptions mnuEditChordOptions mnuEditDrumPitchCharOptions
     mnuEditFitFactorOptions mnuEditHorzSpacing mnuEditLyricOptions mnuEditNoteFonts
-    mnuEditSpecialMeterOptions mnuEditTextFonts mnuEditTitleBlock mnuEditVertSpacing
+    mnuEditSpecialMeterOptions mnuEditTextFonts mnuEditVertSpacing
     mnuEnlargePageHeight mnuExportImage mnuExportMidi mnuExportMp3Mp4
     mnuExportPdf mnuExportToClipboard mnuExportWord mnuExtractParts
     mnuFloatTool mnuHealthCheckup mnuHideToolBar mnuHideToolBarAndResizeTo16_9
-    mnuImportMidi mnuMultiExports mnuOnlineOCR mnuOperatingInstruction
+    mnuMultiExports mnuOnlineOCR mnuOperatingInstruction
     mnuOperationPanel mnuPaste mnuPopABCText_ReformatABCText mnuPopExtend_AddArcToFitLyric
     mnuPopExtend_AddAttachArc mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch mnuPopExtend_AddAttachDynamic
     mnuPopExtend_AddAttachExtend mnuPopExtend_AddAttachExtendSimple mnuPopExtend_AddAttachFangZi mnuPopExtend_AddAttachOften
@@ -662,7 +662,7 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopStandard_CleanupForMakeTemplate mnuPopStandard_CleanupLyrics mnuPopStandard_CleanupOutOfPage mnuPopStandard_CleanupPage
     mnuPopStandard_ComplexOrder_AddFromSelection mnuPopStandard_ComplexOrder_Clear mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
     mnuPopStandard_Copy mnuPopStandard_Cut mnuPopStandard_Delete mnuPopStandard_DeleteReturnOfCaretLine
-    mnuPopStandard_EditParagraphAttribute mnuPopStandard_EditTitleBlock mnuPopStandard_InsertAccompMarker mnuPopStandard_InsertBarline
+    mnuPopStandard_EditParagraphAttribute mnuPopStandard_InsertAccompMarker mnuPopStandard_InsertBarline
     mnuPopStandard_InsertNote mnuPopStandard_InsertRestMeasures mnuPopStandard_InsertReturn mnuPopStandard_MergeAllLyricVerses
     mnuPopStandard_MoveIntoOutOfPage mnuPopStandard_Paste mnuPopStandard_Play mnuPopStandard_PopupBraceMenu
     mnuPopStandard_SinglePartReformat mnuPopStandard_ToggleJustifyHorzAll mnuPrint mnuProcessAttachments
