@@ -84,36 +84,63 @@ QString SignMarkerFile(const QString& AFile)
     return ProgramFolder_GetFileName(AFile);
 }
 
-// What printing swaps for the job, put back when the scope ends on any path:
-// the caret of the view (hidden), the highlight (cleared), the display aids
-// (none on paper) and the drawing target.
-class TPrintSwapScope {
+// What paper shows of the session: no highlight and no display aids (the
+// return marks, the boxes of verse starts and of attachments, line numbers),
+// both put back when the scope ends on any path.
+class TPaperScope {
 public:
-    TPrintSwapScope(const TrecNvx4ViewContext& AView, TrecNvx4Highlight& AHighlight)
-        : FShowCaret(AView.ShowCaret), FHighlight(AHighlight), FSavedHighlight(AHighlight),
-          FSavedAuxInfo(GetReferences().AuxInfo), FTarget(DestGraphics_Get())
+    explicit TPaperScope(TrecNvx4Highlight& AHighlight)
+        : FHighlight(AHighlight), FSavedHighlight(AHighlight), FSavedAuxInfo(GetReferences().AuxInfo)
     {
-        FCaretWasShown = FShowCaret && FShowCaret(false);
         FHighlight.Clear();
         GetReferences().AuxInfo.SetVisibleToNone();
     }
-    ~TPrintSwapScope()
+    ~TPaperScope()
     {
         GetReferences().AuxInfo = FSavedAuxInfo;
         FHighlight = FSavedHighlight;
-        if (FCaretWasShown)
-            FShowCaret(true);
     }
-    TPrintSwapScope(const TPrintSwapScope&) = delete;
-    TPrintSwapScope& operator=(const TPrintSwapScope&) = delete;
+    TPaperScope(const TPaperScope&) = delete;
+    TPaperScope& operator=(const TPaperScope&) = delete;
 
 private:
-    const std::function<bool(bool)>& FShowCaret;
     TrecNvx4Highlight& FHighlight;
     TrecNvx4Highlight FSavedHighlight;
     TrecNvx4References_AuxInfo FSavedAuxInfo;
-    TNvx4DestGraphicsScope FTarget;
+};
+
+// The view's caret hidden while the scope lasts, shown again if it was.
+class THiddenCaretScope {
+public:
+    explicit THiddenCaretScope(const std::function<bool(bool)>& AShowCaret) : FShowCaret(AShowCaret)
+    {
+        FCaretWasShown = FShowCaret && FShowCaret(false);
+    }
+    ~THiddenCaretScope()
+    {
+        if (FCaretWasShown)
+            FShowCaret(true);
+    }
+    THiddenCaretScope(const THiddenCaretScope&) = delete;
+    THiddenCaretScope& operator=(const THiddenCaretScope&) = delete;
+
+private:
+    const std::function<bool(bool)>& FShowCaret;
     bool FCaretWasShown = false;
+};
+
+// What printing swaps for the job, put back when the scope ends on any path
+// (the paper's state first, then the caret, then the drawing target): the
+// drawing target, the caret of the view (hidden), and what paper shows.
+struct TPrintSwapScope {
+    TPrintSwapScope(const TrecNvx4ViewContext& AView, TrecNvx4Highlight& AHighlight)
+        : Caret(AView.ShowCaret), Paper(AHighlight)
+    {
+    }
+
+    TNvx4DestGraphicsScope Target{DestGraphics_Get()};
+    THiddenCaretScope Caret;
+    TPaperScope Paper;
 };
 
 // What a dialog's preview swaps, put back on every path: the drawing target,
@@ -279,12 +306,7 @@ bool TNvx4SimpleBuffer::Draw_AllSymbols_ToPrinter(const TrecNvx4ViewContext& AVi
                 const uint32_t state = g->Save();
                 if (GetApplicationOptions().General.bModifyOffsetWhenLocalPrint)
                     g->TranslateTransform(-5, -5);
-                TrecNvx4DrawOptions options;
-                options.SetToDefault();
-                options.bFillBkGnd = true;
-                if (AView.GetPageBmp)
-                    options.ABkGndImage = AView.GetPageBmp();
-                Draw_AllSymbolsToPage_3(g, p, options);
+                Draw_PageAsPrinted(g, p, AView.GetPageBmp ? AView.GetPageBmp() : IGPBitmap());
                 g->Restore(state);
             }
         } catch (...) {
@@ -292,6 +314,16 @@ bool TNvx4SimpleBuffer::Draw_AllSymbols_ToPrinter(const TrecNvx4ViewContext& AVi
         }
     }
     return painter.end() && bDrawn;
+}
+
+void TNvx4SimpleBuffer::Draw_PageAsPrinted(const IGPGraphics& g, int32_t APageIndex, const IGPBitmap& ABkGndImage)
+{
+    TPaperScope paper(InternalStatus.Highlight);
+    TrecNvx4DrawOptions options;
+    options.SetToDefault();
+    options.bFillBkGnd = true;
+    options.ABkGndImage = ABkGndImage;
+    Draw_AllSymbolsToPage_3(g, APageIndex, options);
 }
 
 // ---------------------------------------------------------------------------

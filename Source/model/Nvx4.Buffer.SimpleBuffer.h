@@ -1266,6 +1266,11 @@ public:
     // One page in page millimetres: background, page symbols, page number,
     // title block (page 0), the lines' symbols, the sign marker (last page).
     void Draw_AllSymbolsToPage_3(const IGPGraphics& g, int32_t APageIndex, const TrecNvx4DrawOptions& Options);
+    // One page as printing draws it, on g in page millimetres: the paper
+    // filled, ABkGndImage (when given) over it, and the page without the
+    // highlight and the display aids (both put back). Pages handed out as
+    // pictures are drawn so too.
+    void Draw_PageAsPrinted(const IGPGraphics& g, int32_t APageIndex, const IGPBitmap& ABkGndImage = IGPBitmap());
     // Prints the pages of the range on APrinter (a printer or a PDF writer),
     // its paper the document's, without display aids, each page over AView's
     // page picture; AView's caret is hidden for the job. The caret,

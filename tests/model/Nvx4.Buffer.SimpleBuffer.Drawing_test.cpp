@@ -285,6 +285,64 @@ TEST(SimpleBufferDrawingTest, ALockedCoefficientShowsABlueStarAboveTheSymbolsRig
     EXPECT_EQ(CountPixels(image, IsBluish), CountPixels(image, above(1), IsBluish));
 }
 
+// The pixels of a region (mm) where two pictures differ.
+int DifferingPixels(const QImage& A, const QImage& B, const TGPRectF& ARegion)
+{
+    int count = 0;
+    for (int y = std::max(Px(ARegion.Y), 0); y < std::min(Px(ARegion.GetBottom()) + 1, A.height()); ++y)
+        for (int x = std::max(Px(ARegion.X), 0); x < std::min(Px(ARegion.GetRight()) + 1, A.width()); ++x)
+            count += A.pixel(x, y) != B.pixel(x, y) ? 1 : 0;
+    return count;
+}
+
+// A page as pictures hand it out: drawn as printed, whatever the screen shows.
+QImage DrawPageAsPrinted(TNvx4SimpleBuffer& AModel, int32_t APage)
+{
+    QImage image = PaperCanvas(Green);
+    {
+        IGPGraphics g = MakeMillimetreGraphics(image, Dpi);
+        TNvx4DestGraphicsScope target(g, true);
+        AModel.Draw_PageAsPrinted(g, APage);
+    }
+    return image;
+}
+
+TEST(SimpleBufferDrawingTest, APageDrawnAsPrintedCarriesNoneOfTheEditingAids)
+{
+    TCompiledScore score(ScoreDoc({".Voice", "1 2 3 $ 4 5 6", ".Words", "W1(True)@1,1:a b c d e f", ".Attachments",
+                                   "Often@1,1(0.00,-1.70) = Force-mp, {}"}));
+    TNvx4SimpleBuffer& model = score.Model;
+    // Where the screen shows an aid: the return mark, the box of the
+    // verse's first lyric, the background of the attachments' item.
+    std::vector<std::pair<const char*, TGPRectF>> aids;
+    aids.emplace_back("return mark", model.Basic_GetSymbol(3)->GetBoundsWithPos());
+    for (int32_t k = 0; k < model.Attach_GetCount(); ++k) {
+        const TNvx4Symbol* symbol = model.Attach_GetSymbol(k);
+        if (symbol->CalcInfo.bIsLyricVerseStart)
+            aids.emplace_back("verse start", symbol->GetBoundsWithPos());
+        else if (symbol->IsAttachments())
+            aids.emplace_back("attachment background", symbol->GetBoundsWithPos());
+    }
+    ASSERT_EQ(aids.size(), 3u);
+    GetReferences().AuxInfo.SetVisibleToDefault();
+    model.InternalStatus.Highlight.InitializeToBasic(1);
+    TrecNvx4DrawOptions filled = PlainOptions();
+    filled.bFillBkGnd = true;
+    const QImage screen = DrawPage(model, 0, filled, false, Green);
+    const QImage printed = DrawPageAsPrinted(model, 0);
+    for (const auto& [name, place] : aids)
+        EXPECT_GT(DifferingPixels(screen, printed, place), 0) << name;
+    // What it swapped is back.
+    EXPECT_TRUE(GetReferences().AuxInfo.bShowReturn);
+    EXPECT_TRUE(GetReferences().AuxInfo.LyricVerseStart_bShow);
+    EXPECT_TRUE(GetReferences().AuxInfo.AttachmentsSymbol_bShow);
+    EXPECT_EQ(model.InternalStatus.Highlight.BasicIndex, 1);
+    // The printed page is the page with every aid switched off.
+    GetReferences().AuxInfo.SetVisibleToNone();
+    model.InternalStatus.Highlight.Clear();
+    EXPECT_TRUE(DrawPage(model, 0, filled, false, Green) == printed);
+}
+
 // What the view saw and answered while a page range printed.
 struct TPrintWatch {
     bool bCaretShown = true;
