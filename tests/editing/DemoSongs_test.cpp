@@ -144,15 +144,22 @@ int DarkPixelsOfFirstPage(TNvx4SimpleBuffer& AModel)
 
 // A song is printed as a musician sets it: every paragraph is justified,
 // so that each line of music ends at the right margin, where the title
-// block's right-hand texts end.
+// block's right-hand texts end; only a line too short to stretch that far
+// (a round's last two bars, a paragraph's last bar) keeps its own width.
 void ExpectEveryLineReachesTheRightMargin(const TNvx4SimpleBuffer& AModel)
 {
     EXPECT_TRUE(AModel.AllParagraphJustifyHorzIsTrue(false));
+    const TrecNvx4DocOptions& options = GetDocOptions();
+    const float width = options.GetLayoutWidth();
     for (int32_t line = 0; line < AModel.Line_GetCount(); ++line) {
         if (!AModel.Layout().LineInfoArray[line].MeasureIndexRange.IsValid())
             continue;
         SCOPED_TRACE(line);
-        EXPECT_NEAR(AModel.Layout_GetLineGapX_Line(line), 0, 0.05f);
+        if (AModel.Layout_GetLineGapX_Line(line) < 0.05f)
+            continue;
+        const float fixed = AModel.Layout_GetFixedWidth(line);
+        const float stretch = (width - fixed) / (AModel.Layout_GetTotalWidth(line) - fixed);
+        EXPECT_GT(stretch, options.Param_FitFactor.MaxFactorForFitWidth - 0.01f) << "a ragged line that could stretch";
     }
 }
 
