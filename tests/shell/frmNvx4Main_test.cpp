@@ -4,6 +4,8 @@
 // zoom, auxiliary information, caption and status bar).
 
 #include "MainWindowTestSupport.h"
+#include "GoldenText.h"
+#include "ModelDump.h"
 
 #include "Nvx4.Basic.Folders.h"
 #include "Nvx4.Basic.UsageInfo.h"
@@ -94,6 +96,33 @@ TEST_F(TMainWindowTest, TheLastExistingDocumentOfTheCommandLineOpensUnlessAPract
         Start(bFirstRun);
         EXPECT_EQ(Form->IsFirstRun(), bFirstRun);
         EXPECT_EQ(Form->GetFileNameOpened(), PathOf("b.NVXABC"));
+        Form.reset();
+    }
+}
+
+TEST_F(TMainWindowTest, TheStartUpDocumentIsLaidOutAsWhenItIsOpenedLater)
+{
+    const QString song = QStringLiteral(TONLET_SOURCE_DIR "/resources/demo/送别.nvxabc");
+    SetProgramFolder(Dir.path());
+    for (bool bFirstRun : {false, true}) {
+        SCOPED_TRACE(bFirstRun ? "the practice song of a first run" : "the document of the command line");
+        const QString path = bFirstRun ? DemoSongs_GetFileName(0) : PathOf(QStringLiteral("song.nvxabc"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(song, path));
+        QFile::remove(TrecNvx4ApplicationOptions::GetFileName());
+        CommandLine = {bFirstRun ? QStringLiteral("--none") : path};
+        Start(bFirstRun);
+        ASSERT_EQ(Form->GetFileNameOpened(), path);
+        const QString atStartUp = ModelDump::DumpModelText(Model());
+        // The view has drawn its pages before the user opens the file again.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(Form->Operation_OpenFile(path));
+        const QString later = ModelDump::DumpModelText(Model());
+        EXPECT_EQ(atStartUp, later) << Golden_FirstDifference(later, atStartUp).toStdString();
+        EXPECT_TRUE(Model().Layout().bWithTitleBlock);
+        EXPECT_EQ(Model().GetPagesCount(), 1);
         Form.reset();
     }
 }
