@@ -397,7 +397,7 @@ void TFormNvx4Main::ShowStartWorkWindowAtStartup(bool bAllowed)
 
 void TFormNvx4Main::ShowFirstRunMessage()
 {
-    if (IsFirstRun() && !FileNameOpened.isEmpty())
+    if (FbPracticeSongOpened)
         GetDialogProvider().ShowMessage(QString::fromUtf16(FirstRunMessage), QString());
 }
 

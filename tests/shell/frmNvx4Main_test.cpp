@@ -85,17 +85,27 @@ TEST_F(TMainWindowTest, TheFirstRunOpensTheFirstDemoSongWhenItIsThereAndANewDocu
     EXPECT_TRUE(User.Calls.isEmpty());
 }
 
-TEST_F(TMainWindowTest, TheLastExistingDocumentOfTheCommandLineOpensUnlessAPracticeSongDoes)
+TEST_F(TMainWindowTest, TheLastExistingDocumentOfTheCommandLineOpensEvenWhenAPracticeSongIsThere)
 {
+    SetProgramFolder(Dir.path());
+    WriteDoc(DemoSongs_GetFileName(0), "1 2 3 |");
     WriteDoc(PathOf("a.nvxabc"), "1 |");
     WriteDoc(PathOf("b.NVXABC"), "2 |");
     CommandLine = {PathOf("a.nvxabc"), PathOf("b.NVXABC"), PathOf("missing.nvxabc"), PathOf("notes.txt")};
     for (bool bFirstRun : {false, true}) {
-        SCOPED_TRACE(bFirstRun ? "first run without the practice song" : "later run");
+        SCOPED_TRACE(bFirstRun ? "first run" : "later run");
         QFile::remove(TrecNvx4ApplicationOptions::GetFileName());
-        Start(bFirstRun);
+        User.Calls.clear();
+        if (!bFirstRun)
+            WriteOptionsFile();
+        ASSERT_TRUE(Create());
+        Form->FormActivate();
         EXPECT_EQ(Form->IsFirstRun(), bFirstRun);
         EXPECT_EQ(Form->GetFileNameOpened(), PathOf("b.NVXABC"));
+        // The two missing files are named; the first-run message speaks of a practice song, so it stays away.
+        ASSERT_EQ(User.Calls.size(), 2);
+        EXPECT_TRUE(User.Calls[0].contains(QStringLiteral("missing.nvxabc"))) << User.Calls[0].toStdString();
+        EXPECT_TRUE(User.Calls[1].contains(QStringLiteral("notes.txt"))) << User.Calls[1].toStdString();
         Form.reset();
     }
 }
