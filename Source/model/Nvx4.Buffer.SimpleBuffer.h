@@ -84,7 +84,10 @@
 //   - Symbols: each basic index of a page's range draws with
 //     Basic_GetSymbol(i)->Draw(g, 1, 1); what hangs on it is in its
 //     BasicInfo().AttachmentsInfo (attach indexes; Attach_GetBasicIndex goes
-//     back) and draws the same way. Page symbols (memos, page title blocks)
+//     back) and draws the same way. With automatic beams (the document
+//     option bAutoBeam, on by default) a note leaves its underlines to the
+//     line: Draw_Basic_2 fills _UnderlineConnect_GetRectArray_Notes of the
+//     line's range. Page symbols (memos, page title blocks)
 //     of page p: PageBuffer_GetAllPageSymbolsAtPage(p). The title block
 //     belongs to page 0: Layout().TitleBlockPathes, filled, and TitleBlockBounds.
 //   - A symbol's drawing elements are built when it is first drawn or its
@@ -1353,6 +1356,11 @@ public:
     // One page in page millimetres: background, page symbols, page number,
     // title block (page 0), the lines' symbols, the sign marker (last page).
     void Draw_AllSymbolsToPage_3(const IGPGraphics& g, int32_t APageIndex, const TrecNvx4DrawOptions& Options);
+    // One page as printing draws it, on g in page millimetres: the paper
+    // filled, ABkGndImage (when given) over it, and the page without the
+    // highlight and the display aids (both put back). Pages handed out as
+    // pictures are drawn so too.
+    void Draw_PageAsPrinted(const IGPGraphics& g, int32_t APageIndex, const IGPBitmap& ABkGndImage = IGPBitmap());
     // Prints the pages of the range on APrinter (a printer or a PDF writer),
     // its paper the document's, without display aids, each page over AView's
     // page picture; AView's caret is hidden for the job. The caret,
@@ -1370,6 +1378,16 @@ public:
     void Draw_Attach_2(const IGPGraphics& g, int32_t ALineIndex);
     void Draw_Attach_2(const IGPGraphics& g, const TQkRange& ABasicIndexRange);
     void Draw_PageSymbol_2(const IGPGraphics& g, int32_t APageSymbolIndex);
+    // Fills the rectangles (page millimetres) in AColor.
+    void Draw_Underlines_2(const IGPGraphics& g, const std::vector<TGPRectF>& AUnderlineRectArray,
+                           TGPColor AColor) const;
+    // The runs of notes of the range whose underlines are drawn as one: from
+    // a note with underlines that are not hidden over the notes joined to
+    // their next; a note that is not joined stands alone.
+    std::vector<TQkRange> _UnderlineConnect_GetInfoArray_Notes(const TQkRange& ABasicIndexRange) const;
+    // The underlines of the range's notes in page millimetres: per level and
+    // run, one bar over each stretch of notes that have that level.
+    std::vector<TGPRectF> _UnderlineConnect_GetRectArray_Notes(const TQkRange& ABasicIndexRange) const;
     // The title block's paths: group 1 in the title colour, the rest in the other one.
     void Draw_TitleBlock_2(const IGPGraphics& g, TGPColor AColor_Title, TGPColor AColor_Other) const;
     // The header-and-footer text, the display aid "___ n / m ___"
