@@ -139,12 +139,25 @@ bool TNvx4SimpleBuffer::_Melody_MakeBuffer_SetUpSong(int32_t ASongIndex, const T
 
     FPlay.AccompMarkerRangeArrayForPlay = Song_GetAccompRangeArrayForPlay(ASongIndex);
     FPlay.BasicIndexRangeArray_MadeBuffer.clear();
+    FPlay.MadeCount.assign(Basic_GetCount(), 0);
     FPlay.AtTimeOfFirstNote = AParams.AtTimeOfFirstNote;
     return true;
 }
 
 bool TNvx4SimpleBuffer::Melody_MakeBuffer_ForSinglePartSong(int32_t ASongIndex,
                                                             const TrecNvx5MakeBufferOptions& AOptions)
+{
+    return _Melody_MakeBuffer_ForSong(ASongIndex, AOptions, false);
+}
+
+bool TNvx4SimpleBuffer::Melody_MakeBuffer_ForMultiPartSong(int32_t ASongIndex,
+                                                           const TrecNvx5MakeBufferOptions& AOptions)
+{
+    return _Melody_MakeBuffer_ForSong(ASongIndex, AOptions, true);
+}
+
+bool TNvx4SimpleBuffer::_Melody_MakeBuffer_ForSong(int32_t ASongIndex, const TrecNvx5MakeBufferOptions& AOptions,
+                                                   bool bMultiPart)
 {
     TrecNvx4Melody_PlayInfo_AboutSong_InitParams params;
     TrecNvx5RepeatRangeArray order;
@@ -155,28 +168,20 @@ bool TNvx4SimpleBuffer::Melody_MakeBuffer_ForSinglePartSong(int32_t ASongIndex,
     bool bAccomp = !Basic_IsAccompForPlay(params.FirstNote);
     const size_t count = order.RangeArray.size();
     for (size_t i = 0; i < count; ++i) {
-        // A range that fails is left out; the others still play.
-        const TQkRange measures = System_GetMeasureRangeFromSystemMeasureRange_ForSinglePart(order.RangeArray[i]);
-        Melody_MakeBuffer_ForSinglePartSong_MeasureRange(ASongIndex, measures, atTime, AOptions, bAccomp,
-                                                         i + 1 == count ? params.Note_JianManStart : -1);
+        // Only the last range slows down at the end.
+        const int32_t rit = i + 1 == count ? params.Note_JianManStart : -1;
+        const TQkRange& range = order.RangeArray[i];
+        // A song of systems stops at a range that fails; a single-part song
+        // leaves it out and plays the others.
+        if (bMultiPart) {
+            if (!Melody_MakeBuffer_ForMultiPartSong_MeasureRange(ASongIndex, range, atTime, AOptions, bAccomp, rit))
+                break;
+        } else {
+            Melody_MakeBuffer_ForSinglePartSong_MeasureRange(
+                ASongIndex, System_GetMeasureRangeFromSystemMeasureRange_ForSinglePart(range), atTime, AOptions,
+                bAccomp, rit);
+        }
     }
-    return true;
-}
-
-bool TNvx4SimpleBuffer::Melody_MakeBuffer_ForMultiPartSong(int32_t ASongIndex,
-                                                           const TrecNvx5MakeBufferOptions& AOptions)
-{
-    TrecNvx4Melody_PlayInfo_AboutSong_InitParams params;
-    TrecNvx5RepeatRangeArray order;
-    if (!_Melody_MakeBuffer_SetUpSong(ASongIndex, AOptions, params, order))
-        return false;
-    float atTime = params.AtTimeOfFirstNote;
-    bool bAccomp = !Basic_IsAccompForPlay(params.FirstNote);
-    const size_t count = order.RangeArray.size();
-    for (size_t i = 0; i < count; ++i)
-        if (!Melody_MakeBuffer_ForMultiPartSong_MeasureRange(ASongIndex, order.RangeArray[i], atTime, AOptions,
-                                                             bAccomp, i + 1 == count ? params.Note_JianManStart : -1))
-            break;
     return true;
 }
 
@@ -231,7 +236,7 @@ bool TNvx4SimpleBuffer::Melody_MakeBuffer_ForSinglePartSong_MeasureRange(int32_t
     const TQkRange range = GetBasicIndexRangeFromMeasureRange(MeasureRange);
     if (!driver || !Basic_CheckIndex(range))
         return false;
-    FPlay.BasicIndexRangeArray_MadeBuffer.push_back(range);
+    _Melody_MakeBuffer_AddMadeRange(range);
     driver->SetNoteVelocity(AOptions.VelocityForMelody);
     const int32_t last = range.GetEndIndex();
     for (int32_t a = range.StartIndex; a <= last; ++a) {
@@ -355,7 +360,7 @@ bool TNvx4SimpleBuffer::Melody_MakeBuffer_ForMultiPartSong_MeasureRange_WithinSa
         const TQkRange range = MeasureRange_GetBasicIndexRange(measures);
         if (!Basic_CheckIndex(range))
             continue;
-        FPlay.BasicIndexRangeArray_MadeBuffer.push_back(range);
+        _Melody_MakeBuffer_AddMadeRange(range);
         driver->SetNoteVelocity(AOptions.VelocityForMelody);
         int32_t from = range.StartIndex;
         TQkRange& slot = CrossLineTieArcItems[p];

@@ -130,10 +130,17 @@ TNvx4SimpleBuffer::GetAttachBranchPlayInfoItems_AttachToMeasure(int32_t AMeasure
 
 int32_t TNvx4SimpleBuffer::GetPassIndex_MadeBuffer(int32_t ANote) const
 {
-    const TRangeArray& made = FPlay.BasicIndexRangeArray_MadeBuffer;
-    return static_cast<int32_t>(
-               std::count_if(made.begin(), made.end(), [&](const TQkRange& r) { return r.Include(ANote); })) -
-           1;
+    const std::vector<uint16_t>& counts = FPlay.MadeCount;
+    return ANote >= 0 && static_cast<size_t>(ANote) < counts.size() ? counts[ANote] - 1 : -1;
+}
+
+void TNvx4SimpleBuffer::_Melody_MakeBuffer_AddMadeRange(const TQkRange& ARange)
+{
+    FPlay.BasicIndexRangeArray_MadeBuffer.push_back(ARange);
+    FPlay.MadeCount.resize(Basic_GetCount(), 0);
+    for (int32_t i = ARange.StartIndex; i <= ARange.GetEndIndex(); ++i)
+        if (FPlay.MadeCount[i] < UINT16_MAX)
+            ++FPlay.MadeCount[i];
 }
 
 bool TNvx4SimpleBuffer::Basic_IsWithZhenYin(int32_t ABasicIndex) const

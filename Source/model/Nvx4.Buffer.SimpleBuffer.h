@@ -2068,6 +2068,8 @@ public:
     void _Melody_MakeBuffer_ForMelodyDiffRests(int32_t ANote, float AtTime);
     // How many earlier rendered ranges hold the note (0 on its first pass; -1 never rendered).
     int32_t GetPassIndex_MadeBuffer(int32_t ANote) const;
+    // A rendered range appended, its symbols' counts raised.
+    void _Melody_MakeBuffer_AddMadeRange(const TQkRange& ARange);
     // The note is played legato into the next note.
     bool _CanSlur(int32_t ANote);
     // Its last grace note has its main pitch.
@@ -2127,6 +2129,8 @@ public:
     bool _Melody_MakeBuffer_SetUpSong(int32_t ASongIndex, const TrecNvx5MakeBufferOptions& AOptions,
                                       TrecNvx4Melody_PlayInfo_AboutSong_InitParams& AParams,
                                       TrecNvx5RepeatRangeArray& AOrder);
+    // Both makers: the set-up, then the ranges of the play order in turn.
+    bool _Melody_MakeBuffer_ForSong(int32_t ASongIndex, const TrecNvx5MakeBufferOptions& AOptions, bool bMultiPart);
     // Part 0 at a note: its velocity, a meter/key/tempo event, the switch
     // between melody and accompaniment voice, the ritardando's start.
     void _Melody_MakeBuffer_BeforeNote(int32_t ASongIndex, int32_t ANote, float AtTime, int32_t ALastBasicIndex,
