@@ -1413,6 +1413,198 @@ public:
                                                         TNvx5AttachmentsOperationObjectSet Objects);
 
     // =======================================================================
+    // Lyric verses (Lyrics.cpp, LyricTexts.cpp). The verses are the lines of
+    // the lyrics section, which the model reads from its document buffer:
+    // a verse argument is a verse buffer index, a lyric argument an attach
+    // index. A verse is usable when its prefix and text range are valid and
+    // it holds a lyric; its basic range runs from its first lyric's note to
+    // its last one's. Verse numbers count from 0 ("W1" is verse number 0).
+    // Bad input answers -1, null, the invalid range, an empty list or false.
+    // =======================================================================
+
+    // ---- Access ----
+    int32_t Lyric_GetVerseBufferCount() const;
+    bool Lyric_CheckVerseBufferIndex(int32_t AVerseBufferIndex) const;
+    const TrecNvx4ABCParseInfo_Lyrics_Verse* Lyric_GetVerseBufferPtrFromVerseBufferIndex(int32_t AVerseBufferIndex) const;
+    // The verse exists, is valid and holds a lyric.
+    static bool Lyric_CheckVerseInfo(const TrecNvx4ABCParseInfo_Lyrics_Verse* APVerseInfo);
+    const TrecNvx4ABCSectionCalcInfo_Lyrics* Lyric_GetSectionCalcInfoPtr() const;
+    // The verse and the position in it a lyric symbol came from; -1 for
+    // anything but a lyric.
+    int32_t Lyric_GetVerseBufferIndexFromAttachIndex(int32_t ALyric) const;
+    int32_t Lyric_GetVerseBufferPosFromAttachIndex(int32_t ALyric) const;
+    const TrecNvx4ABCParseInfo_Lyrics_Verse* Lyric_GetVerseBufferPtrFromAttachIndex(int32_t ALyric) const;
+    // True when both are found.
+    bool Lyric_GetVerseIndexAndBufferPosFromAttachIndex(int32_t ALyric, int32_t& VerseBufferIndex,
+                                                        int32_t& BufferPos) const;
+    // All four together; the lyric's record is null when its position lies
+    // outside its verse.
+    bool Lyric_GetDetailInfoFromAttachIndex(int32_t ALyric, int32_t& VerseBufferIndex, int32_t& BufferPos,
+                                            const TrecNvx4ABCParseInfo_Lyrics_Verse*& APVerseInfo,
+                                            const TrecNvx4ABCParseInfo_Lyric*& APLyricInfo) const;
+    const TrecNvx4ABCParseInfo_Lyric* Lyric_GetParseInfoPtrFromAttachIndex(int32_t ALyric) const;
+    // A copy; the invalid record when none.
+    TrecNvx4ABCParseInfo_Lyric Lyric_GetParseInfoFromAttachIndex(int32_t ALyric) const;
+    // The syllable of a lyric symbol (of the highlighted one); the default data otherwise.
+    TrecNvx4SymbolPureLyricData Lyric_GetPureLyricData(int32_t ALyric) const;
+    TrecNvx4SymbolPureLyricData Lyric_Highlight_GetPureLyricData() const;
+
+    // ---- Ranges ----
+    // The run of lyric symbols from the first lyric of the attach buffer.
+    TQkRange Lyric_GetAttachIndexRange() const;
+    TQkRange Lyric_GetAttachIndexRangeFromVerseBufferIndex(int32_t AVerseBufferIndex) const;
+    TQkRange Lyric_GetBasicIndexRangeFromVerseBufferIndex(int32_t AVerseBufferIndex) const;
+    // The note a usable verse starts on.
+    int32_t Lyric_GetBasicIndexOfVerseStart(int32_t AVerseBufferIndex) const;
+    // The verse's lyrics whose notes lie in the range.
+    TQkRange _Lyric_GetAttachIndexRangeFromBasicIndexRange(int32_t AVerseBufferIndex,
+                                                          const TQkRange& ABasicIndexRange) const;
+    // The verse's lyrics on the line (its first run there), as positions in
+    // the verse, attach indexes and the basic range from the first's note to
+    // the last's; false when none lies there.
+    bool Lyric_GetRangeInfo_FromVerseBufferIndexAndLineIndex(int32_t AVerseBufferIndex, int32_t ALineIndex,
+                                                             TQkRange& Range_VerseBuffer, TQkRange& Range_AttachBuffer,
+                                                             TQkRange& Range_BasicBuffer) const;
+
+    // ---- Text ranges ----
+    TQkRange Lyric_GetABCTextRange_VerseIndex(int32_t AVerseBufferIndex) const;
+    TQkRange Lyric_GetABCTextRange_VersePrefix(const TrecNvx4ABCParseInfo_Lyrics_Verse* APVerseInfo) const;
+    TQkRange LyricVerse_GetABCTextRange_VersePrefix(int32_t AVerseBufferIndex) const;
+    // The syllable's own text; the whole item with its skip marks.
+    TQkRange Lyric_GetABCTextRange_Text(int32_t ALyric) const;
+    TQkRange Lyric_GetABCTextRange_All(int32_t ALyric) const;
+
+    // ---- Verse numbers (as (first number, count) ranges) ----
+    TQkRange Lyric_GetVerseNumberRangeFromVerseBufferIndex(int32_t AVerseBufferIndex) const;
+    TQkRange Lyric_GetVerseNumberRangeFromAttachIndex(int32_t ALyric) const;
+    // The hull of those of the verses starting in the range (in the whole buffer).
+    TQkRange Lyric_GetVerseNumberRange(const TQkRange& VerseStartBasicIndexRange) const;
+    TQkRange Lyric_GetVerseNumberRange() const;
+
+    // ---- Verse lists ----
+    // Usable verses meeting the range that carry VerseNumber (any for a
+    // negative one), by their first note (ties in buffer order).
+    std::vector<int32_t> Lyric_GetVerseArray(const TQkRange& BasicIndexRange, int32_t VerseNumber) const;
+    // The verses whose first lyric hangs on the note.
+    std::vector<int32_t> Lyric_GetVerseArrayFromStartNote(int32_t ANoteForLyricsStarts) const;
+    int32_t Lyric_GetVerseCountFromStartNote(int32_t ANoteForLyricsStarts) const;
+    // The verses starting at or after the note that carry VerseNumber (any
+    // for a negative one), in buffer order.
+    std::vector<int32_t> Lyric_GetVerseArray_AfterNote(int32_t ANote_After, int32_t VerseNumber) const;
+    // The verses whose basic range holds the index.
+    std::vector<int32_t> Lyric_GetVerseArray_IncludeBasicIndex(int32_t ABasicIndex) const;
+    int32_t Lyric_GetVerseCount_IncludeBasicIndex(int32_t ABasicIndex) const;
+    // The verses lying wholly in the range.
+    std::vector<int32_t> Lyric_GetVerseArray_IncludedByBasicIndexRange(const TQkRange& ABasicIndexRange) const;
+    // The compound verses (one line sung to several verses from the first
+    // on), by their first note.
+    std::vector<int32_t> Lyric_GetCompoundVerseArray() const;
+
+    // ---- A verse against basic indexes (false without a basic range) ----
+    bool Lyric_VerseIsAfterBasicIndex(int32_t AVerseBufferIndex, int32_t ABasicIndex) const;
+    bool Lyric_VerseIsAfterBasicIndexRange(int32_t AVerseBufferIndex, const TQkRange& ABasicIndexRange) const;
+    bool Lyric_VerseIsBeforeBasicIndex(int32_t AVerseBufferIndex, int32_t ABasicIndex) const;
+    bool Lyric_VerseIsBeforeBasicIndexRange(int32_t AVerseBufferIndex, const TQkRange& ABasicIndexRange) const;
+    bool Lyric_VerseIsIncludeBasicIndex(int32_t AVerseBufferIndex, int32_t ABasicIndex) const;
+    bool Lyric_VerseIsIncludeBasicIndexRange(int32_t AVerseBufferIndex, const TQkRange& ABasicIndexRange) const;
+    bool Lyric_VerseIsStartFromBasicIndex(int32_t AVerseBufferIndex, int32_t ABasicIndex) const;
+    bool Lyric_VerseIntersectsWithBasicIndexRange(int32_t AVerseBufferIndex, const TQkRange& ABasicIndexRange) const;
+    bool Lyric_BasicIndexRangeIsIncludeVerse(const TQkRange& ABasicIndexRange, int32_t AVerseBufferIndex) const;
+    // The lyric is the first of its verse, which VerseBufferIndex names.
+    bool Lyric_IsVerseStart_FromAttachIndex(int32_t ALyric, int32_t& VerseBufferIndex) const;
+
+    // ---- Finding lyrics and notes ----
+    // The verse's lyric on the note; its nearest one on an earlier (later) note.
+    int32_t Lyric_Find(int32_t AVerseBufferIndex, int32_t ANote) const;
+    int32_t Lyric_FindPrev(int32_t AVerseBufferIndex, int32_t ANote) const;
+    int32_t Lyric_FindNext(int32_t AVerseBufferIndex, int32_t ANote) const;
+    // The first basic symbol carrying a lyric from AFrom to the end (back to 0).
+    int32_t Lyric_FindBasicIndexWithLyric(int32_t AFrom, bool bBackward) const;
+    // The verse's first lyric on the note from or after it.
+    int32_t Lyric_GetFirstLyricAfterNote(int32_t AVerseBufferIndex, int32_t from) const;
+    // The first lyric on the line (before its return) whose verse carries
+    // exactly the one verse number.
+    int32_t Lyric_GetFirstLyric(int32_t ALineIndex, int32_t AVerseNumber) const;
+    // The notes strictly between two notes; -2 when Note_To < Note_From.
+    int32_t Lyrics_GetSkipNoteCount(int32_t Note_From, int32_t Note_To) const;
+    // The step from one note to a later one as skip marks: the barlines
+    // between their measures and the notes skipped (in To_'s measure when a
+    // barline lies between); false (both -1) unless both are notes in order.
+    bool Lyrics_GetRightLocation(int32_t From_, int32_t To_, int32_t& BarlineCount, int32_t& NoteCount) const;
+    // Where a new verse starts: the next note on the caret's line (nothing
+    // highlighted, empty selection) or the highlighted note; -1 otherwise.
+    int32_t Lyric_GetBasicIndexForAddNewVerse() const;
+    // The lyrics of the lyric's note drawn over it (itself included), those
+    // of the shorter verses first; empty when the lyric has no page.
+    std::vector<int32_t> Lyric_GetOverlayLyricArray(int32_t ALyric) const;
+
+    // ---- Counts ----
+    // The verses with lyrics placed and those lyrics.
+    void Lyric_GetInfo(int32_t& VerseCount, int32_t& LyricCount) const;
+    // The lyric lines a range needs: the length of the hull of the verse
+    // numbers of the verses meeting it; 0 for none or an invalid range.
+    int32_t GetLyricVerseCountFromBasicIndexRange(const TQkRange& BasicIndexRange) const;
+    int32_t GetLyricVerseCountFromMeasureRange(const TQkRange& AMeasureRange) const;
+    int32_t GetLyricVerseCountFromSystemMeasureRange(const TQkRange& ASystemMeasureRange) const;
+
+    // ---- Texts of verses (LyricTexts.cpp) ----
+    // A private verse made from a verse's settings and text (trimmed); the
+    // invalid verse for an empty text. With bAutoRightLocate "/" only holds
+    // a place and the steps come from the notes that take lyrics.
+    TrecNvx4ABCParseInfo_Lyrics_Verse Lyric_MakeVerseParseInfo(const TrecNvx4LyricVerseInfo& ALyricVerseInfo) const;
+    // With bAutoRightLocate, each syllable's step to the next note that takes
+    // a lyric from the verse's note on (as barlines and notes with
+    // bUseBarlineCountToSkip); nothing otherwise.
+    void Lyrics_ReformatLyricsVerse(TrecNvx4ABCParseInfo_Lyrics_Verse& ALyricsVerse, bool bAutoRightLocate,
+                                    bool bUseBarlineCountToSkip) const;
+    // The syllables of a verse as they will be stored; with bNoReturn on one line.
+    QString Lyric_GetABCTextOfVerse(const TrecNvx4LyricVerseInfo& ALyricVerseInfo, bool bNoReturn) const;
+    QString Lyric_GetABCTextOfVerse_AutoRightLocation(const QString& OldABCTextOfVerse,
+                                                      const TrecNvx4HorzLocation& AHorzLocation, bool bNoReturn) const;
+    // The centred texts of the verse's syllables joined.
+    QString Lyric_GetLyricText_FromVerseIndex(int32_t AVerseIndex) const;
+    QString Lyric_GetLyricText_FromLyric(int32_t ALyric) const;
+    // The lyrics of one verse number on a run of basic symbols as one verse
+    // line: with its prefix, or with PadCharBeforeFirstLyric for each note
+    // before the first lyric; empty when none.
+    QString Lyric_GetABCText_FromBasicIndexRange(const TQkRange& ABasicIndexRange, int32_t AVerseNumber,
+                                                 bool bWithPrefix, bool bOcupy, QChar PadCharBeforeFirstLyric) const;
+    // A copy of the verse's prefix; the default prefix for an invalid verse.
+    TrecNvx4LyricVersePrefix LyricVerse_GetVersePrefix(int32_t ALyricVerseBufferIndex) const;
+    // The melody shown above a verse being edited: from the note to its
+    // line's end (with bTwoLines, to the next line's end where neither is
+    // part of a system of several parts), as plain voice text.
+    QString LyricVersePreview_GetABCText_FromBasicIndex(int32_t from, bool bTwoLines) const;
+    // The same from the full-beat note at or before the location's note, with
+    // that note's offset, meter and beat position in eighths; empty when either fails.
+    QString LyricVersePreview_GetABCText_FromHorzLocation(const TrecNvx4HorzLocation& from, bool bTwoLines,
+                                                          int32_t& NoteOffset_FullBeat, TrecNvx4Meter& InitMeter_FullBeat,
+                                                          int32_t& InitBeatPos_8thCount_FullBeat) const;
+
+    // ---- Where lyrics go (Lyrics.cpp) ----
+    // The first song whose basic range holds the verse's; -1 when none.
+    int32_t SectionInfo_IndexOf_FromLyricVerseIndex(int32_t ALyricVerseIndex) const;
+    // Past the arcs without tuplet number starting at the note, followed on
+    // from their farthest end; -1 when none starts there.
+    int32_t _SkipArcs(int32_t from) const;
+    // The end of the accompaniment passage the next note opens; -1 otherwise.
+    int32_t _SkipAccomp(int32_t from) const;
+    // The last rest of the run of rests after from (a rest starting arcs or a
+    // passage ends it); -1 when there is none.
+    int32_t _SkipRest(int32_t from) const;
+    // The next note after a note that takes the next syllable, the arcs, a
+    // following passage and rests skipped as each flag asks; NoteCountToSkip
+    // the notes between. -1 unless from is a note.
+    int32_t FindNextLyricPos(int32_t from, bool bSkipArc, bool bSkipRest, bool bSkipAccomp,
+                             int32_t& NoteCountToSkip) const;
+    // The note on a full beat at or before from, walking back over notes:
+    // the notes walked, its meter and its beat position in eighths; the next
+    // note (offset 0) when from is no note; -1 when none.
+    int32_t FindFullBeatNote_ForAttachBranchPreview(int32_t from, int32_t& NoteOffset_FullBeat,
+                                                    TrecNvx4Meter& InitMeter_FullBeat,
+                                                    int32_t& InitBeatPos_8thCount_FullBeat) const;
+
+    // =======================================================================
     // Planners. Each answers whether an edit can be made and, when it can,
     // the replacements of the document text that make it: its outs are
     // cleared first, items join through ABCTextReplaceItems_Add (the main

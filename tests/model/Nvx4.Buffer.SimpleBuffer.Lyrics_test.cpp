@@ -1,0 +1,169 @@
+// The lyric verse model: which verses the lyrics section holds, where their
+// lyrics hang, the steps between syllables, and verses written back as text.
+
+#include "Nvx4.Buffer.SimpleBuffer.h"
+
+#include "PlannerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A score of AVoice with the verse lines AWords.
+QString WordsDoc(const char* AVoice, std::initializer_list<const char*> AWords)
+{
+    QStringList lines{NvxABCFileHeaderLine(), QStringLiteral(".Voice"), QString::fromUtf8(AVoice),
+                      QStringLiteral(".Words")};
+    for (const char* line : AWords)
+        lines.append(QString::fromUtf8(line));
+    return lines.join(u'\r');
+}
+
+// The basic indexes the lyrics of a verse hang on.
+std::vector<int32_t> NotesOfVerse(const TNvx4SimpleBuffer& AModel, int32_t AVerse)
+{
+    std::vector<int32_t> notes;
+    const TQkRange attach = AModel.Lyric_GetAttachIndexRangeFromVerseBufferIndex(AVerse);
+    for (int32_t k = 0; k < attach.Length; ++k)
+        notes.push_back(AModel.Attach_GetBasicIndex(attach.StartIndex + k));
+    return notes;
+}
+
+} // namespace
+
+TEST(LyricVerseModelTest, ADocumentWithoutLyricsAnswersNothing)
+{
+    TCompiledScore score(VoiceDoc("1 2 3 $"));
+    const TNvx4SimpleBuffer& m = score.Model;
+    EXPECT_EQ(m.Lyric_GetVerseBufferCount(), 0);
+    EXPECT_EQ(m.Lyric_GetSectionCalcInfoPtr()->TotalVerseCount, 0);
+    EXPECT_TRUE(m.Lyric_GetVerseArray(TQkRange::Create(0, 3), -1).empty());
+    EXPECT_EQ(m.GetLyricVerseCountFromBasicIndexRange(TQkRange::Create(0, 3)), 0);
+    EXPECT_EQ(m.Lyric_GetAttachIndexRange(), TQkRange::Invalid());
+    EXPECT_EQ(m.Lyric_Find(0, 0), -1);
+}
+
+TEST(LyricVerseModelTest, VersesKnowTheirNotesNumbersAndNeighbours)
+{
+    // Basic indexes: 1 2 3 4 | 5 6 7 1 -> 0 1 2 3 (4) 5 6 7 8.
+    TCompiledScore score(WordsDoc("1 2 3 4 | 5 6 7 1 $", {"W1@1,2:一 二 三", "W3@2,1:a b/ c"}));
+    const TNvx4SimpleBuffer& m = score.Model;
+    ASSERT_EQ(m.Lyric_GetVerseBufferCount(), 2);
+    EXPECT_EQ(NotesOfVerse(m, 0), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(NotesOfVerse(m, 1), (std::vector<int32_t>{5, 6, 8}));
+    EXPECT_EQ(m.Lyric_GetBasicIndexRangeFromVerseBufferIndex(1), TQkRange::Create2(5, 8));
+    EXPECT_EQ(m.Lyric_GetBasicIndexOfVerseStart(1), 5);
+    const int32_t second = m.Lyric_Find(0, 2);
+    int32_t verse = -1, pos = -1;
+    ASSERT_TRUE(m.Lyric_GetVerseIndexAndBufferPosFromAttachIndex(second, verse, pos));
+    EXPECT_EQ(verse, 0);
+    EXPECT_EQ(pos, 1);
+    EXPECT_EQ(m.Lyric_GetPureLyricData(second).Text, QStringLiteral("二"));
+    EXPECT_EQ(m.Lyric_FindPrev(1, 8), m.Lyric_Find(1, 6));
+    EXPECT_EQ(m.Lyric_FindNext(1, 6), m.Lyric_Find(1, 8));
+    EXPECT_EQ(m.Lyric_Find(1, 7), -1);
+    EXPECT_EQ(m.Lyric_GetFirstLyricAfterNote(1, 7), m.Lyric_Find(1, 8));
+    EXPECT_EQ(m.Lyric_GetVerseArray_IncludeBasicIndex(2), std::vector<int32_t>{0});
+    EXPECT_EQ(m.Lyric_GetVerseArrayFromStartNote(5), std::vector<int32_t>{1});
+    EXPECT_TRUE(m.Lyric_GetVerseArrayFromStartNote(6).empty());
+    EXPECT_EQ(m.Lyric_GetVerseArray(TQkRange::Create2(0, 8), 2), std::vector<int32_t>{1});
+    EXPECT_EQ(m.Lyric_GetVerseArray_AfterNote(4, -1), std::vector<int32_t>{1});
+    EXPECT_EQ(m.Lyric_GetVerseArray_IncludedByBasicIndexRange(TQkRange::Create2(1, 3)), std::vector<int32_t>{0});
+    EXPECT_EQ(m.SectionInfo_IndexOf_FromLyricVerseIndex(1), 0);
+    // Verse numbers 0 and 2 over the score need three lyric lines.
+    EXPECT_EQ(m.GetLyricVerseCountFromMeasureRange(TQkRange::Create2(0, 1)), 3);
+    EXPECT_EQ(m.GetLyricVerseCountFromMeasureRange(TQkRange::Create2(0, 0)), 1);
+    EXPECT_EQ(m.Lyric_GetVerseNumberRange(), TQkRange::Create2(0, 2));
+    EXPECT_EQ(m.Lyric_GetFirstLyric(0, 2), m.Lyric_Find(1, 5));
+    int32_t verses = 0, lyrics = 0;
+    m.Lyric_GetInfo(verses, lyrics);
+    EXPECT_EQ(verses, 2);
+    EXPECT_EQ(lyrics, 6);
+}
+
+TEST(LyricVerseModelTest, AVerseOfTheFirstVersesFromTheSongStartIsCompound)
+{
+    TCompiledScore score(WordsDoc("1 2 3 4 | 5 6 7 1 $", {"W1-3:一 二", "W2-3@1,3:三 四", "W1@2,1:五"}));
+    const TNvx4SimpleBuffer& m = score.Model;
+    EXPECT_EQ(m.Lyric_GetCompoundVerseArray(), std::vector<int32_t>{0});
+    EXPECT_EQ(m.Lyric_GetSectionCalcInfoPtr()->CompoundVerseArray, std::vector<int32_t>{0});
+    EXPECT_EQ(m.Lyric_GetSectionCalcInfoPtr()->TotalVerseCount, 4);
+}
+
+TEST(LyricVerseModelTest, StepsBetweenNotesCountNotesAndBarlines)
+{
+    TCompiledScore score(VoiceDoc("1 2 3 4 | 5 6 7 1 $"));
+    const TNvx4SimpleBuffer& m = score.Model;
+    EXPECT_EQ(m.Lyrics_GetSkipNoteCount(0, 1), 0);
+    EXPECT_EQ(m.Lyrics_GetSkipNoteCount(0, 0), -1);
+    EXPECT_EQ(m.Lyrics_GetSkipNoteCount(3, 0), -2);
+    struct TCase {
+        int32_t From, To, Barlines, Notes;
+        bool bOk;
+    };
+    for (const TCase& c : {TCase{0, 2, 0, 1, true}, TCase{3, 5, 1, 0, true}, TCase{1, 7, 1, 2, true},
+                           TCase{2, 2, -1, -1, false}, TCase{3, 4, -1, -1, false}}) {
+        int32_t barlines = 0, notes = 0;
+        EXPECT_EQ(m.Lyrics_GetRightLocation(c.From, c.To, barlines, notes), c.bOk) << c.From << ".." << c.To;
+        EXPECT_EQ(barlines, c.Barlines);
+        EXPECT_EQ(notes, c.Notes);
+    }
+}
+
+TEST(LyricVerseModelTest, TheNextSyllableSkipsTiesPassagesAndRests)
+{
+    struct TCase {
+        const char* Name;
+        const char* Voice;
+        int32_t From, Expected, Skipped;
+    };
+    const TCase cases[] = {
+        {"the next note", "1 2 3 $", 0, 1, 0},
+        {"a tied note", "(1 1) 2 $", 0, 2, 1},
+        {"a slur over three notes", "(1 2 3) 4 $", 0, 3, 2},
+        {"a run of rests", "1 0 0 2 $", 0, 3, 2},
+        {"not from a barline", "1 | 2 $", 1, -1, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCompiledScore score(VoiceDoc(c.Voice));
+        int32_t skipped = -9;
+        EXPECT_EQ(score.Model.FindNextLyricPos(c.From, true, true, true, skipped), c.Expected);
+        EXPECT_EQ(skipped, c.Skipped);
+    }
+    // A cleared flag skips that skip.
+    TCompiledScore tied(VoiceDoc("(1 1) 0 2 $"));
+    int32_t skipped = 0;
+    EXPECT_EQ(tied.Model.FindNextLyricPos(0, false, true, true, skipped), 1);
+    EXPECT_EQ(tied.Model.FindNextLyricPos(0, true, false, true, skipped), 2);
+    EXPECT_EQ(tied.Model.FindNextLyricPos(0, true, true, true, skipped), 3);
+}
+
+TEST(LyricVerseModelTest, AVerseNumberOnARunOfNotesIsWrittenAsAVerseLine)
+{
+    TCompiledScore score(WordsDoc("1 2 3 4 | 5 6 7 1 $", {"W1@1,3:一 二/ 三", "W2@1,1:x"}));
+    const TNvx4SimpleBuffer& m = score.Model;
+    const TQkRange range = TQkRange::Create2(0, 8);
+    EXPECT_EQ(m.Lyric_GetABCText_FromBasicIndexRange(range, 0, true, false, u'/'),
+              QStringLiteral("W1@1,3(False,Lyric,1.00):一二/三"));
+    EXPECT_EQ(m.Lyric_GetABCText_FromBasicIndexRange(range, 0, false, true, u'/'), QStringLiteral("//一二/三"));
+    EXPECT_EQ(m.Lyric_GetABCText_FromBasicIndexRange(range, 3, true, true, u'/'), QString());
+}
+
+TEST(LyricVerseModelTest, AVerseWithAutomaticStepsDropsItsPlaceHolders)
+{
+    TCompiledScore score(VoiceDoc("(1 1) 2 0 3 | 4 $"));
+    TrecNvx4LyricVerseInfo info;
+    info.SetToDefault();
+    info.bAutoRightLocate = true;
+    info.ABCText_Lyrics = QStringLiteral("  一 / 二 三 四  ");
+    const TrecNvx4ABCParseInfo_Lyrics_Verse verse = score.Model.Lyric_MakeVerseParseInfo(info);
+    ASSERT_TRUE(verse.IsValid());
+    std::vector<TQkRange> ranges;
+    // The tie is skipped after 一, the rest after 二, the barline counts nothing.
+    EXPECT_EQ(verse.ToABCText_Lyrics(ranges), QStringLiteral("一/二/三四"));
+    info.ABCText_Lyrics = QStringLiteral(" \r ");
+    EXPECT_FALSE(score.Model.Lyric_MakeVerseParseInfo(info).IsValid());
+}
