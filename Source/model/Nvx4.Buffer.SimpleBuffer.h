@@ -1581,6 +1581,26 @@ public:
                                                           int32_t& NoteOffset_FullBeat, TrecNvx4Meter& InitMeter_FullBeat,
                                                           int32_t& InitBeatPos_8thCount_FullBeat) const;
 
+    // ---- Lyric layout (LyricLayout.cpp) ----
+    // Whether the lyrics of the lyric note at ABasicIndexFrom_WithLyric and
+    // of the next one (ABasicIndexNext_WithLyric, -1 when none) need
+    // Delta_AW more room between them to keep the document's gap.
+    bool _Lyric_CheckOcupy(int32_t ABasicIndexFrom_WithLyric, int32_t& ABasicIndexNext_WithLyric, float& Delta_AW) const;
+    // Where on the line the separate verses start after a compound verse
+    // (and that verse), and where the line's verses join into a compound
+    // verse again (its first symbol there, and that verse); -1 when none.
+    int32_t Lyric_FindBasicIndexPosForVerseSplit(int32_t ALineIndex, int32_t& CompoundVerseBufferIndex) const;
+    int32_t Lyric_FindBasicIndexPosForVerseCompound(int32_t ALineIndex, int32_t& CompoundVerseBufferIndex) const;
+    // Where the line's compound verse moved before the split (after the
+    // join) stands, mm below the baseline; false when none is moved there.
+    bool Lyric_GetCompoundVerseRelocate_Line_CompoundToSplit(int32_t ALineIndex, float& NewVertLocation) const;
+    bool Lyric_GetCompoundVerseRelocate_Line_SplitToCompound(int32_t ALineIndex, float& NewVertLocation) const;
+    // The lyric line the verse stands on on that line: its locked location,
+    // else its verse number, and the middle verse line for a compound verse
+    // moved there; 0 for a bad verse or line.
+    float Lyric_GetActualVerseVertLocation(int32_t AVerseBufferIndex, int32_t ALineIndex) const;
+    float Lyric_GetActualVertLocationFromLyric(int32_t ALyric) const;
+
     // ---- Where lyrics go (Lyrics.cpp) ----
     // The first song whose basic range holds the verse's; -1 when none.
     int32_t SectionInfo_IndexOf_FromLyricVerseIndex(int32_t ALyricVerseIndex) const;
@@ -2363,6 +2383,7 @@ private:
     // symbols', kept in ATotals as well.
     void Basic_UpdateBoundsTotal(int32_t AIndex, TLocateTotals& ATotals);
     void AutoSetAWCoef(TLocateTotals& ATotals);
+    // Widens the advance widths where lyric notes come too close (LyricLayout.cpp).
     bool Lyric_CheckAllOcupy();
     // How far the range's first lyric reaches left of the range's start (mm); 0 without one.
     float _GetLyricOverhang_Range(const TQkRange& ABasicIndexRange) const;
@@ -2512,7 +2533,13 @@ private:
     void GetParagraphRangeArray();
     void GetParagraphInfoArray();
     void LineInfoArray_Get_VertOffset_FirstLyricLine();
-    void AdjustLyricsVertPos();
+    // ---- LyricLayout.cpp: the lyrics moved to their lines ----
+    void AdjustLyricsVertPos(TLocateTotals& ATotals);
+    struct TVerseCounts;
+    TVerseCounts Lyric_GetVerseCounts() const;
+    int32_t _Lyric_FindSplit(int32_t ALineIndex, const TVerseCounts& ACounts, int32_t& CompoundVerseBufferIndex) const;
+    int32_t _Lyric_FindJoin(int32_t ALineIndex, const TVerseCounts& ACounts, int32_t& CompoundVerseBufferIndex) const;
+    void Lyric_MoveDown(int32_t ABasicIndex, float ADown, TLocateTotals& ATotals);
     void LineInfoArray_GetBounds_SingleLine(const std::vector<int32_t>& AOnRequest,
                                             const std::vector<TGPPointF>& APositions, TLocateTotals& ATotals);
     void LineInfoArray_GetBaselineY();

@@ -3,6 +3,7 @@
 
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
+#include "Nvx4.Basic.DocOptions.h"
 #include "PlannerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -166,4 +167,80 @@ TEST(LyricVerseModelTest, AVerseWithAutomaticStepsDropsItsPlaceHolders)
     EXPECT_EQ(verse.ToABCText_Lyrics(ranges), QStringLiteral("一/二/三四"));
     info.ABCText_Lyrics = QStringLiteral(" \r ");
     EXPECT_FALSE(score.Model.Lyric_MakeVerseParseInfo(info).IsValid());
+}
+
+// ---------------------------------------------------------------------------
+// Lyric layout
+
+TEST(LyricLayoutTest, LyricNotesTooCloseWidenTheSymbolBeforeTheSecondUnlessItIsLocked)
+{
+    for (const bool bLocked : {false, true}) {
+        SCOPED_TRACE(bLocked ? "locked" : "free");
+        TCompiledScore score(WordsDoc("1 | 2 $", {"W1:一 二"}));
+        TNvx4SimpleBuffer& m = score.Model;
+        int32_t next = -1;
+        float delta = 0;
+        m._Lyric_CheckOcupy(0, next, delta);
+        ASSERT_EQ(next, 2);
+        // The symbols between the two lyric notes leave 0.5 mm too little.
+        TNvx4Symbol* note = TNvx4SimpleBufferTestAccess::Basic_GetWritableSymbol(m, 0);
+        TNvx4Symbol* barline = TNvx4SimpleBufferTestAccess::Basic_GetWritableSymbol(m, 1);
+        const float needed = delta + note->GetAW() + barline->GetAW();
+        note->SetAW(needed - barline->GetAW());
+        barline->SetAW(barline->GetAW() - 0.5f);
+        barline->SetAWCoefIsLocked(bLocked);
+        ASSERT_TRUE(m._Lyric_CheckOcupy(0, next, delta));
+        EXPECT_NEAR(delta, 0.5f, 1e-3f);
+        const float before = barline->GetAW();
+        EXPECT_EQ(TNvx4SimpleBufferTestAccess::Lyric_CheckAllOcupy(m), !bLocked);
+        EXPECT_NEAR(barline->GetAW(), before + (bLocked ? 0 : 0.5f), 1e-3f);
+        EXPECT_FALSE(bLocked ? false : m._Lyric_CheckOcupy(0, next, delta));
+    }
+}
+
+TEST(LyricLayoutTest, ACompoundVerseBeforeTheSeparateVersesStandsOnTheMiddleVerseLine)
+{
+    struct TCase {
+        const char* Name;
+        const char* CompoundPrefix;
+        float CompoundLines; // below the first lyric line
+    };
+    const TCase cases[] = {{"moved", "W1-3:", 1.0f}, {"locked where it is", "W1-3(False,True,1)@1,1:", 0.0f}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString compound = QString::fromUtf8(c.CompoundPrefix) + QStringLiteral("一 二 三 四");
+        TCompiledScore score(WordsDoc("1 2 3 4 | 5 6 7 1 $", {compound.toUtf8().constData(), "W1@2,1:a b",
+                                                               "W2@2,1:c d", "W3@2,1:e f"}));
+        const TNvx4SimpleBuffer& m = score.Model;
+        ASSERT_EQ(m.Line_GetCount(), 1);
+        const float v0 = m.Layout().LineInfoArray[0].VertOffset_FirstLyricLine;
+        const float s = GetDocOptions().GetLyricTextLineTotalSpacing();
+        int32_t verse = -1;
+        EXPECT_EQ(m.Lyric_FindBasicIndexPosForVerseSplit(0, verse), 5);
+        EXPECT_EQ(verse, 0);
+        EXPECT_EQ(m.Lyric_FindBasicIndexPosForVerseCompound(0, verse), -1);
+        for (int32_t note : {0, 3})
+            EXPECT_NEAR(m.Attach_GetOffset(m.Lyric_Find(0, note)).Y, v0 + c.CompoundLines * s, 1e-3f);
+        for (int32_t v = 1; v <= 3; ++v)
+            EXPECT_NEAR(m.Attach_GetOffset(m.Lyric_Find(v, 5)).Y, v0 + (v - 1) * s, 1e-3f);
+        // The place it is moved to is a verse line a planner may lock it at.
+        EXPECT_FLOAT_EQ(m.Lyric_GetActualVerseVertLocation(0, 0), c.CompoundLines);
+        EXPECT_FLOAT_EQ(m.Lyric_GetActualVerseVertLocation(3, 0), 2.0f);
+    }
+}
+
+TEST(LyricLayoutTest, VersesJoiningIntoACompoundVerseMoveItsPartAfterTheJoin)
+{
+    TCompiledScore score(WordsDoc("1 2 3 4 | 5 6 7 1 $", {"W1:a b", "W2:c d", "W3:e f", "W1-3@1,5:一 二 三"}));
+    const TNvx4SimpleBuffer& m = score.Model;
+    const float v0 = m.Layout().LineInfoArray[0].VertOffset_FirstLyricLine;
+    const float s = GetDocOptions().GetLyricTextLineTotalSpacing();
+    int32_t verse = -1;
+    EXPECT_EQ(m.Lyric_FindBasicIndexPosForVerseCompound(0, verse), 5);
+    EXPECT_EQ(verse, 3);
+    float y = 0;
+    ASSERT_TRUE(m.Lyric_GetCompoundVerseRelocate_Line_SplitToCompound(0, y));
+    EXPECT_NEAR(y, v0 + s, 1e-3f);
+    EXPECT_NEAR(m.Attach_GetOffset(m.Lyric_Find(3, 7)).Y, v0 + s, 1e-3f);
+    EXPECT_NEAR(m.Attach_GetOffset(m.Lyric_Find(2, 1)).Y, v0 + 2 * s, 1e-3f);
 }
