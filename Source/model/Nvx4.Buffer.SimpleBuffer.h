@@ -1833,20 +1833,113 @@ public:
     bool CanRestoreStyleAndColor_FromSelection(TNvx4ABCTextReplaceItems& TextReplaceItems,
                                                TrecNvx4Selection& NewSelection) const;
 
-    // ---- Planned by later families, called here ----
-    // Appends to TextReplaceItems (never clears it) the lyric moves that keep
-    // verses on their notes when NoteOffset notes come in at ABasicIndex;
-    // no items yet.
+    // ---- Lyric planners (LyricPlanners.cpp) ----
+    // A verse added (setAdd, anchored by NewValue's location), changed or
+    // removed; dispatches to the three below.
+    bool CanEditLyricVerse(TNvx4SymbolEditType AEditType, int32_t from, int32_t ALyricVerseBufferIndex,
+                           const TrecNvx4LyricVerseInfo& NewValue, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The verse made from the info appended to the lyrics section; From and
+    // bUseBarlineCountToSkip change nothing (the info's location anchors it).
+    bool CanAddLyricsVerse(int32_t From, const TrecNvx4LyricVerseInfo& ALyricVerseInfo, bool bUseBarlineCountToSkip,
+                           TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The verse's whole text replaced by one of NewValue's settings and text.
+    bool CanEditLyricVerse_Change(int32_t ALyricVerseBufferIndex, const TrecNvx4LyricVerseInfo& NewValue,
+                                  TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The verse's line deleted (with its line break when it has the line to itself).
+    bool CanDeleteLyricsVerse(int32_t ALyricVerseBufferIndex, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The same with an empty selection, a new verse starting where
+    // Lyric_GetBasicIndexForAddNewVerse says; at the highlight, a new verse
+    // on the highlighted note, a change or removal with a lyric highlighted.
+    bool CanEditLyricVerse_Caret(TNvx4SymbolEditType AEditType, int32_t ALyricVerseBufferIndex,
+                                 const TrecNvx4LyricVerseInfo& NewValue, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanEditLyricVerse_Highlight(TNvx4SymbolEditType AEditType, int32_t ALyricVerseBufferIndex,
+                                     const TrecNvx4LyricVerseInfo& NewValue,
+                                     TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The syllable's text replaced (of the highlighted lyric, which stays highlighted).
+    bool CanChangePureLyric(int32_t ALyric, const TrecNvx4SymbolPureLyricData& NewValue,
+                            TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanChangePureLyric_Highlight(const TrecNvx4SymbolPureLyricData& NewValue,
+                                      TrecNvx4ABCTextReplaceItem& TextReplaceItem, TrecNvx4Highlight& NewHighlight) const;
+    // The syllable joined to the one before it in its verse, melisma
+    // underlines by the duration of the earlier one's note; the highlight
+    // then names the joined syllable.
+    bool Lyrics_CanMergeLyric(int32_t ALyric, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool Lyrics_CanMergeLyric_Highlight(TrecNvx4ABCTextReplaceItem& TextReplaceItem,
+                                        TrecNvx4Highlight& NewHighlight) const;
+    // One syllable deleted; the verse's syllable on a note deleted.
+    bool CanDeleteLyric_FromLyric(int32_t ALyric, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanDeleteLyric_FromNote(int32_t VerseIndex, int32_t ANote, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The verse's part in deleting the basic symbol at DeletePos: its
+    // syllable there deleted and the others kept on their notes (the whole
+    // line for a verse of one syllable).
+    bool Lyrics_CanDeleteLyric(int32_t VerseIndex, int32_t DeletePos, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The step after a syllable rewritten (inserted after the syllable when it has none).
+    bool Lyrics_CanChangeLyricRightLocation(const TrecNvx4ABCParseInfo_Lyric* APLyricParseInfo,
+                                            const TrecNvx4HorzLocation& NewHorzLocation,
+                                            TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool Lyrics_CanChangeLyricRightLocation(int32_t ALyric, const TrecNvx4HorzLocation& NewHorzLocation,
+                                            TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The syllable (and the rest of its verse) moved ANoteOffset notes: the
+    // verse's anchor when it is the first, else the step before it.
+    bool Lyrics_CanMoveLyrics(int32_t ALyric, int32_t ANoteOffset, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The same; with bMoveAllOfAfter every later verse of the lyric's first
+    // verse number moved too.
+    bool Lyrics_CanMoveLyrics_All_FromLyric(int32_t ALyric, int32_t ANoteOffset, bool bMoveAllOfAfter,
+                                            TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The verse anchored at a note number (counted over the whole score),
+    // or its anchor moved by notes.
+    bool Lyrics_CanMoveVerse_FromNoteIndex(int32_t VerseIndex, int32_t NewNoteIndex,
+                                           TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool Lyrics_CanMoveVerse_FromNoteOffset(int32_t VerseIndex, int32_t NoteOffset,
+                                            TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // A verse line of its own from the syllable on: a line break and a
+    // prefix anchored at its note, its verse number hidden.
+    bool CanBreakLyricVerse(int32_t ALyric, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanBreakLyricVerse(int32_t ALyricVerseBufferIndex, int32_t BreakPosWithinVerseBuffer,
+                            TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanBreakLyricVerse_Highlight(TrecNvx4ABCTextReplaceItem& TextReplaceItem, TrecNvx4Highlight& NewHighlight) const;
+    // Every verse broken at its first syllable from ABasicIndex_From to
+    // ABasicIndex_Max (to the song's end for a negative one).
+    bool CanBreakLyricVerse_FromBasicIndex(int32_t ABasicIndex_From, int32_t ABasicIndex_Max,
+                                           TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Broken at the range's start and after its end.
+    bool CanBreakLyricVerse_FromBasicIndexRange(const TQkRange& ABasicIndexRange,
+                                                TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanBreakLyricVerse_FromCaretOrSelection(TrecNvx4Selection& NewSelection,
+                                                 TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanBreakLyricVerse_FromStartOfMeasure(int32_t AMeasureIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanBreakLyricVerseEveryMeasure_Range(const TQkRange& AMeasureRange,
+                                              TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanBreakLyricVerseEveryMeasure_SelectionOrCaret(TrecNvx4Selection& NewSelection,
+                                                         TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The steps from the syllable on re-derived from the notes that take lyrics.
+    bool CanReformatLyricsVerseFromPos(int32_t fromLyric, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanReformatLyricsVerseFromPos_Highlight(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The broken lines of each verse number (starting in the range) joined
+    // into one; of one verse number over a basic range.
+    bool CanMergeAllVerses(TNvx4ABCTextReplaceItems& TextReplaceItems, const TQkRange& VerseStartBasicIndexRange) const;
+    bool CanMergeAllVerses_Range(TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                 const TQkRange& VerseStartBasicIndexRange) const;
+    bool CanMergeAllVersesWithSameVerseNumber(int32_t VerseNumber, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                              const TQkRange& BasicIndexRange) const;
+    // The verse's prefix rewritten.
+    bool LyricVerse_CanChangeVersePrefix(int32_t ALyricVerseBufferIndex, const TrecNvx4LyricVersePrefix& NewValue,
+                                         TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // Every verse anchor written as barline and note (else as a basic index).
+    bool LyricVersePrefix_NormalizeHorzLocation(bool bBarlineAndNote, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Every verse from the symbol after the range on moved by the notes the
+    // range loses becoming grace notes or one chord.
+    bool ProcessLyric_WhenConvertRangeToGraceOrChord(const TQkRange& BasicRange, bool bForChord,
+                                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The lyric items that keep verses on their notes, as the lyric lock
+    // mode says, when NoteOffset notes come in at ABasicIndex, when the
+    // symbol there goes (a note: NoteOffset -1), or a range of symbols;
+    // appended to TextReplaceItems (never cleared). True when any was made.
     bool Lyrics_CanKeepAligned(int32_t ABasicIndex, int32_t NoteOffset, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    // The same after the symbol at ABasicIndex (a note: NoteOffset -1) or a
-    // range of symbols was deleted, and after a run of notes became grace
-    // notes or one chord; no items yet.
     bool Lyrics_CanKeepAligned_DeleteAt(int32_t ABasicIndex, int32_t NoteOffset,
                                         TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool Lyrics_CanKeepAligned_DeleteRange(const TQkRange& ABasicIndexRange, int32_t NoteOffset,
                                            TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    bool ProcessLyric_WhenConvertRangeToGraceOrChord(const TQkRange& BasicRange, bool bForChord,
-                                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const;
 
     // ---- Deleting symbols, lines and returns (DeletePlanners.cpp) ----
     // Deletes one basic symbol with the other marks of its arcs; the
@@ -2540,6 +2633,11 @@ private:
     int32_t _Lyric_FindSplit(int32_t ALineIndex, const TVerseCounts& ACounts, int32_t& CompoundVerseBufferIndex) const;
     int32_t _Lyric_FindJoin(int32_t ALineIndex, const TVerseCounts& ACounts, int32_t& CompoundVerseBufferIndex) const;
     void Lyric_MoveDown(int32_t ABasicIndex, float ADown, TLocateTotals& ATotals);
+    // ---- LyricPlanners.cpp ----
+    bool _Lyrics_CanMoveLyrics(int32_t ALyric, int32_t ANoteOffset, bool bTargetMustExist,
+                               TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool Lyrics_KeepAligned_CutVerse(int32_t AVerseBufferIndex, const TQkRange& ABasicIndexRange,
+                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     void LineInfoArray_GetBounds_SingleLine(const std::vector<int32_t>& AOnRequest,
                                             const std::vector<TGPPointF>& APositions, TLocateTotals& ATotals);
     void LineInfoArray_GetBaselineY();
