@@ -1941,6 +1941,57 @@ public:
     bool Lyrics_CanKeepAligned_DeleteRange(const TQkRange& ABasicIndexRange, int32_t NoteOffset,
                                            TNvx4ABCTextReplaceItems& TextReplaceItems) const;
 
+    // ---- Lyric vertical placement and lyric navigation (LyricVertPlanners.cpp) ----
+    // Vertical locations are in lyric lines (0: the first one); verse numbers
+    // from the one given up to 19 are considered.
+    // The verse's syllables s..e (positions in the verse) locked at
+    // NewVertLocationLocked as a verse line of their own: a line break and
+    // a locked prefix before s (or the verse's own prefix locked when s is
+    // its first), and after e a line break and the verse's own prefix.
+    bool CanChangeLyricVerseVertLocationOfPartial(int32_t ALyricVerseBufferIndex,
+                                                  const TQkRange& BreakRangeWithinVerseBuffer, float NewVertLocationLocked,
+                                                  TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The verse's part on the line locked at Delta_VertPos (bForSet) or
+    // where it stands plus Delta_VertPos; the same for a lyric's verse and line.
+    bool CanAdjustLyricVerseVertPos_WithinOneLine(int32_t ALineIndex, int32_t ALyricVerseBufferIndex, float Delta_VertPos,
+                                                  TNvx4ABCTextReplaceItems& TextReplaceItems, bool bForSet) const;
+    bool CanAdjustLyricVerseVertPos_WithinOneLine(int32_t ALyric, float Delta_VertPos,
+                                                  TNvx4ABCTextReplaceItems& TextReplaceItems, bool bForSet) const;
+    // The same for every verse on the line carrying exactly that one verse number.
+    bool CanAdjustAllLyricVersesVertPos_WithSameVerseNumber_WithinOneLine(int32_t ALineIndex, int32_t AVerseNumber,
+                                                                          float Delta_VertPos,
+                                                                          TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                                          bool bForSet) const;
+    // Verse numbers VerseNumber_from .. 19 on the line moved by Delta_VertPos;
+    // set to VertPosForVerseNumberFrom, one line further for each number on.
+    bool CanAdjustAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine(int32_t ALineIndex, int32_t VerseNumber_from,
+                                                                       float Delta_VertPos,
+                                                                       TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanAdjustAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_ForAuto(
+        int32_t ALineIndex, int32_t VerseNumber_from, float VertPosForVerseNumberFrom,
+        TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The automatic places of the second or third verse from a lyric of it
+    // (bUseDefaultPos: 2.3 for the second; 4.6 for the third under a
+    // syllable below line 1.5, else 3.3); refused for any other verse.
+    bool CanAdjustAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_ForAuto_FromLyric(
+        int32_t ALyric, float VertPosForVerseNumberFrom, bool bUseDefaultPos,
+        TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanAdjustAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_ForAuto_Highlight(
+        TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The lyric's verse number and all higher ones on its line moved by Delta_VertPos.
+    bool CanMoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_FromLyric(
+        int32_t ALyric, float Delta_VertPos, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanMoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(
+        float Delta_VertPos, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The syllable reached from the highlighted one, highlighted.
+    bool CanSelectLyricToEdit_Highlight(TNvx4MoveDirection ADirection, TrecNvx4Highlight& NewHighlight) const;
+    // The syllable reached inside the verse (left, right, line and verse
+    // ends), or on the page for up and down.
+    bool _SelectLyricToEdit2(int32_t From, TNvx4MoveDirection ADirection, int32_t& NewHighlightPos) const;
+    // The syllable reached on the page: left or right on the same row,
+    // up or down the nearest row within 10 mm to the side.
+    bool _SelectLyricToEdit(int32_t From, TNvx4MoveDirection ADirection, int32_t& NewHighlightPos) const;
+
     // ---- Deleting symbols, lines and returns (DeletePlanners.cpp) ----
     // Deletes one basic symbol with the other marks of its arcs; the
     // document's last symbol is kept when it is a return.

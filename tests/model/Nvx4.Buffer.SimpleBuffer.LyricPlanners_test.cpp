@@ -173,3 +173,71 @@ TEST(LyricPlannerTest, DeletingARangeKeepsVersesOnTheirNotesAsTheLockModeSays)
         EXPECT_EQ(LyricsOnNotes(ApplyPlan(score, items)), QString::fromUtf8(c.Expected));
     }
 }
+
+// ---------------------------------------------------------------------------
+// Vertical placement and navigation
+
+TEST(LyricVertPlannerTest, LockingAPartOfAVerseGivesItALineOfItsOwn)
+{
+    TCompiledScore score(WordsDoc("1 2 3 4 | 5 6 7 1 $", {"W1:一 二 三 四"}));
+    TNvx4ABCTextReplaceItems items;
+    // The whole verse on its start line: only the prefix changes.
+    ASSERT_TRUE(score.Model.CanAdjustLyricVerseVertPos_WithinOneLine(0, 0, 2.0f, items, true));
+    EXPECT_EQ(Words(ApplyPlan(score, items)), QStringLiteral("W1(False,True,3.0)@1,1:一 二 三 四"));
+    // Its middle syllables: a line before and a line after them.
+    ASSERT_TRUE(score.Model.CanChangeLyricVerseVertLocationOfPartial(0, TQkRange::Create2(1, 2), 2.0f, items));
+    const QString partial = ApplyPlan(score, items);
+    EXPECT_EQ(Words(partial), QStringLiteral("W1:一 \rW1(False,True,3.0)@1,2: 二 三 \rW1@1,4: 四"));
+    EXPECT_EQ(LyricsOnNotes(partial), QStringLiteral("一@0 二@1 三@2 四@3"));
+    // Moved from where it stands.
+    ASSERT_TRUE(score.Model.CanAdjustLyricVerseVertPos_WithinOneLine(score.Model.Lyric_Find(0, 1), 0.5f, items, false));
+    EXPECT_EQ(Words(ApplyPlan(score, items)), QStringLiteral("W1(False,True,1.5)@1,1:一 二 三 四"));
+}
+
+TEST(LyricVertPlannerTest, MovingVersesFromANumberOnTouchesThatNumberAndTheHigherOnes)
+{
+    TCompiledScore score(WordsDoc("1 2 $", {"W17:a", "W19:b", "W20:c"}));
+    TNvx4ABCTextReplaceItems items;
+    ASSERT_TRUE(score.Model.CanAdjustAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine(0, 18, 0.5f, items));
+    EXPECT_EQ(Words(ApplyPlan(score, items)),
+              QStringLiteral("W17:a\rW19(False,True,19.5)@1,1:b\rW20(False,True,20.5)@1,1:c"));
+}
+
+TEST(LyricVertPlannerTest, AutomaticPlacesAreForTheSecondAndThirdVerseOnly)
+{
+    TCompiledScore score(WordsDoc("1 2 $", {"W1:a", "W2:b", "W3:c", "W4:d"}));
+    const TNvx4SimpleBuffer& m = score.Model;
+    TNvx4ABCTextReplaceItems items;
+    EXPECT_FALSE(m.CanAdjustAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_ForAuto_FromLyric(m.Lyric_Find(0, 0), 0,
+                                                                                                   true, items));
+    EXPECT_FALSE(m.CanAdjustAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_ForAuto_FromLyric(m.Lyric_Find(3, 0), 0,
+                                                                                                   true, items));
+    ASSERT_TRUE(m.CanAdjustAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_ForAuto_FromLyric(m.Lyric_Find(1, 0), 0,
+                                                                                                  true, items));
+    EXPECT_EQ(Words(ApplyPlan(score, items)), QStringLiteral("W1:a\rW2(False,True,3.3)@1,1:b\rW3(False,True,4.3)@1,1:c\r"
+                                                             "W4(False,True,5.3)@1,1:d"));
+}
+
+TEST(LyricVertPlannerTest, NavigationWalksTheVerseAndThePage)
+{
+    TCompiledScore score(WordsDoc("1 2 3 4 | 5 6 7 1 $", {"W1:一 二 三 四 五 六 七 八", "W2@2,4:x"}));
+    const TNvx4SimpleBuffer& m = score.Model;
+    const int32_t first = m.Lyric_Find(0, 0);
+    const int32_t last = m.Lyric_Find(0, 8);
+    const int32_t x = m.Lyric_Find(1, 8);
+    ASSERT_GT(m.Attach_GetSymbol(x)->GetPos().X - m.Attach_GetSymbol(first)->GetPos().X, 10.0f);
+    struct TCase {
+        int32_t From;
+        TNvx4MoveDirection Direction;
+        int32_t Expected; // -1: refused
+    };
+    const TCase cases[] = {
+        {first, mdLeft, -1},   {first, mdRight, first + 1}, {first, mdDocEnd, last}, {last, mdLineStart, first},
+        {first, mdDown, -1},   {x, mdUp, last},             {last, mdDown, x},       {x, mdLeft, -1},
+    };
+    for (const TCase& c : cases) {
+        int32_t found = -1;
+        EXPECT_EQ(m._SelectLyricToEdit2(c.From, c.Direction, found), c.Expected >= 0) << c.From << " " << c.Direction;
+        EXPECT_EQ(found, c.Expected) << c.From << " " << c.Direction;
+    }
+}
