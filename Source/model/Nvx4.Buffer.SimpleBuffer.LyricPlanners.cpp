@@ -116,7 +116,12 @@ bool TNvx4SimpleBuffer::CanEditLyricVerse_Change(int32_t ALyricVerseBufferIndex,
     verse.SetToInvalid();
     verse.VersePrefix.SetToDefaultForLyrics(TQkRange::Create(0, 0));
     verse.VersePrefix.Value.Initialize(NewValue.VertInfo, NewValue.HorzLocation, NewValue.ExtraData);
-    verse.AppendToLyricsArray(NewValue.ABCText_Lyrics, TQkRange::Create(0, static_cast<int32_t>(NewValue.ABCText_Lyrics.size())));
+    // The verse's range ends at its last syllable: a line break after it
+    // would come on top of the one the text has there.
+    QString text = NewValue.ABCText_Lyrics;
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    verse.AppendToLyricsArray(text, TQkRange::Create(0, static_cast<int32_t>(text.size())));
     Lyrics_ReformatLyricsVerse(verse, NewValue.bAutoRightLocate, false);
     TextReplaceItem = ReplaceItem(range, verse.ToABCText());
     return true;
