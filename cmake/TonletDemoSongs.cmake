@@ -6,15 +6,21 @@ include(GNUInstallDirs)
 
 set(TONLET_PROGRAM_DIR "${CMAKE_BINARY_DIR}/Source/app" CACHE INTERNAL "The folder of the editor's program file")
 
-file(GLOB TONLET_DEMO_SONGS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/resources/demo/*.nvxabc")
-set(copies "")
-foreach(song IN LISTS TONLET_DEMO_SONGS)
-  get_filename_component(name "${song}" NAME)
-  set(copy "${TONLET_PROGRAM_DIR}/demo/${name}")
-  add_custom_command(OUTPUT "${copy}"
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${song}" "${copy}"
-    DEPENDS "${song}" VERBATIM)
-  list(APPEND copies "${copy}")
-endforeach()
-add_custom_target(tonlet_demo_songs ALL DEPENDS ${copies})
-install(FILES ${TONLET_DEMO_SONGS} DESTINATION "${CMAKE_INSTALL_BINDIR}/demo")
+# The files of resources/FOLDER matching PATTERN, copied by TARGET into the
+# folder FOLDER beside the editor and installed beside the installed one.
+function(tonlet_files_beside_program TARGET FOLDER PATTERN)
+  file(GLOB files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/resources/${FOLDER}/${PATTERN}")
+  set(copies "")
+  foreach(file IN LISTS files)
+    get_filename_component(name "${file}" NAME)
+    set(copy "${TONLET_PROGRAM_DIR}/${FOLDER}/${name}")
+    add_custom_command(OUTPUT "${copy}"
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different "${file}" "${copy}"
+      DEPENDS "${file}" VERBATIM)
+    list(APPEND copies "${copy}")
+  endforeach()
+  add_custom_target(${TARGET} ALL DEPENDS ${copies})
+  install(FILES ${files} DESTINATION "${CMAKE_INSTALL_BINDIR}/${FOLDER}")
+endfunction()
+
+tonlet_files_beside_program(tonlet_demo_songs demo "*.nvxabc")

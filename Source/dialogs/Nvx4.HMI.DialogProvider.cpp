@@ -1,5 +1,6 @@
 #include "Nvx4.HMI.DialogProvider.h"
 
+#include "frmImportMidiFile.h"
 #include "frmNvx4AddTupletArc.h"
 #include "frmNvx4EditAccompMarker.h"
 #include "frmNvx4EditArc.h"
@@ -9,6 +10,7 @@
 #include "frmNvx4EditMeter.h"
 #include "frmNvx4EditNote.h"
 #include "frmNvx4EditText.h"
+#include "frmNvx4EditTitleBlock.h"
 #include "frmNvx4OperationHint.h"
 #include "frmNvx4SelectPitches.h"
 #include "frmNvx4Transpose.h"
@@ -58,6 +60,17 @@ bool TNvx4HMIDialogProvider::ShowFormSetNoteStyleAndColorFromSelection(
     TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection& AInfo)
 {
     return ::ShowFormSetNoteStyleAndColorFromSelection(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormImportMidiFile(TrecFormInfo_ImportMidiFile& AInfo)
+{
+    return ::ShowFormImportMidiFile(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditTitleBlock(TrecNvx4FormInfo_EditTitleBlock& AInfo, bool& bFontSizeAdjusted,
+                                                    bool bForPageSymbol, int32_t AInitItem)
+{
+    return ::ShowFormEditTitleBlock(AInfo, bFontSizeAdjusted, bForPageSymbol, AInitItem);
 }
 
 bool TNvx4HMIDialogProvider::ShowOperationHintWindow(TNvx4OperationHintType AType,

@@ -20,6 +20,9 @@ public:
     bool ShowFormTranspose(TrecNvx4FormInfo_Transpose& AInfo) override;
     bool ShowFormAddTupletArc(TrecNvx4FormInfo_AddTupletArc& AInfo) override;
     bool ShowFormSetNoteStyleAndColorFromSelection(TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection& AInfo) override;
+    bool ShowFormImportMidiFile(TrecFormInfo_ImportMidiFile& AInfo) override;
+    bool ShowFormEditTitleBlock(TrecNvx4FormInfo_EditTitleBlock& AInfo, bool& bFontSizeAdjusted, bool bForPageSymbol,
+                                int32_t AInitItem) override;
 
 protected:
     bool ShowOperationHintWindow(TNvx4OperationHintType AType, const TrecNvx4OperationHintData& AData) override;

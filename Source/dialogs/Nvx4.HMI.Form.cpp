@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,6 +36,19 @@ void TQkPreviewImage::ShowSymbol(TNvx4Symbol& ASymbol, bool bFrame)
     ASymbol.SetColor(HMIColor_Symbol);
     HMI_DrawSymbolToImage(FImage, &ASymbol, true, 0.9f, bFrame);
     Changed();
+}
+
+void TQkPreviewImage::ShowTitleItem(TNvx4SectionTitleItemType AItemType, const QString& AText)
+{
+    HMI_DrawTitleItemToImage(FImage, AItemType, AText, 0.9f, HMIColor_Symbol, true, true);
+    Changed();
+}
+
+void TQkPreviewImage::mousePressEvent(QMouseEvent* AEvent)
+{
+    if (OnMouseDown)
+        OnMouseDown(AEvent->position().toPoint());
+    QWidget::mousePressEvent(AEvent);
 }
 
 void TQkPreviewImage::paintEvent(QPaintEvent*)
@@ -235,12 +249,14 @@ bool TNvx4HMIForm::eventFilter(QObject* AWatched, QEvent* AEvent)
     if (key == 0)
         return true;
     // A key the form leaves goes to its control as a copy, which travels up
-    // to the parent controls unseen by this filter; the original is taken.
+    // to the parent controls unseen by this filter; the original is taken
+    // and marked accepted, or it would travel up once more and reach the
+    // form again at every parent of the control.
     const std::unique_ptr<QEvent> copy(AEvent->clone());
     FbForwardingKey = true;
     QCoreApplication::sendEvent(AWatched, copy.get());
     FbForwardingKey = false;
-    AEvent->setAccepted(copy->isAccepted());
+    AEvent->accept();
     return true;
 }
 

@@ -16,6 +16,7 @@
 
 #include "MyUtils.GDIPlus.Types.h"
 #include "MyUtils.KeyCodes.h"
+#include "Nvx4.ABC.SectionTitle.h"
 #include "Nvx4.Basic.Types.h"
 #include "Nvx4.DialogProvider.h"
 
@@ -53,9 +54,15 @@ public:
     // A symbol just made: updated, in black, fitted with the factor 0.9 and
     // centred (its bounds framed in red with bFrame), and shown.
     void ShowSymbol(TNvx4Symbol& ASymbol, bool bFrame = false);
+    // A title-block item of a text, in black, framed, fitted with the factor
+    // 0.9 and centred (white for a blank text), and shown.
+    void ShowTitleItem(TNvx4SectionTitleItemType AItemType, const QString& AText);
+    // Runs when a mouse button goes down on the picture, with the pixel.
+    std::function<void(const QPoint& APt)> OnMouseDown;
 
 protected:
     void paintEvent(QPaintEvent* AEvent) override;
+    void mousePressEvent(QMouseEvent* AEvent) override;
 
 private:
     QImage FImage;

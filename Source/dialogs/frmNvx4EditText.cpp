@@ -5,6 +5,7 @@
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.TextScan.h"
 #include "Nvx4.HMI.Common.h"
+#include "frmNvx5DetectABCText.h"
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -18,7 +19,7 @@ const QString LineBreak = QStringLiteral("\\n");
 
 // The menu of the edit: a sample replaces the whole text, an insertion goes
 // to the caret, an action is the key it names.
-enum class TItemKind { Sample, Insert, Action, Heading, Disabled, Separator };
+enum class TItemKind { Sample, Insert, Action, Heading, Separator };
 struct TMenuRow {
     TItemKind Kind;
     const char16_t* Caption;
@@ -52,8 +53,7 @@ constexpr TMenuRow MenuRows[] = {
     {TItemKind::Insert, u"-->长休止", u"{ims:0,25.0,4}", 0},
     {TItemKind::Insert, u"-->自由休止", u"{ims:1,25.0,0}", 0},
     {TItemKind::Separator, u"", u"", 0},
-    // The auto-correct window is not built yet.
-    {TItemKind::Disabled, u"自动更正…\tF8", u"", 0},
+    {TItemKind::Action, u"自动更正…\tF8", u"", VK_F1 + 7},
 };
 
 const char16_t* const HelpLines[] = {
@@ -228,6 +228,7 @@ void TNvx4FormEditText::FormKeyDown(uint16_t& Key, TShiftState Shift)
         case VK_F1 + 2: Key = 0; RemoveAllLineBreaks(); return;
         case VK_F1 + 3: Key = 0; TQkMyUtilsVCL::PopupMenu_ButtonedEdit(btnedText); return;
         case VK_F1 + 4: Key = 0; PasteMultiLineText(); return;
+        case VK_F1 + 7: Key = 0; AutoCorrect(); return;
         default: break;
         }
     }
@@ -289,6 +290,17 @@ void TNvx4FormEditText::PasteMultiLineText()
     clipboard->setText(text);
     btnedText->selectAll();
     btnedText->paste();
+}
+
+void TNvx4FormEditText::AutoCorrect()
+{
+    TrecNvx5FormInfo_DetectABCText info;
+    info.SetToDefault();
+    info.ABCText_Old = btnedText->text();
+    if (!ShowFormDetectABCText(info))
+        return;
+    TQkMyUtilsVCL::ButtonedEdit_SetText(btnedText, info.ABCText_New);
+    UpdatePreview();
 }
 
 void TNvx4FormEditText::ShowHelp()

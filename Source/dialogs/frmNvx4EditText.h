@@ -34,6 +34,8 @@ public:
     void RemoveAllLineBreaks();
     // F5: the clipboard's lines joined by "\n" replace the whole text.
     void PasteMultiLineText();
+    // F8: the auto-correct dialog on the text; its new text on "接 受".
+    void AutoCorrect();
     // Shift+F1 and "帮助".
     void ShowHelp();
     void UpdatePreview();

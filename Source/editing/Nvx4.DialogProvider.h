@@ -15,6 +15,7 @@
 #include "Nvx4.ABC.SymbolLyricRecord.h"
 #include "Nvx4.ABC.SymbolRecords.h"
 #include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Basic.MidiImport.h"
 #include "Nvx4.Basic.OperationHints.h"
 #include "Nvx4.Basic.Pitches.h"
 #include "Nvx4.Symbol.Articulation.h"
@@ -220,6 +221,17 @@ struct TrecNvx4FormInfo_EditLyric {
     void SetToDefault() { *this = TrecNvx4FormInfo_EditLyric(); }
 };
 
+// The title-block editor: the song's whole title block. setAdd opens it on
+// a document without one, setChange on the present one; setRemove (the
+// remove button) clears it.
+struct TrecNvx4FormInfo_EditTitleBlock {
+    TNvx4SymbolEditType EditType = setAdd;
+    TrecNvx4SectionTitleBuffer Value;
+
+    // setAdd and an empty title block at the default line places.
+    void SetToDefault() { *this = TrecNvx4FormInfo_EditTitleBlock(); }
+};
+
 class TQkDialogProvider {
 public:
     virtual ~TQkDialogProvider() = default;
@@ -259,6 +271,17 @@ public:
     virtual bool ShowFormSelectPitches(TrecNvx4FormInfo_SelectPitches& /*AInfo*/) { return false; }
     virtual bool ShowFormTranspose(TrecNvx4FormInfo_Transpose& /*AInfo*/) { return false; }
     virtual bool ShowFormAddTupletArc(TrecNvx4FormInfo_AddTupletArc& /*AInfo*/) { return false; }
+    // The title-block editor opened at the item AInitItem (-1 none). Size
+    // steps change the title fonts of the music font at once: on OK
+    // bFontSizeAdjusted says whether any was stepped (the caller then
+    // stores them in the document), Cancel puts them back. With
+    // bForPageSymbol the sizes cannot be stepped.
+    virtual bool ShowFormEditTitleBlock(TrecNvx4FormInfo_EditTitleBlock& /*AInfo*/, bool& bFontSizeAdjusted,
+                                        bool /*bForPageSymbol*/, int32_t /*AInitItem*/)
+    {
+        bFontSizeAdjusted = false;
+        return false;
+    }
     // Answers true also for "还原", which sets bRestore.
     virtual bool ShowFormSetNoteStyleAndColorFromSelection(TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection& /*AInfo*/)
     {
@@ -275,6 +298,10 @@ public:
     {
         return false;
     }
+    // The MIDI import dialog on the file's channel summary; on OK the
+    // record holds where the text goes and the conversion's options (every
+    // channel, with header and labels, when Shift alone was down at OK).
+    virtual bool ShowFormImportMidiFile(TrecFormInfo_ImportMidiFile& /*AInfo*/) { return false; }
 };
 
 // Shows messages, questions and hints in message boxes, each through the

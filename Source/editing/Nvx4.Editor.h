@@ -23,6 +23,7 @@
 #include "Nvx4.ABC.SymbolBarline.h"
 #include "Nvx4.ABC.SymbolText.h"
 #include "Nvx4.Basic.Common.h"
+#include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Buffer.SimpleBuffer.Records.h"
 #include "Nvx4.Component.ABCSynRichEdit.h"
 #include "Nvx4.Symbol.Barline.h"
@@ -156,6 +157,12 @@ enum TNvx4EditResult : uint8_t {
 };
 // The planner agreed (and the plan was applied unless only asked).
 inline bool EditResult_Done(TNvx4EditResult AResult) { return AResult >= erAgreed; }
+
+// The vertical-spacing presets: compact, the defaults, wide.
+enum TNvx4VertSpacingFavorites : uint8_t { vsfNarrow, vsfNormal, vsfWidely };
+// The vertical-spacing group of a preset: the compact style, the defaults,
+// or the defaults widened by half.
+TrecNvx4DocOptionsParam_VertSpacing VertSpacingFavorites_GetParams(TNvx4VertSpacingFavorites AFavorite);
 
 // The messages the key handler posts to the editor, so that the pop-ups
 // they open come after the key was handled.
@@ -402,6 +409,21 @@ public:
                                               bool bAutoColor, TGPColor Color);
     // Extend mode: the highlight to the neighbouring basic symbol; no undo step.
     bool Operation_MoveHighlight_BasicSymbol(bool bToLeft);
+
+    // ---- Spacing presets of the document options (Editor.Options.cpp) ----
+    // The preset's two horizontal-spacing groups (its vertical-spacing
+    // group) written into the options section, as one undo step; false
+    // without a document.
+    bool Operation_EidtOptions_SetHorzSpacingFavorites_NoDialog(TNvx4HorzSpacingFavorites Favorite);
+    bool Operation_EidtOptions_SetVertSpacingFavorites_NoDialog(TNvx4VertSpacingFavorites Favorite);
+
+    // ---- The title block (Editor.TitleBlock.cpp) ----
+    // The title-block editor at the item AInitItem (-1 none) on the song's
+    // title block (a new one at the document's line places when it has
+    // none); on OK the title section rewritten, or emptied to its name line
+    // when the user removed the block, and the title fonts written when
+    // their sizes were stepped: one edit, one undo step. False on Cancel.
+    bool Operation_EditTitleBlock(int32_t AInitItem);
 
     // =======================================================================
     // Keyboard input (Editor.Keys.cpp): the key tables of Nvx4.Editor.KeyTables

@@ -41,6 +41,12 @@ TQkMyUtilsWindows::TPrinterPaperHandler& PrinterPaperHandler()
     return handler;
 }
 
+TQkMyUtilsWindows::TShiftStateHandler& ShiftStateHandler()
+{
+    static TQkMyUtilsWindows::TShiftStateHandler handler;
+    return handler;
+}
+
 TQkMyUtilsWindows::TWindowListHandler& WindowListHandler()
 {
     static TQkMyUtilsWindows::TWindowListHandler handler;
@@ -264,11 +270,18 @@ TQkMyUtilsWindows::TWindowListHandler TQkMyUtilsWindows::SetWindowListHandler(TW
     return std::exchange(WindowListHandler(), std::move(AHandler));
 }
 
+TQkMyUtilsWindows::TShiftStateHandler TQkMyUtilsWindows::SetShiftStateHandler(TShiftStateHandler AHandler)
+{
+    return std::exchange(ShiftStateHandler(), std::move(AHandler));
+}
+
 // ---------------------------------------------------------------------------
 // Keyboard
 
 TShiftState TQkMyUtilsWindows::GetShiftState()
 {
+    if (const TShiftStateHandler& handler = ShiftStateHandler())
+        return handler();
     if (!GuiApp())
         return 0;
     return ShiftStateFromQtModifiers(QGuiApplication::queryKeyboardModifiers());

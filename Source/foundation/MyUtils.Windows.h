@@ -106,6 +106,7 @@ public:
         std::function<bool(TMessageBoxKind AKind, const QString& ATitle, const QString& AText)>;
     using TPrinterPaperHandler = std::function<bool(const TrecPrinterPaperChoice& AChoice)>;
     using TWindowListHandler = std::function<std::vector<quintptr>(const QString& AClassName)>;
+    using TShiftStateHandler = std::function<TShiftState()>;
 
     // Each setter installs its handler and answers the one it replaces, so
     // that a caller can put that back.
@@ -115,6 +116,9 @@ public:
     static TPrinterPaperHandler SetPrinterPaperHandler(TPrinterPaperHandler AHandler);
     // Lists the main windows of other running copies.
     static TWindowListHandler SetWindowListHandler(TWindowListHandler AHandler);
+    // Reads the modifier keys held down now (the keyboard's by default;
+    // tests hold keys down through their own).
+    static TShiftStateHandler SetShiftStateHandler(TShiftStateHandler AHandler);
 
     // ---- keyboard ----
     static TShiftState GetShiftState();

@@ -1,8 +1,8 @@
 #pragma once
 // What the main window asks of the parts of the program that live in their
 // own windows and workers: the melody driver, the float tool window, the
-// operation panel with its health check, the start window, the recent-files
-// list, the auto-save writer, the general timer's periodic work and the
+// operation panel with its health check, the start window, the auto-save
+// writer, the general timer's periodic work and the
 // check for a run that did not end normally. Each part installs its
 // implementation at start-up; until one is installed every call does
 // nothing and answers "nothing there", so the main window runs without
@@ -50,14 +50,6 @@ public:
     virtual void StartWorkWindow_Show() {}
     // True when the last run did not end normally (its notices shown).
     virtual bool CheckAbnormalLastExit() { return false; }
-
-    // ---- MIDI import ----
-    // Turns a MIDI file into a new document (a dropped ".mid" file).
-    virtual void ImportMidiFile(const QString& AFileName) {}
-
-    // ---- Recent files ----
-    virtual void RecentFiles_AddAndRebuildMenus(const QString& AFileName) {}
-    virtual void RecentFiles_UncheckAll() {}
 
     // ---- Auto-save and the general timer ----
     // Writes a backup of the document now, on the calling thread.

@@ -1,12 +1,15 @@
 // The main window's document commands: loading, new, open, save, save as,
-// the question about unsaved work, the file dialogs, the demo songs, the
+// the question about unsaved work, new documents made from score text and
+// the paper written into a document, the file dialogs, the demo songs, the
 // start-up document and dropped files.
 
 #include "frmNvx4Main.h"
 
 #include "MyUtils.Format.h"
+#include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.ABC.DocumentFile.h"
 #include "Nvx4.ABC.Keywords.h"
+#include "Nvx4.ABC.SectionOptions.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.Folders.h"
 #include "Nvx4.DialogProvider.h"
@@ -25,7 +28,6 @@ namespace {
 constexpr int32_t UndoRedoCapacity = 30;
 constexpr int32_t BigDocumentPageCount = 10;
 constexpr int32_t MaxFolderLength = 250;
-constexpr int32_t MaxDroppedNameLength = 255;
 
 const QString& NvxabcFilter()
 {
@@ -110,13 +112,20 @@ bool TFormNvx4Main::LoadFile(const QString& FileName, const QString& FileName_Te
         FEditor->CreateNewDoc_FromABCText(text);
         if (bWait)
             ShowWaitPanel(false);
-        services.RecentFiles_AddAndRebuildMenus(FileName);
+        RecentFiles_AddAndRebuildMenus(FileName);
         GetReferences().FileLocationInfo.Path_Nvxabc = FolderOf(FileName);
     } else {
         GetApplicationOptions().MakeBufferOptions.InitializeSoloPart();
         FEditor->LoadFile(QString(), FileName_Template, bSaveAs);
-        services.RecentFiles_UncheckAll();
+        RecentFiles_UncheckAll();
     }
+    FinishDocumentLoad(FileName, bNeedAutoSave);
+    return true;
+}
+
+void TFormNvx4Main::FinishDocumentLoad(const QString& FileName, bool bNeedAutoSave)
+{
+    INvx4ShellServices& services = ShellServices();
     GetReferences().bTitleBlockLargeFont = ABCSynRichEdit->IsNewNvxFileVersion();
     services.MissingTempoWarning_Rearm();
     MySetFocus();
@@ -128,7 +137,6 @@ bool TFormNvx4Main::LoadFile(const QString& FileName, const QString& FileName_Te
     SetLyricLockMode(llmAuto);
     if (bNeedAutoSave && !FileName.isEmpty())
         services.AutoSave_WriteNow(FileName, ABCSynRichEdit->GetLinesText());
-    return true;
 }
 
 void TFormNvx4Main::ShowMissingFontsMessage()
@@ -164,6 +172,61 @@ void TFormNvx4Main::OpenStartupDocument(QString& ACommandLineName)
     }
     if (ACommandLineName.isEmpty() || !LoadFile(ACommandLineName, QString(), true, true))
         LoadFile(QString(), QString(), true, true);
+}
+
+// ===========================================================================
+// Documents made from score text
+// ===========================================================================
+
+bool TFormNvx4Main::Operation_CreateNewDoc_FromTitleAndABCText(const TrecNvx4SectionTitleBuffer& TitleBlock,
+                                                               const QString& ABCText_SectionVoice)
+{
+    if (!ABCSynRichEdit || !CheckIfOpenFileIsModified())
+        return false;
+    QString titleText = TitleBlock.ToABCText(false);
+    titleText.chop(1); // its last line's CR: the new document ends each line itself
+    GetApplicationOptions().MakeBufferOptions.InitializeSoloPart();
+    FEditor->CreateNewDoc_FromABCText(
+        TNvx4ABCBuffer::CreateNewDoc_FromTitleSectionAndVoiceSction(titleText, ABCText_SectionVoice));
+    RecentFiles_UncheckAll();
+    FinishDocumentLoad(QString(), false);
+    return true;
+}
+
+bool TFormNvx4Main::Operation_CreateNewDoc_FromTitleAndABCText_2(const QString& ASongTitle,
+                                                                 const TrecNvx4KeySignature& AKey,
+                                                                 const QString& ABCText_SectionVoice, float ATempo,
+                                                                 const TrecNvx4Meter& AMeter)
+{
+    TrecNvx4SectionTitleBuffer title;
+    title.InitializeFromTitleAndKeyAndMeterAndTempo(ASongTitle, AKey, AMeter, ATempo);
+    return Operation_CreateNewDoc_FromTitleAndABCText(title, ABCText_SectionVoice);
+}
+
+bool TFormNvx4Main::_Operation_SetupPaper(const TrecNvx4DocOptionsParam_Paper& Param_Paper, bool /*bShowMessage*/,
+                                          bool bAddUndoItem)
+{
+    if (!FEditor || !Param_Paper.Check())
+        return false;
+    TrecNvx4ABCParseInfo_OptionItem item;
+    item.Initialize_Paper();
+    item.Param_Paper = Param_Paper;
+    const auto planner = [&item](const TNvx4SimpleBuffer& AModel, TrecNvx4EditPlan& APlan) {
+        return AModel.GetABCBuffer().SectionOptions_EditItem(item, APlan.SingleItem());
+    };
+    bool bDone = false;
+    if (bAddUndoItem) {
+        bDone = FEditor->RunEdit(true, planner) == erApplied;
+    } else if (TNvx4SimpleBuffer* model = GetSimpleBuffer()) {
+        TrecNvx4EditPlan plan;
+        bDone = planner(*model, plan);
+        if (bDone) {
+            ABCSynRichEdit->ReplaceText(plan.Items);
+            Redraw(false);
+        }
+    }
+    UpdateFormCaption();
+    return bDone;
 }
 
 // ===========================================================================
@@ -282,7 +345,7 @@ bool TFormNvx4Main::Operation_SaveAs(const QString& InitFileName, bool& bSaveSuc
     // The chosen name holds even after a failed write; the document stays
     // modified, so the next save tries there again.
     FileNameOpened = chosen;
-    ShellServices().RecentFiles_AddAndRebuildMenus(chosen);
+    RecentFiles_AddAndRebuildMenus(chosen);
     UpdateFormCaption();
     GetReferences().FileLocationInfo.Path_Nvxabc = FolderOf(chosen);
     AfterDocumentWritten();
@@ -307,15 +370,15 @@ QString TFormNvx4Main::AutoGetFileName(const QString& ExtName) const
 
 namespace {
 
-// The open dialog of one kind of file; the chosen file's folder becomes
-// the kind's last folder (AFolder).
-QString ShowOpenDialog(const QString& ATitle, const QString& AFilter, QString& AFolder)
+// The open dialog of one kind of file (ADefaultExt completes a typed name);
+// the chosen file's folder becomes the kind's last folder (AFolder).
+QString ShowOpenDialog(const QString& ATitle, const QString& AFilter, const QString& ADefaultExt, QString& AFolder)
 {
     TrecNvx4FileDialogInfo info;
     info.Title = ATitle;
     info.InitialDir = AFolder;
     info.Filter = AFilter;
-    info.DefaultExt = QStringLiteral("nvxabc");
+    info.DefaultExt = ADefaultExt;
     info.Name = QStringLiteral("OpenFileDialog");
     const QString chosen = GetDialogProvider().ShowOpenFileDialog(info);
     if (!chosen.isEmpty())
@@ -327,12 +390,15 @@ QString ShowOpenDialog(const QString& ATitle, const QString& AFilter, QString& A
 
 QString TFormNvx4Main::ShowOpenNvxFileDialog()
 {
-    return ShowOpenDialog(QStringLiteral("打开文档"), NvxabcFilter(), GetReferences().FileLocationInfo.Path_Nvxabc);
+    return ShowOpenDialog(QStringLiteral("打开文档"), NvxabcFilter(), QStringLiteral("nvxabc"),
+                          GetReferences().FileLocationInfo.Path_Nvxabc);
 }
 
 QString TFormNvx4Main::ShowOpenMidiFileDialog()
 {
-    return ShowOpenDialog(QStringLiteral("选择Midi文件"), QStringLiteral("Midi文件 (*.mid)|*.mid"),
+    // The default extension is that of the files it lists: a name typed
+    // without one means a MIDI file, never a document.
+    return ShowOpenDialog(QStringLiteral("选择Midi文件"), QStringLiteral("Midi文件 (*.mid)|*.mid"), QStringLiteral("mid"),
                           GetReferences().FileLocationInfo.Path_Midi);
 }
 
@@ -380,20 +446,21 @@ void TFormNvx4Main::OnDemoSongsItemClick(int32_t AItemIndex)
     if (!CheckIfOpenFileIsModified())
         return;
     if (LoadFile(file, QString(), true, true))
-        ShellServices().RecentFiles_AddAndRebuildMenus(file);
+        RecentFiles_AddAndRebuildMenus(file);
     else
-        ShellServices().RecentFiles_UncheckAll();
+        RecentFiles_UncheckAll();
 }
 
 void TFormNvx4Main::DropFiles(const QStringList& AFileNames)
 {
     if (AFileNames.isEmpty())
         return;
-    const QString name = AFileNames.constFirst().left(MaxDroppedNameLength);
+    // The whole path: a path cut short names another file or none.
+    const QString& name = AFileNames.constFirst();
     if (IsNvxabcFile(name))
         Operation_OpenFile(name);
     else if (IsMidFile(name))
-        ShellServices().ImportMidiFile(name);
+        Operation_ImportFromMidiFile_FromFile(name);
 }
 
 bool TFormNvx4Main::Operation_OpenFileFromClipboard()

@@ -118,6 +118,7 @@ bool TFormNvx4Main::Operation_SetEditMode(TNvx4EditMode AEditMode)
     }
     SetEditMode(AEditMode);
     UpdateEditModeHMI();
+    UpdatePopMenu();
     return true;
 }
 
@@ -142,6 +143,7 @@ void TFormNvx4Main::UpdateEditModeHMI()
 void TFormNvx4Main::EditModeChanged(TNvx4EditMode AEditMode)
 {
     UpdateEditModeHMI();
+    UpdatePopMenu();
     ShellServices().FloatTool_ShowPage(AEditMode);
 }
 
@@ -268,8 +270,7 @@ bool TFormNvx4Main::Operation_SetAuxInfoVisibleToNone(bool bRedraw)
 
 bool TFormNvx4Main::Operation_ToggleAuxInfoVisible_NoneOrDefault()
 {
-    // Auxiliary information counts as shown while the paragraph marks are.
-    if (GetReferences().AuxInfo.bShowReturn)
+    if (AuxInfoIsShowed())
         return Operation_SetAuxInfoVisibleToNone(true);
     return Operation_SetAuxInfoVisibleToDefault();
 }
@@ -576,7 +577,11 @@ bool TFormNvx4Main::GetCaretShowing() const { return ScorePanel->GetShowCaret();
 
 void TFormNvx4Main::PaperSizeChanged() { ScorePanel->UpdatePageBkGndImage(); }
 
-void TFormNvx4Main::RedrawFinished() { UpdateStatusBar_TotalInfo(); }
+void TFormNvx4Main::RedrawFinished()
+{
+    UpdateStatusBar_TotalInfo();
+    UpdateSynHighlightItem();
+}
 
 void TFormNvx4Main::CaretChanged() { UpdateStatusBar_CartePosInfo(); }
 
@@ -584,6 +589,7 @@ void TFormNvx4Main::PageControlWorkAreaChange()
 {
     if (PageControlIsScore()) {
         MySetFocus();
+        UpdatePopMenu();
         Redraw(false);
         return;
     }
@@ -591,6 +597,7 @@ void TFormNvx4Main::PageControlWorkAreaChange()
         return;
     if (QPlainTextEdit* view = ABCSynRichEdit->GetView())
         view->setFocus();
+    UpdatePopMenu();
     Redraw(false);
     // The text shows what the score has selected or highlighted.
     const TNvx4SimpleBuffer* model = GetSimpleBuffer();

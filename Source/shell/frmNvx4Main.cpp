@@ -116,6 +116,8 @@ TFormNvx4Main::~TFormNvx4Main()
     delete ScorePanel;
     ScorePanel = nullptr;
     ShellServices().Melody_Free();
+    if (FbMessageBoxHandlerInstalled)
+        TQkMyUtilsWindows::SetMessageBoxHandler(FPreviousMessageBoxHandler);
     GMusicFont().reset();
     DestGraphics_Restore();
 }
@@ -167,6 +169,8 @@ bool TFormNvx4Main::FormCreate()
     MySetImeModeFromOptions();
 
     CreateActions();
+    CreateMenus();
+    InstallMessageBoxHandler();
     ShellServices().Melody_Create(GetApplicationOptions().Play.bUseDirectMusic);
     PageControlWorkArea->setAcceptDrops(true);
     PageControlWorkArea->installEventFilter(this);
@@ -175,6 +179,7 @@ bool TFormNvx4Main::FormCreate()
     UpdateAuxInfoHMI();
     UpdateHMI_HighlightedMode();
     UpdateEditModeHMI();
+    UpdatePopMenu();
     UpdateStatusBar_LyricLockMode();
     FbCreated = true;
     return true;
@@ -259,7 +264,7 @@ void TFormNvx4Main::MySetImeModeFromOptions()
 }
 
 // ===========================================================================
-// Command items (the menus that show them come with their own windows)
+// Command items without a menu row (the menus: frmNvx4Main.Menus.cpp)
 // ===========================================================================
 
 QAction* TFormNvx4Main::AddAction(const QString& AName, const QString& ACaption, const QKeySequence& AShortcut,
@@ -284,52 +289,14 @@ QAction* TFormNvx4Main::GetAction(const QString& AName) const
 
 void TFormNvx4Main::CreateActions()
 {
-    AddAction(QStringLiteral("mnuNewFile"), QStringLiteral("新建…"), QKeySequence(Qt::CTRL | Qt::Key_N),
-              [this] { Operation_NewFile(); });
-    AddAction(QStringLiteral("mnuOpenFile"), QStringLiteral("打开…"), QKeySequence(Qt::CTRL | Qt::Key_O),
-              [this] { Operation_OpenFile(); });
-    AddAction(QStringLiteral("mnuSaveFile"), QStringLiteral("保存"), QKeySequence(Qt::CTRL | Qt::Key_S),
-              [this] { Operation_SaveFile(); });
-    AddAction(QStringLiteral("mnuSaveAs"), QStringLiteral("另存为…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-              [this] {
-                  bool bSaved = false;
-                  Operation_SaveAs(QString(), bSaved);
-              });
-    AddAction(QStringLiteral("mnuUndo"), QStringLiteral("撤消"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] {
-        FEditor->Operation_Undo();
-        UpdateFormCaption();
-    });
-    AddAction(QStringLiteral("mnuRedo"), QStringLiteral("恢复"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] {
-        FEditor->Operation_Redo();
-        UpdateFormCaption();
-    });
-    const char* modeNames[] = {"mnuEditMode_Standard", "mnuEditMode_Extend", "mnuEditMode_Page", "mnuEditMode_Layout"};
-    const char16_t* modeCaptions[] = {u"标准", u"扩展", u"页面", u"排版"};
-    for (int mode = emStandard; mode <= emLayout; ++mode)
-        AddAction(QString::fromLatin1(modeNames[mode]), QString::fromUtf16(modeCaptions[mode]),
-                  QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_F1 + mode)),
-                  [this, mode] { Operation_SetEditMode(static_cast<TNvx4EditMode>(mode)); }, true);
-    for (int level = vslPercent25; level <= vslPercent500; ++level) {
-        const int percent = qRound(ViewScaleLevel_ToScale(static_cast<TNvx4ViewScaleLevel>(level)) * 100);
-        AddAction(QStringLiteral("mnuViewScale%1").arg(percent), QStringLiteral("%1%").arg(percent), QKeySequence(),
-                  [this, level] { Operation_SetViewScaleLevel(static_cast<TNvx4ViewScaleLevel>(level)); }, true);
-    }
-    AddAction(QStringLiteral("mnuShowAuxInfoToggle"), QStringLiteral("切换缺省/全无"), QKeySequence(Qt::Key_F9),
-              [this] { Operation_ToggleAuxInfoVisible_NoneOrDefault(); });
+    // Commands of the toolbars and their drop-downs that have no menu row.
     AddAction(QStringLiteral("tbtnShowAuxInfo"), QStringLiteral("辅助信息"), QKeySequence(), [this] {
         Operation_ToggleAuxInfoVisible_NoneOrDefault();
     }, true);
     AddAction(QStringLiteral("mnuShowAuxInfoDefault"), QStringLiteral("缺省"), QKeySequence(),
               [this] { Operation_SetAuxInfoVisibleToDefault(); });
-    AddAction(QStringLiteral("mnuShowAuxInfoAll"), QStringLiteral("全部"), QKeySequence(),
-              [this] { Operation_SetAuxInfoVisibleToAll(); });
     AddAction(QStringLiteral("mnuShowAuxInfoNone"), QStringLiteral("全无"), QKeySequence(),
               [this] { Operation_SetAuxInfoVisibleToNone(true); });
-    for (int32_t i = 0; i < AuxInfoFlagCount; ++i)
-        AddAction(QString::fromLatin1(AuxInfoFlags()[i].MenuItem), QString::fromUtf16(AuxInfoFlags()[i].Caption),
-                  QKeySequence(), [this, i] { Operation_ToggleAuxInfo(i); }, true);
-    AddAction(QStringLiteral("mnuHighlightedModeGroup"), QStringLiteral("彩色显示"), QKeySequence(),
-              [this] { HighlightedMode_Toggle(); }, true);
     const char16_t* groupCaptions[] = {u"原装素颜", u"碧海蓝天", u"绿水青山", u"粉色佳人", u"浓妆艳抹"};
     for (int group = -1; group < 4; ++group)
         AddAction(group < 0 ? QStringLiteral("DropdonwMenu_HighlightedModeGroup_None")
@@ -397,7 +364,7 @@ void TFormNvx4Main::FormActivate()
 
     QString commandLineName;
     OpenStartupDocument(commandLineName);
-    UpdateAuxInfoHMI();
+    SetMenuItemCheckedFromReferences();
     const TrecNvx4ApplicationOptions_WindowsPosAndSize& layout = GetApplicationOptions().General.LastWindowsState;
     if (layout.bKeepLastWindowPosAndSizeWhenStartup)
         RestoreWindowPosAndSize();
@@ -605,6 +572,8 @@ void TFormNvx4Main::ScorePanelEventHandler(TQkScorePanel& ASender, TrecNvx4Score
     TNvx4SimpleBuffer* model = GetSimpleBuffer();
     if (!ABCSynRichEdit || !model)
         return;
+    if (AInfo.aType == spetPaintBoxMouseDown)
+        UpdatePopMenu();
     switch (AInfo.aType) {
     case spetPaintBoxMouseMove: UpdateStatusBar_CursorInfo({AInfo.MouseMove_X, AInfo.MouseMove_Y}); break;
     case spetRequestWatch: Operation_ZoomAtCenter(AInfo.ChangeViewScaleLevel_bOut); break;

@@ -15,12 +15,19 @@
 // its selection and highlight rules, zoom, auxiliary information, colour
 // mode, caption and status bar) is kept here too.
 //
+// The menus are data (frmNvx4Main.MenuTables): the menu bar's five menus
+// and a context menu per edit mode and for the text view, an item for every
+// command, greyed while its operation is not built. The recent documents,
+// the demo songs, the colour groups, the help documents and the window
+// services of the help menu are here as well.
+//
 // Every question to the user goes through the dialog provider, every part
 // of the program that is not built into this window through the shell
 // services, so tests run the window offscreen with scripted answers.
 // Creation (FormCreate) and first activation (FormActivate) are separate
 // calls, so that a test can prepare the window between them. GUI thread only.
 
+#include "MyUtils.Windows.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.DocOptions.h"
@@ -28,6 +35,7 @@
 #include "Nvx4.Component.ABCSynRichEdit.h"
 #include "Nvx4.Component.ScorePanel.h"
 #include "Nvx4.Editor.h"
+#include "Nvx4.RecentFiles.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -45,10 +53,12 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QLockFile;
 class QTabWidget;
 class QTimer;
 class QWidget;
+struct TrecNvx4MenuDef;
 
 inline constexpr int32_t StatusBarPanelCount = 8;
 inline constexpr int32_t AuxInfoFlagCount = 13;
@@ -61,6 +71,26 @@ struct TrecNvx4AuxInfoFlag {
 };
 // The thirteen flags in menu order.
 const std::array<TrecNvx4AuxInfoFlag, AuxInfoFlagCount>& AuxInfoFlags();
+
+// The tutorial documents of the help folder, chosen by the item's tag.
+inline constexpr int32_t TutorialCount = 10;
+// The caption of tutorial ATag (0 .. 9); empty outside.
+const char16_t* TutorialCaption(int32_t ATag);
+// The file name of tutorial ATag without ".pdf"; empty outside 0 .. 9.
+QString TutorialFileName(int32_t ATag);
+// The help folder's change list.
+inline constexpr char WhatsNewFileName[] = "What's New.txt";
+inline constexpr char16_t HelpFileMissingMessage[] = u"没有找到文件:\r\n%s";
+inline constexpr char16_t PdfOpenFailedMessage[] =
+    u"打开文件失败，原因可能是没有与pdf文件关联的应用程序.\r\n\r\n解决办法：在网上搜索“pdf阅读器”之类的软件，下载安装即可.";
+
+// Copies of the items of ASource appended to ADest: the caption (a live key
+// printed as a label), the check mark, enabled and visible state kept in
+// step with the source, and choosing a copy chooses its source; submenus
+// are copied down to ALevels levels below ASource.
+void CopyMenuItems(const QMenu& ASource, QMenu& ADest, int32_t ALevels);
+// The menus assembled from others copy this many levels.
+inline constexpr int32_t MenuCopyLevels = 3;
 
 // The message when a document could not be read.
 inline constexpr char16_t OpenFileFailedMessage[] = u"打开文件失败!";
@@ -144,7 +174,7 @@ public:
     // The first file of the clipboard's file list, when it is a document.
     bool Operation_OpenFileFromClipboard();
     // Files dropped on the work area: the first one counts (a document
-    // opens, a MIDI file is imported).
+    // opens, a MIDI file is imported), whatever the case of its extension.
     void DropFiles(const QStringList& AFileNames);
     // The open file is one of the program's demo songs.
     bool IsDemoSong() const;
@@ -152,6 +182,51 @@ public:
     // the song title, else "新建文档", followed by ExtName.
     QString AutoGetFileName(const QString& ExtName) const;
     const QString& GetFileNameOpened() const { return FileNameOpened; }
+    // A new unnamed document of the title block and the voice text, after
+    // the unsaved-work question, set up as a new document of LoadFile is;
+    // false when the question was cancelled.
+    bool Operation_CreateNewDoc_FromTitleAndABCText(const TrecNvx4SectionTitleBuffer& TitleBlock,
+                                                    const QString& ABCText_SectionVoice);
+    // The same with the title block of a song title, key, tempo and meter.
+    bool Operation_CreateNewDoc_FromTitleAndABCText_2(const QString& ASongTitle, const TrecNvx4KeySignature& AKey,
+                                                      const QString& ABCText_SectionVoice, float ATempo,
+                                                      const TrecNvx4Meter& AMeter);
+    // The paper group written into the options section as one replacement,
+    // then a redraw and, with bAddUndoItem, an undo step. False (nothing
+    // written) for a paper that does not check and without a document.
+    bool _Operation_SetupPaper(const TrecNvx4DocOptionsParam_Paper& Param_Paper, bool bShowMessage, bool bAddUndoItem);
+
+    // ---- MIDI import ----
+    // Asks for a MIDI file and imports it.
+    bool Operation_ImportFromMidiFile_WithDialog();
+    // The import dialog on the file's channels, then its text into a new
+    // document (of the chosen paper) or into this one. A missing file
+    // answers false in silence; a file that does not read, a conversion
+    // that gives no text and a failed insertion say "导入midi文件操作失败！"
+    // and leave the open document as it was.
+    bool Operation_ImportFromMidiFile_FromFile(const QString& MidiFileName);
+    // A fragment of score text before the first basic symbol, after the
+    // last one, or at the caret, as one undo step; false outside standard
+    // mode.
+    bool Operation_InsertABCTextToStartOfDoc(const QString& ABCText);
+    bool Operation_InsertABCTextToEndOfDoc(const QString& ABCText);
+    bool Operation_InsertABCTextToCaretPos(const QString& ABCText);
+
+    // ---- Recent files ----
+    // A new recent-files list read from the program folder, its items hung
+    // under "最近打开的文件" and in the open button's drop-down.
+    void CreateRecentFilesMenu();
+    // AFileName at the top of the list (ticked), the menus rebuilt.
+    void RecentFiles_AddAndRebuildMenus(const QString& AFileName);
+    void RecentFiles_UncheckAll();
+    // A recent item chosen: its document opened (after the unsaved-work
+    // question); a missing file says "文件不存在：" and its path.
+    void OnRecentFilesItemClick(int32_t AMenuItemIndex);
+    TNvx4RecentFilesMenu* GetRecentFilesMenu() const { return FRecentFiles.get(); }
+    // The open button's drop-down: 打开…, 打开剪贴板当中的文件, the recent items.
+    QMenu* GetMenu_OpenFile() const { return FMenu_OpenFile; }
+    // The demo songs as a pop-up (separators where the list has "---").
+    QMenu* GetMenu_DemoSongs() const { return FMenu_DemoSongs; }
 
     // ---- Edit mode ----
     TNvx4EditMode GetEditMode() const { return FEditor ? FEditor->GetEditMode() : emStandard; }
@@ -180,6 +255,60 @@ public:
     void HighlightedMode_Toggle();
     void HighlightedMode_SetGroup(int32_t GroupIndex);
     void UpdateHMI_HighlightedMode();
+
+    // ---- Menus (frmNvx4Main.Menus.cpp) ----
+    // Attaches the context menu that fits the view: the text menu on the
+    // text tab, else the menu of the edit mode to the score view.
+    void UpdatePopMenu();
+    // The context menu a right click shows now in the score view / the text view.
+    QMenu* GetScorePanelPopupMenu() const { return FScorePanelPopupMenu; }
+    QMenu* GetTextViewPopupMenu() const { return FTextViewPopupMenu; }
+    // The check marks of the auxiliary information and of the floating
+    // tool window, from the view references (first activation).
+    void SetMenuItemCheckedFromReferences();
+    // "窗口总在最前": the window above all others (true) or a normal one.
+    void SetStayOnTop(bool Value);
+    bool GetStayOnTop() const;
+    // Registers ".nvxabc" for this user (a MIME type and a desktop entry)
+    // and says how that went.
+    void SetNvxabcFileAssociate();
+    // The hidden preset items: the preset of the item (compared with the
+    // preset items), nothing for another sender.
+    void mnuHorzSpacingFavoriteClick(QAction& ASender);
+    void mnuVertSpacingFavoriteClick(QAction& ASender);
+    // "Redraw": a full redraw between timing marks.
+    void mnuRedrawClick();
+    bool Operation_Undo();
+    bool Operation_Redo();
+    // The text view's syntax colouring (and read-only state) switched.
+    bool Operation_ToggleABCSynHighlight();
+    // The work area turned to the score tab.
+    void ShowScoreTab();
+    // The text view's selection to the clipboard / the clipboard's text into it.
+    void TextView_Copy();
+    void TextView_Paste();
+
+    // ---- Help commands and small services (frmNvx4Main.Menus.cpp) ----
+    // Opens AHelpFileName + ".pdf" of the help folder; a missing file or one
+    // that cannot be opened is said.
+    void LoadHelpFile(const QString& AHelpFileName);
+    // The tutorial of ATag (0 .. 9); another tag does nothing.
+    void mnuTutorialClick(int32_t ATag);
+    // Opens the help folder's change list; a missing one is said.
+    void mnuWhatsNewClick();
+    void mnuVideoClick();
+    void mnuTutorialVideo1Click();
+    void mnuTutorialVideo2Click();
+    void mnuOnlineOCRClick();
+    // The product introduction page and the online recognition page; their
+    // items stay greyed while an address is empty (the program has none).
+    void SetWebAddresses(const QString& AIntroductionPage, const QString& AOnlineOCRPage);
+    // The caret put right of basic symbol ABasicIndex.
+    void LocateCaret(int32_t ABasicIndex);
+    // Every paragraph (of the selection only) is justified on both sides.
+    bool AllParagraphIsJustifyHorz(bool bSelectionOnly) const;
+    // Auxiliary information counts as shown while the paragraph marks are.
+    bool AuxInfoIsShowed() const;
 
     // ---- Caption, status bar, redraw ----
     void UpdateFormCaption();
@@ -245,6 +374,9 @@ protected:
     // accepts a new file (tests stand in for the platform).
     virtual bool ProgramFolder_IsInsideSystemFolder(const QString& AFolder) const;
     virtual bool ProgramFolder_IsWritable(const QString& AFolder) const;
+    // Opens a document with its default program; false when that failed
+    // (tests stand in for the desktop).
+    virtual bool ShellOpenDocument(const QString& AFileName);
 
     void closeEvent(QCloseEvent* AEvent) override;
     void changeEvent(QEvent* AEvent) override;
@@ -260,6 +392,16 @@ private:
     void RemoveModelServices();
     void CreateStatusBar();
     void CreateActions();
+    // The menu bar, the context menus and the menus assembled from them
+    // (frmNvx4Main.Menus.cpp).
+    void CreateMenus();
+    void BuildMenu(QMenu& AMenu, const TrecNvx4MenuDef& ADef, int AKeyKind);
+    void CreateDemoSongsMenu();
+    void RebuildRecentFilesMenus();
+    void UpdateWebItems();
+    void UpdateSynHighlightItem();
+    void InstallMessageBoxHandler();
+    void ShowPopupMenu(QMenu* AMenu, QWidget* AAt, const QPoint& APos);
     QAction* AddAction(const QString& AName, const QString& ACaption, const QKeySequence& AShortcut,
                        std::function<void()> AHandler, bool bCheckable = false);
     void MySetImeModeFromOptions();
@@ -276,6 +418,15 @@ private:
     bool TextViewKeyDown(QKeyEvent* AEvent);
     void SetStatusBarText(int32_t APanelIndex, const QString& AText);
     void ShowMissingFontsMessage();
+    // What every load ends with: the version flag, the tempo warning, focus,
+    // the name and caption, the fonts the document lacks, the float tool's
+    // text symbols, the health check and the lyric lock mode; the auto-save
+    // when asked.
+    void FinishDocumentLoad(const QString& FileName, bool bNeedAutoSave);
+    // The text inserted before the basic symbol AIndexOf gives on the
+    // current model (past the last one for its count), as one edit.
+    bool InsertABCTextAtBasicIndex(const std::function<int32_t(const TNvx4SimpleBuffer&)>& AIndexOf,
+                                   const QString& ABCText);
     // Asks whether to open a file of ABytes bytes, saying why.
     bool ConfirmOpenBigFile(const QString& AFileName, qint64 ABytes);
     // Shows (and paints at once) or hides the wait panel and the busy cursor.
@@ -315,6 +466,19 @@ private:
     bool FbInternalReadout = true;
 #endif
     std::map<QString, QAction*> FActions;
+    // The score view's context menus by edit mode, then the text view's.
+    std::array<QMenu*, 5> FPopupMenus{};
+    QMenu* FScorePanelPopupMenu = nullptr;
+    QMenu* FTextViewPopupMenu = nullptr;
+    QMenu* FMenu_RecentFiles = nullptr;
+    QMenu* FMenu_OpenFile = nullptr;
+    QMenu* FMenu_DemoSongs = nullptr;
+    std::unique_ptr<TNvx4RecentFilesMenu> FRecentFiles;
+    QString FIntroductionPageAddress;
+    QString FOnlineOCRPageAddress;
+    // The message boxes of the platform layer as they were before this window.
+    TQkMyUtilsWindows::TMessageBoxHandler FPreviousMessageBoxHandler;
+    bool FbMessageBoxHandlerInstalled = false;
 };
 
 // The per-user lock file through which running copies see each other;

@@ -66,6 +66,43 @@ TEST_F(DialogsEndToEndTest, TheTextAndMeterKeysInsertWhatTheirDialogsAnswer)
     EXPECT_EQ(Runner.Log.size(), 2);
 }
 
+TEST_F(DialogsEndToEndTest, F11TypesTheKeyInWordsAndTheCorrectedCodesReachTheScore)
+{
+    const QString path = PathOf("song.nvxabc");
+    ASSERT_TRUE(ABCDocument_Save(path, ScoreDoc({".Title", "Title = 老歌", "KeyAndMeters = {1=C,2/4}", "",
+                                                 ".Voice", "1 2 | 3 4 | 5 6 | 7 1 |"})));
+    CommandLine = {path};
+    Start();
+    const QString before = Doc().GetLinesText();
+
+    Runner.Then(QStringLiteral("TNvx4FormEditTitleBlock"), [](QDialog& d) {
+        auto* row = d.findChild<QLineEdit*>(QStringLiteral("btnedText4"));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->text(), QStringLiteral("{1=C,2/4}"));
+        row->setFocus();
+        row->selectAll();
+        TypeKeys(row, QStringLiteral("D调 3/4"));
+        EXPECT_EQ(row->text(), QStringLiteral("D调 3/4"));
+    });
+    Runner.ThenButton(QStringLiteral("TNvx4FormOperationHint"), nullptr, QStringLiteral("是"));
+    PressKey(Qt::Key_F11);
+    EXPECT_EQ(Runner.Log.size(), 2);
+    EXPECT_TRUE(Doc().GetLinesText().contains(QStringLiteral("\rKeyAndMeters = {1=D,3/4}\r")))
+        << Doc().GetLinesText().toStdString();
+    EXPECT_EQ(Model().GetABCBuffer().Section_Title.Buffer.ABCTextArray[tbitKeyAndMeters], QStringLiteral("{1=D,3/4}"));
+    ASSERT_GT(Model().Layout().TitleItemsBoundsArray.size(), size_t(tbitKeyAndMeters));
+    EXPECT_FALSE(Model().Layout().TitleItemsBoundsArray[tbitKeyAndMeters].IsEmptyArea());
+    TrecNvx4Meter meter;
+    int32_t key = 0;
+    float tempo = 0;
+    Model().GetMelodyInfo_FromTitleBlock(meter, key, tempo);
+    EXPECT_EQ(key, 2);
+    EXPECT_EQ(meter, TrecNvx4Meter::Create(3, 4));
+
+    PressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().GetLinesText(), before);
+}
+
 TEST_F(DialogsEndToEndTest, AChineseCharacterHintSetToOnceShowsOnceInTheRun)
 {
     TFakeClockScope clock;

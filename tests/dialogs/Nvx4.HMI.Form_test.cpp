@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <gtest/gtest-spi.h>
 #include <QLineEdit>
 
@@ -125,6 +126,45 @@ TEST_F(DialogFrameTest, KeysReachTheFormBeforeItsControls)
     Runner.Then(QStringLiteral("TTextForm"), [](QDialog& d) { Child<QLineEdit>(d, "Edit")->setFocus(); },
                 TModalEnd::Enter);
     EXPECT_EQ(plain.ShowModal(), mrOk);
+}
+
+// A form that counts the keys it sees and leaves them all to its controls,
+// one of which sits two group boxes deep.
+class TCountingForm : public TNvx4HMIForm {
+public:
+    TCountingForm() : TNvx4HMIForm(QStringLiteral("TCountingForm"), QStringLiteral("测试"), 200, 100)
+    {
+        QGroupBox* outer = AddGroupBox(QStringLiteral("gbOuter"), QString(), QRect(4, 4, 192, 60));
+        QGroupBox* inner = AddGroupBox(QStringLiteral("gbInner"), QString(), QRect(4, 4, 184, 50), outer);
+        Edit = new QLineEdit(inner);
+        Edit->setObjectName(QStringLiteral("Edit"));
+        Edit->setGeometry(4, 4, 170, 22);
+    }
+    QLineEdit* Edit;
+    int F5Count = 0;
+
+protected:
+    void FormKeyDown(uint16_t& Key, TShiftState Shift) override
+    {
+        if (Key == VK_F1 + 4)
+            ++F5Count;
+        else
+            TNvx4HMIForm::FormKeyDown(Key, Shift);
+    }
+};
+
+TEST_F(DialogFrameTest, AKeyTheFormLeavesReachesItOnceAndStillReachesTheControl)
+{
+    TCountingForm form;
+    Runner.Then(QStringLiteral("TCountingForm"), [&form](QDialog& d) {
+        auto* edit = Child<QLineEdit>(d, "Edit");
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_F5);
+        QTest::keyClicks(edit, QStringLiteral("ab"));
+        EXPECT_EQ(form.F5Count, 1);
+        EXPECT_EQ(edit->text(), QStringLiteral("ab"));
+    }, TModalEnd::Esc);
+    EXPECT_EQ(form.ShowModal(), mrCancel);
 }
 
 TEST_F(DialogFrameTest, AWindowNoStepExpectsFailsTheTestAndIsCancelled)

@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -28,10 +30,18 @@ class TTestFormNvx4Main : public TFormNvx4Main {
 public:
     bool bInsideSystemFolder = false;
     bool bWritable = true;
+    // The documents handed to the desktop, and whether the desktop opens them.
+    QStringList OpenedDocuments;
+    bool bDesktopOpens = true;
 
 protected:
     bool ProgramFolder_IsInsideSystemFolder(const QString&) const override { return bInsideSystemFolder; }
     bool ProgramFolder_IsWritable(const QString&) const override { return bWritable; }
+    bool ShellOpenDocument(const QString& AFileName) override
+    {
+        OpenedDocuments << AFileName;
+        return bDesktopOpens;
+    }
 };
 
 // Files written by the user of the root account ignore permissions; inside
@@ -55,6 +65,13 @@ public:
 private:
     bool FbRoot;
 };
+
+// The window active, as the user's window is, so that its shortcuts work.
+inline void Activate(QWidget* AWindow)
+{
+    AWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(AWindow, 1000));
+}
 
 class TMainWindowTest : public ::testing::Test {
 protected:
@@ -108,6 +125,13 @@ protected:
         Form->show();
         Form->FormActivate();
         User.Calls.clear();
+    }
+    // Starts (a second run) on "a.nvxabc" of the voice text AVoice.
+    void StartOnDocument(const char* AVoice)
+    {
+        WriteDoc(PathOf(QStringLiteral("a.nvxabc")), AVoice);
+        CommandLine = {PathOf(QStringLiteral("a.nvxabc"))};
+        Start();
     }
     TQkABCSynRichEdit& Doc() { return *Form->GetABCSynRichEdit(); }
     TNvx4SimpleBuffer& Model() { return *Form->GetSimpleBuffer(); }

@@ -174,13 +174,10 @@ public:
 
     QStringList Calls;
 
-    void RecentFiles_AddAndRebuildMenus(const QString& AFileName) override { Calls << "Recent: " + Name(AFileName); }
-    void RecentFiles_UncheckAll() override { Calls << QStringLiteral("Recent: none ticked"); }
     void AutoSave_WriteNow(const QString& AFileName, const QString& AText) override
     {
         Calls << "AutoSave: " + Name(AFileName) + (AText.contains(QStringLiteral("NVX-ABC")) ? " (text)" : " (no text)");
     }
-    void ImportMidiFile(const QString& AFileName) override { Calls << "ImportMidi: " + Name(AFileName); }
     void MissingTempoWarning_Rearm() override { Calls << QStringLiteral("TempoWarning rearmed"); }
 
 private:
@@ -203,16 +200,14 @@ TEST_F(TMainWindowTest, TheShellTellsTheOtherPartsOfOpeningSavingAndDroppedFiles
     };
     const TRow rows[] = {
         {"start-up on a document", [] {},
-         {"Recent: a.nvxabc", "TempoWarning rearmed", "AutoSave: a.nvxabc (text)"}},
+         {"TempoWarning rearmed", "AutoSave: a.nvxabc (text)"}},
         {"an open", [&] { Form->Operation_OpenFile(PathOf("b.nvxabc")); },
-         {"Recent: b.nvxabc", "TempoWarning rearmed", "AutoSave: b.nvxabc (text)"}},
+         {"TempoWarning rearmed", "AutoSave: b.nvxabc (text)"}},
         {"a failed open", [&] { Form->Operation_OpenFile(PathOf("song.MID")); }, {}},
         {"a save", [&] { AppendText(QStringLiteral(" 4")); PressCtrlS(Form.get()); },
          {"AutoSave: b.nvxabc (text)"}},
-        {"a dropped MIDI file", [&] { Form->DropFiles({PathOf("song.MID"), PathOf("a.nvxabc")}); },
-         {"ImportMidi: song.MID"}},
         {"a new document", [&] { Form->LoadFile(QString(), QString(), true, true); },
-         {"Recent: none ticked", "TempoWarning rearmed"}},
+         {"TempoWarning rearmed"}},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Name);

@@ -401,13 +401,6 @@ void SendKey(QWidget* AWidget, QEvent::Type AType, int AQtKey, bool bAutoRepeat,
     event.setTimestamp(ATime);
     QCoreApplication::sendEvent(AWidget, &event);
 }
-
-// The window active, as the user's window is, so that its shortcuts work.
-void Activate(QWidget* AWindow)
-{
-    AWindow->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(AWindow, 1000));
-}
 }  // namespace
 
 TEST_F(TMainWindowTest, AHeldKeyTypesOneNoteWhileAHeldArrowKeepsMoving)

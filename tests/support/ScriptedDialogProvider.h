@@ -5,7 +5,8 @@
 // questions and hints and check what the user would have been shown. The
 // modal windows have scripts of their own: the save question (Cancel once
 // used up), the file dialogs (cancelled once used up) and the new-document
-// window (a blank document once used up).
+// window (a blank document once used up); the MIDI import dialog makes a
+// scripted choice.
 
 #include "Nvx4.DialogProvider.h"
 
@@ -13,6 +14,8 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
+#include <optional>
 
 class TScriptedDialogProvider : public TQkDialogProvider {
 public:
@@ -51,8 +54,11 @@ public:
         Calls << QStringLiteral("QuerySave");
         return Next(QuerySaveAnswers, mrCancel);
     }
+    // What the last open dialog was shown with.
+    TrecNvx4FileDialogInfo LastOpenFileDialog;
     QString ShowOpenFileDialog(const TrecNvx4FileDialogInfo& AInfo) override
     {
+        LastOpenFileDialog = AInfo;
         Calls << QStringLiteral("Open: ") + Describe(AInfo);
         return Next(FileNames, QString());
     }
@@ -95,6 +101,40 @@ public:
     }
     // What the text dialog was opened with.
     TrecNvx4FormInfo_EditText LastEditText;
+    // The MIDI import dialog: "Dialog ImportMidiFile", OK by the script; OK
+    // makes the choice ImportMidiFileChoice makes on the record it was
+    // opened with (kept in LastImportMidiFile).
+    std::function<void(TrecFormInfo_ImportMidiFile&)> ImportMidiFileChoice;
+    TrecFormInfo_ImportMidiFile LastImportMidiFile;
+    bool ShowFormImportMidiFile(TrecFormInfo_ImportMidiFile& AInfo) override
+    {
+        LastImportMidiFile = AInfo;
+        if (!Dialog("ImportMidiFile"))
+            return false;
+        if (ImportMidiFileChoice)
+            ImportMidiFileChoice(AInfo);
+        return true;
+    }
+    // The title-block editor: what it was opened with (and at which item),
+    // and on OK the record it hands back (the one it got when none is set)
+    // and whether the sizes were stepped.
+    bool ShowFormEditTitleBlock(TrecNvx4FormInfo_EditTitleBlock& AInfo, bool& bFontSizeAdjusted, bool,
+                                int32_t AInitItem) override
+    {
+        LastEditTitleBlock = AInfo;
+        LastEditTitleBlockInitItem = AInitItem;
+        bFontSizeAdjusted = false;
+        if (!Dialog("EditTitleBlock"))
+            return false;
+        if (EditTitleBlockAnswer)
+            AInfo = *EditTitleBlockAnswer;
+        bFontSizeAdjusted = EditTitleBlockFontSizeAdjusted;
+        return true;
+    }
+    TrecNvx4FormInfo_EditTitleBlock LastEditTitleBlock;
+    int32_t LastEditTitleBlockInitItem = -2;
+    std::optional<TrecNvx4FormInfo_EditTitleBlock> EditTitleBlockAnswer;
+    bool EditTitleBlockFontSizeAdjusted = false;
 
     // The lock mode, verse text and syllable each lyric dialog's OK
     // enters, in order; a dialog whose script is used up is cancelled.
