@@ -94,6 +94,8 @@ TEST(EditorLyricsTest, TypingAndDeletingKeepTheVerseAsTheLockModeSays)
         std::function<void(TLyricKeysScope&)> Keys;
         // The syllables on their notes after the edit by mode: llmYes, llmAuto, llmNo.
         const char* Placed[3];
+        // By mode: the lyrics section's text is left as it was.
+        bool bWordsKept[3];
     };
     const auto type5 = [](int32_t ARight) {
         return [ARight](TLyricKeysScope& s) {
@@ -114,12 +116,12 @@ TEST(EditorLyricsTest, TypingAndDeletingKeepTheVerseAsTheLockModeSays)
         };
     };
     const TRow rows[] = {
-        {"5 before note 2", type5(1), {"一2 二3 三4", "一2 二3 三4", "一5 二2 三3"}},
-        {"5 between notes 2 and 3", type5(2), {"一2 二3 三4", "一2 二5 三3", "一2 二5 三3"}},
-        {"Backspace after note 3", backspace(3), {"一2 三4", "一2 二4 三5", "一2 二4 三5"}},
-        {"Backspace after note 1", backspace(1), {"一2 二3 三4", "一2 二3 三4", "一3 二4 三5"}},
-        {"notes 3 to 5 deleted", deleteSelection(2, 4), {"一2", "一2 二6 三7", "一2 二6 三7"}},
-        {"notes 2 to 4 deleted", deleteSelection(1, 3), {"", "", "一5 二6 三7"}},
+        {"5 before note 2", type5(1), {"一2 二3 三4", "一2 二3 三4", "一5 二2 三3"}, {false, false, true}},
+        {"5 between notes 2 and 3", type5(2), {"一2 二3 三4", "一2 二5 三3", "一2 二5 三3"}, {false, true, true}},
+        {"Backspace after note 3", backspace(3), {"一2 三4", "一2 二4 三5", "一2 二4 三5"}, {false, true, true}},
+        {"Backspace after note 1", backspace(1), {"一2 二3 三4", "一2 二3 三4", "一3 二4 三5"}, {false, false, true}},
+        {"notes 3 to 5 deleted", deleteSelection(2, 4), {"一2", "一2 二6 三7", "一2 二6 三7"}, {false, true, true}},
+        {"notes 2 to 4 deleted", deleteSelection(1, 3), {"", "", "一5 二6 三7"}, {false, false, true}},
     };
     const TNvx4LyricLockMode modes[] = {llmYes, llmAuto, llmNo};
     for (int m = 0; m < 3; ++m) {
@@ -133,10 +135,7 @@ TEST(EditorLyricsTest, TypingAndDeletingKeepTheVerseAsTheLockModeSays)
             SCOPED_TRACE(row.Name);
             row.Keys(s);
             EXPECT_EQ(s.Placed(), QString::fromUtf8(row.Placed[m]));
-            // The locked mode changes the verse; the free one leaves its text.
-            if (modes[m] == llmNo) {
-                EXPECT_EQ(s.Words(), QString::fromUtf8(Verse));
-            }
+            EXPECT_EQ(s.Words() == QString::fromUtf8(Verse), row.bWordsKept[m]) << s.Words().toStdString();
             if (row.Placed[m][0] == '\0') {
                 EXPECT_FALSE(s.Words().contains(u'W'));
             }
