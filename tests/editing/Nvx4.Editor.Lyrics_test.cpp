@@ -55,30 +55,11 @@ struct TLyricKeysScope : TEditorScope {
         Dialogs.LyricLockModeAnswers.push_back(AMode);
         Press(KeyF8, ssAlt);
     }
-    // The lyrics section's lines after ".Words".
-    QString Words() const
-    {
-        const int32_t at = Text().indexOf(QStringLiteral(".Words\r"));
-        return at < 0 ? QString() : Text().mid(at + 7);
-    }
-    // Each syllable with the text of the note it stands on, in attach order.
-    QString Placed()
-    {
-        QStringList placed;
-        for (int32_t k = 0; k < Model().Attach_GetCount(); ++k)
-            if (Model().Attach_IsLyric(k))
-                placed << Model().Lyric_GetPureLyricData(k).Text +
-                              Model().GetABCTextFromBasicIndex(Model().Attach_GetBasicIndex(k), true).trimmed();
-        return placed.join(u' ');
-    }
+    QString Words() const { return WordsOf(Text()); }
+    QString Placed() { return PlacedSyllables(Model()); }
 
     TLyricsView View;
 };
-
-QString WordsDoc(const char* AVoice, const char* AWords)
-{
-    return ScoreDoc({".Voice", AVoice, ".Words", AWords});
-}
 
 const char* const Melody = "1 2 3 4 | 5 6 7 1 $";
 const char* const Verse = "W1@1,2:一 二 三";
@@ -126,7 +107,7 @@ TEST(EditorLyricsTest, TypingAndDeletingKeepTheVerseAsTheLockModeSays)
     const TNvx4LyricLockMode modes[] = {llmYes, llmAuto, llmNo};
     for (int m = 0; m < 3; ++m) {
         SCOPED_TRACE(m == 0 ? "llmYes" : m == 1 ? "llmAuto" : "llmNo");
-        TLyricKeysScope s(WordsDoc(Melody, Verse));
+        TLyricKeysScope s(WordsDoc(Melody, {Verse}));
         s.SetLockMode(modes[m]);
         ASSERT_EQ(GetReferences().LyricLockMode, modes[m]);
         EXPECT_EQ(s.View.LockModeChanges, 1);
@@ -187,7 +168,7 @@ TEST(EditorLyricsTest, F8AddsAVerseFromTheCaretOrAsksFirst)
 
 TEST(EditorLyricsTest, VersesAreBrokenEveryMeasureAndJoinedAgain)
 {
-    TLyricKeysScope s(WordsDoc("1 2 | 3 4 | 5 $", "W1:一 二 三 四 五"));
+    TLyricKeysScope s(WordsDoc("1 2 | 3 4 | 5 $", {"W1:一 二 三 四 五"}));
     s.Press('A', ssCtrl);
     s.Press(KeyF8, ssShift | ssAlt);
     EXPECT_EQ(s.Words(), QStringLiteral("W1:一 二 \rW1@2,1: 三 四 \rW1@3,1: 五"));
@@ -203,7 +184,7 @@ TEST(EditorLyricsTest, VersesAreBrokenEveryMeasureAndJoinedAgain)
 
 TEST(EditorLyricsTest, TheLyricKeysOfExtendModeWorkOnTheHighlightedSyllable)
 {
-    TLyricKeysScope s(WordsDoc("1_ 2 3 4 | 5 $", "W1:一 二 三 四"));
+    TLyricKeysScope s(WordsDoc("1_ 2 3 4 | 5 $", {"W1:一 二 三 四"}));
     s.Ed.Operation_SetEditMode(emExtend);
     s.Ed.SetHighlight(TrecNvx4Highlight::CreateAttach(s.Model().Lyric_Find(0, 0)));
     const auto highlighted = [&s] {

@@ -13,21 +13,6 @@
 
 namespace {
 
-QString WordsDoc(const char* AVoice, std::initializer_list<const char*> AWords)
-{
-    QStringList lines{NvxABCFileHeaderLine(), QStringLiteral(".Voice"), QString::fromUtf8(AVoice),
-                      QStringLiteral(".Words")};
-    for (const char* line : AWords)
-        lines.append(QString::fromUtf8(line));
-    return lines.join(u'\r');
-}
-
-// The lines of the lyrics section of a text.
-QString Words(const QString& AText)
-{
-    const int32_t at = AText.indexOf(QStringLiteral(".Words\r"));
-    return at < 0 ? QString() : AText.mid(at + 7);
-}
 
 // "syllable@note" for each lyric of the score, in attach order.
 QString LyricsOnNotes(const QString& AText)
@@ -86,7 +71,7 @@ TEST(LyricPlannerTest, DeletingANoteTakesItsSyllableAndKeepsTheOthersOnTheirNote
         TCompiledScore score(WordsDoc("1 2 3 4 | 5 $", {c.Words}));
         TNvx4ABCTextReplaceItems items;
         ASSERT_TRUE(score.Model.Lyrics_CanDeleteLyric(0, c.Deleted, items));
-        EXPECT_EQ(Words(ApplyPlan(score, items)), QString::fromUtf8(c.Expected));
+        EXPECT_EQ(WordsOf(ApplyPlan(score, items)), QString::fromUtf8(c.Expected));
     }
 }
 
@@ -96,12 +81,12 @@ TEST(LyricPlannerTest, BreakingAVerseStartsALineAtTheSyllable)
     TrecNvx4ABCTextReplaceItem item;
     EXPECT_FALSE(score.Model.CanBreakLyricVerse(0, 0, item));
     ASSERT_TRUE(score.Model.CanBreakLyricVerse(0, 2, item));
-    EXPECT_EQ(Words(ApplyPlan(score, {item})), QStringLiteral("W1(True)@1,1:一 二 \rW1@1,3: 三 四 五 六"));
+    EXPECT_EQ(WordsOf(ApplyPlan(score, {item})), QStringLiteral("W1(True)@1,1:一 二 \rW1@1,3: 三 四 五 六"));
     // Every verse broken at its first syllable of each measure keeps its syllables where they were.
     TNvx4ABCTextReplaceItems items;
     ASSERT_TRUE(score.Model.CanBreakLyricVerseEveryMeasure_Range(TQkRange::Create2(0, 1), items));
     const QString broken = ApplyPlan(score, items);
-    EXPECT_EQ(Words(broken), QStringLiteral("W1(True)@1,1:一 二 三 四 \rW1@2,1: 五 六"));
+    EXPECT_EQ(WordsOf(broken), QStringLiteral("W1(True)@1,1:一 二 三 四 \rW1@2,1: 五 六"));
     EXPECT_EQ(LyricsOnNotes(broken), QStringLiteral("一@0 二@1 三@2 四@3 五@5 六@6"));
 }
 
@@ -111,7 +96,7 @@ TEST(LyricPlannerTest, NotesBecomingAChordOrGraceNotesMoveTheLaterVerses)
     for (const bool bChord : {true, false}) {
         TNvx4ABCTextReplaceItems items;
         ASSERT_TRUE(score.Model.ProcessLyric_WhenConvertRangeToGraceOrChord(TQkRange::Create2(1, 3), bChord, items));
-        EXPECT_EQ(Words(ApplyPlan(score, items)), bChord ? QStringLiteral("W1:一\rW2@1,3:二") : QStringLiteral("W1:一\rW2@1,2:二"));
+        EXPECT_EQ(WordsOf(ApplyPlan(score, items)), bChord ? QStringLiteral("W1:一\rW2@1,3:二") : QStringLiteral("W1:一\rW2@1,2:二"));
     }
     TCompiledScore barline(WordsDoc("1 2 | 3 4 $", {"W1@1,3:一"}));
     TNvx4ABCTextReplaceItems items;
@@ -133,7 +118,7 @@ TEST(LyricPlannerTest, AWordLosingItsStepKeepsABlankFromTheNext)
         none.InitializeToSkipNoteCount(0);
         TrecNvx4ABCTextReplaceItem item;
         ASSERT_TRUE(score.Model.Lyrics_CanChangeLyricRightLocation(score.Model.Lyric_Find(0, 0), none, item));
-        EXPECT_EQ(Words(ApplyPlan(score, {item})), QString::fromUtf8(c.Expected));
+        EXPECT_EQ(WordsOf(ApplyPlan(score, {item})), QString::fromUtf8(c.Expected));
     }
     // A syllable without a step gets one right after it.
     TCompiledScore score(WordsDoc("1 2 3 $", {"W1:一 二"}));
@@ -141,7 +126,7 @@ TEST(LyricPlannerTest, AWordLosingItsStepKeepsABlankFromTheNext)
     skip.InitializeToSkipNoteCount(1);
     TrecNvx4ABCTextReplaceItem item;
     ASSERT_TRUE(score.Model.Lyrics_CanChangeLyricRightLocation(score.Model.Lyric_Find(0, 0), skip, item));
-    EXPECT_EQ(Words(ApplyPlan(score, {item})), QStringLiteral("W1:一/ 二"));
+    EXPECT_EQ(WordsOf(ApplyPlan(score, {item})), QStringLiteral("W1:一/ 二"));
 }
 
 TEST(LyricPlannerTest, DeletingARangeKeepsVersesOnTheirNotesAsTheLockModeSays)
@@ -183,15 +168,15 @@ TEST(LyricVertPlannerTest, LockingAPartOfAVerseGivesItALineOfItsOwn)
     TNvx4ABCTextReplaceItems items;
     // The whole verse on its start line: only the prefix changes.
     ASSERT_TRUE(score.Model.CanAdjustLyricVerseVertPos_WithinOneLine(0, 0, 2.0f, items, true));
-    EXPECT_EQ(Words(ApplyPlan(score, items)), QStringLiteral("W1(False,True,3.0)@1,1:一 二 三 四"));
+    EXPECT_EQ(WordsOf(ApplyPlan(score, items)), QStringLiteral("W1(False,True,3.0)@1,1:一 二 三 四"));
     // Its middle syllables: a line before and a line after them.
     ASSERT_TRUE(score.Model.CanChangeLyricVerseVertLocationOfPartial(0, TQkRange::Create2(1, 2), 2.0f, items));
     const QString partial = ApplyPlan(score, items);
-    EXPECT_EQ(Words(partial), QStringLiteral("W1:一 \rW1(False,True,3.0)@1,2: 二 三 \rW1@1,4: 四"));
+    EXPECT_EQ(WordsOf(partial), QStringLiteral("W1:一 \rW1(False,True,3.0)@1,2: 二 三 \rW1@1,4: 四"));
     EXPECT_EQ(LyricsOnNotes(partial), QStringLiteral("一@0 二@1 三@2 四@3"));
     // Moved from where it stands.
     ASSERT_TRUE(score.Model.CanAdjustLyricVerseVertPos_WithinOneLine(score.Model.Lyric_Find(0, 1), 0.5f, items, false));
-    EXPECT_EQ(Words(ApplyPlan(score, items)), QStringLiteral("W1(False,True,1.5)@1,1:一 二 三 四"));
+    EXPECT_EQ(WordsOf(ApplyPlan(score, items)), QStringLiteral("W1(False,True,1.5)@1,1:一 二 三 四"));
 }
 
 TEST(LyricVertPlannerTest, MovingVersesFromANumberOnTouchesThatNumberAndTheHigherOnes)
@@ -199,7 +184,7 @@ TEST(LyricVertPlannerTest, MovingVersesFromANumberOnTouchesThatNumberAndTheHighe
     TCompiledScore score(WordsDoc("1 2 $", {"W17:a", "W19:b", "W20:c"}));
     TNvx4ABCTextReplaceItems items;
     ASSERT_TRUE(score.Model.CanAdjustAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine(0, 18, 0.5f, items));
-    EXPECT_EQ(Words(ApplyPlan(score, items)),
+    EXPECT_EQ(WordsOf(ApplyPlan(score, items)),
               QStringLiteral("W17:a\rW19(False,True,19.5)@1,1:b\rW20(False,True,20.5)@1,1:c"));
 }
 
@@ -214,7 +199,7 @@ TEST(LyricVertPlannerTest, AutomaticPlacesAreForTheSecondAndThirdVerseOnly)
                                                                                                    true, items));
     ASSERT_TRUE(m.CanAdjustAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_ForAuto_FromLyric(m.Lyric_Find(1, 0), 0,
                                                                                                   true, items));
-    EXPECT_EQ(Words(ApplyPlan(score, items)), QStringLiteral("W1:a\rW2(False,True,3.3)@1,1:b\rW3(False,True,4.3)@1,1:c\r"
+    EXPECT_EQ(WordsOf(ApplyPlan(score, items)), QStringLiteral("W1:a\rW2(False,True,3.3)@1,1:b\rW3(False,True,4.3)@1,1:c\r"
                                                              "W4(False,True,5.3)@1,1:d"));
 }
 

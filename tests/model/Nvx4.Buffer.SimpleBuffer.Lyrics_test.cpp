@@ -12,16 +12,6 @@
 
 namespace {
 
-// A score of AVoice with the verse lines AWords.
-QString WordsDoc(const char* AVoice, std::initializer_list<const char*> AWords)
-{
-    QStringList lines{NvxABCFileHeaderLine(), QStringLiteral(".Voice"), QString::fromUtf8(AVoice),
-                      QStringLiteral(".Words")};
-    for (const char* line : AWords)
-        lines.append(QString::fromUtf8(line));
-    return lines.join(u'\r');
-}
-
 // The basic indexes the lyrics of a verse hang on.
 std::vector<int32_t> NotesOfVerse(const TNvx4SimpleBuffer& AModel, int32_t AVerse)
 {

@@ -19,7 +19,7 @@ protected:
     // Starts on a document of AVoice with the lyrics lines AWords.
     void StartOnWords(const char* AVoice, const char* AWords)
     {
-        ASSERT_TRUE(ABCDocument_Save(PathOf(QStringLiteral("a.nvxabc")), ScoreDoc({".Voice", AVoice, ".Words", AWords})));
+        ASSERT_TRUE(ABCDocument_Save(PathOf(QStringLiteral("a.nvxabc")), WordsDoc(AVoice, {AWords})));
         CommandLine = {PathOf(QStringLiteral("a.nvxabc"))};
         Start();
         Activate(Form.get());
@@ -36,23 +36,8 @@ protected:
     {
         QTest::keyClick(Form->GetScorePanel(), static_cast<Qt::Key>(AKey), AModifiers);
     }
-    // The lyrics section's lines after ".Words".
-    std::string Words()
-    {
-        const QString text = Doc().GetLinesText();
-        const qsizetype at = text.indexOf(QStringLiteral(".Words\r"));
-        return at < 0 ? std::string() : text.mid(at + 7).toStdString();
-    }
-    // Each syllable with the text of the note it stands on, in attach order.
-    std::string Placed()
-    {
-        QStringList placed;
-        for (int32_t k = 0; k < Model().Attach_GetCount(); ++k)
-            if (Model().Attach_IsLyric(k))
-                placed << Model().Lyric_GetPureLyricData(k).Text +
-                              Model().GetABCTextFromBasicIndex(Model().Attach_GetBasicIndex(k), true).trimmed();
-        return placed.join(u' ').toStdString();
-    }
+    std::string Words() { return WordsOf(Doc().GetLinesText()).toStdString(); }
+    std::string Placed() { return PlacedSyllables(Model()).toStdString(); }
     // The highlight on the first lyric whose syllable is AText.
     void HighlightSyllable(const char* AText)
     {
