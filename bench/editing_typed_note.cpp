@@ -5,10 +5,13 @@
 // the undo snapshot. The score has four pages of 4/4 measures; the caret
 // stands in the middle of the second page. Each note is taken back by an
 // undo outside the timing, so every iteration types into the same score.
+// With four verses under the locked lyric mode the note also rewrites the
+// steps of every verse it is typed into.
 #include "BenchMain.h"
 #include "MyUtils.GDIPlus.Path.h"
 #include "MyUtils.GDIPlusPaintBox.h"
 #include "Nvx4.ABC.DocumentFile.h"
+#include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.Component.ScorePanelGeometry.h"
 #include "Nvx4.Editor.h"
@@ -24,7 +27,8 @@ constexpr int Pages = 4;
 
 const char* const Measures[] = {"1 2 3 4 |", "5_6_ 5 3 2 |", "1 - 2 3 |", "3_2_ 1 6, 5, |"};
 
-QString GenerateScore()
+// The score with AVerses verses of a syllable a note.
+QString GenerateScore(int AVerses)
 {
     QStringList lines{NvxABCFileHeaderLine(), ".Title", "Title = 测试", ".Voice"};
     QString line;
@@ -36,6 +40,15 @@ QString GenerateScore()
         }
     }
     lines.append(line + QStringLiteral("$"));
+    if (AVerses > 0)
+        lines.append(QStringLiteral(".Words"));
+    const QString syllables = QStringLiteral("春眠不觉晓处闻啼鸟夜来风雨声花落知多少");
+    for (int v = 0; v < AVerses; ++v) {
+        QString verse = QStringLiteral("W%1:").arg(v + 1);
+        for (int i = 0; i < Pages * NotesPerPage; ++i)
+            verse += syllables[(i + 5 * v) % syllables.size()] + u' ';
+        lines.append(verse);
+    }
     return lines.join(u'\r');
 }
 
@@ -92,7 +105,7 @@ private:
 // Runs ABody(editor, view) on an editor holding the generated score, its
 // view attached, the music font and a measuring target in place.
 template <typename TBody>
-void WithScoreInEditor(TBody ABody)
+void WithScoreInEditor(TBody ABody, int AVerses = 0)
 {
     GMusicFont() = std::make_unique<TNvx4MusicFont>();
     MusicFont_SetDefaultFontInfos();
@@ -101,15 +114,19 @@ void WithScoreInEditor(TBody ABody)
         Editor editor;
         TOffscreenView view(editor);
         editor.SetView(&view);
-        editor.CreateNewDoc_FromABCText(GenerateScore());
+        editor.CreateNewDoc_FromABCText(GenerateScore(AVerses));
         ABody(editor, view);
         editor.SetView(nullptr);
     }
     GMusicFont().reset();
 }
 
+// The argument is the verses.
 void BM_TypeOneNote(benchmark::State& state)
 {
+    const int verses = static_cast<int>(state.range(0));
+    const TNvx4LyricLockMode savedMode = GetReferences().LyricLockMode;
+    GetReferences().LyricLockMode = llmYes;
     WithScoreInEditor([&](Editor& editor, TOffscreenView& view) {
         // The middle of the second page.
         const TQkRange page = editor.GetSimpleBuffer()->Layout().PageInfoArray.at(1).BasicIndexRange;
@@ -128,8 +145,10 @@ void BM_TypeOneNote(benchmark::State& state)
         }
         state.counters["pages"] = editor.GetSimpleBuffer()->GetPagesCount();
         state.counters["symbols"] = editor.GetSimpleBuffer()->Basic_GetCount();
+        state.counters["lyrics"] = editor.GetSimpleBuffer()->Attach_GetCount();
         benchmark::DoNotOptimize(view.GetImage().constBits());
-    });
+    }, verses);
+    GetReferences().LyricLockMode = savedMode;
 }
 
 // The two halves of a typed note apart: the recompile of the unchanged
@@ -149,7 +168,7 @@ void BM_TypedNoteParts(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_TypeOneNote)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeOneNote)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypedNoteParts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return RunBenchmarksWithGui(argc, argv); }
