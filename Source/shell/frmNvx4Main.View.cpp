@@ -14,6 +14,7 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -371,6 +372,23 @@ void TFormNvx4Main::UpdateStatusBar_LyricLockMode()
     case llmNo: SetStatusBarText(1, QStringLiteral("歌词始终不锁定")); break;
     default: SetStatusBarText(1, QStringLiteral("歌词锁定未知")); break;
     }
+}
+
+int32_t TFormNvx4Main::PopupLyricPrefixMenu(const QStringList& AItems, int32_t ALyric)
+{
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    if (!model || !ScorePanel)
+        return -1;
+    QMenu menu(this);
+    for (const QString& item : AItems)
+        if (item.isEmpty())
+            menu.addSeparator();
+        else
+            menu.addAction(item);
+    const TRect rect = model->GetSymbolRect_Screen(ScorePanel->GetViewContext(), model->Attach_GetSymbol(ALyric));
+    const QAction* chosen = menu.exec(QPoint(rect.Right, rect.Bottom));
+    const QList<QAction*> actions = menu.actions();
+    return chosen ? static_cast<int32_t>(actions.indexOf(const_cast<QAction*>(chosen))) : -1;
 }
 
 void TFormNvx4Main::UpdateStatusBar_ViewScale()

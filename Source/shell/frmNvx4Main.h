@@ -367,6 +367,8 @@ public:
     void SwitchScoreAndTextTab() override;
     void ToggleHighlightedMode() override { HighlightedMode_Toggle(); }
     bool Zoom(bool bOut) override { return Operation_Zoom(bOut); }
+    void LyricLockModeChanged() override { UpdateStatusBar_LyricLockMode(); }
+    int32_t PopupLyricPrefixMenu(const QStringList& AItems, int32_t ALyric) override;
 
 protected:
     // Each says whether the folder lies in the system's program folder /
