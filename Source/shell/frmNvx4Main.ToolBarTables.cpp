@@ -416,8 +416,8 @@ const std::vector<TrecNvx4ToolBarDef>& ToolBar_Tables()
     static const TNvx4ToolBarTable extendBasic = ExtendBasicSymbols();
     static const std::vector<TrecNvx4ToolBarDef> bars{
         {"ToolBarMain", u"主工具栏", 61, 60, true, &MainToolBar()},
-        {"ToolBarModeStandard_BasicSymbols", u"标准模式-基本符号", 0, 0, false, &standardBasic},
-        {"ToolBarModeStandard_Buttons", u"标准模式-按钮", 0, 0, false, &StandardButtons()},
+        {"ToolBarModeStandard_BasicSymbols", u"标准模式-基本符号", 24, 30, false, &standardBasic},
+        {"ToolBarModeStandard_Buttons", u"标准模式-按钮", 40, 30, false, &StandardButtons()},
         {"ToolBarModeExtend_BasicSymbols", u"扩展模式-基本符号", 39, 28, false, &extendBasic},
         {"ToolBarModeExtend_Buttons", u"扩展模式-按钮", 67, 28, false, &ExtendButtons()},
         {"ToolBarModePage", u"页面模式", 67, 28, false, &PageButtons()},

@@ -37,16 +37,12 @@ QIcon ToolButtonIcon(const QString& AText, int ADots, const QSize& ASize)
     painter.setRenderHint(QPainter::Antialiasing);
     QFont font = QApplication::font();
     // Digits big, words as large as fit.
-    font.setPixelSize(ADots != 0 || AText.size() == 1 ? ASize.height() * 3 / 5 : ASize.height() * 2 / 5);
+    font.setPixelSize(ADots != 0 || AText.size() == 1 ? ASize.height() * 3 / 4 : ASize.height() / 2);
     font.setBold(ADots != 0 || AText.size() <= 2);
-    painter.setFont(font);
-    const QFontMetrics metrics(font);
-    while (metrics.horizontalAdvance(AText) > ASize.width() && font.pixelSize() > 8) {
+    // Long words shrink until they fit.
+    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(AText) > ASize.width())
         font.setPixelSize(font.pixelSize() - 1);
-        painter.setFont(font);
-        if (QFontMetrics(font).horizontalAdvance(AText) <= ASize.width())
-            break;
-    }
+    painter.setFont(font);
     painter.setPen(QColor(40, 40, 40));
     painter.drawText(QRect(QPoint(0, 0), ASize), Qt::AlignCenter, AText);
     if (ADots != 0) {
@@ -63,8 +59,6 @@ QSize IconSizeOf(const TrecNvx4ToolBarDef& ADef)
 {
     if (ADef.bShowCaptions)
         return {32, 26};
-    if (ADef.ButtonWidth <= 0)
-        return {26, 24};
     return {ADef.ButtonWidth - 8, ADef.ButtonHeight - 6};
 }
 

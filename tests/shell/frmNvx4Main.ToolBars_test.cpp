@@ -127,7 +127,17 @@ TEST_F(TToolBarTest, HiddenToolbarsComeBackWithEscAndTheMenuItems)
     // Narrowed to 16:9: the score area 9 wide for 16 high.
     Form->GetAction(QStringLiteral("mnuResizeTo16_9"))->trigger();
     QCoreApplication::processEvents();
-    const QSize area = score->size();
+    QSize area = score->size();
+    EXPECT_NEAR(area.width(), area.height() * 9 / 16, 2);
+    // The same with the toolbars hidden, as high as the work area, at its top.
+    User.Calls.clear();
+    Form->GetAction(QStringLiteral("mnuHideToolBarAndResizeTo16_9"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(User.Calls, QStringList{QStringLiteral("Message: ") + QString::fromUtf16(ToolBarsHiddenMessage)});
+    EXPECT_TRUE(Form->GetToolBar(tbiMain)->isHidden());
+    const QRect work = Form->screen()->availableGeometry();
+    EXPECT_EQ(Form->frameGeometry().top(), work.top());
+    area = score->size();
     EXPECT_NEAR(area.width(), area.height() * 9 / 16, 2);
 }
 
