@@ -151,7 +151,7 @@ public:
     QString GetItemABCText(int32_t ATag) const;
 
 protected:
-    // The note under the last column: what the keys are for.
+    // The note below the middle columns: what the keys are for.
     void DrawBackground(QPainter& ACanvas) override;
 
 private:

@@ -161,6 +161,7 @@ void TFormNvx4Main::CreateToolButton(QToolBar& ABar, const TrecNvx4ToolBarDef& A
     button->installEventFilter(this);
     FActions[name] = action;
     FToolButtons[name] = button;
+    FToolButtonRows[button] = &ARow;
 
     QAction* shared = *ARow.MenuItem ? GetAction(QString::fromLatin1(ARow.MenuItem)) : nullptr;
     const TNvx4ToolCommand command = ARow.Command;
@@ -206,11 +207,8 @@ bool TFormNvx4Main::ToolButtonEvent(QToolButton* AButton, QEvent* AEvent)
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(AEvent);
     FToolButtonModifiers = mouse->modifiers();
-    const TrecNvx4ToolButtonRow* row = nullptr;
-    for (const TrecNvx4ToolBarDef& def : ToolBar_Tables())
-        for (const TrecNvx4ToolButtonRow& r : *def.Rows)
-            if (AButton->objectName() == QLatin1String(r.Name))
-                row = &r;
+    const auto it = FToolButtonRows.find(AButton);
+    const TrecNvx4ToolButtonRow* row = it == FToolButtonRows.end() ? nullptr : it->second;
     if (!row || !(row->Flags & tbfOnPress) || mouse->button() != Qt::LeftButton || !AButton->isEnabled())
         return false;
     if (type == QEvent::MouseButtonRelease) {

@@ -17,7 +17,10 @@
 //
 // The menus are data (frmNvx4Main.MenuTables): the menu bar's five menus
 // and a context menu per edit mode and for the text view, an item for every
-// command, greyed while its operation is not built. The recent documents,
+// command, greyed while its operation is not built. So are the eight
+// toolbars (frmNvx4Main.ToolBarTables): the main toolbar and the one or two
+// of the edit mode, whose buttons share the commands of the menu rows. The
+// duration and grouping menus are built anew on every request. The recent documents,
 // the demo songs, the colour groups, the help documents and the window
 // services of the help menu are here as well.
 //
@@ -551,6 +554,8 @@ private:
     std::unique_ptr<TNvx4RecentFilesMenu> FRecentFiles;
     std::array<QToolBar*, 8> FToolBars{};
     std::map<QString, QToolButton*> FToolButtons;
+    // The table row of each button.
+    std::map<const QToolButton*, const TrecNvx4ToolButtonRow*> FToolButtonRows;
     // The modifier keys of the last mouse press or release on a button.
     std::optional<Qt::KeyboardModifiers> FToolButtonModifiers;
     QPointer<TQkDrawnPopupMenu> FPopupMenuForSetDVGroup;
