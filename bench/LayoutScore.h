@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
+
 namespace LayoutScore {
 
 constexpr int NotesPerPage = 400;
@@ -34,14 +36,15 @@ constexpr int NotesInMeasures[] = {6, 6, 6, 8, 6};
 const char* const Barlines[] = {"|", "|", "|", "|[1.", "|", ":|[2.", "|]", "|", "|"};
 
 // A voice of at least ANoteCount notes, thirty-two measures to a justified
-// paragraph, and one verse with a syllable for every note.
-inline QString GenerateScore(int ANoteCount, int& ANotes)
+// paragraph, and one verse with a syllable for every note; the barline after
+// measure m is ABarlines[m modulo their count].
+inline QString GenerateScore(int ANoteCount, int& ANotes, std::span<const char* const> ABarlines)
 {
     QStringList lines{NvxABCFileHeaderLine(), ".Voice"};
     QString line;
     ANotes = 0;
     for (int m = 0; ANotes < ANoteCount; ++m) {
-        line += QString::fromUtf8(Measures[m % 5]) + u' ' + QString::fromUtf8(Barlines[m % 9]) + u' ';
+        line += QString::fromUtf8(Measures[m % 5]) + u' ' + QString::fromUtf8(ABarlines[m % ABarlines.size()]) + u' ';
         ANotes += NotesInMeasures[m % 5];
         if (m % 32 == 31) {
             lines.append(line + QStringLiteral("$(True)"));
@@ -59,5 +62,8 @@ inline QString GenerateScore(int ANoteCount, int& ANotes)
     lines.append(verse);
     return lines.join(u'\r');
 }
+
+// The score with its voltas.
+inline QString GenerateScore(int ANoteCount, int& ANotes) { return GenerateScore(ANoteCount, ANotes, Barlines); }
 
 } // namespace LayoutScore

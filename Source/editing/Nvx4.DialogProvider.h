@@ -9,6 +9,7 @@
 // (Nvx4.ModalRunner). GUI thread only.
 
 #include "MyUtils.GDIPlus.Types.h"
+#include "MyUtils.Range.h"
 #include "Nvx4.ABC.MeterAndKey.h"
 #include "Nvx4.ABC.SectionTitle.h"
 #include "Nvx4.ABC.SymbolBarline.h"
@@ -23,6 +24,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 class QFileDialog;
 class QWidget;
@@ -194,6 +196,19 @@ struct TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection {
     void SetToDefault() { *this = TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection(); }
 };
 
+// The custom play-order editor: the order being edited (ranges of system
+// measures counted from the song's first, in playing order), the song's own
+// range (0 to its measure count - 1; every piece must lie inside it) and the
+// order its repeat signs give, shown for reference.
+struct TrecNvx5FormInfo_EditCustomPlayOrder {
+    std::vector<TQkRange> Data;
+    TQkRange MaxDataRange = TQkRange::Create(0, 0);
+    std::vector<TQkRange> Data_Auto;
+
+    // No pieces, the range (0, 0), no automatic order.
+    void SetToDefault() { *this = TrecNvx5FormInfo_EditCustomPlayOrder(); }
+};
+
 // The title-block editor: the song's whole title block. setAdd opens it on
 // a document without one, setChange on the present one; setRemove (the
 // remove button) clears it.
@@ -260,6 +275,8 @@ public:
     {
         return false;
     }
+    // On OK, Data holds the edited pieces.
+    virtual bool ShowFormEditCustomPlayOrder(TrecNvx5FormInfo_EditCustomPlayOrder& /*AInfo*/) { return false; }
     // The MIDI import dialog on the file's channel summary; on OK the
     // record holds where the text goes and the conversion's options (every
     // channel, with header and labels, when Shift alone was down at OK).

@@ -88,8 +88,10 @@ public:
 struct TNvx4EditorServices {
     // Sounds the note left of the caret (note preview).
     std::function<void()> NotePreview_PlayCaretNote;
-    // Stops the preview notes.
-    std::function<void(bool bForce)> NotePreview_AllNotesOff;
+    // Sounds a note of the model (the one under the mouse), held with bEnsureDuration.
+    std::function<void(int32_t ABasicIndex, bool bEnsureDuration)> NotePreview_PlayBasicSymbol;
+    // Stops the preview notes; with bEnsureDuration not before their short hold.
+    std::function<void(bool bEnsureDuration)> NotePreview_AllNotesOff;
     // The usage record's counter of notes entered.
     std::function<void()> UsageInfo_IncNotesEntered;
 };
@@ -416,6 +418,27 @@ public:
     bool Operation_EditTitleBlock(int32_t AInitItem);
 
     // =======================================================================
+    // The custom play order of the caret's song (Editor.PlayOrder.cpp):
+    // measure ranges counted from the song's first system measure, kept as
+    // a play mark on its first note. Each answers true when the document
+    // changed (one undo step); false, nothing changed, without a caret song
+    // with a note.
+    // =======================================================================
+
+    // Standard mode and a selection (else its message): the system
+    // measures of the selection, when they lie in the caret's song,
+    // appended to the song's order.
+    bool Operation_ComplexOrder_AddMeasureRangeFromSelection();
+    // The caret song's order mark removed; false without one.
+    bool Operation_ComplexOrder_Clear();
+    // NewValue written as the caret song's order; an empty one removes its mark.
+    bool Operation_ComplexOrder_UpdateFromNewValue(const TrecNvx5RepeatRangeArray& NewValue);
+    // The order edited in its dialog while the score shows the song's bar
+    // numbers and its repeat signs emphasised (both off again afterwards);
+    // on OK the edited order is written.
+    bool Operation_ComplexOrder_DetailSetupWithDialog();
+
+    // =======================================================================
     // Keyboard input (Editor.Keys.cpp): the key tables of Nvx4.Editor.KeyTables
     // asked by tab, edit mode and highlight.
     // =======================================================================
@@ -429,7 +452,7 @@ public:
     // character from an input method (above U+2FFF) asks the hint first,
     // once for characters closer together than 100 ms.
     void FormKeyPress(QChar& Key);
-    // A key released: the preview notes stop.
+    // A key released: the preview notes stop, once they have sounded their short hold.
     void FormKeyUp(uint16_t& Key, TShiftState Shift);
     // Stops the preview notes (a note button released).
     void NotePreview_AllNotesOff(bool bForce);

@@ -1033,3 +1033,5 @@ TrecNvx4References& GetReferences()
 }
 
 void References_SetToDefault() { GetReferences().SetToDefault(); }
+
+void SongBarNumberView_SetToDefault() { GetReferences().SongBarNumberView.SetToDefault(); }

@@ -671,6 +671,9 @@ struct TrecNvx4References_SongBarNumberView {
     bool bSmallStyle = true;
     TQkRange SystemMeasureRange = TQkRange::Invalid();
     bool bHighlightRepeatSymbols = false;
+
+    // Off: not shown, small style, no range, no emphasis.
+    void SetToDefault() { *this = TrecNvx4References_SongBarNumberView(); }
 };
 
 // Whether inserting and deleting notes moves the lyrics with them; automatic
@@ -720,3 +723,5 @@ struct TrecNvx4References {
 // readers its first call installs.
 TrecNvx4References& GetReferences();
 void References_SetToDefault();
+// The bar-number overlay of the per-run record set off.
+void SongBarNumberView_SetToDefault();

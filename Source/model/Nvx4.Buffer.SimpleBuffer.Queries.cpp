@@ -911,12 +911,12 @@ bool TNvx4SimpleBuffer::Basic_WithComplexPlayChange_Rhythm_InsertCrash(int32_t A
     return Basic_FindComplexPlayRhythm(ABasicIndex, PassIndex, &TrecComplexRhythm::IsInsertCrash, Value);
 }
 
-// A play mark is an attached text read by that kind's own test, which joins
-// here with the kind; until then no attached symbol is one.
+// A play mark is an attached text that is one play-mark element.
 bool TNvx4SimpleBuffer::Attach_IsAttachText_ComplexPlay(int32_t AIndex, TrecComplexPlay& AComplexPlay) const
 {
     AComplexPlay.SetToInvalid();
-    return false;
+    const auto* text = Symbol_As<TNvx4SymbolAttachText>(Attach_GetSymbol(AIndex));
+    return text && text->IsComplexPlay(AComplexPlay);
 }
 
 // ===========================================================================

@@ -126,6 +126,8 @@ struct TrecNvx4FangZiInfoItem {
 
     // The left piece's attach index when wrapped, else the full one's.
     int32_t GetAttachIndex() const { return bWrap ? AttachIndex_Left : AttachIndex_Full; }
+    // The right piece's attach index when wrapped, else the full one's.
+    int32_t GetAttachIndex2() const { return bWrap ? AttachIndex_Right : AttachIndex_Full; }
 };
 using TNvx4FangZiInfoArray = std::vector<TrecNvx4FangZiInfoItem>;
 

@@ -660,7 +660,7 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopStandard_AddBarNumbers mnuPopStandard_AddComplexPlaySymbol mnuPopStandard_AddGeneralLine mnuPopStandard_AddKeyChange
     mnuPopStandard_AddLyricVerse mnuPopStandard_AddTempoChange mnuPopStandard_CheckAttachmentsTooFar mnuPopStandard_CleanupAttachments
     mnuPopStandard_CleanupForMakeTemplate mnuPopStandard_CleanupLyrics mnuPopStandard_CleanupOutOfPage mnuPopStandard_CleanupPage
-    mnuPopStandard_ComplexOrder_AddFromSelection mnuPopStandard_ComplexOrder_Clear mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
+    mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
     mnuPopStandard_Copy mnuPopStandard_Cut mnuPopStandard_Delete mnuPopStandard_DeleteReturnOfCaretLine
     mnuPopStandard_EditParagraphAttribute mnuPopStandard_InsertAccompMarker mnuPopStandard_InsertBarline
     mnuPopStandard_InsertNote mnuPopStandard_InsertRestMeasures mnuPopStandard_InsertReturn mnuPopStandard_MergeAllLyricVerses
@@ -787,6 +787,47 @@ TEST_F(TMainWindowTest, AGreyedItemsKeyGoesOnToTheScoreViewAndDeleteDoesNothingI
     ItemByPath(*Form, {"编辑(&E)", "删除"})->trigger();
     QTest::keyClick(view, Qt::Key_Delete);
     EXPECT_EQ(Doc().GetLinesText(), text);
+}
+
+// The custom play order of the caret's song from the standard mode's
+// menu: the measures selected by keys added, then the order cleared.
+TEST_F(TMainWindowTest, TheCustomOrderRowsAddTheSelectedMeasuresAndClearTheOrder)
+{
+    // Song 1 is "|: 1 | 2 :| 3 | 4 | 5 |", basic 5..15.
+    StartOnDocument("1 | 2 | $(False,0,1,False,False,True)\r|: 1 | 2 :| 3 | 4 | 5 |");
+    Activate(Form.get());
+    QWidget* view = Form->GetScorePanel();
+    const auto order = [this] {
+        TrecNvx5RepeatRangeArray value;
+        int32_t mark = -1;
+        Model().Song_GetComplexOrder(1, value, mark);
+        return value.IsInvalid() ? QString() : value.ToABCText();
+    };
+    const auto choose = [this](const char* ACaption) {
+        return RightClick(Form->GetScorePanel(), [ACaption](QMenu& AMenu) {
+            for (QAction* item : AMenu.actions())
+                if (item->text() == QStringLiteral("自定义反复"))
+                    for (QAction* row : item->menu()->actions())
+                        if (row->text() == QString::fromUtf8(ACaption))
+                            row->trigger();
+        });
+    };
+    TrecNvx4Selection caret;
+    caret.InitializeToEmpty(9, true);
+    Form->GetEditor()->SetSelection(caret);
+    for (int k = 0; k < 4; ++k)
+        QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_EQ(Model().Selection_GetBasicRange(), TQkRange::Create2(10, 13));
+
+    EXPECT_EQ(choose("从选区添加"), QStringLiteral("PopupMenu_StandardMode"));
+    EXPECT_TRUE(Doc().GetLinesText().contains(QStringLiteral("{cpo:PO=3-4}")));
+    EXPECT_EQ(order(), QStringLiteral("{cpo:PO=3-4}"));
+
+    choose("清空");
+    EXPECT_FALSE(Doc().GetLinesText().contains(QStringLiteral("{cpo:")));
+    EXPECT_EQ(order(), QString());
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(order(), QStringLiteral("{cpo:PO=3-4}"));
 }
 
 TEST_F(TMainWindowTest, AWheelZoomBetweenTheLevelsTicksNoScaleItem)

@@ -101,6 +101,17 @@ public:
     }
     // What the text dialog was opened with.
     TrecNvx4FormInfo_EditText LastEditText;
+    // The custom play-order dialog: the record it was opened with; the
+    // user's part, when set, runs while it is open and may edit the record.
+    TrecNvx5FormInfo_EditCustomPlayOrder LastCustomPlayOrder;
+    std::function<void(TrecNvx5FormInfo_EditCustomPlayOrder&)> CustomPlayOrderUser;
+    bool ShowFormEditCustomPlayOrder(TrecNvx5FormInfo_EditCustomPlayOrder& AInfo) override
+    {
+        LastCustomPlayOrder = AInfo;
+        if (CustomPlayOrderUser)
+            CustomPlayOrderUser(AInfo);
+        return Dialog("EditCustomPlayOrder");
+    }
     // The MIDI import dialog: "Dialog ImportMidiFile", OK by the script; OK
     // makes the choice ImportMidiFileChoice makes on the record it was
     // opened with (kept in LastImportMidiFile).
