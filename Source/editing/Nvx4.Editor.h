@@ -464,6 +464,8 @@ public:
     void FormKeyPress(QChar& Key);
     // A key released: the preview notes stop, once they have sounded their short hold.
     void FormKeyUp(uint16_t& Key, TShiftState Shift);
+    // Stops the preview notes (a note button released).
+    void NotePreview_AllNotesOff(bool bForce);
     // A tool window's key, as if typed.
     void MySendKey(uint16_t Key, TShiftState Shift);
     // The one-key grace or chord prefix of standard mode.

@@ -219,11 +219,12 @@ const TNvx4MenuTable& ViewMenu()
             Pending(0, "DrumPitchFavorites", u"锣鼓经收藏夹", "Ctrl+G", "the floating tool's drum-pitch favourites"),
             Pending(0, "SymbolFavorites", u"符号收藏夹", "Alt+G", "the floating tool's symbol favourites"),
             Sep(0),
-            Pending(0, "HideToolBar", u"隐藏工具栏", "", "ShowAllToolBar(false)"),
-            Pending(0, "ShowToolBar", u"恢复工具栏", "", "ShowAllToolBar(true)"),
+            Item(0, "HideToolBar", u"隐藏工具栏", "", "ShowAllToolBar(false)", [](F& f, A&) { f.ShowAllToolBar(false); }),
+            Item(0, "ShowToolBar", u"恢复工具栏", "", "ShowAllToolBar(true)", [](F& f, A&) { f.ShowAllToolBar(true); }),
             Pending(0, "EnlargePageHeight", u"转换成单页", "", "EnlargePageHeightBecomeOnePage"),
-            Pending(0, "ResizeTo16_9", u"调窄成16：9", "", "ResizeTo16_9"),
-            Pending(0, "HideToolBarAndResizeTo16_9", u"隐藏工具栏并且16:9", "", "HideToolBarAndResizeTo16_9"),
+            Item(0, "ResizeTo16_9", u"调窄成16：9", "", "ResizeTo16_9", [](F& f, A&) { f.ResizeTo16_9(); }),
+            Item(0, "HideToolBarAndResizeTo16_9", u"隐藏工具栏并且16:9", "", "HideToolBarAndResizeTo16_9",
+                 [](F& f, A&) { f.HideToolBarAndResizeTo16_9(); }),
         };
         return Join(std::move(t), rest);
     }();

@@ -137,6 +137,7 @@ void TFormNvx4Main::UpdateEditModeHMI()
     for (int mode = emStandard; mode <= emLayout; ++mode)
         if (QAction* item = GetAction(QString::fromLatin1(EditModeMenuItems[mode])))
             item->setChecked(mode == GetEditMode());
+    Operation_SetToolBarVisible(GetEditMode());
     UpdateStatusBar_EditMode();
 }
 
@@ -581,6 +582,7 @@ void TFormNvx4Main::RedrawFinished()
 {
     UpdateStatusBar_TotalInfo();
     UpdateSynHighlightItem();
+    UpdateButtonStatus_tbtnJustifyHorzAll();
 }
 
 void TFormNvx4Main::CaretChanged() { UpdateStatusBar_CartePosInfo(); }

@@ -616,7 +616,7 @@ const char StillDisabledMenuItems[] = R"(
     mnuEditSpecialMeterOptions mnuEditTextFonts mnuEditVertSpacing
     mnuEnlargePageHeight mnuExportImage mnuExportMidi mnuExportMp3Mp4
     mnuExportPdf mnuExportToClipboard mnuExportWord mnuExtractParts
-    mnuFloatTool mnuHealthCheckup mnuHideToolBar mnuHideToolBarAndResizeTo16_9
+    mnuFloatTool mnuHealthCheckup
     mnuMultiExports mnuOnlineOCR mnuOperatingInstruction
     mnuOperationPanel mnuPaste mnuPopABCText_ReformatABCText mnuPopExtend_AddArcToFitLyric
     mnuPopExtend_AddAttachArc mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch mnuPopExtend_AddAttachDynamic
@@ -665,9 +665,9 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopStandard_InsertNote mnuPopStandard_InsertRestMeasures mnuPopStandard_InsertReturn
     mnuPopStandard_MoveIntoOutOfPage mnuPopStandard_Paste mnuPopStandard_Play mnuPopStandard_PopupBraceMenu
     mnuPopStandard_SinglePartReformat mnuPopStandard_ToggleJustifyHorzAll mnuPrint mnuProcessAttachments
-    mnuQuickStart mnuRequestExportFolder mnuResizeTo16_9 mnuRewriteAccidental
+    mnuQuickStart mnuRequestExportFolder mnuRewriteAccidental
     mnuSaveAsTemplate mnuSetupPaper mnuShouFengQinTool mnuShowDocInfo
-    mnuShowToolBar mnuSingAssistant mnuSpeedEntry mnuStaffToJP
+    mnuSingAssistant mnuSpeedEntry mnuStaffToJP
     mnuStartWorkWindow mnuSymbolFavorites mnuTaoDiTool mnuTutorialVideo1
     mnuTutorialVideo2 mnuVideo mnuViewAutoSaveFiles mnuVirtualKeyboard
     mnuZoomDuration
