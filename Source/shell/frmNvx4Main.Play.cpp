@@ -60,6 +60,9 @@ bool TFormNvx4Main::IsPlaying() const
 
 void TFormNvx4Main::AfterPlay()
 {
+    // The play button is let go.
+    if (QAction* button = GetAction(QStringLiteral("tbtnPlay")))
+        button->setChecked(false);
     if (FEditor)
         FEditor->SetCaretShow(true);
     if (FbAuxInfoShownBeforePlay)

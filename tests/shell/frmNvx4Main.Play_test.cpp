@@ -182,6 +182,15 @@ TEST_F(TMainWindowPlayTest, CtrlPPlaysEveryPartOfTheSongAndEscStopsIt)
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
     EXPECT_TRUE(Form->IsPlaying());
+    // The toolbar's play button stops it again and is let go.
+    QAction* button = Form->findChild<QAction*>(QStringLiteral("tbtnPlay"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    button->trigger();
+    EXPECT_FALSE(Form->IsPlaying());
+    EXPECT_FALSE(button->isChecked());
+    item->trigger();
+    ASSERT_TRUE(Form->IsPlaying());
     // The end of the song brings the window back by itself.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->IsPlaying(); }, 8000));
     QTest::qWait(50);
