@@ -67,6 +67,8 @@ bool SetEditMode(Editor& E, uint16_t)
     return true;
 }
 bool Swallow(Editor&, uint16_t) { return true; }
+// The window's play command (it answers false whatever it did).
+bool Play(Editor& E, uint16_t) { return E.GetView() && E.GetView()->Operation_Play(); }
 bool AddLyricVerse(Editor& E, uint16_t) { return E.Operation_AddLyricVerse_CaretOrHighlight_WithDialog(); }
 template <TNvx4MoveDirection ADirection>
 bool SelectLyric(Editor& E, uint16_t)
@@ -133,7 +135,7 @@ const TNvx4KeyTable& KeyTable_Global()
         {F(8), Alt, "Operation_SelectLyricLockMode_WithDialog", IsScoreTabNotLayout,
          [](Editor& E, uint16_t) { return E.Operation_SelectLyricLockMode_WithDialog(); }},
         Pending(F(9), NoMod, "Operation_ToggleAuxInfoVisible_NoneOrDefault", IsScoreTab),
-        Pending(F(9), Ctrl, "Operation_Play", IsScoreTab),
+        {F(9), Ctrl, "Operation_Play", IsScoreTab, Play},
         Pending(F(10), NoMod, "Operation_ToggleParagraphJustifyHorz_All", IsScoreTab),
         Pending(F(10), Shift, "Operation_ToggleParagraphJustifyHorz_Selection", IsScoreTab),
         {F(11), NoMod, "Operation_EditTitleBlock", IsScoreTab,
@@ -204,7 +206,7 @@ const TNvx4KeyTable& KeyTable_Standard_Clipboard()
          [](Editor& E, uint16_t) { return E.Operation_ClipBoard_StandardMode_Paste(); }, khWhenDone},
         {VK_INSERT, Shift, "Operation_ClipBoard_StandardMode_Paste", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_ClipBoard_StandardMode_Paste(); }, khWhenDone},
-        Pending(Key('P'), Ctrl, "Operation_Play"),
+        {Key('P'), Ctrl, "Operation_Play", nullptr, Play},
     };
     return table;
 }

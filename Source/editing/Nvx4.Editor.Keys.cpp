@@ -251,8 +251,10 @@ void Editor::NotePreview_AllNotesOff(bool bForce)
 
 void Editor::Key_Escape()
 {
-    if (FView)
+    if (FView) {
         FView->ShowAllToolbarsWhenMainToolbarHidden();
+        FView->StopPlaying();
+    }
     // (Leaving the continuous-paste mode joins with that mode.)
     if (FServices.NotePreview_AllNotesOff)
         FServices.NotePreview_AllNotesOff(false);

@@ -82,6 +82,13 @@ public:
     // Ctrl+= and Ctrl+-: the next zoom level in (out with bOut); false when
     // the view cannot zoom.
     virtual bool Zoom(bool /*bOut*/) { return false; }
+    // Ctrl+P and Ctrl+F9: the play command of the window (a second one
+    // stops the song); false, as the command always answers.
+    virtual bool Operation_Play() { return false; }
+    // Escape: a playing song stops; false when none played.
+    virtual bool StopPlaying() { return false; }
+    // Whether a song is playing now.
+    virtual bool IsPlaying() const { return false; }
     // The lyric lock mode changed: the status bar's field.
     virtual void LyricLockModeChanged() {}
     // Pops up a menu of AItems (an empty item is a separator) at the

@@ -9,7 +9,8 @@
 // Times and durations are quarter notes from the start of the song. A
 // playing-note index travels with every note: the basic index of the note
 // the display shows when it sounds, -2 for what must not move the display,
-// or (k << 16) + basic index for the k-th extension dash of a note.
+// or, for the k-th extension dash of a note, the basic index with the dash
+// number above it (PlayingNoteIndex_Make).
 //
 // Tests install a recording fake (tests/support/RecordingMelodyDriver.h).
 // GUI thread only.
@@ -22,6 +23,25 @@
 #include <array>
 #include <cstdint>
 #include <span>
+
+// The playing-note value of a note's dash ADash (0: the note itself): the
+// basic index in bits 0..23, the dash number in bits 24..31, so that scores
+// of millions of symbols show the right note.
+constexpr int32_t PlayingNoteIndex_IndexBits = 24;
+constexpr int32_t PlayingNoteIndex_Make(int32_t ABasicIndex, int32_t ADash)
+{
+    return (ADash << PlayingNoteIndex_IndexBits) | (ABasicIndex & ((1 << PlayingNoteIndex_IndexBits) - 1));
+}
+// The basic index of a playing-note value (-1 and -2 stay as they are).
+constexpr int32_t PlayingNoteIndex_GetBasicIndex(int32_t AValue)
+{
+    return AValue < 0 ? AValue : AValue & ((1 << PlayingNoteIndex_IndexBits) - 1);
+}
+// Its dash number; 0 for the note itself and for -1 and -2.
+constexpr int32_t PlayingNoteIndex_GetDash(int32_t AValue)
+{
+    return AValue < 0 ? 0 : AValue >> PlayingNoteIndex_IndexBits;
+}
 
 class INvx4MelodyDriver {
 public:

@@ -197,4 +197,12 @@ struct TrecNvx4SimpleBufferPlayState {
     TRangeArray BasicIndexRangeArray_MadeBuffer;
     TrecMelodyDiffInfoItem MelodyDiffInfoItem;
     TRangeArray AccompMarkerRangeArrayForPlay;
+    // Per basic symbol: a slur (no tie) carries it on to the next note;
+    // made on the first question of a model.
+    std::vector<uint8_t> SlurIntoNext;
+    // Per basic symbol: how many of BasicIndexRangeArray_MadeBuffer hold it,
+    // kept with the ranges, so a pass index is one look-up.
+    std::vector<uint16_t> MadeCount;
+    // Where the song being made starts its first note (a pickup's missing quarters).
+    float AtTimeOfFirstNote = 0;
 };

@@ -12,7 +12,9 @@
 #include "MyUtils.GDIPlus.Types.h"
 #include "MyUtils.Range.h"
 #include "Nvx4.ABC.ComplexPlay.h"
+#include "Nvx4.ABC.MeterAndKey.h"
 #include "Nvx4.ABC.SymbolAttachBraceRecord.h"
+#include "Nvx4.ABC.SymbolAttachBranchRecord.h"
 #include "Nvx4.ABC.SymbolBarline.h"
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.TextScan.h"
@@ -187,11 +189,6 @@ struct TrecNvx4LineAuxInfo {
     bool bLastBarlineNoJustify = false;
 };
 
-// The stretch of time in which the played melody differs from the written one.
-struct TrecMelodyDiffInfoItem {
-    float AtTime_Start = 0;
-    float AtTime_End = 0;
-};
 
 // ===========================================================================
 // Braces and ties of systems
@@ -284,6 +281,69 @@ struct TrecNvx5RangeArray {
 
     void AddItem(const TQkRange& AItem) { RangeArray.push_back(AItem); }
     void Clear() { RangeArray.clear(); }
+};
+
+// The stretch of time (quarters) in which an attached branch replaces the
+// played melody; (-1, -1) when there is none.
+struct TrecMelodyDiffInfoItem {
+    float AtTime_Start = -1;
+    float AtTime_End = -1;
+
+    void SetToInvalid() { *this = TrecMelodyDiffInfoItem(); }
+    void Initialize(float AStart, float AEnd)
+    {
+        AtTime_Start = AStart;
+        AtTime_End = AEnd;
+    }
+    void Initialize2(float AStart, float ADuration) { Initialize(AStart, AStart + ADuration); }
+    float GetDuration() const { return AtTime_End - AtTime_Start; }
+    // Inside 0..1000 and at least half a quarter long.
+    bool IsValid() const
+    {
+        return AtTime_Start >= 0 && AtTime_Start <= 1000 && AtTime_End >= 0.5f && AtTime_End <= 1000 &&
+               GetDuration() >= 0.5f && GetDuration() <= 1000;
+    }
+    // t lies inside the window (with a margin of 0.05 at both ends).
+    bool IncludeAtTime(float t) const { return AtTime_Start - 0.05f < t && t < AtTime_End - 0.05f; }
+    // The window is over at t.
+    bool BeforeAtTime(float t) const { return AtTime_End - 0.05f < t; }
+};
+
+// One attached branch hung on a measure, as it plays.
+struct TNvxAttachBranchPlayInfoItem {
+    int32_t AttachIndex = -1;
+    // The measure's only branch, lying above its basic symbol.
+    bool bIsAuto = false;
+    int32_t PartIndex = -1;
+    TNvxAttachBranchPlayMode PlayMode = abpmAuto;
+    TrecPassIndex recPassIndex;
+    // Start offset in eighths.
+    int32_t InitBeatPos_8thCount = 0;
+    float TotalDuration = 0;
+
+    // The channel it plays on for APassIndex (-1 none; Channel_AttachtTo is
+    // the channel of its part) and whether it plays on that pass.
+    void CheckPassIndexAndGetChannel(int32_t APassIndex, int32_t Channel_AttachtTo, bool& bPassIndexSuccess,
+                                     int32_t& Channel) const;
+    bool PlayModeIsMelodyDiff() const { return PlayMode == abpmPlayAsMelodyDiff; }
+};
+
+// A song's play parameters at its start.
+struct TrecNvx4Melody_PlayInfo_AboutSong_InitParams {
+    TQkRange BasicIndexRange;
+    TQkRange MeasureRange;
+    TQkRange SystemMeasureRange;
+    int32_t FirstNote = -1;
+    int32_t MeasureOfFirstNote = -1;
+    // The quarters a pickup first measure lacks; 0 otherwise.
+    float AtTimeOfFirstNote = 0;
+    TrecNvx5MeterAndKeyAndTempo MeterAndKeyAndTempoOfFirstNote;
+    TrecNvx5RangeArray MeasureRangeArrayForFirstPart;
+    TrecNvx5RangeArray BasicIndexRangeArrayForFirstPart;
+    int32_t Note_JianManStart = -1;
+    TrecNvx5RepeatRangeArray CustomPlayOptions;
+    TrecComplexRhythm InitComplexRhythm;
+    bool bIncludeComplexPlaySymbol = false;
 };
 
 // ===========================================================================

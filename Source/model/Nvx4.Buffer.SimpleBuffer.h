@@ -101,11 +101,13 @@
 #include "Nvx4.ABC.SymbolLyricRecord.h"
 #include "Nvx4.ABC.SymbolText.h"
 #include "Nvx4.Basic.EditRecords.h"
+#include "Nvx4.Basic.PlayOptions.h"
 #include "Nvx4.Buffer.RepeatSymbols.h"
 #include "Nvx4.Buffer.SimpleBuffer.Data.h"
 #include "Nvx4.Buffer.SimpleBuffer.Records.h"
 #include "Nvx4.Component.ScorePanelGeometry.h"
 #include "Nvx4.DVGroup.h"
+#include "Nvx4.Symbol.AttachBranchData.h"
 #include "Nvx4.Symbol.Barline.h"
 #include "Nvx4.Symbol.Common.h"
 #include "Nvx4.Symbol.FangZi.h"
@@ -2394,6 +2396,107 @@ public:
     // after the line's first measure.
     bool AttachBranchWithoutKuoHaoIsAtLineStart(int32_t ALine) const;
     bool AttachBranchWithRightKuoHaoIsAtLineStart(int32_t ALine) const;
+
+    // ---- Playing a song (PlayNote.cpp: one note; PlayBuffer.cpp: the song) ----
+    // Times and lengths are quarters from the song's start. Everything reads
+    // the options handed in; the driver is the installed melody driver, and
+    // without one nothing is made (false).
+    //
+    // One note (and what the first note of a measure adds) into the play
+    // buffer; AtTime_End := AtTime + its length, also when nothing sounds.
+    // ADuration_Force < 0 uses the note's own length. False for no note.
+    bool _Melody_MakeBuffer_ForNote(int32_t APartIndex, int32_t ANote, bool bAsTie, bool bIsPickup, float AtTime,
+                                    float& AtTime_End, float ADuration_Force, const TrecNvx5MakeBufferOptions& AOptions);
+    // Tempo changes, tempo curves and the percussion pattern of the
+    // measure ANote opens; false unless ANote is the first note of its measure.
+    bool _Melody_MakeBuffer_ForFirstNoteOfMeasure(int32_t APartIndex, int32_t ANote, bool bIsPickup, float AtTime,
+                                                  const TrecNvx5MakeBufferOptions& AOptions);
+    // Grace notes one after another, then the main note (o the legato
+    // overlap, f the length factor).
+    void _Melody_MakeBuffer_ForGraceNotes(int32_t APartIndex, int32_t ANote, float AtTime, float d, float o, float f);
+    // The branches of ANote's measure that play on this pass.
+    void _Melody_MakeBuffer_ForAttachBranches(int32_t ANote, int32_t APassIndex, float AtTime,
+                                              const TrecNvx5MakeBufferOptions& AOptions);
+    // Display rests for the melody notes a branch replaces, to the line's end.
+    void _Melody_MakeBuffer_ForMelodyDiffRests(int32_t ANote, float AtTime);
+    // How many earlier rendered ranges hold the note (0 on its first pass; -1 never rendered).
+    int32_t GetPassIndex_MadeBuffer(int32_t ANote) const;
+    // A rendered range appended, its symbols' counts raised.
+    void _Melody_MakeBuffer_AddMadeRange(const TQkRange& ARange);
+    // The note is played legato into the next note.
+    bool _CanSlur(int32_t ANote);
+    // Its last grace note has its main pitch.
+    bool _Basic_LastGraceNoteIsSameWithMainNote_ForSlur(int32_t ANote) const;
+    // The note carries a tremolo mark.
+    bool Basic_IsWithZhenYin(int32_t ABasicIndex) const;
+    // The branches hung on a measure, with how and when they play.
+    std::vector<TNvxAttachBranchPlayInfoItem> GetAttachBranchPlayInfoItems_AttachToMeasure(int32_t AMeasure) const;
+    bool AttachBranch_GetPlayParams(int32_t AAttachBranch, TNvxAttachBranchPlayMode& PlayMode,
+                                    TrecPassIndex& recPassIndex, int32_t& InitBeatPos_8thCount,
+                                    float& TotalDuration) const;
+    // The branch's notes raised by the key of its measure's first note; empty outside a song.
+    TNvx5AttachBranchPlayInfoItems AttachBranch_GetPlayInfo(int32_t AAttachBranch) const;
+    // The MIDI channel of the branch's part; -1 for none.
+    int32_t AttachBranch_GetMidiChannelOfAttachedPart(int32_t AAttachBranch) const;
+
+    // Makes the caret song's buffer (with bMakeBuffer) on a copy of
+    // AOptions and starts it (with bPlay) at SpeedRatio.
+    bool MakeBufferAndPlay(const TrecNvx5MakeBufferOptions& AOptions, bool bMakeBuffer, float SpeedRatio, bool bPlay);
+    bool Melody_MakeBuffer_FromSongOfCaret(const TrecNvx5MakeBufferOptions& AOptions);
+    // An exception while making gives false.
+    bool Melody_MakeBuffer_ForAnySong(int32_t ASongIndex, const TrecNvx5MakeBufferOptions& AOptions);
+    bool Melody_MakeBuffer_ForSinglePartSong(int32_t ASongIndex, const TrecNvx5MakeBufferOptions& AOptions);
+    bool Melody_MakeBuffer_ForSinglePartSong_MeasureRange(int32_t ASongIndex, const TQkRange& MeasureRange,
+                                                          float& AtTime, const TrecNvx5MakeBufferOptions& AOptions,
+                                                          bool& bNoteIsAccomp, int32_t NoteOfJianManStart);
+    bool Melody_MakeBuffer_ForMultiPartSong(int32_t ASongIndex, const TrecNvx5MakeBufferOptions& AOptions);
+    bool Melody_MakeBuffer_ForMultiPartSong_MeasureRange(int32_t ASongIndex, const TQkRange& SystemMeasureRange,
+                                                         float& AtTime, const TrecNvx5MakeBufferOptions& AOptions,
+                                                         bool& bNoteIsAccomp, int32_t NoteOfJianManStart);
+    // One system line's part of a range; CrossLineTieArcItems holds per
+    // part the notes a tie carries over from the line before (and on).
+    bool Melody_MakeBuffer_ForMultiPartSong_MeasureRange_WithinSameLine(
+        int32_t ASongIndex, const TQkRange& SystemMeasureRange, int32_t MaxSystemMeasureForTieArc, float& AtTime,
+        const TrecNvx5MakeBufferOptions& AOptions, bool& bNoteIsAccomp, int32_t NoteOfJianManStart,
+        std::vector<TQkRange>& CrossLineTieArcItems);
+    // The note with the notes tied to it, up to AMaxNoteForTieEnd.
+    bool _Melody_MakeBuffer_ForNote_Tie_ForSinglePart(int32_t APartIndex, int32_t ANote, bool bIsPickup, float AtTime,
+                                                      int32_t AMaxNoteForTieEnd, int32_t& ANoteForTieEnd,
+                                                      float& AtTime_End, const TrecNvx5MakeBufferOptions& AOptions);
+    bool _Melody_MakeBuffer_ForNote_Tie_ForMultiPart(int32_t APartIndex, int32_t ANote, bool bIsPickup, float AtTime,
+                                                     int32_t AMaxNoteForTieEnd, int32_t& ANoteForTieEnd,
+                                                     float& AtTime_End, const TrecNvx5MakeBufferOptions& AOptions,
+                                                     TQkRange& TieNotes_ContinueToNextSystemLine);
+    // 0 ready; 1 no note in the caret song; 2 a stored velocity or volume
+    // too low; 3 a solo part chosen in a song of systems.
+    int32_t Melody_Check_BeforePlayMakeBuffer() const;
+    // A play is running.
+    bool Melody_IsPlaying() const;
+    void Melody_MuteAll();
+    // Starts (the ratio clamped to 0.5..2.0; false for an empty buffer) or
+    // stops the play; false when it already is in that state.
+    bool Melody_SetPlayOn(bool Value, float SpeedRatio);
+    void Melody_UpdateBuffer();
+    // The set-up both makers share: the driver reset and its buffer begun,
+    // the voices, the play order, the accompaniment ranges.
+    bool _Melody_MakeBuffer_SetUpSong(int32_t ASongIndex, const TrecNvx5MakeBufferOptions& AOptions,
+                                      TrecNvx4Melody_PlayInfo_AboutSong_InitParams& AParams,
+                                      TrecNvx5RepeatRangeArray& AOrder);
+    // Both makers: the set-up, then the ranges of the play order in turn.
+    bool _Melody_MakeBuffer_ForSong(int32_t ASongIndex, const TrecNvx5MakeBufferOptions& AOptions, bool bMultiPart);
+    // Part 0 at a note: its velocity, a meter/key/tempo event, the switch
+    // between melody and accompaniment voice, the ritardando's start.
+    void _Melody_MakeBuffer_BeforeNote(int32_t ASongIndex, int32_t ANote, float AtTime, int32_t ALastBasicIndex,
+                                       const TrecNvx5MakeBufferOptions& AOptions, bool& bNoteIsAccomp,
+                                       int32_t NoteOfJianManStart);
+    // From ANote to ALastBasicIndex the tempo falls 8 % every half quarter,
+    // never below 40 %.
+    void _Melody_MakeBuffer_Ritardando(int32_t ASongIndex, int32_t ANote, int32_t ALastBasicIndex, float AtTime);
+    // Tied notes: the first sounds ASoundingLength, the others move the display.
+    void _Melody_MakeBuffer_ForTiedNotes(int32_t APartIndex, const TQkRange& ANotes, float AtTime,
+                                         float ASoundingLength, const TrecNvx5MakeBufferOptions& AOptions);
+    // The song's initial play parameters; false for a song without notes.
+    bool _Melody_MakeBuffer_UpdateInitParams(int32_t ASongIndex, TrecNvx4Melody_PlayInfo_AboutSong_InitParams& AParams) const;
 
     // ---- Planners and queries the editing operations call before their
     // families exist (PendingPlanners.cpp): each refuses (false, -1, 0 or

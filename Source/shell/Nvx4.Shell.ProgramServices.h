@@ -1,7 +1,7 @@
 #pragma once
 // The shell services of the running program: what the main window asks of
 // the parts of the program outside its own window, answered by those parts
-// as they are built (the melody driver so far; the others keep the
+// as they are built (the melody driver and the play command so far; the others keep the
 // do-nothing answers of INvx4ShellServices). Shell_RunProgram installs one
 // for the run, before the main window is made and until it is gone.
 // GUI thread only.
@@ -15,6 +15,10 @@ public:
     void Melody_Create(bool bUseDirectMusic) override;
     // Frees the driver; nothing plays afterwards.
     void Melody_Free() override;
+    // Until the play window exists: the caret song plays from its start
+    // with the stored play options at ratio 1.0, and the call returns at
+    // once; while a song plays, the call stops it.
+    void PlayWindow_Run(TNvx4SimpleBuffer& AModel, TrecFormInfo_Play& AInfo) override;
 };
 
 // Installs AServices for its lifetime and puts the services before back.

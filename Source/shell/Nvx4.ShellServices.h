@@ -14,6 +14,15 @@
 
 #include <cstdint>
 
+class TNvx4SimpleBuffer;
+
+// What the play window reports when it closes.
+struct TrecFormInfo_Play {
+    // The speed ratio was changed; TempoWhenExitPlay is the tempo it gave.
+    bool bTempoRatioChanged = false;
+    float TempoWhenExitPlay = 120.0f;
+};
+
 class INvx4ShellServices {
 public:
     virtual ~INvx4ShellServices() = default;
@@ -22,6 +31,8 @@ public:
     // Created with the main window, freed with it.
     virtual void Melody_Create(bool bUseDirectMusic) {}
     virtual void Melody_Free() {}
+    // The play window on the caret song of AModel; nothing without it.
+    virtual void PlayWindow_Run(TNvx4SimpleBuffer& AModel, TrecFormInfo_Play& AInfo) {}
 
     // ---- Float tool window ----
     virtual bool FloatTool_Exists() const { return false; }

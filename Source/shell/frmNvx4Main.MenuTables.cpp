@@ -356,7 +356,7 @@ const TNvx4MenuTable& StandardModeMenu()
                  [](F& f, A&) { f.GetEditor()->Operation_EditTitleBlock(-1); }),
             Item(0, "AddLyricVerse", u"添加歌词…", "F8", "Operation_AddLyricVerse_CaretOrHighlight_WithDialog",
                  AddLyricVerse),
-            Pending(0, "Play", u"播放", "Ctrl+F9", "Operation_Play"),
+            Item(0, "Play", u"播放", "Ctrl+F9", "Operation_Play", [](F& f, A&) { f.Operation_Play(); }),
             Sub(0, "ComplexOrder", u"自定义反复"),
             Item(1, "ComplexOrder_Clear", u"清空", "", "Operation_ComplexOrder_Clear",
                  [](F& f, A&) { f.GetEditor()->Operation_ComplexOrder_Clear(); }),

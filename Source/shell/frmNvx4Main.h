@@ -440,6 +440,16 @@ public:
     void LyricLockModeChanged() override { UpdateStatusBar_LyricLockMode(); }
     int32_t PopupLyricPrefixMenu(const QStringList& AItems, int32_t ALyric) override;
 
+    // ---- Playing (frmNvx4Main.Play.cpp) ----
+    // The play command: the auxiliary information hidden while playing when
+    // the options ask, the play window run (a second call stops a song
+    // still playing); always false.
+    bool Operation_Play() override;
+    // A playing song stops and the window comes back as after a play.
+    bool StopPlaying() override;
+    // A song of the current model plays now (auto-save asks this).
+    bool IsPlaying() const override;
+
 protected:
     // Each says whether the folder lies in the system's program folder /
     // accepts a new file (tests stand in for the platform).
@@ -453,8 +463,15 @@ protected:
     void changeEvent(QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    // The melody driver's notifications (WM_MELODY_NOTIFY).
+    void customEvent(QEvent* AEvent) override;
 
 private:
+    // After a play: the caret shown, the auxiliary information as before.
+    void AfterPlay();
+    // The auxiliary information was shown when the play began.
+    bool FbAuxInfoShownBeforePlay = false;
+    bool FbPlayStarted = false;
     void CreateWorkArea();
     // The model's question about the document's file name answered by this
     // window (until it is gone); the score view answers through the view

@@ -172,7 +172,7 @@ TEST_F(TToolBarTest, EveryButtonCarriesItsTooltipAndIsGreyedExactlyWhileItsComma
         {"tbtnNewFile", u"新建文档. 快捷键Ctrl+N", true},
         {"tbtnOpenFile", u"打开文档. 快捷键Ctrl+O. 点击右侧的箭头出现最近打开的文件菜单.", true},
         {"tbtnUndo", u"撤消上一步操作. 快捷键Ctrl+Z. 加按Shift则是恢复(快捷键Ctrl+Shift+Z)", true},
-        {"tbtnPlay", u"播放. 快捷键Ctrl+F9 (或者Ctrl+P)", false},
+        {"tbtnPlay", u"播放. 快捷键Ctrl+F9 (或者Ctrl+P)", true},
         {"tbtnTitleBlock", u"设置标题. 快捷键F11", false},
         {"tbtnHighlightedMode", u"多彩模式(自动配色). 快捷键Ctrl+Shift+12", true},
         {"tbtnNoteLow5", u"插入音符-低音5. 快捷键B或数字小键盘0. 加按Shift/Ctrl/Alt可输入变音/倚音/和弦.", true},

@@ -10,7 +10,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
 #include <span>
+
+// Call lists print one call a line in test failures.
+inline void PrintTo(const QStringList& AList, std::ostream* AStream)
+{
+    *AStream << "\n  " << AList.join(QStringLiteral("\n  ")).toStdString();
+}
 
 class TRecordingMelodyDriver final : public INvx4MelodyDriver {
 public:
