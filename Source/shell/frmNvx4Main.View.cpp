@@ -563,6 +563,7 @@ void TFormNvx4Main::RedrawFinished()
 {
     UpdateStatusBar_TotalInfo();
     UpdateSynHighlightItem();
+    PrepareCrashFiles();
 }
 
 void TFormNvx4Main::CaretChanged() { UpdateStatusBar_CartePosInfo(); }
