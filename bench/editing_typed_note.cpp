@@ -1,21 +1,28 @@
-// area: editing
+// area: playback
 // One typed note through the editor, as a key press runs it: the planner,
 // the replacement applied to the text, the full recompile of the document
 // and the repaint of the pages the view shows into an offscreen image, with
-// the undo snapshot. The score has four pages of 4/4 measures; the caret
-// stands in the middle of the second page. Each note is taken back by an
-// undo outside the timing, so every iteration types into the same score.
+// the undo snapshot, then the key's release. The score has four pages of
+// 4/4 measures; the caret stands in the middle of the second page. Each
+// note is taken back by an undo outside the timing, so every iteration
+// types into the same score. With range 1 the note is previewed as the
+// program does it: through the melody driver on the MIDI output's built-in
+// synthesizer (rendering only, so no sound card is needed).
 #include "BenchMain.h"
 #include "MyUtils.GDIPlus.Path.h"
 #include "MyUtils.GDIPlusPaintBox.h"
+#include "MyUtils.Melody.Preview.h"
+#include "MyUtils.Melody.h"
 #include "Nvx4.ABC.DocumentFile.h"
 #include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.Component.ScorePanelGeometry.h"
 #include "Nvx4.Editor.h"
+#include "SoftSynthSetupScope.h"
 
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -108,9 +115,35 @@ void WithScoreInEditor(TBody ABody)
     GMusicFont().reset();
 }
 
+// The note preview of the program installed into AEditor for the scope's life.
+class TNotePreviewScope {
+public:
+    explicit TNotePreviewScope(Editor& AEditor) : FEditor(AEditor)
+    {
+        SetGlobalMelody(std::make_unique<TNvx4Melody>(false));
+        TNvx4EditorServices services;
+        NotePreview_SetEditorServices(services, [&AEditor]() -> const TNvx4SimpleBuffer* {
+            return AEditor.GetSimpleBuffer();
+        });
+        FEditor.SetServices(std::move(services));
+    }
+    ~TNotePreviewScope()
+    {
+        FEditor.SetServices({});
+        SetGlobalMelody(nullptr);
+    }
+
+private:
+    TSoftSynthSetupScope FRenderOnly;
+    Editor& FEditor;
+};
+
 void BM_TypeOneNote(benchmark::State& state)
 {
     WithScoreInEditor([&](Editor& editor, TOffscreenView& view) {
+        std::optional<TNotePreviewScope> preview;
+        if (state.range(0) == 1)
+            preview.emplace(editor);
         // The middle of the second page.
         const TQkRange page = editor.GetSimpleBuffer()->Layout().PageInfoArray.at(1).BasicIndexRange;
         const int32_t caret = page.StartIndex + page.Length / 2;
@@ -122,10 +155,14 @@ void BM_TypeOneNote(benchmark::State& state)
             state.ResumeTiming();
             if (!editor.Operation_InsertSymbol_SingleNote(pitch, sd4th))
                 state.SkipWithError("the note was refused");
+            uint16_t key = '5';
+            editor.FormKeyUp(key, 0);
             state.PauseTiming();
             editor.Operation_Undo();
             state.ResumeTiming();
         }
+        // The preview's note still sounds after the last release: its hold is not over.
+        state.counters["sounding"] = MidiOutStatus().PlayingNoteCount(0);
         state.counters["pages"] = editor.GetSimpleBuffer()->GetPagesCount();
         state.counters["symbols"] = editor.GetSimpleBuffer()->Basic_GetCount();
         benchmark::DoNotOptimize(view.GetImage().constBits());
@@ -149,7 +186,7 @@ void BM_TypedNoteParts(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_TypeOneNote)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeOneNote)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypedNoteParts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return RunBenchmarksWithGui(argc, argv); }

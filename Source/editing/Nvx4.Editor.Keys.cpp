@@ -144,8 +144,9 @@ void Editor::FormKeyPress(QChar& Key)
 
 void Editor::FormKeyUp(uint16_t&, TShiftState)
 {
+    // A key released at once still lets its preview note sound its short hold.
     if (FServices.NotePreview_AllNotesOff)
-        FServices.NotePreview_AllNotesOff(false);
+        FServices.NotePreview_AllNotesOff(true);
 }
 
 bool Editor::KeyDown_StandardMode(uint16_t Key, TShiftState Shift)

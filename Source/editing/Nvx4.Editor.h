@@ -88,8 +88,10 @@ public:
 struct TNvx4EditorServices {
     // Sounds the note left of the caret (note preview).
     std::function<void()> NotePreview_PlayCaretNote;
-    // Stops the preview notes.
-    std::function<void(bool bForce)> NotePreview_AllNotesOff;
+    // Sounds a note of the model (the one under the mouse), held with bEnsureDuration.
+    std::function<void(int32_t ABasicIndex, bool bEnsureDuration)> NotePreview_PlayBasicSymbol;
+    // Stops the preview notes; with bEnsureDuration not before their short hold.
+    std::function<void(bool bEnsureDuration)> NotePreview_AllNotesOff;
     // The usage record's counter of notes entered.
     std::function<void()> UsageInfo_IncNotesEntered;
 };
@@ -450,7 +452,7 @@ public:
     // character from an input method (above U+2FFF) asks the hint first,
     // once for characters closer together than 100 ms.
     void FormKeyPress(QChar& Key);
-    // A key released: the preview notes stop.
+    // A key released: the preview notes stop, once they have sounded their short hold.
     void FormKeyUp(uint16_t& Key, TShiftState Shift);
     // A tool window's key, as if typed.
     void MySendKey(uint16_t Key, TShiftState Shift);

@@ -71,7 +71,11 @@ TrecNvx4SymbolReturnPrivateOptions ClosingOptions(const TNvx4Symbol* ALast)
 // first walk and again only where what they join changes: where a line
 // start takes in its lyrics' overhang, where a symbol's own bounds are
 // updated, where an arc or volta is hung on it, and where its own bounds
-// are computed on every request (an empty rectangle).
+// are computed on every request (an empty rectangle). So there is no
+// whole-buffer bounds pass (GetAllSymbolBoundsInfo) before the spacing and
+// before the line bounds: AutoSetAWCoef takes every symbol's total bounds
+// one step ahead of its coefficient, and LineInfoArray_GetBounds_SingleLine
+// takes them again for the symbols those walks could not keep current.
 void TNvx4SimpleBuffer::LocateAllSymbols()
 {
     TLocateTotals totals;

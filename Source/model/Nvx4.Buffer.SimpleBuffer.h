@@ -42,6 +42,10 @@
 //   .Build.cpp     construction, the section steps, hiding
 //   .Measures.cpp  durations, measures, songs
 //   .PlayData.cpp  the songs' change events and the notes' MIDI notes
+//   .SongQueries.cpp  what play asks of a song (first note, pickup, tempo,
+//                  ritardando, rhythm)
+//   .AccompForPlay.cpp  the accompaniment played, and the attached branches
+//                  that bound it
 //   .DVGroupQueries.cpp  the runs of notes that form duration groups
 //   .Spacing.cpp   bounds, horizontal spacing and width sums, placing
 //   .Lines.cpp     arcs of the voice, line breaking and justification, systems
@@ -80,7 +84,10 @@
 //   - Symbols: each basic index of a page's range draws with
 //     Basic_GetSymbol(i)->Draw(g, 1, 1); what hangs on it is in its
 //     BasicInfo().AttachmentsInfo (attach indexes; Attach_GetBasicIndex goes
-//     back) and draws the same way. Page symbols (memos, page title blocks)
+//     back) and draws the same way. With automatic beams (the document
+//     option bAutoBeam, on by default) a note leaves its underlines to the
+//     line: Draw_Basic_2 fills _UnderlineConnect_GetRectArray_Notes of the
+//     line's range. Page symbols (memos, page title blocks)
 //     of page p: PageBuffer_GetAllPageSymbolsAtPage(p). The title block
 //     belongs to page 0: Layout().TitleBlockPathes, filled, and TitleBlockBounds.
 //   - A symbol's drawing elements are built when it is first drawn or its
@@ -115,6 +122,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+struct TrecNvx4AttachBranchData;
 
 // ===========================================================================
 // Services of the shell
@@ -1345,6 +1354,11 @@ public:
     // One page in page millimetres: background, page symbols, page number,
     // title block (page 0), the lines' symbols, the sign marker (last page).
     void Draw_AllSymbolsToPage_3(const IGPGraphics& g, int32_t APageIndex, const TrecNvx4DrawOptions& Options);
+    // One page as printing draws it, on g in page millimetres: the paper
+    // filled, ABkGndImage (when given) over it, and the page without the
+    // highlight and the display aids (both put back). Pages handed out as
+    // pictures are drawn so too.
+    void Draw_PageAsPrinted(const IGPGraphics& g, int32_t APageIndex, const IGPBitmap& ABkGndImage = IGPBitmap());
     // Prints the pages of the range on APrinter (a printer or a PDF writer),
     // its paper the document's, without display aids, each page over AView's
     // page picture; AView's caret is hidden for the job. The caret,
@@ -1362,6 +1376,16 @@ public:
     void Draw_Attach_2(const IGPGraphics& g, int32_t ALineIndex);
     void Draw_Attach_2(const IGPGraphics& g, const TQkRange& ABasicIndexRange);
     void Draw_PageSymbol_2(const IGPGraphics& g, int32_t APageSymbolIndex);
+    // Fills the rectangles (page millimetres) in AColor.
+    void Draw_Underlines_2(const IGPGraphics& g, const std::vector<TGPRectF>& AUnderlineRectArray,
+                           TGPColor AColor) const;
+    // The runs of notes of the range whose underlines are drawn as one: from
+    // a note with underlines that are not hidden over the notes joined to
+    // their next; a note that is not joined stands alone.
+    std::vector<TQkRange> _UnderlineConnect_GetInfoArray_Notes(const TQkRange& ABasicIndexRange) const;
+    // The underlines of the range's notes in page millimetres: per level and
+    // run, one bar over each stretch of notes that have that level.
+    std::vector<TGPRectF> _UnderlineConnect_GetRectArray_Notes(const TQkRange& ABasicIndexRange) const;
     // The title block's paths: group 1 in the title colour, the rest in the other one.
     void Draw_TitleBlock_2(const IGPGraphics& g, TGPColor AColor_Title, TGPColor AColor_Other) const;
     // The header-and-footer text, the display aid "___ n / m ___"
@@ -1922,6 +1946,101 @@ public:
     int32_t Song_GetFirstNote(int32_t ASongIndex) const;
     // The song's title-block values changed by every change up to its first note.
     TrecNvx5MeterAndKeyAndTempo Song_GetMeterAndKeyAndTempo_ForFirstNote(int32_t ASongIndex) const;
+    // The song's change event at exactly that basic index; -1 when none.
+    int32_t EventArray_MeterAndKeyAndTempoChange_Find_FromExactBasicIndex(int32_t ASongIndex,
+                                                                          int32_t APos_BasicIndex) const;
+    // The tempo of the song's last change event at or before the position;
+    // 120 when there is none.
+    float EventArray_MeterAndKeyAndTempoChange_GetTempo_FromBasicIndex(int32_t ASongIndex,
+                                                                       int32_t APos_BasicIndex) const;
+    float Song_GetTempoFromBasicIndex(int32_t ASongIndex, int32_t APos_BasicIndex) const
+    {
+        return EventArray_MeterAndKeyAndTempoChange_GetTempo_FromBasicIndex(ASongIndex, APos_BasicIndex);
+    }
+    // The first event after event Pos_from whose key differs from that
+    // event's; -1 when none.
+    int32_t EventArray_MeterAndKeyAndTempoChange_FindNext_KeySignature(int32_t ASongIndex, int32_t Pos_from) const;
+
+    // ---- Songs for playing (SongQueries.cpp; -1, false, 0 or invalid for a bad song) ----
+    int32_t Song_GetNoteCount(int32_t ASongIndex) const;
+    // The song has no note.
+    bool Song_IsEmpty(int32_t ASongIndex) const { return Song_GetNoteCount(ASongIndex) == 0; }
+    // The measure of the song's first note; -1 when none.
+    int32_t Song_GetFirstMeasureHasNote(int32_t ASongIndex) const;
+    // The measure is the song's first measure with a note: in a song of
+    // several parts, one in the same system measure.
+    bool Song_IsFirstMeasureHasNote(int32_t ASongIndex, int32_t AMeasureIndex) const;
+    bool Song_IsFirstMeasureHasNote_ForSinglePartSong(int32_t ASongIndex, int32_t AMeasureIndex) const;
+    bool Song_IsFirstMeasureHasNote_ForMultiPartSong(int32_t ASongIndex, int32_t AMeasureIndex) const;
+    // For the song's first measure with a note, DV_Rest := the quarters it
+    // lacks against AMeterShouldBe (0 for any other measure); true when it
+    // lacks more than 0.1.
+    bool Song_IsPickupMeasure(int32_t ASongIndex, int32_t AMeasureIndex, float& DV_Rest,
+                              const TrecNvx4Meter& AMeterShouldBe) const;
+    // The range of the part counts of the song's systems.
+    TQkRange Song_GetPartCountRange(int32_t ASongIndex) const;
+    // Where the final ritardando starts: on the last system with notes
+    // only, the last note marked "rit" (the mark, or a plain text "渐慢",
+    // "rit" or "rit."); -1 when none.
+    int32_t Song_GetNoteOfJianManStart(int32_t ASongIndex) const;
+    // The first rhythm mark of the song's first note that is valid and
+    // plays on the first pass; invalid when none.
+    TrecComplexRhythm Song_GetInitComplexRhythm(int32_t ASongIndex) const;
+    // Some basic symbol of the song carries a play mark.
+    bool Song_IncludeComplexPlaySymbol(int32_t ASongIndex) const;
+    // The tempo the song starts with when one is written: the title
+    // block's, else the first tempo change or play-mark start tempo up to
+    // its first note. False, InitTempo 0, when none is.
+    bool Song_IncludeInitTempo(int32_t ASongIndex, float& InitTempo) const;
+    // The same for the caret's song.
+    bool Song_IncludeInitTempo(float& InitTempo) const { return Song_IncludeInitTempo(GetSongOfCaret(), InitTempo); }
+
+    // ---- Accompaniment and attached branches for playing (AccompForPlay.cpp) ----
+    // The ranges of the song played as accompaniment, line by line over
+    // its systems' first parts.
+    TRangeArray Song_GetAccompRangeArrayForPlay(int32_t ASongIndex) const;
+    // Adds the accompaniment ranges of one line; bNextLineStartsWithAccomp
+    // when one is still open at its end. False for a line without measures.
+    bool AccompRangeArrayForPlay_ScanLine(int32_t ALine, bool bThisLineStartsWithAccomp,
+                                          TRangeArray& AccompRangeArrayForPlay, bool& bNextLineStartsWithAccomp) const;
+    // From `from` forwards (backwards) within its line, the first start
+    // (bFindStart) or end (bFindEnd) marker; -1.
+    int32_t FindAccompMarker_WithinLine(int32_t from, bool bBackward, bool bFindStart, bool bFindEnd) const;
+    // The next accompaniment start within the line: a start marker, or
+    // (with the play option for branches) the symbol after a start-only
+    // branch; -1.
+    int32_t FindAccompStart_WithinLine(int32_t from) const;
+    // The next accompaniment end within the line: an end marker, the end of
+    // what an end-only branch closes, or the line's last right-repeat barline; -1.
+    int32_t FindAccompEnd_WithinLine(int32_t from) const;
+    // The measure's last basic symbol is a right-repeat barline.
+    bool MeasureEndsWithBarline_RepeatEnd(int32_t AMeasure) const;
+    // The branch's compiled voice; null when the attachment is no branch.
+    const TrecNvx4AttachBranchData* AttachBranch_GetDataPtr(int32_t AAttachBranch) const;
+    // 0 (or -1, false) when the attachment is no branch.
+    int32_t AttachBranch_GetMeasureCount(int32_t AAttachBranch) const;
+    int32_t AttachBranch_GetAttachedPartIndex(int32_t AAttachBranch) const;
+    bool AttachBranch_StartsWithKuoHao(int32_t AAttachBranch) const;
+    bool AttachBranch_EndsWithKuoHao(int32_t AAttachBranch) const;
+    bool AttachBranch_LeftKuoHaoOnly(int32_t AAttachBranch) const;
+    bool AttachBranch_RightKuoHaoOnly(int32_t AAttachBranch) const;
+    bool AttachBranch_NoKuoHao(int32_t AAttachBranch) const;
+    // The branch's reference point lies more than 3 mm above its basic symbol's.
+    bool AttachBranch_AboveBasicSymbol(int32_t AAttachBranch) const;
+    // The measure of its basic symbol; the next one when the symbol ends
+    // its measure left of the branch (but the line's last measure).
+    int32_t AttachBranch_GetMeasureOfAttachTo(int32_t AAttachBranch) const;
+    // The branches of the measure (with bIncludeOtherParts, of every part's
+    // measure of its system measure), by attach index.
+    std::vector<int32_t> GetAttachBranches_AttachToMeasure(int32_t AMeasure, bool bIncludeOtherParts) const;
+    // The measure's branch when it is the only one and lies above; -1.
+    int32_t GetAttachBranch_AttachToMeasure_ForPlay(int32_t AMeasure) const;
+    // A start-only branch ends one measure before the line's last measure.
+    bool AttachBranchWithLeftKuoHaoIsAtLineEnd(int32_t ALine) const;
+    // A branch without (with only an end) marker lies its measure count
+    // after the line's first measure.
+    bool AttachBranchWithoutKuoHaoIsAtLineStart(int32_t ALine) const;
+    bool AttachBranchWithRightKuoHaoIsAtLineStart(int32_t ALine) const;
 
     // ---- Planners and queries the editing operations call before their
     // families exist (PendingPlanners.cpp): each refuses (false, -1, 0 or
@@ -2318,13 +2437,27 @@ private:
     // ---- PlayData.cpp ----
     void EventArray_MeterAndKeyAndTempoChange_Update_AllSong();
     void EventArray_MeterAndKeyAndTempoChange_Update_ForAnySong(int32_t ASongIndex);
+    // The caret's song again, as play does with the options it plays by.
+    void EventArray_MeterAndKeyAndTempoChange_Update_ForCaretSong();
+    void EventArray_MeterAndKeyAndTempoChange_Update_ForSinglePartSong(int32_t ASongIndex);
+    void EventArray_MeterAndKeyAndTempoChange_Update_ForMultiPartSong(int32_t ASongIndex);
     // The basic symbols whose changes count, in order, from the song's first
-    // note: all of the song, or in a song of several parts those of its
-    // lines that are empty or its systems' first parts.
-    std::vector<int32_t> Song_GetSymbolsForChangeEvents(int32_t ASongIndex) const;
+    // note: all of the song, or with bMultiPart those of its lines that are
+    // empty or its systems' first parts.
+    std::vector<int32_t> Song_GetSymbolsForChangeEvents(int32_t ASongIndex, bool bMultiPart) const;
+    // The events of one song from its first note's value and ASymbols.
+    void EventArray_MeterAndKeyAndTempoChange_Update_FromSymbols(int32_t ASongIndex,
+                                                                  const std::vector<int32_t>& ASymbols);
+    // The song's change events; null for a bad song.
+    const TNvx4MeterAndKeyAndTempoChangeEventArray* Song_GetChangeEvents(int32_t ASongIndex) const;
     void UpdateMidiNotes_AllSong();
     // Marks in AReached each note it gives its key.
     void UpdateMidiNotes_ForAnySong(int32_t ASongIndex, std::vector<uint8_t>& AReached);
+    // Each key from its event to the next key change, by basic index.
+    void UpdateMidiNotes_ForSinglePartSong(int32_t ASongIndex, std::vector<uint8_t>& AReached);
+    // Each key over the song positions up to the next key change: the
+    // parts of a system sound together.
+    void UpdateMidiNotes_ForMultiPartSong(int32_t ASongIndex, std::vector<uint8_t>& AReached);
     // The note's MIDI notes and key in AKey12, made again only when they
     // were made in another key.
     void Basic_SetMidiNotes(int32_t ANote, int32_t AKey12);

@@ -154,8 +154,9 @@ bool TFormNvx4Main::FormCreate()
         // A font that cannot be set up leaves the default glyphs.
     }
     setWindowTitle(QStringLiteral("Tonlet"));
-    // The compile measures text on this target for the life of the window.
-    DestGraphics_Set(TGPGraphics::CreateForMeasuring());
+    // The compile measures text on this target until the score view first
+    // draws; it measures in millimetres, as the view's target does.
+    DestGraphics_SetForDrawing(TGPGraphics::CreateForMeasuring());
 
     ScorePanel = new TQkScorePanel(TabSheetScore, [this](TQkScorePanel& ASender, TrecNvx4ScorePanelEventInfo& AInfo) {
         ScorePanelEventHandler(ASender, AInfo);
@@ -184,6 +185,7 @@ bool TFormNvx4Main::FormCreate()
     CreateMenus();
     InstallMessageBoxHandler();
     ShellServices().Melody_Create(GetApplicationOptions().Play.bUseDirectMusic);
+    InstallPlaybackServices();
     PageControlWorkArea->setAcceptDrops(true);
     PageControlWorkArea->installEventFilter(this);
     if (GetApplicationOptions().General.bHideAuxInfoWhenStartup)
@@ -407,7 +409,7 @@ void TFormNvx4Main::ShowStartWorkWindowAtStartup(bool bAllowed)
 
 void TFormNvx4Main::ShowFirstRunMessage()
 {
-    if (IsFirstRun() && !FileNameOpened.isEmpty())
+    if (FbPracticeSongOpened)
         GetDialogProvider().ShowMessage(QString::fromUtf16(FirstRunMessage), QString());
 }
 

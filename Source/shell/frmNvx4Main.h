@@ -180,6 +180,7 @@ public:
     // the command line (empty when none). A missing file or a folder named
     // there is reported ("打开文件失败!" and its path) and passed over.
     void OpenStartupDocument(QString& ACommandLineName);
+    bool OpenPracticeSong(); // the first demo song, when it is there; remembered for the first-run message
     // The first file of the clipboard's file list, when it is a document.
     bool Operation_OpenFileFromClipboard();
     // Files dropped on the work area: the first one counts (a document
@@ -439,6 +440,9 @@ private:
     // context of each call instead.
     void InstallModelServices();
     void RemoveModelServices();
+    // The melody driver's notifications come to this window, and the
+    // editor's note preview sounds through the driver (frmNvx4Main.Play.cpp).
+    void InstallPlaybackServices();
     void CreateStatusBar();
     void CreateActions();
     // The menu bar, the context menus and the menus assembled from them
@@ -501,6 +505,7 @@ private:
     QPointer<QWidget> FpnlWait;
     QString FileNameOpened;
     QStringList FCommandLine;
+    bool FbPracticeSongOpened = false;
     std::unique_ptr<QLockFile> FInstanceLock;
     // The model services this window replaced.
     TNvx4SimpleBufferServices FPreviousModelServices;

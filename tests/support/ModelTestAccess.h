@@ -33,4 +33,8 @@ struct TNvx4SimpleBufferTestAccess {
     {
         return AModel.Attach_GetWritableSymbol(AIndex);
     }
+    static void EventArray_MeterAndKeyAndTempoChange_Update_ForCaretSong(TNvx4SimpleBuffer& AModel)
+    {
+        AModel.EventArray_MeterAndKeyAndTempoChange_Update_ForCaretSong();
+    }
 };
