@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -137,8 +138,11 @@ TEST_F(RecoveryTest, AfterAKillTheNextStartOffersTheLoadCopyAndOpensIt)
 {
     const QString program = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../Source/app/Tonlet"));
     ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
-    // A portable copy in the program folder, which has run before.
-    ASSERT_TRUE(QFile::copy(program, PathOf("Tonlet")));
+    // A portable copy in the program folder, which has run before: a hard
+    // link where the folders share a file system (the program is large).
+    const QString copy = PathOf("Tonlet");
+    ASSERT_TRUE(::link(QFile::encodeName(program).constData(), QFile::encodeName(copy).constData()) == 0 ||
+                QFile::copy(program, copy));
     QThread::msleep(20);
     WriteOptionsFile();
     SetProgramFolder(QString());
