@@ -137,11 +137,13 @@ TEST_F(TCrashTest, AMarkerLeftByAnEndedRunBringsTheNoticeAndTheViewer)
         Form.reset();
         SetProgramFolder(Dir.path());
         Log_Delete();
-        if (row.bMarker)
+        if (row.bMarker) {
             ASSERT_TRUE(Log_Clear());
+        }
         QLockFile other(Dir.path() + QStringLiteral("/instance.lock"));
-        if (row.bOtherCopyRunning)
+        if (row.bOtherCopyRunning) {
             ASSERT_TRUE(other.tryLock(0));
+        }
         User.Answers = {false};
         WriteOptionsFile();
         ASSERT_TRUE(Create());
