@@ -1,8 +1,9 @@
 // area: shell
 // What the GUI thread does for an auto-save copy of a 100-page score (400
 // notes a page, with lyrics): the text's digest compared with the last
-// copy's, and the crash files readied after a compile (the document's file
-// bytes). The worker's write is not timed: it runs off the GUI thread.
+// copy's, and the crash files readied after a compile that changed the text
+// (the document's file bytes; a redraw of an unchanged text reuses them).
+// The worker's write is not timed: it runs off the GUI thread.
 #include "BenchMain.h"
 #include "BenchScores.h"
 #include "MyUtils.MD5.h"

@@ -164,7 +164,12 @@ void TFormNvx4Main::PrepareCrashFiles()
         return;
     TrecNvx4CrashFiles files;
     files.DocumentFile = ProgramFile("NVXError.nvxabc");
-    files.DocumentBytes = ABCDocument_TextToFileBytes(ABCSynRichEdit->GetLinesText());
+    const QString& text = ABCSynRichEdit->GetLinesText();
+    if (FCrashDocBytes.isEmpty() || text != FCrashDocText) {
+        FCrashDocText = text;
+        FCrashDocBytes = ABCDocument_TextToFileBytes(text);
+    }
+    files.DocumentBytes = FCrashDocBytes;
     // The handler cannot make the folder.
     if (AutoSaveFolder_Exists() || AutoSaveFolder_Create())
         files.CopyFile = AutoSave_GetNextBackupFileName(CopyBaseFileName(FileNameOpened));

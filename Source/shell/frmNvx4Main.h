@@ -498,6 +498,10 @@ private:
     // The digest of the text of the last auto-save copy of this run.
     QString LastAutoSaveMD5;
     int32_t FExceptionCount = 0;
+    // The text whose file bytes the crash guard holds: encoded again only
+    // when the text changed.
+    QString FCrashDocText;
+    QByteArray FCrashDocBytes;
     // The application's exception handler before this window's.
     std::function<void(const QString&)> FPreviousAppExceptionHandler;
     std::unique_ptr<TNvx4AutoSaveWorker> FAutoSaveWorker;
