@@ -166,7 +166,8 @@ bool TFormNvx4Main::FormCreate()
     InstallModelServices();
     FEditor = std::make_unique<Editor>(this);
     FAutoSaveWorker = std::make_unique<TNvx4AutoSaveWorker>();
-    TNvx4EditorServices editorServices;
+    // Added to the editor's services, keeping the others.
+    TNvx4EditorServices editorServices = FEditor->SetServices({});
     editorServices.UsageInfo_IncNotesEntered = [] { UsageInfo_IncNotesEntered(); };
     FEditor->SetServices(std::move(editorServices));
     FPreviousAppExceptionHandler =
