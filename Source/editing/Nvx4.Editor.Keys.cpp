@@ -243,6 +243,12 @@ bool Editor::Key_LeftOrRightGrace(bool bRight)
     return false;
 }
 
+void Editor::NotePreview_AllNotesOff(bool bForce)
+{
+    if (FServices.NotePreview_AllNotesOff)
+        FServices.NotePreview_AllNotesOff(bForce);
+}
+
 void Editor::Key_Escape()
 {
     if (FView)

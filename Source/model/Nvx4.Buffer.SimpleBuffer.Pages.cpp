@@ -109,7 +109,7 @@ void TNvx4SimpleBuffer::LocateAllSymbols()
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-CreateFangZis"));
     LineInfoArray_Get_VertOffset_FirstLyricLine();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_Get_VertOffset_FirstLyricLine"));
-    AdjustLyricsVertPos();
+    AdjustLyricsVertPos(totals);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-AdjustLyricsVertPos"));
     LineInfoArray_GetBounds_SingleLine(boundsOnRequest, basicPositions, totals);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_GetBounds_SingleLine"));
@@ -183,10 +183,6 @@ void TNvx4SimpleBuffer::LineInfoArray_Get_VertOffset_FirstLyricLine()
         line.VertOffset_FirstLyricLine =
             gap + (options.bFirstLineLyricGapYIsRelToBaseline ? 0 : line.VertOffset_BasicSymbol_Bottom);
 }
-
-// Needs: every line's first lyric line. Writes: each lyric moved down to
-// its line's lyric lines (the lyric layout fills this step).
-void TNvx4SimpleBuffer::AdjustLyricsVertPos() {}
 
 // Needs: the total bounds (ATotals) and the positions in the one
 // long row (APositions): the walk reads no symbol; and the symbols of the

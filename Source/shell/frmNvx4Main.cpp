@@ -30,6 +30,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -184,6 +185,7 @@ bool TFormNvx4Main::FormCreate()
 
     CreateActions();
     CreateMenus();
+    CreateToolBars();
     InstallMessageBoxHandler();
     ShellServices().Melody_Create(GetApplicationOptions().Play.bUseDirectMusic);
     InstallPlaybackServices();
@@ -305,9 +307,6 @@ QAction* TFormNvx4Main::GetAction(const QString& AName) const
 void TFormNvx4Main::CreateActions()
 {
     // Commands of the toolbars and their drop-downs that have no menu row.
-    AddAction(QStringLiteral("tbtnShowAuxInfo"), QStringLiteral("辅助信息"), QKeySequence(), [this] {
-        Operation_ToggleAuxInfoVisible_NoneOrDefault();
-    }, true);
     AddAction(QStringLiteral("mnuShowAuxInfoDefault"), QStringLiteral("缺省"), QKeySequence(),
               [this] { Operation_SetAuxInfoVisibleToDefault(); });
     AddAction(QStringLiteral("mnuShowAuxInfoNone"), QStringLiteral("全无"), QKeySequence(),
@@ -520,6 +519,8 @@ void TFormNvx4Main::closeEvent(QCloseEvent* AEvent)
 
 bool TFormNvx4Main::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
+    if (auto* button = qobject_cast<QToolButton*>(AWatched); button && GetToolButton(button->objectName()) == button)
+        return ToolButtonEvent(button, AEvent);
     if (AWatched == FTextView && AEvent->type() == QEvent::KeyPress)
         return TextViewKeyDown(static_cast<QKeyEvent*>(AEvent));
     if (AWatched == PageControlWorkArea) {

@@ -286,3 +286,40 @@ TEST(DemoSongDocumentsTest, EachSongReadsRoundTripsAndDraws)
     EXPECT_TRUE(features.bVoiceText);
     EXPECT_TRUE(features.bPageMemo);
 }
+
+// No low octave dot and no underline of a note reaches into a lyric: the
+// ink of each note below its digits (where both are drawn) and the ink of
+// each lyric on the same page never overlap.
+TEST(DemoSongDocumentsTest, NoLowOctaveDotOrUnderlineMeetsALyric)
+{
+    TCompileGlobalsScope globals;
+    int32_t checked = 0;
+    for (const QString& name : DemoFiles()) {
+        SCOPED_TRACE(name.toStdString());
+        TQkABCSynRichEdit edit;
+        ASSERT_TRUE(edit.LoadFile(SourceDemoFolder() + name, QString(), false));
+        ASSERT_TRUE(edit.Compile());
+        const TNvx4SimpleBuffer& model = *edit.GetSimpleBuffer();
+        for (int32_t i = 0; i < model.Basic_GetCount(); ++i) {
+            const auto* note = Symbol_As<TNvx4SymbolNote>(model.Basic_GetSymbol(i));
+            if (!note || (note->SymbolRec.MainNote.GetOctaveDotLowCount() == 0 && note->GetUnderlineCount() == 0))
+                continue;
+            TGPRectF low = note->GetBlackBoxWithPos();
+            const float digitBottom = note->GetPos().Y;
+            low.Height = low.GetBottom() - digitBottom;
+            low.Y = digitBottom;
+            const int32_t page = model.GetPageIndexFromBasicIndex(i);
+            for (int32_t k = 0; k < model.Attach_GetCount(); ++k) {
+                if (!model.Attach_IsLyric(k) || model.Attach_GetPageIndex(k) != page)
+                    continue;
+                const TGPRectF lyric = model.Attach_GetSymbol(k)->GetBlackBoxWithPos();
+                const bool bMeet = std::min(low.GetRight(), lyric.GetRight()) > std::max(low.X, lyric.X) &&
+                                   std::min(low.GetBottom(), lyric.GetBottom()) > std::max(low.Y, lyric.Y);
+                EXPECT_FALSE(bMeet) << "note " << i << " " << model.GetABCTextFromBasicIndex(i, true).toStdString()
+                                    << " meets lyric " << model.Lyric_GetPureLyricData(k).Text.toStdString();
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 50);
+}
