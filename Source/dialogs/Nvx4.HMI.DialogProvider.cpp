@@ -13,6 +13,7 @@
 #include "frmNvx4EditTitleBlock.h"
 #include "frmNvx4OperationHint.h"
 #include "frmNvx4SelectPitches.h"
+#include "frmNvx5ViewAutoSaveFiles.h"
 #include "frmNvx4Transpose.h"
 #include "frmNvx5SetNoteStyleAndColorFromSelection.h"
 
@@ -47,6 +48,11 @@ bool TNvx4HMIDialogProvider::ShowFormEditFangZi(TrecNvx4FormInfo_EditFangZi& AIn
 bool TNvx4HMIDialogProvider::ShowFormSelectPitches(TrecNvx4FormInfo_SelectPitches& AInfo)
 {
     return ::ShowFormSelectPitches(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormViewAutoSaveFiles(TrecNvx5FormInfo_ViewAutoSaveFiles& AInfo)
+{
+    return ::ShowFormViewAutoSaveFiles(AInfo);
 }
 
 bool TNvx4HMIDialogProvider::ShowFormTranspose(TrecNvx4FormInfo_Transpose& AInfo) { return ::ShowFormTranspose(AInfo); }

@@ -1,5 +1,7 @@
 #include "Nvx4.Component.ABCSynRichEdit.h"
 
+#include "MyUtils.Clock.h"
+
 #include "MyUtils.FineTimer.h"
 #include "MyUtils.MD5.h"
 #include "Nvx4.ABC.DocumentFile.h"
@@ -375,8 +377,9 @@ void TQkABCSynRichEdit::ReplaceText(const TNvx4ABCTextReplaceItems& ATextReplace
 
 void TQkABCSynRichEdit::MyUpdateModifiedStatus(bool NewValue)
 {
+    // The program's clock (the system's unless a test installed its own).
     if (NewValue && !MyModified)
-        AtTime_LastModified = static_cast<uint32_t>(GetTickCount32());
+        AtTime_LastModified = static_cast<uint32_t>(Clock().NowMs());
     MyModified = NewValue;
     if (!NewValue) {
         AtTime_LastModified = 0;
@@ -388,7 +391,7 @@ bool TQkABCSynRichEdit::TimeTooLong_SinceLastModified() const
 {
     if (AtTime_LastModified == 0)
         return false;
-    const uint32_t elapsed = static_cast<uint32_t>(GetTickCount32()) - AtTime_LastModified;
+    const uint32_t elapsed = static_cast<uint32_t>(Clock().NowMs()) - AtTime_LastModified;
     return elapsed / 1000 > 300;
 }
 

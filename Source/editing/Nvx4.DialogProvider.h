@@ -30,7 +30,6 @@
 class QFileDialog;
 class QWidget;
 
-// The answer of a modal window.
 // The answer of a modal window (a window closed by its close box answers
 // mrCancel unless it says otherwise).
 enum TNvx4ModalResult : uint8_t { mrNone, mrOk, mrCancel, mrYes, mrNo, mrAbort, mrRetry };
@@ -47,6 +46,12 @@ struct TrecNvx4FileDialogInfo {
     QString DefaultExt;
     // The dialog's object name ("OpenFileDialog", "SaveAsFileDialog").
     QString Name;
+};
+
+// The auto-save viewer's record: the full path of the copy the user chose
+// to open; empty when none was chosen.
+struct TrecNvx5FormInfo_ViewAutoSaveFiles {
+    QString FileNameToOpen;
 };
 
 // What the new-document dialog answers.
@@ -271,6 +276,8 @@ public:
     virtual QString ShowSaveFileDialog(const TrecNvx4FileDialogInfo& AInfo) { return {}; }
     // The new-document dialog on AInfo; true on OK with AInfo read back.
     virtual bool ShowFormNewFile(TrecNvx4FormInfo_NewFile& AInfo) { return false; }
+    // The auto-save viewer ("查看自动保存的文件"); true for OK.
+    virtual bool ShowFormViewAutoSaveFiles(TrecNvx5FormInfo_ViewAutoSaveFiles& /*AInfo*/) { return false; }
     // The modal dialogs: each shows its record, answers true on OK (or on
     // its remove button, with EditType setRemove) with the record holding
     // the user's choice, false on Cancel, Esc or the close box with the

@@ -270,7 +270,11 @@ bool AutoSave_RestoreToUserDoc(const QString& ABackupFileName, QString& ANewFile
     QByteArray bytes;
     if (!ReadWholeFile(ABackupFileName, bytes))
         return false;
-    ANewFileName = target + FileNameWithoutExt(ABackupFileName) + QLatin1String(NvxabcFileExt);
+    // A user's file of that name is never replaced: "D.07 (2)", "D.07 (3)", ...
+    const QString stem = target + FileNameWithoutExt(ABackupFileName);
+    ANewFileName = stem + QLatin1String(NvxabcFileExt);
+    for (int32_t n = 2; QFileInfo::exists(ANewFileName); ++n)
+        ANewFileName = stem + QStringLiteral(" (%1)").arg(n) + QLatin1String(NvxabcFileExt);
     return WriteWholeFile(ANewFileName, bytes);
 }
 

@@ -95,8 +95,9 @@ QString AutoSave_GetNextBackupFileName(const QString& ADocFileName);
 // A negative N deletes nothing.
 void AutoSave_DeleteFrom(int32_t N);
 // Copies a backup into the user documents folder (the program folder when
-// that is missing) as D.07.nvxabc. A file of that name is replaced only once
-// the copy is completely written.
+// that is missing) as D.07.nvxabc, or, when a file of that name exists, as
+// the first free one of "D.07 (2).nvxabc", "D.07 (3).nvxabc", ...: a user's
+// file is never replaced.
 bool AutoSave_RestoreToUserDoc(const QString& ABackupFileName, QString& ANewFileName);
 
 // ---------------------------------------------------------------------------

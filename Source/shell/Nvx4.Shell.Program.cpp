@@ -1,17 +1,18 @@
 #include "Nvx4.Shell.Program.h"
 
+#include "Nvx4.Application.h"
 #include "Nvx4.Basic.UnitStartup.h"
+#include "Nvx4.CrashGuard.h"
 #include "Nvx4.Shell.ProgramServices.h"
 #include "Nvx4.Symbol.AttachOften.h"
 #include "frmNvx4Main.h"
-
-#include <QApplication>
 
 #include <memory>
 
 int Shell_RunProgram(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TNvx4Application app(argc, argv);
+    CrashGuard_Install();
     UnitStartup_SetSymbolsStartup(&SymbolsStartup_Get());
     UnitStartup_RunAll();
     int result = 0;
@@ -24,6 +25,7 @@ int Shell_RunProgram(int argc, char** argv)
             result = QApplication::exec();
         }
     }
+    CrashGuard_Uninstall();
     UnitFinalization_RunAll();
     UnitStartup_SetSymbolsStartup(nullptr);
     return result;

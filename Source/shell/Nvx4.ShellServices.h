@@ -1,9 +1,7 @@
 #pragma once
 // What the main window asks of the parts of the program that live in their
 // own windows and workers: the melody driver, the float tool window, the
-// operation panel with its health check, the start window, the auto-save
-// writer, the general timer's periodic work and the
-// check for a run that did not end normally. Each part installs its
+// operation panel with its health check and the start window. Each part installs its
 // implementation at start-up; until one is installed every call does
 // nothing and answers "nothing there", so the main window runs without
 // them. Tests install recording fakes and put the previous services back.
@@ -57,16 +55,9 @@ public:
     // Refreshes the health-check report when it is open.
     virtual void HealthCheck_RefreshIfOpen() {}
 
-    // ---- Start window and crash check ----
+    // ---- Start window ----
     virtual void StartWorkWindow_Show() {}
-    // True when the last run did not end normally (its notices shown).
-    virtual bool CheckAbnormalLastExit() { return false; }
 
-    // ---- Auto-save and the general timer ----
-    // Writes a backup of the document now, on the calling thread.
-    virtual void AutoSave_WriteNow(const QString& AFileName, const QString& AText) {}
-    // The once-a-second work of the general timer (auto-save, usage).
-    virtual void GeneralTimer_Tick() {}
     // Arms the once-per-document warning about a missing initial tempo.
     virtual void MissingTempoWarning_Rearm() {}
 };

@@ -26,7 +26,6 @@
 namespace {
 
 constexpr int32_t UndoRedoCapacity = 30;
-constexpr int32_t BigDocumentPageCount = 10;
 constexpr int32_t MaxFolderLength = 250;
 
 const QString& NvxabcFilter()
@@ -52,6 +51,18 @@ const char16_t BigFileQuestion[] =
     u"打开它可能需要很长时间并占用大量内存。\r\n\r\n%s\r\n\r\n是否继续打开？";
 
 } // namespace
+
+QString FileNameFromSongTitle(const QString& ATitle)
+{
+    // A title becomes a file's name (the proposal of save as, the auto-save
+    // copies): a character no file name may hold would make another path.
+    static const QString forbidden = QStringLiteral("\"*/:<>?\\|");
+    QString name = ATitle.trimmed();
+    for (QChar& c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || forbidden.contains(c))
+            c = u'_';
+    return name;
+}
 
 QString OpenFileFailedText(const QString& AFileName)
 {
@@ -89,7 +100,6 @@ bool TFormNvx4Main::LoadFile(const QString& FileName, const QString& FileName_Te
 {
     if (!ABCSynRichEdit)
         return false;
-    INvx4ShellServices& services = ShellServices();
     if (!FileName.isEmpty()) {
         const QFileInfo info(FileName);
         if (!info.isFile())
@@ -136,7 +146,7 @@ void TFormNvx4Main::FinishDocumentLoad(const QString& FileName, bool bNeedAutoSa
     services.HealthCheck_RefreshIfOpen();
     SetLyricLockMode(llmAuto);
     if (bNeedAutoSave && !FileName.isEmpty())
-        services.AutoSave_WriteNow(FileName, ABCSynRichEdit->GetLinesText());
+        AutoSave();
 }
 
 void TFormNvx4Main::ShowMissingFontsMessage()
@@ -315,9 +325,8 @@ bool TFormNvx4Main::WriteDocument(const QString& AFileName)
 
 void TFormNvx4Main::AfterDocumentWritten()
 {
-    ShellServices().AutoSave_WriteNow(FileNameOpened, ABCSynRichEdit->GetLinesText());
-    if (const TNvx4SimpleBuffer* model = GetSimpleBuffer(); model && model->GetPagesCount() > BigDocumentPageCount)
-        GetDialogProvider().ShowOperationHint(ofhtBigDoc, QString());
+    AutoSave();
+    WarningWhenSaveBigDoc();
 }
 
 bool TFormNvx4Main::Operation_SaveFile()
@@ -367,7 +376,7 @@ QString TFormNvx4Main::AutoGetFileName(const QString& ExtName) const
     }
     QString title;
     if (const TNvx4ABCBuffer* buffer = ABCSynRichEdit ? ABCSynRichEdit->GetABCBuffer() : nullptr)
-        title = buffer->Section_Title.Buffer.GetTitleText(true, true).trimmed();
+        title = FileNameFromSongTitle(buffer->Section_Title.Buffer.GetTitleText(true, true));
     return (title.isEmpty() ? QStringLiteral("新建文档") : title) + ExtName;
 }
 

@@ -8,6 +8,7 @@
 #include "frmNvx4Main.h"
 
 #include <QAction>
+#include <QGuiApplication>
 
 namespace {
 
@@ -82,7 +83,8 @@ const TNvx4MenuTable& FileMenu()
         Sub(0, "RecentFiles", u"最近打开的文件"),
         Item(0, "OpenFileFromClipboard", u"打开剪贴板当中的文件", "", "Operation_OpenFileFromClipboard",
              [](F& f, A&) { f.Operation_OpenFileFromClipboard(); }),
-        Pending(0, "ViewAutoSaveFiles", u"查看自动保存的文件…", "", "the auto-save viewer"),
+        Item(0, "ViewAutoSaveFiles", u"查看自动保存的文件…", "", "ViewAutoSaveFiles",
+             [](F& f, A&) { f.ViewAutoSaveFiles(); }),
         Sep(0),
         Sub(0, "Template", u"模板"),
         Item(1, "NewFileFromTemplate", u"从模板新建…", "", "Operation_NewFileFromTemplate",
@@ -273,7 +275,9 @@ const TNvx4MenuTable& ToolsMenu()
              [](F&, A&) { TQkMyUtilsWindows::MyShellExec_EudcEdit(true); }),
         Item(0, "Osk", u"Windows屏幕键盘…", "", "MyShellExec_Osk",
              [](F&, A&) { TQkMyUtilsWindows::MyShellExec_Osk(true); }, 0, mrfHidden),
-        Item(0, "Redraw", u"Redraw", "", "mnuRedrawClick", [](F& f, A&) { f.mnuRedrawClick(); }),
+        Item(0, "Redraw", u"Redraw", "", "mnuRedrawClick", [](F& f, A&) {
+            f.mnuRedrawClick(QGuiApplication::keyboardModifiers());
+        }),
     };
     return rows;
 }

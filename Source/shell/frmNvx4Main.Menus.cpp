@@ -402,11 +402,13 @@ void TFormNvx4Main::mnuVertSpacingFavoriteClick(QAction& ASender)
         }
 }
 
-void TFormNvx4Main::mnuRedrawClick()
+void TFormNvx4Main::mnuRedrawClick(Qt::KeyboardModifiers AModifiers)
 {
     TQkFineTimer::Start(0);
     Redraw(false);
     TQkFineTimer::Stop(0);
+    if ((AModifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier)
+        ShowAndClearAutoLoadInfo();
 }
 
 bool TFormNvx4Main::Operation_Undo()

@@ -583,6 +583,7 @@ void TFormNvx4Main::RedrawFinished()
     UpdateStatusBar_TotalInfo();
     UpdateSynHighlightItem();
     UpdateButtonStatus_tbtnJustifyHorzAll();
+    PrepareCrashFiles();
 }
 
 void TFormNvx4Main::CaretChanged() { UpdateStatusBar_CartePosInfo(); }

@@ -8,7 +8,9 @@
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.Basic.PureNoteStyle.h"
+#include "Nvx4.Application.h"
 #include "Nvx4.Basic.UsageInfo.h"
+#include "Nvx4.CrashGuard.h"
 #include "Nvx4.DialogProvider.h"
 #include "Nvx4.ShellServices.h"
 
@@ -109,6 +111,10 @@ TFormNvx4Main::~TFormNvx4Main()
         return;
     if (tmrGeneral)
         tmrGeneral->stop();
+    // The copies handed over are written before the window goes.
+    FAutoSaveWorker.reset();
+    Application_SetExceptionHandler(std::move(FPreviousAppExceptionHandler));
+    CrashGuard_Prepare({});
     // The document and the controls go before the font and the drawing
     // target they use; the editor puts back the model service it installed.
     FEditor.reset();
@@ -160,6 +166,13 @@ bool TFormNvx4Main::FormCreate()
     TabSheetScore->layout()->addWidget(ScorePanel);
     InstallModelServices();
     FEditor = std::make_unique<Editor>(this);
+    FAutoSaveWorker = std::make_unique<TNvx4AutoSaveWorker>();
+    // Added to the editor's services, keeping the others.
+    TNvx4EditorServices editorServices = FEditor->SetServices({});
+    editorServices.UsageInfo_IncNotesEntered = [] { UsageInfo_IncNotesEntered(); };
+    FEditor->SetServices(std::move(editorServices));
+    FPreviousAppExceptionHandler =
+        Application_SetExceptionHandler([this](const QString& AMessage) { AppException(AMessage); });
     ABCSynRichEdit = &FEditor->GetRichEdit();
     QPlainTextEdit* textView = ABCSynRichEdit->CreateView(TabSheetABCText);
     TabSheetABCText->layout()->addWidget(textView);
@@ -381,7 +394,7 @@ void TFormNvx4Main::FormActivate()
     MySetFocus();
     if (FbOtherNVXRunningWhenFormActive)
         GetDialogProvider().ShowMessage(QString::fromUtf16(OtherInstanceMessage), QString());
-    const bool bCrashed = ShellServices().CheckAbnormalLastExit();
+    const bool bCrashed = CheckAbnormalLastExit();
     ShowStartWorkWindowAtStartup(!bCrashed && commandLineName.isEmpty());
     ShowFirstRunMessage();
     CreateWaitPanel();
@@ -411,14 +424,6 @@ void TFormNvx4Main::CreateWaitPanel()
                        WaitPanelHeight);
     panel->hide();
     FpnlWait = panel;
-}
-
-void TFormNvx4Main::tmrGeneralTimer()
-{
-    ++TimerCount;
-    ++TimerCount_ForAutoSave;
-    UpdateFormCaption();
-    ShellServices().GeneralTimer_Tick();
 }
 
 // ===========================================================================
@@ -501,6 +506,7 @@ void TFormNvx4Main::closeEvent(QCloseEvent* AEvent)
     if (FormCloseQuery()) {
         if (tmrGeneral)
             tmrGeneral->stop();
+        AutoSave_WaitForDone();
         AEvent->accept();
     } else {
         AEvent->ignore();

@@ -39,6 +39,7 @@
 #include "Nvx4.Component.PopupMenu_SetDuration.h"
 #include "Nvx4.Component.ScorePanel.h"
 #include "Nvx4.Editor.h"
+#include "Nvx4.AutoSaveWorker.h"
 #include "Nvx4.RecentFiles.h"
 
 #include <QElapsedTimer>
@@ -101,6 +102,10 @@ void CopyMenuItems(const QMenu& ASource, QMenu& ADest, int32_t ALevels);
 // The menus assembled from others copy this many levels.
 inline constexpr int32_t MenuCopyLevels = 3;
 
+// A song title as a file name: trimmed, each character a file name cannot
+// hold ("\\/:*?\"<>|" and control characters) replaced by "_".
+QString FileNameFromSongTitle(const QString& ATitle);
+
 // The message when a document could not be read.
 inline constexpr char16_t OpenFileFailedMessage[] = u"打开文件失败!";
 // The message and the file's path after it.
@@ -147,6 +152,10 @@ public:
     void SetCommandLine(const QStringList& AArguments) { FCommandLine = AArguments; }
     bool OtherNVXRunningWhenFormActive() const { return FbOtherNVXRunningWhenFormActive; }
     QTimer* GetGeneralTimer() const { return tmrGeneral; }
+    // One tick of the general timer (tests call it in place of the timer):
+    // the caption, a periodic auto-save copy every 199 ticks and a usage
+    // minute every 60, neither while a song plays, and the save reminder.
+    void tmrGeneralTimer();
     void SaveWindowPosAndSize();
     void RestoreWindowPosAndSize();
     void RestoreWindowPosAndSize_FloatToolForm();
@@ -205,6 +214,47 @@ public:
     // then a redraw and, with bAddUndoItem, an undo step. False (nothing
     // written) for a paper that does not check and without a document.
     bool _Operation_SetupPaper(const TrecNvx4DocOptionsParam_Paper& Param_Paper, bool bShowMessage, bool bAddUndoItem);
+
+    // ---- Auto-save, reminders (frmNvx4Main.AutoSave.cpp) ----
+    // Hands a copy of the document text to the auto-save worker unless the
+    // text equals the last copy's; the periodic count starts again either way.
+    void AutoSave();
+    // Writes a copy at once on the calling thread, whatever the last copy was.
+    void AutoSaveForCrash();
+    // The reminder (hint 31) once the text has been unsaved for more than
+    // 300 s while this window is active; once per modification period.
+    void WarningWhenLongTimeNoSave();
+    // The hint (hint 32) after a save of a score of more than 10 pages.
+    void WarningWhenSaveBigDoc();
+    // Returns once the copies and usage files handed to the worker are written.
+    void AutoSave_WaitForDone();
+    int32_t GetTimerCount_ForAutoSave() const { return TimerCount_ForAutoSave; }
+
+    // ---- Crash report and recovery (frmNvx4Main.Crash.cpp) ----
+    // An exception that reached the event loop: the first of the run (and
+    // every access violation) writes the crash report ("NVXError.txt", the
+    // document as "NVXError.nvxabc", the window's picture "NVXError.bmp")
+    // and an auto-save copy and says so; a later one shows the plain error
+    // message. After an access violation the program ends without the save
+    // question, leaving the run marker for the next start.
+    void AppException(const QString& AMessage);
+    int32_t GetExceptionCount() const { return FExceptionCount; }
+    // The eight lines of the state report, joined by CR LF.
+    QString GetDebugReport() const;
+    // True when the run marker of a run that ended abnormally was found (not
+    // one of a copy still running); the marker is written again either way.
+    // After a crash the notice and the auto-save viewer are shown.
+    bool CheckAbnormalLastExit();
+    // The auto-save viewer; the chosen copy, after the unsaved-work
+    // question, is copied into the user documents as a document of its own
+    // and opened.
+    void ViewAutoSaveFiles();
+    // Shows what may have loaded code into the program: the parent
+    // process's executable and the LD_PRELOAD value. Nothing is changed.
+    void ShowAndClearAutoLoadInfo();
+    // Readies what a fatal error writes (the document, the next auto-save
+    // copy's name, the state report); after each compile.
+    void PrepareCrashFiles();
 
     // ---- MIDI import ----
     // Asks for a MIDI file and imports it.
@@ -286,8 +336,9 @@ public:
     // preset items), nothing for another sender.
     void mnuHorzSpacingFavoriteClick(QAction& ASender);
     void mnuVertSpacingFavoriteClick(QAction& ASender);
-    // "Redraw": a full redraw between timing marks.
-    void mnuRedrawClick();
+    // "Redraw": a full redraw between timing marks; with Ctrl alone held,
+    // then the start-up troubleshooting report (ShowAndClearAutoLoadInfo).
+    void mnuRedrawClick(Qt::KeyboardModifiers AModifiers = Qt::NoModifier);
     bool Operation_Undo();
     bool Operation_Redo();
     // The text view's syntax colouring (and read-only state) switched.
@@ -509,7 +560,6 @@ private:
     void ShowFirstRunMessage();
     void ShowStartWorkWindowAtStartup(bool bAllowed);
     void CreateWaitPanel();
-    void tmrGeneralTimer();
     void ScorePanelEventHandler(TQkScorePanel& ASender, TrecNvx4ScorePanelEventInfo& AInfo);
     // The score view's keys go to the editor's key handling: presses with
     // their characters, releases to stop the preview notes.
@@ -544,6 +594,16 @@ private:
     QElapsedTimer AtTime_Startup;
     int32_t TimerCount = 0;
     int32_t TimerCount_ForAutoSave = 0;
+    // The digest of the text of the last auto-save copy of this run.
+    QString LastAutoSaveMD5;
+    int32_t FExceptionCount = 0;
+    // The text whose file bytes the crash guard holds: encoded again only
+    // when the text changed.
+    QString FCrashDocText;
+    QByteArray FCrashDocBytes;
+    // The application's exception handler before this window's.
+    std::function<void(const QString&)> FPreviousAppExceptionHandler;
+    std::unique_ptr<TNvx4AutoSaveWorker> FAutoSaveWorker;
     QPointer<QTimer> tmrGeneral;
     QPointer<QWidget> FpnlWait;
     QString FileNameOpened;

@@ -1,3 +1,4 @@
+#include "MyUtils.Clock.h"
 #include "Nvx4.Component.ABCSynRichEdit.h"
 
 #include "ModelTestSupport.h"
@@ -456,7 +457,7 @@ TEST(ABCSynRichEditTest, RunsOfBlankLinesAreCutToTwo)
 TEST(ABCSynRichEditTest, OnlyAModifiedDocumentGetsTooLongUnsaved)
 {
     TTestRichEdit edit;
-    const auto ticksAgo = [](uint32_t ASeconds) { return static_cast<uint32_t>(GetTickCount32()) - ASeconds * 1000; };
+    const auto ticksAgo = [](uint32_t ASeconds) { return static_cast<uint32_t>(Clock().NowMs()) - ASeconds * 1000; };
     edit.MyUpdateModifiedStatus(true);
     edit.AtTime_LastModified = ticksAgo(290);
     EXPECT_FALSE(edit.TimeTooLong_SinceLastModified());

@@ -242,7 +242,7 @@ TEST_F(AutoSaveTest, ListsNewestFirstAndPrunesToTheNewest)
     EXPECT_TRUE(QFile::exists(nested));
 }
 
-TEST_F(AutoSaveTest, RestoreCopiesIntoTheUserDocumentsAndReplacesSafely)
+TEST_F(AutoSaveTest, RestoreCopiesIntoTheUserDocumentsWithoutReplacingAFile)
 {
     const QString backup = MakeFile(AutoSaveFolder() + "D.07.~nvxabc", 0, "new text");
     QString restored;
@@ -253,10 +253,17 @@ TEST_F(AutoSaveTest, RestoreCopiesIntoTheUserDocumentsAndReplacesSafely)
     EXPECT_EQ(ReadAll(restored), "new text");
 
     ASSERT_TRUE(WorkingFolders_Create());
-    MakeFile(UserDocFolder() + "D.07.nvxabc", 0, "old text that is longer");
     ASSERT_TRUE(AutoSave_RestoreToUserDoc(backup, restored));
     EXPECT_EQ(restored, UserDocFolder() + "D.07.nvxabc");
     EXPECT_EQ(ReadAll(restored), "new text");
+    // The user's files of those names stay as they are.
+    MakeFile(UserDocFolder() + "D.07.nvxabc", 0, "old text that is longer");
+    MakeFile(UserDocFolder() + "D.07 (2).nvxabc", 0, "older text");
+    ASSERT_TRUE(AutoSave_RestoreToUserDoc(backup, restored));
+    EXPECT_EQ(restored, UserDocFolder() + "D.07 (3).nvxabc");
+    EXPECT_EQ(ReadAll(restored), "new text");
+    EXPECT_EQ(ReadAll(UserDocFolder() + "D.07.nvxabc"), "old text that is longer");
+    EXPECT_EQ(ReadAll(UserDocFolder() + "D.07 (2).nvxabc"), "older text");
 
     const QString notBackup = MakeFile(AutoSaveFolder() + "D.7.~nvxabc");
     EXPECT_FALSE(AutoSave_RestoreToUserDoc(notBackup, restored));

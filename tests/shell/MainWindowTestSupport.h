@@ -10,6 +10,7 @@
 #include "Nvx4.ABC.DocumentFile.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.Common.h"
+#include "Nvx4.Basic.UsageInfo.h"
 #include "ScriptedDialogProvider.h"
 #include "frmNvx4Main.h"
 
@@ -111,6 +112,10 @@ protected:
     // Creates the window (not yet activated); false when creation refused.
     bool Create()
     {
+        // A window a test put away without closing it ended no run
+        // abnormally: its run marker goes, unless the test keeps it.
+        if (!bKeepRunMarker)
+            QFile::remove(PathOf(QString::fromLatin1(LogFileName)));
         Form = std::make_unique<TTestFormNvx4Main>();
         Form->SetCommandLine(CommandLine);
         Form->resize(1000, 700);
@@ -146,6 +151,8 @@ protected:
     TDrawingGlobalsScope Globals;
     TScriptedDialogProvider User;
     QStringList CommandLine{QStringLiteral("--none")};
+    // The crash tests keep a marker a window left, as a killed run leaves it.
+    bool bKeepRunMarker = false;
     std::unique_ptr<TTestFormNvx4Main> Form;
 
 private:

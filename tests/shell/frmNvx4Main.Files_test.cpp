@@ -174,14 +174,9 @@ public:
 
     QStringList Calls;
 
-    void AutoSave_WriteNow(const QString& AFileName, const QString& AText) override
-    {
-        Calls << "AutoSave: " + Name(AFileName) + (AText.contains(QStringLiteral("NVX-ABC")) ? " (text)" : " (no text)");
-    }
     void MissingTempoWarning_Rearm() override { Calls << QStringLiteral("TempoWarning rearmed"); }
 
 private:
-    static QString Name(const QString& APath) { return QFileInfo(APath).fileName(); }
     INvx4ShellServices* FPrevious;
 };
 
@@ -193,28 +188,40 @@ TEST_F(TMainWindowTest, TheShellTellsTheOtherPartsOfOpeningSavingAndDroppedFiles
     QFile(PathOf("song.MID")).open(QIODevice::WriteOnly);
     CommandLine = {PathOf("a.nvxabc")};
     Start();
+    // The auto-save copies written since the last row.
+    QStringList seen;
+    const auto newCopies = [&] {
+        Form->AutoSave_WaitForDone();
+        QStringList fresh;
+        for (const QString& name : QDir(PathOf("autosave")).entryList(QDir::Files, QDir::Name))
+            if (!seen.contains(name))
+                fresh << name;
+        seen << fresh;
+        return fresh;
+    };
     struct TRow {
         const char* Name;
         std::function<void()> Act;
         QStringList Calls;
+        QStringList Copies;
     };
     const TRow rows[] = {
-        {"start-up on a document", [] {},
-         {"TempoWarning rearmed", "AutoSave: a.nvxabc (text)"}},
-        {"an open", [&] { Form->Operation_OpenFile(PathOf("b.nvxabc")); },
-         {"TempoWarning rearmed", "AutoSave: b.nvxabc (text)"}},
-        {"a failed open", [&] { Form->Operation_OpenFile(PathOf("song.MID")); }, {}},
-        {"a save", [&] { AppendText(QStringLiteral(" 4")); PressCtrlS(Form.get()); },
-         {"AutoSave: b.nvxabc (text)"}},
-        {"a new document", [&] { Form->LoadFile(QString(), QString(), true, true); },
-         {"TempoWarning rearmed"}},
+        {"start-up on a document", [] {}, {"TempoWarning rearmed"}, {"a.01.~nvxabc"}},
+        {"an open", [&] { Form->Operation_OpenFile(PathOf("b.nvxabc")); }, {"TempoWarning rearmed"},
+         {"b.01.~nvxabc"}},
+        {"a failed open", [&] { Form->Operation_OpenFile(PathOf("song.MID")); }, {}, {}},
+        {"a save", [&] { AppendText(QStringLiteral(" 4")); PressCtrlS(Form.get()); }, {}, {"b.02.~nvxabc"}},
+        {"a save of the same text", [&] { PressCtrlS(Form.get()); }, {}, {}},
+        {"a new document", [&] { Form->LoadFile(QString(), QString(), true, true); }, {"TempoWarning rearmed"}, {}},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Name);
         row.Act();
         EXPECT_EQ(services.Calls, row.Calls);
+        EXPECT_EQ(newCopies(), row.Copies);
         services.Calls.clear();
     }
+    EXPECT_EQ(ReadBytes(PathOf("autosave/b.02.~nvxabc")), ReadBytes(PathOf("b.nvxabc")));
 }
 
 } // namespace

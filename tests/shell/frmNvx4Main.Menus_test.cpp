@@ -669,7 +669,7 @@ const char StillDisabledMenuItems[] = R"(
     mnuSaveAsTemplate mnuSetupPaper mnuShouFengQinTool mnuShowDocInfo
     mnuSingAssistant mnuSpeedEntry mnuStaffToJP
     mnuStartWorkWindow mnuSymbolFavorites mnuTaoDiTool mnuTutorialVideo1
-    mnuTutorialVideo2 mnuVideo mnuViewAutoSaveFiles mnuVirtualKeyboard
+    mnuTutorialVideo2 mnuVideo mnuVirtualKeyboard
     mnuZoomDuration
 )";
 

@@ -74,6 +74,17 @@ public:
         return true;
     }
 
+    // The auto-save viewer: "Dialog ViewAutoSaveFiles", OK by the script;
+    // OK chooses ViewAutoSaveFilesChoice.
+    QString ViewAutoSaveFilesChoice;
+    bool ShowFormViewAutoSaveFiles(TrecNvx5FormInfo_ViewAutoSaveFiles& AInfo) override
+    {
+        if (!Dialog("ViewAutoSaveFiles"))
+            return false;
+        AInfo.FileNameToOpen = ViewAutoSaveFilesChoice;
+        return true;
+    }
+
     // The dialogs: "Dialog <name>", OK by the script; the text dialog's OK
     // enters EditTextAnswer.
     QString EditTextAnswer;
