@@ -5,7 +5,7 @@
 // measure, a mark on every fourth note, a justified paragraph every
 // thirty-two measures, slurs (some nested, some over a barline), a tie in
 // every fifth measure, and two voltas in every nine measures, the first over
-// two measures.
+// two measures. A variant sings it in four verses.
 
 #include "Nvx4.ABC.DocumentFile.h"
 
@@ -36,9 +36,10 @@ constexpr int NotesInMeasures[] = {6, 6, 6, 8, 6};
 const char* const Barlines[] = {"|", "|", "|", "|[1.", "|", ":|[2.", "|]", "|", "|"};
 
 // A voice of at least ANoteCount notes, thirty-two measures to a justified
-// paragraph, and one verse with a syllable for every note; the barline after
+// paragraph, and AVerses verses (numbered from 1) with a syllable for every
+// note, each verse starting at another syllable of the text; the barline after
 // measure m is ABarlines[m modulo their count].
-inline QString GenerateScore(int ANoteCount, int& ANotes, std::span<const char* const> ABarlines)
+inline QString GenerateScore(int ANoteCount, int& ANotes, std::span<const char* const> ABarlines, int AVerses = 1)
 {
     QStringList lines{NvxABCFileHeaderLine(), ".Voice"};
     QString line;
@@ -56,14 +57,19 @@ inline QString GenerateScore(int ANoteCount, int& ANotes, std::span<const char* 
     // Syllables repeat as in a song's text: sixty of them in turn.
     const QString syllables = QStringLiteral("春眠不觉晓处闻啼鸟夜来风雨声花落知多少床前明月光疑是地上霜举头望"
                                              "低思故乡白日依山尽黄河入海流欲穷千里目更一层楼红豆生南国发几枝");
-    QString verse = QStringLiteral("W1@@1:");
-    for (int i = 0; i < ANotes; ++i)
-        verse += syllables[i % syllables.size()] + u' ';
-    lines.append(verse);
+    for (int v = 0; v < AVerses; ++v) {
+        QString verse = QStringLiteral("W%1@@1:").arg(v + 1);
+        for (int i = 0; i < ANotes; ++i)
+            verse += syllables[(i + 7 * v) % syllables.size()] + u' ';
+        lines.append(verse);
+    }
     return lines.join(u'\r');
 }
 
 // The score with its voltas.
-inline QString GenerateScore(int ANoteCount, int& ANotes) { return GenerateScore(ANoteCount, ANotes, Barlines); }
+inline QString GenerateScore(int ANoteCount, int& ANotes, int AVerses = 1)
+{
+    return GenerateScore(ANoteCount, ANotes, Barlines, AVerses);
+}
 
 } // namespace LayoutScore

@@ -14,7 +14,8 @@
 // time does not run one), so that the process's heap is as warm as in the
 // editor, where one compile follows another; the first compile of a process
 // pays for faulting in fresh heap pages, about as much again as the compile
-// itself.
+// itself. Each runs with the one verse and with four (the lyric passes of
+// the layout then weigh four times as much; model_stages shows their share).
 //
 // BM_Linearity measures the two sizes interleaved (ten small compiles, then
 // one large, in rounds) and reports the ratio of their median times: this
@@ -55,7 +56,7 @@ void BM_CompileScore(benchmark::State& state)
     const int pages = static_cast<int>(state.range(0));
     const TMeasuringFontScope font;
     int notes = 0;
-    const QString text = GenerateScore(pages * NotesPerPage, notes);
+    const QString text = GenerateScore(pages * NotesPerPage, notes, static_cast<int>(state.range(1)));
     int32_t laidOutPages = 0, lyrics = 0, arcs = 0, wrappedArcs = 0, voltas = 0, wrappedVoltas = 0;
     CompileMs(text);
     for (auto _ : state) {
@@ -91,8 +92,9 @@ void BM_Linearity(benchmark::State& state)
 {
     const TMeasuringFontScope font;
     int notes = 0;
-    const QString small = GenerateScore(SmallPages * NotesPerPage, notes);
-    const QString large = GenerateScore(LargePages * NotesPerPage, notes);
+    const int verses = static_cast<int>(state.range(0));
+    const QString small = GenerateScore(SmallPages * NotesPerPage, notes, verses);
+    const QString large = GenerateScore(LargePages * NotesPerPage, notes, verses);
     CompileMs(small);
     CompileMs(large);
     std::vector<double> smallMs, largeMs;
@@ -115,9 +117,10 @@ void BM_Linearity(benchmark::State& state)
 
 } // namespace
 
-// items_per_second is notes per second.
-BENCHMARK(BM_CompileScore)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
-// Twelve rounds: the medians of 120 small and 12 large compiles.
-BENCHMARK(BM_Linearity)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
+// items_per_second is notes per second; the arguments are pages and verses.
+BENCHMARK(BM_CompileScore)->Args({10, 1})->Args({100, 1})->Args({100, 4})->Unit(benchmark::kMillisecond);
+// Twelve rounds: the medians of 120 small and 12 large compiles; the
+// argument is the verses.
+BENCHMARK(BM_Linearity)->Arg(1)->Arg(4)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return RunBenchmarksWithGui(argc, argv); }

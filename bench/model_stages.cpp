@@ -5,7 +5,7 @@
 // that a change in the machine's speed weighs on both alike and the ratio of
 // the two columns shows which steps stay linear. Prints the median of every
 // step over the rounds.
-//   model_stages [ROUNDS]   (default 12)
+//   model_stages [ROUNDS] [VERSES]   (default 12 rounds, 1 verse)
 #include "BenchMain.h"
 #include "LayoutScore.h"
 #include "MeasuringFont.h"
@@ -119,10 +119,11 @@ int main(int argc, char** argv)
     Heap_KeepFreedMemoryForReuse();
     const TMeasuringFontScope font;
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 12;
+    const int verses = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
     int notes = 0;
     TScoreSize small, large;
-    small.Text = GenerateScore(10 * NotesPerPage, notes);
-    large.Text = GenerateScore(100 * NotesPerPage, notes);
+    small.Text = GenerateScore(10 * NotesPerPage, notes, verses);
+    large.Text = GenerateScore(100 * NotesPerPage, notes, verses);
     // As in the editor, where one compile follows another: the heap is warm.
     Compile(small, false);
     Compile(large, false);

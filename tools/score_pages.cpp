@@ -1,17 +1,19 @@
 // Compiles a score into its laid-out model and shows what the model holds,
 // to look at the build. Not part of the editor.
 //
-//   score_pages DOCUMENT OUTDIR
+//   score_pages [--aids] DOCUMENT OUTDIR
 //
 // DOCUMENT is a document file, or else the text of a voice such as
 // "1 2 {DunYin}3 4". Prints the timing marks of the compile and the number
 // of symbols of each kind, and draws every laid-out page at 300 DPI
-// (page-1.png, page-2.png ...) through the model's page-drawing routine,
-// the one the score view and printing use: the title block, the page's own
-// symbols (page title blocks, memos), its basic symbols and what hangs on
-// them. Symbols on no
-// page go to unplaced.png: the basic symbols side by side in text order,
-// each with its attached symbols at their offsets, then the page symbols.
+// (page-1.png, page-2.png ...) as printing draws it: the title block, the
+// page's own symbols (page title blocks, memos), its basic symbols and what
+// hangs on them, and none of the editing aids. With --aids the pages are
+// drawn as the score view shows them, with the display aids at their
+// defaults: return marks, the boxes of verse starts and of the attachments
+// section's items, page and line numbers. Symbols on no page go to
+// unplaced.png: the basic symbols side by side in text order, each with
+// its attached symbols at their offsets, then the page symbols.
 
 #include "MyUtils.FineTimer.h"
 #include "MyUtils.GDIPlus.Graphics.h"
@@ -30,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -133,17 +136,27 @@ bool SavePicture(const TPicture& APicture, const QString& AFileName)
     return false;
 }
 
-bool DrawPages(TNvx4SimpleBuffer& AModel, const QDir& AOutDir)
+// Page APage as the score view shows it, with its display aids.
+void DrawPageWithAids(TNvx4SimpleBuffer& AModel, const IGPGraphics& g, int32_t APage)
+{
+    TrecNvx4DrawOptions options;
+    options.SetToDefault();
+    options.bFillBkGnd = true;
+    AModel.Draw_AllSymbolsToPage_3(g, APage, options);
+    AModel.Draw_AuxInfo_3(TrecNvx4ViewContext(), g, APage);
+}
+
+bool DrawPages(TNvx4SimpleBuffer& AModel, const QDir& AOutDir, bool bWithAids)
 {
     const TrecNvx4DocOptionsParam_Paper& paper = GetDocOptions().Param_Paper;
     for (int32_t p = 0; p < AModel.GetPagesCount(); ++p) {
         TPicture picture(paper.Width, paper.Height, PageDpi);
         {
             TNvx4DestGraphicsScope target(picture.Graphics, true);
-            TrecNvx4DrawOptions options;
-            options.SetToDefault();
-            options.bFillBkGnd = true;
-            AModel.Draw_AllSymbolsToPage_3(picture.Graphics, p, options);
+            if (bWithAids)
+                DrawPageWithAids(AModel, picture.Graphics, p);
+            else
+                AModel.Draw_PageAsPrinted(picture.Graphics, p);
         }
         if (!SavePicture(picture, AOutDir.filePath(QStringLiteral("page-%1.png").arg(p + 1))))
             return false;
@@ -242,16 +255,22 @@ int main(int argc, char** argv)
 {
     UseOffscreenPlatformUnlessAsked();
     QGuiApplication app(argc, argv);
+    // The switch goes first; the score and the folder follow as without it.
+    const bool bWithAids = argc > 1 && std::strcmp(argv[1], "--aids") == 0;
+    std::vector<char*> args(argv, argv + argc);
+    if (bWithAids)
+        args.erase(args.begin() + 1);
     QString text;
     int exitCode = 0;
-    if (!ReadScoreArguments(argc, argv,
-                            "usage: score_pages DOCUMENT OUTDIR\n"
-                            "  DOCUMENT: a document file, or the text of a voice\n",
+    if (!ReadScoreArguments(static_cast<int>(args.size()), args.data(),
+                            "usage: score_pages [--aids] DOCUMENT OUTDIR\n"
+                            "  DOCUMENT: a document file, or the text of a voice\n"
+                            "  --aids: draw the editing aids the score view shows\n",
                             text, exitCode))
         return exitCode;
-    const QDir outDir(QString::fromLocal8Bit(argv[2]));
+    const QDir outDir(QString::fromLocal8Bit(args[2]));
     if (!QDir().mkpath(outDir.path())) {
-        std::fprintf(stderr, "%s: cannot make the folder\n", argv[2]);
+        std::fprintf(stderr, "%s: cannot make the folder\n", args[2]);
         return 1;
     }
     GMusicFont() = std::make_unique<TNvx4MusicFont>();
@@ -268,7 +287,7 @@ int main(int argc, char** argv)
         if (model.GetBuildFailed())
             std::printf("The build failed: the model is empty.\n");
         const bool bDrawn =
-            model.Layout().PageInfoArray.empty() ? DrawUnplaced(model, outDir) : DrawPages(model, outDir);
+            model.Layout().PageInfoArray.empty() ? DrawUnplaced(model, outDir) : DrawPages(model, outDir, bWithAids);
         result = bDrawn ? 0 : 1;
     }
     GMusicFont().reset();

@@ -1,11 +1,19 @@
 // The program entry: the dialogs area's provider gives every dialog of the
-// editing window and the shell its window; everything else happens in the
+// editing window and the shell its window, and its preview routine draws
+// the notation of the shell's drawn menus; everything else happens in the
 // shell's program run.
+#include "Nvx4.Component.PopupMenu_SetDuration.h"
+#include "Nvx4.HMI.Common.h"
 #include "Nvx4.HMI.DialogProvider.h"
 #include "Nvx4.Shell.Program.h"
 
 int main(int argc, char** argv)
 {
     const TNvx4HMIDialogProviderScope dialogs;
+    PopupMenu_SetABCTextPreviewDrawer([](QPainter& ACanvas, const QString& AABCText, const QPoint& APt) {
+        TRect bounds;
+        HMI_DrawABCTextToCanvas_VertCenter(AABCText, QString(), false, false, bounds, 0xFF000000, APt, ACanvas,
+                                           HMI_GetPreviewScale(), nssNormal);
+    });
     return Shell_RunProgram(argc, argv);
 }

@@ -2,11 +2,13 @@
 
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.OperationHints.h"
+#include "Nvx4.ABC.SectionLyrics.h"
 #include "Nvx4.ModalRunner.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -190,6 +192,95 @@ bool TQkMessageBoxDialogProvider::ShowFormNewFile(TrecNvx4FormInfo_NewFile& AInf
 {
     AInfo.SetToDefault();
     return true;
+}
+
+namespace {
+
+// The lock modes in the order their buttons stand, with their names.
+struct TLockModeChoice {
+    TNvx4LyricLockMode Mode;
+    const char* Name;
+};
+constexpr TLockModeChoice LockModeChoices[] = {
+    {llmAuto, "歌词自动锁定"}, {llmYes, "歌词始终锁定"}, {llmNo, "歌词始终不锁定"}};
+
+// A text input of AName with its caption, label and text, not yet shown.
+std::unique_ptr<QInputDialog> CreateInputBox(const QString& AName, const QString& ACaption, const QString& ALabel,
+                                             const QString& AText, bool bMultiLine)
+{
+    auto box = std::make_unique<QInputDialog>(QApplication::activeWindow());
+    box->setObjectName(AName);
+    box->setWindowTitle(ACaption);
+    box->setLabelText(ALabel);
+    box->setInputMode(QInputDialog::TextInput);
+    box->setOption(QInputDialog::UsePlainTextEditForTextInput, bMultiLine);
+    box->setTextValue(AText);
+    return box;
+}
+
+} // namespace
+
+bool TQkMessageBoxDialogProvider::ShowFormSelectLyricLockMode(TrecNvx4FormInfo_SelectLyricLockMode& AInfo)
+{
+    const auto box = CreateMessageBox(QMessageBox::Question, QStringLiteral("LyricLockModeBox"),
+                                      QStringLiteral("设置歌词锁定模式"),
+                                      QStringLiteral("输入或删除音符时，歌词如何随音符移动？"));
+    std::vector<std::pair<QAbstractButton*, TNvx4LyricLockMode>> buttons;
+    for (const TLockModeChoice& choice : LockModeChoices) {
+        QPushButton* button = box->addButton(QString::fromUtf8(choice.Name), QMessageBox::AcceptRole);
+        buttons.emplace_back(button, choice.Mode);
+        if (choice.Mode == AInfo.Value)
+            box->setDefaultButton(button);
+    }
+    box->setEscapeButton(box->addButton(QStringLiteral("取消"), QMessageBox::RejectRole));
+    ModalRunner_Run(*box);
+    for (const auto& [button, mode] : buttons)
+        if (box->clickedButton() == button) {
+            AInfo.Value = mode;
+            return true;
+        }
+    return false;
+}
+
+bool TQkMessageBoxDialogProvider::ShowFormEditLyricVerse(TrecNvx4FormInfo_EditLyricVerse& AInfo, const TQkRange&)
+{
+    const QString caption = AInfo.EditType == setAdd ? QStringLiteral("添加歌词段落") : QStringLiteral("修改歌词段落");
+    QString text = AInfo.Value.ABCText_Lyrics;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const auto box = CreateInputBox(QStringLiteral("LyricVerseInputBox"), caption, QStringLiteral("歌词："), text, true);
+    if (ModalRunner_Run(*box) != QDialog::Accepted)
+        return false;
+    AInfo.Value.ABCText_Lyrics = box->textValue().replace(u'\n', u'\r');
+    return true;
+}
+
+bool TQkMessageBoxDialogProvider::ShowFormEditLyric(TrecNvx4FormInfo_EditLyric& AInfo, const TNvx4Symbol*)
+{
+    const auto box = CreateInputBox(QStringLiteral("LyricInputBox"), QStringLiteral("修改单个歌词"),
+                                    QStringLiteral("歌词(清空即删除)："), AInfo.Value.ToABCText(false), false);
+    if (ModalRunner_Run(*box) != QDialog::Accepted)
+        return false;
+    const QString text = box->textValue().trimmed();
+    if (text.isEmpty()) {
+        AInfo.EditType = setRemove;
+        return true;
+    }
+    TrecNvx4ABCParseInfo_PureLyric syllable;
+    int32_t end = -1;
+    if (!ABC_Parse_PureLyric(text, TQkRange::Create(0, static_cast<int32_t>(text.size())), syllable, end) ||
+        end != text.size() - 1) {
+        ShowMessage(QStringLiteral("无法识别的歌词：") + text, QString());
+        return false;
+    }
+    AInfo.EditType = setChange;
+    AInfo.Value = syllable.Data;
+    return true;
+}
+
+void TrecNvx4FormInfo_EditLyricVerse::SetToDefault()
+{
+    EditType = setAdd;
+    Value.SetToDefault();
 }
 
 void TrecNvx4FormInfo_EditText::SetToDefault()

@@ -13,6 +13,7 @@
 #include "Nvx4.ABC.MeterAndKey.h"
 #include "Nvx4.ABC.SectionTitle.h"
 #include "Nvx4.ABC.SymbolBarline.h"
+#include "Nvx4.ABC.SymbolLyricRecord.h"
 #include "Nvx4.ABC.SymbolRecords.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.EditRecords.h"
@@ -211,6 +212,32 @@ struct TrecNvx5FormInfo_EditCustomPlayOrder {
     void SetToDefault() { *this = TrecNvx5FormInfo_EditCustomPlayOrder(); }
 };
 
+// The lyric lock mode dialog ("设置歌词锁定模式"): how typing and deleting
+// notes move the lyrics.
+struct TrecNvx4FormInfo_SelectLyricLockMode {
+    TNvx4LyricLockMode Value = llmAuto;
+
+    void SetToDefault() { *this = TrecNvx4FormInfo_SelectLyricLockMode(); }
+};
+
+// The lyric verse dialog: a verse added, changed or (by its remove button) removed.
+struct TrecNvx4FormInfo_EditLyricVerse {
+    TNvx4SymbolEditType EditType = setAdd;
+    TrecNvx4LyricVerseInfo Value;
+
+    // setAdd and the verse info's defaults.
+    void SetToDefault();
+};
+
+// The single-lyric dialog ("修改单个歌词"): one syllable changed or removed.
+struct TrecNvx4FormInfo_EditLyric {
+    TNvx4SymbolEditType EditType = setChange;
+    TrecNvx4SymbolPureLyricData Value;
+
+    // setChange and an empty syllable.
+    void SetToDefault() { *this = TrecNvx4FormInfo_EditLyric(); }
+};
+
 // The title-block editor: the song's whole title block. setAdd opens it on
 // a document without one, setChange on the present one; setRemove (the
 // remove button) clears it.
@@ -297,6 +324,17 @@ public:
     }
     // On OK, Data holds the edited pieces.
     virtual bool ShowFormEditCustomPlayOrder(TrecNvx5FormInfo_EditCustomPlayOrder& /*AInfo*/) { return false; }
+    virtual bool ShowFormSelectLyricLockMode(TrecNvx4FormInfo_SelectLyricLockMode& /*AInfo*/) { return false; }
+    // ATextRange: the part of the verse's text selected when it opens.
+    virtual bool ShowFormEditLyricVerse(TrecNvx4FormInfo_EditLyricVerse& /*AInfo*/, const TQkRange& /*ATextRange*/)
+    {
+        return false;
+    }
+    // ABasicSymbol: the lyric's note, for the preview.
+    virtual bool ShowFormEditLyric(TrecNvx4FormInfo_EditLyric& /*AInfo*/, const TNvx4Symbol* /*ABasicSymbol*/)
+    {
+        return false;
+    }
     // The MIDI import dialog on the file's channel summary; on OK the
     // record holds where the text goes and the conversion's options (every
     // channel, with header and labels, when Shift alone was down at OK).
@@ -336,6 +374,12 @@ public:
     bool ShowFormNewFile(TrecNvx4FormInfo_NewFile& AInfo) override;
     // Until its window exists: a message box with a button for each answer.
     bool ShowFormQueryWhenDraggingAttachmentsTooFar(TrecNvx5FormInfo_QueryWhenDraggingAttachmentsTooFar& AInfo) override;
+    // Until their windows exist: the three lock modes as the buttons of a
+    // message box; the verse's text in a multi-line input; the syllable as
+    // the lyrics section writes it in a one-line input (emptied: removed).
+    bool ShowFormSelectLyricLockMode(TrecNvx4FormInfo_SelectLyricLockMode& AInfo) override;
+    bool ShowFormEditLyricVerse(TrecNvx4FormInfo_EditLyricVerse& AInfo, const TQkRange& ATextRange) override;
+    bool ShowFormEditLyric(TrecNvx4FormInfo_EditLyric& AInfo, const TNvx4Symbol* ABasicSymbol) override;
 
 protected:
     // The window of a hint that is shown: true for "是" or "确定".

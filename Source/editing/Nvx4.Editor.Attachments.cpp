@@ -19,7 +19,6 @@ using TModel = TNvx4SimpleBuffer;
 using TPlan = TrecNvx4EditPlan;
 
 const char* const MsgCannotDragAcrossPages = "不允许跨页拖动符号！除非相应的改变关联位置。";
-const char* const MsgLyricDragNotReady = "拖动歌词到其它音符的功能尚未提供.";
 
 // The arrow's direction: 0 left, 1 up, 2 right, 3 down; -1 for other keys.
 int32_t ArrowIndex(uint16_t AKey)
@@ -127,15 +126,36 @@ bool Editor::Operation_Drag_ResizingLineSymbol(int32_t AAttachIndex, const TrecN
 
 bool Editor::Operation_Drag_MovingLyric_Highlight(int32_t ANewPos, TShiftState AShift)
 {
-    (void)AShift;
     const TNvx4SimpleBuffer* model = GetSimpleBuffer();
-    if (!EditMode_IsExtend() || !model || !model->Highlight_IsLyric() || !model->Basic_IsNote(ANewPos) ||
-        model->Attach_GetBasicIndex(model->Highlight_GetAttachIndex()) == ANewPos)
+    if (!EditMode_IsExtend() || !model || !model->Highlight_IsLyric() || !model->Basic_IsNote(ANewPos))
         return false;
-    // The lyric planners that move and merge syllables are not built yet:
-    // say so rather than drop the drag silently.
-    GetDialogProvider().ShowOperationFailedHint(QString::fromUtf8(MsgLyricDragNotReady));
-    return false;
+    const int32_t lyric = model->Highlight_GetAttachIndex();
+    const int32_t note = model->Attach_GetBasicIndex(lyric);
+    if (note == ANewPos)
+        return false;
+    const TShiftState modifiers = KeyShift_Modifiers(AShift);
+    if (modifiers & ssShift) {
+        // Merged into the previous syllable of its verse, only when dropped on that one's note.
+        int32_t verse = -1;
+        const int32_t prev = model->Lyric_FindPrev(model->Lyric_GetVerseBufferIndexFromAttachIndex(lyric), note);
+        if (ANewPos > note || model->Lyric_IsVerseStart_FromAttachIndex(lyric, verse) || prev < 0 ||
+            model->Attach_GetBasicIndex(prev) != ANewPos)
+            return false;
+        return EditResult_Done(RunEdit(true, [](TModel& AModel, TPlan& APlan) {
+            return AModel.Lyrics_CanMergeLyric_Highlight(APlan.SingleItem(), APlan.Highlight());
+        }));
+    }
+    const int32_t offset = model->Basic_GetNoteOffset(note, ANewPos);
+    TrecNvx4EditOptions options;
+    if (modifiers == ssAlt)
+        // The verse flowed again from the moved syllable, in the same undo step.
+        options.Refine = [](TModel& AModel, TPlan& APlan) { AModel.CanReformatLyricsVerseFromPos_Highlight(APlan.Items); };
+    return EditResult_Done(RunEdit(
+        true,
+        [lyric, offset](TModel& AModel, TPlan& APlan) {
+            return AModel.Lyrics_CanMoveLyrics_All_FromLyric(lyric, offset, false, APlan.Items);
+        },
+        options));
 }
 
 bool Editor::Operation_Drag_MovingPageSymbol_Highlight(const TrecNvx4PagePos& NewPagePos)

@@ -35,6 +35,8 @@ bool HighlightIsAttach(const Editor& E)
 }
 bool HighlightIsAttachedText(const Editor& E) { return Highlighted<&TNvx4SimpleBuffer::Highlight_IsAttachText>(E); }
 bool HighlightIsPageSymbol(const Editor& E) { return Model(E) && Model(E)->Highlight_IsPage(); }
+// The score tab outside layout mode, whose Alt+F8 is its own.
+bool IsScoreTabNotLayout(const Editor& E) { return IsScoreTab(E) && !E.EditMode_IsLayout(); }
 
 // ---- Actions ----
 
@@ -65,6 +67,18 @@ bool SetEditMode(Editor& E, uint16_t)
     return true;
 }
 bool Swallow(Editor&, uint16_t) { return true; }
+bool AddLyricVerse(Editor& E, uint16_t) { return E.Operation_AddLyricVerse_CaretOrHighlight_WithDialog(); }
+template <TNvx4MoveDirection ADirection>
+bool SelectLyric(Editor& E, uint16_t)
+{
+    return E.Operation_SelectLyricForEdit(ADirection);
+}
+// A move of the verses by ATenths of a lyric line.
+template <int ATenths>
+bool MoveVersesVert(Editor& E, uint16_t)
+{
+    return E.Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(ATenths / 10.0f);
+}
 
 // A pending row: the operation's name, no action.
 TrecNvx4KeyRow Pending(uint16_t AKey, uint8_t AShift, const char* AOperation,
@@ -116,6 +130,8 @@ const TNvx4KeyTable& KeyTable_Global()
         {F(2), Ctrl, "Operation_SetEditMode(emExtend)", IsScoreTab, SetEditMode<emExtend>},
         {F(3), Ctrl, "Operation_SetEditMode(emPage)", IsScoreTab, SetEditMode<emPage>},
         {F(4), Ctrl, "Operation_SetEditMode(emLayout)", IsScoreTab, SetEditMode<emLayout>},
+        {F(8), Alt, "Operation_SelectLyricLockMode_WithDialog", IsScoreTabNotLayout,
+         [](Editor& E, uint16_t) { return E.Operation_SelectLyricLockMode_WithDialog(); }},
         Pending(F(9), NoMod, "Operation_ToggleAuxInfoVisible_NoneOrDefault", IsScoreTab),
         Pending(F(9), Ctrl, "Operation_Play", IsScoreTab),
         Pending(F(10), NoMod, "Operation_ToggleParagraphJustifyHorz_All", IsScoreTab),
@@ -245,9 +261,11 @@ const TNvx4KeyTable& KeyTable_Standard_TypedSymbol()
          nullptr, [](Editor& E, uint16_t) { return E.Key_LeftOrRightGrace(true); }},
         {F(7), NoMod, "Operation_ChangeNote_ToggleArticulation / the multi-part drop-down menu", nullptr,
          [](Editor& E, uint16_t) { return E.GetSelection().IsEmpty() && E.Operation_ChangeNote_ToggleArticulation(); }},
-        Pending(F(8), NoMod, "Operation_AddLyricVerse_CaretOrHighlight_WithDialog"),
-        Pending(F(8), ShiftAlt, "Operation_BreakLyricVerseEveryMeasure_SelectionOrCaret", nullptr, khNever),
-        Pending(F(8), ShiftCtrl, "Operation_MergeAllLyricVerses", nullptr, khNever),
+        {F(8), NoMod, "Operation_AddLyricVerse_CaretOrHighlight_WithDialog", nullptr, AddLyricVerse},
+        {F(8), ShiftAlt, "Operation_BreakLyricVerseEveryMeasure_SelectionOrCaret", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_BreakLyricVerseEveryMeasure_SelectionOrCaret(); }, khNever},
+        {F(8), ShiftCtrl, "Operation_MergeAllLyricVerses", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_MergeAllLyricVerses(); }, khNever},
         {VK_OEM_PERIOD, NoMod, "Operation_ChangeNote_ToggleRightDot_CaretOrSelection", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_ChangeNote_ToggleRightDot_CaretOrSelection(); }},
         {VK_OEM_3, NoMod, "Operation_ChangeNote_Octave(up)", nullptr,
@@ -315,8 +333,10 @@ const TNvx4KeyTable& KeyTable_Standard_Insert()
 const TNvx4KeyTable& KeyTable_Standard_Rest()
 {
     static const TNvx4KeyTable table{
-        Pending(VK_BACK, NoMod, "Operation_RemoveParagraphIndentForEmptyLine_Or_Backapce"),
-        Pending(VK_DELETE, NoMod, "Operation_Delete_StandardMode"),
+        {VK_BACK, NoMod, "Operation_RemoveParagraphIndentForEmptyLine_Or_Backapce", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_RemoveParagraphIndentForEmptyLine_Or_Backapce(); }},
+        {VK_DELETE, NoMod, "Operation_Delete_StandardMode", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_Delete_StandardMode(false); }},
         {VK_RETURN, NoMod, "Operation_InsertSymbol_Return", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_InsertSymbol_Return(); }},
         Pending(VK_RETURN, Ctrl, "Operation_InsertPageBreak"),
@@ -482,7 +502,7 @@ const TNvx4KeyTable& KeyTable_Extend_Basic()
              [](Editor& E, uint16_t) { return E.Operation_AdjustDrumChar_Highlight(false); }},
             Pending(Key('P'), Ctrl, "Operation_AddVertWaveline_Highlight", HighlightIsNote),
             Pending(Key('H'), CtrlAlt, "Operation_AddGuZhengSymbol_Highlight_WithDialog", HighlightIsNote),
-            Pending(F(8), NoMod, "Operation_AddLyricVerse_CaretOrHighlight_WithDialog", HighlightIsNote),
+            {F(8), NoMod, "Operation_AddLyricVerse_CaretOrHighlight_WithDialog", HighlightIsNote, AddLyricVerse},
             {VK_OEM_5, NoMod, "swallowed", HighlightIsBarline, Swallow},
         };
         t.insert(t.end(), rest.begin(), rest.end());
@@ -524,39 +544,46 @@ const TNvx4KeyTable& KeyTable_Extend_ByHighlight()
         t.push_back(Pending(VK_DOWN, Any, "Operation_AdjustFangZiExtraYOffset_Highlight(+0.1)", HighlightIsVolta));
         AddDigitRows(t, "Operation_SetAttachArcTuplet_Highlight", HighlightIsAttachArc, 9);
         const TNvx4KeyTable lyric{
-            Pending(VK_END, NoMod, "Operation_SelectLyricForEdit(mdLineEnd)", HighlightIsLyric),
-            Pending(VK_HOME, NoMod, "Operation_SelectLyricForEdit(mdLineStart)", HighlightIsLyric),
-            Pending(VK_LEFT, NoMod, "Operation_SelectLyricForEdit(mdLeft)", HighlightIsLyric),
-            Pending(VK_UP, NoMod, "Operation_SelectLyricForEdit(mdUp)", HighlightIsLyric),
-            Pending(VK_RIGHT, NoMod, "Operation_SelectLyricForEdit(mdRight)", HighlightIsLyric),
-            Pending(VK_DOWN, NoMod, "Operation_SelectLyricForEdit(mdDown)", HighlightIsLyric),
-            Pending(VK_LEFT, Shift, "Operation_MergeLyric_Highlight", HighlightIsLyric),
+            {VK_END, NoMod, "Operation_SelectLyricForEdit(mdLineEnd)", HighlightIsLyric, SelectLyric<mdLineEnd>},
+            {VK_HOME, NoMod, "Operation_SelectLyricForEdit(mdLineStart)", HighlightIsLyric, SelectLyric<mdLineStart>},
+            {VK_LEFT, NoMod, "Operation_SelectLyricForEdit(mdLeft)", HighlightIsLyric, SelectLyric<mdLeft>},
+            {VK_UP, NoMod, "Operation_SelectLyricForEdit(mdUp)", HighlightIsLyric, SelectLyric<mdUp>},
+            {VK_RIGHT, NoMod, "Operation_SelectLyricForEdit(mdRight)", HighlightIsLyric, SelectLyric<mdRight>},
+            {VK_DOWN, NoMod, "Operation_SelectLyricForEdit(mdDown)", HighlightIsLyric, SelectLyric<mdDown>},
+            {VK_LEFT, Shift, "Operation_MergeLyric_Highlight", HighlightIsLyric,
+             [](Editor& E, uint16_t) { return E.Operation_MergeLyric_Highlight(); }},
             {VK_RIGHT, Shift, "swallowed", HighlightIsLyric, Swallow},
-            Pending(VK_RIGHT, Alt, "Operation_BreakHighlightLyricVerse", HighlightIsLyric),
+            {VK_RIGHT, Alt, "Operation_BreakHighlightLyricVerse", HighlightIsLyric,
+             [](Editor& E, uint16_t) { return E.Operation_BreakHighlightLyricVerse(false); }},
             {VK_LEFT, Alt, "swallowed", HighlightIsLyric, Swallow},
-            Pending(VK_UP, Alt, "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(-0.5)",
-                    HighlightIsLyric),
-            Pending(VK_DOWN, Alt, "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(+0.5)",
-                    HighlightIsLyric),
-            Pending(VK_UP, ShiftAlt,
-                    "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(-0.1)",
-                    HighlightIsLyric),
-            Pending(VK_DOWN, ShiftAlt,
-                    "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(+0.1)",
-                    HighlightIsLyric),
+            {VK_UP, Alt, "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(-0.5)",
+             HighlightIsLyric, MoveVersesVert<-5>},
+            {VK_DOWN, Alt, "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(+0.5)",
+             HighlightIsLyric, MoveVersesVert<5>},
+            {VK_UP, ShiftAlt, "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(-0.1)",
+             HighlightIsLyric, MoveVersesVert<-1>},
+            {VK_DOWN, ShiftAlt, "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(+0.1)",
+             HighlightIsLyric, MoveVersesVert<1>},
         };
         t.insert(t.end(), lyric.begin(), lyric.end());
-        AddDigitRows(t, "Operation_Lyric_AddBiaoDian_Highlight", HighlightIsLyric, 8);
+        for (int32_t d = 0; d <= 8; ++d)
+            t.push_back({static_cast<uint16_t>('0' + d), NoMod, "Operation_Lyric_AddBiaoDian_Highlight", HighlightIsLyric,
+                         [](Editor& E, uint16_t AKey) { return E.Operation_Lyric_AddBiaoDian_Highlight(AKey - '0'); }});
         const TNvx4KeyTable rest{
             Pending(Key('E'), Ctrl, "Operation_AddAttachBrace_HuaKuoHao_Highlight(right)", HighlightIsLyric, khNever),
             Pending(Key('E'), ShiftCtrl, "Operation_AddAttachBrace_HuaKuoHao_Highlight(left)", HighlightIsLyric,
                     khNever),
-            Pending(Key('Q'), NoMod, "Operation_Lyric_AddPrefix_Highlight", HighlightIsLyric),
-            Pending(Key('Y'), Ctrl,
-                    "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_ForAuto_Highlight",
-                    HighlightIsLyric),
-            Pending(F(8), NoMod, "EditHighlight_LyricVerse", HighlightIsLyric),
-            Pending(F(8), Shift, "EditHighlight_Lyric", HighlightIsLyric),
+            {Key('Q'), NoMod, "Operation_Lyric_AddPrefix_Highlight", HighlightIsLyric,
+             [](Editor& E, uint16_t) { return E.Operation_Lyric_AddPrefix_Highlight(); }},
+            {Key('Y'), Ctrl, "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_ForAuto_Highlight",
+             HighlightIsLyric,
+             [](Editor& E, uint16_t) {
+                 return E.Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_ForAuto_Highlight();
+             }},
+            {F(8), NoMod, "EditHighlight_LyricVerse", HighlightIsLyric,
+             [](Editor& E, uint16_t) { return E.EditHighlight_LyricVerse(); }},
+            {F(8), Shift, "EditHighlight_Lyric", HighlightIsLyric,
+             [](Editor& E, uint16_t) { return E.EditHighlight_Lyric(); }},
             Pending(VK_PRIOR, NoMod, "Operation_EditAttachExtend_ChangeFirstChar(previous)", HighlightIsExtend),
             Pending(VK_NEXT, NoMod, "Operation_EditAttachExtend_ChangeFirstChar(next)", HighlightIsExtend),
             Pending(VK_PRIOR, NoMod, "Operation_ChangeAttachText_..._Highlight(previous)", HighlightIsAttachedText),

@@ -144,8 +144,9 @@ void Editor::FormKeyPress(QChar& Key)
 
 void Editor::FormKeyUp(uint16_t&, TShiftState)
 {
+    // A key released at once still lets its preview note sound its short hold.
     if (FServices.NotePreview_AllNotesOff)
-        FServices.NotePreview_AllNotesOff(false);
+        FServices.NotePreview_AllNotesOff(true);
 }
 
 bool Editor::KeyDown_StandardMode(uint16_t Key, TShiftState Shift)
@@ -240,6 +241,12 @@ bool Editor::Key_LeftOrRightGrace(bool bRight)
                       : Operation_SetPitchesOfLeftGrace_Caret_WithDialog();
     // Converting a selection into grace notes comes with the grace-conversion planners.
     return false;
+}
+
+void Editor::NotePreview_AllNotesOff(bool bForce)
+{
+    if (FServices.NotePreview_AllNotesOff)
+        FServices.NotePreview_AllNotesOff(bForce);
 }
 
 void Editor::Key_Escape()

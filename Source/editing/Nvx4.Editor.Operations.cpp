@@ -918,12 +918,19 @@ bool Editor::Operation_ClipBoard_StandardMode_Paste()
     bool bPasteLyrics = false;
     if (!FSession.ClipBoardData_StandardMode.LyricsInfoArray.empty())
         bPasteLyrics = GetDialogProvider().MyYesNoBox(Text(MsgAskPasteLyrics), Text(CaptionQuestion));
+    TrecNvx4EditOptions options = ScrollToCaret();
+    // Pasted verses name their anchors as the copied text did: written anew
+    // within the paste's undo step.
+    if (bPasteLyrics)
+        options.Refine = [](TModel& AModel, TPlan& APlan) {
+            AModel.LyricVersePrefix_NormalizeHorzLocation(true, APlan.Items);
+        };
     const TNvx4EditResult result = RunEdit(
         true,
         [bPasteLyrics](TModel& AModel, TPlan& APlan) {
             return AModel.ClipBoard_StandardMode_CanPaste(bPasteLyrics, APlan.Items, APlan.Selection());
         },
-        ScrollToCaret());
+        options);
     if (!EditResult_Done(result))
         GetDialogProvider().ShowOperationFailedHint(Text(MsgCannotPaste));
     return EditResult_Done(result);

@@ -83,6 +83,7 @@ void Editor::OpenDocument_Finish()
     if (FView)
         FView->EditModeChanged(FEditMode);
     Redraw(false);
+    Operation_LyricVersePrefix_NormalizeHorzLocation(true, false);
     SetCaretPos(TrecNvx4CaretPos_Index::Create(0, false));
     SetCaretShow(true);
     UndoRedo_Restart();
@@ -491,7 +492,8 @@ TNvx4EditResult Editor::RunEdit(bool bGuard, const TNvx4EditPlanner& APlanner, c
         AOptions.Refine(*model, refined);
         ApplyEditPlan(refined, AOptions);
     }
-    UndoRedo_AddItem();
+    if (!AOptions.bNoUndoStep)
+        UndoRedo_AddItem();
     return erApplied;
 }
 

@@ -33,6 +33,7 @@
 #include <QChar>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -98,6 +99,12 @@ public:
     virtual void PopupContextMenu(const TPoint& /*APt*/) {}
     // The mouse moved over the score: the status bar's cursor fields.
     virtual void MouseMoved(const TPoint& /*APt*/) {}
+    // The lyric lock mode changed: the status bar's field.
+    virtual void LyricLockModeChanged() {}
+    // Pops up a menu of AItems (an empty item is a separator) at the
+    // bottom-right corner of lyric ALyric on the screen; answers the index
+    // of the item chosen, -1 when none was.
+    virtual int32_t PopupLyricPrefixMenu(const QStringList& /*AItems*/, int32_t /*ALyric*/) { return -1; }
 };
 
 // The services of playback and the usage record that editing calls; each
@@ -105,8 +112,10 @@ public:
 struct TNvx4EditorServices {
     // Sounds the note left of the caret (note preview).
     std::function<void()> NotePreview_PlayCaretNote;
-    // Stops the preview notes.
-    std::function<void(bool bForce)> NotePreview_AllNotesOff;
+    // Sounds a note of the model (the one under the mouse), held with bEnsureDuration.
+    std::function<void(int32_t ABasicIndex, bool bEnsureDuration)> NotePreview_PlayBasicSymbol;
+    // Stops the preview notes; with bEnsureDuration not before their short hold.
+    std::function<void(bool bEnsureDuration)> NotePreview_AllNotesOff;
     // The usage record's counter of notes entered.
     std::function<void()> UsageInfo_IncNotesEntered;
 };
@@ -147,6 +156,9 @@ struct TrecNvx4EditOptions {
     bool bScrollToCaretVisible = false;
     // Only ask the planner: nothing is applied.
     bool bOnlyCalc = false;
+    // Applied and redrawn without an undo step of its own: a part of an edit
+    // that pushes its step itself, or the tidying of a document just opened.
+    bool bNoUndoStep = false;
     // The redraw keeps the text view as coloured or plain as it is (an edit
     // of the plain text tab) instead of colouring it by the tab shown.
     bool bKeepTextColouring = false;
@@ -514,8 +526,10 @@ public:
     // character from an input method (above U+2FFF) asks the hint first,
     // once for characters closer together than 100 ms.
     void FormKeyPress(QChar& Key);
-    // A key released: the preview notes stop.
+    // A key released: the preview notes stop, once they have sounded their short hold.
     void FormKeyUp(uint16_t& Key, TShiftState Shift);
+    // Stops the preview notes (a note button released).
+    void NotePreview_AllNotesOff(bool bForce);
     // A tool window's key, as if typed.
     void MySendKey(uint16_t Key, TShiftState Shift);
     // The one-key grace or chord prefix of standard mode.
@@ -575,6 +589,64 @@ public:
     // Any mode: the pitch added to or removed from the caret's chord, then
     // the changed note sounds.
     bool Operation_ChangeNote_AddOrRemoveChordPitch(const TrecNvx4Pitch& APitch);
+
+    // =======================================================================
+    // Lyric verses, lyrics and deleting in standard mode (Editor.Lyrics.cpp)
+    // =======================================================================
+
+    // ---- Verses ----
+    // A new verse from the note AFrom, its text from the verse dialog
+    // (AInitLyric at first), numbered after the verses over that note.
+    bool Operation_AddLyricVerse(int32_t AFrom, const QString& AInitLyric);
+    // The same from the first note at or after the caret on its line
+    // (standard mode; hint 23 when none) or from the highlighted note
+    // (extend mode); a rest asks hint 25 first.
+    bool Operation_AddLyricVerse_CaretOrHighlight_WithDialog();
+    bool Operation_BreakHighlightLyricVerse(bool bOnlyCalc);
+    bool Operation_BreakLyricVerse_SelectionOrCaret();
+    bool Operation_BreakLyricVerseEveryMeasure_SelectionOrCaret();
+    // The broken lines of each verse of the selection (of the caret's song)
+    // joined, with a message either way.
+    bool Operation_MergeAllLyricVerses();
+    bool Operation_MergeLyric_Highlight();
+    bool Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_ForAuto_Highlight();
+    bool Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(float Delta_VertPos);
+    // Every verse anchor written in one form; the undo step only with bAddUndoItem.
+    bool Operation_LyricVersePrefix_NormalizeHorzLocation(bool bBarlineAndNote, bool bAddUndoItem);
+    // A verse added (at the caret or the highlighted note), changed or
+    // removed by the verse dialog's record; setRemove clears the highlight.
+    bool Operation_EditLyricVerse(TNvx4SymbolEditType AEditType, int32_t ALyricVerseBufferIndex,
+                                  const TrecNvx4LyricVerseInfo& NewValue, bool bOnlyCalc);
+    // The verse dialog on the verse of a lyric, its syllable selected.
+    bool DoEditLyricVerse(int32_t ALyric);
+    bool EditHighlight_LyricVerse();
+
+    // ---- Lyrics ----
+    // A lyric changed or removed: the one given in standard mode, else the
+    // highlighted one (which stays highlighted).
+    bool Operation_EditLyric(TNvx4SymbolEditType AEditType, int32_t ALyricForDblClick,
+                             const TrecNvx4SymbolPureLyricData& NewValue, bool bOnlyCalc);
+    // The single-lyric dialog on the highlighted lyric.
+    bool EditHighlight_Lyric();
+    // The punctuation after the highlighted lyric: 0 removes it, 1 to 8 set it.
+    bool Operation_Lyric_AddBiaoDian_Highlight(int32_t ABiaoDianType);
+    // The prefix menu of the highlighted lyric; the choice is applied at
+    // once. Answers false.
+    bool Operation_Lyric_AddPrefix_Highlight();
+    // The highlight to the syllable reached from the highlighted one; no undo step.
+    bool Operation_SelectLyricForEdit(TNvx4MoveDirection ADirection);
+    // The lock-mode dialog (at the mode in force); OK sets the mode.
+    bool Operation_SelectLyricLockMode_WithDialog();
+
+    // ---- Deleting in standard mode ----
+    // A non-empty selection, else the symbol left of the caret (Backspace)
+    // or right of it (Delete); Backspace over a note counts one typed note back.
+    bool Operation_Delete_StandardMode(bool bForBackspace);
+    // The indent of an empty indented line removed; false while paragraph
+    // indents cannot be edited.
+    bool Operation_RemoveParagraphIndentForEmptyLine();
+    // Backspace: the indent of an empty line, else the deletion.
+    bool Operation_RemoveParagraphIndentForEmptyLine_Or_Backapce();
 
 private:
     // The shared tail of the arc operations on a caret or highlighted note:

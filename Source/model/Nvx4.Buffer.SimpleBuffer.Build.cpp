@@ -296,11 +296,11 @@ void TNvx4SimpleBuffer::ProcessABCBuffer_SectionLyrics_GetCalcInfo_TotalVerseCou
     section.CalcInfo.TotalVerseCount = total;
 }
 
-// Writes: the section's list of compound verses (the lyric verse model's
-// Lyric_GetCompoundVerseArray, which joins with that model).
+// Needs: the lyric symbols. Writes: the section's list of compound verses
+// (by their first notes), which the lyric layout reads on every line.
 void TNvx4SimpleBuffer::ProcessABCBuffer_SectionLyrics_GetCalcInfo_CompoundVerseArray()
 {
-    FABCBuffer->Section_Lyrics.CalcInfo.CompoundVerseArray.clear();
+    FABCBuffer->Section_Lyrics.CalcInfo.CompoundVerseArray = Lyric_GetCompoundVerseArray();
 }
 
 // Needs: the basic symbols and measures. Writes: the attachments-section symbols.

@@ -12,6 +12,7 @@
 #include "MyUtils.GDIPlus.Path.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Symbol.Note.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -19,6 +20,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -78,36 +80,63 @@ QString SignMarkerFile(const QString& AFile)
     return ProgramFolder_GetFileName(AFile);
 }
 
-// What printing swaps for the job, put back when the scope ends on any path:
-// the caret of the view (hidden), the highlight (cleared), the display aids
-// (none on paper) and the drawing target.
-class TPrintSwapScope {
+// What paper shows of the session: no highlight and no display aids (the
+// return marks, the boxes of verse starts and of attachments, line numbers),
+// both put back when the scope ends on any path.
+class TPaperScope {
 public:
-    TPrintSwapScope(const TrecNvx4ViewContext& AView, TrecNvx4Highlight& AHighlight)
-        : FShowCaret(AView.ShowCaret), FHighlight(AHighlight), FSavedHighlight(AHighlight),
-          FSavedAuxInfo(GetReferences().AuxInfo), FTarget(DestGraphics_Get())
+    explicit TPaperScope(TrecNvx4Highlight& AHighlight)
+        : FHighlight(AHighlight), FSavedHighlight(AHighlight), FSavedAuxInfo(GetReferences().AuxInfo)
     {
-        FCaretWasShown = FShowCaret && FShowCaret(false);
         FHighlight.Clear();
         GetReferences().AuxInfo.SetVisibleToNone();
     }
-    ~TPrintSwapScope()
+    ~TPaperScope()
     {
         GetReferences().AuxInfo = FSavedAuxInfo;
         FHighlight = FSavedHighlight;
-        if (FCaretWasShown)
-            FShowCaret(true);
     }
-    TPrintSwapScope(const TPrintSwapScope&) = delete;
-    TPrintSwapScope& operator=(const TPrintSwapScope&) = delete;
+    TPaperScope(const TPaperScope&) = delete;
+    TPaperScope& operator=(const TPaperScope&) = delete;
 
 private:
-    const std::function<bool(bool)>& FShowCaret;
     TrecNvx4Highlight& FHighlight;
     TrecNvx4Highlight FSavedHighlight;
     TrecNvx4References_AuxInfo FSavedAuxInfo;
-    TNvx4DestGraphicsScope FTarget;
+};
+
+// The view's caret hidden while the scope lasts, shown again if it was.
+class THiddenCaretScope {
+public:
+    explicit THiddenCaretScope(const std::function<bool(bool)>& AShowCaret) : FShowCaret(AShowCaret)
+    {
+        FCaretWasShown = FShowCaret && FShowCaret(false);
+    }
+    ~THiddenCaretScope()
+    {
+        if (FCaretWasShown)
+            FShowCaret(true);
+    }
+    THiddenCaretScope(const THiddenCaretScope&) = delete;
+    THiddenCaretScope& operator=(const THiddenCaretScope&) = delete;
+
+private:
+    const std::function<bool(bool)>& FShowCaret;
     bool FCaretWasShown = false;
+};
+
+// What printing swaps for the job, put back when the scope ends on any path
+// (the paper's state first, then the caret, then the drawing target): the
+// drawing target, the caret of the view (hidden), and what paper shows.
+struct TPrintSwapScope {
+    TPrintSwapScope(const TrecNvx4ViewContext& AView, TrecNvx4Highlight& AHighlight)
+        : Caret(AView.ShowCaret), Paper(AHighlight)
+    {
+    }
+
+    TNvx4DestGraphicsScope Target{DestGraphics_Get()};
+    THiddenCaretScope Caret;
+    TPaperScope Paper;
 };
 
 // What a dialog's preview swaps, put back on every path: the drawing target,
@@ -273,12 +302,7 @@ bool TNvx4SimpleBuffer::Draw_AllSymbols_ToPrinter(const TrecNvx4ViewContext& AVi
                 const uint32_t state = g->Save();
                 if (GetApplicationOptions().General.bModifyOffsetWhenLocalPrint)
                     g->TranslateTransform(-5, -5);
-                TrecNvx4DrawOptions options;
-                options.SetToDefault();
-                options.bFillBkGnd = true;
-                if (AView.GetPageBmp)
-                    options.ABkGndImage = AView.GetPageBmp();
-                Draw_AllSymbolsToPage_3(g, p, options);
+                Draw_PageAsPrinted(g, p, AView.GetPageBmp ? AView.GetPageBmp() : IGPBitmap());
                 g->Restore(state);
             }
         } catch (...) {
@@ -286,6 +310,16 @@ bool TNvx4SimpleBuffer::Draw_AllSymbols_ToPrinter(const TrecNvx4ViewContext& AVi
         }
     }
     return painter.end() && bDrawn;
+}
+
+void TNvx4SimpleBuffer::Draw_PageAsPrinted(const IGPGraphics& g, int32_t APageIndex, const IGPBitmap& ABkGndImage)
+{
+    TPaperScope paper(InternalStatus.Highlight);
+    TrecNvx4DrawOptions options;
+    options.SetToDefault();
+    options.bFillBkGnd = true;
+    options.ABkGndImage = ABkGndImage;
+    Draw_AllSymbolsToPage_3(g, APageIndex, options);
 }
 
 // ---------------------------------------------------------------------------
@@ -303,14 +337,90 @@ void TNvx4SimpleBuffer::Draw_Basic_2(const IGPGraphics& g, const TQkRange& ABasi
 {
     if (!g || !Basic_CheckIndex(ABasicIndexRange))
         return;
+    std::optional<TGPColor> noteColor;
     for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i) {
         TNvx4Symbol* symbol = Basic_GetWritableSymbol(i);
         if (!symbol)
             continue;
         symbol->Update(false);
         symbol->Draw(g, 1, 1);
+        if (!noteColor && symbol->IsNote())
+            noteColor = symbol->GetColor();
     }
-    // The note underline connections join with the underline pass.
+    // With automatic beams the notes leave their underlines to the range.
+    if (noteColor && GetDocOptions().bAutoBeam)
+        Draw_Underlines_2(g, _UnderlineConnect_GetRectArray_Notes(ABasicIndexRange), *noteColor);
+}
+
+void TNvx4SimpleBuffer::Draw_Underlines_2(const IGPGraphics& g, const std::vector<TGPRectF>& AUnderlineRectArray,
+                                          TGPColor AColor) const
+{
+    if (!g || AUnderlineRectArray.empty())
+        return;
+    const IGPGraphicsPath path = TGPGraphicsPath::Create();
+    for (const TGPRectF& rect : AUnderlineRectArray)
+        path->AddRectangle(rect);
+    TQkGDIPlusPath::PathFill(g, path, AColor, true);
+}
+
+std::vector<TQkRange> TNvx4SimpleBuffer::_UnderlineConnect_GetInfoArray_Notes(const TQkRange& ABasicIndexRange) const
+{
+    std::vector<TQkRange> groups;
+    if (!Basic_CheckIndex(ABasicIndexRange))
+        return groups;
+    const bool bMarkerBreaks = GetDocOptions().Param_Accomp.bAccompMarkerBreakUnderline;
+    const int32_t end = ABasicIndexRange.GetEndIndex();
+    const auto noteAt = [this](int32_t AIndex) { return Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(AIndex)); };
+    const auto hidesUnderlines = [](const TNvx4SymbolNote& ANote) {
+        return SymbolHideLevel_HidesNote(ANote.GetHideLevel());
+    };
+    int32_t open = -1;
+    const auto close = [&](int32_t ALast) {
+        groups.push_back(TQkRange::Create2(open, ALast));
+        open = -1;
+    };
+    int32_t a = ABasicIndexRange.StartIndex;
+    while (a <= end) {
+        const TNvx4Symbol* s = Basic_GetSymbol(a);
+        const TNvx4SymbolNote* note = noteAt(a);
+        // A note with underlines after an accompaniment marker that does not
+        // break them.
+        const TNvx4SymbolNote* afterMarker = s && s->IsAccompMarker() && a + 1 <= end ? noteAt(a + 1) : nullptr;
+        if (afterMarker && !afterMarker->WithUnderline())
+            afterMarker = nullptr;
+        if (!afterMarker || bMarkerBreaks) {
+            if (open < 0 && note && note->WithUnderline() && !hidesUnderlines(*note))
+                open = a;
+            if (open >= 0 && (!note || !note->GetUnderlineConnectStatus() || a >= end))
+                close(note ? a : a - 1);
+            ++a;
+            continue;
+        }
+        if (open < 0 && !hidesUnderlines(*afterMarker))
+            open = a + 1;
+        if (open >= 0 && !afterMarker->GetUnderlineConnectStatus())
+            close(a + 1);
+        a += 2;
+    }
+    // A run joined up to the range's last note ends there.
+    if (open >= 0)
+        close(end);
+    return groups;
+}
+
+std::vector<TGPRectF> TNvx4SimpleBuffer::_UnderlineConnect_GetRectArray_Notes(const TQkRange& ABasicIndexRange) const
+{
+    std::vector<TGPRectF> bars;
+    if (Basic_IsEmpty())
+        return bars;
+    for (const TQkRange& group : _UnderlineConnect_GetInfoArray_Notes(ABasicIndexRange)) {
+        std::vector<const TNvx4SymbolNote*> notes;
+        for (int32_t i = group.StartIndex; i <= group.GetEndIndex(); ++i)
+            if (const auto* note = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(i)))
+                notes.push_back(note);
+        SymbolNote_AddUnderlineBarsOfRun(notes, bars);
+    }
+    return bars;
 }
 
 void TNvx4SimpleBuffer::Draw_Attach_2(const IGPGraphics& g, int32_t ALineIndex)
@@ -520,7 +630,8 @@ void TNvx4SimpleBuffer::ForPreview_DrawBackgroundAndSymbol(
                         i == AttachTo ? Color_AttachToSymbol
                                       : (symbol->GetHided() ? Color_HidedSymbol : Color_BackGround));
         }
-        // The note underline connections join with the underline pass.
+        if (GetDocOptions().bAutoBeam)
+            Draw_Underlines_2(g, _UnderlineConnect_GetRectArray_Notes(range), Color_BackGround);
         for (int32_t i = range.StartIndex; range.IsValid() && i <= range.GetEndIndex(); ++i)
             for (int32_t k : GetAttachIndexArray(i)) {
                 TNvx4Symbol* symbol = Attach_GetWritableSymbol(k);

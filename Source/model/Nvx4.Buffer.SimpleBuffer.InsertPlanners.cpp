@@ -578,25 +578,3 @@ bool TNvx4SimpleBuffer::CanInsertABCText_FromBasicIndex(int32_t InsertPos, const
                             InsertItem(GetABCTextInsertPosFromBasicIndex(InsertPos), u' ' + ABCText + u' '));
     return true;
 }
-
-// ===========================================================================
-// Planned by later families
-// ===========================================================================
-
-bool TNvx4SimpleBuffer::Lyrics_CanKeepAligned(int32_t, int32_t, TNvx4ABCTextReplaceItems&) const { return false; }
-
-bool TNvx4SimpleBuffer::Lyrics_CanKeepAligned_DeleteAt(int32_t, int32_t, TNvx4ABCTextReplaceItems&) const
-{
-    return false;
-}
-
-bool TNvx4SimpleBuffer::Lyrics_CanKeepAligned_DeleteRange(const TQkRange&, int32_t, TNvx4ABCTextReplaceItems&) const
-{
-    return false;
-}
-
-bool TNvx4SimpleBuffer::ProcessLyric_WhenConvertRangeToGraceOrChord(const TQkRange&, bool,
-                                                                   TNvx4ABCTextReplaceItems&) const
-{
-    return false;
-}

@@ -71,7 +71,11 @@ TrecNvx4SymbolReturnPrivateOptions ClosingOptions(const TNvx4Symbol* ALast)
 // first walk and again only where what they join changes: where a line
 // start takes in its lyrics' overhang, where a symbol's own bounds are
 // updated, where an arc or volta is hung on it, and where its own bounds
-// are computed on every request (an empty rectangle).
+// are computed on every request (an empty rectangle). So there is no
+// whole-buffer bounds pass (GetAllSymbolBoundsInfo) before the spacing and
+// before the line bounds: AutoSetAWCoef takes every symbol's total bounds
+// one step ahead of its coefficient, and LineInfoArray_GetBounds_SingleLine
+// takes them again for the symbols those walks could not keep current.
 void TNvx4SimpleBuffer::LocateAllSymbols()
 {
     TLocateTotals totals;
@@ -105,7 +109,7 @@ void TNvx4SimpleBuffer::LocateAllSymbols()
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-CreateFangZis"));
     LineInfoArray_Get_VertOffset_FirstLyricLine();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_Get_VertOffset_FirstLyricLine"));
-    AdjustLyricsVertPos();
+    AdjustLyricsVertPos(totals);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-AdjustLyricsVertPos"));
     LineInfoArray_GetBounds_SingleLine(boundsOnRequest, basicPositions, totals);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_GetBounds_SingleLine"));
@@ -179,10 +183,6 @@ void TNvx4SimpleBuffer::LineInfoArray_Get_VertOffset_FirstLyricLine()
         line.VertOffset_FirstLyricLine =
             gap + (options.bFirstLineLyricGapYIsRelToBaseline ? 0 : line.VertOffset_BasicSymbol_Bottom);
 }
-
-// Needs: every line's first lyric line. Writes: each lyric moved down to
-// its line's lyric lines (the lyric layout fills this step).
-void TNvx4SimpleBuffer::AdjustLyricsVertPos() {}
 
 // Needs: the total bounds (ATotals) and the positions in the one
 // long row (APositions): the walk reads no symbol; and the symbols of the

@@ -20,6 +20,8 @@ constexpr float DVPosEps = 0.02f;
 constexpr float NoNextKeyChangePos = 99999.0f;
 // A key change moves by at most this many semitones when the range is limited.
 constexpr int32_t MaxKeyJump = 6;
+// The tempo of a song that has none written.
+constexpr float DefaultTempo = 120.0f;
 
 // One key of a song and the first symbol it holds for.
 struct TKeyChange {
@@ -129,6 +131,51 @@ TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Song_GetMeterAndKeyAndTempo_ForFi
     return value;
 }
 
+const TNvx4MeterAndKeyAndTempoChangeEventArray* TNvx4SimpleBuffer::Song_GetChangeEvents(int32_t ASongIndex) const
+{
+    const auto& songs = FStore.EventArray_MeterAndKeyAndTempoChange;
+    return ASongIndex >= 0 && ASongIndex < static_cast<int32_t>(songs.size()) ? &songs[ASongIndex] : nullptr;
+}
+
+int32_t TNvx4SimpleBuffer::EventArray_MeterAndKeyAndTempoChange_Find_FromExactBasicIndex(
+    int32_t ASongIndex, int32_t APos_BasicIndex) const
+{
+    const TNvx4MeterAndKeyAndTempoChangeEventArray* events = Song_GetChangeEvents(ASongIndex);
+    if (!events)
+        return -1;
+    const auto found = std::lower_bound(events->begin(), events->end(), APos_BasicIndex,
+                                        [](const auto& AEvent, int32_t APos) { return AEvent.Pos < APos; });
+    return found != events->end() && found->Pos == APos_BasicIndex ? static_cast<int32_t>(found - events->begin())
+                                                                   : -1;
+}
+
+float TNvx4SimpleBuffer::EventArray_MeterAndKeyAndTempoChange_GetTempo_FromBasicIndex(int32_t ASongIndex,
+                                                                                      int32_t APos_BasicIndex) const
+{
+    const TNvx4MeterAndKeyAndTempoChangeEventArray* events = Song_GetChangeEvents(ASongIndex);
+    if (!events)
+        return DefaultTempo;
+    const auto after = std::upper_bound(events->begin(), events->end(), APos_BasicIndex,
+                                        [](int32_t APos, const auto& AEvent) { return APos < AEvent.Pos; });
+    if (after == events->begin())
+        return DefaultTempo;
+    const TrecNvx5MeterAndKeyAndTempo& value = std::prev(after)->Value;
+    return value.TempoIsValid() ? value.Tempo : DefaultTempo;
+}
+
+int32_t TNvx4SimpleBuffer::EventArray_MeterAndKeyAndTempoChange_FindNext_KeySignature(int32_t ASongIndex,
+                                                                                      int32_t Pos_from) const
+{
+    const TNvx4MeterAndKeyAndTempoChangeEventArray* events = Song_GetChangeEvents(ASongIndex);
+    if (!events || Pos_from < 0 || Pos_from >= static_cast<int32_t>(events->size()))
+        return -1;
+    const TrecNvx4KeySignature& key = (*events)[Pos_from].Value.Key;
+    for (int32_t i = Pos_from + 1; i < static_cast<int32_t>(events->size()); ++i)
+        if (!((*events)[i].Value.Key == key))
+            return i;
+    return -1;
+}
+
 // ===========================================================================
 // Change events
 // ===========================================================================
@@ -142,14 +189,14 @@ void TNvx4SimpleBuffer::EventArray_MeterAndKeyAndTempoChange_Update_AllSong()
         EventArray_MeterAndKeyAndTempoChange_Update_ForAnySong(song);
 }
 
-std::vector<int32_t> TNvx4SimpleBuffer::Song_GetSymbolsForChangeEvents(int32_t ASongIndex) const
+std::vector<int32_t> TNvx4SimpleBuffer::Song_GetSymbolsForChangeEvents(int32_t ASongIndex, bool bMultiPart) const
 {
     std::vector<int32_t> symbols;
     const int32_t firstNote = Song_GetFirstNote(ASongIndex);
     if (firstNote < 0)
         return symbols;
     const TQkRange songRange = SectionInfo_Get_BasicIndexRange(ASongIndex);
-    if (!SectionInfo_SongIsMultiPart(ASongIndex)) {
+    if (!bMultiPart) {
         for (int32_t i = firstNote + 1; i <= songRange.GetEndIndex(); ++i)
             symbols.push_back(i);
         return symbols;
@@ -168,6 +215,32 @@ std::vector<int32_t> TNvx4SimpleBuffer::Song_GetSymbolsForChangeEvents(int32_t A
 
 void TNvx4SimpleBuffer::EventArray_MeterAndKeyAndTempoChange_Update_ForAnySong(int32_t ASongIndex)
 {
+    if (SectionInfo_SongIsMultiPart(ASongIndex))
+        EventArray_MeterAndKeyAndTempoChange_Update_ForMultiPartSong(ASongIndex);
+    else
+        EventArray_MeterAndKeyAndTempoChange_Update_ForSinglePartSong(ASongIndex);
+}
+
+void TNvx4SimpleBuffer::EventArray_MeterAndKeyAndTempoChange_Update_ForCaretSong()
+{
+    const int32_t song = GetSongOfCaret();
+    if (song >= 0 && song < static_cast<int32_t>(FStore.EventArray_MeterAndKeyAndTempoChange.size()))
+        EventArray_MeterAndKeyAndTempoChange_Update_ForAnySong(song);
+}
+
+void TNvx4SimpleBuffer::EventArray_MeterAndKeyAndTempoChange_Update_ForSinglePartSong(int32_t ASongIndex)
+{
+    EventArray_MeterAndKeyAndTempoChange_Update_FromSymbols(ASongIndex, Song_GetSymbolsForChangeEvents(ASongIndex, false));
+}
+
+void TNvx4SimpleBuffer::EventArray_MeterAndKeyAndTempoChange_Update_ForMultiPartSong(int32_t ASongIndex)
+{
+    EventArray_MeterAndKeyAndTempoChange_Update_FromSymbols(ASongIndex, Song_GetSymbolsForChangeEvents(ASongIndex, true));
+}
+
+void TNvx4SimpleBuffer::EventArray_MeterAndKeyAndTempoChange_Update_FromSymbols(int32_t ASongIndex,
+                                                                                const std::vector<int32_t>& ASymbols)
+{
     TNvx4MeterAndKeyAndTempoChangeEventArray& events = FStore.EventArray_MeterAndKeyAndTempoChange[ASongIndex];
     events.clear();
     const int32_t firstNote = Song_GetFirstNote(ASongIndex);
@@ -177,7 +250,7 @@ void TNvx4SimpleBuffer::EventArray_MeterAndKeyAndTempoChange_Update_ForAnySong(i
     events.push_back({firstNote, running});
     const bool bInsertMeter = GetApplicationOptions().MakeBufferOptions.bInsertMeter;
     int32_t nextChange = Basic_FindNextChange(firstNote + 1, Basic_GetLast());
-    for (int32_t i : Song_GetSymbolsForChangeEvents(ASongIndex)) {
+    for (int32_t i : ASymbols) {
         if (nextChange >= 0 && nextChange < i)
             nextChange = Basic_FindNextChange(i, Basic_GetLast());
         if (i == nextChange)
@@ -280,27 +353,39 @@ void TNvx4SimpleBuffer::UpdateMidiNotes_AllSong()
 
 void TNvx4SimpleBuffer::UpdateMidiNotes_ForAnySong(int32_t ASongIndex, std::vector<uint8_t>& AReached)
 {
-    if (ASongIndex < 0 || ASongIndex >= static_cast<int32_t>(FStore.EventArray_MeterAndKeyAndTempoChange.size()))
-        return;
-    const std::vector<TKeyChange> changes = GetKeyChanges(FStore.EventArray_MeterAndKeyAndTempoChange[ASongIndex],
-                                                          GetApplicationOptions().Play.bLimitTransposeRange);
+    if (SectionInfo_SongIsMultiPart(ASongIndex))
+        UpdateMidiNotes_ForMultiPartSong(ASongIndex, AReached);
+    else
+        UpdateMidiNotes_ForSinglePartSong(ASongIndex, AReached);
+}
+
+void TNvx4SimpleBuffer::UpdateMidiNotes_ForSinglePartSong(int32_t ASongIndex, std::vector<uint8_t>& AReached)
+{
+    const TNvx4MeterAndKeyAndTempoChangeEventArray* events = Song_GetChangeEvents(ASongIndex);
     const TQkRange song = SectionInfo_Get_BasicIndexRange(ASongIndex);
-    if (changes.empty() || !Basic_CheckIndex(song))
+    if (!events || !Basic_CheckIndex(song))
         return;
-    const auto setKey = [&](int32_t ANote, int32_t AKey12) {
-        Basic_SetMidiNotes(ANote, AKey12);
-        AReached[ANote] = 1;
-    };
-    if (!SectionInfo_SongIsMultiPart(ASongIndex)) {
-        // Each key holds from its event to the symbol before the next key change.
-        for (size_t c = 0; c < changes.size(); ++c) {
-            const int32_t last = c + 1 < changes.size() ? changes[c + 1].Pos - 1 : song.GetEndIndex();
-            for (int32_t i = changes[c].Pos; i <= last; ++i)
-                if (Basic_IsNote(i))
-                    setKey(i, changes[c].Key12);
-        }
-        return;
+    const std::vector<TKeyChange> changes = GetKeyChanges(*events, GetApplicationOptions().Play.bLimitTransposeRange);
+    // Each key holds from its event to the symbol before the next key change.
+    for (size_t c = 0; c < changes.size(); ++c) {
+        const int32_t last = c + 1 < changes.size() ? changes[c + 1].Pos - 1 : song.GetEndIndex();
+        for (int32_t i = changes[c].Pos; i <= last; ++i)
+            if (Basic_IsNote(i)) {
+                Basic_SetMidiNotes(i, changes[c].Key12);
+                AReached[i] = 1;
+            }
     }
+}
+
+void TNvx4SimpleBuffer::UpdateMidiNotes_ForMultiPartSong(int32_t ASongIndex, std::vector<uint8_t>& AReached)
+{
+    const TNvx4MeterAndKeyAndTempoChangeEventArray* events = Song_GetChangeEvents(ASongIndex);
+    const TQkRange song = SectionInfo_Get_BasicIndexRange(ASongIndex);
+    if (!events || !Basic_CheckIndex(song))
+        return;
+    const std::vector<TKeyChange> changes = GetKeyChanges(*events, GetApplicationOptions().Play.bLimitTransposeRange);
+    if (changes.empty())
+        return;
     // The parts of a system sound together: a note takes the key in force
     // at its place in the song.
     std::vector<float> starts;
@@ -317,8 +402,10 @@ void TNvx4SimpleBuffer::UpdateMidiNotes_ForAnySong(int32_t ASongIndex, std::vect
             continue;
         const size_t c = static_cast<size_t>(after - starts.begin()) - 1;
         const float next = c + 1 < starts.size() ? starts[c + 1] : NoNextKeyChangePos;
-        if (p < next - DVPosEps)
-            setKey(i, changes[c].Key12);
+        if (p < next - DVPosEps) {
+            Basic_SetMidiNotes(i, changes[c].Key12);
+            AReached[i] = 1;
+        }
     }
 }
 

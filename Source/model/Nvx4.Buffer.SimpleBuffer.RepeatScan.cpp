@@ -433,53 +433,6 @@ bool TNvx4SimpleBuffer::Melody_MakeBuffer_GetRepeatInfo_New(int32_t ASongIndex,
     return !ARepeatMeasureRangeArray.IsInvalid();
 }
 
-// The verses are read from the lyrics as the compile hung them: each verse's
-// syllables are consecutive attach entries on ascending notes, so whether a
-// verse has a syllable in a run of symbols is one binary search.
-int32_t TNvx4SimpleBuffer::GetLyricVerseCountFromSystemMeasureRange(const TQkRange& SystemMeasureRange) const
-{
-    if (SystemMeasureRange.IsInvalidOrEmpty())
-        return 0;
-    // The symbols of every part's measures of the range, system by system.
-    std::vector<TQkRange> runs;
-    const TQkRange systems = System_GetSystemLineRangeFromSystemMeasureRange(SystemMeasureRange);
-    for (int32_t s = systems.StartIndex; systems.IsNonEmpty() && s <= systems.GetEndIndex(); ++s) {
-        const TQkRange within = TQkRange::Intersect(FLayout.SystemLineInfoArray[s].MeasureIndexRange_System, SystemMeasureRange);
-        if (within.IsInvalidOrEmpty())
-            continue;
-        const int32_t offset = within.StartIndex - FLayout.SystemLineInfoArray[s].MeasureIndexRange_System.StartIndex;
-        for (int32_t part = 0; part < System_GetPartsCount_FromSystemLineIndex(s); ++part) {
-            const TQkRange lineMeasures = Line_GetMeasureRange(System_GetLineIndex(s, part));
-            const TQkRange measures = TQkRange::Intersect(
-                TQkRange::Create(lineMeasures.StartIndex + offset, within.Length), lineMeasures);
-            if (lineMeasures.IsNonEmpty() && measures.IsNonEmpty())
-                runs.push_back(GetBasicIndexRangeFromMeasureRange(measures));
-        }
-    }
-    const auto hasSyllableIn = [&](const TQkRange& AAttachRange, const TQkRange& ARun) {
-        const auto& entries = FStore.AttachBuffer;
-        const auto first = entries.begin() + AAttachRange.StartIndex;
-        const auto last = first + AAttachRange.Length;
-        const auto it = std::partition_point(first, last, [&](const TrecNvx4AttachBufferItem& AEntry) {
-            return AEntry.SourceIndex < ARun.StartIndex;
-        });
-        return it != last && it->SourceIndex <= ARun.GetEndIndex();
-    };
-    std::vector<int32_t> numbers;
-    for (const TrecNvx4ABCParseInfo_Lyrics_Verse& verse : FABCBuffer->Section_Lyrics.VerseBuffer) {
-        const TQkRange attaches = verse.AttachIndexRange;
-        if (!verse.IsValid() || attaches.IsInvalidOrEmpty() || attaches.GetEndIndex() >= Attach_GetCount())
-            continue;
-        if (std::none_of(runs.begin(), runs.end(), [&](const TQkRange& ARun) { return hasSyllableIn(attaches, ARun); }))
-            continue;
-        const TQkRange verseNumbers = verse.VersePrefix.Value.VertInfo.GetVerseNumberRange();
-        for (int32_t v = verseNumbers.StartIndex; v <= verseNumbers.GetEndIndex(); ++v)
-            if (std::find(numbers.begin(), numbers.end(), v) == numbers.end())
-                numbers.push_back(v);
-    }
-    return static_cast<int32_t>(numbers.size());
-}
-
 // ===========================================================================
 // Showing the signs
 // ===========================================================================

@@ -92,11 +92,6 @@ void TNvx4SimpleBuffer::AutoSetAWCoef(TLocateTotals& ATotals)
     }
 }
 
-// Needs: the coefficients and the lyrics' bounds. Writes: the coefficients
-// widened where lyrics would come too close (the lyric layout fills this
-// step); true when one was widened.
-bool TNvx4SimpleBuffer::Lyric_CheckAllOcupy() { return false; }
-
 // ===========================================================================
 // Width sums
 // ===========================================================================

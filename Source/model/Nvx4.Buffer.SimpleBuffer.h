@@ -42,6 +42,10 @@
 //   .Build.cpp     construction, the section steps, hiding
 //   .Measures.cpp  durations, measures, songs
 //   .PlayData.cpp  the songs' change events and the notes' MIDI notes
+//   .SongQueries.cpp  what play asks of a song (first note, pickup, tempo,
+//                  ritardando, rhythm)
+//   .AccompForPlay.cpp  the accompaniment played, and the attached branches
+//                  that bound it
 //   .DVGroupQueries.cpp  the runs of notes that form duration groups
 //   .Spacing.cpp   bounds, horizontal spacing and width sums, placing
 //   .Lines.cpp     arcs of the voice, line breaking and justification, systems
@@ -80,7 +84,10 @@
 //   - Symbols: each basic index of a page's range draws with
 //     Basic_GetSymbol(i)->Draw(g, 1, 1); what hangs on it is in its
 //     BasicInfo().AttachmentsInfo (attach indexes; Attach_GetBasicIndex goes
-//     back) and draws the same way. Page symbols (memos, page title blocks)
+//     back) and draws the same way. With automatic beams (the document
+//     option bAutoBeam, on by default) a note leaves its underlines to the
+//     line: Draw_Basic_2 fills _UnderlineConnect_GetRectArray_Notes of the
+//     line's range. Page symbols (memos, page title blocks)
 //     of page p: PageBuffer_GetAllPageSymbolsAtPage(p). The title block
 //     belongs to page 0: Layout().TitleBlockPathes, filled, and TitleBlockBounds.
 //   - A symbol's drawing elements are built when it is first drawn or its
@@ -115,6 +122,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+struct TrecNvx4AttachBranchData;
 
 // ===========================================================================
 // Services of the shell
@@ -1159,9 +1168,6 @@ public:
     TrecNvx5RepeatRangeArray Song_GetRepeatRangeArray(int32_t ASongIndex) const;
     // The non-empty ranges of the play order; false when there are none.
     bool Melody_MakeBuffer_GetRepeatInfo_New(int32_t ASongIndex, TrecNvx5RepeatRangeArray& ARepeatMeasureRangeArray) const;
-    // The number of lyric verses with a syllable on a note of those system
-    // measures (any part); 0 when none.
-    int32_t GetLyricVerseCountFromSystemMeasureRange(const TQkRange& SystemMeasureRange) const;
 
     // ---- Custom play order (CustomPlayOrder.cpp) ----
     // A custom order is stored as a play mark of the order kind on the
@@ -1345,6 +1351,11 @@ public:
     // One page in page millimetres: background, page symbols, page number,
     // title block (page 0), the lines' symbols, the sign marker (last page).
     void Draw_AllSymbolsToPage_3(const IGPGraphics& g, int32_t APageIndex, const TrecNvx4DrawOptions& Options);
+    // One page as printing draws it, on g in page millimetres: the paper
+    // filled, ABkGndImage (when given) over it, and the page without the
+    // highlight and the display aids (both put back). Pages handed out as
+    // pictures are drawn so too.
+    void Draw_PageAsPrinted(const IGPGraphics& g, int32_t APageIndex, const IGPBitmap& ABkGndImage = IGPBitmap());
     // Prints the pages of the range on APrinter (a printer or a PDF writer),
     // its paper the document's, without display aids, each page over AView's
     // page picture; AView's caret is hidden for the job. The caret,
@@ -1362,6 +1373,16 @@ public:
     void Draw_Attach_2(const IGPGraphics& g, int32_t ALineIndex);
     void Draw_Attach_2(const IGPGraphics& g, const TQkRange& ABasicIndexRange);
     void Draw_PageSymbol_2(const IGPGraphics& g, int32_t APageSymbolIndex);
+    // Fills the rectangles (page millimetres) in AColor.
+    void Draw_Underlines_2(const IGPGraphics& g, const std::vector<TGPRectF>& AUnderlineRectArray,
+                           TGPColor AColor) const;
+    // The runs of notes of the range whose underlines are drawn as one: from
+    // a note with underlines that are not hidden over the notes joined to
+    // their next; a note that is not joined stands alone.
+    std::vector<TQkRange> _UnderlineConnect_GetInfoArray_Notes(const TQkRange& ABasicIndexRange) const;
+    // The underlines of the range's notes in page millimetres: per level and
+    // run, one bar over each stretch of notes that have that level.
+    std::vector<TGPRectF> _UnderlineConnect_GetRectArray_Notes(const TQkRange& ABasicIndexRange) const;
     // The title block's paths: group 1 in the title colour, the rest in the other one.
     void Draw_TitleBlock_2(const IGPGraphics& g, TGPColor AColor_Title, TGPColor AColor_Other) const;
     // The header-and-footer text, the display aid "___ n / m ___"
@@ -1602,6 +1623,218 @@ public:
                                                         TNvx5AttachmentsOperationObjectSet Objects);
 
     // =======================================================================
+    // Lyric verses (Lyrics.cpp, LyricTexts.cpp). The verses are the lines of
+    // the lyrics section, which the model reads from its document buffer:
+    // a verse argument is a verse buffer index, a lyric argument an attach
+    // index. A verse is usable when its prefix and text range are valid and
+    // it holds a lyric; its basic range runs from its first lyric's note to
+    // its last one's. Verse numbers count from 0 ("W1" is verse number 0).
+    // Bad input answers -1, null, the invalid range, an empty list or false.
+    // =======================================================================
+
+    // ---- Access ----
+    int32_t Lyric_GetVerseBufferCount() const;
+    bool Lyric_CheckVerseBufferIndex(int32_t AVerseBufferIndex) const;
+    const TrecNvx4ABCParseInfo_Lyrics_Verse* Lyric_GetVerseBufferPtrFromVerseBufferIndex(int32_t AVerseBufferIndex) const;
+    // The verse exists, is valid and holds a lyric.
+    static bool Lyric_CheckVerseInfo(const TrecNvx4ABCParseInfo_Lyrics_Verse* APVerseInfo);
+    const TrecNvx4ABCSectionCalcInfo_Lyrics* Lyric_GetSectionCalcInfoPtr() const;
+    // The verse and the position in it a lyric symbol came from; -1 for
+    // anything but a lyric.
+    int32_t Lyric_GetVerseBufferIndexFromAttachIndex(int32_t ALyric) const;
+    int32_t Lyric_GetVerseBufferPosFromAttachIndex(int32_t ALyric) const;
+    const TrecNvx4ABCParseInfo_Lyrics_Verse* Lyric_GetVerseBufferPtrFromAttachIndex(int32_t ALyric) const;
+    // True when both are found.
+    bool Lyric_GetVerseIndexAndBufferPosFromAttachIndex(int32_t ALyric, int32_t& VerseBufferIndex,
+                                                        int32_t& BufferPos) const;
+    // All four together; the lyric's record is null when its position lies
+    // outside its verse.
+    bool Lyric_GetDetailInfoFromAttachIndex(int32_t ALyric, int32_t& VerseBufferIndex, int32_t& BufferPos,
+                                            const TrecNvx4ABCParseInfo_Lyrics_Verse*& APVerseInfo,
+                                            const TrecNvx4ABCParseInfo_Lyric*& APLyricInfo) const;
+    const TrecNvx4ABCParseInfo_Lyric* Lyric_GetParseInfoPtrFromAttachIndex(int32_t ALyric) const;
+    // A copy; the invalid record when none.
+    TrecNvx4ABCParseInfo_Lyric Lyric_GetParseInfoFromAttachIndex(int32_t ALyric) const;
+    // The syllable of a lyric symbol (of the highlighted one); the default data otherwise.
+    TrecNvx4SymbolPureLyricData Lyric_GetPureLyricData(int32_t ALyric) const;
+    TrecNvx4SymbolPureLyricData Lyric_Highlight_GetPureLyricData() const;
+
+    // ---- Ranges ----
+    // The run of lyric symbols from the first lyric of the attach buffer.
+    TQkRange Lyric_GetAttachIndexRange() const;
+    TQkRange Lyric_GetAttachIndexRangeFromVerseBufferIndex(int32_t AVerseBufferIndex) const;
+    TQkRange Lyric_GetBasicIndexRangeFromVerseBufferIndex(int32_t AVerseBufferIndex) const;
+    // The note a usable verse starts on.
+    int32_t Lyric_GetBasicIndexOfVerseStart(int32_t AVerseBufferIndex) const;
+    // The verse's lyrics whose notes lie in the range.
+    TQkRange _Lyric_GetAttachIndexRangeFromBasicIndexRange(int32_t AVerseBufferIndex,
+                                                          const TQkRange& ABasicIndexRange) const;
+    // The verse's lyrics on the line (its first run there), as positions in
+    // the verse, attach indexes and the basic range from the first's note to
+    // the last's; false when none lies there.
+    bool Lyric_GetRangeInfo_FromVerseBufferIndexAndLineIndex(int32_t AVerseBufferIndex, int32_t ALineIndex,
+                                                             TQkRange& Range_VerseBuffer, TQkRange& Range_AttachBuffer,
+                                                             TQkRange& Range_BasicBuffer) const;
+
+    // ---- Text ranges ----
+    TQkRange Lyric_GetABCTextRange_VerseIndex(int32_t AVerseBufferIndex) const;
+    TQkRange Lyric_GetABCTextRange_VersePrefix(const TrecNvx4ABCParseInfo_Lyrics_Verse* APVerseInfo) const;
+    TQkRange LyricVerse_GetABCTextRange_VersePrefix(int32_t AVerseBufferIndex) const;
+    // The syllable's own text; the whole item with its skip marks.
+    TQkRange Lyric_GetABCTextRange_Text(int32_t ALyric) const;
+    TQkRange Lyric_GetABCTextRange_All(int32_t ALyric) const;
+
+    // ---- Verse numbers (as (first number, count) ranges) ----
+    TQkRange Lyric_GetVerseNumberRangeFromVerseBufferIndex(int32_t AVerseBufferIndex) const;
+    TQkRange Lyric_GetVerseNumberRangeFromAttachIndex(int32_t ALyric) const;
+    // The hull of those of the verses starting in the range (in the whole buffer).
+    TQkRange Lyric_GetVerseNumberRange(const TQkRange& VerseStartBasicIndexRange) const;
+    TQkRange Lyric_GetVerseNumberRange() const;
+
+    // ---- Verse lists ----
+    // Usable verses meeting the range that carry VerseNumber (any for a
+    // negative one), by their first note (ties in buffer order).
+    std::vector<int32_t> Lyric_GetVerseArray(const TQkRange& BasicIndexRange, int32_t VerseNumber) const;
+    // The verses whose first lyric hangs on the note.
+    std::vector<int32_t> Lyric_GetVerseArrayFromStartNote(int32_t ANoteForLyricsStarts) const;
+    int32_t Lyric_GetVerseCountFromStartNote(int32_t ANoteForLyricsStarts) const;
+    // The verses starting at or after the note that carry VerseNumber (any
+    // for a negative one), in buffer order.
+    std::vector<int32_t> Lyric_GetVerseArray_AfterNote(int32_t ANote_After, int32_t VerseNumber) const;
+    // The verses whose basic range holds the index.
+    std::vector<int32_t> Lyric_GetVerseArray_IncludeBasicIndex(int32_t ABasicIndex) const;
+    int32_t Lyric_GetVerseCount_IncludeBasicIndex(int32_t ABasicIndex) const;
+    // The verses lying wholly in the range.
+    std::vector<int32_t> Lyric_GetVerseArray_IncludedByBasicIndexRange(const TQkRange& ABasicIndexRange) const;
+    // The compound verses (one line sung to several verses from the first
+    // on), by their first note.
+    std::vector<int32_t> Lyric_GetCompoundVerseArray() const;
+
+    // ---- A verse against basic indexes (false without a basic range) ----
+    bool Lyric_VerseIsAfterBasicIndex(int32_t AVerseBufferIndex, int32_t ABasicIndex) const;
+    bool Lyric_VerseIsAfterBasicIndexRange(int32_t AVerseBufferIndex, const TQkRange& ABasicIndexRange) const;
+    bool Lyric_VerseIsBeforeBasicIndex(int32_t AVerseBufferIndex, int32_t ABasicIndex) const;
+    bool Lyric_VerseIsBeforeBasicIndexRange(int32_t AVerseBufferIndex, const TQkRange& ABasicIndexRange) const;
+    bool Lyric_VerseIsIncludeBasicIndex(int32_t AVerseBufferIndex, int32_t ABasicIndex) const;
+    bool Lyric_VerseIsIncludeBasicIndexRange(int32_t AVerseBufferIndex, const TQkRange& ABasicIndexRange) const;
+    bool Lyric_VerseIsStartFromBasicIndex(int32_t AVerseBufferIndex, int32_t ABasicIndex) const;
+    bool Lyric_VerseIntersectsWithBasicIndexRange(int32_t AVerseBufferIndex, const TQkRange& ABasicIndexRange) const;
+    bool Lyric_BasicIndexRangeIsIncludeVerse(const TQkRange& ABasicIndexRange, int32_t AVerseBufferIndex) const;
+    // The lyric is the first of its verse, which VerseBufferIndex names.
+    bool Lyric_IsVerseStart_FromAttachIndex(int32_t ALyric, int32_t& VerseBufferIndex) const;
+
+    // ---- Finding lyrics and notes ----
+    // The verse's lyric on the note; its nearest one on an earlier (later) note.
+    int32_t Lyric_Find(int32_t AVerseBufferIndex, int32_t ANote) const;
+    int32_t Lyric_FindPrev(int32_t AVerseBufferIndex, int32_t ANote) const;
+    int32_t Lyric_FindNext(int32_t AVerseBufferIndex, int32_t ANote) const;
+    // The first basic symbol carrying a lyric from AFrom to the end (back to 0).
+    int32_t Lyric_FindBasicIndexWithLyric(int32_t AFrom, bool bBackward) const;
+    // The verse's first lyric on the note from or after it.
+    int32_t Lyric_GetFirstLyricAfterNote(int32_t AVerseBufferIndex, int32_t from) const;
+    // The first lyric on the line (before its return) whose verse carries
+    // exactly the one verse number.
+    int32_t Lyric_GetFirstLyric(int32_t ALineIndex, int32_t AVerseNumber) const;
+    // The notes strictly between two notes; -2 when Note_To < Note_From.
+    int32_t Lyrics_GetSkipNoteCount(int32_t Note_From, int32_t Note_To) const;
+    // The step from one note to a later one as skip marks: the barlines
+    // between their measures and the notes skipped (in To_'s measure when a
+    // barline lies between); false (both -1) unless both are notes in order.
+    bool Lyrics_GetRightLocation(int32_t From_, int32_t To_, int32_t& BarlineCount, int32_t& NoteCount) const;
+    // Where a new verse starts: the next note on the caret's line (nothing
+    // highlighted, empty selection) or the highlighted note; -1 otherwise.
+    int32_t Lyric_GetBasicIndexForAddNewVerse() const;
+    // The lyrics of the lyric's note drawn over it (itself included), those
+    // of the shorter verses first; empty when the lyric has no page.
+    std::vector<int32_t> Lyric_GetOverlayLyricArray(int32_t ALyric) const;
+
+    // ---- Counts ----
+    // The verses with lyrics placed and those lyrics.
+    void Lyric_GetInfo(int32_t& VerseCount, int32_t& LyricCount) const;
+    // The lyric lines a range needs: the length of the hull of the verse
+    // numbers of the verses meeting it; 0 for none or an invalid range.
+    int32_t GetLyricVerseCountFromBasicIndexRange(const TQkRange& BasicIndexRange) const;
+    int32_t GetLyricVerseCountFromMeasureRange(const TQkRange& AMeasureRange) const;
+    int32_t GetLyricVerseCountFromSystemMeasureRange(const TQkRange& ASystemMeasureRange) const;
+
+    // ---- Texts of verses (LyricTexts.cpp) ----
+    // A private verse made from a verse's settings and text (trimmed); the
+    // invalid verse for an empty text. With bAutoRightLocate "/" only holds
+    // a place and the steps come from the notes that take lyrics.
+    TrecNvx4ABCParseInfo_Lyrics_Verse Lyric_MakeVerseParseInfo(const TrecNvx4LyricVerseInfo& ALyricVerseInfo) const;
+    // With bAutoRightLocate, each syllable's step to the next note that takes
+    // a lyric from the verse's note on (as barlines and notes with
+    // bUseBarlineCountToSkip); nothing otherwise.
+    void Lyrics_ReformatLyricsVerse(TrecNvx4ABCParseInfo_Lyrics_Verse& ALyricsVerse, bool bAutoRightLocate,
+                                    bool bUseBarlineCountToSkip) const;
+    // The syllables of a verse as they will be stored; with bNoReturn on one line.
+    QString Lyric_GetABCTextOfVerse(const TrecNvx4LyricVerseInfo& ALyricVerseInfo, bool bNoReturn) const;
+    QString Lyric_GetABCTextOfVerse_AutoRightLocation(const QString& OldABCTextOfVerse,
+                                                      const TrecNvx4HorzLocation& AHorzLocation, bool bNoReturn) const;
+    // The centred texts of the verse's syllables joined.
+    QString Lyric_GetLyricText_FromVerseIndex(int32_t AVerseIndex) const;
+    QString Lyric_GetLyricText_FromLyric(int32_t ALyric) const;
+    // The lyrics of one verse number on a run of basic symbols as one verse
+    // line: with its prefix, or with PadCharBeforeFirstLyric for each note
+    // before the first lyric; empty when none.
+    QString Lyric_GetABCText_FromBasicIndexRange(const TQkRange& ABasicIndexRange, int32_t AVerseNumber,
+                                                 bool bWithPrefix, bool bOcupy, QChar PadCharBeforeFirstLyric) const;
+    // A copy of the verse's prefix; the default prefix for an invalid verse.
+    TrecNvx4LyricVersePrefix LyricVerse_GetVersePrefix(int32_t ALyricVerseBufferIndex) const;
+    // The melody shown above a verse being edited: from the note to its
+    // line's end (with bTwoLines, to the next line's end where neither is
+    // part of a system of several parts), as plain voice text.
+    QString LyricVersePreview_GetABCText_FromBasicIndex(int32_t from, bool bTwoLines) const;
+    // The same from the full-beat note at or before the location's note, with
+    // that note's offset, meter and beat position in eighths; empty when either fails.
+    QString LyricVersePreview_GetABCText_FromHorzLocation(const TrecNvx4HorzLocation& from, bool bTwoLines,
+                                                          int32_t& NoteOffset_FullBeat, TrecNvx4Meter& InitMeter_FullBeat,
+                                                          int32_t& InitBeatPos_8thCount_FullBeat) const;
+
+    // ---- Lyric layout (LyricLayout.cpp) ----
+    // Whether the lyrics of the lyric note at ABasicIndexFrom_WithLyric and
+    // of the next one (ABasicIndexNext_WithLyric, -1 when none) need
+    // Delta_AW more room between them to keep the document's gap.
+    bool _Lyric_CheckOcupy(int32_t ABasicIndexFrom_WithLyric, int32_t& ABasicIndexNext_WithLyric, float& Delta_AW) const;
+    // Where on the line the separate verses start after a compound verse
+    // (and that verse), and where the line's verses join into a compound
+    // verse again (its first symbol there, and that verse); -1 when none.
+    int32_t Lyric_FindBasicIndexPosForVerseSplit(int32_t ALineIndex, int32_t& CompoundVerseBufferIndex) const;
+    int32_t Lyric_FindBasicIndexPosForVerseCompound(int32_t ALineIndex, int32_t& CompoundVerseBufferIndex) const;
+    // Where the line's compound verse moved before the split (after the
+    // join) stands, mm below the baseline; false when none is moved there.
+    bool Lyric_GetCompoundVerseRelocate_Line_CompoundToSplit(int32_t ALineIndex, float& NewVertLocation) const;
+    bool Lyric_GetCompoundVerseRelocate_Line_SplitToCompound(int32_t ALineIndex, float& NewVertLocation) const;
+    // The lyric line the verse stands on on that line: its locked location,
+    // else its verse number, and the middle verse line for a compound verse
+    // moved there; 0 for a bad verse or line.
+    float Lyric_GetActualVerseVertLocation(int32_t AVerseBufferIndex, int32_t ALineIndex) const;
+    float Lyric_GetActualVertLocationFromLyric(int32_t ALyric) const;
+
+    // ---- Where lyrics go (Lyrics.cpp) ----
+    // The first song whose basic range holds the verse's; -1 when none.
+    int32_t SectionInfo_IndexOf_FromLyricVerseIndex(int32_t ALyricVerseIndex) const;
+    // Past the arcs without tuplet number starting at the note, followed on
+    // from their farthest end; -1 when none starts there.
+    int32_t _SkipArcs(int32_t from) const;
+    // The end of the accompaniment passage the next note opens; -1 otherwise.
+    int32_t _SkipAccomp(int32_t from) const;
+    // The last rest of the run of rests after from (a rest starting arcs or a
+    // passage ends it); -1 when there is none.
+    int32_t _SkipRest(int32_t from) const;
+    // The next note after a note that takes the next syllable, the arcs, a
+    // following passage and rests skipped as each flag asks; NoteCountToSkip
+    // the notes between. -1 unless from is a note.
+    int32_t FindNextLyricPos(int32_t from, bool bSkipArc, bool bSkipRest, bool bSkipAccomp,
+                             int32_t& NoteCountToSkip) const;
+    // The note on a full beat at or before from, walking back over notes:
+    // the notes walked, its meter and its beat position in eighths; the next
+    // note (offset 0) when from is no note; -1 when none.
+    int32_t FindFullBeatNote_ForAttachBranchPreview(int32_t from, int32_t& NoteOffset_FullBeat,
+                                                    TrecNvx4Meter& InitMeter_FullBeat,
+                                                    int32_t& InitBeatPos_8thCount_FullBeat) const;
+
+    // =======================================================================
     // Planners. Each answers whether an edit can be made and, when it can,
     // the replacements of the document text that make it: its outs are
     // cleared first, items join through ABCTextReplaceItems_Add (the main
@@ -1810,20 +2043,164 @@ public:
     bool CanRestoreStyleAndColor_FromSelection(TNvx4ABCTextReplaceItems& TextReplaceItems,
                                                TrecNvx4Selection& NewSelection) const;
 
-    // ---- Planned by later families, called here ----
-    // Appends to TextReplaceItems (never clears it) the lyric moves that keep
-    // verses on their notes when NoteOffset notes come in at ABasicIndex;
-    // no items yet.
+    // ---- Lyric planners (LyricPlanners.cpp) ----
+    // A verse added (setAdd, anchored by NewValue's location), changed or
+    // removed; dispatches to the three below.
+    bool CanEditLyricVerse(TNvx4SymbolEditType AEditType, int32_t from, int32_t ALyricVerseBufferIndex,
+                           const TrecNvx4LyricVerseInfo& NewValue, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The verse made from the info appended to the lyrics section; From and
+    // bUseBarlineCountToSkip change nothing (the info's location anchors it).
+    bool CanAddLyricsVerse(int32_t From, const TrecNvx4LyricVerseInfo& ALyricVerseInfo, bool bUseBarlineCountToSkip,
+                           TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The verse's whole text replaced by one of NewValue's settings and text.
+    bool CanEditLyricVerse_Change(int32_t ALyricVerseBufferIndex, const TrecNvx4LyricVerseInfo& NewValue,
+                                  TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The verse's line deleted (with its line break when it has the line to itself).
+    bool CanDeleteLyricsVerse(int32_t ALyricVerseBufferIndex, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The same with an empty selection, a new verse starting where
+    // Lyric_GetBasicIndexForAddNewVerse says; at the highlight, a new verse
+    // on the highlighted note, a change or removal with a lyric highlighted.
+    bool CanEditLyricVerse_Caret(TNvx4SymbolEditType AEditType, int32_t ALyricVerseBufferIndex,
+                                 const TrecNvx4LyricVerseInfo& NewValue, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanEditLyricVerse_Highlight(TNvx4SymbolEditType AEditType, int32_t ALyricVerseBufferIndex,
+                                     const TrecNvx4LyricVerseInfo& NewValue,
+                                     TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The syllable's text replaced (of the highlighted lyric, which stays highlighted).
+    bool CanChangePureLyric(int32_t ALyric, const TrecNvx4SymbolPureLyricData& NewValue,
+                            TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanChangePureLyric_Highlight(const TrecNvx4SymbolPureLyricData& NewValue,
+                                      TrecNvx4ABCTextReplaceItem& TextReplaceItem, TrecNvx4Highlight& NewHighlight) const;
+    // The syllable joined to the one before it in its verse, melisma
+    // underlines by the duration of the earlier one's note; the highlight
+    // then names the joined syllable.
+    bool Lyrics_CanMergeLyric(int32_t ALyric, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool Lyrics_CanMergeLyric_Highlight(TrecNvx4ABCTextReplaceItem& TextReplaceItem,
+                                        TrecNvx4Highlight& NewHighlight) const;
+    // One syllable deleted; the verse's syllable on a note deleted.
+    bool CanDeleteLyric_FromLyric(int32_t ALyric, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanDeleteLyric_FromNote(int32_t VerseIndex, int32_t ANote, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The verse's part in deleting the basic symbol at DeletePos: its
+    // syllable there deleted and the others kept on their notes (the whole
+    // line for a verse of one syllable).
+    bool Lyrics_CanDeleteLyric(int32_t VerseIndex, int32_t DeletePos, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The step after a syllable rewritten (inserted after the syllable when it has none).
+    bool Lyrics_CanChangeLyricRightLocation(const TrecNvx4ABCParseInfo_Lyric* APLyricParseInfo,
+                                            const TrecNvx4HorzLocation& NewHorzLocation,
+                                            TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool Lyrics_CanChangeLyricRightLocation(int32_t ALyric, const TrecNvx4HorzLocation& NewHorzLocation,
+                                            TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The syllable (and the rest of its verse) moved ANoteOffset notes: the
+    // verse's anchor when it is the first, else the step before it.
+    bool Lyrics_CanMoveLyrics(int32_t ALyric, int32_t ANoteOffset, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The same; with bMoveAllOfAfter every later verse of the lyric's first
+    // verse number moved too.
+    bool Lyrics_CanMoveLyrics_All_FromLyric(int32_t ALyric, int32_t ANoteOffset, bool bMoveAllOfAfter,
+                                            TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The verse anchored at a note number (counted over the whole score),
+    // or its anchor moved by notes.
+    bool Lyrics_CanMoveVerse_FromNoteIndex(int32_t VerseIndex, int32_t NewNoteIndex,
+                                           TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool Lyrics_CanMoveVerse_FromNoteOffset(int32_t VerseIndex, int32_t NoteOffset,
+                                            TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // A verse line of its own from the syllable on: a line break and a
+    // prefix anchored at its note, its verse number hidden.
+    bool CanBreakLyricVerse(int32_t ALyric, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanBreakLyricVerse(int32_t ALyricVerseBufferIndex, int32_t BreakPosWithinVerseBuffer,
+                            TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanBreakLyricVerse_Highlight(TrecNvx4ABCTextReplaceItem& TextReplaceItem, TrecNvx4Highlight& NewHighlight) const;
+    // Every verse broken at its first syllable from ABasicIndex_From to
+    // ABasicIndex_Max (to the song's end for a negative one).
+    bool CanBreakLyricVerse_FromBasicIndex(int32_t ABasicIndex_From, int32_t ABasicIndex_Max,
+                                           TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Broken at the range's start and after its end.
+    bool CanBreakLyricVerse_FromBasicIndexRange(const TQkRange& ABasicIndexRange,
+                                                TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanBreakLyricVerse_FromCaretOrSelection(TrecNvx4Selection& NewSelection,
+                                                 TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanBreakLyricVerse_FromStartOfMeasure(int32_t AMeasureIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanBreakLyricVerseEveryMeasure_Range(const TQkRange& AMeasureRange,
+                                              TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanBreakLyricVerseEveryMeasure_SelectionOrCaret(TrecNvx4Selection& NewSelection,
+                                                         TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The steps from the syllable on re-derived from the notes that take lyrics.
+    bool CanReformatLyricsVerseFromPos(int32_t fromLyric, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanReformatLyricsVerseFromPos_Highlight(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The broken lines of each verse number (starting in the range) joined
+    // into one; of one verse number over a basic range.
+    bool CanMergeAllVerses(TNvx4ABCTextReplaceItems& TextReplaceItems, const TQkRange& VerseStartBasicIndexRange) const;
+    bool CanMergeAllVerses_Range(TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                 const TQkRange& VerseStartBasicIndexRange) const;
+    bool CanMergeAllVersesWithSameVerseNumber(int32_t VerseNumber, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                              const TQkRange& BasicIndexRange) const;
+    // The verse's prefix rewritten.
+    bool LyricVerse_CanChangeVersePrefix(int32_t ALyricVerseBufferIndex, const TrecNvx4LyricVersePrefix& NewValue,
+                                         TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // Every verse anchor written as barline and note (else as a basic index).
+    bool LyricVersePrefix_NormalizeHorzLocation(bool bBarlineAndNote, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Every verse from the symbol after the range on moved by the notes the
+    // range loses becoming grace notes or one chord.
+    bool ProcessLyric_WhenConvertRangeToGraceOrChord(const TQkRange& BasicRange, bool bForChord,
+                                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The lyric items that keep verses on their notes, as the lyric lock
+    // mode says, when NoteOffset notes come in at ABasicIndex, when the
+    // symbol there goes (a note: NoteOffset -1), or a range of symbols;
+    // appended to TextReplaceItems (never cleared). True when any was made.
     bool Lyrics_CanKeepAligned(int32_t ABasicIndex, int32_t NoteOffset, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    // The same after the symbol at ABasicIndex (a note: NoteOffset -1) or a
-    // range of symbols was deleted, and after a run of notes became grace
-    // notes or one chord; no items yet.
     bool Lyrics_CanKeepAligned_DeleteAt(int32_t ABasicIndex, int32_t NoteOffset,
                                         TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool Lyrics_CanKeepAligned_DeleteRange(const TQkRange& ABasicIndexRange, int32_t NoteOffset,
                                            TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    bool ProcessLyric_WhenConvertRangeToGraceOrChord(const TQkRange& BasicRange, bool bForChord,
-                                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+
+    // ---- Lyric vertical placement and lyric navigation (LyricVertPlanners.cpp) ----
+    // Vertical locations are in lyric lines (0: the first one); verse numbers
+    // from the one given up to 19 are considered.
+    // The verse's syllables s..e (positions in the verse) locked at
+    // NewVertLocationLocked as a verse line of their own: a line break and
+    // a locked prefix before s (or the verse's own prefix locked when s is
+    // its first), and after e a line break and the verse's own prefix.
+    bool CanChangeLyricVerseVertLocationOfPartial(int32_t ALyricVerseBufferIndex,
+                                                  const TQkRange& BreakRangeWithinVerseBuffer, float NewVertLocationLocked,
+                                                  TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The verse's part on the line locked at Delta_VertPos (bForSet) or
+    // where it stands plus Delta_VertPos; the same for a lyric's verse and line.
+    bool CanAdjustLyricVerseVertPos_WithinOneLine(int32_t ALineIndex, int32_t ALyricVerseBufferIndex, float Delta_VertPos,
+                                                  TNvx4ABCTextReplaceItems& TextReplaceItems, bool bForSet) const;
+    bool CanAdjustLyricVerseVertPos_WithinOneLine(int32_t ALyric, float Delta_VertPos,
+                                                  TNvx4ABCTextReplaceItems& TextReplaceItems, bool bForSet) const;
+    // The same for every verse on the line carrying exactly that one verse number.
+    bool CanAdjustAllLyricVersesVertPos_WithSameVerseNumber_WithinOneLine(int32_t ALineIndex, int32_t AVerseNumber,
+                                                                          float Delta_VertPos,
+                                                                          TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                                          bool bForSet) const;
+    // Verse numbers VerseNumber_from .. 19 on the line moved by Delta_VertPos;
+    // set to VertPosForVerseNumberFrom, one line further for each number on.
+    bool CanAdjustAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine(int32_t ALineIndex, int32_t VerseNumber_from,
+                                                                       float Delta_VertPos,
+                                                                       TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanAdjustAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_ForAuto(
+        int32_t ALineIndex, int32_t VerseNumber_from, float VertPosForVerseNumberFrom,
+        TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The automatic places of the second or third verse from a lyric of it
+    // (bUseDefaultPos: 2.3 for the second; 4.6 for the third under a
+    // syllable below line 1.5, else 3.3); refused for any other verse.
+    bool CanAdjustAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_ForAuto_FromLyric(
+        int32_t ALyric, float VertPosForVerseNumberFrom, bool bUseDefaultPos,
+        TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanAdjustAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_ForAuto_Highlight(
+        TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The lyric's verse number and all higher ones on its line moved by Delta_VertPos.
+    bool CanMoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_FromLyric(
+        int32_t ALyric, float Delta_VertPos, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanMoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(
+        float Delta_VertPos, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The syllable reached from the highlighted one, highlighted.
+    bool CanSelectLyricToEdit_Highlight(TNvx4MoveDirection ADirection, TrecNvx4Highlight& NewHighlight) const;
+    // The syllable reached inside the verse (left, right, line and verse
+    // ends), or on the page for up and down.
+    bool _SelectLyricToEdit2(int32_t From, TNvx4MoveDirection ADirection, int32_t& NewHighlightPos) const;
+    // The syllable reached on the page: left or right on the same row,
+    // up or down the nearest row within 10 mm to the side.
+    bool _SelectLyricToEdit(int32_t From, TNvx4MoveDirection ADirection, int32_t& NewHighlightPos) const;
 
     // ---- Deleting symbols, lines and returns (DeletePlanners.cpp) ----
     // Deletes one basic symbol with the other marks of its arcs; the
@@ -2015,6 +2392,101 @@ public:
     int32_t Song_GetFirstNote(int32_t ASongIndex) const;
     // The song's title-block values changed by every change up to its first note.
     TrecNvx5MeterAndKeyAndTempo Song_GetMeterAndKeyAndTempo_ForFirstNote(int32_t ASongIndex) const;
+    // The song's change event at exactly that basic index; -1 when none.
+    int32_t EventArray_MeterAndKeyAndTempoChange_Find_FromExactBasicIndex(int32_t ASongIndex,
+                                                                          int32_t APos_BasicIndex) const;
+    // The tempo of the song's last change event at or before the position;
+    // 120 when there is none.
+    float EventArray_MeterAndKeyAndTempoChange_GetTempo_FromBasicIndex(int32_t ASongIndex,
+                                                                       int32_t APos_BasicIndex) const;
+    float Song_GetTempoFromBasicIndex(int32_t ASongIndex, int32_t APos_BasicIndex) const
+    {
+        return EventArray_MeterAndKeyAndTempoChange_GetTempo_FromBasicIndex(ASongIndex, APos_BasicIndex);
+    }
+    // The first event after event Pos_from whose key differs from that
+    // event's; -1 when none.
+    int32_t EventArray_MeterAndKeyAndTempoChange_FindNext_KeySignature(int32_t ASongIndex, int32_t Pos_from) const;
+
+    // ---- Songs for playing (SongQueries.cpp; -1, false, 0 or invalid for a bad song) ----
+    int32_t Song_GetNoteCount(int32_t ASongIndex) const;
+    // The song has no note.
+    bool Song_IsEmpty(int32_t ASongIndex) const { return Song_GetNoteCount(ASongIndex) == 0; }
+    // The measure of the song's first note; -1 when none.
+    int32_t Song_GetFirstMeasureHasNote(int32_t ASongIndex) const;
+    // The measure is the song's first measure with a note: in a song of
+    // several parts, one in the same system measure.
+    bool Song_IsFirstMeasureHasNote(int32_t ASongIndex, int32_t AMeasureIndex) const;
+    bool Song_IsFirstMeasureHasNote_ForSinglePartSong(int32_t ASongIndex, int32_t AMeasureIndex) const;
+    bool Song_IsFirstMeasureHasNote_ForMultiPartSong(int32_t ASongIndex, int32_t AMeasureIndex) const;
+    // For the song's first measure with a note, DV_Rest := the quarters it
+    // lacks against AMeterShouldBe (0 for any other measure); true when it
+    // lacks more than 0.1.
+    bool Song_IsPickupMeasure(int32_t ASongIndex, int32_t AMeasureIndex, float& DV_Rest,
+                              const TrecNvx4Meter& AMeterShouldBe) const;
+    // The range of the part counts of the song's systems.
+    TQkRange Song_GetPartCountRange(int32_t ASongIndex) const;
+    // Where the final ritardando starts: on the last system with notes
+    // only, the last note marked "rit" (the mark, or a plain text "渐慢",
+    // "rit" or "rit."); -1 when none.
+    int32_t Song_GetNoteOfJianManStart(int32_t ASongIndex) const;
+    // The first rhythm mark of the song's first note that is valid and
+    // plays on the first pass; invalid when none.
+    TrecComplexRhythm Song_GetInitComplexRhythm(int32_t ASongIndex) const;
+    // Some basic symbol of the song carries a play mark.
+    bool Song_IncludeComplexPlaySymbol(int32_t ASongIndex) const;
+    // The tempo the song starts with when one is written: the title
+    // block's, else the first tempo change or play-mark start tempo up to
+    // its first note. False, InitTempo 0, when none is.
+    bool Song_IncludeInitTempo(int32_t ASongIndex, float& InitTempo) const;
+    // The same for the caret's song.
+    bool Song_IncludeInitTempo(float& InitTempo) const { return Song_IncludeInitTempo(GetSongOfCaret(), InitTempo); }
+
+    // ---- Accompaniment and attached branches for playing (AccompForPlay.cpp) ----
+    // The ranges of the song played as accompaniment, line by line over
+    // its systems' first parts.
+    TRangeArray Song_GetAccompRangeArrayForPlay(int32_t ASongIndex) const;
+    // Adds the accompaniment ranges of one line; bNextLineStartsWithAccomp
+    // when one is still open at its end. False for a line without measures.
+    bool AccompRangeArrayForPlay_ScanLine(int32_t ALine, bool bThisLineStartsWithAccomp,
+                                          TRangeArray& AccompRangeArrayForPlay, bool& bNextLineStartsWithAccomp) const;
+    // From `from` forwards (backwards) within its line, the first start
+    // (bFindStart) or end (bFindEnd) marker; -1.
+    int32_t FindAccompMarker_WithinLine(int32_t from, bool bBackward, bool bFindStart, bool bFindEnd) const;
+    // The next accompaniment start within the line: a start marker, or
+    // (with the play option for branches) the symbol after a start-only
+    // branch; -1.
+    int32_t FindAccompStart_WithinLine(int32_t from) const;
+    // The next accompaniment end within the line: an end marker, the end of
+    // what an end-only branch closes, or the line's last right-repeat barline; -1.
+    int32_t FindAccompEnd_WithinLine(int32_t from) const;
+    // The measure's last basic symbol is a right-repeat barline.
+    bool MeasureEndsWithBarline_RepeatEnd(int32_t AMeasure) const;
+    // The branch's compiled voice; null when the attachment is no branch.
+    const TrecNvx4AttachBranchData* AttachBranch_GetDataPtr(int32_t AAttachBranch) const;
+    // 0 (or -1, false) when the attachment is no branch.
+    int32_t AttachBranch_GetMeasureCount(int32_t AAttachBranch) const;
+    int32_t AttachBranch_GetAttachedPartIndex(int32_t AAttachBranch) const;
+    bool AttachBranch_StartsWithKuoHao(int32_t AAttachBranch) const;
+    bool AttachBranch_EndsWithKuoHao(int32_t AAttachBranch) const;
+    bool AttachBranch_LeftKuoHaoOnly(int32_t AAttachBranch) const;
+    bool AttachBranch_RightKuoHaoOnly(int32_t AAttachBranch) const;
+    bool AttachBranch_NoKuoHao(int32_t AAttachBranch) const;
+    // The branch's reference point lies more than 3 mm above its basic symbol's.
+    bool AttachBranch_AboveBasicSymbol(int32_t AAttachBranch) const;
+    // The measure of its basic symbol; the next one when the symbol ends
+    // its measure left of the branch (but the line's last measure).
+    int32_t AttachBranch_GetMeasureOfAttachTo(int32_t AAttachBranch) const;
+    // The branches of the measure (with bIncludeOtherParts, of every part's
+    // measure of its system measure), by attach index.
+    std::vector<int32_t> GetAttachBranches_AttachToMeasure(int32_t AMeasure, bool bIncludeOtherParts) const;
+    // The measure's branch when it is the only one and lies above; -1.
+    int32_t GetAttachBranch_AttachToMeasure_ForPlay(int32_t AMeasure) const;
+    // A start-only branch ends one measure before the line's last measure.
+    bool AttachBranchWithLeftKuoHaoIsAtLineEnd(int32_t ALine) const;
+    // A branch without (with only an end) marker lies its measure count
+    // after the line's first measure.
+    bool AttachBranchWithoutKuoHaoIsAtLineStart(int32_t ALine) const;
+    bool AttachBranchWithRightKuoHaoIsAtLineStart(int32_t ALine) const;
 
     // ---- Planners and queries the editing operations call before their
     // families exist (PendingPlanners.cpp): each refuses (false, -1, 0 or
@@ -2365,6 +2837,7 @@ private:
     // symbols', kept in ATotals as well.
     void Basic_UpdateBoundsTotal(int32_t AIndex, TLocateTotals& ATotals);
     void AutoSetAWCoef(TLocateTotals& ATotals);
+    // Widens the advance widths where lyric notes come too close (LyricLayout.cpp).
     bool Lyric_CheckAllOcupy();
     // How far the range's first lyric reaches left of the range's start (mm); 0 without one.
     float _GetLyricOverhang_Range(const TQkRange& ABasicIndexRange) const;
@@ -2416,13 +2889,27 @@ private:
     // ---- PlayData.cpp ----
     void EventArray_MeterAndKeyAndTempoChange_Update_AllSong();
     void EventArray_MeterAndKeyAndTempoChange_Update_ForAnySong(int32_t ASongIndex);
+    // The caret's song again, as play does with the options it plays by.
+    void EventArray_MeterAndKeyAndTempoChange_Update_ForCaretSong();
+    void EventArray_MeterAndKeyAndTempoChange_Update_ForSinglePartSong(int32_t ASongIndex);
+    void EventArray_MeterAndKeyAndTempoChange_Update_ForMultiPartSong(int32_t ASongIndex);
     // The basic symbols whose changes count, in order, from the song's first
-    // note: all of the song, or in a song of several parts those of its
-    // lines that are empty or its systems' first parts.
-    std::vector<int32_t> Song_GetSymbolsForChangeEvents(int32_t ASongIndex) const;
+    // note: all of the song, or with bMultiPart those of its lines that are
+    // empty or its systems' first parts.
+    std::vector<int32_t> Song_GetSymbolsForChangeEvents(int32_t ASongIndex, bool bMultiPart) const;
+    // The events of one song from its first note's value and ASymbols.
+    void EventArray_MeterAndKeyAndTempoChange_Update_FromSymbols(int32_t ASongIndex,
+                                                                  const std::vector<int32_t>& ASymbols);
+    // The song's change events; null for a bad song.
+    const TNvx4MeterAndKeyAndTempoChangeEventArray* Song_GetChangeEvents(int32_t ASongIndex) const;
     void UpdateMidiNotes_AllSong();
     // Marks in AReached each note it gives its key.
     void UpdateMidiNotes_ForAnySong(int32_t ASongIndex, std::vector<uint8_t>& AReached);
+    // Each key from its event to the next key change, by basic index.
+    void UpdateMidiNotes_ForSinglePartSong(int32_t ASongIndex, std::vector<uint8_t>& AReached);
+    // Each key over the song positions up to the next key change: the
+    // parts of a system sound together.
+    void UpdateMidiNotes_ForMultiPartSong(int32_t ASongIndex, std::vector<uint8_t>& AReached);
     // The note's MIDI notes and key in AKey12, made again only when they
     // were made in another key.
     void Basic_SetMidiNotes(int32_t ANote, int32_t AKey12);
@@ -2514,7 +3001,18 @@ private:
     void GetParagraphRangeArray();
     void GetParagraphInfoArray();
     void LineInfoArray_Get_VertOffset_FirstLyricLine();
-    void AdjustLyricsVertPos();
+    // ---- LyricLayout.cpp: the lyrics moved to their lines ----
+    void AdjustLyricsVertPos(TLocateTotals& ATotals);
+    struct TVerseCounts;
+    TVerseCounts Lyric_GetVerseCounts() const;
+    int32_t _Lyric_FindSplit(int32_t ALineIndex, const TVerseCounts& ACounts, int32_t& CompoundVerseBufferIndex) const;
+    int32_t _Lyric_FindJoin(int32_t ALineIndex, const TVerseCounts& ACounts, int32_t& CompoundVerseBufferIndex) const;
+    void Lyric_MoveDown(int32_t ABasicIndex, float ADown, TLocateTotals& ATotals);
+    // ---- LyricPlanners.cpp ----
+    bool _Lyrics_CanMoveLyrics(int32_t ALyric, int32_t ANoteOffset, bool bTargetMustExist,
+                               TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool Lyrics_KeepAligned_CutVerse(int32_t AVerseBufferIndex, const TQkRange& ABasicIndexRange,
+                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     void LineInfoArray_GetBounds_SingleLine(const std::vector<int32_t>& AOnRequest,
                                             const std::vector<TGPPointF>& APositions, TLocateTotals& ATotals);
     void LineInfoArray_GetBaselineY();

@@ -195,6 +195,8 @@ TMidiOutPlatform SetMidiOutPlatform(TMidiOutPlatform APlatform)
     return previous;
 }
 
+QStringList MidiOut_ListOutputPorts() { return InstalledPlatform().ListOutputPorts(); }
+
 // ---------------------------------------------------------------------------
 // TMidiOutStatus
 // ---------------------------------------------------------------------------

@@ -122,6 +122,8 @@ struct TMidiOutPlatform {
 // Installs APlatform (an empty one puts the system's back) and returns the
 // platform installed before.
 TMidiOutPlatform SetMidiOutPlatform(TMidiOutPlatform APlatform);
+// The output ports of the installed platform, as a new output would list them.
+QStringList MidiOut_ListOutputPorts();
 
 // What an output port is called; the name is cut to 32 characters.
 struct TMidiOutCaps {

@@ -38,7 +38,25 @@ bool IsMasterVolumeMessage(std::span<const uint8_t> AMessage)
     return AMessage.size() == 8 && AMessage[1] == 0x7F && AMessage[3] == 0x04 && AMessage[4] == 0x01;
 }
 
+// The folk voices and the General MIDI instruments they sound as.
+struct TFolkVoice {
+    int32_t Written;
+    int32_t Sounding;
+};
+constexpr TFolkVoice FolkVoices[] = {{124, 110}, {125, 73}, {126, 107}, {127, 71}};
+constexpr int PercussionChannel = 9;
+
 } // namespace
+
+int32_t SoftSynth_GetSoundingProgram(int32_t AChannel, int32_t AProgram)
+{
+    if (AChannel == PercussionChannel)
+        return AProgram;
+    for (const TFolkVoice& voice : FolkVoices)
+        if (voice.Written == AProgram)
+            return voice.Sounding;
+    return AProgram;
+}
 
 TSoftSynthSetup& SoftSynthSetup()
 {
@@ -219,7 +237,7 @@ void TSoftSynth::ShortMsg(uint8_t AStatus, uint8_t AData1, uint8_t AData2)
         fluid_synth_cc(synth, channel, d1, d2);
         break;
     case 0xC0:
-        fluid_synth_program_change(synth, channel, d1);
+        fluid_synth_program_change(synth, channel, SoftSynth_GetSoundingProgram(channel, d1));
         break;
     case 0xD0:
         fluid_synth_channel_pressure(synth, channel, d1);

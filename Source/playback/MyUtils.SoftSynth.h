@@ -37,6 +37,14 @@ QString SoftSynth_SoundFontFolder();
 // the first name when neither exists.
 QString SoftSynth_SystemSoundFontFile();
 
+// The program the synthesizer plays for a program change written on a
+// channel. The system's folk voices 124 二胡, 125 笛子, 126 古筝 and 127 葫芦丝,
+// where a General MIDI soundfont holds sound effects, sound as the nearest
+// General MIDI instruments on a melodic channel: 110 fiddle, 73 flute, 107
+// koto, 71 clarinet. Any other program, and the percussion channel's, as
+// written. (The play buffer and the MIDI ports keep the written numbers.)
+int32_t SoftSynth_GetSoundingProgram(int32_t AChannel, int32_t AProgram);
+
 // One instrument of the loaded soundfont.
 struct TSoftSynthPreset {
     int32_t Bank = 0;    // 128 is the percussion bank

@@ -1,6 +1,7 @@
 #include "Nvx4.Shell.Program.h"
 
 #include "Nvx4.Basic.UnitStartup.h"
+#include "Nvx4.Shell.ProgramServices.h"
 #include "Nvx4.Symbol.AttachOften.h"
 #include "frmNvx4Main.h"
 
@@ -15,6 +16,8 @@ int Shell_RunProgram(int argc, char** argv)
     UnitStartup_RunAll();
     int result = 0;
     {
+        TNvx4ProgramShellServices services;
+        TNvx4ShellServicesScope servicesScope(services);
         auto form = std::make_unique<TFormNvx4Main>();
         if (form->FormCreate()) {
             form->show();

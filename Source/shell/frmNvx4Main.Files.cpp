@@ -154,12 +154,6 @@ void TFormNvx4Main::ShowMissingFontsMessage()
 void TFormNvx4Main::OpenStartupDocument(QString& ACommandLineName)
 {
     ACommandLineName.clear();
-    // A first run shows the practice song; without it the command line counts.
-    if (IsFirstRun()) {
-        const QString demo = DemoSongs_GetFileName(0);
-        if (!demo.isEmpty() && QFileInfo(demo).isFile() && LoadFile(demo, QString(), true, true))
-            return;
-    }
     const QStringList arguments = FCommandLine.isEmpty() && QCoreApplication::instance()
                                       ? QCoreApplication::arguments().mid(1)
                                       : FCommandLine;
@@ -170,8 +164,21 @@ void TFormNvx4Main::OpenStartupDocument(QString& ACommandLineName)
         else if (!argument.startsWith(u'-') && (!info.exists() || info.isDir()))
             GetDialogProvider().ShowMessage(OpenFileFailedText(info.absoluteFilePath()), QString());
     }
-    if (ACommandLineName.isEmpty() || !LoadFile(ACommandLineName, QString(), true, true))
-        LoadFile(QString(), QString(), true, true);
+    // A document the user named wins over the practice song: a first run after an update
+    // that opened something else would look as if the user's file had been lost.
+    if (!ACommandLineName.isEmpty() && LoadFile(ACommandLineName, QString(), true, true))
+        return;
+    ACommandLineName.clear();
+    if (IsFirstRun() && OpenPracticeSong())
+        return;
+    LoadFile(QString(), QString(), true, true);
+}
+
+bool TFormNvx4Main::OpenPracticeSong()
+{
+    const QString demo = DemoSongs_GetFileName(0);
+    FbPracticeSongOpened = !demo.isEmpty() && QFileInfo(demo).isFile() && LoadFile(demo, QString(), true, true);
+    return FbPracticeSongOpened;
 }
 
 // ===========================================================================

@@ -50,6 +50,16 @@ void SetEditMode(F& f, A&)
     f.Operation_SetEditMode(Mode);
 }
 
+void AddLyricVerse(F& f, A&) { f.GetEditor()->Operation_AddLyricVerse_CaretOrHighlight_WithDialog(); }
+// The verses of the highlighted lyric's line from its number on, moved by
+// ATenths of a lyric line.
+template <int ATenths>
+void MoveLyricLines(F& f, A&)
+{
+    f.GetEditor()->Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(ATenths / 10.0f);
+}
+void AddBiaoDian(F& f, A& AItem) { f.GetEditor()->Operation_Lyric_AddBiaoDian_Highlight(AItem.data().toInt()); }
+
 void ToggleAuxInfoFlag(F& f, A& AItem) { f.Operation_ToggleAuxInfo(AItem.data().toInt()); }
 void HorzSpacingPreset(F& f, A& AItem) { f.mnuHorzSpacingFavoriteClick(AItem); }
 void VertSpacingPreset(F& f, A& AItem) { f.mnuVertSpacingFavoriteClick(AItem); }
@@ -209,11 +219,12 @@ const TNvx4MenuTable& ViewMenu()
             Pending(0, "DrumPitchFavorites", u"锣鼓经收藏夹", "Ctrl+G", "the floating tool's drum-pitch favourites"),
             Pending(0, "SymbolFavorites", u"符号收藏夹", "Alt+G", "the floating tool's symbol favourites"),
             Sep(0),
-            Pending(0, "HideToolBar", u"隐藏工具栏", "", "ShowAllToolBar(false)"),
-            Pending(0, "ShowToolBar", u"恢复工具栏", "", "ShowAllToolBar(true)"),
+            Item(0, "HideToolBar", u"隐藏工具栏", "", "ShowAllToolBar(false)", [](F& f, A&) { f.ShowAllToolBar(false); }),
+            Item(0, "ShowToolBar", u"恢复工具栏", "", "ShowAllToolBar(true)", [](F& f, A&) { f.ShowAllToolBar(true); }),
             Pending(0, "EnlargePageHeight", u"转换成单页", "", "EnlargePageHeightBecomeOnePage"),
-            Pending(0, "ResizeTo16_9", u"调窄成16：9", "", "ResizeTo16_9"),
-            Pending(0, "HideToolBarAndResizeTo16_9", u"隐藏工具栏并且16:9", "", "HideToolBarAndResizeTo16_9"),
+            Item(0, "ResizeTo16_9", u"调窄成16：9", "", "ResizeTo16_9", [](F& f, A&) { f.ResizeTo16_9(); }),
+            Item(0, "HideToolBarAndResizeTo16_9", u"隐藏工具栏并且16:9", "", "HideToolBarAndResizeTo16_9",
+                 [](F& f, A&) { f.HideToolBarAndResizeTo16_9(); }),
         };
         return Join(std::move(t), rest);
     }();
@@ -326,7 +337,10 @@ TNvx4MenuTable ScoreMenuCommonRows(TNvx4EditMode AMode)
                                      Pending(0, "Copy", u"复制", "Ctrl+C", "Operation_Clipboard_Copy"),
                                      Pending(0, "Cut", u"剪切", "Ctrl+X", "Operation_Clipboard_Cut"),
                                      Pending(0, "Paste", u"粘贴", "Ctrl+V", "Operation_Clipboard_Paste"),
-                                     Pending(0, "Delete", u"删除", "Del", deletes[AMode]),
+                                     AMode == emStandard
+                                         ? Item(0, "Delete", u"删除", "Del", deletes[AMode],
+                                                [](F& f, A&) { f.GetEditor()->Operation_Delete_StandardMode(false); })
+                                         : Pending(0, "Delete", u"删除", "Del", deletes[AMode]),
                                  });
 }
 
@@ -340,7 +354,8 @@ const TNvx4MenuTable& StandardModeMenu()
                  SetEditMode<emLayout>),
             Item(0, "EditTitleBlock", u"设置标题…", "F11", "Operation_EditTitleBlock",
                  [](F& f, A&) { f.GetEditor()->Operation_EditTitleBlock(-1); }),
-            Pending(0, "AddLyricVerse", u"添加歌词…", "F8", "Operation_AddLyricVerse_CaretOrHighlight_WithDialog"),
+            Item(0, "AddLyricVerse", u"添加歌词…", "F8", "Operation_AddLyricVerse_CaretOrHighlight_WithDialog",
+                 AddLyricVerse),
             Pending(0, "Play", u"播放", "Ctrl+F9", "Operation_Play"),
             Sub(0, "ComplexOrder", u"自定义反复"),
             Item(1, "ComplexOrder_Clear", u"清空", "", "Operation_ComplexOrder_Clear",
@@ -403,7 +418,8 @@ const TNvx4MenuTable& StandardModeMenu()
             Pending(1, "CleanupLyrics", u"清除全部歌词", "", "Operation_Cleanup_Section_Lyrics"),
             Pending(1, "CleanupAttachments", u"清除全部Attachments符号", "", "Operation_Cleanup_Section_Attachments"),
             Pending(1, "CleanupPage", u"清除全部页面符号", "", "Operation_Cleanup_Section_Page"),
-            Pending(1, "MergeAllLyricVerses", u"合并歌词段落", "Ctrl+Shift+F8", "Operation_MergeAllLyricVerses"),
+            Item(1, "MergeAllLyricVerses", u"合并歌词段落", "Ctrl+Shift+F8", "Operation_MergeAllLyricVerses",
+                 [](F& f, A&) { f.GetEditor()->Operation_MergeAllLyricVerses(); }),
             Pending(1, "CheckAttachmentsTooFar", u"修正偏离太远的Attachments符号", "",
                     "Operation_CheckAllAttachments_TooFar_2"),
         });
@@ -457,7 +473,8 @@ const TNvx4MenuTable& ExtendModeMenu()
                     "Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple"),
             Sep(1),
             Heading(1, u"添加："),
-            Pending(1, "AddLyricVerse", u"-->歌词段落…", "F8", "Operation_AddLyricVerse_CaretOrHighlight_WithDialog"),
+            Item(1, "AddLyricVerse", u"-->歌词段落…", "F8", "Operation_AddLyricVerse_CaretOrHighlight_WithDialog",
+                 AddLyricVerse),
             Pending(1, "AddAttachArc", u"-->特殊弧线…", "", "Operation_AddAttachArc_CaretOrHighlight_WithDialog"),
             Pending(1, "AddAttachFangZi", u"-->特殊房子…", "", "Operation_AddAttachFangZi_CaretOrHighlight_WithDialog"),
             Pending(1, "AddAttachText", u"-->特殊文字…", "F5", "Operation_AddAttachText_CaretOrHighlight_WithDialog"),
@@ -485,11 +502,14 @@ const TNvx4MenuTable& ExtendModeMenu()
             Pending(1, "AddVertLine", u"-->竖线或圆点", "Ctrl+I", "Operation_AddVertLine_Highlight"),
             Pending(1, "AddGuZhengSymbol", u"-->古筝符号", "Ctrl+Alt+H", "Operation_AddGuZhengSymbol_Highlight_WithDialog"),
             Sub(0, "HighlightLyric", u"高亮的歌词"),
-            Pending(1, "EditLyric", u"编辑单个歌词…", "Shift+F8", "EditHighlight_Lyric"),
-            Pending(1, "EditLyricVerse", u"编辑歌词段落…", "F8", "EditHighlight_LyricVerse"),
+            Item(1, "EditLyric", u"编辑单个歌词…", "Shift+F8", "EditHighlight_Lyric",
+                 [](F& f, A&) { f.GetEditor()->EditHighlight_Lyric(); }),
+            Item(1, "EditLyricVerse", u"编辑歌词段落…", "F8", "EditHighlight_LyricVerse",
+                 [](F& f, A&) { f.GetEditor()->EditHighlight_LyricVerse(); }),
             Pending(1, "MoveLyricsLeft", u"歌词左移", "Ctrl+Left", "Operation_MoveLyrics(-1, true)"),
             Pending(1, "MoveLyricsRight", u"歌词右移", "Ctrl+Right", "Operation_MoveLyrics(-1, false)"),
-            Pending(1, "BreakLyricVerse", u"从此处分解歌词段落", "Alt+Right", "Operation_BreakHighlightLyricVerse(false)"),
+            Item(1, "BreakLyricVerse", u"从此处分解歌词段落", "Alt+Right", "Operation_BreakHighlightLyricVerse(false)",
+                 [](F& f, A&) { f.GetEditor()->Operation_BreakHighlightLyricVerse(false); }),
             Sub(1, "LyricVertLocation", u"垂直移动位置(在本行内)"),
             Pending(2, "LyricUpCoarse", u"向上-粗调", "Ctrl+Up",
                     "Operation_AdjustHighlightedLyricVerseVertLocation(-0.5)"),
@@ -499,32 +519,41 @@ const TNvx4MenuTable& ExtendModeMenu()
                     "Operation_AdjustHighlightedLyricVerseVertLocation(-0.1)"),
             Pending(2, "LyricDownFine", u"向下-细调", "Ctrl+Shift+Down",
                     "Operation_AdjustHighlightedLyricVerseVertLocation(0.1)"),
-            Pending(2, "LyricLineUpCoarse", u"整行向上-粗调", "Alt+Up",
-                    "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(-0.5)"),
-            Pending(2, "LyricLineDownCoarse", u"整行向下-粗调", "Alt+Down",
-                    "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(0.5)"),
-            Pending(2, "LyricLineUpFine", u"整行向上-细调", "Shift+Alt+Up",
-                    "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(-0.1)"),
-            Pending(2, "LyricLineDownFine", u"整行向下-细调", "Shift+Alt+Down",
-                    "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(0.1)"),
-            Pending(2, "LyricLineForAuto", u"此段旋律略有不同", "Ctrl+Y",
-                    "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_ForAuto_Highlight"),
-            Pending(1, "MergeLyric", u"合并到左侧歌词(一音多字)", "Shift+Left", "Operation_MergeLyric_Highlight"),
+            Item(2, "LyricLineUpCoarse", u"整行向上-粗调", "Alt+Up",
+                 "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(-0.5)",
+                 MoveLyricLines<-5>),
+            Item(2, "LyricLineDownCoarse", u"整行向下-粗调", "Alt+Down",
+                 "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(0.5)",
+                 MoveLyricLines<5>),
+            Item(2, "LyricLineUpFine", u"整行向上-细调", "Shift+Alt+Up",
+                 "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(-0.1)",
+                 MoveLyricLines<-1>),
+            Item(2, "LyricLineDownFine", u"整行向下-细调", "Shift+Alt+Down",
+                 "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(0.1)",
+                 MoveLyricLines<1>),
+            Item(2, "LyricLineForAuto", u"此段旋律略有不同", "Ctrl+Y",
+                 "Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_ForAuto_Highlight",
+                 [](F& f, A&) {
+                     f.GetEditor()->Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_ForAuto_Highlight();
+                 }),
+            Item(1, "MergeLyric", u"合并到左侧歌词(一音多字)", "Shift+Left", "Operation_MergeLyric_Highlight",
+                 [](F& f, A&) { f.GetEditor()->Operation_MergeLyric_Highlight(); }),
             Pending(1, "AddHuaKuoHaoRight", u"添加花括号-右", "Ctrl+E",
                     "Operation_AddAttachBrace_HuaKuoHao_Highlight(false)"),
             Pending(1, "AddHuaKuoHaoLeft", u"添加花括号-左", "Ctrl+Shift+E",
                     "Operation_AddAttachBrace_HuaKuoHao_Highlight(true)"),
             Sub(1, "AddBiaoDian", u"添加标点"),
-            Pending(2, "BiaoDian1", u"全角逗号", "1", "Operation_Lyric_AddBiaoDian_Highlight(1)", 1),
-            Pending(2, "BiaoDian2", u"全角句号", "2", "Operation_Lyric_AddBiaoDian_Highlight(2)", 2),
-            Pending(2, "BiaoDian3", u"全角惊叹号", "3", "Operation_Lyric_AddBiaoDian_Highlight(3)", 3),
-            Pending(2, "BiaoDian4", u"全角分号", "4", "Operation_Lyric_AddBiaoDian_Highlight(4)", 4),
-            Pending(2, "BiaoDian5", u"半角逗号", "5", "Operation_Lyric_AddBiaoDian_Highlight(5)", 5),
-            Pending(2, "BiaoDian6", u"半角句号", "6", "Operation_Lyric_AddBiaoDian_Highlight(6)", 6),
-            Pending(2, "BiaoDian7", u"半角惊叹号", "7", "Operation_Lyric_AddBiaoDian_Highlight(7)", 7),
-            Pending(2, "BiaoDian8", u"半角分号", "8", "Operation_Lyric_AddBiaoDian_Highlight(8)", 8),
-            Pending(2, "BiaoDian0", u"删除标点", "0", "Operation_Lyric_AddBiaoDian_Highlight(0)", 0),
-            Pending(1, "AddPrefix", u"添加前缀", "Q", "Operation_Lyric_AddPrefix_Highlight"),
+            Item(2, "BiaoDian1", u"全角逗号", "1", "Operation_Lyric_AddBiaoDian_Highlight(1)", AddBiaoDian, 1),
+            Item(2, "BiaoDian2", u"全角句号", "2", "Operation_Lyric_AddBiaoDian_Highlight(2)", AddBiaoDian, 2),
+            Item(2, "BiaoDian3", u"全角惊叹号", "3", "Operation_Lyric_AddBiaoDian_Highlight(3)", AddBiaoDian, 3),
+            Item(2, "BiaoDian4", u"全角分号", "4", "Operation_Lyric_AddBiaoDian_Highlight(4)", AddBiaoDian, 4),
+            Item(2, "BiaoDian5", u"半角逗号", "5", "Operation_Lyric_AddBiaoDian_Highlight(5)", AddBiaoDian, 5),
+            Item(2, "BiaoDian6", u"半角句号", "6", "Operation_Lyric_AddBiaoDian_Highlight(6)", AddBiaoDian, 6),
+            Item(2, "BiaoDian7", u"半角惊叹号", "7", "Operation_Lyric_AddBiaoDian_Highlight(7)", AddBiaoDian, 7),
+            Item(2, "BiaoDian8", u"半角分号", "8", "Operation_Lyric_AddBiaoDian_Highlight(8)", AddBiaoDian, 8),
+            Item(2, "BiaoDian0", u"删除标点", "0", "Operation_Lyric_AddBiaoDian_Highlight(0)", AddBiaoDian, 0),
+            Item(1, "AddPrefix", u"添加前缀", "Q", "Operation_Lyric_AddPrefix_Highlight",
+                 [](F& f, A&) { f.GetEditor()->Operation_Lyric_AddPrefix_Highlight(); }),
             Sub(0, "HighlightBrace", u"高亮的连谱号"),
             Pending(1, "BraceUpdateLengthAndPos", u"修正位置和长度", "A",
                     "Operation_System_UpdateLengthAndPos_ForBrace_Highlight"),

@@ -14,6 +14,7 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -136,6 +137,7 @@ void TFormNvx4Main::UpdateEditModeHMI()
     for (int mode = emStandard; mode <= emLayout; ++mode)
         if (QAction* item = GetAction(QString::fromLatin1(EditModeMenuItems[mode])))
             item->setChecked(mode == GetEditMode());
+    Operation_SetToolBarVisible(GetEditMode());
     UpdateStatusBar_EditMode();
 }
 
@@ -373,6 +375,23 @@ void TFormNvx4Main::UpdateStatusBar_LyricLockMode()
     }
 }
 
+int32_t TFormNvx4Main::PopupLyricPrefixMenu(const QStringList& AItems, int32_t ALyric)
+{
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    if (!model || !ScorePanel)
+        return -1;
+    QMenu menu(this);
+    for (const QString& item : AItems)
+        if (item.isEmpty())
+            menu.addSeparator();
+        else
+            menu.addAction(item);
+    const TRect rect = model->GetSymbolRect_Screen(ScorePanel->GetViewContext(), model->Attach_GetSymbol(ALyric));
+    const QAction* chosen = menu.exec(QPoint(rect.Right, rect.Bottom));
+    const QList<QAction*> actions = menu.actions();
+    return chosen ? static_cast<int32_t>(actions.indexOf(const_cast<QAction*>(chosen))) : -1;
+}
+
 void TFormNvx4Main::UpdateStatusBar_ViewScale()
 {
     const float scale = ScorePanel ? ScorePanel->GetViewScale() : 1.0f;
@@ -563,6 +582,7 @@ void TFormNvx4Main::RedrawFinished()
 {
     UpdateStatusBar_TotalInfo();
     UpdateSynHighlightItem();
+    UpdateButtonStatus_tbtnJustifyHorzAll();
 }
 
 void TFormNvx4Main::CaretChanged() { UpdateStatusBar_CartePosInfo(); }

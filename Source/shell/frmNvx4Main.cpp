@@ -28,6 +28,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -148,8 +149,9 @@ bool TFormNvx4Main::FormCreate()
         // A font that cannot be set up leaves the default glyphs.
     }
     setWindowTitle(QStringLiteral("Tonlet"));
-    // The compile measures text on this target for the life of the window.
-    DestGraphics_Set(TGPGraphics::CreateForMeasuring());
+    // The compile measures text on this target until the score view first
+    // draws; it measures in millimetres, as the view's target does.
+    DestGraphics_SetForDrawing(TGPGraphics::CreateForMeasuring());
 
     ScorePanel = new TQkScorePanel(TabSheetScore, [this](TQkScorePanel& ASender, TrecNvx4ScorePanelEventInfo& AInfo) {
         ScorePanelEventHandler(ASender, AInfo);
@@ -171,8 +173,10 @@ bool TFormNvx4Main::FormCreate()
 
     CreateActions();
     CreateMenus();
+    CreateToolBars();
     InstallMessageBoxHandler();
     ShellServices().Melody_Create(GetApplicationOptions().Play.bUseDirectMusic);
+    InstallPlaybackServices();
     PageControlWorkArea->setAcceptDrops(true);
     PageControlWorkArea->installEventFilter(this);
     if (GetApplicationOptions().General.bHideAuxInfoWhenStartup)
@@ -291,9 +295,6 @@ QAction* TFormNvx4Main::GetAction(const QString& AName) const
 void TFormNvx4Main::CreateActions()
 {
     // Commands of the toolbars and their drop-downs that have no menu row.
-    AddAction(QStringLiteral("tbtnShowAuxInfo"), QStringLiteral("辅助信息"), QKeySequence(), [this] {
-        Operation_ToggleAuxInfoVisible_NoneOrDefault();
-    }, true);
     AddAction(QStringLiteral("mnuShowAuxInfoDefault"), QStringLiteral("缺省"), QKeySequence(),
               [this] { Operation_SetAuxInfoVisibleToDefault(); });
     AddAction(QStringLiteral("mnuShowAuxInfoNone"), QStringLiteral("全无"), QKeySequence(),
@@ -396,7 +397,7 @@ void TFormNvx4Main::ShowStartWorkWindowAtStartup(bool bAllowed)
 
 void TFormNvx4Main::ShowFirstRunMessage()
 {
-    if (IsFirstRun() && !FileNameOpened.isEmpty())
+    if (FbPracticeSongOpened)
         GetDialogProvider().ShowMessage(QString::fromUtf16(FirstRunMessage), QString());
 }
 
@@ -513,6 +514,8 @@ void TFormNvx4Main::closeEvent(QCloseEvent* AEvent)
 
 bool TFormNvx4Main::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
+    if (auto* button = qobject_cast<QToolButton*>(AWatched); button && GetToolButton(button->objectName()) == button)
+        return ToolButtonEvent(button, AEvent);
     if (AWatched == FTextView && AEvent->type() == QEvent::KeyPress)
         return TextViewKeyDown(static_cast<QKeyEvent*>(AEvent));
     if (AWatched == PageControlWorkArea) {

@@ -17,7 +17,10 @@
 //
 // The menus are data (frmNvx4Main.MenuTables): the menu bar's five menus
 // and a context menu per edit mode and for the text view, an item for every
-// command, greyed while its operation is not built. The recent documents,
+// command, greyed while its operation is not built. So are the eight
+// toolbars (frmNvx4Main.ToolBarTables): the main toolbar and the one or two
+// of the edit mode, whose buttons share the commands of the menu rows. The
+// duration and grouping menus are built anew on every request. The recent documents,
 // the demo songs, the colour groups, the help documents and the window
 // services of the help menu are here as well.
 //
@@ -33,6 +36,7 @@
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.Types.h"
 #include "Nvx4.Component.ABCSynRichEdit.h"
+#include "Nvx4.Component.PopupMenu_SetDuration.h"
 #include "Nvx4.Component.ScorePanel.h"
 #include "Nvx4.Editor.h"
 #include "Nvx4.Editor.Mouse.h"
@@ -51,8 +55,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QAction;
+class QToolBar;
+class QToolButton;
 class QLabel;
 class QMenu;
 class QLockFile;
@@ -60,6 +67,8 @@ class QTabWidget;
 class QTimer;
 class QWidget;
 struct TrecNvx4MenuDef;
+struct TrecNvx4ToolBarDef;
+struct TrecNvx4ToolButtonRow;
 
 inline constexpr int32_t StatusBarPanelCount = 8;
 inline constexpr int32_t AuxInfoFlagCount = 13;
@@ -172,6 +181,7 @@ public:
     // the command line (empty when none). A missing file or a folder named
     // there is reported ("打开文件失败!" and its path) and passed over.
     void OpenStartupDocument(QString& ACommandLineName);
+    bool OpenPracticeSong(); // the first demo song, when it is there; remembered for the first-run message
     // The first file of the clipboard's file list, when it is a document.
     bool Operation_OpenFileFromClipboard();
     // Files dropped on the work area: the first one counts (a document
@@ -311,6 +321,67 @@ public:
     // Auxiliary information counts as shown while the paragraph marks are.
     bool AuxInfoIsShowed() const;
 
+    // ---- Toolbars (frmNvx4Main.ToolBars.cpp) ----
+    // Toolbar AIndex (TNvx4ToolBarIndex); nullptr outside.
+    QToolBar* GetToolBar(int32_t AIndex) const;
+    // The button of a toolbar row by its name ("tbtnUndo"); nullptr for another.
+    QToolButton* GetToolButton(const QString& AName) const;
+    // The mode's toolbars shown, the other mode toolbars hidden; entering
+    // layout mode releases the line-lock button.
+    void Operation_SetToolBarVisible(TNvx4EditMode AEditMode);
+    // The main toolbar and the mode's toolbars enabled or disabled.
+    void Operation_SetToolBarEnable(TNvx4EditMode AEditMode, bool Value);
+    // The menu bar, the main toolbar, the mode's toolbars and the status bar
+    // shown or removed; after removing, says how to bring them back.
+    void ShowAllToolBar(bool bVisible);
+    void ShowAllToolbarsWhenMainToolbarHidden() override;
+    // The window made as wide as a score area 9 wide for 16 high needs.
+    void ResizeTo16_9();
+    // The toolbars removed, the window as high as the work area, 9:16, centred.
+    void HideToolBarAndResizeTo16_9();
+    // The line-lock button is down.
+    bool IsKeepWidthMode() const;
+    // The "两端对齐" button is down.
+    bool IsJustifyHorzAll() const;
+    // A note, rest or X button: with Ctrl the grace pitch, else with Alt
+    // (note buttons only) the chord pitch, else the pitch inserted as a
+    // quarter or given to the selection.
+    void InsertOrChangePitch_FromToolButton(const TrecNvx4Pitch& APitch, Qt::KeyboardModifiers AModifiers,
+                                            bool bAltForChord);
+    // The line-lock button clicked into ADown: down shows its hint.
+    void tbtnKeepWidthClick(bool ADown);
+
+    // ---- Menus built at run time (frmNvx4Main.PopupMenus.cpp) ----
+    // The grouping menu of the notes at the caret or in the selection,
+    // rebuilt; nullptr when no grouping applies or outside standard mode.
+    TQkDrawnPopupMenu* CreateMenuForSetDVGroup();
+    TQkDrawnPopupMenu* GetPopupMenuForSetDVGroup() const { return FPopupMenuForSetDVGroup; }
+    // The grouping menu shown at AScreenPos; without one, an automatic
+    // barline where the typing calls for it.
+    void CreateAndPopupMenuForSetDVGroup(const QPoint& AScreenPos);
+    void CreateAndPopupMenuForSetDVGroup_FromButton(QWidget* AButton);
+    bool CreateAndPopupMenuForSetDVGroup_FromCaretOrSelection() override;
+    // Grouping item ATag chosen: applied when it can be; the typed-note count reset.
+    void PopupMenuForDVGroupClick(int32_t ATag);
+    // The preview text of grouping item ATag, with the meter that makes the
+    // beat unit at the caret group it; empty outside the items.
+    QString GetDVGroupItemABCText(int32_t ATag);
+    // The duration menu of the note at the caret or the selection start
+    // (standard mode), rebuilt; nullptr when there is none.
+    TNvxPopmenu_SetDuration* CreateMenuForSetDuration();
+    TNvxPopmenu_SetDuration* GetPopupMenuForSetDuration() const { return FPopupMenuForSetDuration; }
+    void PopupMenuForSetDuration_FromScreenPos(const QPoint& AScreenPos);
+    void CreateAndPopupMenuForSetDuration_FromScreenPos(const QPoint& AScreenPos);
+    void CreateAndPopupMenuForSetDuration_FromButton(QWidget* AButton);
+    void CreateAndPopupMenuForSetDuration_FromCaretOrSelection() override;
+    // The screen point under a button's bottom-left corner; (0, 0) for none.
+    QPoint GetPopPosForPopupMenu_FromButton(QWidget* AButton) const;
+    // 4 pixels right of the caret, or of the selection's top-right corner.
+    QPoint GetPopPosForPopupMenu_FromCaretOrSelection() const;
+    // "设置时值" and "音值组合".
+    void tbtnToolBarModeStandard_Buttons_SetDurationClick();
+    void tbtnToolBarModeStandard_Buttons_ToggleDVGroupClick();
+
     // ---- Caption, status bar, redraw ----
     void UpdateFormCaption();
     void UpdateStatusBar_EditMode();
@@ -377,6 +448,8 @@ public:
     void MouseMoved(const TPoint& APt) override { UpdateStatusBar_CursorInfo(APt); }
     // The mouse handling of the score view.
     TNvx4ScoreMouse* GetScoreMouse() const { return FScoreMouse.get(); }
+    void LyricLockModeChanged() override { UpdateStatusBar_LyricLockMode(); }
+    int32_t PopupLyricPrefixMenu(const QStringList& AItems, int32_t ALyric) override;
 
 protected:
     // Each says whether the folder lies in the system's program folder /
@@ -399,6 +472,9 @@ private:
     // context of each call instead.
     void InstallModelServices();
     void RemoveModelServices();
+    // The melody driver's notifications come to this window, and the
+    // editor's note preview sounds through the driver (frmNvx4Main.Play.cpp).
+    void InstallPlaybackServices();
     void CreateStatusBar();
     void CreateActions();
     // The menu bar, the context menus and the menus assembled from them
@@ -411,6 +487,16 @@ private:
     void UpdateSynHighlightItem();
     void InstallMessageBoxHandler();
     void ShowPopupMenu(QMenu* AMenu, QWidget* AAt, const QPoint& APos);
+    // The toolbars of the tables (frmNvx4Main.ToolBars.cpp).
+    void CreateToolBars();
+    void CreateToolButton(QToolBar& ABar, const TrecNvx4ToolBarDef& ADef, const TrecNvx4ToolButtonRow& ARow);
+    // A drop-down menu of a button by its name; the menus assembled on
+    // first use are made here, empty until then.
+    QMenu* ToolBarDropDownMenu(const QString& AName);
+    // A toolbar button pressed or released: the modifier keys of its click,
+    // and the press and release of the note buttons.
+    bool ToolButtonEvent(QToolButton* AButton, QEvent* AEvent);
+    void UpdateButtonStatus_tbtnJustifyHorzAll();
     QAction* AddAction(const QString& AName, const QString& ACaption, const QKeySequence& AShortcut,
                        std::function<void()> AHandler, bool bCheckable = false);
     void MySetImeModeFromOptions();
@@ -456,6 +542,7 @@ private:
     QPointer<QWidget> FpnlWait;
     QString FileNameOpened;
     QStringList FCommandLine;
+    bool FbPracticeSongOpened = false;
     std::unique_ptr<QLockFile> FInstanceLock;
     // The model services this window replaced.
     TNvx4SimpleBufferServices FPreviousModelServices;
@@ -484,6 +571,16 @@ private:
     QMenu* FMenu_OpenFile = nullptr;
     QMenu* FMenu_DemoSongs = nullptr;
     std::unique_ptr<TNvx4RecentFilesMenu> FRecentFiles;
+    std::array<QToolBar*, 8> FToolBars{};
+    std::map<QString, QToolButton*> FToolButtons;
+    // The table row of each button.
+    std::map<const QToolButton*, const TrecNvx4ToolButtonRow*> FToolButtonRows;
+    // The modifier keys of the last mouse press or release on a button.
+    std::optional<Qt::KeyboardModifiers> FToolButtonModifiers;
+    QPointer<TQkDrawnPopupMenu> FPopupMenuForSetDVGroup;
+    // The score texts of the grouping menu's items, kept while it lives.
+    QStringList FDVGroupTexts;
+    QPointer<TNvxPopmenu_SetDuration> FPopupMenuForSetDuration;
     QString FIntroductionPageAddress;
     QString FOnlineOCRPageAddress;
     // The message boxes of the platform layer as they were before this window.

@@ -22,8 +22,6 @@
 namespace {
 
 constexpr float ValueEps = 0.01f;
-// The most underline levels a note draws.
-constexpr int32_t UnderlineLevelCount = 4;
 
 // The top an arc stands above at one of its ends: the note's digits, or
 // the marks stacked over them.
@@ -397,27 +395,10 @@ std::vector<TGPRectF> TrecNvx4AttachBranchData::_UnderlineConnect_GetRectArray(c
     _UnderlineConnect_Update(ARange);
     std::vector<TGPRectF> rects;
     for (const std::vector<int32_t>& run : _UnderlineConnect_GetInfoArray(ARange)) {
-        for (int32_t level = 0; level < UnderlineLevelCount; ++level) {
-            TGPRectF joined;
-            bool bOpen = false;
-            for (int32_t index : run) {
-                const auto* note = Symbol_As<TNvx4SymbolNote>(Buf_Basic[index].get());
-                if (level >= note->GetUnderlineCount()) {
-                    if (bOpen)
-                        rects.push_back(joined);
-                    bOpen = false;
-                    continue;
-                }
-                const TGPRectF rect = RectF_OffsetByPoint(note->SymbolRec.GetBounds_Underline(level), note->GetPos());
-                if (bOpen)
-                    RectF_AddRect(joined, rect, false, false);
-                else
-                    joined = rect;
-                bOpen = true;
-            }
-            if (bOpen)
-                rects.push_back(joined);
-        }
+        std::vector<const TNvx4SymbolNote*> notes;
+        for (int32_t index : run)
+            notes.push_back(Symbol_As<TNvx4SymbolNote>(Buf_Basic[index].get()));
+        SymbolNote_AddUnderlineBarsOfRun(notes, rects);
     }
     return rects;
 }

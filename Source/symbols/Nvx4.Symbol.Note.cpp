@@ -313,6 +313,32 @@ void TNvx4SymbolNote::CreateElements()
 // Creation
 // ===========================================================================
 
+void SymbolNote_AddUnderlineBarsOfRun(const std::vector<const TNvx4SymbolNote*>& ARun, std::vector<TGPRectF>& ABars)
+{
+    // The most underline levels a note draws.
+    constexpr int32_t UnderlineLevelCount = 4;
+    for (int32_t level = 0; level < UnderlineLevelCount; ++level) {
+        TGPRectF bar;
+        bool bOpen = false;
+        for (const TNvx4SymbolNote* note : ARun) {
+            if (level >= note->GetUnderlineCount()) {
+                if (bOpen)
+                    ABars.push_back(bar);
+                bOpen = false;
+                continue;
+            }
+            const TGPRectF rect = RectF_OffsetByPoint(note->SymbolRec.GetBounds_Underline(level), note->GetPos());
+            if (bOpen)
+                RectF_AddRect(bar, rect, false, false);
+            else
+                bar = rect;
+            bOpen = true;
+        }
+        if (bOpen)
+            ABars.push_back(bar);
+    }
+}
+
 PNvx4SymbolNote SymbolNote_CreateFromRec(const TrecNvx4SymbolNote& ARec)
 {
     auto symbol = std::make_unique<TNvx4SymbolNote>(&ARec);

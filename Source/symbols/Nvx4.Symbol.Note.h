@@ -14,6 +14,7 @@
 #include "Nvx4.Symbol.Common.h"
 
 #include <memory>
+#include <vector>
 
 class TNvx4SymbolNote : public TNvx4SymbolOf<TrecNvx4SymbolNote, sbstNote> {
 public:
@@ -113,6 +114,12 @@ void SymbolNote_CreateChordElementPaths(const IGPGraphics& g, const TrecNvx4Symb
 // spanning the group, and the slur. Placed at the note unless bUnpositioned
 // (then grace note 0 stands at the reference point). Nil without grace notes.
 IGPGraphicsPath SymbolNote_CreateGracePath(const IGPGraphics& g, const TrecNvx4SymbolNote& ARec, bool bUnpositioned);
+
+// The underline bars of a run of notes drawn as one, in the coordinates the
+// notes are placed in: per level, one bar over each stretch of consecutive
+// notes that have that level (a note alone gets its own underlines).
+// Appended to ABars run by run, level by level.
+void SymbolNote_AddUnderlineBarsOfRun(const std::vector<const TNvx4SymbolNote*>& ARun, std::vector<TGPRectF>& ABars);
 
 // The chord (or single note) of the pitches in the style, its left edge at
 // Pt.X and its baseline at Pt.Y; returns the moved bounds.

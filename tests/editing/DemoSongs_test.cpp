@@ -1,7 +1,7 @@
 // The demo songs: every song the demo list names has its document in the
 // build's demo folder, and every document of resources/demo reads without a
 // syntax error, round-trips through the document text control unchanged,
-// lays out on pages and draws.
+// lays out on pages with every line as wide as the layout, and draws.
 
 #include "MyUtils.GDIPlus.Transform.h"
 #include "Nvx4.Basic.DocOptions.h"
@@ -142,6 +142,27 @@ int DarkPixelsOfFirstPage(TNvx4SimpleBuffer& AModel)
     return dark;
 }
 
+// A song is printed as a musician sets it: every paragraph is justified,
+// so that each line of music ends at the right margin, where the title
+// block's right-hand texts end; only a line too short to stretch that far
+// (a round's last two bars, a paragraph's last bar) keeps its own width.
+void ExpectEveryLineReachesTheRightMargin(const TNvx4SimpleBuffer& AModel)
+{
+    EXPECT_TRUE(AModel.AllParagraphJustifyHorzIsTrue(false));
+    const TrecNvx4DocOptions& options = GetDocOptions();
+    const float width = options.GetLayoutWidth();
+    for (int32_t line = 0; line < AModel.Line_GetCount(); ++line) {
+        if (!AModel.Layout().LineInfoArray[line].MeasureIndexRange.IsValid())
+            continue;
+        SCOPED_TRACE(line);
+        if (AModel.Layout_GetLineGapX_Line(line) < 0.05f)
+            continue;
+        const float fixed = AModel.Layout_GetFixedWidth(line);
+        const float stretch = (width - fixed) / (AModel.Layout_GetTotalWidth(line) - fixed);
+        EXPECT_GT(stretch, options.Param_FitFactor.MaxFactorForFitWidth - 0.01f) << "a ragged line that could stretch";
+    }
+}
+
 // A chord's name as the songs write it above the melody: C, Dm, G7, Bb.
 const QRegularExpression& ChordName()
 {
@@ -252,6 +273,7 @@ TEST(DemoSongDocumentsTest, EachSongReadsRoundTripsAndDraws)
         EXPECT_TRUE(model.Layout().bWithTitleBlock);
         EXPECT_FALSE(model.Layout().PageRangeArray.empty());
         EXPECT_GT(DarkPixelsOfFirstPage(model), 500);
+        ExpectEveryLineReachesTheRightMargin(model);
         features.Add(buffer, model);
     }
     EXPECT_TRUE(features.bSecondVerse);
@@ -263,4 +285,41 @@ TEST(DemoSongDocumentsTest, EachSongReadsRoundTripsAndDraws)
     EXPECT_TRUE(features.bBrace);
     EXPECT_TRUE(features.bVoiceText);
     EXPECT_TRUE(features.bPageMemo);
+}
+
+// No low octave dot and no underline of a note reaches into a lyric: the
+// ink of each note below its digits (where both are drawn) and the ink of
+// each lyric on the same page never overlap.
+TEST(DemoSongDocumentsTest, NoLowOctaveDotOrUnderlineMeetsALyric)
+{
+    TCompileGlobalsScope globals;
+    int32_t checked = 0;
+    for (const QString& name : DemoFiles()) {
+        SCOPED_TRACE(name.toStdString());
+        TQkABCSynRichEdit edit;
+        ASSERT_TRUE(edit.LoadFile(SourceDemoFolder() + name, QString(), false));
+        ASSERT_TRUE(edit.Compile());
+        const TNvx4SimpleBuffer& model = *edit.GetSimpleBuffer();
+        for (int32_t i = 0; i < model.Basic_GetCount(); ++i) {
+            const auto* note = Symbol_As<TNvx4SymbolNote>(model.Basic_GetSymbol(i));
+            if (!note || (note->SymbolRec.MainNote.GetOctaveDotLowCount() == 0 && note->GetUnderlineCount() == 0))
+                continue;
+            TGPRectF low = note->GetBlackBoxWithPos();
+            const float digitBottom = note->GetPos().Y;
+            low.Height = low.GetBottom() - digitBottom;
+            low.Y = digitBottom;
+            const int32_t page = model.GetPageIndexFromBasicIndex(i);
+            for (int32_t k = 0; k < model.Attach_GetCount(); ++k) {
+                if (!model.Attach_IsLyric(k) || model.Attach_GetPageIndex(k) != page)
+                    continue;
+                const TGPRectF lyric = model.Attach_GetSymbol(k)->GetBlackBoxWithPos();
+                const bool bMeet = std::min(low.GetRight(), lyric.GetRight()) > std::max(low.X, lyric.X) &&
+                                   std::min(low.GetBottom(), lyric.GetBottom()) > std::max(low.Y, lyric.Y);
+                EXPECT_FALSE(bMeet) << "note " << i << " " << model.GetABCTextFromBasicIndex(i, true).toStdString()
+                                    << " meets lyric " << model.Lyric_GetPureLyricData(k).Text.toStdString();
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 50);
 }

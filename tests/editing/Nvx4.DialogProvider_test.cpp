@@ -1,5 +1,6 @@
 // The dialog provider: the scripted one stands in for the user while it is
-// installed, the message boxes run through the modal runner, and a hint the
+// installed, the message boxes run through the modal runner (the lyric
+// dialogs among them until their windows exist), and a hint the
 // user turned off answers its default unshown.
 
 #include "Nvx4.DialogProvider.h"
@@ -8,9 +9,36 @@
 #include "ScriptedDialogProvider.h"
 #include "ScriptedModalRunner.h"
 
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
 #include <gtest/gtest.h>
 
 namespace {
+
+// Types AText into the text control of an input box with real key events
+// (a line break as Return) and presses its OK button.
+std::function<void(QDialog&)> TypeAndOK(const QString& AText)
+{
+    return [AText](QDialog& ABox) {
+        QWidget* edit = ABox.findChild<QPlainTextEdit*>();
+        if (!edit)
+            edit = ABox.findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        const QStringList lines = AText.split(u'\n');
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            if (k > 0)
+                QTest::keyClick(edit, Qt::Key_Return);
+            for (const QChar c : lines[k])
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        ABox.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    };
+}
 
 TEST(DialogProviderTest, TheScriptedProviderRecordsCallsAndAnswersInOrderWhileInstalled)
 {
@@ -60,6 +88,52 @@ TEST(DialogProviderTest, MessageBoxesRunThroughTheModalRunnerAndAnswerByTheirBut
     ASSERT_EQ(runner.Log.size(), 6);
     EXPECT_EQ(runner.Log[0], QStringLiteral("MessageBox: 提示 | 完成"));
     EXPECT_EQ(runner.Log[1], QStringLiteral("YesNoBox: Tonlet | 继续？"));
+}
+
+// Until the lyric windows exist the message boxes ask: the lock mode by its
+// three buttons, the verse's text in several lines, one syllable in a line.
+TEST(DialogProviderTest, TheLyricDialogsAskInMessageAndInputBoxes)
+{
+    TDrawingGlobalsScope globals;
+    TQkMessageBoxDialogProvider boxes;
+    TScriptedModalRunner runner;
+    runner.ThenButton(QStringLiteral("LyricLockModeBox"), nullptr, QStringLiteral("歌词始终不锁定"))
+        .Then(QStringLiteral("LyricLockModeBox"), nullptr, TModalEnd::Esc)
+        .Then(QStringLiteral("LyricVerseInputBox"), TypeAndOK(QStringLiteral("一 二\n三")), TModalEnd::None)
+        .Then(QStringLiteral("LyricVerseInputBox"), nullptr, TModalEnd::Esc)
+        .Then(QStringLiteral("LyricInputBox"), nullptr)
+        .Then(QStringLiteral("LyricInputBox"), TypeAndOK(QStringLiteral("乙，")), TModalEnd::None)
+        .Then(QStringLiteral("LyricInputBox"), TypeAndOK(QStringLiteral(" ")), TModalEnd::None);
+
+    TrecNvx4FormInfo_SelectLyricLockMode mode;
+    EXPECT_TRUE(boxes.ShowFormSelectLyricLockMode(mode));
+    EXPECT_EQ(mode.Value, llmNo);
+    EXPECT_FALSE(boxes.ShowFormSelectLyricLockMode(mode));
+    EXPECT_EQ(mode.Value, llmNo);
+
+    // The document's CR line breaks stand as the control's own.
+    TrecNvx4FormInfo_EditLyricVerse verse;
+    verse.SetToDefault();
+    EXPECT_TRUE(boxes.ShowFormEditLyricVerse(verse, TQkRange::Create(0, 0)));
+    EXPECT_EQ(verse.Value.ABCText_Lyrics, QStringLiteral("一 二\r三"));
+    EXPECT_FALSE(boxes.ShowFormEditLyricVerse(verse, TQkRange::Create(0, 0)));
+    EXPECT_EQ(verse.Value.ABCText_Lyrics, QStringLiteral("一 二\r三"));
+
+    // The syllable as the lyrics section writes it, read back on OK;
+    // typed anew; emptied, it is removed.
+    TrecNvx4FormInfo_EditLyric lyric;
+    lyric.SetToDefault();
+    lyric.Value.Text = QStringLiteral("甲");
+    lyric.Value.SetPrefixText(QStringLiteral("(女)"));
+    EXPECT_TRUE(boxes.ShowFormEditLyric(lyric, nullptr));
+    EXPECT_EQ(lyric.EditType, setChange);
+    EXPECT_EQ(lyric.Value.GetPrefixText(), QStringLiteral("(女)"));
+    EXPECT_EQ(lyric.Value.GetLyricText(), QStringLiteral("甲"));
+    EXPECT_TRUE(boxes.ShowFormEditLyric(lyric, nullptr));
+    EXPECT_EQ(lyric.Value.Text, QStringLiteral("乙，"));
+    EXPECT_TRUE(boxes.ShowFormEditLyric(lyric, nullptr));
+    EXPECT_EQ(lyric.EditType, setRemove);
+    EXPECT_EQ(runner.Log[0], QStringLiteral("LyricLockModeBox: 设置歌词锁定模式 | 输入或删除音符时，歌词如何随音符移动？"));
 }
 
 } // namespace

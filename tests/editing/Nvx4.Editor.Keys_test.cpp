@@ -10,6 +10,7 @@
 
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -162,6 +163,20 @@ TEST(EditorKeysTest, EscapeIsHandledGloballyAndStillReachesTheMode)
     EXPECT_EQ(notesOff, 1);
     // The standard-mode handler got it too: the prefix is gone.
     EXPECT_EQ(s.Ed.GetQuickStatus(), qsNormal);
+    s.Ed.SetServices({});
+}
+
+TEST(EditorKeysTest, AReleasedKeyStopsThePreviewAfterItsHoldAndEscapeAtOnce)
+{
+    TKeysScope s(VoiceDoc("1 2"));
+    std::vector<bool> offs;
+    TNvx4EditorServices services;
+    services.NotePreview_AllNotesOff = [&](bool bEnsureDuration) { offs.push_back(bEnsureDuration); };
+    s.Ed.SetServices(services);
+    uint16_t key = '5';
+    s.Ed.FormKeyUp(key, 0);
+    s.Press(VK_ESCAPE);
+    EXPECT_EQ(offs, (std::vector<bool>{true, false}));
     s.Ed.SetServices({});
 }
 

@@ -7,6 +7,7 @@
 
 #include "EditorTestSupport.h"
 #include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Symbol.Lyric.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,9 @@ const char* const Marks[] = {".Voice", "1 2 3 4", ".Attachments", "Text@@2(0.00,
                              "Memo@1,20,30 = 0, Memo1, AlignLeft, True, $FF000000, 一段话"};
 
 struct TMouseScope : TEditorScope {
-    TMouseScope() : TEditorScope(ScoreDoc({Marks[0], Marks[1], Marks[2], Marks[3], Marks[4], Marks[5], Marks[6]}))
+    explicit TMouseScope(const QString& AText = ScoreDoc({Marks[0], Marks[1], Marks[2], Marks[3], Marks[4], Marks[5],
+                                                          Marks[6]}))
+        : TEditorScope(AText)
     {
         Ed.SetView(&View);
         View.Show(Model().GetPagesCount());
@@ -242,6 +245,39 @@ TEST(ScoreMouseTest, CtrlClickOnANoteHangsTheHighlightedMarkThere)
     s.Click(s.BasicPt(3), ssCtrl);
     EXPECT_EQ(s.Model().Attach_GetBasicIndex(1), 3);
     EXPECT_NEAR(s.Model().Attach_GetSymbolBounds_RectAtPage(1).Rect.X, before.X, 0.05f);
+}
+
+TEST(ScoreMouseTest, ALyricDraggedToAnotherNoteMovesItsVerseFromThere)
+{
+    struct TCase {
+        const char* Name;
+        int32_t ToNote;
+        TShiftState Shift;
+        const char* Words; // the syllables on the four notes (a merged one "a b")
+    };
+    const TCase cases[] = {
+        {"onto its own note", 1, 0, "a b c -"},
+        {"one note on", 2, 0, "a - b c"},
+        {"Shift onto the previous syllable's note merges", 0, ssShift, "a b c - -"},
+        {"Shift onto a later note", 2, ssShift, "a b c -"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMouseScope s(ScoreDoc({".Voice", "1 2 3 4", ".Words", "W1@@1:a b c"}));
+        s.Ed.Operation_SetEditMode(emExtend);
+        const TPoint b = s.Centre(s.AttachRect(1));
+        const int32_t dx = s.BasicPt(c.ToNote).X - s.BasicPt(1).X;
+        s.Drag(b, {b.X + dx, b.Y}, c.Shift);
+        QStringList words;
+        for (int32_t note = 0; note < 4; ++note) {
+            QString word = QStringLiteral("-");
+            for (int32_t i = 0; i < s.Model().Attach_GetCount(); ++i)
+                if (s.Model().Attach_IsLyric(i) && s.Model().Attach_GetBasicIndex(i) == note)
+                    word = Symbol_As<TNvx4SymbolLyric>(s.Model().Attach_GetSymbol(i))->SymbolRec.Data.Text;
+            words << word;
+        }
+        EXPECT_EQ(words.join(u' '), QString::fromUtf8(c.Words));
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -4,14 +4,19 @@
 
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
+#include "DrawnBoundsSupport.h"
 #include "GDIPlusTestSupport.h"
+#include "GoldenText.h"
+#include "MyUtils.Format.h"
 #include "ModelTestSupport.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Symbol.Note.h"
 #include "TempProgramFolder.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QPdfWriter>
 
 #include <gtest/gtest.h>
@@ -121,6 +126,93 @@ TEST(SimpleBufferDrawingTest, TheTitleBlockIsDrawnOnTheFirstPageOnly)
     EXPECT_GT(CountPixels(second, IsInk), 20);
 }
 
+// Where the page's ink lies under each note of the first line: below its
+// baseline, as wide as its digits.
+std::vector<TGPRectF> InkUnderTheNotes(TNvx4SimpleBuffer& AModel)
+{
+    std::vector<TGPRectF> ink;
+    const TQkRange line = AModel.Line_GetBasicIndexRange(0);
+    for (int32_t i = line.StartIndex; i <= line.GetEndIndex(); ++i) {
+        const auto* note = Symbol_As<TNvx4SymbolNote>(AModel.Basic_GetSymbol(i));
+        if (!note)
+            continue;
+        const TGPRectF digits = RectF_OffsetByPoint(note->GetBasicBounds(), note->GetPos());
+        const TGPRectF below(digits.X, note->GetPos().Y + 0.1f, digits.Width, 3);
+        ink.push_back(InkBoxMillimetres(
+            [&](const IGPGraphics& g) { AModel.Draw_AllSymbolsToPage_3(g, 0, PlainOptions()); },
+            below, 300));
+    }
+    return ink;
+}
+
+TEST(SimpleBufferDrawingTest, EveryUnderlinedNoteHasItsOwnUnderlinesOnThePage)
+{
+    // Quarters, eighths, sixteenths, a dotted eighth, a chord, a rest.
+    const QString doc = VoiceDoc("1 2_ 3_ 4__ 5__ 6__ 7__ | 1_. 2__ [135]_ 0_ 5 |");
+    // The page with automatic beams, the default, and the notes drawing
+    // their own underlines without them.
+    std::vector<TGPRectF> beamed, own;
+    {
+        TCompiledScore score(doc);
+        ASSERT_TRUE(GetDocOptions().bAutoBeam);
+        beamed = InkUnderTheNotes(score.Model);
+    }
+    {
+        TCompiledScore score(doc, ChangeDocOptions([](TrecNvx4DocOptions& AOptions) { AOptions.bAutoBeam = false; }));
+        own = InkUnderTheNotes(score.Model);
+    }
+    const bool underlined[] = {false, true, true, true, true, true, true, true, true, true, true, false};
+    ASSERT_EQ(beamed.size(), std::size(underlined));
+    ASSERT_EQ(own.size(), beamed.size());
+    for (size_t i = 0; i < beamed.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(!beamed[i].IsEmptyArea(), underlined[i]);
+        ExpectRectNear(beamed[i], own[i], 0.1f);
+    }
+    // Two underlines reach further down than one.
+    EXPECT_GT(beamed[3].GetBottom(), beamed[1].GetBottom() + 0.3f);
+}
+
+// The underline bars each line of each page fills, as text.
+QString UnderlineBarsDump(TNvx4SimpleBuffer& AModel)
+{
+    QString dump;
+    for (int32_t page = 0; page < AModel.GetPagesCount(); ++page) {
+        const TQkRange lines = AModel.Page_GetLineIndexRange(page);
+        for (int32_t line = lines.StartIndex; lines.IsValid() && line <= lines.GetEndIndex(); ++line) {
+            dump += Format("page %d line %d\n", page, line);
+            for (const TGPRectF& bar : AModel._UnderlineConnect_GetRectArray_Notes(AModel.Line_GetBasicIndexRange(line)))
+                dump += Format("  (%.3f, %.3f, %.3f, %.3f)\n", bar.X, bar.Y, bar.Width, bar.Height);
+        }
+    }
+    return dump;
+}
+
+// Golden dumps of the underline bars of the documents under
+// tests/data/pages, each beside its document as NAME.dump.txt. To accept a
+// deliberate change, run the test with TONLET_UPDATE_GOLDEN=1 and look at
+// "git diff tests/data/pages".
+TEST(SimpleBufferDrawingTest, TheUnderlineBarsOfEachPageAreAsTheirGoldenDump)
+{
+    const QDir folder(QStringLiteral(TONLET_TEST_DATA_DIR "/pages"));
+    const QStringList documents = folder.entryList({QStringLiteral("*.nvxabc")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(documents.isEmpty());
+    for (const QString& name : documents) {
+        SCOPED_TRACE(name.toStdString());
+        QString text;
+        ASSERT_EQ(ABCDocument_Load(folder.filePath(name), text), TNvx4DocumentReadStatus::Score);
+        TCompiledScore score(text);
+        const QString dump = UnderlineBarsDump(score.Model);
+        const QString dumpFile = folder.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".dump.txt"));
+        if (Golden_UpdateRequested()) {
+            ASSERT_TRUE(Golden_Write(dumpFile, dump));
+            continue;
+        }
+        const QString expected = QString::fromUtf8(Golden_ReadAll(dumpFile));
+        EXPECT_EQ(dump, expected) << Golden_FirstDifference(expected, dump).toStdString();
+    }
+}
+
 TEST(SimpleBufferDrawingTest, TheSignMarkerIsDrawnOnTheLastPageOnly)
 {
     TTempProgramFolder folder;
@@ -191,6 +283,64 @@ TEST(SimpleBufferDrawingTest, ALockedCoefficientShowsABlueStarAboveTheSymbolsRig
     EXPECT_GT(CountPixels(image, above(1), IsBluish), 0);
     EXPECT_EQ(CountPixels(image, above(0), IsBluish), 0);
     EXPECT_EQ(CountPixels(image, IsBluish), CountPixels(image, above(1), IsBluish));
+}
+
+// The pixels of a region (mm) where two pictures differ.
+int DifferingPixels(const QImage& A, const QImage& B, const TGPRectF& ARegion)
+{
+    int count = 0;
+    for (int y = std::max(Px(ARegion.Y), 0); y < std::min(Px(ARegion.GetBottom()) + 1, A.height()); ++y)
+        for (int x = std::max(Px(ARegion.X), 0); x < std::min(Px(ARegion.GetRight()) + 1, A.width()); ++x)
+            count += A.pixel(x, y) != B.pixel(x, y) ? 1 : 0;
+    return count;
+}
+
+// A page as pictures hand it out: drawn as printed, whatever the screen shows.
+QImage DrawPageAsPrinted(TNvx4SimpleBuffer& AModel, int32_t APage)
+{
+    QImage image = PaperCanvas(Green);
+    {
+        IGPGraphics g = MakeMillimetreGraphics(image, Dpi);
+        TNvx4DestGraphicsScope target(g, true);
+        AModel.Draw_PageAsPrinted(g, APage);
+    }
+    return image;
+}
+
+TEST(SimpleBufferDrawingTest, APageDrawnAsPrintedCarriesNoneOfTheEditingAids)
+{
+    TCompiledScore score(ScoreDoc({".Voice", "1 2 3 $ 4 5 6", ".Words", "W1(True)@1,1:a b c d e f", ".Attachments",
+                                   "Often@1,1(0.00,-1.70) = Force-mp, {}"}));
+    TNvx4SimpleBuffer& model = score.Model;
+    // Where the screen shows an aid: the return mark, the box of the
+    // verse's first lyric, the background of the attachments' item.
+    std::vector<std::pair<const char*, TGPRectF>> aids;
+    aids.emplace_back("return mark", model.Basic_GetSymbol(3)->GetBoundsWithPos());
+    for (int32_t k = 0; k < model.Attach_GetCount(); ++k) {
+        const TNvx4Symbol* symbol = model.Attach_GetSymbol(k);
+        if (symbol->CalcInfo.bIsLyricVerseStart)
+            aids.emplace_back("verse start", symbol->GetBoundsWithPos());
+        else if (symbol->IsAttachments())
+            aids.emplace_back("attachment background", symbol->GetBoundsWithPos());
+    }
+    ASSERT_EQ(aids.size(), 3u);
+    GetReferences().AuxInfo.SetVisibleToDefault();
+    model.InternalStatus.Highlight.InitializeToBasic(1);
+    TrecNvx4DrawOptions filled = PlainOptions();
+    filled.bFillBkGnd = true;
+    const QImage screen = DrawPage(model, 0, filled, false, Green);
+    const QImage printed = DrawPageAsPrinted(model, 0);
+    for (const auto& [name, place] : aids)
+        EXPECT_GT(DifferingPixels(screen, printed, place), 0) << name;
+    // What it swapped is back.
+    EXPECT_TRUE(GetReferences().AuxInfo.bShowReturn);
+    EXPECT_TRUE(GetReferences().AuxInfo.LyricVerseStart_bShow);
+    EXPECT_TRUE(GetReferences().AuxInfo.AttachmentsSymbol_bShow);
+    EXPECT_EQ(model.InternalStatus.Highlight.BasicIndex, 1);
+    // The printed page is the page with every aid switched off.
+    GetReferences().AuxInfo.SetVisibleToNone();
+    model.InternalStatus.Highlight.Clear();
+    EXPECT_TRUE(DrawPage(model, 0, filled, false, Green) == printed);
 }
 
 // What the view saw and answered while a page range printed.

@@ -8,6 +8,8 @@
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.Memo.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -40,6 +42,63 @@ std::function<void(TrecNvx4DocOptions&)> LayoutHeight(float AHeight)
         TrecNvx4DocOptionsParam_Paper& paper = AOptions.Param_Paper;
         paper.Height = paper.MarginTop + AHeight + paper.MarginBottom;
     };
+}
+
+// ---------------------------------------------------------------------------
+// The total bounds of the basic symbols
+
+void ExpectRectNear(const TGPRectF& AActual, const TGPRectF& AExpected)
+{
+    EXPECT_NEAR(AActual.GetLeft(), AExpected.GetLeft(), Eps);
+    EXPECT_NEAR(AActual.GetTop(), AExpected.GetTop(), Eps);
+    EXPECT_NEAR(AActual.GetRight(), AExpected.GetRight(), Eps);
+    EXPECT_NEAR(AActual.GetBottom(), AExpected.GetBottom(), Eps);
+}
+
+// The layout takes each basic symbol's total bounds (its own with its
+// lyrics, articulations, arcs, voltas and attachments) in the walks that
+// need them, not in whole passes of their own: after the build every
+// symbol's total bounds are what they would be taken from scratch, and
+// every line's bounds join them where the symbols stand.
+TEST(SimpleBufferPagesTest, TheTotalBoundsOfEverySymbolAreThoseOfWhatHangsOnItAtTheEnd)
+{
+    QStringList texts = {
+        VoiceDoc("1 2_ 3_ (4 5) | [135]- {DunYin}6 $ 7 1g"),
+        ScoreDoc({".Voice", "1 2 3 $(True,12) 4 5 6", ".Words", "W1:abcdefgh b c d e f", ".Attachments",
+                  "Often@1,1(0.00,-1.70) = Force-mp, {}"}),
+    };
+    const QDir demo(QStringLiteral(TONLET_SOURCE_DIR "/resources/demo"));
+    for (const QString& name : demo.entryList({QStringLiteral("*.nvxabc")}, QDir::Files, QDir::Name)) {
+        QString text;
+        ASSERT_EQ(ABCDocument_Load(demo.filePath(name), text), TNvx4DocumentReadStatus::Score);
+        texts.append(text);
+    }
+    for (int32_t t = 0; t < texts.size(); ++t) {
+        SCOPED_TRACE(t);
+        TCompiledScore score(texts[t]);
+        TNvx4SimpleBuffer& model = score.Model;
+        for (int32_t i = 0; i < model.Basic_GetCount(); ++i) {
+            SCOPED_TRACE(i);
+            TNvx4Symbol& symbol = *TNvx4SimpleBufferTestAccess::Basic_GetWritableSymbol(model, i);
+            const TrecNvx4CalcInfo_BoundsInfo built = symbol.CalcInfo.Bounds_Total;
+            symbol.Update_Bounds_Total(true);
+            ExpectRectNear(built.Layout, symbol.CalcInfo.Bounds_Total.Layout);
+            ExpectRectNear(built.Black, symbol.CalcInfo.Bounds_Total.Black);
+        }
+        for (int32_t line = 0; line < model.Line_GetCount(); ++line) {
+            SCOPED_TRACE(line);
+            const TrecNvx4LineInfoItem& item = model.Layout().LineInfoArray[line];
+            TrecNvx4CalcInfo_BoundsInfo joined;
+            joined.SetToDefault();
+            for (int32_t i = item.BasicIndexRange.StartIndex; i <= item.BasicIndexRange.GetEndIndex(); ++i) {
+                TrecNvx4CalcInfo_BoundsInfo bounds = model.Basic_GetSymbol(i)->CalcInfo.Bounds_Total;
+                bounds.MyOffset(model.Basic_GetSymbol(i)->GetPos());
+                joined.MyUnion(bounds, false, false);
+            }
+            ExpectRectNear(item.Bounds.Layout, joined.Layout);
+            ExpectRectNear(item.Bounds.Black, joined.Black);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

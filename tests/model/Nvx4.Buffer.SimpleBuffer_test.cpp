@@ -282,7 +282,10 @@ TEST(SimpleBufferBuildTest, VersesStartWhereTheirLocationAndThePreviousVerseSay)
             EXPECT_EQ(lyric->CalcInfo.SymbolABCTextInfo.SectionLyrics_VerseBufferIndex(), v);
             EXPECT_EQ(lyric->CalcInfo.SymbolABCTextInfo.SectionLyrics_VerseBufferPos, item);
             EXPECT_EQ(lyric->CalcInfo.bIsLyricVerseStart, item == 0);
-            EXPECT_NEAR(model.Attach_GetOffset(k).Y, static_cast<float>(v) * lineSpacing, Eps);
+            // Its verse lines below its line's first lyric line.
+            EXPECT_NEAR(model.Attach_GetOffset(k).Y,
+                        static_cast<float>(v) * lineSpacing + model.Layout().LineInfoArray[0].VertOffset_FirstLyricLine,
+                        Eps);
             // The verse number stands before the first syllable alone.
             EXPECT_EQ(lyric->SymbolRec.VerseNumberText, v == 2 && item == 0 ? QStringLiteral("3.") : QString());
         }

@@ -100,3 +100,22 @@ TEST(SoftSynthTest, AllNotesOffSilencesEvenSustainedNotes)
 }
 
 } // namespace
+
+TEST(SoftSynthTest, FolkVoicesSoundAsTheNearestGeneralMidiInstruments)
+{
+    struct TRow {
+        int32_t Channel, Written, Sounding;
+    };
+    const TRow rows[] = {
+        {0, 124, 110}, // 二胡: fiddle
+        {3, 125, 73},  // 笛子: flute
+        {10, 126, 107}, // 古筝: koto
+        {0, 127, 71},  // 葫芦丝: clarinet
+        {0, 123, 123}, // another sound effect stays
+        {9, 124, 124}, // a drum kit stays
+        {0, 19, 19},
+    };
+    for (const TRow& row : rows)
+        EXPECT_EQ(SoftSynth_GetSoundingProgram(row.Channel, row.Written), row.Sounding)
+            << "channel " << row.Channel << ", program " << row.Written;
+}

@@ -4,6 +4,8 @@
 // zoom, auxiliary information, caption and status bar).
 
 #include "MainWindowTestSupport.h"
+#include "GoldenText.h"
+#include "ModelDump.h"
 
 #include "Nvx4.Basic.Folders.h"
 #include "Nvx4.Basic.UsageInfo.h"
@@ -83,17 +85,54 @@ TEST_F(TMainWindowTest, TheFirstRunOpensTheFirstDemoSongWhenItIsThereAndANewDocu
     EXPECT_TRUE(User.Calls.isEmpty());
 }
 
-TEST_F(TMainWindowTest, TheLastExistingDocumentOfTheCommandLineOpensUnlessAPracticeSongDoes)
+TEST_F(TMainWindowTest, TheLastExistingDocumentOfTheCommandLineOpensEvenWhenAPracticeSongIsThere)
 {
+    SetProgramFolder(Dir.path());
+    WriteDoc(DemoSongs_GetFileName(0), "1 2 3 |");
     WriteDoc(PathOf("a.nvxabc"), "1 |");
     WriteDoc(PathOf("b.NVXABC"), "2 |");
     CommandLine = {PathOf("a.nvxabc"), PathOf("b.NVXABC"), PathOf("missing.nvxabc"), PathOf("notes.txt")};
     for (bool bFirstRun : {false, true}) {
-        SCOPED_TRACE(bFirstRun ? "first run without the practice song" : "later run");
+        SCOPED_TRACE(bFirstRun ? "first run" : "later run");
         QFile::remove(TrecNvx4ApplicationOptions::GetFileName());
-        Start(bFirstRun);
+        User.Calls.clear();
+        if (!bFirstRun)
+            WriteOptionsFile();
+        ASSERT_TRUE(Create());
+        Form->FormActivate();
         EXPECT_EQ(Form->IsFirstRun(), bFirstRun);
         EXPECT_EQ(Form->GetFileNameOpened(), PathOf("b.NVXABC"));
+        // The two missing files are named; the first-run message speaks of a practice song, so it stays away.
+        ASSERT_EQ(User.Calls.size(), 2);
+        EXPECT_TRUE(User.Calls[0].contains(QStringLiteral("missing.nvxabc"))) << User.Calls[0].toStdString();
+        EXPECT_TRUE(User.Calls[1].contains(QStringLiteral("notes.txt"))) << User.Calls[1].toStdString();
+        Form.reset();
+    }
+}
+
+TEST_F(TMainWindowTest, TheStartUpDocumentIsLaidOutAsWhenItIsOpenedLater)
+{
+    const QString song = QStringLiteral(TONLET_SOURCE_DIR "/resources/demo/送别.nvxabc");
+    SetProgramFolder(Dir.path());
+    for (bool bFirstRun : {false, true}) {
+        SCOPED_TRACE(bFirstRun ? "the practice song of a first run" : "the document of the command line");
+        const QString path = bFirstRun ? DemoSongs_GetFileName(0) : PathOf(QStringLiteral("song.nvxabc"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(song, path));
+        QFile::remove(TrecNvx4ApplicationOptions::GetFileName());
+        CommandLine = {bFirstRun ? QStringLiteral("--none") : path};
+        Start(bFirstRun);
+        ASSERT_EQ(Form->GetFileNameOpened(), path);
+        const QString atStartUp = ModelDump::DumpModelText(Model());
+        // The view has drawn its pages before the user opens the file again.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(Form->Operation_OpenFile(path));
+        const QString later = ModelDump::DumpModelText(Model());
+        EXPECT_EQ(atStartUp, later) << Golden_FirstDifference(later, atStartUp).toStdString();
+        EXPECT_TRUE(Model().Layout().bWithTitleBlock);
+        EXPECT_EQ(Model().GetPagesCount(), 1);
         Form.reset();
     }
 }

@@ -10,6 +10,7 @@
 
 struct TNvx4SimpleBufferTestAccess {
     static void Basic_UpdateDV(TNvx4SimpleBuffer& AModel) { AModel.Basic_UpdateDV(); }
+    static bool Lyric_CheckAllOcupy(TNvx4SimpleBuffer& AModel) { return AModel.Lyric_CheckAllOcupy(); }
     static TrecNvx4SimpleBufferStore& Store(TNvx4SimpleBuffer& AModel) { return AModel.FStore; }
     static TrecNvx4SimpleBufferLayout& Layout(TNvx4SimpleBuffer& AModel) { return AModel.FLayout; }
     static int32_t Attach_AddItem(TNvx4SimpleBuffer& AModel, TrecNvx4AttachBufferItem&& AItem)
@@ -32,5 +33,9 @@ struct TNvx4SimpleBufferTestAccess {
     static TNvx4Symbol* Attach_GetWritableSymbol(TNvx4SimpleBuffer& AModel, int32_t AIndex)
     {
         return AModel.Attach_GetWritableSymbol(AIndex);
+    }
+    static void EventArray_MeterAndKeyAndTempoChange_Update_ForCaretSong(TNvx4SimpleBuffer& AModel)
+    {
+        AModel.EventArray_MeterAndKeyAndTempoChange_Update_ForCaretSong();
     }
 };

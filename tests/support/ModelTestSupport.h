@@ -31,6 +31,35 @@ inline QString ScoreDoc(std::initializer_list<const char*> ALines)
 // A document whose voice section holds AVoice.
 inline QString VoiceDoc(const char* AVoice) { return ScoreDoc({".Voice", AVoice}); }
 
+// A document of the voice AVoice and the lyrics lines AWords.
+inline QString WordsDoc(const char* AVoice, std::initializer_list<const char*> AWords)
+{
+    QStringList lines{NvxABCFileHeaderLine(), QStringLiteral(".Voice"), QString::fromUtf8(AVoice),
+                      QStringLiteral(".Words")};
+    for (const char* line : AWords)
+        lines.append(QString::fromUtf8(line));
+    return lines.join(u'\r');
+}
+
+// The lines of the lyrics section of a document text (after ".Words").
+inline QString WordsOf(const QString& AText)
+{
+    const qsizetype at = AText.indexOf(QStringLiteral(".Words\r"));
+    return at < 0 ? QString() : AText.mid(at + 7);
+}
+
+// Each syllable of a model with the text of the note it stands on, in
+// attach order ("一2 二3").
+inline QString PlacedSyllables(const TNvx4SimpleBuffer& AModel)
+{
+    QStringList placed;
+    for (int32_t k = 0; k < AModel.Attach_GetCount(); ++k)
+        if (AModel.Attach_IsLyric(k))
+            placed << AModel.Lyric_GetPureLyricData(k).Text +
+                          AModel.GetABCTextFromBasicIndex(AModel.Attach_GetBasicIndex(k), true).trimmed();
+    return placed.join(u' ');
+}
+
 // A request event that changes the document options the text set.
 inline TNvx4SimpleBuffer::TRequestDocOptionsEvent ChangeDocOptions(std::function<void(TrecNvx4DocOptions&)> AChange)
 {

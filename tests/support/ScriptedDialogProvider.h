@@ -163,6 +163,32 @@ public:
     std::optional<TrecNvx4FormInfo_EditTitleBlock> EditTitleBlockAnswer;
     bool EditTitleBlockFontSizeAdjusted = false;
 
+    // The lock mode, verse text and syllable each lyric dialog's OK
+    // enters, in order; a dialog whose script is used up is cancelled.
+    std::deque<TNvx4LyricLockMode> LyricLockModeAnswers;
+    std::deque<QString> LyricVerseTexts;
+    std::deque<TrecNvx4FormInfo_EditLyric> EditLyricAnswers;
+    // What the verse dialog was last opened with, and its selected text range.
+    TrecNvx4FormInfo_EditLyricVerse LastEditLyricVerse;
+    TQkRange LastEditLyricVerseRange;
+    bool ShowFormSelectLyricLockMode(TrecNvx4FormInfo_SelectLyricLockMode& AInfo) override
+    {
+        Calls << QStringLiteral("Dialog SelectLyricLockMode");
+        return Enter(LyricLockModeAnswers, AInfo.Value);
+    }
+    bool ShowFormEditLyricVerse(TrecNvx4FormInfo_EditLyricVerse& AInfo, const TQkRange& ATextRange) override
+    {
+        Calls << QStringLiteral("Dialog EditLyricVerse");
+        LastEditLyricVerse = AInfo;
+        LastEditLyricVerseRange = ATextRange;
+        return Enter(LyricVerseTexts, AInfo.Value.ABCText_Lyrics);
+    }
+    bool ShowFormEditLyric(TrecNvx4FormInfo_EditLyric& AInfo, const TNvx4Symbol*) override
+    {
+        Calls << QStringLiteral("Dialog EditLyric");
+        return Enter(EditLyricAnswers, AInfo);
+    }
+
 private:
     bool Dialog(const char* AName)
     {
@@ -183,6 +209,16 @@ private:
         return answer;
     }
     bool NextAnswer() { return Next(Answers, true); }
+    // The script's next value into AValue (true), or false when it is used up.
+    template <typename T>
+    static bool Enter(std::deque<T>& AScript, T& AValue)
+    {
+        if (AScript.empty())
+            return false;
+        AValue = std::move(AScript.front());
+        AScript.pop_front();
+        return true;
+    }
 
     TQkDialogProvider* FPrevious;
 };

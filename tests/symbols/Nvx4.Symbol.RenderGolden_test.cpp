@@ -16,6 +16,7 @@
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.Articulation.h"
 #include "Nvx4.Symbol.BasicSymbols.h"
+#include "GoldenText.h"
 #include "SymbolDrawingTest.h"
 
 #include <QDir>
@@ -111,24 +112,6 @@ QString DumpOf(const QString& AFileName)
     return dump;
 }
 
-QByteArray ReadAll(const QString& AFileName)
-{
-    QFile file(AFileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The first line where two dumps differ, both sides shown.
-QString FirstDifference(const QString& AExpected, const QString& AActual)
-{
-    const QStringList expected = AExpected.split(u'\n');
-    const QStringList actual = AActual.split(u'\n');
-    for (qsizetype i = 0; i < std::max(expected.size(), actual.size()); ++i)
-        if (expected.value(i) != actual.value(i))
-            return Format("line %d\n  expected: %s\n  actual:   %s", static_cast<int>(i + 1), expected.value(i),
-                          actual.value(i));
-    return {};
-}
-
 using RenderGoldenTest = TSymbolDrawingTest;
 
 TEST_F(RenderGoldenTest, EveryFixtureDrawsAsItsDump)
@@ -139,20 +122,18 @@ TEST_F(RenderGoldenTest, EveryFixtureDrawsAsItsDump)
         fixtures.append(it.next());
     fixtures.sort();
     ASSERT_GE(fixtures.size(), 5) << "fixtures missing under " << RenderDataDir().toStdString();
-    const bool bUpdate = qEnvironmentVariableIsSet("TONLET_UPDATE_GOLDEN");
+    const bool bUpdate = Golden_UpdateRequested();
     for (const QString& fixture : fixtures) {
         SCOPED_TRACE(QDir(RenderDataDir()).relativeFilePath(fixture).toStdString());
         const QString dumpFile = fixture.chopped(QStringLiteral(".nvxabc").size()) + QStringLiteral(".dump.txt");
         const QString dump = DumpOf(fixture);
         if (bUpdate) {
-            QFile file(dumpFile);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(dump.toUtf8());
+            ASSERT_TRUE(Golden_Write(dumpFile, dump));
             continue;
         }
-        const QString expected = QString::fromUtf8(ReadAll(dumpFile));
+        const QString expected = QString::fromUtf8(Golden_ReadAll(dumpFile));
         ASSERT_FALSE(expected.isEmpty()) << "no dump " << dumpFile.toStdString() << ": run with TONLET_UPDATE_GOLDEN=1";
-        EXPECT_EQ(dump, expected) << FirstDifference(expected, dump).toStdString();
+        EXPECT_EQ(dump, expected) << Golden_FirstDifference(expected, dump).toStdString();
     }
     if (bUpdate)
         GTEST_SKIP() << "dumps written under " << RenderDataDir().toStdString();
