@@ -314,6 +314,42 @@ void TQkScorePanel::PaintViewport()
     QPainter painter(viewport());
     FPaintBox->UpdateToScreen(&painter);
     DrawCaretOverlay(painter);
+    DrawDragFeedback(painter);
+}
+
+void TQkScorePanel::SetDragFeedback(const TrecNvx4DragFeedback& AFeedback)
+{
+    if (AFeedback == FDragFeedback)
+        return;
+    FDragFeedback = AFeedback;
+    viewport()->update();
+}
+
+void TQkScorePanel::DrawDragFeedback(QPainter& APainter) const
+{
+    if (FDragFeedback.IsEmpty())
+        return;
+    // White inverted over the score: visible on paper and on ink alike.
+    APainter.save();
+    APainter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    APainter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+    APainter.setBrush(Qt::NoBrush);
+    if (FDragFeedback.bRect) {
+        const TRect& r = FDragFeedback.Rect;
+        APainter.drawRect(QRect(r.Left, r.Top, r.Width(), r.Height()));
+        if (FDragFeedback.bCross) {
+            // A cross of 8 pixels near the top-left corner marks a copy.
+            const QPoint c(r.Left + 4, r.Top + 4);
+            APainter.setPen(QPen(Qt::white, 1));
+            APainter.drawLine(c - QPoint(4, 0), c + QPoint(4, 0));
+            APainter.drawLine(c - QPoint(0, 4), c + QPoint(0, 4));
+            APainter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+        }
+    }
+    if (FDragFeedback.bLine)
+        APainter.drawLine(QPoint(FDragFeedback.Line.From.X, FDragFeedback.Line.From.Y),
+                          QPoint(FDragFeedback.Line.To.X, FDragFeedback.Line.To.Y));
+    APainter.restore();
 }
 
 void TQkScorePanel::DrawCaretOverlay(QPainter& APainter) const

@@ -11,6 +11,7 @@
 #include "MyUtils.GDIPlusPaintBox.h"
 #include "MyUtils.KeyCodes.h"
 #include "Nvx4.Component.ScorePanelGeometry.h"
+#include "Nvx4.Editor.DragRecords.h"
 
 #include <QAbstractScrollArea>
 #include <QSizeF>
@@ -137,6 +138,10 @@ public:
     void MySetFocus();
     // The press, drag and release state of the mouse.
     const TQkScorePanelDragState& GetDragState() const { return FDrag; }
+    // The feedback of a drag, drawn inverted over the score until replaced
+    // (an empty one removes it).
+    void SetDragFeedback(const TrecNvx4DragFeedback& AFeedback);
+    const TrecNvx4DragFeedback& GetDragFeedback() const { return FDragFeedback; }
 
 protected:
     bool viewportEvent(QEvent* AEvent) override;
@@ -158,6 +163,7 @@ private:
     void DrawBackGround();
     void DrawSelection();
     void DrawCaretOverlay(QPainter& APainter) const;
+    void DrawDragFeedback(QPainter& APainter) const;
     void ToggleCaret();
     void HideCaret();
     void ScrollBarValueChanged(bool bHorz, int AValue);
@@ -178,6 +184,7 @@ private:
     QTimer FTimer_Caret;
     TrecNvx4CaretPos_PtAndSize FCaretPos_PtAndSize;
     std::vector<TrecNvx4RectAtPage> FSelectionRectArray;
+    TrecNvx4DragFeedback FDragFeedback;
     bool FbUpdatingBars = false;
 };
 

@@ -110,6 +110,34 @@ TNvx4ModalResult TQkMessageBoxDialogProvider::ShowFormQuerySave()
     return box->clickedButton() == dontSave ? mrNo : mrCancel;
 }
 
+bool TQkMessageBoxDialogProvider::ShowFormQueryWhenDraggingAttachmentsTooFar(
+    TrecNvx5FormInfo_QueryWhenDraggingAttachmentsTooFar& AInfo)
+{
+    const auto box = CreateMessageBox(
+        QMessageBox::Warning, QStringLiteral("TNvx5FormQueryWhenDraggingAttachmentsTooFar"),
+        QStringLiteral("警告：附属符号拖离关联符号太远！"),
+        QStringLiteral("附属符号拖离关联符号太远，其副作用是容易在重新分行分页等过程当中出现排版错位."));
+    QPushButton* reanchor = box->addButton(QStringLiteral("改变关联位置"), QMessageBox::YesRole);
+    QPushButton* keep = box->addButton(QStringLiteral("保持关联位置"), QMessageBox::NoRole);
+    QPushButton* cancel = box->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box->setDefaultButton(reanchor);
+    box->setEscapeButton(cancel);
+    ModalRunner_Run(*box);
+    if (box->clickedButton() != reanchor && box->clickedButton() != keep)
+        return false;
+    AInfo.Value = box->clickedButton() == reanchor ? 0 : 1;
+    return true;
+}
+
+void TrecFormInfo_ProcessAttachmentsOfSelection::InitializeForSelectingAreaMode(const std::vector<int32_t>& AItemsCount,
+                                                                                const TrecNvx4RectAtPage& ASelectingArea)
+{
+    ItemsCount.fill(0);
+    for (size_t k = 0; k < ItemsCount.size() && k < AItemsCount.size(); ++k)
+        ItemsCount[k] = AItemsCount[k];
+    Operation.InitializeForSelectingAreaMode(ASelectingArea);
+}
+
 namespace {
 
 // "A (*.x)|*.x|B (*.y)|*.y" as Qt's name filters: the descriptions, which

@@ -16,6 +16,7 @@
 #include "Nvx4.ABC.SymbolLyricRecord.h"
 #include "Nvx4.ABC.SymbolRecords.h"
 #include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Basic.EditRecords.h"
 #include "Nvx4.Basic.MidiImport.h"
 #include "Nvx4.Basic.OperationHints.h"
 #include "Nvx4.Basic.Pitches.h"
@@ -24,6 +25,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -252,6 +254,24 @@ struct TrecNvx4FormInfo_EditTitleBlock {
     void SetToDefault() { *this = TrecNvx4FormInfo_EditTitleBlock(); }
 };
 
+// The question when an attached mark was dragged far from the symbol it
+// hangs on: Value 0 hangs it on the nearest symbol, 1 keeps its anchor.
+struct TrecNvx5FormInfo_QueryWhenDraggingAttachmentsTooFar {
+    int32_t Value = 2;
+
+    void SetToDefault() { *this = TrecNvx5FormInfo_QueryWhenDraggingAttachmentsTooFar(); }
+};
+
+// The batch window for the marks in a dragged area or of the selected
+// notes: how many marks of each kind it holds, and the operation to run.
+struct TrecFormInfo_ProcessAttachmentsOfSelection {
+    std::array<int32_t, 5> ItemsCount{};
+    TrecNvx5AttachmentsOperation Operation;
+
+    // The counts and the operation for the area.
+    void InitializeForSelectingAreaMode(const std::vector<int32_t>& AItemsCount, const TrecNvx4RectAtPage& ASelectingArea);
+};
+
 class TQkDialogProvider {
 public:
     virtual ~TQkDialogProvider() = default;
@@ -326,6 +346,18 @@ public:
     // record holds where the text goes and the conversion's options (every
     // channel, with header and labels, when Shift alone was down at OK).
     virtual bool ShowFormImportMidiFile(TrecFormInfo_ImportMidiFile& /*AInfo*/) { return false; }
+    // What to do with a mark dragged too far: on OK, Value 0 re-anchors it,
+    // 1 keeps its anchor.
+    virtual bool ShowFormQueryWhenDraggingAttachmentsTooFar(TrecNvx5FormInfo_QueryWhenDraggingAttachmentsTooFar& /*AInfo*/)
+    {
+        return false;
+    }
+    // The batch window for the marks of an area; it sends its operation to
+    // the main window itself.
+    virtual bool ShowFormProcessAttachmentsOfSelection(TrecFormInfo_ProcessAttachmentsOfSelection& /*AInfo*/)
+    {
+        return false;
+    }
 };
 
 // Shows messages, questions and hints in message boxes, each through the
@@ -347,6 +379,8 @@ public:
     QString ShowSaveFileDialog(const TrecNvx4FileDialogInfo& AInfo) override;
     // Until the new-document window exists: a blank document at its defaults.
     bool ShowFormNewFile(TrecNvx4FormInfo_NewFile& AInfo) override;
+    // Until its window exists: a message box with a button for each answer.
+    bool ShowFormQueryWhenDraggingAttachmentsTooFar(TrecNvx5FormInfo_QueryWhenDraggingAttachmentsTooFar& AInfo) override;
     // Until their windows exist: the three lock modes as the buttons of a
     // message box; the verse's text in a multi-line input; the syllable as
     // the lyrics section writes it in a one-line input (emptied: removed).

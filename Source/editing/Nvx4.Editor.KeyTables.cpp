@@ -398,11 +398,53 @@ void AddDigitRows(TNvx4KeyTable& ATable, const char* AOperation, bool (*AConditi
         ATable.push_back(Pending(static_cast<uint16_t>('0' + d), NoMod, AOperation, ACondition));
 }
 
-// The four arrows with any modifiers.
-void AddArrowRows(TNvx4KeyTable& ATable, const char* AOperation, bool (*ACondition)(const Editor&))
+// The arrows nudging a highlighted mark (bLayout: the layout mode's table)
+// or page symbol, with the modifiers the row matched.
+template <TShiftState AShift, bool bLayout>
+bool ArrowOnAttachments(Editor& E, uint16_t AKey)
 {
-    for (const uint16_t key : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN})
-        ATable.push_back(Pending(key, Any, AOperation, ACondition));
+    return E.Key_ArrowOnAttachments(AKey, AShift, bLayout);
+}
+template <TShiftState AShift>
+bool ArrowOnPageSymbol(Editor& E, uint16_t AKey)
+{
+    return E.Key_ArrowOnPageSymbol(AKey, AShift);
+}
+
+template <bool bLayout>
+void AddAttachmentsArrowRows(TNvx4KeyTable& ATable, const char* AOperation)
+{
+    for (const uint16_t key : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN}) {
+        ATable.push_back({key, NoMod, AOperation, HighlightIsAttachments, ArrowOnAttachments<NoMod, bLayout>});
+        ATable.push_back({key, Shift, AOperation, HighlightIsAttachments, ArrowOnAttachments<Shift, bLayout>});
+        ATable.push_back({key, Ctrl, AOperation, HighlightIsAttachments, ArrowOnAttachments<Ctrl, bLayout>});
+        ATable.push_back({key, ShiftCtrl, AOperation, HighlightIsAttachments, ArrowOnAttachments<ShiftCtrl, bLayout>});
+        ATable.push_back({key, Alt, AOperation, HighlightIsAttachments, ArrowOnAttachments<Alt, bLayout>});
+        ATable.push_back({key, ShiftAlt, AOperation, HighlightIsAttachments, ArrowOnAttachments<ShiftAlt, bLayout>});
+        ATable.push_back({key, Any, "no action", HighlightIsAttachments, Swallow});
+    }
+}
+
+void AddPageSymbolArrowRows(TNvx4KeyTable& ATable)
+{
+    for (const uint16_t key : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN}) {
+        ATable.push_back({key, NoMod, "Operation_InlineEditPageSymbol(small move)", HighlightIsPageSymbol,
+                          ArrowOnPageSymbol<NoMod>});
+        ATable.push_back({key, Shift, "Operation_InlineEditPageSymbol(large move)", HighlightIsPageSymbol,
+                          ArrowOnPageSymbol<Shift>});
+        ATable.push_back({key, Any, "no action", HighlightIsPageSymbol, Swallow});
+    }
+}
+
+template <bool bVert, bool bDecrease>
+bool MoveAttachmentsOfBasic(Editor& E, uint16_t)
+{
+    return E.Operation_AttachmentsOfSingleBasicSymbol_Move_Highlight(bVert, bDecrease, true);
+}
+template <TNvx4InlineChangeAction AAction>
+bool InlineEditAttachments(Editor& E, uint16_t)
+{
+    return E.Operation_InlineEditAttachments_Highlight(AAction);
 }
 
 } // namespace
@@ -434,10 +476,14 @@ const TNvx4KeyTable& KeyTable_Extend_Basic()
             {VK_RIGHT, NoMod, "Operation_MoveHighlight_BasicSymbol(right)", nullptr,
              [](Editor& E, uint16_t) { return E.Operation_MoveHighlight_BasicSymbol(false); }},
         };
-        for (const uint16_t key : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN})
-            t.push_back(Pending(key, ShiftCtrl, "Operation_AttachmentsOfSingleBasicSymbol_Move_Highlight"));
+        const char* const move = "Operation_AttachmentsOfSingleBasicSymbol_Move_Highlight";
+        t.push_back({VK_LEFT, ShiftCtrl, move, nullptr, MoveAttachmentsOfBasic<false, true>});
+        t.push_back({VK_UP, ShiftCtrl, move, nullptr, MoveAttachmentsOfBasic<true, true>});
+        t.push_back({VK_RIGHT, ShiftCtrl, move, nullptr, MoveAttachmentsOfBasic<false, false>});
+        t.push_back({VK_DOWN, ShiftCtrl, move, nullptr, MoveAttachmentsOfBasic<true, false>});
         const TNvx4KeyTable rest{
-            Pending(VK_DELETE, ShiftCtrl, "Operation_AttachmentsOfSingleBasicSymbol_Remove_Highlight"),
+            {VK_DELETE, ShiftCtrl, "Operation_AttachmentsOfSingleBasicSymbol_Remove_Highlight", nullptr,
+             [](Editor& E, uint16_t) { return E.Operation_AttachmentsOfSingleBasicSymbol_Remove_Highlight(); }},
             Pending(Key('C'), ShiftCtrl, "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Copy"),
             Pending(Key('X'), ShiftCtrl, "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Cut"),
             Pending(Key('V'), ShiftCtrl, "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Paste"),
@@ -471,12 +517,12 @@ const TNvx4KeyTable& KeyTable_Extend_ByHighlight()
 {
     static const TNvx4KeyTable table = [] {
         TNvx4KeyTable t{Pending(VK_RETURN, NoMod, "Operation_EditAttachments_Highlight", HighlightIsAttach)};
-        AddArrowRows(t, "Operation_InlineEditAttachments_Highlight / Operation_ResizeLineSymbol_Highlight",
-                     HighlightIsAttachments);
-        t.push_back(Pending(VK_OEM_3, NoMod, "Operation_InlineEditAttachments_Highlight(aticaMoveUp_Large)",
-                            HighlightIsAttachments));
-        t.push_back(Pending(VK_OEM_3, Shift, "Operation_InlineEditAttachments_Highlight(aticaMoveDown_Large)",
-                            HighlightIsAttachments));
+        AddAttachmentsArrowRows<false>(
+            t, "Operation_InlineEditAttachments_Highlight / Operation_ResizeLineSymbol_Highlight");
+        t.push_back({VK_OEM_3, NoMod, "Operation_InlineEditAttachments_Highlight(aticaMoveUp_Large)",
+                     HighlightIsAttachments, InlineEditAttachments<aticaMoveUp_Large>});
+        t.push_back({VK_OEM_3, Shift, "Operation_InlineEditAttachments_Highlight(aticaMoveDown_Large)",
+                     HighlightIsAttachments, InlineEditAttachments<aticaMoveDown_Large>});
         t.push_back({VK_UP, Any, "Operation_AdjustArcVertOffsetCoef_Highlight(-0.1)", HighlightIsArc,
                      [](Editor& E, uint16_t) { return E.Operation_AdjustArcVertOffsetCoef_Highlight(-0.1f); }});
         t.push_back({VK_DOWN, Any, "Operation_AdjustArcVertOffsetCoef_Highlight(+0.1)", HighlightIsArc,
@@ -572,7 +618,7 @@ const TNvx4KeyTable& KeyTable_Page()
             Pending(VK_RETURN, NoMod, "EditHighlight_Memo", HighlightIsMemo),
             Pending(VK_RETURN, NoMod, "EditHighlight_TitleBlockAsPageSymbol", HighlightIsTitleBlock),
         };
-        AddArrowRows(t, "Operation_InlineEditPageSymbol", HighlightIsPageSymbol);
+        AddPageSymbolArrowRows(t);
         return t;
     }();
     return table;
@@ -606,10 +652,8 @@ const TNvx4KeyTable& KeyTable_Layout_Highlight()
 {
     static const TNvx4KeyTable table = [] {
         TNvx4KeyTable t;
-        AddArrowRows(t,
-                     "Operation_InlineEditAttachText / _AttachFangZi / _AttachArc / _AttachDynamic / _AttachOften / "
-                     "_AttachExtend / _AttachBranch / _AttachBrace",
-                     HighlightIsAttachments);
+        AddAttachmentsArrowRows<true>(t, "Operation_InlineEditAttachText / _AttachFangZi / _AttachArc / "
+                                         "_AttachDynamic / _AttachOften / _AttachExtend / _AttachBranch / _AttachBrace");
         return t;
     }();
     return table;

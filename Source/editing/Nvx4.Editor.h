@@ -26,6 +26,7 @@
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Buffer.SimpleBuffer.Records.h"
 #include "Nvx4.Component.ABCSynRichEdit.h"
+#include "Nvx4.Editor.DragRecords.h"
 #include "Nvx4.Symbol.Barline.h"
 #include "Nvx4.UndoRedo.h"
 
@@ -89,6 +90,22 @@ public:
     virtual bool StopPlaying() { return false; }
     // Whether a song is playing now.
     virtual bool IsPlaying() const { return false; }
+
+    // ---- What the mouse needs of the view ----
+    // The view's geometry for the model's questions (hit tests, device
+    // rectangles); an empty context without a view.
+    virtual TrecNvx4ViewContext GetViewContext() { return {}; }
+    // The device point lies in the selection's rectangle.
+    virtual bool PtInSelection(const TPoint& /*APt*/) const { return false; }
+    // The drag feedback drawn over the score (an empty one: none).
+    virtual void SetDragFeedback(const TrecNvx4DragFeedback& /*AFeedback*/) {}
+    virtual void SetMouseCursor(TNvx4MouseCursor /*ACursor*/) {}
+    // The view location moved by AOffset (mm of the view plane), redrawn.
+    virtual void Pan(const TGPPointF& /*AOffset*/) {}
+    // The context menu of the tab and the edit mode at the device point.
+    virtual void PopupContextMenu(const TPoint& /*APt*/) {}
+    // The mouse moved over the score: the status bar's cursor fields.
+    virtual void MouseMoved(const TPoint& /*APt*/) {}
     // The lyric lock mode changed: the status bar's field.
     virtual void LyricLockModeChanged() {}
     // Pops up a menu of AItems (an empty item is a separator) at the
@@ -198,6 +215,7 @@ public:
     INvx4EditorView* GetView() const { return FView; }
     // Installs the services and answers the ones they replace.
     TNvx4EditorServices SetServices(TNvx4EditorServices AServices);
+    const TNvx4EditorServices& GetServices() const { return FServices; }
 
     // ---- The session and the document ----
     // The editing state every model of this editor names.
@@ -418,6 +436,52 @@ public:
                                               bool bAutoColor, TGPColor Color);
     // Extend mode: the highlight to the neighbouring basic symbol; no undo step.
     bool Operation_MoveHighlight_BasicSymbol(bool bToLeft);
+
+    // =======================================================================
+    // Marks and page symbols moved, copied, stretched and nudged
+    // (Editor.Attachments.cpp); each acts on the highlight and answers true
+    // when the text changed (one undo step).
+    // =======================================================================
+
+    // Extend mode: the highlighted mark's offset set; refused with its
+    // message when the mark would leave the paper.
+    bool Operation_Drag_MovingAttachmentsSymbol_Highlight_NoChangingAttachTo(const TGPPointF& ANewOffsetCoef);
+    // Extend mode: the mark hung on the basic symbol nearest to where the
+    // offset puts it.
+    bool Operation_Drag_MovingAttachmentsSymbol_Highlight_WithChangingAttachTo(const TGPPointF& ANewOffsetCoef);
+    // Extend mode: a copy of the mark hung on ANewBasicIndex, highlighted.
+    bool Operation_Drag_DuplicatingAttachmentsSymbol_Highlight(int32_t ANewBasicIndex, const TGPPointF& ANewOffsetCoef);
+    // Extend mode: the mark AAttachIndex stretched at a handle.
+    bool Operation_Drag_ResizingLineSymbol(int32_t AAttachIndex, const TrecNvx4SymbolResizeInfo& AResizeInfo);
+    // Extend mode: the highlighted lyric moved onto the note ANewPos.
+    bool Operation_Drag_MovingLyric_Highlight(int32_t ANewPos, TShiftState AShift);
+    // Page mode: the highlighted page symbol moved, or a copy put there.
+    bool Operation_Drag_MovingPageSymbol_Highlight(const TrecNvx4PagePos& NewPagePos);
+    bool Operation_Drag_DuplicatingPageSymbol_Highlight(const TrecNvx4PagePos& NewPagePos);
+    // Extend mode: the highlighted mark hung on ABasicIndex where it stands.
+    bool Operation_ChangeAttachTo_Highlight(int32_t ABasicIndex);
+    // The highlighted mark nudged by its kind's planner (a temporary voice
+    // by its own); false for any other highlight.
+    bool Operation_InlineEditAttachments_Highlight(TNvx4InlineChangeAction Action);
+    // The highlighted page symbol nudged.
+    bool Operation_InlineEditPageSymbol(TNvx4InlineChangeAction Action);
+    // Extend mode: the highlighted mark's length stepped by a length action.
+    bool Operation_ResizeLineSymbol_Highlight(TNvx4InlineChangeAction Action);
+    // The marks of the highlighted basic symbol moved by a spacing step
+    // (coarse: the grid step) along one axis, or all removed.
+    bool Operation_AttachmentsOfSingleBasicSymbol_Move_Highlight(bool bVert, bool bDecrease, bool bCoase);
+    bool Operation_AttachmentsOfSingleBasicSymbol_Remove_Highlight();
+    // Page mode: the highlighted page symbol to the paper's left margin,
+    // centre or right margin, its page and height kept.
+    bool Operation_ChangePageSymbolHorzPos_Highlight(TNvx4TextAlignType AlignType);
+    // Extend mode, an area at least 2 mm square: its marks counted by kind
+    // and handed to the batch window. False otherwise.
+    bool Operation_ProcessAttachmentsOfSelectingAreaMode(const TrecNvx4RectAtPage& ASelectingArea);
+    // An arrow key with a highlighted mark (table of the extend mode, or of
+    // the layout mode with bLayout) or page symbol, turned into its action
+    // and run; true when taken.
+    bool Key_ArrowOnAttachments(uint16_t AKey, TShiftState AShift, bool bLayout);
+    bool Key_ArrowOnPageSymbol(uint16_t AKey, TShiftState AShift);
 
     // ---- Spacing presets of the document options (Editor.Options.cpp) ----
     // The preset's two horizontal-spacing groups (its vertical-spacing

@@ -186,6 +186,47 @@ struct TrecDoReMiOperationInfo {
 // In-place spacing actions
 // ---------------------------------------------------------------------------
 
+// One nudge of a highlighted mark by a key: a move, a size, a length, a
+// rotation or a mirroring, small or large.
+enum TNvx4InlineChangeAction : uint8_t {
+    aticaNone,
+    aticaMoveUp_Small,
+    aticaMoveUp_Large,
+    aticaMoveDown_Small,
+    aticaMoveDown_Large,
+    aticaMoveLeft_Small,
+    aticaMoveLeft_Large,
+    aticaMoveRight_Small,
+    aticaMoveRight_Large,
+    aticaSizeXY_Enlarge_Small,
+    aticaSizeXY_Enlarge_Large,
+    aticaSizeXY_Narrow_Small,
+    aticaSizeXY_Narrow_Large,
+    aticaSizeX_Enlarge_Small,
+    aticaSizeX_Enlarge_Large,
+    aticaSizeX_Narrow_Small,
+    aticaSizeX_Narrow_Large,
+    aticaSizeY_Enlarge_Small,
+    aticaSizeY_Enlarge_Large,
+    aticaSizeY_Narrow_Small,
+    aticaSizeY_Narrow_Large,
+    aticaLength_Horz_Narrow_Large,
+    aticaLength_Horz_Enlarge_Large,
+    aticaLength_Horz_Narrow_Small,
+    aticaLength_Horz_Enlarge_Small,
+    aticaLength_Vert_Narrow_Large,
+    aticaLength_Vert_Enlarge_Large,
+    aticaLength_Vert_Narrow_Small,
+    aticaLength_Vert_Enlarge_Small,
+    aticaRotate_Clockwise_Large,
+    aticaRotate_CounterClockwise_Large,
+    aticaRotate_Clockwise_Small,
+    aticaRotate_CounterClockwise_Small,
+    aticaMirror,
+    aticaRotate180,
+    aticaRotate180AndMirror
+};
+
 // The in-place changes of a symbol's advance-width coefficient.
 enum TNvx4InlineChangeAction_AWCoef : uint8_t {
     nicaAWCoef_None,

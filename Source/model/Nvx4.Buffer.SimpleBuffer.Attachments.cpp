@@ -345,6 +345,19 @@ bool TNvx4SimpleBuffer::AttachmentsOfSingleBasicSymbol_CanMove(int32_t ABasicInd
     return !TextReplaceItems.empty();
 }
 
+bool TNvx4SimpleBuffer::AttachmentsOfSingleBasicSymbol_CanRemove(int32_t ABasicIndex,
+                                                                 TNvx4ABCTextReplaceItems& TextReplaceItems) const
+{
+    TextReplaceItems.clear();
+    for (int32_t attach : GetAttachIndexArray(ABasicIndex)) {
+        TNvx4ABCTextReplaceItems items;
+        if (Attachments_GetAttachmentsIndexFromAttachIndex(attach) >= 0 && CanDeleteAttachSymbol(attach, items))
+            for (const TrecNvx4ABCTextReplaceItem& item : items)
+                ABCTextReplaceItems_Add(TextReplaceItems, item);
+    }
+    return !TextReplaceItems.empty();
+}
+
 // ===========================================================================
 // Counts for the batch operations
 // ===========================================================================

@@ -169,6 +169,13 @@ struct TrecNvx4SimpleBufferLayout {
 // Rules-check results
 // ===========================================================================
 
+// An attached symbol found too far from the basic symbol it hangs on:
+// the distance (mm) from the anchor's point to the symbol's bounds.
+struct TrecNvx4RulesCheckItem_TooFar {
+    int32_t AttachIndex = -1;
+    float Distance = 0;
+};
+
 // What the rules check found. Written only by RulesCheck, at the end of the
 // build; the item arrays join with the rules check.
 struct TrecNvx4SimpleBufferRulesCheckResult {

@@ -255,6 +255,29 @@ bool TNvx4SimpleBuffer::CanToggleHighlight_BasicAndAttach(bool bBackward, TrecNv
     return true;
 }
 
+bool TNvx4SimpleBuffer::CanToggleHighlight_PageSymbol(TrecNvx4Highlight& NewHighlight) const
+{
+    NewHighlight = InternalStatus.Highlight;
+    if (Highlight_IsEmpty()) {
+        const int32_t page = InternalStatus.CurrPageIndexForPageMode >= 0 ? InternalStatus.CurrPageIndexForPageMode
+                                                                         : GetPageIndexOfCaret();
+        const std::vector<int32_t> symbols = PageBuffer_GetAllPageSymbolsAtPage(page);
+        if (symbols.empty())
+            return false;
+        NewHighlight = TrecNvx4Highlight::CreatePage(symbols.front());
+        return true;
+    }
+    if (!Highlight_IsPage())
+        return false;
+    const int32_t current = Highlight_GetPageSymbolIndex();
+    const std::vector<int32_t> symbols = PageBuffer_GetAllPageSymbolsAtPage(PageBuffer_GetPageIndex(current));
+    const auto at = std::find(symbols.begin(), symbols.end(), current);
+    if (at == symbols.end())
+        return false;
+    NewHighlight = TrecNvx4Highlight::CreatePage(std::next(at) == symbols.end() ? symbols.front() : *std::next(at));
+    return true;
+}
+
 TrecNvx4Highlight TNvx4SimpleBuffer::LastNonEmtpyHighlight_Get() const
 {
     const TrecNvx4LastNonEmptyHighlight& last = InternalStatus.LastNonEmptyHighlight;

@@ -118,10 +118,3 @@ bool TNvx4SimpleBuffer::CanSetArcABCInfo_Highlight(const TrecNvx4ArcABCInfo&, Tr
     TextReplaceItem.SetToInvalid();
     return false;
 }
-
-// Highlight planners: refused until they exist.
-bool TNvx4SimpleBuffer::CanToggleHighlight_PageSymbol(TrecNvx4Highlight& NewHighlight) const
-{
-    NewHighlight.Clear();
-    return false;
-}

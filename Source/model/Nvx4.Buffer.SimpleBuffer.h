@@ -1505,6 +1505,37 @@ public:
     // The offset of every item hung on the symbol changed by Delta_OffsetCoef.
     bool AttachmentsOfSingleBasicSymbol_CanMove(int32_t ABasicIndex, const TGPPointF& Delta_OffsetCoef,
                                                 TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // ---- Resize planners (ResizePlanners.cpp) ----
+    // The mark's line rewritten with its length changed by the handle's
+    // delta (held to the kind's shortest length) and its offset moved so
+    // that the far end, or the centre of a centred kind, stays; refused for
+    // a handle across the mark's axis and for a temporary voice.
+    bool CanResizeAttachmentsSymbol(int32_t AAttachments, const TrecNvx4SymbolResizeInfo& ResizeInfo,
+                                    TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // A length key's action as a resize at the right (bottom) handle, the
+    // left handle for the right-hand part of an arc or volta; other actions refuse.
+    bool CanResizeLineSymbol(int32_t AAttachments, TNvx4InlineChangeAction Action,
+                             TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // ---- In-line edit planners (InlineEditPlanners.cpp) ----
+    // The attachments-section mark of kind AKind (CanInlineEditAttachText,
+    // ...Arc, ...Dynamic, ...FangZi, ...Often, ...Extend, ...Branch,
+    // ...Brace are this with their kind) nudged by Action: moved by the
+    // kind's step, sized, lengthened, rotated or mirrored, held to the
+    // kind's floor; refused where the kind knows no such action or the
+    // result fails its check. _Highlight: the highlighted mark, which stays
+    // highlighted.
+    bool CanInlineEditAttachments(int32_t AAttachments, TNvx4SectionAttachmentsItemType AKind,
+                                  TNvx4InlineChangeAction Action, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanInlineEditAttachments_Highlight(TNvx4SectionAttachmentsItemType AKind, TNvx4InlineChangeAction Action,
+                                            TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The page symbol moved by half a millimetre (large: 2.5); refused when
+    // its centre would land on another page of AView.
+    bool CanInlineEditPageSymbol(const TrecNvx4ViewContext& AView, int32_t APageSymbolIndex,
+                                 TNvx4InlineChangeAction Action, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanInlineEditPageSymbol_Highlight(const TrecNvx4ViewContext& AView, TNvx4InlineChangeAction Action,
+                                           TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The deletion items of every attachments-section symbol hung on the symbol.
+    bool AttachmentsOfSingleBasicSymbol_CanRemove(int32_t ABasicIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
 
     // ---- Attachment items by kind, and deleting any attached symbol (AttachmentPlanners.cpp) ----
     // One attached text: setAdd appends NewValue's line to the attachments
@@ -1519,6 +1550,68 @@ public:
     // of the voice, else the one text it comes from (a lyric syllable, an
     // articulation, a volta's mark, an attachments-section line).
     bool CanDeleteAttachSymbol(int32_t AAttachIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The highlighted attached symbol deleted; the highlight stays on the
+    // index when a lyric syllable follows a deleted syllable, else moves to
+    // the basic symbol it hung on.
+    bool CanDeleteAttachSymbol_Highlight(TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                         TrecNvx4Highlight& NewHighlight) const;
+    // One attachments-section item of a kind in Objects emptied.
+    bool CanDelete_Attachments(int32_t AAttachments, TNvx5AttachmentsOperationObjectSet Objects,
+                               TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // CanDelete_Attachments of each index; true when at least one was planned.
+    bool CanDelete_AttachmentsArray(const std::vector<int32_t>& AttachmentsArray,
+                                    TNvx5AttachmentsOperationObjectSet Objects,
+                                    TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The page symbol's line emptied; the highlighted one, the highlight cleared.
+    bool CanDeletePageSymbol(int32_t APageSymbolIndex, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanDeletePageSymbol_Highlight(TrecNvx4ABCTextReplaceItem& TextReplaceItem,
+                                       TrecNvx4Highlight& NewHighlight) const;
+    // A copy of the attachments-section item appended, hung on NewBasicIndex
+    // with NewOffsetCoef; the highlighted one, the copy highlighted.
+    bool CanDuplicateAttachmentsSymbol(int32_t AAttachments_Source, int32_t NewBasicIndex,
+                                       const TGPPointF& NewOffsetCoef, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanDuplicateAttachmentsSymbol_Highlight(int32_t NewBasicIndex, const TGPPointF& NewOffsetCoef,
+                                                 TrecNvx4ABCTextReplaceItem& TextReplaceItem,
+                                                 TrecNvx4Highlight& NewHighlight) const;
+    // A copy of the page symbol's line appended at NewPagePos; the
+    // highlighted one, the copy highlighted.
+    bool CanDuplicatePageSymbol(int32_t APageSymbol_Source, const TrecNvx4PagePos& NewPagePos,
+                                TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanDuplicatePageSymbol_Highlight(const TrecNvx4PagePos& NewPagePos, TrecNvx4ABCTextReplaceItem& TextReplaceItem,
+                                          TrecNvx4Highlight& NewHighlight) const;
+    // The page symbol's line rewritten at NewPagePos (the two are one).
+    bool CanChangePageSymbolPos(int32_t APageSymbolIndex, const TrecNvx4PagePos& NewPagePos,
+                                TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanChangePageSymbolLocation(int32_t APageSymbolIndex, const TrecNvx4PagePos& NewPagePos,
+                                     TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
+    {
+        return CanChangePageSymbolPos(APageSymbolIndex, NewPagePos, TextReplaceItem);
+    }
+    // Only the header token of the item's line rewritten as NewValue.
+    bool CanChangeAttachmentsHeader(int32_t AAttachments, const TrecNvx4SectionItem_Attachments_Header& NewValue,
+                                    TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The header's offset X set to NewValue (added with bNewValueIsDelta)
+    // for an item of a kind in Objects.
+    bool CanChangeAttachmentsOffsetCoefX(int32_t AAttachments, TNvx5AttachmentsOperationObjectSet Objects,
+                                         float NewValue, bool bNewValueIsDelta,
+                                         TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The header's offset set to NewOffsetCoef; refused when the anchor's
+    // point plus that offset leaves the paper.
+    bool CanChangeAttachmentsSymbolOffsetCoef(int32_t AAttachments, const TGPPointF& NewOffsetCoef,
+                                              TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The item hung on NewAttachTo by basic index, with NewPosCoef
+    // (bChangePosCoef) or an offset that keeps the mark where it is.
+    bool CanChangeAttachmentsSymbolAttachTo(int32_t AAttachments, int32_t NewAttachTo, bool bChangePosCoef,
+                                            const TGPPointF& NewPosCoef,
+                                            TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The item hung on the basic symbol nearest to where it would stand with
+    // NewPosCoef (bChangePos) or with its own offset; AttachTo_New that symbol.
+    bool CanChangeAttachTo_ToBestBasicSymbol(const TrecNvx4ViewContext& AView, int32_t AAttachments, bool bChangePos,
+                                             const TGPPointF& NewPosCoef, int32_t& AttachTo_New,
+                                             TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The attached text's colour; 0 is the automatic colour.
+    bool CanChangeColor_AttachText(int32_t AAttachText, TGPColor NewColor,
+                                   TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
 
     // ---- Attachments section: counts for the batch operations (Attachments.cpp) ----
     // Five counts: attached texts, extend symbols, attached branches,
@@ -2747,6 +2840,11 @@ public:
 
     // ---- Rules-check results (written by RulesCheck) ----
     const TrecNvx4SimpleBufferRulesCheckResult& RulesCheckResult() const { return FRulesCheckResult; }
+    // The attached symbol (not a lyric, hung on a basic symbol) moved by
+    // OffsetCoef_Delta (digit sizes) lies 15 mm or more from its anchor's
+    // point; AItem holds the index and the distance.
+    bool RulesCheck_TooFar_SingleSymbol(int32_t AAttachIndex, const TGPPointF& OffsetCoef_Delta,
+                                        TrecNvx4RulesCheckItem_TooFar& AItem) const;
 
     // ---- Play state (written by play through these setters) ----
     const TrecNvx4SimpleBufferPlayState& Play() const { return FPlay; }

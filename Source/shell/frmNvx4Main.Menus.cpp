@@ -142,9 +142,10 @@ void TFormNvx4Main::CreateMenus()
     CreateRecentFilesMenu();
     UpdateWebItems();
 
-    ScorePanel->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ScorePanel, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& APos) { ShowPopupMenu(FScorePanelPopupMenu, ScorePanel->viewport(), APos); });
+    // The score view's menu opens on the release of a right click that did
+    // not pan (the mouse handling asks for it), never on the window
+    // system's request, which comes before a pan could start.
+    ScorePanel->setContextMenuPolicy(Qt::PreventContextMenu);
     FTextView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FTextView, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& APos) { ShowPopupMenu(FTextViewPopupMenu, FTextView->viewport(), APos); });

@@ -173,6 +173,7 @@ bool TFormNvx4Main::FormCreate()
     FEditor->SetServices(std::move(editorServices));
     FPreviousAppExceptionHandler =
         Application_SetExceptionHandler([this](const QString& AMessage) { AppException(AMessage); });
+    FScoreMouse = std::make_unique<TNvx4ScoreMouse>(*FEditor);
     ABCSynRichEdit = &FEditor->GetRichEdit();
     QPlainTextEdit* textView = ABCSynRichEdit->CreateView(TabSheetABCText);
     TabSheetABCText->layout()->addWidget(textView);
@@ -584,7 +585,18 @@ void TFormNvx4Main::ScorePanelEventHandler(TQkScorePanel& ASender, TrecNvx4Score
     if (AInfo.aType == spetPaintBoxMouseDown)
         UpdatePopMenu();
     switch (AInfo.aType) {
-    case spetPaintBoxMouseMove: UpdateStatusBar_CursorInfo({AInfo.MouseMove_X, AInfo.MouseMove_Y}); break;
+    case spetPaintBoxMouseDown:
+        FScoreMouse->OnScorePanelEvent_PaintBoxMouseDown(AInfo.MouseDown_Button, AInfo.MouseDown_Shift,
+                                                         {AInfo.MouseDown_X, AInfo.MouseDown_Y});
+        break;
+    case spetPaintBoxMouseMove:
+        FScoreMouse->OnScorePanelEvent_PaintBoxMouseMove(AInfo.MouseMove_Shift, {AInfo.MouseMove_X, AInfo.MouseMove_Y},
+                                                         AInfo.bDragging);
+        break;
+    case spetPaintBoxMouseUp:
+        FScoreMouse->OnScorePanelEvent_PaintBoxMouseUp(AInfo.MouseUp_Button, AInfo.MouseUp_Shift,
+                                                       {AInfo.MouseUp_X, AInfo.MouseUp_Y});
+        break;
     case spetRequestWatch: Operation_ZoomAtCenter(AInfo.ChangeViewScaleLevel_bOut); break;
     case spetRequestDrawForeGround:
         if (EditMode_IsPage(GetEditMode()) && model->InternalStatus.CurrPageIndexForPageMode >= 0)
@@ -593,6 +605,33 @@ void TFormNvx4Main::ScorePanelEventHandler(TQkScorePanel& ASender, TrecNvx4Score
         break;
     default: ScorePanel_AnswerDrawEvent(ASender, *model, AInfo); break;
     }
+}
+
+TrecNvx4ViewContext TFormNvx4Main::GetViewContext()
+{
+    return ScorePanel ? ScorePanel->GetViewContext() : TrecNvx4ViewContext();
+}
+
+bool TFormNvx4Main::PtInSelection(const TPoint& APt) const { return ScorePanel && ScorePanel->PtInSelection(APt); }
+
+void TFormNvx4Main::SetDragFeedback(const TrecNvx4DragFeedback& AFeedback)
+{
+    if (ScorePanel)
+        ScorePanel->SetDragFeedback(AFeedback);
+}
+
+void TFormNvx4Main::SetMouseCursor(TNvx4MouseCursor ACursor)
+{
+    static constexpr Qt::CursorShape Shapes[] = {Qt::ArrowCursor, Qt::IBeamCursor, Qt::SizeAllCursor,
+                                                 Qt::PointingHandCursor};
+    if (ScorePanel)
+        ScorePanel->viewport()->setCursor(Shapes[ACursor]);
+}
+
+void TFormNvx4Main::PopupContextMenu(const TPoint& APt)
+{
+    if (ScorePanel)
+        ShowPopupMenu(FScorePanelPopupMenu, ScorePanel->viewport(), QPoint(APt.X, APt.Y));
 }
 
 TNvx4SimpleBuffer* TFormNvx4Main::GetSimpleBuffer() const

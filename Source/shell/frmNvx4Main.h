@@ -40,6 +40,7 @@
 #include "Nvx4.Component.ScorePanel.h"
 #include "Nvx4.Editor.h"
 #include "Nvx4.AutoSaveWorker.h"
+#include "Nvx4.Editor.Mouse.h"
 #include "Nvx4.RecentFiles.h"
 
 #include <QElapsedTimer>
@@ -488,6 +489,16 @@ public:
     void SwitchScoreAndTextTab() override;
     void ToggleHighlightedMode() override { HighlightedMode_Toggle(); }
     bool Zoom(bool bOut) override { return Operation_Zoom(bOut); }
+    // What the mouse asks of the score view.
+    TrecNvx4ViewContext GetViewContext() override;
+    bool PtInSelection(const TPoint& APt) const override;
+    void SetDragFeedback(const TrecNvx4DragFeedback& AFeedback) override;
+    void SetMouseCursor(TNvx4MouseCursor ACursor) override;
+    void Pan(const TGPPointF& AOffset) override { Operation_Pan(AOffset); }
+    void PopupContextMenu(const TPoint& APt) override;
+    void MouseMoved(const TPoint& APt) override { UpdateStatusBar_CursorInfo(APt); }
+    // The mouse handling of the score view.
+    TNvx4ScoreMouse* GetScoreMouse() const { return FScoreMouse.get(); }
     void LyricLockModeChanged() override { UpdateStatusBar_LyricLockMode(); }
     int32_t PopupLyricPrefixMenu(const QStringList& AItems, int32_t ALyric) override;
 
@@ -617,6 +628,7 @@ private:
     QWidget* TabSheetScore = nullptr;
     QWidget* TabSheetABCText = nullptr;
     std::unique_ptr<Editor> FEditor;
+    std::unique_ptr<TNvx4ScoreMouse> FScoreMouse;
     // The editor's document text control.
     TQkABCSynRichEdit* ABCSynRichEdit = nullptr;
     TQkScorePanel* ScorePanel = nullptr;

@@ -82,7 +82,7 @@ QMenu* MenuByName(TFormNvx4Main& AForm, const char* AName)
 }
 
 // A right click in AView as the window system delivers it (press, release,
-// then the context-menu request); answers the name of the menu that popped
+// then the context-menu request unless the release opened a menu); answers the name of the menu that popped
 // up and closes it, or runs AChoose on it first.
 QString RightClick(QAbstractScrollArea* AView, const std::function<void(QMenu&)>& AChoose = {})
 {
@@ -90,8 +90,11 @@ QString RightClick(QAbstractScrollArea* AView, const std::function<void(QMenu&)>
     const QPoint at(30, 30);
     QTest::mousePress(viewport, Qt::RightButton, {}, at);
     QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
-    QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-    QCoreApplication::sendEvent(viewport, &request);
+    // The score view opens its menu on the release itself.
+    if (!QApplication::activePopupWidget()) {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport, &request);
+    }
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!menu)
         return QString();
@@ -625,9 +628,9 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopExtend_AddAttachTextSimple mnuPopExtend_AddComplexPlaySymbol mnuPopExtend_AddGeneralLine mnuPopExtend_AddGuZhengSymbol
     mnuPopExtend_AddHorzWaveline mnuPopExtend_AddHuaKuoHaoLeft mnuPopExtend_AddHuaKuoHaoRight mnuPopExtend_AddKeyChange
     mnuPopExtend_AddTempoChange mnuPopExtend_AddVertLine
-    mnuPopExtend_AddVertWaveline mnuPopExtend_AttachmentsCopy mnuPopExtend_AttachmentsCut mnuPopExtend_AttachmentsMoveDown
-    mnuPopExtend_AttachmentsMoveLeft mnuPopExtend_AttachmentsMoveRight mnuPopExtend_AttachmentsMoveUp mnuPopExtend_AttachmentsPaste
-    mnuPopExtend_AttachmentsRemove
+    mnuPopExtend_AddVertWaveline mnuPopExtend_AttachmentsCopy mnuPopExtend_AttachmentsCut
+    mnuPopExtend_AttachmentsPaste
+   
     mnuPopExtend_BraceAddGroupedBraces mnuPopExtend_BraceAddRepeatDots
     mnuPopExtend_BraceAddSolidline mnuPopExtend_BraceAddSolidlineLineEnd mnuPopExtend_BraceAddVertLine mnuPopExtend_BraceExtraLine0
     mnuPopExtend_BraceExtraLine1 mnuPopExtend_BraceExtraLine2 mnuPopExtend_BraceRemoveSolidLines mnuPopExtend_BraceUpdateLengthAndPos
@@ -651,8 +654,8 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopLayout_ScatterBarlines mnuPopLayout_SelectedMeasuresNarrower mnuPopLayout_SelectedMeasuresWider mnuPopLayout_SetIndent
     mnuPopLayout_ToggleJustifyCaret mnuPopLayout_ToggleJustifyHorzAll mnuPopLayout_ToggleJustifySelection mnuPopLayout_UnjustifyAll
     mnuPopLayout_UnjustifySelection mnuPopLayout_UnlockAWCoef mnuPopLayout_UnlockAWCoefAndIndent mnuPopLayout_UnlockAWCoefLines
-    mnuPopLayout_UnlockOverlappingBarlines mnuPopPage_AddMemo mnuPopPage_AddTitleBlock mnuPopPage_AlignCenter
-    mnuPopPage_AlignLeft mnuPopPage_AlignRight mnuPopPage_Copy mnuPopPage_Cut
+    mnuPopLayout_UnlockOverlappingBarlines mnuPopPage_AddMemo mnuPopPage_AddTitleBlock
+    mnuPopPage_Copy mnuPopPage_Cut
     mnuPopPage_Delete mnuPopPage_Paste mnuPopPage_ToggleJustifyHorzAll mnuPopStandard_AddAttachBrace
     mnuPopStandard_AddAttachExtend mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddAttachText mnuPopStandard_AddAttachTextChordName
     mnuPopStandard_AddAttachTextCircledNote mnuPopStandard_AddAttachTextFramed mnuPopStandard_AddAttachTextSimple mnuPopStandard_AddBarNumber

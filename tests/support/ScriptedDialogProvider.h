@@ -110,6 +110,22 @@ public:
     {
         return Dialog("SetNoteStyleAndColorFromSelection");
     }
+    // The too-far question: on OK (by the script) it answers TooFarAnswer.
+    int32_t TooFarAnswer = 1;
+    bool ShowFormQueryWhenDraggingAttachmentsTooFar(TrecNvx5FormInfo_QueryWhenDraggingAttachmentsTooFar& AInfo) override
+    {
+        if (!Dialog("QueryWhenDraggingAttachmentsTooFar"))
+            return false;
+        AInfo.Value = TooFarAnswer;
+        return true;
+    }
+    // The batch window for the marks of an area: what it was opened with.
+    TrecFormInfo_ProcessAttachmentsOfSelection LastProcessAttachments;
+    bool ShowFormProcessAttachmentsOfSelection(TrecFormInfo_ProcessAttachmentsOfSelection& AInfo) override
+    {
+        LastProcessAttachments = AInfo;
+        return Dialog("ProcessAttachmentsOfSelection");
+    }
     // What the text dialog was opened with.
     TrecNvx4FormInfo_EditText LastEditText;
     // The custom play-order dialog: the record it was opened with; the
