@@ -923,9 +923,9 @@ public:
     void GetMelodyInfo_FromTitleBlock(TrecNvx4Meter& InitMeter, int32_t& InitKey, float& InitTempo) const;
     int32_t GetInitKey() const;
     // The attachments-section item of an attached symbol; null for other symbols.
-    const TrecNvx4SectiontItemWithParseInfo_Attachments* Attachments_GetPtr_FromAttachIndex(int32_t AAttachIndex) const;
-    const TrecNvx4SectionItem_Attachments* Attachments_GetItemPtr_FromAttachIndex(int32_t AAttachIndex) const;
-    const TrecNvx4SectionItem_Attachments* Attachments_GetItemPtr_FromAttachmentsIndex(int32_t AAttachmentsIndex) const;
+    const TrecNvx4AttachmentsItemWithParseInfo* Attachments_GetPtr_FromAttachIndex(int32_t AAttachIndex) const;
+    const TrecNvx4AttachmentsItem* Attachments_GetItemPtr_FromAttachIndex(int32_t AAttachIndex) const;
+    const TrecNvx4AttachmentsItem* Attachments_GetItemPtr_FromAttachmentsIndex(int32_t AAttachmentsIndex) const;
     TGPPointF Attachments_GetOffsetCoef(int32_t AAttachIndex) const { return Attach_GetOffsetCoef(AAttachIndex); }
     // The item's header when the symbol comes from the attachments section;
     // else the header's default and false.
@@ -1459,7 +1459,7 @@ public:
     int32_t GetBasicIndexFromPosXAndLineIndex(float PosX, int32_t ALineIndex, bool bUseTwoSymbolCenterAsBorder) const;
     int32_t Attachments_GetCount() const;
     // Null out of range.
-    const TrecNvx4SectiontItemWithParseInfo_Attachments* Attachments_GetPtr_FromAttachmentsIndex(
+    const TrecNvx4AttachmentsItemWithParseInfo* Attachments_GetPtr_FromAttachmentsIndex(
         int32_t AAttachmentsIndex) const;
     // The attach index of the item's symbol; -1 when it made none.
     int32_t Attachments_GetAttachIndexFromAttachmentsIndex(int32_t AAttachmentsIndex) const;

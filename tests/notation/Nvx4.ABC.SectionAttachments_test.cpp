@@ -346,7 +346,7 @@ TEST_F(SectionAttachmentsTest, TheDocumentBufferKeepsEveryItemLine)
     const auto& items = buffer.Section_Attachments.Buffer;
     ASSERT_EQ(items.size(), 3u);
     EXPECT_TRUE(items[0].Value.IsText());
-    EXPECT_EQ(items[0].Value.Text.Text_ABC, QStringLiteral("a"));
+    EXPECT_EQ(items[0].Value.GetText().Text_ABC, QStringLiteral("a"));
     EXPECT_TRUE(items[1].Value.IsFangZi());
     EXPECT_TRUE(items[2].Value.IsExtend());
 }
