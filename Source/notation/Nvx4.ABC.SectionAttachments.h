@@ -87,9 +87,26 @@ struct TrecNvx4SectionItem_Attachments_Header {
     QString ToABCText() const;
 };
 
+// The kind tests of a record whose Header names its kind.
+template <class TRecord>
+struct TNvx4AttachmentsKindTests {
+    bool IsText() const { return Kind() == satitText; }
+    bool IsFangZi() const { return Kind() == satitFangZi; }
+    bool IsArc() const { return Kind() == satitArc; }
+    bool IsAttachDynamic() const { return Kind() == satitDynamic; }
+    bool IsOften() const { return Kind() == satitOften; }
+    bool IsExtend() const { return Kind() == satitExtend; }
+    bool IsBranch() const { return Kind() == satitBranch; }
+    bool IsBrace() const { return Kind() == satitBrace; }
+    bool IsInvalid() const { return static_cast<const TRecord&>(*this).Header.IsInvalid(); }
+
+private:
+    TNvx4SectionAttachmentsItemType Kind() const { return static_cast<const TRecord&>(*this).Header.aType; }
+};
+
 // One line of the section: the header and the value of its kind. Each kind
 // has its own field; only the one the header names means anything.
-struct TrecNvx4SectionItem_Attachments {
+struct TrecNvx4SectionItem_Attachments : TNvx4AttachmentsKindTests<TrecNvx4SectionItem_Attachments> {
     TrecNvx4SectionItem_Attachments_Header Header;
     TrecNvx4SymbolAttachText Text;
     TrecNvx4SymbolAttachFangZi FangZi;
@@ -100,16 +117,6 @@ struct TrecNvx4SectionItem_Attachments {
     TrecNvx4SymbolAttachOften Often;
     TrecNvx4SymbolAttachBrace Brace;
 
-    // ---- kinds ----
-    bool IsText() const { return Header.aType == satitText; }
-    bool IsFangZi() const { return Header.aType == satitFangZi; }
-    bool IsArc() const { return Header.aType == satitArc; }
-    bool IsAttachDynamic() const { return Header.aType == satitDynamic; }
-    bool IsOften() const { return Header.aType == satitOften; }
-    bool IsExtend() const { return Header.aType == satitExtend; }
-    bool IsBranch() const { return Header.aType == satitBranch; }
-    bool IsBrace() const { return Header.aType == satitBrace; }
-    bool IsInvalid() const { return Header.IsInvalid(); }
 
     // ---- defaults: the header's and the value's of the kind ----
     void SetToDefaultForText();
@@ -209,7 +216,7 @@ struct TrecNvx4FormInfo_EditAttachments {
 // its own kind only. The record of every kind above takes about ten
 // kilobytes a line (most of it a branch's alignment table); this one about
 // a hundred bytes, a branch's value lying on the heap. Moved, never copied.
-struct TrecNvx4AttachmentsItem {
+struct TrecNvx4AttachmentsItem : TNvx4AttachmentsKindTests<TrecNvx4AttachmentsItem> {
     // The value of the kind the header names, in kind order
     // (TNvx4SectionAttachmentsItemType is the alternative's index).
     using TValue = std::variant<TrecNvx4SymbolAttachText, TrecNvx4SymbolAttachFangZi, TrecNvx4SymbolAttachArc,
@@ -225,16 +232,6 @@ struct TrecNvx4AttachmentsItem {
     TrecNvx4AttachmentsItem(const TrecNvx4AttachmentsItem&) = delete;
     TrecNvx4AttachmentsItem& operator=(const TrecNvx4AttachmentsItem&) = delete;
 
-    // ---- kinds ----
-    bool IsText() const { return Header.aType == satitText; }
-    bool IsFangZi() const { return Header.aType == satitFangZi; }
-    bool IsArc() const { return Header.aType == satitArc; }
-    bool IsAttachDynamic() const { return Header.aType == satitDynamic; }
-    bool IsOften() const { return Header.aType == satitOften; }
-    bool IsExtend() const { return Header.aType == satitExtend; }
-    bool IsBranch() const { return Header.aType == satitBranch; }
-    bool IsBrace() const { return Header.aType == satitBrace; }
-    bool IsInvalid() const { return Header.IsInvalid(); }
 
     // ---- the value of each kind: the item's own, or the kind's default
     // for an item of another kind ----
