@@ -61,7 +61,7 @@ struct TrecNvx4FormInfo_NewFile {
     QString Another_FileName;
 
     void SetToDefault() { *this = TrecNvx4FormInfo_NewFile(); }
-    // False when the chosen template or other document does not exist.
+    // false when the chosen template or other document does not exist.
     bool Check() const;
 };
 
@@ -266,11 +266,11 @@ public:
     // mrCancel "取消" (also closing the window).
     virtual TNvx4ModalResult ShowFormQuerySave() { return mrCancel; }
     // The chosen full path; empty when cancelled.
-    virtual QString ShowOpenFileDialog(const TrecNvx4FileDialogInfo& AInfo) { return {}; }
+    virtual QString ShowOpenFileDialog(const TrecNvx4FileDialogInfo& /*AInfo*/) { return {}; }
     // The chosen full path (its default extension added); empty when cancelled.
-    virtual QString ShowSaveFileDialog(const TrecNvx4FileDialogInfo& AInfo) { return {}; }
+    virtual QString ShowSaveFileDialog(const TrecNvx4FileDialogInfo& /*AInfo*/) { return {}; }
     // The new-document dialog on AInfo; true on OK with AInfo read back.
-    virtual bool ShowFormNewFile(TrecNvx4FormInfo_NewFile& AInfo) { return false; }
+    virtual bool ShowFormNewFile(TrecNvx4FormInfo_NewFile& /*AInfo*/) { return false; }
     // The modal dialogs: each shows its record, answers true on OK (or on
     // its remove button, with EditType setRemove) with the record holding
     // the user's choice, false on Cancel, Esc or the close box with the

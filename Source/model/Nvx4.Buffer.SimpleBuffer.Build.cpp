@@ -64,7 +64,7 @@ TDVGroupSlot& DVGroupSlot()
 // Attachments-section items
 
 // Where an attachments-section item hangs: its location and its offset in
-// digit sizes. False for an item whose header did not read.
+// digit sizes. false for an item whose header did not read.
 bool AttachmentsItem_GetPlace(const TrecNvx4AttachmentsItemWithParseInfo& AItem,
                               TrecNvx4HorzLocation& AHorzLocation, TGPPointF& AOffsetCoef)
 {

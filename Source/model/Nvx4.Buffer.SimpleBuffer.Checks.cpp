@@ -5,4 +5,4 @@
 
 // Needs: the whole layout. Writes: the RulesCheckResult fields; bOnline
 // runs the quick checks of every compile.
-void TNvx4SimpleBuffer::RulesCheck(bool bOnline) {}
+void TNvx4SimpleBuffer::RulesCheck(bool /*bOnline*/) {}

@@ -207,7 +207,7 @@ struct TrecNvx4FormInfo_EditAttachments {
     void SetToDefaultForAddDynamic();
     void SetToDefaultForAddOften(TNvx4AttachmentsGroupItemType_Often AItemType);
     void SetToDefaultForAddBrace();
-    // False unless the value is a text whose elements are all plain text
+    // false unless the value is a text whose elements are all plain text
     // (or that does not read).
     bool IsNormalTextOnly() const;
 };
@@ -275,7 +275,7 @@ struct TrecNvx4ABCParseInfo_Section_Attachments : TrecNvx4ABCSectionRanges {
 // ---------------------------------------------------------------------------
 
 // One line: the header before the first "=", then the kind's parameters
-// after it. False for a line without "=", a header that does not read or
+// after it. false for a line without "=", a header that does not read or
 // parameters the kind's reader refuses; Item then keeps what was read.
 // EndIndex at the last parameter read.
 bool ABC_Parse_AttachmentsItem(const QString& Text, const TQkRange& Range,

@@ -89,7 +89,6 @@ bool TFormNvx4Main::LoadFile(const QString& FileName, const QString& FileName_Te
 {
     if (!ABCSynRichEdit)
         return false;
-    INvx4ShellServices& services = ShellServices();
     if (!FileName.isEmpty()) {
         const QFileInfo info(FileName);
         if (!info.isFile())
