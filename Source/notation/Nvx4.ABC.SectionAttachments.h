@@ -117,7 +117,6 @@ struct TrecNvx4SectionItem_Attachments : TNvx4AttachmentsKindTests<TrecNvx4Secti
     TrecNvx4SymbolAttachOften Often;
     TrecNvx4SymbolAttachBrace Brace;
 
-
     // ---- defaults: the header's and the value's of the kind ----
     void SetToDefaultForText();
     void SetToDefaultForFangZi(TNvx4AttachFangZiType AFangZiType, TNvx4LineSymbolContinueStyle AContinueStyle,
@@ -231,7 +230,6 @@ struct TrecNvx4AttachmentsItem : TNvx4AttachmentsKindTests<TrecNvx4AttachmentsIt
     TrecNvx4AttachmentsItem& operator=(TrecNvx4AttachmentsItem&&) noexcept = default;
     TrecNvx4AttachmentsItem(const TrecNvx4AttachmentsItem&) = delete;
     TrecNvx4AttachmentsItem& operator=(const TrecNvx4AttachmentsItem&) = delete;
-
 
     // ---- the value of each kind: the item's own, or the kind's default
     // for an item of another kind ----
