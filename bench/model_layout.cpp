@@ -22,15 +22,27 @@
 // machine's speed can change severalfold between the runs of the two sizes
 // above, which then tells little of the ratio, while a change within a round
 // weighs on both sizes alike.
+//
+// BM_DemoSong/<song> does the same for each demo song tiled to 10 pages and
+// to ten times as many copies (about 100 pages): the medians of the whole
+// compile's time and of its processor time for both sizes, their ratio, the
+// resident memory while each size's model is alive and the peak of the
+// process while the large one was compiled. A song's benchmark alone
+// (--benchmark_filter) shows its memory without an earlier song's; the
+// environment variable BENCH_SONG_ROUNDS sets its rounds (default 12).
 #include "BenchMain.h"
+#include "DemoSongScores.h"
 #include "LayoutScore.h"
 #include "MeasuringFont.h"
 #include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.Buffer.SimpleBuffer.h"
+#include "ProcessMemory.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -115,6 +127,95 @@ void BM_Linearity(benchmark::State& state)
     state.counters["ratio"] = largeMedian / smallMedian;
 }
 
+// The processor time of this thread so far, in milliseconds.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// One size of a song: its text and what its compiles measured.
+struct TSongSize {
+    QString Text;
+    int Pages = 0;
+    double RssMiB = 0;
+    std::vector<double> Ms, CpuMs;
+
+    // One whole compile, from scanning to freeing; its times kept when bKeep.
+    void Compile(bool bKeep)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpu = ThreadCpuMs();
+        {
+            TNvx4ABCBuffer buffer(Text);
+            TNvx4SimpleBuffer model(buffer);
+            benchmark::DoNotOptimize(model.Layout().PageInfoArray.data());
+            Pages = model.GetPagesCount();
+            if (!bKeep)
+                RssMiB = ProcessMemory::RssMiB();
+        }
+        if (bKeep) {
+            Ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+            CpuMs.push_back(ThreadCpuMs() - cpu);
+        }
+    }
+};
+
+void BM_DemoSong(benchmark::State& state, const QString& AFile)
+{
+    const TMeasuringFontScope font;
+    const QString song = DemoSongScores::ReadSong(AFile);
+    if (song.isEmpty()) {
+        state.SkipWithError("the song does not read");
+        return;
+    }
+    const DemoSongScores::TTiledSong tiled = DemoSongScores::TileSongToPages(song, SmallPages);
+    TSongSize small, large;
+    small.Text = tiled.Text;
+    large.Text = DemoSongScores::Multiply(song, tiled, LargePages / SmallPages).Text;
+    small.Compile(false);
+    ProcessMemory::ResetPeak();
+    large.Compile(false);
+    const double peakMiB = ProcessMemory::PeakMiB();
+    for (auto _ : state) {
+        double round = 0;
+        for (int k = 0; k < SmallCompilesPerRound; ++k) {
+            small.Compile(true);
+            round += small.Ms.back();
+        }
+        large.Compile(true);
+        round += large.Ms.back();
+        state.SetIterationTime(round / 1e3);
+    }
+    state.counters["copies_10pp"] = tiled.Copies;
+    state.counters["pages_10pp"] = small.Pages;
+    state.counters["pages_100pp"] = large.Pages;
+    state.counters["ms_10pp"] = Bench_Median(small.Ms);
+    state.counters["ms_100pp"] = Bench_Median(large.Ms);
+    state.counters["cpu_ms_10pp"] = Bench_Median(small.CpuMs);
+    state.counters["cpu_ms_100pp"] = Bench_Median(large.CpuMs);
+    state.counters["ratio"] = Bench_Median(large.Ms) / Bench_Median(small.Ms);
+    state.counters["rss_MiB_10pp"] = small.RssMiB;
+    state.counters["rss_MiB_100pp"] = large.RssMiB;
+    state.counters["peak_MiB_100pp"] = peakMiB;
+}
+
+// One benchmark per demo song, named by its file.
+void RegisterDemoSongs()
+{
+    const int rounds = std::max(1, qEnvironmentVariableIntValue("BENCH_SONG_ROUNDS"));
+    const int songRounds = qEnvironmentVariableIsSet("BENCH_SONG_ROUNDS") ? rounds : 12;
+    for (const QString& file : DemoSongScores::SongFiles(QStringLiteral(TONLET_DEMO_DIR))) {
+        const std::string name = "BM_DemoSong/" + QFileInfo(file).completeBaseName().toStdString();
+        benchmark::RegisterBenchmark(name.c_str(), [file](benchmark::State& AState) { BM_DemoSong(AState, file); })
+            ->UseManualTime()
+            ->Iterations(songRounds)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
 } // namespace
 
 // items_per_second is notes per second; the arguments are pages and verses.
@@ -123,4 +224,8 @@ BENCHMARK(BM_CompileScore)->Args({10, 1})->Args({100, 1})->Args({100, 4})->Unit(
 // argument is the verses.
 BENCHMARK(BM_Linearity)->Arg(1)->Arg(4)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return RunBenchmarksWithGui(argc, argv); }
+int main(int argc, char** argv)
+{
+    RegisterDemoSongs();
+    return RunBenchmarksWithGui(argc, argv);
+}

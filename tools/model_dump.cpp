@@ -6,9 +6,11 @@
 //   model_dump DOCUMENT OUTFILE
 //
 // DOCUMENT is a document file, "layout:N" for the layout benchmark's
-// generated score of N pages, or else the text of a voice such as
-// "1 2 {DunYin}3 4".
+// generated score of N pages, "tiled:N:FILE" for the document FILE tiled
+// as the layout benchmark tiles the demo songs (N is 10 or 100), or else
+// the text of a voice such as "1 2 {DunYin}3 4".
 
+#include "../bench/DemoSongScores.h"
 #include "../bench/LayoutScore.h"
 #include "../tests/support/ModelDump.h"
 #include "Nvx4.ABC.Buffer.h"
@@ -25,7 +27,7 @@
 
 namespace {
 
-constexpr char Usage[] = "usage: model_dump DOCUMENT|layout:PAGES|VOICE-TEXT OUTFILE\n";
+constexpr char Usage[] = "usage: model_dump DOCUMENT|layout:PAGES|tiled:PAGES:DOCUMENT|VOICE-TEXT OUTFILE\n";
 
 bool ReadInput(const QString& AInput, QString& AText)
 {
@@ -36,6 +38,17 @@ bool ReadInput(const QString& AInput, QString& AText)
             return false;
         int notes = 0;
         AText = LayoutScore::GenerateScore(pages * LayoutScore::NotesPerPage, notes);
+        return true;
+    }
+    if (AInput.startsWith(QStringLiteral("tiled:"))) {
+        // Tiled to 10 pages, then ten times as many copies for 100.
+        const QStringList parts = AInput.split(u':');
+        const int pages = parts.value(1).toInt();
+        const QString song = DemoSongScores::ReadSong(parts.mid(2).join(u':'));
+        if (song.isEmpty() || (pages != 10 && pages != 100))
+            return false;
+        const DemoSongScores::TTiledSong tiled = DemoSongScores::TileSongToPages(song, 10);
+        AText = pages == 10 ? tiled.Text : DemoSongScores::Multiply(song, tiled, 10).Text;
         return true;
     }
     return ReadScoreInput(AInput, AText);
@@ -51,23 +64,26 @@ int main(int argc, char** argv)
     }
     UseOffscreenPlatformUnlessAsked();
     QGuiApplication app(argc, argv);
-    QString text;
-    if (!ReadInput(QString::fromLocal8Bit(argv[1]), text))
-        return 1;
+    // A tiled song is measured by compiling it: the font and the measuring target come first.
     GMusicFont() = std::make_unique<TNvx4MusicFont>();
     MusicFont_SetDefaultFontInfos();
-    QFile file(QString::fromLocal8Bit(argv[2]));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        std::fprintf(stderr, "%s: cannot write\n", argv[2]);
-        return 1;
-    }
+    int result = 0;
     {
         TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
-        TNvx4ABCBuffer buffer(text);
-        TNvx4SimpleBuffer model(buffer);
-        QTextStream out(&file);
-        ModelDump::DumpModel(out, model);
+        QString text;
+        QFile file(QString::fromLocal8Bit(argv[2]));
+        if (!ReadInput(QString::fromLocal8Bit(argv[1]), text)) {
+            result = 1;
+        } else if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            std::fprintf(stderr, "%s: cannot write\n", argv[2]);
+            result = 1;
+        } else {
+            TNvx4ABCBuffer buffer(text);
+            TNvx4SimpleBuffer model(buffer);
+            QTextStream out(&file);
+            ModelDump::DumpModel(out, model);
+        }
     }
     GMusicFont().reset();
-    return 0;
+    return result;
 }

@@ -54,5 +54,5 @@ private:
 
 // The dialog on AInfo; on OK the record is read back and, when Shift alone
 // is held down at that moment, its channel set emptied (every channel,
-// with a header and a label per channel). True for OK.
+// with a header and a label per channel). true for OK.
 bool ShowFormImportMidiFile(TrecFormInfo_ImportMidiFile& AInfo);

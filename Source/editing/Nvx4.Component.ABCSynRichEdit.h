@@ -73,7 +73,7 @@ public:
 
     // Reads AFileName. A missing file starts from FileName_Template (the
     // template itself with bSaveAs, else its content sections cleared; the
-    // document counts as modified) or from the empty document. True only
+    // document counts as modified) or from the empty document. true only
     // when the file was read and its first line is a document header (a
     // damaged header is repaired); a file that cannot be read leaves no
     // text. Does not compile.
@@ -108,7 +108,7 @@ public:
     // session as it stands (its internal status cleared first when there is
     // no old model). On failure the old pair and the session stay, the
     // reason is logged and kept in GetLastCompileError.
-    // The modified flag is not changed. True when the new pair is in place.
+    // The modified flag is not changed. true when the new pair is in place.
     bool Compile();
     // Why the last compile failed; empty after a good one.
     const QString& GetLastCompileError() const { return FLastCompileError; }
@@ -217,7 +217,7 @@ protected:
 
 private:
     // Applies AChange to each line of a valid range; the text and the flag
-    // change when any line did. False for a bad range.
+    // change when any line did. false for a bad range.
     bool ChangeLines(const TQkRange& ALineIndexRange, const std::function<bool(QString&)>& AChange);
 
     // Takes the text the user changed in the view.

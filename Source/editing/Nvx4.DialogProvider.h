@@ -68,7 +68,7 @@ struct TrecNvx4FormInfo_NewFile {
     QString Another_FileName;
 
     void SetToDefault() { *this = TrecNvx4FormInfo_NewFile(); }
-    // False when the chosen template or other document does not exist.
+    // false when the chosen template or other document does not exist.
     bool Check() const;
 };
 
@@ -291,11 +291,11 @@ public:
     // mrCancel "取消" (also closing the window).
     virtual TNvx4ModalResult ShowFormQuerySave() { return mrCancel; }
     // The chosen full path; empty when cancelled.
-    virtual QString ShowOpenFileDialog(const TrecNvx4FileDialogInfo& AInfo) { return {}; }
+    virtual QString ShowOpenFileDialog(const TrecNvx4FileDialogInfo& /*AInfo*/) { return {}; }
     // The chosen full path (its default extension added); empty when cancelled.
-    virtual QString ShowSaveFileDialog(const TrecNvx4FileDialogInfo& AInfo) { return {}; }
+    virtual QString ShowSaveFileDialog(const TrecNvx4FileDialogInfo& /*AInfo*/) { return {}; }
     // The new-document dialog on AInfo; true on OK with AInfo read back.
-    virtual bool ShowFormNewFile(TrecNvx4FormInfo_NewFile& AInfo) { return false; }
+    virtual bool ShowFormNewFile(TrecNvx4FormInfo_NewFile& /*AInfo*/) { return false; }
     // The auto-save viewer ("查看自动保存的文件"); true for OK.
     virtual bool ShowFormViewAutoSaveFiles(TrecNvx5FormInfo_ViewAutoSaveFiles& /*AInfo*/) { return false; }
     // The modal dialogs: each shows its record, answers true on OK (or on

@@ -78,7 +78,7 @@ bool IsLengthAction(TNvx4InlineChangeAction AAction)
 // The kind of the highlighted attachments-section mark; invalid for any other highlight.
 TNvx4SectionAttachmentsItemType HighlightedKind(const TModel& AModel)
 {
-    const TrecNvx4SectionItem_Attachments* item =
+    const TrecNvx4AttachmentsItem* item =
         AModel.Highlight_IsAttach() ? AModel.Attachments_GetItemPtr_FromAttachIndex(AModel.Highlight_GetAttachIndex())
                                     : nullptr;
     return item ? item->Header.aType : SectionAttachmentsItemType_Invalid;

@@ -495,7 +495,7 @@ public:
     // title block (a new one at the document's line places when it has
     // none); on OK the title section rewritten, or emptied to its name line
     // when the user removed the block, and the title fonts written when
-    // their sizes were stepped: one edit, one undo step. False on Cancel.
+    // their sizes were stepped: one edit, one undo step. false on Cancel.
     bool Operation_EditTitleBlock(int32_t AInitItem);
 
     // =======================================================================

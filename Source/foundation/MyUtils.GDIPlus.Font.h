@@ -16,7 +16,7 @@ class TQkGDIPlusFont {
 public:
     TQkGDIPlusFont() = delete;
 
-    // Never nil: a family that is nil or lacks the style gives "Arial"
+    // Never null: a family that is null or lacks the style gives "Arial"
     // regular of the same size and unit.
     static IGPFont CreateFont(const IGPFontFamily& FontFamily, float FontSize, TGPFontStyle FontStyle,
                               TGPUnit FontUnit);
@@ -24,7 +24,7 @@ public:
     // installed family; a name that is neither gives "Arial" regular.
     static IGPFont CreateFont(const QString& FamilyName, float FontSize, TGPFontStyle FontStyle, TGPUnit FontUnit);
 
-    // True when the character's glyph has an outline (a blank counts as missing).
+    // true when the character's glyph has an outline (a blank counts as missing).
     static bool CodePointExists(const IGPFont& AFont, char16_t AUnicode);
 
     // A framework font of the same family and style, sized in whole points.
@@ -35,7 +35,7 @@ public:
     static IGPFontFamily GetFamilyFromFont(const IGPFont& AFont);
     static QString GetFamilyNameFromFont(const IGPFont& AFont);
 
-    // Design-unit metrics of a family in a style; false for a nil family.
+    // Design-unit metrics of a family in a style; false for a null family.
     static bool GetFontMetrics(const IGPFontFamily& AFontFamily, TGPFontStyle FontStyle, int32_t& UnitsPerEm,
                                int32_t& WinAscent, int32_t& WinDescent, int32_t& LineSpacing);
     // Metrics of a font in its own unit; AFontFamily defaults to the font's.

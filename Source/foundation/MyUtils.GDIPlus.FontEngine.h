@@ -4,7 +4,7 @@
 // measured box and the drawn glyphs always agree.
 //
 // Ownership: every object is reference counted through std::shared_ptr; the
-// I... names are those handles (an empty handle is "nil"). Copying a handle
+// I... names are those handles (an empty handle is "null"). Copying a handle
 // shares the object; Clone() makes a new one.
 //
 // Two kinds of family:
@@ -69,15 +69,15 @@ QStringList FontFamily_DrawingFamilies(const QString& AName);
 
 class TGPFontFamily {
 public:
-    // An installed family by name (nil for an empty name). Families are kept
+    // An installed family by name (null for an empty name). Families are kept
     // by name, so asking twice gives the same object.
     static IGPFontFamily FromInstalled(const QString& AName);
-    // True when the family has a substitute of ours or fontconfig knows the
+    // true when the family has a substitute of ours or fontconfig knows the
     // family itself (not only one of its own substitutes).
     static bool IsInstalled(const QString& AName);
-    // A memory family from TrueType/OpenType data; nil when the data is no font.
+    // A memory family from TrueType/OpenType data; null when the data is no font.
     static IGPFontFamily FromFontData(const QByteArray& AData);
-    // The live memory family of exactly that name (case-sensitive), or nil.
+    // The live memory family of exactly that name (case-sensitive), or null.
     static IGPFontFamily FindMemoryFamily(const QString& AName);
 
     ~TGPFontFamily();
@@ -101,7 +101,7 @@ public:
     // Glyph outlines of one line in design units, baseline on y = 0, pen
     // starting at x = 0, y growing downwards. Decorations are not included.
     QPainterPath GetLinePath(TGPFontStyle AStyle, QStringView ALine) const;
-    // True when the character has a glyph with an outline (fallback fonts
+    // true when the character has a glyph with an outline (fallback fonts
     // count for installed families).
     bool HasOutline(TGPFontStyle AStyle, char32_t ACodePoint) const;
 
@@ -118,7 +118,7 @@ private:
 
 class TGPFont {
 public:
-    // Nil when the family is nil.
+    // Null when the family is null.
     static IGPFont Create(const IGPFontFamily& AFamily, float AEmSize, TGPFontStyle AStyle = FontStyleRegular,
                           TGPUnit AUnit = UnitPoint);
     IGPFontFamily GetFamily() const { return FFamily; }
@@ -187,7 +187,7 @@ struct TGPTextLayout {
 // Lays AText out in the layout rectangle (world units, em size AEmSize).
 // A rectangle without width means no wrapping, and the horizontal alignment
 // is taken about ALayoutRect.X; without height likewise vertically about Y.
-// AFormat may be nil (near alignment, wrapping, trailing blanks not measured).
+// AFormat may be null (near alignment, wrapping, trailing blanks not measured).
 TGPTextLayout LayoutText(const QString& AText, const IGPFontFamily& AFamily, TGPFontStyle AStyle, float AEmSize,
                          const TGPRectF& ALayoutRect, const TGPStringFormat* AFormat);
 // LayoutText's bounds, found without keeping the lines (measuring a

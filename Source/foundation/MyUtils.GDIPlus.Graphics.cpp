@@ -666,7 +666,7 @@ void TGPGraphicsPath::Transform(const QTransform& AT)
         p = FromQ(AT.map(ToQ(p)));
 }
 
-void TGPGraphicsPath::Flatten(const IGPMatrix& AMatrix, float AFlatness)
+void TGPGraphicsPath::Flatten(const IGPMatrix& AMatrix, float /*AFlatness*/)
 {
     QPainterPath source = ToQPainterPath();
     if (AMatrix)

@@ -5,7 +5,7 @@
 // units and page scale, pens that never get thinner than one device pixel).
 //
 // Ownership: every object is reference counted through std::shared_ptr; the
-// I... names are those handles (an empty handle is "nil"). Copying a handle
+// I... names are those handles (an empty handle is "null"). Copying a handle
 // shares the object; Clone() makes a new one.
 //
 // Coordinates: a point p in world units maps to device pixels as
@@ -161,7 +161,7 @@ public:
     TGPPointF GetLastPoint() const { return FPoints.empty() ? TGPPointF() : FPoints.back(); }
     // Number of figures (start points).
     int32_t GetFigureCount() const;
-    // A new path holding figure AIndex (from 0); nil when out of range.
+    // A new path holding figure AIndex (from 0); null when out of range.
     IGPGraphicsPath GetFigure(int32_t AIndex) const;
 
     void Reset();
@@ -351,7 +351,7 @@ private:
     static IGPGraphics Begin(QPainter* APainter, bool bOwnsPainter, float ADpiX, float ADpiY);
     void ApplyTransform();
     void ApplySmoothing(bool bAntialias);
-    // Sets APen with no brush on the painter; false for a nil pen.
+    // Sets APen with no brush on the painter; false for a null pen.
     bool UsePen(const IGPPen& APen);
     double DevicePerWorld() const;
     void FillQPath(const QPainterPath& APath, const QBrush& ABrush, bool bAntialias);

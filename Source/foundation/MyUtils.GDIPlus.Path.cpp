@@ -451,7 +451,7 @@ void TQkGDIPlusPath::PathWiden_Solid(const IGPGraphicsPath& APath, float AThickn
         WidenWithPen(APath, TGPPen::Create(aclBlack, AThickness));
 }
 
-void TQkGDIPlusPath::PathWiden_Dashed(const IGPGraphicsPath& APath, float AThickness, const IGPGraphics& g,
+void TQkGDIPlusPath::PathWiden_Dashed(const IGPGraphicsPath& APath, float AThickness, const IGPGraphics& /*g*/,
                                       float ADashPattern_Length_Solid, float ADashPattern_Length_Gap)
 {
     if (!PathIsEmpty(APath))

@@ -13,7 +13,7 @@
 
 // Text outlines and measures of non-private fonts "through GDI" when set.
 // There is only one text route on this platform, so the switch is kept for
-// the options but changes nothing. False at start; main thread only.
+// the options but changes nothing. false at start; main thread only.
 bool& GUseGDIWhenCreateTextPath();
 
 class TQkGDIPlusPath {
@@ -37,7 +37,7 @@ public:
     static IGPGraphicsPath CreateRoundedRectWithThickness(const TGPRectF& Rect, float Radius, float Thickness);
     // FrameType: 0 rectangle; 1, 2, 3 corner radius 0.12, 0.25, 0.5 x the
     // shorter side; 4 inscribed ellipse; 5 circle of the rectangle's height
-    // centred horizontally; any other value: nil.
+    // centred horizontally; any other value: null.
     static IGPGraphicsPath CreateRoundedRectWithoutThickness(const TGPRectF& Rect, int32_t FrameType);
     static IGPGraphicsPath CreateRoundedRectWithThickness(const TGPRectF& Rect, float Thickness, int32_t FrameType);
     static IGPGraphicsPath CreateTextPath(const IGPGraphics& g, const IGPFont& Font, const QString& Text,

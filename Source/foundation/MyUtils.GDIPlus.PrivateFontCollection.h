@@ -12,7 +12,7 @@
 
 struct TQkGDIPlusPrivateFontInfoItem {
     QString FileName;      // the resource (or name) the font was loaded from
-    IGPFontFamily Family;  // nil in an empty item
+    IGPFontFamily Family;  // null in an empty item
     QString FamilyName;
 };
 

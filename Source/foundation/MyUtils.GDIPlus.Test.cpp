@@ -73,7 +73,7 @@ bool TQkGDIPlusTest::FontIsPrivate(const IGPFont& AFont)
     return AFont && FontFamilyIsPrivate(AFont->GetFamily());
 }
 
-TGPRectF TQkGDIPlusTest::MeasureStringAtLT_ByGDI(const IGPGraphics& g, const QString& Text, const IGPFont& Font,
+TGPRectF TQkGDIPlusTest::MeasureStringAtLT_ByGDI(const IGPGraphics& /*g*/, const QString& Text, const IGPFont& Font,
                                                  const TGPPointF& Pt_LT)
 {
     if (!Font)
@@ -94,7 +94,7 @@ IGPGraphicsPath TQkGDIPlusTest::CreatePathFromString_ByGDI_ByFont(const IGPFont&
     return path;
 }
 
-bool TQkGDIPlusTest::GetGDIPathDataFromFont(const QFont& Font, const TGPPointF& Pos_LT, const QString& Text,
+bool TQkGDIPlusTest::GetGDIPathDataFromFont(const QFont& Font, const TGPPointF& /*Pos_LT*/, const QString& Text,
                                             TrecGDIPathData& PathData)
 {
     PathData = {};

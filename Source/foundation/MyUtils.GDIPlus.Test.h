@@ -27,7 +27,7 @@ class TQkGDIPlusTest {
 public:
     TQkGDIPlusTest() = delete;
 
-    // Exactly "NvxCore" or "NVX_TaoDi" (case-sensitive); false for nil.
+    // Exactly "NvxCore" or "NVX_TaoDi" (case-sensitive); false for null.
     static bool FontFamilyIsPrivate(const QString& AFamilyName);
     static bool FontFamilyIsPrivate(const IGPFontFamily& AFontFamily);
     static bool FontIsPrivate(const IGPFont& AFont);

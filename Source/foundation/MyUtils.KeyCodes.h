@@ -110,7 +110,7 @@ TShiftState ShiftStateFromQtModifiers(Qt::KeyboardModifiers AModifiers, Qt::Mous
 // (the release and press pair a window system sends for a held key).
 class TKeyRepeatDetector {
 public:
-    // True for a repeated press (and a marked repeated release); records
+    // true for a repeated press (and a marked repeated release); records
     // which keys are down.
     bool IsRepeat(const QKeyEvent& AEvent);
     // Every key counts as released (the window lost the keyboard).

@@ -12,6 +12,6 @@
 
 // Appends the record of AStr to AStream.
 void MemoryStream_WriteString(QByteArray& AStream, const QString& AStr);
-// Reads the record at APos and moves APos past it (4 + 2 x N bytes). False,
+// Reads the record at APos and moves APos past it (4 + 2 x N bytes). false,
 // AStr empty and APos unchanged when no whole record lies there.
 bool MemoryStream_ReadString(const QByteArray& AStream, qsizetype& APos, QString& AStr);

@@ -65,7 +65,7 @@ struct TQkRange {
     static bool IsRealIntersect(const TQkRange& R1, const TQkRange& R2);
     static TQkRange Merge(const TQkRange& R1, const TQkRange& R2);
     void MyMerge(const TQkRange& R);
-    // R1 minus R2. True when they overlap; then R_Left and R_Right are the parts
+    // R1 minus R2. true when they overlap; then R_Left and R_Right are the parts
     // of R1 before and after the overlap (either may have Length 0).
     static bool Exclude(const TQkRange& R1, const TQkRange& R2, TQkRange& R_Left, TQkRange& R_Right);
 };

@@ -45,7 +45,7 @@ private:
 // The extension of a file name with its dot ("D.07.~nvxabc" gives ".~nvxabc"),
 // empty when the name part has no dot; dots in the folder part do not count.
 QString ExtractFileExt(const QString& AFileName);
-// True when ADir names an existing folder; an empty name never does (it would
+// true when ADir names an existing folder; an empty name never does (it would
 // otherwise stand for the current directory).
 bool DirectoryExists(const QString& ADir);
 
@@ -62,7 +62,7 @@ bool WriteWholeFile(const QString& AFileName, const QByteArray& ABytes);
 std::optional<QStringConverter::Encoding> TextEncodingFromBom(const QByteArray& ABytes);
 // Reads a text file as a list of lines: the encoding from a byte order mark,
 // else UTF-8, falling back to GB18030; CR LF, LF and CR all end a line and a
-// final line break opens no further line. False when it cannot be read.
+// final line break opens no further line. false when it cannot be read.
 bool ReadTextList(const QString& AFileName, QStringList& ALines);
 // The lines of a text by the same rule.
 QStringList TextLines_Split(const QString& AText);
@@ -157,7 +157,7 @@ public:
     // in mime/packages/<FileType>.xml and a desktop entry that opens such
     // files with ExeName in applications/<FileType>.desktop, both under the
     // user's data folder ($XDG_DATA_HOME, default ~/.local/share); the MIME
-    // and desktop databases are refreshed when their commands exist. True
+    // and desktop databases are refreshed when their commands exist. true
     // when both files were written; false without writing for an extension
     // that does not begin with ".", an empty FileType or ExeName, or another
     // Method.
@@ -180,9 +180,9 @@ public:
     static QString CheckPath(const QString& APath);
     static QString GetSpecialFolder(int32_t ID_CSIDL);
     static QString GetProgramFilesFolder();
-    // True when the program folder lies under the system's program folder.
+    // true when the program folder lies under the system's program folder.
     static bool IfInstalledIntoProgramfiles();
-    // True when AFolder is the system's program folder or lies below it
+    // true when AFolder is the system's program folder or lies below it
     // (compared as text after removing "." and ".." parts).
     static bool IsUnderProgramFilesFolder(const QString& AFolder);
     // Writes "tmp_1_2_3.txt" (one line "asdf") into the folder; the file stays.

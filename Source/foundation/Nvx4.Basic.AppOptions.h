@@ -543,7 +543,7 @@ struct TrecNvx4ApplicationOptions_Page {
 
 // The page background of the normal display mode as an AWidth x AHeight
 // pixel bitmap: the picture with its transparency, placed as the options
-// say. False (no bitmap) for an empty size, in the coloured display mode,
+// say. false (no bitmap) for an empty size, in the coloured display mode,
 // while the picture is switched off or when it cannot be loaded.
 bool CreatePageBkGndBitmap(int32_t AWidth, int32_t AHeight, const TrecNvx4ApplicationOptions_Page& PageOptions,
                            IGPBitmap& ABitmap);
@@ -615,11 +615,11 @@ struct TrecNvx4ApplicationOptions {
     // says so.
     void LoadFromFile();
     // The image to "NvxOptions.cfg"; the old file is replaced only once the
-    // new one is completely written. False when it could not be written.
+    // new one is completely written. false when it could not be written.
     bool SaveToFile() const;
     // In error when the normal foreground and background colours are equal;
     // then with bSetToDefaultIfError every option goes back to its default.
-    // True when there was no error.
+    // true when there was no error.
     bool CheckError(bool bSetToDefaultIfError);
     // The part names (blank lines left out) and the widest of them, trimmed
     // and unescaped, in the part-name font on the current drawing target.
@@ -636,7 +636,7 @@ inline constexpr char16_t ApplicationOptionsResetMessage[] = u"读取程序选�
 // The start-up of these records, in the main window's order: the usage
 // record is loaded, the per-run record set to its defaults, the options
 // loaded and checked (reset when in error), the text-path switch of the
-// drawing layer and the per-run folders taken from them. False when the
+// drawing layer and the per-run folders taken from them. false when the
 // options were reset; the caller then shows ApplicationOptionsResetMessage.
 bool ApplicationOptions_LoadAtStartup();
 

@@ -163,7 +163,7 @@ struct TrecNvx4Pitch {
     // Black keys are spelled as sharps; the octave is limited to -3..3.
     void Initialize_ToNormalPitch_FromMidiNote(int32_t AMidiNote);
     // 0 gives the rest, 127 the text-font cross; other notes outside 24..107
-    // cannot be written and give False.
+    // cannot be written and give false.
     bool FromMidiNote(int32_t Value);
     // Limited to 0..127.
     TNvx4MidiNote ToMidiNote(int32_t Transpose) const;
@@ -219,7 +219,7 @@ bool Duration_WithRightDuration(TNvx4Duration D);
 TNvx4Duration Duration_FromUnderlineCount(int32_t n);
 void Duration_SetToNone(TNvx4Duration& D);
 // The first duration (from sdNone upward) of that value within 0.01; the
-// result is D <> sdNone, so 1.0 answers False (sdNone comes first).
+// result is D <> sdNone, so 1.0 answers false (sdNone comes first).
 bool Duration_FromDV(TNvx4Duration& D, float DV);
 // The longest duration not longer than DV + Eps; sd64th when none is.
 void Duration_FromDV_Floor(TNvx4Duration& D, float Eps, float DV);
@@ -383,10 +383,10 @@ struct TrecNvx4FontInfo {
     TGPFontStyle Style = FontStyleRegular;
 
     void Initialize(const QString& AFamilyName, float ASize, TGPFontStyle AStyle);
-    // Family name, size and style of a font; a nil font gives the invalid record.
+    // Family name, size and style of a font; a null font gives the invalid record.
     void Initialize(const IGPFont& AFont);
     void SetToInvalid() { Initialize(QString(), 0, FontStyleRegular); }
-    // A font of the family, size and style in millimetres (never nil).
+    // A font of the family, size and style in millimetres (never null).
     IGPFont CreateFont() const;
     float GetSizeOfPoint() const;
     float GetSizeForDisplay(bool bFontSizeUnitIsPoint_WhenDisplay) const;
@@ -423,7 +423,7 @@ struct TrecNvx4CachedFontInfoItem {
     float FontSizePerDesignUnit = 0;
 
     void Initialize(const IGPFont& AFont, const QString& AFamilyName_Init);
-    // False when the family asked for was not available.
+    // false when the family asked for was not available.
     bool Check() const;
     float GetHeight() const { return WinAscent + WinDescent; }
     bool IsAssigned() const { return Font != nullptr; }
@@ -700,7 +700,7 @@ void RectF_SetRight(TGPRectF& R, float AValue);
 void RectF_SetToZero(TGPRectF& R);
 TGPPointF RectF_GetCenter(const TGPRectF& R);
 TGPPointF RectF_GetRightBottom(const TGPRectF& R);
-// False for a rectangle without area, even on its corner.
+// false for a rectangle without area, even on its corner.
 bool RectF_ContainsPoint(const TGPRectF& R, const TGPPointF& P, float Eps);
 bool RectF_ContainsRect(const TGPRectF& R, const TGPRectF& R2, float Eps);
 bool RectF_SameWith(const TGPRectF& R, const TGPRectF& R2, float Eps);

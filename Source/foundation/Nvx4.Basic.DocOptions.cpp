@@ -879,7 +879,7 @@ void MusicFont_SetDefaultFontInfos()
 
 // ===========================================================================
 // Forwarding to the one music font. Without it (before start-up creates it,
-// or after shutdown) every getter answers nil, zero or empty and the setters
+// or after shutdown) every getter answers null, zero or empty and the setters
 // do nothing. Text paths are measured on the current drawing target.
 // ===========================================================================
 

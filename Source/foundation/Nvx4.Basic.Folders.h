@@ -54,7 +54,7 @@ bool IsNvxabcFile(const QString& AFileName);
 bool IsMidFile(const QString& AFileName);
 // "a/b/D.07.~nvxabc" gives "D.07".
 QString FileNameWithoutExt(const QString& APath);
-// False (time and size 0) when the file does not exist.
+// false (time and size 0) when the file does not exist.
 bool FileInfo_Get(const QString& AFileName, QDateTime& ATime, int64_t& ASize);
 
 // ---------------------------------------------------------------------------

@@ -133,7 +133,7 @@ public:
     void FontInfoArray_Clear();
 
     // ---- text paths (millimetres; g measures) ----
-    // Without a graphics: the zero rectangle and a nil path. With bOnlyCalc
+    // Without a graphics: the zero rectangle and a null path. With bOnlyCalc
     // only the bounds.
     IGPGraphicsPath GetTextPath_AtPos_NoCached(const IGPGraphics& g, TNvx4FontUsage FontUsage, const QString& Text,
                                                const TGPPointF& Pt, TTextRectPos PtPos, TGPRectF& Bounds,
@@ -195,7 +195,7 @@ public:
     int32_t CachedCoreCharPathArray_IndexOf(const TrecCachedCoreCharPathItem_Key& AKey) const;
     bool CodePointExsitsForCoreFont(char16_t AUnicode) const;
 
-    // ---- note glyphs (each a new path; nil where nothing is drawn) ----
+    // ---- note glyphs (each a new path; null where nothing is drawn) ----
     // Face 0..7 (dfFace0..dfOther4), Digit 0..7 or DigitDrum; the digit's
     // black box fills ADigitSize, centred on x = 0 with its bottom on y = 0.
     // Any other face or digit draws nothing.

@@ -44,7 +44,7 @@ std::array<bool, OperationHintTypeCount>& OperationHintShownArray();
 // Whether hint AType is shown now, by the mode the options store for it:
 // always and forced ones every time, "once" only while this run has not
 // shown it yet, "never" not at all, any other stored value every time.
-// False outside the table.
+// false outside the table.
 bool OperationHint_IsToShow(TNvx4OperationHintType AType);
 
 // Writes each hint's default show mode into the entries of AArray (at most

@@ -36,7 +36,7 @@ constexpr int32_t DualVoiceChannel = 10;
 // trimmed; false when there is no key and value.
 bool PlayCode_Split(const QString& ACode, QString& AKey, QString& AValue);
 // The channels that AKey selects for the record letter ALetter; "G" (the drum
-// channel) only when bWithDrumKey. False for any other key.
+// channel) only when bWithDrumKey. false for any other key.
 bool PlayCode_GetChannels(const QString& AKey, QChar ALetter, bool bWithDrumKey,
                           std::array<bool, MidiChannelCount>& AChannels);
 
@@ -67,7 +67,7 @@ struct TrecNvx5Voice {
 
     TrecNvx5Voice() { SetToInvalid(); }
     // Keys "V", "VM", "VA", "VD", "V1".."V16"; the value a program by
-    // GetGMProgramFromShortName. Channel 9 is never set. True when the code
+    // GetGMProgramFromShortName. Channel 9 is never set. true when the code
     // set something.
     bool FromABCText_SingleItem(const QString& ABCText);
     // "V%d=%d" for every set channel (both counted from 1), joined by ",".

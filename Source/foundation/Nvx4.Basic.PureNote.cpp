@@ -39,7 +39,7 @@ TGPRectF RectToCoef(const TGPRectF& R, float W, float H)
     return coef;
 }
 
-// ---- element builders: each gives nil for an element the note lacks ----
+// ---- element builders: each gives null for an element the note lacks ----
 
 IGPGraphicsPath DigitPath(const IGPGraphics& g, TNvx4MusicFont& AFont, const TrecNvx4PureNote& ANote)
 {
@@ -87,7 +87,7 @@ void AddLine(const IGPGraphics& g, TNvx4MusicFont* AFont, const IGPGraphicsPath&
 
 using TAddMark = void (*)(const IGPGraphics&, TNvx4MusicFont*, const IGPGraphicsPath&, const TGPRectF&, bool);
 
-// One path of ACount marks (dots or lines), mark i in ABoundsOf(i); nil
+// One path of ACount marks (dots or lines), mark i in ABoundsOf(i); null
 // without marks.
 template <typename TBoundsOf>
 IGPGraphicsPath MarksPath(const IGPGraphics& g, TNvx4MusicFont* AFont, bool bScript, TAddMark AAddMark,

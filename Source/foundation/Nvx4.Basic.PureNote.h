@@ -33,7 +33,7 @@ using TNvx4NoteElementMask = uint32_t;
 constexpr TNvx4NoteElementMask NoteElementBit(TNvx4NoteElement AElement) { return 1u << AElement; }
 constexpr TNvx4NoteElementMask NoteElementMask_All = (1u << NoteElementCount) - 1;
 
-// The element paths of a note; a nil path for an element it does not have.
+// The element paths of a note; a null path for an element it does not have.
 using TNvx4PureNoteElementPaths = std::array<IGPGraphicsPath, NoteElementCount>;
 
 // The sheared angle of an italic note style, degrees.
@@ -179,7 +179,7 @@ void PureNote_ZoomRightLineSpacing(TrecNvx4PureNote& ANote, float ZoomFactor);
 void PureNote_ZoomRightDotSpacing(TrecNvx4PureNote& ANote, float ZoomFactor);
 
 // The seven element paths from the music font: an element whose bit is set
-// in AMask is left nil, as is every path without a note, a graphics or (for
+// in AMask is left null, as is every path without a note, a graphics or (for
 // the glyphs and script strokes) the music font. bScript draws dots and lines
 // as hand-written strokes. An italic style shears every path.
 void PureNote_CreateElementPaths(const IGPGraphics& g, const TrecNvx4PureNote* APureNote, TNvx4NoteElementMask AMask,
@@ -188,7 +188,7 @@ void PureNote_CreateElementPaths(const IGPGraphics& g, const TrecNvx4PureNote* A
 // its digit at Pt.Y; Bounds are the moved bounds. With bOnlyBounds no paths.
 void PureNote_CreateElementPathsAtPos(const IGPGraphics& g, const TrecNvx4PureNote* APureNote, const TGPPointF& Pt,
                                       bool bOnlyBounds, TGPRectF& Bounds, TNvx4PureNoteElementPaths& Paths);
-// A new path holding the paths in element order (nil ones skipped).
+// A new path holding the paths in element order (null ones skipped).
 void PureNote_JoinElementPaths(const TNvx4PureNoteElementPaths& Paths, IGPGraphicsPath& APath);
 // The bounds of the joined paths without a pen; the zero rectangle when empty.
 TGPRectF PureNote_GetElementPathsBounds(const TNvx4PureNoteElementPaths& Paths);

@@ -164,10 +164,11 @@ bool TNvx4SimpleBuffer::CanDuplicateAttachmentsSymbol(int32_t AAttachments_Sourc
                                                       TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
 {
     TextReplaceItem.SetToInvalid();
-    const TrecNvx4SectionItem_Attachments* source = Attachments_GetItemPtr_FromAttachIndex(AAttachments_Source);
+    const TrecNvx4AttachmentsItem* source = Attachments_GetItemPtr_FromAttachIndex(AAttachments_Source);
     if (!source || !Basic_CheckIndex(NewBasicIndex))
         return false;
-    TrecNvx4SectionItem_Attachments copy = *source;
+    TrecNvx4SectionItem_Attachments copy;
+    source->CopyTo(copy);
     copy.Header.OffsetCoef = NewOffsetCoef;
     copy.Header.HorzLocation = GetAbsHorzLocationFromBasicIndex_BarlineAndNoteOrBasicIndex(NewBasicIndex);
     if (!copy.Header.HorzLocation.IsValid())
@@ -316,12 +317,13 @@ bool TNvx4SimpleBuffer::CanChangeColor_AttachText(int32_t AAttachText, TGPColor 
                                                   TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
 {
     TextReplaceItem.SetToInvalid();
-    const TrecNvx4SectionItem_Attachments* item =
+    const TrecNvx4AttachmentsItem* item =
         Attach_IsAttachText(AAttachText) ? Attachments_GetItemPtr_FromAttachIndex(AAttachText) : nullptr;
     const TQkRange range = GetABCTextRangeFromAttachIndex(AAttachText, TGPPointF(0, 0));
     if (!item || !item->IsText() || range.IsInvalidOrEmpty())
         return false;
-    TrecNvx4SectionItem_Attachments changed = *item;
+    TrecNvx4SectionItem_Attachments changed;
+    item->CopyTo(changed);
     changed.Text.bAutoColor = NewColor == 0;
     changed.Text.Color = NewColor != 0 ? NewColor : GetApplicationOptions().Page.Color.NonHighlightedMode_GetColor_ForeGnd();
     TextReplaceItem = ReplaceItem(range, changed.ToABCText());

@@ -132,7 +132,7 @@ int32_t TNvx4SimpleBuffer::GetBasicIndexFromPosXAndLineIndex(float PosX, int32_t
 
 int32_t TNvx4SimpleBuffer::Attachments_GetCount() const { return FABCBuffer->Section_Attachments.GetCount(); }
 
-const TrecNvx4SectiontItemWithParseInfo_Attachments* TNvx4SimpleBuffer::Attachments_GetPtr_FromAttachmentsIndex(
+const TrecNvx4AttachmentsItemWithParseInfo* TNvx4SimpleBuffer::Attachments_GetPtr_FromAttachmentsIndex(
     int32_t AAttachmentsIndex) const
 {
     if (AAttachmentsIndex < 0 || AAttachmentsIndex >= Attachments_GetCount())

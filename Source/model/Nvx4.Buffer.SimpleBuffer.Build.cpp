@@ -64,8 +64,8 @@ TDVGroupSlot& DVGroupSlot()
 // Attachments-section items
 
 // Where an attachments-section item hangs: its location and its offset in
-// digit sizes. False for an item whose header did not read.
-bool AttachmentsItem_GetPlace(const TrecNvx4SectiontItemWithParseInfo_Attachments& AItem,
+// digit sizes. false for an item whose header did not read.
+bool AttachmentsItem_GetPlace(const TrecNvx4AttachmentsItemWithParseInfo& AItem,
                               TrecNvx4HorzLocation& AHorzLocation, TGPPointF& AOffsetCoef)
 {
     const TrecNvx4SectionItem_Attachments_Header& header = AItem.Value.Header;
@@ -76,18 +76,18 @@ bool AttachmentsItem_GetPlace(const TrecNvx4SectiontItemWithParseInfo_Attachment
 
 // The symbol of an attachments-section item's kind made from its record;
 // null for an unknown kind or one whose symbol does not exist yet.
-PNvx4Symbol AttachmentsItem_CreateSymbol(const TrecNvx4SectiontItemWithParseInfo_Attachments& AItem)
+PNvx4Symbol AttachmentsItem_CreateSymbol(const TrecNvx4AttachmentsItemWithParseInfo& AItem)
 {
-    const TrecNvx4SectionItem_Attachments& value = AItem.Value;
+    const TrecNvx4AttachmentsItem& value = AItem.Value;
     switch (value.Header.aType) {
-    case satitText: return std::make_unique<TNvx4SymbolAttachText>(&value.Text);
-    case satitFangZi: return std::make_unique<TNvx4SymbolAttachFangZi>(&value.FangZi);
-    case satitExtend: return std::make_unique<TNvx4SymbolAttachExtend>(&value.Extend);
-    case satitBranch: return std::make_unique<TNvx4SymbolAttachBranch>(TrecNvx4SymbolAttachBranch(value.Branch));
-    case satitArc: return std::make_unique<TNvx4SymbolAttachArc>(&value.Arc);
-    case satitDynamic: return std::make_unique<TNvx4SymbolAttachDynamic>(&value.ADynamic);
-    case satitOften: return std::make_unique<TNvx4SymbolAttachOften>(&value.Often);
-    case satitBrace: return std::make_unique<TNvx4SymbolAttachBrace>(&value.Brace);
+    case satitText: return std::make_unique<TNvx4SymbolAttachText>(&value.GetText());
+    case satitFangZi: return std::make_unique<TNvx4SymbolAttachFangZi>(&value.GetFangZi());
+    case satitExtend: return std::make_unique<TNvx4SymbolAttachExtend>(&value.GetExtend());
+    case satitBranch: return std::make_unique<TNvx4SymbolAttachBranch>(TrecNvx4SymbolAttachBranch(value.GetBranch()));
+    case satitArc: return std::make_unique<TNvx4SymbolAttachArc>(&value.GetArc());
+    case satitDynamic: return std::make_unique<TNvx4SymbolAttachDynamic>(&value.GetDynamic());
+    case satitOften: return std::make_unique<TNvx4SymbolAttachOften>(&value.GetOften());
+    case satitBrace: return std::make_unique<TNvx4SymbolAttachBrace>(&value.GetBrace());
     default: return nullptr;
     }
 }

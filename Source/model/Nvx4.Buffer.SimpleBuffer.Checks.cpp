@@ -10,7 +10,7 @@
 
 // Needs: the whole layout. Writes: the RulesCheckResult fields; bOnline
 // runs the quick checks of every compile.
-void TNvx4SimpleBuffer::RulesCheck(bool bOnline) {}
+void TNvx4SimpleBuffer::RulesCheck(bool /*bOnline*/) {}
 
 bool TNvx4SimpleBuffer::RulesCheck_TooFar_SingleSymbol(int32_t AAttachIndex, const TGPPointF& OffsetCoef_Delta,
                                                        TrecNvx4RulesCheckItem_TooFar& AItem) const

@@ -327,20 +327,20 @@ int32_t TNvx4SimpleBuffer::GetInitKey() const
 // Parsed items of attached and page symbols
 // ===========================================================================
 
-const TrecNvx4SectiontItemWithParseInfo_Attachments*
+const TrecNvx4AttachmentsItemWithParseInfo*
 TNvx4SimpleBuffer::Attachments_GetPtr_FromAttachIndex(int32_t AAttachIndex) const
 {
     return Attachments_GetPtr_FromAttachmentsIndex(Attachments_GetAttachmentsIndexFromAttachIndex(AAttachIndex));
 }
 
-const TrecNvx4SectionItem_Attachments*
+const TrecNvx4AttachmentsItem*
 TNvx4SimpleBuffer::Attachments_GetItemPtr_FromAttachIndex(int32_t AAttachIndex) const
 {
     const auto* item = Attachments_GetPtr_FromAttachIndex(AAttachIndex);
     return item ? &item->Value : nullptr;
 }
 
-const TrecNvx4SectionItem_Attachments*
+const TrecNvx4AttachmentsItem*
 TNvx4SimpleBuffer::Attachments_GetItemPtr_FromAttachmentsIndex(int32_t AAttachmentsIndex) const
 {
     const auto* item = Attachments_GetPtr_FromAttachmentsIndex(AAttachmentsIndex);
@@ -349,7 +349,7 @@ TNvx4SimpleBuffer::Attachments_GetItemPtr_FromAttachmentsIndex(int32_t AAttachme
 
 bool TNvx4SimpleBuffer::GetAttachmentsHeader(int32_t AAttachments, TrecNvx4SectionItem_Attachments_Header& Value) const
 {
-    const TrecNvx4SectionItem_Attachments* item = Attachments_GetItemPtr_FromAttachIndex(AAttachments);
+    const TrecNvx4AttachmentsItem* item = Attachments_GetItemPtr_FromAttachIndex(AAttachments);
     Value = item ? item->Header : TrecNvx4SectionItem_Attachments_Header();
     return item != nullptr;
 }

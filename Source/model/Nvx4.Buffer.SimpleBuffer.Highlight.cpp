@@ -295,7 +295,7 @@ void TNvx4SimpleBuffer::LastNonEmtpyHighlight_Update(const TrecNvx4Highlight& AH
         InternalStatus.LastNonEmptyHighlight = {AHighlight.AttachIndex, true};
 }
 
-// True when a symbol is highlighted, or when nothing is selected and the
+// true when a symbol is highlighted, or when nothing is selected and the
 // score view shows no caret; false while in-symbol editing is on. So in
 // standard mode a highlight lasts to the next redraw only while in-symbol
 // editing keeps it.

@@ -180,11 +180,13 @@ bool TNvx4SimpleBuffer::CanInlineEditAttachments(int32_t AAttachments, TNvx4Sect
                                                  TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
 {
     TextReplaceItem.SetToInvalid();
-    const TItem* found = Attach_CheckIndex(AAttachments) ? Attachments_GetItemPtr_FromAttachIndex(AAttachments) : nullptr;
+    const TrecNvx4AttachmentsItem* found =
+        Attach_CheckIndex(AAttachments) ? Attachments_GetItemPtr_FromAttachIndex(AAttachments) : nullptr;
     if (!found || found->Header.aType != AKind)
         return false;
     const TQkRange range = GetABCTextRangeFromAttachIndex(AAttachments, TGPPointF(0, 0));
-    TItem item = *found;
+    TItem item;
+    found->CopyTo(item);
     if (range.IsInvalidOrEmpty() || !ApplyAction(item, Action))
         return false;
     TextReplaceItem.Initialize(range, item.ToABCText());

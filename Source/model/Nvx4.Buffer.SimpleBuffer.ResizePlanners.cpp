@@ -205,14 +205,15 @@ bool TNvx4SimpleBuffer::CanResizeAttachmentsSymbol(int32_t AAttachments, const T
                                                    TNvx4ABCTextReplaceItems& TextReplaceItems) const
 {
     TextReplaceItems.clear();
-    const TItem* found = ResizeInfo.IsValid() && Attach_CheckIndex(AAttachments) && Attach_IsAttachments(AAttachments)
+    const TrecNvx4AttachmentsItem* found = ResizeInfo.IsValid() && Attach_CheckIndex(AAttachments) && Attach_IsAttachments(AAttachments)
                              ? Attachments_GetItemPtr_FromAttachIndex(AAttachments)
                              : nullptr;
     const TQkRange range = Attachments_GetABCTextRange(AAttachments);
     if (!found || range.IsInvalidOrEmpty())
         return false;
     const TNvx4Symbol* symbol = Attach_GetSymbol(AAttachments);
-    TItem item = *found;
+    TItem item;
+    found->CopyTo(item);
     TrecNvx4SymbolResizeInfo info = ResizeInfo;
     bool bPlanned = false;
     switch (item.Header.aType) {

@@ -621,7 +621,7 @@ float TNvx4SimpleBuffer::TieArcInfoForMultiParts_GetTotalDuration(
 // Paragraphs to a system
 // ===========================================================================
 
-// True when the paragraphs could become the parts of one system: at least
+// true when the paragraphs could become the parts of one system: at least
 // two non-empty ones, all single-part, none empty unless allowed, of one
 // measure count with equal measure sums at each position, each ending with
 // a barline, and their first symbols of one kind.
@@ -739,7 +739,7 @@ namespace {
 
 // The non-empty lines of the page from the one at ATopY to the one before
 // the line at ABracketTopY stand under the extra line, from there to the
-// line at ABottomY under the bracket. False when no line lies at the top
+// line at ABottomY under the bracket. false when no line lies at the top
 // or at the bottom.
 bool BraceLinesFromHeights(const TNvx4SimpleBuffer& AModel, int32_t APageIndex, float ATopY, float ABracketTopY,
                            float ABottomY, TrecNvx5BraceLineInfo& ALineInfo)

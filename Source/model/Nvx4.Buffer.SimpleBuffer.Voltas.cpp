@@ -484,7 +484,7 @@ namespace {
 
 // Stretches the entry's symbol when it is an automatically aligned half of
 // the kind TKind to its line's end: a left half to the line's right end, a
-// right half from its left end; whole symbols are left alone. False when
+// right half from its left end; whole symbols are left alone. false when
 // the symbol is of another kind.
 template <typename TKind>
 bool StretchWrappedHalf(const TNvx4SimpleBuffer& AModel, TNvx4Symbol* ASymbol, int32_t AAttachIndex)

@@ -187,7 +187,7 @@ struct TrecNvx4KeyFollower {
     TrecNvx4KeySignature Key;
     int32_t Key12 = 0;
 
-    // False, the key number kept, when AKey is invalid or the key in force.
+    // false, the key number kept, when AKey is invalid or the key in force.
     bool Take(const TrecNvx4KeySignature& AKey);
 };
 
@@ -330,7 +330,7 @@ public:
     // ---- Meter, key and tempo changes at a symbol (Queries.cpp) ----
     // Each looks at the symbol itself, then its attachments-section symbols
     // in list order, then a page title block placed at it; the last one
-    // found wins. True when one was found; the output is invalid otherwise.
+    // found wins. true when one was found; the output is invalid otherwise.
     bool Basic_WithMeterChange(int32_t ABasicIndex, TrecNvx4Meter& Value) const;
     bool Basic_WithKeyChange(int32_t ABasicIndex, TrecNvx4KeySignature& Value) const;
     bool Basic_WithTempoChange(int32_t ABasicIndex, float& Value) const;
@@ -434,7 +434,7 @@ public:
     // Whether an attachments-section symbol is drawn as a line, and bVert
     // whether upright: arcs, voltas, hairpins and branches lie, braces stand;
     // texts, often-used marks and extend symbols answer their own line test.
-    // False (bVert false) for any other symbol and for null.
+    // false (bVert false) for any other symbol and for null.
     static bool Attachments_IsLineSymbol(const TNvx4Symbol* ASymbol, bool& bVert);
 
     // ---- Page symbols (Pages.cpp) ----
@@ -925,9 +925,9 @@ public:
     void GetMelodyInfo_FromTitleBlock(TrecNvx4Meter& InitMeter, int32_t& InitKey, float& InitTempo) const;
     int32_t GetInitKey() const;
     // The attachments-section item of an attached symbol; null for other symbols.
-    const TrecNvx4SectiontItemWithParseInfo_Attachments* Attachments_GetPtr_FromAttachIndex(int32_t AAttachIndex) const;
-    const TrecNvx4SectionItem_Attachments* Attachments_GetItemPtr_FromAttachIndex(int32_t AAttachIndex) const;
-    const TrecNvx4SectionItem_Attachments* Attachments_GetItemPtr_FromAttachmentsIndex(int32_t AAttachmentsIndex) const;
+    const TrecNvx4AttachmentsItemWithParseInfo* Attachments_GetPtr_FromAttachIndex(int32_t AAttachIndex) const;
+    const TrecNvx4AttachmentsItem* Attachments_GetItemPtr_FromAttachIndex(int32_t AAttachIndex) const;
+    const TrecNvx4AttachmentsItem* Attachments_GetItemPtr_FromAttachmentsIndex(int32_t AAttachmentsIndex) const;
     TGPPointF Attachments_GetOffsetCoef(int32_t AAttachIndex) const { return Attach_GetOffsetCoef(AAttachIndex); }
     // The item's header when the symbol comes from the attachments section;
     // else the header's default and false.
@@ -1362,7 +1362,7 @@ public:
     // its paper the document's, without display aids, each page over AView's
     // page picture; AView's caret is hidden for the job. The caret,
     // highlight, display aids and drawing target are put back on every path.
-    // False for an invalid range or when drawing failed.
+    // false for an invalid range or when drawing failed.
     bool Draw_AllSymbols_ToPrinter(const TrecNvx4ViewContext& AView, const TQkRange& PageRange,
                                    const QString& AFileName, QPagedPaintDevice& APrinter);
     // The display aids of one page on g: page number, line numbers and marks
@@ -1461,7 +1461,7 @@ public:
     int32_t GetBasicIndexFromPosXAndLineIndex(float PosX, int32_t ALineIndex, bool bUseTwoSymbolCenterAsBorder) const;
     int32_t Attachments_GetCount() const;
     // Null out of range.
-    const TrecNvx4SectiontItemWithParseInfo_Attachments* Attachments_GetPtr_FromAttachmentsIndex(
+    const TrecNvx4AttachmentsItemWithParseInfo* Attachments_GetPtr_FromAttachmentsIndex(
         int32_t AAttachmentsIndex) const;
     // The attach index of the item's symbol; -1 when it made none.
     int32_t Attachments_GetAttachIndexFromAttachmentsIndex(int32_t AAttachmentsIndex) const;
@@ -2696,7 +2696,7 @@ public:
     // ---- Caret moves and drawing (Caret.cpp) ----
     // The caret after one move from CurrCaretPos; the caret is not stored,
     // but the session's preferred X follows the move (kept by up and down,
-    // reset by every other move). False: the move does nothing here.
+    // reset by every other move). false: the move does nothing here.
     bool CanMoveCaret(const TrecNvx4CaretPos_Index& CurrCaretPos, TNvx4MoveDirection MoveDirection,
                       TrecNvx4CaretPos_Index& NewCaretPos);
     // Where the caret is drawn: its top-left page position and its height.

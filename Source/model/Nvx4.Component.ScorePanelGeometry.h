@@ -186,7 +186,7 @@ public:
     // it is not visible on both sides: its centre to the viewport's centre
     // (bLetIndicatorMiddleWhenPlay) or its left (top) edge to the viewport's,
     // kept within TotalLineRectOfPage; shifts below 0.01 are 0. Unless
-    // bOnlyCalc a shift moves the view. True when there is a shift.
+    // bOnlyCalc a shift moves the view. true when there is a shift.
     bool _ScrollToVisible(const TGPRectF& ARectNeedVisible, const TGPRectF& AViewPort,
                           const TGPRectF& TotalLineRectOfPage, bool bOnlyCalc, bool bLetIndicatorMiddleWhenPlay,
                           TGPPointF& ScrollOffset);

@@ -183,8 +183,9 @@ bool TNvx4ABCBuffer::LineIsTitleItem(int32_t ALineIndex) const
 
 bool TNvx4ABCBuffer::LineIsAttachmentsItem(int32_t ALineIndex) const
 {
-    return ReadsAsItem<TrecNvx4SectiontItemWithParseInfo_Attachments>(FABCText, FirstSegment(ALineIndex),
-                                                                     ABC_Parse_AttachmentsItem);
+    using TRead = bool (*)(const QString&, const TQkRange&, TrecNvx4AttachmentsItemWithParseInfo&, int32_t&);
+    return ReadsAsItem<TrecNvx4AttachmentsItemWithParseInfo>(FABCText, FirstSegment(ALineIndex),
+                                                             static_cast<TRead>(ABC_Parse_AttachmentsItem));
 }
 
 bool TNvx4ABCBuffer::LineIsPageItem(int32_t ALineIndex) const
@@ -419,7 +420,7 @@ void TNvx4ABCBuffer::ScanItemSection(TNvx4ABCSectionType ASection, TNvx4ABCLineT
             TItem item;
             int32_t end = -1;
             if (AReadItem(FABCText, segment, item, end)) {
-                AAddItem(item);
+                AAddItem(item); // may move the item away
                 ARecord.ExtendAll(TQkRange::Create2(segment.StartIndex, end));
             }
         }
@@ -452,9 +453,10 @@ void TNvx4ABCBuffer::ScanSection_Title()
 void TNvx4ABCBuffer::ScanSection_Attachments()
 {
     Section_Attachments.Clear();
-    ScanItemSection<TrecNvx4SectiontItemWithParseInfo_Attachments>(
-        astAttachments, altSectionAttachments_Item, Section_Attachments, ABC_Parse_AttachmentsItem,
-        [this](const auto& item) { Section_Attachments.AddItem(item); });
+    using TRead = bool (*)(const QString&, const TQkRange&, TrecNvx4AttachmentsItemWithParseInfo&, int32_t&);
+    ScanItemSection<TrecNvx4AttachmentsItemWithParseInfo>(
+        astAttachments, altSectionAttachments_Item, Section_Attachments, static_cast<TRead>(ABC_Parse_AttachmentsItem),
+        [this](auto& item) { Section_Attachments.AddItem(std::move(item)); });
 }
 
 void TNvx4ABCBuffer::ScanSection_Page()

@@ -29,31 +29,48 @@ const std::array<TGPPointF, SectionAttachmentsItemTypeCount> DefaultOffsetCoefs{
 
 // Reads one kind's parameters into the item: its value and its tokens.
 using TKindItemReader = bool (*)(const QString& Text, const TRangeArray& AParams,
-                                 TrecNvx4SectiontItemWithParseInfo_Attachments& AItem, int32_t& AEndIndex);
+                                 TrecNvx4AttachmentsItemWithParseInfo& AItem, int32_t& AEndIndex);
 
-// Reads one kind's parameters with ARead, the kind's own reader, and stores
-// its value in the item's field AField with its tokens.
-template <typename TInfo, typename TValue>
-bool ReadKind(bool (*ARead)(const QString&, const TRangeArray&, TInfo&, int32_t&),
-              TValue TrecNvx4SectionItem_Attachments::*AField, const QString& Text, const TRangeArray& AParams,
-              TrecNvx4SectiontItemWithParseInfo_Attachments& AItem, int32_t& AEndIndex)
+// Reads one kind's parameters with ARead, the kind's own reader, and moves
+// its value into the item as the alternative of its kind (a branch's value
+// onto the heap), with its tokens.
+template <TNvx4SectionAttachmentsItemType AKind, typename TInfo>
+bool ReadKind(bool (*ARead)(const QString&, const TRangeArray&, TInfo&, int32_t&), const QString& Text,
+              const TRangeArray& AParams, TrecNvx4AttachmentsItemWithParseInfo& AItem, int32_t& AEndIndex)
 {
     TInfo info;
     int32_t end = -1;
     if (!ARead(Text, AParams, info, end))
         return false;
-    AItem.Value.*AField = info.Value;
+    if constexpr (AKind == satitBranch)
+        AItem.Value.Value.emplace<AKind>(std::make_unique<TrecNvx4SymbolAttachBranchValue>(std::move(info.Value)));
+    else
+        AItem.Value.Value.emplace<AKind>(std::move(info.Value));
     TokenItems_AddItems(AItem.ParseInfo.TokenItems, info.Header.TokenItems);
     AEndIndex = end;
     return true;
 }
 
 // ReadKind as a plain reader of one kind, for the table below.
-template <auto ARead, auto AField>
-bool ReadKindItem(const QString& Text, const TRangeArray& AParams, TrecNvx4SectiontItemWithParseInfo_Attachments& AItem,
+template <TNvx4SectionAttachmentsItemType AKind, auto ARead>
+bool ReadKindItem(const QString& Text, const TRangeArray& AParams, TrecNvx4AttachmentsItemWithParseInfo& AItem,
                   int32_t& AEndIndex)
 {
-    return ReadKind(ARead, AField, Text, AParams, AItem, AEndIndex);
+    return ReadKind<AKind>(ARead, Text, AParams, AItem, AEndIndex);
+}
+
+// The value of kind AKind in AItem, or the kind's default.
+template <TNvx4SectionAttachmentsItemType AKind, typename TValue>
+const TValue& KindValue(const TrecNvx4AttachmentsItem& AItem, TValue TrecNvx4SectionItem_Attachments::*AField)
+{
+    if (AItem.Header.aType == AKind && AItem.Value.index() == AKind) {
+        if constexpr (AKind == satitBranch)
+            return *std::get<AKind>(AItem.Value);
+        else
+            return std::get<AKind>(AItem.Value);
+    }
+    static const TrecNvx4SectionItem_Attachments defaults;
+    return defaults.*AField;
 }
 
 // An integer from AMin to AMax filling the whole parameter.
@@ -85,14 +102,14 @@ bool BraceGroup(const QString& text, TNvx4ABCParamReader& p, int32_t i, TNvx4ABC
 
 // The reader of each kind, in kind order.
 constexpr std::array<TKindItemReader, SectionAttachmentsItemTypeCount> KindItemReaders{{
-    ReadKindItem<ABC_Parse_AttachText, &TrecNvx4SectionItem_Attachments::Text>,
-    ReadKindItem<ABC_Parse_AttachFangZi, &TrecNvx4SectionItem_Attachments::FangZi>,
-    ReadKindItem<ABC_Parse_AttachArc, &TrecNvx4SectionItem_Attachments::Arc>,
-    ReadKindItem<ABC_Parse_AttachDynamic, &TrecNvx4SectionItem_Attachments::ADynamic>,
-    ReadKindItem<ABC_Parse_AttachOften, &TrecNvx4SectionItem_Attachments::Often>,
-    ReadKindItem<ABC_Parse_AttachExtend, &TrecNvx4SectionItem_Attachments::Extend>,
-    ReadKindItem<ABC_Parse_AttachBranch, &TrecNvx4SectionItem_Attachments::Branch>,
-    ReadKindItem<ABC_Parse_AttachBrace, &TrecNvx4SectionItem_Attachments::Brace>,
+    ReadKindItem<satitText, ABC_Parse_AttachText>,
+    ReadKindItem<satitFangZi, ABC_Parse_AttachFangZi>,
+    ReadKindItem<satitArc, ABC_Parse_AttachArc>,
+    ReadKindItem<satitDynamic, ABC_Parse_AttachDynamic>,
+    ReadKindItem<satitOften, ABC_Parse_AttachOften>,
+    ReadKindItem<satitExtend, ABC_Parse_AttachExtend>,
+    ReadKindItem<satitBranch, ABC_Parse_AttachBranch>,
+    ReadKindItem<satitBrace, ABC_Parse_AttachBrace>,
 }};
 
 } // namespace
@@ -246,6 +263,79 @@ void TrecNvx4SectiontItemWithParseInfo_Attachments::SetToInvalid()
 }
 
 // ---------------------------------------------------------------------------
+// The item as the section keeps it
+
+const TrecNvx4SymbolAttachText& TrecNvx4AttachmentsItem::GetText() const
+{
+    return KindValue<satitText>(*this, &TrecNvx4SectionItem_Attachments::Text);
+}
+
+const TrecNvx4SymbolAttachFangZi& TrecNvx4AttachmentsItem::GetFangZi() const
+{
+    return KindValue<satitFangZi>(*this, &TrecNvx4SectionItem_Attachments::FangZi);
+}
+
+const TrecNvx4SymbolAttachArc& TrecNvx4AttachmentsItem::GetArc() const
+{
+    return KindValue<satitArc>(*this, &TrecNvx4SectionItem_Attachments::Arc);
+}
+
+const TrecNvx4SymbolAttachDynamic& TrecNvx4AttachmentsItem::GetDynamic() const
+{
+    return KindValue<satitDynamic>(*this, &TrecNvx4SectionItem_Attachments::ADynamic);
+}
+
+const TrecNvx4SymbolAttachOften& TrecNvx4AttachmentsItem::GetOften() const
+{
+    return KindValue<satitOften>(*this, &TrecNvx4SectionItem_Attachments::Often);
+}
+
+const TrecNvx4SymbolAttachExtend& TrecNvx4AttachmentsItem::GetExtend() const
+{
+    return KindValue<satitExtend>(*this, &TrecNvx4SectionItem_Attachments::Extend);
+}
+
+const TrecNvx4SymbolAttachBranchValue& TrecNvx4AttachmentsItem::GetBranch() const
+{
+    return KindValue<satitBranch>(*this, &TrecNvx4SectionItem_Attachments::Branch);
+}
+
+const TrecNvx4SymbolAttachBrace& TrecNvx4AttachmentsItem::GetBrace() const
+{
+    return KindValue<satitBrace>(*this, &TrecNvx4SectionItem_Attachments::Brace);
+}
+
+void TrecNvx4AttachmentsItem::CopyTo(TrecNvx4SectionItem_Attachments& ARecord) const
+{
+    ARecord.Header = Header;
+    if (Value.index() != Header.aType)
+        return;
+    switch (Header.aType) {
+    case satitText: ARecord.Text = GetText(); break;
+    case satitFangZi: ARecord.FangZi = GetFangZi(); break;
+    case satitArc: ARecord.Arc = GetArc(); break;
+    case satitDynamic: ARecord.ADynamic = GetDynamic(); break;
+    case satitOften: ARecord.Often = GetOften(); break;
+    case satitExtend: ARecord.Extend = GetExtend(); break;
+    case satitBranch: ARecord.Branch = GetBranch(); break;
+    case satitBrace: ARecord.Brace = GetBrace(); break;
+    default: break;
+    }
+}
+
+QString TrecNvx4AttachmentsItem::ToABCText() const
+{
+    const auto text = [](const auto& AValue) {
+        if constexpr (requires { AValue->ToABCText(); })
+            return AValue ? AValue->ToABCText() : QString();
+        else
+            return AValue.ToABCText();
+    };
+    const QString value = Value.index() == Header.aType ? std::visit(text, Value) : QString();
+    return Format("%s = %s", Header.ToABCText(), value);
+}
+
+// ---------------------------------------------------------------------------
 // Kind records and the dialogs' record
 
 void TrecNvx4ABCParseInfo_AttachText::SetToInvalid()
@@ -361,10 +451,12 @@ bool ABC_Parse_AttachmentsHeader(const QString& Text, const TQkRange& Range,
     return true;
 }
 
-bool ABC_Parse_AttachmentsItem(const QString& Text, const TQkRange& Range,
-                               TrecNvx4SectiontItemWithParseInfo_Attachments& Item, int32_t& EndIndex)
+bool ABC_Parse_AttachmentsItem(const QString& Text, const TQkRange& Range, TrecNvx4AttachmentsItemWithParseInfo& Item,
+                               int32_t& EndIndex)
 {
-    Item.SetToInvalid();
+    Item.Value.Header.SetToDefaultForText();
+    Item.Value.Value.emplace<satitText>();
+    Item.ParseInfo.SetToInvalid();
     EndIndex = -1;
     if (!ABC_RangeIsValid(Text, Range))
         return false;
@@ -386,6 +478,20 @@ bool ABC_Parse_AttachmentsItem(const QString& Text, const TQkRange& Range,
         return false;
     EndIndex = end;
     return true;
+}
+
+bool ABC_Parse_AttachmentsItem(const QString& Text, const TQkRange& Range,
+                               TrecNvx4SectiontItemWithParseInfo_Attachments& Item, int32_t& EndIndex)
+{
+    Item.SetToInvalid();
+    TrecNvx4AttachmentsItemWithParseInfo read;
+    const bool bRead = ABC_Parse_AttachmentsItem(Text, Range, read, EndIndex);
+    // What was read of a line that failed is its header.
+    Item.Value.Header = read.Value.Header;
+    if (bRead)
+        read.Value.CopyTo(Item.Value);
+    Item.ParseInfo = std::move(read.ParseInfo);
+    return bRead;
 }
 
 bool ABC_Parse_AttachText(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachText& Info,

@@ -9,10 +9,11 @@
 //     Extend@2,1(0.00,-2.50) = {\xf00c}
 //
 // This unit holds the item record (the header and the value of each kind),
-// the header and the parameter readers of each kind, the writer of a line,
-// the record the attachment dialogs exchange, and the section record of the
-// document buffer. Each kind's value and its own text form live in the
-// kind's unit.
+// the item as the document buffer keeps it (the header and its own kind's
+// value only), the header and the parameter readers of each kind, the
+// writer of a line, the record the attachment dialogs exchange, and the
+// section record of the document buffer. Each kind's value and its own text
+// form live in the kind's unit.
 
 #include "MyUtils.GDIPlus.Types.h"
 #include "Nvx4.ABC.SectionRanges.h"
@@ -33,6 +34,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
+#include <variant>
 #include <vector>
 
 // The kinds of attachment items, with their header keywords "Text",
@@ -84,9 +87,26 @@ struct TrecNvx4SectionItem_Attachments_Header {
     QString ToABCText() const;
 };
 
+// The kind tests of a record whose Header names its kind.
+template <class TRecord>
+struct TNvx4AttachmentsKindTests {
+    bool IsText() const { return Kind() == satitText; }
+    bool IsFangZi() const { return Kind() == satitFangZi; }
+    bool IsArc() const { return Kind() == satitArc; }
+    bool IsAttachDynamic() const { return Kind() == satitDynamic; }
+    bool IsOften() const { return Kind() == satitOften; }
+    bool IsExtend() const { return Kind() == satitExtend; }
+    bool IsBranch() const { return Kind() == satitBranch; }
+    bool IsBrace() const { return Kind() == satitBrace; }
+    bool IsInvalid() const { return static_cast<const TRecord&>(*this).Header.IsInvalid(); }
+
+private:
+    TNvx4SectionAttachmentsItemType Kind() const { return static_cast<const TRecord&>(*this).Header.aType; }
+};
+
 // One line of the section: the header and the value of its kind. Each kind
 // has its own field; only the one the header names means anything.
-struct TrecNvx4SectionItem_Attachments {
+struct TrecNvx4SectionItem_Attachments : TNvx4AttachmentsKindTests<TrecNvx4SectionItem_Attachments> {
     TrecNvx4SectionItem_Attachments_Header Header;
     TrecNvx4SymbolAttachText Text;
     TrecNvx4SymbolAttachFangZi FangZi;
@@ -96,17 +116,6 @@ struct TrecNvx4SectionItem_Attachments {
     TrecNvx4SymbolAttachDynamic ADynamic;
     TrecNvx4SymbolAttachOften Often;
     TrecNvx4SymbolAttachBrace Brace;
-
-    // ---- kinds ----
-    bool IsText() const { return Header.aType == satitText; }
-    bool IsFangZi() const { return Header.aType == satitFangZi; }
-    bool IsArc() const { return Header.aType == satitArc; }
-    bool IsAttachDynamic() const { return Header.aType == satitDynamic; }
-    bool IsOften() const { return Header.aType == satitOften; }
-    bool IsExtend() const { return Header.aType == satitExtend; }
-    bool IsBranch() const { return Header.aType == satitBranch; }
-    bool IsBrace() const { return Header.aType == satitBrace; }
-    bool IsInvalid() const { return Header.IsInvalid(); }
 
     // ---- defaults: the header's and the value's of the kind ----
     void SetToDefaultForText();
@@ -197,15 +206,60 @@ struct TrecNvx4FormInfo_EditAttachments {
     void SetToDefaultForAddDynamic();
     void SetToDefaultForAddOften(TNvx4AttachmentsGroupItemType_Often AItemType);
     void SetToDefaultForAddBrace();
-    // False unless the value is a text whose elements are all plain text
+    // false unless the value is a text whose elements are all plain text
     // (or that does not read).
     bool IsNormalTextOnly() const;
 };
 
-struct TrecNvx4ABCParseInfo_Section_Attachments : TrecNvx4ABCSectionRanges {
-    std::vector<TrecNvx4SectiontItemWithParseInfo_Attachments> Buffer;
+// One line as the document buffer keeps it: the header and the value of
+// its own kind only. The record of every kind above takes about ten
+// kilobytes a line (most of it a branch's alignment table); this one about
+// a hundred bytes, a branch's value lying on the heap. Moved, never copied.
+struct TrecNvx4AttachmentsItem : TNvx4AttachmentsKindTests<TrecNvx4AttachmentsItem> {
+    // The value of the kind the header names, in kind order
+    // (TNvx4SectionAttachmentsItemType is the alternative's index).
+    using TValue = std::variant<TrecNvx4SymbolAttachText, TrecNvx4SymbolAttachFangZi, TrecNvx4SymbolAttachArc,
+                                TrecNvx4SymbolAttachDynamic, TrecNvx4SymbolAttachOften, TrecNvx4SymbolAttachExtend,
+                                std::unique_ptr<TrecNvx4SymbolAttachBranchValue>, TrecNvx4SymbolAttachBrace>;
 
-    void AddItem(const TrecNvx4SectiontItemWithParseInfo_Attachments& AItem) { Buffer.push_back(AItem); }
+    TrecNvx4SectionItem_Attachments_Header Header;
+    TValue Value;
+
+    TrecNvx4AttachmentsItem() = default;
+    TrecNvx4AttachmentsItem(TrecNvx4AttachmentsItem&&) noexcept = default;
+    TrecNvx4AttachmentsItem& operator=(TrecNvx4AttachmentsItem&&) noexcept = default;
+    TrecNvx4AttachmentsItem(const TrecNvx4AttachmentsItem&) = delete;
+    TrecNvx4AttachmentsItem& operator=(const TrecNvx4AttachmentsItem&) = delete;
+
+    // ---- the value of each kind: the item's own, or the kind's default
+    // for an item of another kind ----
+    const TrecNvx4SymbolAttachText& GetText() const;
+    const TrecNvx4SymbolAttachFangZi& GetFangZi() const;
+    const TrecNvx4SymbolAttachArc& GetArc() const;
+    const TrecNvx4SymbolAttachDynamic& GetDynamic() const;
+    const TrecNvx4SymbolAttachOften& GetOften() const;
+    const TrecNvx4SymbolAttachExtend& GetExtend() const;
+    const TrecNvx4SymbolAttachBranchValue& GetBranch() const;
+    const TrecNvx4SymbolAttachBrace& GetBrace() const;
+
+    // Into ARecord: the header, and the value into the field of its kind
+    // (when the item holds its kind's value); the other fields stay.
+    void CopyTo(TrecNvx4SectionItem_Attachments& ARecord) const;
+    // The line: "%s = %s" of the header and the value.
+    QString ToABCText() const;
+};
+
+// One line with the characters it came from and its tokens, as the section
+// keeps it.
+struct TrecNvx4AttachmentsItemWithParseInfo {
+    TrecNvx4AttachmentsItem Value;
+    TrecNvx4ABCParseInfo_SymbolHeader ParseInfo;
+};
+
+struct TrecNvx4ABCParseInfo_Section_Attachments : TrecNvx4ABCSectionRanges {
+    std::vector<TrecNvx4AttachmentsItemWithParseInfo> Buffer;
+
+    void AddItem(TrecNvx4AttachmentsItemWithParseInfo&& AItem) { Buffer.push_back(std::move(AItem)); }
     int32_t GetCount() const { return static_cast<int32_t>(Buffer.size()); }
     void Clear()
     {
@@ -219,11 +273,15 @@ struct TrecNvx4ABCParseInfo_Section_Attachments : TrecNvx4ABCSectionRanges {
 // ---------------------------------------------------------------------------
 
 // One line: the header before the first "=", then the kind's parameters
-// after it. False for a line without "=", a header that does not read or
+// after it. false for a line without "=", a header that does not read or
 // parameters the kind's reader refuses; Item then keeps what was read.
 // EndIndex at the last parameter read.
 bool ABC_Parse_AttachmentsItem(const QString& Text, const TQkRange& Range,
                                TrecNvx4SectiontItemWithParseInfo_Attachments& Item, int32_t& EndIndex);
+// The same reading into the item as the section keeps it. On failure Item
+// holds the header as far as it read (the text default before the "=").
+bool ABC_Parse_AttachmentsItem(const QString& Text, const TQkRange& Range, TrecNvx4AttachmentsItemWithParseInfo& Item,
+                               int32_t& EndIndex);
 // The kind keyword (any case, the longest that matches), directly after it
 // a horizontal location and directly after that the offset "(x,y)" without
 // blanks. Appends a header token over the range and one token per part;

@@ -90,7 +90,7 @@ struct TrecNvx4ABCParseInfo_Section_Page : TrecNvx4ABCSectionRanges {
 };
 
 // One page line: the header before the first "=", then at least one
-// parameter for the kind's reader. False for a line without "=" or
+// parameter for the kind's reader. false for a line without "=" or
 // parameters, a header that does not read or parameters the kind's reader
 // refuses; Item keeps a default memo then. EndIndex at the reader's end.
 bool ABC_Parse_PageItem(const QString& Text, const TQkRange& Range, TrecNvx4SectiontItemWithParseInfo_Page& Item,

@@ -68,7 +68,7 @@ struct TrecNvx4ABCParseInfo_AttachBrace {
 };
 
 // The longest style (or direction) keyword at the range start, any case;
-// EndIndex at its last character. False for a bad range or no keyword.
+// EndIndex at its last character. false for a bad range or no keyword.
 bool ABC_ParseAttachBraceStyle(const QString& Text, const TQkRange& Range, TNvx4AttachBraceStyle& AStyle,
                                int32_t& EndIndex);
 bool ABC_ParseAttachBraceDirection(const QString& Text, const TQkRange& Range, TNvx4AttachBraceDirection& ADirection,

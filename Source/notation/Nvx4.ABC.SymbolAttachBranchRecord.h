@@ -117,7 +117,7 @@ struct TrecNvx4SymbolAttachBranchValue {
     void SetToDefault();
     // The defaults with both texts (each cut to 5000 units), the forced
     // sub style ANoteSubStyle and the scale AScale in both directions.
-    // False when a text had to be cut: a branch of such a text would lose
+    // false when a text had to be cut: a branch of such a text would lose
     // symbols, so callers that build one from a selection refuse it.
     bool Initialize(const QString& AABCText_Voice, const QString& AABCText_Lyrics, TNvx4NoteSubStyle ANoteSubStyle,
                     float AScale);

@@ -83,10 +83,10 @@ struct TrecNvx4AttachExtendData {
 };
 
 // One item at the range (its braces taken off when it is one brace group).
-// False for an item with a position but fewer than three fields or a
+// false for an item with a position but fewer than three fields or a
 // position that does not read.
 bool ABC_ParseAttachExtendItem(const QString& Text, const TQkRange& Range, TrecNvx4AttachExtendDataItem& Item);
-// The item list: a brace group of items. False for an empty text, one that
+// The item list: a brace group of items. false for an empty text, one that
 // does not begin with "{", an item that fails, or no valid item.
 bool ABC_ParseAttachExtendData(const QString& Text, const TQkRange& Range, TrecNvx4AttachExtendData& Data);
 bool ABC_ParseAttachExtendData(const QString& AText, TrecNvx4AttachExtendData& Data);

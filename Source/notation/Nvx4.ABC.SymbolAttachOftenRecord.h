@@ -59,7 +59,7 @@ struct TrecNvx4SymbolAttachOften {
     TGPSizeF GetDigitSize() const { return NoteStyleIndex.GetDigitSize(); }
     // The glyph row of the mark; nullptr for a mark outside the table.
     PNvx4CoreFontSymbolInfoItem GetFontInfoPtr() const;
-    // True for the vertical line (bVert true) and the horizontal line
+    // true for the vertical line (bVert true) and the horizontal line
     // (bVert false); false for every other mark, the waves included.
     bool IsLineSymbol(bool& bVert) const;
     // "%s, %s, %s, %s, %s": the keyword, the transform in braces, the sides

@@ -129,7 +129,7 @@ struct TrecNvx4SymbolAttachText {
     // "{wlh:" or "{wlv:".
     bool IsWaveLine(bool& AbVert, float& ALength, int32_t& AType) const;
     bool IsTaoDi() const { return false; }
-    // True when the text does not read, or when every element is a plain
+    // true when the text does not read, or when every element is a plain
     // text or invalid (a blank between words makes it false).
     bool IsNormalTextOnly() const;
 

@@ -752,7 +752,7 @@ QString TrecNvx4LyricVerseInfo::ToABCText_VersePrefix(bool bSimply) const
 namespace {
 
 // The comma-separated, trimmed fields of the parenthesised group at AOpen;
-// EndIndex at its ")". False for no group or an empty one.
+// EndIndex at its ")". false for no group or an empty one.
 bool SplitParenthesised(const QString& Text, int32_t AOpen, int32_t ALast, bool bKeepBraces, TRangeArray& Fields,
                         int32_t& EndIndex)
 {
@@ -765,7 +765,7 @@ bool SplitParenthesised(const QString& Text, int32_t AOpen, int32_t ALast, bool 
     return true;
 }
 
-// The vertical part "(show[,lock[,row]])" starting at AOpen. False when the
+// The vertical part "(show[,lock[,row]])" starting at AOpen. false when the
 // show flag does not read; the part still stands when the lock does not.
 bool ParseVertPart(const QString& Text, int32_t AOpen, int32_t ALast, TrecNvx4LyricVersePrefix_VertInfo& VertInfo,
                    int32_t& EndIndex)

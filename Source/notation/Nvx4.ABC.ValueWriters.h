@@ -46,7 +46,7 @@ QString SymbolNote_GraceToABCText(const TrecNvx4SymbolNote& ANote);
 // A note's grace and pitch tokens of AText (the grace one possibly an empty
 // insert position before the pitches) rewritten from ANote within the text
 // that holds both, so that marks written between them stay: AHull is that
-// text's range, AHullText its new text. False when the pitch token is not
+// text's range, AHullText its new text. false when the pitch token is not
 // valid or the grace token has no position.
 bool SymbolNote_RewriteGraceAndPitches(const QString& AText, const TQkRange& AGrace, const TQkRange& APitches,
                                        const TrecNvx4SymbolNote& ANote, TQkRange& AHull, QString& AHullText);

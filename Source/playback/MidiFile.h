@@ -513,7 +513,7 @@ public:
     // channel prefix, its ChannelName, its events. Empty without a buffer.
     QByteArray WriteMidiData() const;
     // Writes the image to AFileName through a temporary file that replaces
-    // the old one only when complete; clears the buffer's NotSaved. False
+    // the old one only when complete; clears the buffer's NotSaved. false
     // when there is no buffer or the file cannot be written.
     bool WriteMidiFile(const QString& AFileName);
 };

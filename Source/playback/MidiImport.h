@@ -354,7 +354,7 @@ QString MidiImport_EscapeText(const QString& AText, bool bBlankAsEscape);
 
 // The file's channel summary for the import dialog: per channel the note-ons
 // and the name, the initial tempo and meter, the file's own key and the key
-// to use (the file's key, or the guessed one when the file's is C). False
+// to use (the file's key, or the guessed one when the file's is C). false
 // for a missing file or one that does not read as a MIDI file.
 bool GetMidiFileInfoForImport(const QString& FileName, std::array<int32_t, MidiChannelCount>& ChannelNoteCounts,
                               std::array<QString, MidiChannelCount>& ChannelNames, float& InitTempo, TTact& InitTact,

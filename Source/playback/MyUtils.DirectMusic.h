@@ -78,7 +78,7 @@ public:
     int32_t DefaultOutputPortIndex() const;
     // Opens the port of the output list: the synthesizer with its stored
     // reverb, volume and latency, its audio output started (a machine
-    // without sound keeps it silent). False for an index outside the list.
+    // without sound keeps it silent). false for an index outside the list.
     bool OpenOutputPort(int32_t OutputPortIndex);
     // Does nothing; true.
     bool CloseOutputPort() { return true; }
@@ -121,7 +121,7 @@ public:
     void SetPortWriteLatency(uint32_t AValue);
     uint32_t GetPortWritePeriod() const { return FWritePeriod; }
     void SetPortWritePeriod(uint32_t AValue);
-    // False without an open port.
+    // false without an open port.
     bool GetPortWaveReverbParams(TWaveReverbParams& AParams) const;
     bool SetPortWaveReverbParams(const TWaveReverbParams& AParams);
     TWaveReverbType GetWaveReverb_Long() const { return FWaveReverb_Long; }
@@ -130,7 +130,7 @@ public:
 
     // Loads the collection of AFileName (empty: the default General MIDI
     // soundfont) into the port and lists its instruments, sorted by patch,
-    // in the global table. False for a missing file or without a port.
+    // in the global table. false for a missing file or without a port.
     bool LoadDLSFromFile(const QString& FileName);
 
     // The synthesizer behind the open port (nullptr when none), for

@@ -186,10 +186,10 @@ public:
     TMetronomeNoteParam MetronomeNoteParam;
 
     // ---- notify list ----
-    // False when an entry of that name exists; else appends a periodic entry.
+    // false when an entry of that name exists; else appends a periodic entry.
     bool AddNotify_Period_Normal(const QString& Name, TMetronomeNotifyFilter NotifyFilter,
                                  TMetronomeNotifyProc NotifyProc);
-    // False when an entry of that name exists; else appends an entry called
+    // false when an entry of that name exists; else appends an entry called
     // once when the real time has moved TimeValue ms from now.
     bool AddNotify_OneShot_RealTime(const QString& Name, int32_t TimeValue, TMetronomeNotifyProc NotifyProc);
     // Empties the slot; false for a bad index or an empty slot. When no

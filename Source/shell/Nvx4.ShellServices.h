@@ -27,31 +27,34 @@ public:
 
     // ---- Melody driver ----
     // Created with the main window, freed with it.
-    virtual void Melody_Create(bool bUseDirectMusic) {}
+    virtual void Melody_Create(bool /*bUseDirectMusic*/) {}
     virtual void Melody_Free() {}
     // The play window on the caret song of AModel; nothing without it.
-    virtual void PlayWindow_Run(TNvx4SimpleBuffer& AModel, TrecFormInfo_Play& AInfo) {}
+    virtual void PlayWindow_Run(TNvx4SimpleBuffer& /*AModel*/, TrecFormInfo_Play& /*AInfo*/) {}
 
     // ---- Float tool window ----
     virtual bool FloatTool_Exists() const { return false; }
     virtual bool FloatTool_IsVisible() const { return false; }
-    virtual void FloatTool_SetVisible(bool bVisible) {}
+    virtual void FloatTool_SetVisible(bool /*bVisible*/) {}
     virtual QPoint FloatTool_GetPos() const { return {}; }
     // Moves the window's top-left corner, keeping its size.
-    virtual void FloatTool_SetPos(const QPoint& APos) {}
+    virtual void FloatTool_SetPos(const QPoint& /*APos*/) {}
     // The window's size, for the on-screen test of a stored position.
     virtual QPoint FloatTool_GetSize() const { return {}; }
     // Shows the page of an edit mode (0 standard .. 3 layout).
-    virtual void FloatTool_ShowPage(int32_t APageIndex) {}
+    virtual void FloatTool_ShowPage(int32_t /*APageIndex*/) {}
     // Rebuilds its text-symbol buttons for the document's attachment-text font.
     virtual void FloatTool_UpdateTextSymbols() {}
 
     // ---- Operation panel ----
     // Shown or hidden, docked right or left, the health-check page or the
     // operating guide open.
-    virtual void OperationPanel_Restore(bool bShow, bool bRight, bool bHealthCheck) {}
+    virtual void OperationPanel_Restore(bool /*bShow*/, bool /*bRight*/, bool /*bHealthCheck*/) {}
     // The panel's state as the layout stores it; false when there is no panel.
-    virtual bool OperationPanel_GetState(bool& bShow, bool& bRight, bool& bHealthCheck) const { return false; }
+    virtual bool OperationPanel_GetState(bool& /*bShow*/, bool& /*bRight*/, bool& /*bHealthCheck*/) const
+    {
+        return false;
+    }
     // Refreshes the health-check report when it is open.
     virtual void HealthCheck_RefreshIfOpen() {}
 

@@ -135,7 +135,7 @@ public:
     bool FormCreate();
     // The work of the first activation; later calls do nothing.
     void FormActivate();
-    // True when the window may close: the unsaved-work question was
+    // true when the window may close: the unsaved-work question was
     // answered, the layout stored in the options and the run marker deleted.
     bool FormCloseQuery();
     // Whether FormCreate built everything.
@@ -165,7 +165,7 @@ public:
     // ---- Document file commands ----
     // Loads a named file, or with an empty name makes a new document (from
     // FileName_Template when that file exists). A named file is read once;
-    // one above BigDocumentFileBytes is read only when the user agrees. False
+    // one above BigDocumentFileBytes is read only when the user agrees. false
     // when a named file is missing, refused, or is no score document (said
     // with "打开文件失败!" and its path): the open document, its name,
     // modified flag and undo steps then stay as they were.
@@ -175,9 +175,9 @@ public:
     // An empty NewFile asks with the open dialog.
     bool Operation_OpenFile(const QString& NewFile = QString());
     bool Operation_SaveFile();
-    // True when a name was chosen; bSaveSuccessful tells whether it was written.
+    // true when a name was chosen; bSaveSuccessful tells whether it was written.
     bool Operation_SaveAs(const QString& InitFileName, bool& bSaveSuccessful);
-    // True when the caller may replace or close the document.
+    // true when the caller may replace or close the document.
     bool CheckIfOpenFileIsModified();
     QString ShowOpenNvxFileDialog();
     QString ShowSaveAsNvxFileDialog(const QString& InitFileName);
@@ -212,7 +212,7 @@ public:
                                                       const QString& ABCText_SectionVoice, float ATempo,
                                                       const TrecNvx4Meter& AMeter);
     // The paper group written into the options section as one replacement,
-    // then a redraw and, with bAddUndoItem, an undo step. False (nothing
+    // then a redraw and, with bAddUndoItem, an undo step. false (nothing
     // written) for a paper that does not check and without a document.
     bool _Operation_SetupPaper(const TrecNvx4DocOptionsParam_Paper& Param_Paper, bool bShowMessage, bool bAddUndoItem);
 

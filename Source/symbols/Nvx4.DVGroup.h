@@ -119,7 +119,7 @@ public:
     int32_t GetMinNoteCount(TNvx4UCDV AUCDV) const;
     // The largest note count of the beat unit's rows; 0 when there is none.
     int32_t GetMaxNoteCount(TNvx4UCDV AUCDV) const;
-    // The next pattern for a run of notes. False (both indexes -1) when the
+    // The next pattern for a run of notes. false (both indexes -1) when the
     // note count has no rows, or the run forms no row and is neither forced
     // nor a run of quarters. Otherwise true: NewItemIndex follows OldItemIndex
     // in the toggle cycle (among the often rows only, when asked), or is the

@@ -108,7 +108,7 @@ public:
                                                                       const TGPSizeF& ADigitSizeForTupletNumber,
                                                                       float ShapeFactor);
     // The number 1..99 in general digits of that size, top-left at Pt_LT,
-    // sheared 11.3 degrees when italic; nil (and a zero ABounds) outside.
+    // sheared 11.3 degrees when italic; null (and a zero ABounds) outside.
     static IGPGraphicsPath CreatePath_TupletNumber(const TGPPointF& Pt_LT, int32_t TupletNumber,
                                                    const TGPSizeF& ADigitSizeForTupletNumber,
                                                    bool bTupletNumberIsItalic, TGPRectF& ABounds);

@@ -39,7 +39,7 @@ struct TrecNvx4SymbolAttachBranch : TrecNvx4SymbolAttachBranchValue {
 
     // The value's defaults; a compiled voice is freed.
     void SetToDefault();
-    // The value's Initialize; a compiled voice is freed. False when a text had to be cut.
+    // The value's Initialize; a compiled voice is freed. false when a text had to be cut.
     bool Initialize(const QString& AABCText_Voice, const QString& AABCText_Lyrics, TNvx4NoteSubStyle ANoteSubStyle,
                     float AScale);
 

@@ -801,7 +801,7 @@ bool TrecNvx4AttachBranchData::CanChangeAWCoefAndRightlineSpacingCoef(
 
 bool TrecNvx4AttachBranchData::CanAdjustRightlineSpacingCoef(TNvx4InlineChangeAction_AWCoef AAction,
                                                              int32_t ABasicIndex, int32_t ARightlineIndex,
-                                                             float NewSpacing, TrecNvx4ABCTextReplaceItem& AItem) const
+                                                             float /*NewSpacing*/, TrecNvx4ABCTextReplaceItem& AItem) const
 {
     AItem.SetToInvalid();
     const auto* note = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(ABasicIndex));

@@ -21,7 +21,7 @@
 // The item's glyphs in the core font with their top-left at (0, 0),
 // transformed by the item's transform and moved by its position; ARect the
 // box of their layout rectangle after the transform, moved alike. Nothing
-// for an invalid item. The path is nil with bOnlyCalc.
+// for an invalid item. The path is null with bOnlyCalc.
 IGPGraphicsPath AttachExtendItem_ToPath(const TrecNvx4AttachExtendDataItem& AItem, TGPRectF& ARect, bool bOnlyCalc);
 // The items' paths in order and the union of their rectangles, both moved
 // left by half the width of that union.

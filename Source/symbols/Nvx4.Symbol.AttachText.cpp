@@ -7,7 +7,7 @@
 
 namespace {
 
-// The text laid out from (0, 0) in the record's font usage; the path nil
+// The text laid out from (0, 0) in the record's font usage; the path null
 // when measuring.
 IGPGraphicsPath LayOut(const TrecNvx4SymbolAttachText& ARec, TGPRectF& ABounds, bool bOnlyCalc)
 {

@@ -41,7 +41,7 @@ public:
     bool CanEndWithFangZi() const;
     bool IsRightRepeat() const { return GetStyle() == blsRepeatEnd; }
 
-    // The barline's path (nil with bOnlyCalc or for the invisible style) and
+    // The barline's path (null with bOnlyCalc or for the invisible style) and
     // its bounds, the union of every line and dot drawn (for the dashed and
     // invisible styles the plain line's rectangle). With bScript the lines
     // and dots are the music font's hand-drawn strokes in the same places.

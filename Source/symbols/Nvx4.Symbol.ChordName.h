@@ -31,13 +31,13 @@ int32_t ChordName_TakeFrameKeyword(QString& AText);
 // "R1".."R7", "r1".."r7"), or 0 for any other text.
 char16_t ChordName_GetKeyGlyph(const QString& AKey);
 // The core glyph AUnicode at AScale with its left end on the baseline at
-// APt, appended to APath unless bOnlyCalc (a nil APath gets a new path);
+// APt, appended to APath unless bOnlyCalc (a null APath gets a new path);
 // returns the glyph's text box.
 TGPRectF ChordName_AddCoreGlyph(IGPGraphicsPath& APath, char16_t AUnicode, const TGPPointF& APt, float AScale,
                                 bool bOnlyCalc);
 // The chord name AText at the pen position APt of a text layout (its left
 // edge and middle line). ABounds is the name's box (the frame's, shrunk with
-// it, for a framed name); the path is nil when bOnlyCalc or when nothing can
+// it, for a framed name); the path is null when bOnlyCalc or when nothing can
 // be measured.
 IGPGraphicsPath TextElement_CreatePath_ChordName(const QString& AText, const TGPPointF& APt, TGPRectF& ABounds,
                                                  bool bOnlyCalc);

@@ -105,14 +105,14 @@ public:
     virtual void Draw(const IGPGraphics& g, TGPColor AColor) const = 0;
     // Elements have no text form: empty, and nothing read.
     virtual QString ToString() const { return QString(); }
-    virtual void FromString(const QString& str) {}
+    virtual void FromString(const QString& /*str*/) {}
     virtual void AddToSymbolPathes(TNvx4SymbolPathes& ASymbolPathes) const = 0;
 };
 using PNvx4SymbolElement = std::unique_ptr<TNvx4SymbolElement>;
 
 class TNvx4SymbolElementFillPath : public TNvx4SymbolElement {
 public:
-    // Keeps a clone of srcPath (nil for nil).
+    // Keeps a clone of srcPath (null for null).
     explicit TNvx4SymbolElementFillPath(const IGPGraphicsPath& srcPath);
     // Keeps APath itself: for a path built for this element alone, which
     // nothing changes afterwards (saves a copy of every point).
@@ -833,12 +833,12 @@ protected:
     const TrecNvx4PureNote* RecordMainNote() const { return const_cast<TNvx4Symbol*>(this)->RecordMainNote(); }
     // The colour a memo, title block or attachment takes from its record at
     // creation; false keeps the page foreground colour.
-    virtual bool RecordColor(TGPColor& AColor) const { return false; }
+    virtual bool RecordColor(TGPColor& /*AColor*/) const { return false; }
     // The record's bAutoColor.
     virtual bool RecordIsAutoColor() const { return true; }
     // The record's own hidden state (an arc with a hidden arrow style, a
     // hidden attached branch); false leaves it to the hide level's rule.
-    virtual bool RecordHasOwnHided(bool& bHided) const { return false; }
+    virtual bool RecordHasOwnHided(bool& /*bHided*/) const { return false; }
     // The attached text's overlay tests.
     virtual bool RecordIsOverlay() const { return false; }
     virtual bool RecordIsFullOverlay() const { return false; }

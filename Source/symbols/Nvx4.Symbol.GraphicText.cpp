@@ -70,7 +70,7 @@ bool PartToMeter(const QString& AText, const TQkRange& APart, TrecNvx4Meter& AMe
 }
 
 // AText in AFontUsage scaled uniformly so that its box is ABoxHeight tall,
-// its anchor APtPos at Pt. False when the text has no box.
+// its anchor APtPos at Pt. false when the text has no box.
 bool TextOfBoxHeight(TNvx4FontUsage AFontUsage, const QString& AText, const TGPPointF& Pt, TTextRectPos APtPos,
                      float ABoxHeight, TGPRectF& ABounds, IGPGraphicsPath& APath)
 {
@@ -88,7 +88,7 @@ bool TextOfBoxHeight(TNvx4FontUsage AFontUsage, const QString& AText, const TGPP
 
 // The core-font glyph of AUnicode scaled uniformly so that its ink is
 // AHeight tall, the ink's top-left corner at (0, 0); AInk is that ink box.
-// Nil when the glyph has no ink.
+// Null when the glyph has no ink.
 IGPGraphicsPath CoreGlyphOfHeight(char16_t AUnicode, float AHeight, TGPRectF& AInk)
 {
     AInk = {};

@@ -9,7 +9,7 @@
 //
 // Each TextElement_CreatePath_... answers false when its text does not
 // parse or its kind draws nothing: then the rectangle is (0, 0, 0, 0), the
-// path is nil, and the layout leaves its pen where it was. Paths are
+// path is null, and the layout leaves its pen where it was. Paths are
 // measured on the current drawing target; with bOnlyCalc only the rectangle
 // is given. Lengths are millimetres; a digit height is the normal note
 // style's digit height.
@@ -62,7 +62,7 @@ bool TextElement_CreatePath_NoteWithCircle(const QString& AText, const TGPPointF
 // ---------------------------------------------------------------------------
 
 // "width,line;line;...": the minimum width and the lines (";" breaks a
-// line, escapes decoded). False for fewer than two parts or a width that is
+// line, escapes decoded). false for fewer than two parts or a width that is
 // no number; the outputs are then 0 and empty.
 bool ScatterText_FromABCText(const QString& AText, float& AMinWidth, QStringList& ALines);
 // The lines letter-spaced to one width in AFontUsage, the block's left edge
@@ -75,13 +75,13 @@ bool TextElement_CreatePath_ScatterText(const QString& AText, const TGPPointF& P
 // ---------------------------------------------------------------------------
 
 // "meter,start,height,width coefficient,dashed[,duration]...", read over
-// the defaults; at least five parts, every duration an integer. False
+// the defaults; at least five parts, every duration an integer. false
 // leaves the default data.
 bool BeatDrawing_FromABCText(const QString& AText, TrecBeatDrawingData& Data);
 // The figure of valid data as a plain path: the polyline and the arrow
 // heads, within the figure's bounds moved up by half the height (left edge
 // at x = 0, points around y = 0). A three-beat figure is fitted into one
-// cycle first. Nil for data that is not valid.
+// cycle first. Null for data that is not valid.
 IGPGraphicsPath BeatDrawing_CreatePath(const TrecBeatDrawingData& Data);
 // The figure's rectangle with its left edge at Pt.X, centred on Pt.Y, and
 // its path (when the data is valid) inside that rectangle.
@@ -94,7 +94,7 @@ bool TextElement_CreatePath_BeatDrawing(const QString& AText, const TGPPointF& P
 
 // "x,y,x,y,...,curve,closed,fill,arrow,dashed,bezier": at least twelve
 // parts, so at least three points; a single coordinate left over is
-// ignored. False leaves the default data.
+// ignored. false leaves the default data.
 bool LinesAndCurves_FromABCText(const QString& AText, TrecLinesAndCurvesData& Data);
 // The drawing through its points as they are: Bézier segments, a closed or
 // open cardinal curve, a polygon or a polyline by the flags, and the arrow

@@ -24,7 +24,7 @@ constexpr float BracketTextScale = 0.8f;
 
 float Stroke(const TGPSizeF& ADigitSize) { return StrokeCoef * ADigitSize.Height; }
 
-// ABounds := ARect; the path (nil when bOnlyCalc) that AAdd fills.
+// ABounds := ARect; the path (null when bOnlyCalc) that AAdd fills.
 template <typename TAdd>
 IGPGraphicsPath Figure(const TGPRectF& ARect, TGPRectF& ABounds, bool bOnlyCalc, TAdd AAdd)
 {

@@ -9,7 +9,7 @@
 // note style's digit, W wide and H high), the start point P (the top-left of
 // the figure unless said otherwise; horizontal figures run right from it),
 // its length or size and options, and bOnlyCalc. It returns the figure's
-// path (nil when bOnlyCalc or when the figure is empty), to be filled in the
+// path (null when bOnlyCalc or when the figure is empty), to be filled in the
 // alternate mode, and sets ABounds to the figure's rectangle. Strokes are
 // t = 0.07 H thick. Millimetres, y down.
 

@@ -24,7 +24,7 @@
 
 // While true, a syllable's path holds its underline rectangles too (the
 // preview of one syllable); in the score the model draws the underlines.
-// False at start; main thread only.
+// false at start; main thread only.
 bool& Lyric_bPathWithUnderlines();
 
 // While one lives, the main text of a syllable (the part from the centred
@@ -140,7 +140,7 @@ public:
     // The quarters the underlines span; 0 for invalid data or no underline.
     static float Underline_GetTotalDuration(const TrecNvx4SymbolLyric* APSymbolRec);
     static bool Underline_FirstCharIsWithUnderline(const TrecNvx4SymbolLyric* APSymbolRec);
-    // False also when the postfix is closing punctuation only (it is not underlined).
+    // false also when the postfix is closing punctuation only (it is not underlined).
     static bool Underline_LastCharIsWithUnderline(const TrecNvx4SymbolLyric* APSymbolRec);
 
     // The layout of one record (uncompressed).

@@ -112,7 +112,7 @@ void SymbolNote_CreateChordElementPaths(const IGPGraphics& g, const TrecNvx4Symb
                                         TNvx4NoteElementMask AMask, TNvx4PureNoteElementPaths& Paths);
 // The grace group as one path: the notes side by side, their underlines
 // spanning the group, and the slur. Placed at the note unless bUnpositioned
-// (then grace note 0 stands at the reference point). Nil without grace notes.
+// (then grace note 0 stands at the reference point). Null without grace notes.
 IGPGraphicsPath SymbolNote_CreateGracePath(const IGPGraphics& g, const TrecNvx4SymbolNote& ARec, bool bUnpositioned);
 
 // The underline bars of a run of notes drawn as one, in the coordinates the

@@ -25,7 +25,7 @@ constexpr float WhiteSpaceOnlyHeight = 0.1f;
 // A complex play mark is drawn at this size about its bottom-left corner.
 constexpr float ComplexPlayScale = 0.5f;
 
-// What one element drew at the pen: its rectangle and its path (nil when
+// What one element drew at the pen: its rectangle and its path (null when
 // measuring or when it has none).
 struct TElementPath {
     TGPRectF Rect;

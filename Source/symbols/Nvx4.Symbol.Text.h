@@ -46,7 +46,7 @@ public:
     // The elements from Pt_LeftMiddle to the right in FontUsage; Bounds
     // their union (a text of blanks only: as wide as its blanks, 0.1 high).
     // An element that draws nothing leaves the pen where it was. The path
-    // (alternate fill) is nil with bOnlyCalc.
+    // (alternate fill) is null with bOnlyCalc.
     static IGPGraphicsPath CreatePath_Text_FromElementArray(const TNvx4TextElementArray& ElementArray,
                                                             const TGPPointF& Pt_LeftMiddle, TNvx4FontUsage FontUsage,
                                                             TGPRectF& Bounds, bool bOnlyCalc);

@@ -33,7 +33,7 @@ constexpr TItemStyle ItemStyles[TitleBlockLineCount] = {
     {fuExpression, tbthaLeft},
 };
 
-// What one item drew: its rectangle and its path (nil when measuring).
+// What one item drew: its rectangle and its path (null when measuring).
 struct TItemPath {
     TGPRectF Rect;
     IGPGraphicsPath Path;

@@ -35,7 +35,7 @@ enum TNvx4TitleBlockTextLineAlign : uint8_t { tbtlaTop, tbtlaMiddle, tbtlaBaseli
 
 // The seven lines of a title block.
 constexpr int TitleBlockLineCount = SectionTitleTextItemCount;
-// One path per line (nil for a line that draws nothing).
+// One path per line (null for a line that draws nothing).
 using TNvx4TitleBlockLinePaths = std::array<IGPGraphicsPath, TitleBlockLineCount>;
 // One rectangle per line's item (empty for a line that draws nothing).
 using TNvx4TitleBlockItemRects = std::array<TGPRectF, TitleBlockLineCount>;
@@ -164,7 +164,7 @@ struct TrecNvx4TitleBlock {
     // The seven lines of the title buffer, trimmed, in ALayoutRect.
     void Initialize_7Lines(const TGPRectF& ALayoutRect, const TrecNvx4SectionTitleBuffer& ABuffer);
     // The same, then their measured rectangles and what they use (see
-    // TitleBlock_Layout); a nil buffer lays out the default one.
+    // TitleBlock_Layout); a null buffer lays out the default one.
     void Initialize_7Items_7Lines(const TGPRectF& ALayoutRect, TGPRectF& Bounds_Total,
                                   TNvx4TitleBlockItemRects& BoundsArray_Items,
                                   const TrecNvx4SectionTitleBuffer* APTitleBlockData);
@@ -178,7 +178,7 @@ struct TrecNvx4TitleBlock {
 // Lays the seven texts of ATitleBuffer out in ALayoutRect. BoundsUsed has
 // the layout's left, top and width and reaches down to the bottom of the
 // lowest item (0 high when nothing is drawn; empty for an empty buffer).
-// Paths (nil with bOnlyCalc) and ItemRects hold one entry per line.
+// Paths (null with bOnlyCalc) and ItemRects hold one entry per line.
 void TitleBlock_Layout(const TGPRectF& ALayoutRect, const TrecNvx4SectionTitleBuffer& ATitleBuffer,
                        TGPRectF& BoundsUsed, TNvx4TitleBlockLinePaths& Paths, bool bOnlyCalc,
                        TNvx4TitleBlockItemRects& ItemRects);

@@ -254,10 +254,11 @@ TEST_F(EditTitleBlockTest, OKOffersTheRecognisedRows)
         EXPECT_EQ(info.Value.ABCTextArray[tbitKeyAndMeters], QString::fromUtf16(c.StoredKeyAndMeters));
         EXPECT_EQ(info.Value.ABCTextArray[tbitExpression], QString::fromUtf16(c.StoredExpression));
         EXPECT_EQ(Runner.Log.size(), c.Findings ? 2 : 1);
-        if (c.Findings)
+        if (c.Findings) {
             EXPECT_TRUE(OperationHintData_GetPtr(ofhtCorrectABCText)
                             ->strHint.contains(QStringLiteral("\r\n\r\n") + QString::fromUtf16(c.Findings) +
                                                QStringLiteral("\r\n不规范的填写")));
+        }
     }
 }
 

@@ -197,9 +197,9 @@ struct TDemoFeatures {
         }
         for (const auto& symbol : ABuffer.Section_Voice.Buffer)
             bRepeat |= ABuffer.GetABCTextFromRange(symbol->Header.ABCTextRange).startsWith(u':');
-        for (const TrecNvx4SectiontItemWithParseInfo_Attachments& item : ABuffer.Section_Attachments.Buffer) {
+        for (const TrecNvx4AttachmentsItemWithParseInfo& item : ABuffer.Section_Attachments.Buffer) {
             bBrace |= item.Value.IsBrace();
-            bChordName |= item.Value.IsText() && ChordName().match(item.Value.Text.GetABCText()).hasMatch();
+            bChordName |= item.Value.IsText() && ChordName().match(item.Value.GetText().GetABCText()).hasMatch();
         }
         bPageMemo |= ABuffer.Section_Page.GetCount() > 0;
     }

@@ -63,9 +63,11 @@ struct TMouseScope : TEditorScope {
     // Device pixels of AMm millimetres.
     int32_t Px(float AMm) { return View.Geometry.ViewPosToDevicePos({AMm, 0}).X - View.Geometry.ViewPosToDevicePos({0, 0}).X; }
     float Mm(int32_t APx) { return View.Geometry.DevicePosToViewPos({APx, 0}).X - View.Geometry.DevicePosToViewPos({0, 0}).X; }
-    const TrecNvx4SectionItem_Attachments& Item(int32_t AAttach)
+    TrecNvx4SectionItem_Attachments Item(int32_t AAttach)
     {
-        return *Model().Attachments_GetItemPtr_FromAttachIndex(AAttach);
+        TrecNvx4SectionItem_Attachments record;
+        Model().Attachments_GetItemPtr_FromAttachIndex(AAttach)->CopyTo(record);
+        return record;
     }
 
     void Drag(TPoint AFrom, TPoint ATo, TShiftState AShift = 0)

@@ -74,9 +74,12 @@ QString Doc(std::initializer_list<TItem> AItems)
 TItem After(const TCompiledScore& AScore, const TrecNvx4ABCTextReplaceItem& AItem, int32_t AAttach = 0)
 {
     TCompiledScore next(ApplyPlan(AScore, {AItem}));
-    const TItem* item = next.Model.Attachments_GetItemPtr_FromAttachIndex(AAttach);
+    const TrecNvx4AttachmentsItem* item = next.Model.Attachments_GetItemPtr_FromAttachIndex(AAttach);
     EXPECT_NE(item, nullptr);
-    return item ? *item : TItem();
+    TItem record;
+    if (item)
+        item->CopyTo(record);
+    return record;
 }
 TItem After(const TCompiledScore& AScore, const TNvx4ABCTextReplaceItems& AItems, int32_t AAttach = 0)
 {

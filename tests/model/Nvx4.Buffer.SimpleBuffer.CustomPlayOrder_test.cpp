@@ -157,7 +157,8 @@ TEST(SimpleBufferCustomPlayOrderTest, AttachedTextsAreAddedAtTheirAnchorChangedA
     nothing.InitializeToText(QString(), fuAttachText1, 0, -2.5f, 1, 1, {});
     // A change writes the whole item as the caller made it from the current one.
     ASSERT_NE(model.Attachments_GetItemPtr_FromAttachIndex(text), nullptr);
-    TrecNvx4SectionItem_Attachments changed = *model.Attachments_GetItemPtr_FromAttachIndex(text);
+    TrecNvx4SectionItem_Attachments changed;
+    model.Attachments_GetItemPtr_FromAttachIndex(text)->CopyTo(changed);
     changed.Text.SetABCText(QStringLiteral("x"));
     TrecNvx4SectionItem_Attachments often;
     often.SetToDefaultForOften(agitoRepeat_DC);

@@ -138,8 +138,9 @@ TEST(SongQueriesTest, TheFirstRhythmMarkOfTheFirstPass)
         TCompiledScore score(ScoreDoc({".Voice", "1 2", ".Attachments", row.Mark}));
         const TrecComplexRhythm rhythm = score.Model.Song_GetInitComplexRhythm(0);
         EXPECT_EQ(rhythm.bValid, row.bRhythm);
-        if (row.bRhythm)
+        if (row.bRhythm) {
             EXPECT_EQ(rhythm.aType, crtInit_DefaultRhythm);
+        }
         EXPECT_EQ(score.Model.Song_IncludeComplexPlaySymbol(0), row.bAnyMark);
     }
 }

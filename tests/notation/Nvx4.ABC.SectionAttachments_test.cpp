@@ -346,7 +346,7 @@ TEST_F(SectionAttachmentsTest, TheDocumentBufferKeepsEveryItemLine)
     const auto& items = buffer.Section_Attachments.Buffer;
     ASSERT_EQ(items.size(), 3u);
     EXPECT_TRUE(items[0].Value.IsText());
-    EXPECT_EQ(items[0].Value.Text.Text_ABC, QStringLiteral("a"));
+    EXPECT_EQ(items[0].Value.GetText().Text_ABC, QStringLiteral("a"));
     EXPECT_TRUE(items[1].Value.IsFangZi());
     EXPECT_TRUE(items[2].Value.IsExtend());
 }
@@ -485,4 +485,43 @@ TEST_F(SectionAttachmentsTest, ArcsHairpinsOftenUsedMarksAndBracesReadAndWriteBa
     info.SetToDefaultForAddArc();
     EXPECT_TRUE(info.Value.IsArc());
     EXPECT_TRUE(info.Value.Arc.bAutoAlign);
+}
+
+// The section keeps each line as its own kind's value only, moved in: a
+// line of every kind reads into the alternative of its kind, writes back as
+// the line, and hands the record of every kind the same value the record's
+// own reading gives.
+TEST_F(SectionAttachmentsTest, TheSectionKeepsEachLineAsItsOwnKindOnly)
+{
+    static_assert(!std::is_copy_constructible_v<TrecNvx4AttachmentsItemWithParseInfo>);
+    static_assert(sizeof(TrecNvx4AttachmentsItemWithParseInfo) < 256);
+    const char* const lines[] = {
+        "Text@1,1(0.00,-2.50) = AttachText1, rit.",
+        "FangZi@3,1(0.00,-2.89) = Full,30.00,1.,False,True,$FF000000,True",
+        "Arc@1,1(0.00,-1.60) = Full,0,10.00,0.00,3,False,1,True,$FF000000,True",
+        "Dynamic@1,2(0.50,-2.50) = 15.00, True, False, False, $FF000000, True",
+        "Often@2,1(-1.00,-0.80) = HuanQi, {1.00,1.00,False,False,Rotate0}, [U], $FF000000, True",
+        "Extend@2,1(0.00,-2.50) = {\\xf00c}",
+        "Branch@@4(0.00,-2.70) = False, 4, 4, 0, {1 2 | 3}, {a b c}",
+        "Brace@1,1(-1.50,-0.50) = ZhiKuoHao, Right, 15.0, []",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        const QString text = QString::fromUtf8(line);
+        TrecNvx4AttachmentsItemWithParseInfo kept;
+        int32_t end = -1;
+        ASSERT_TRUE(ABC_Parse_AttachmentsItem(text, Whole(text), kept, end));
+        EXPECT_EQ(kept.Value.Value.index(), static_cast<size_t>(kept.Value.Header.aType));
+        const auto record = ReadOk(line);
+        EXPECT_EQ(kept.Value.ToABCText(), record.Value.ToABCText());
+        TrecNvx4SectionItem_Attachments copied;
+        kept.Value.CopyTo(copied);
+        EXPECT_EQ(copied.ToABCText(), record.Value.ToABCText());
+        // Moved on, the item keeps its value; a kind's getter of another kind answers its default.
+        const TrecNvx4AttachmentsItemWithParseInfo moved = std::move(kept);
+        EXPECT_EQ(moved.Value.ToABCText(), record.Value.ToABCText());
+        if (!moved.Value.IsText()) {
+            EXPECT_EQ(moved.Value.GetText().ToABCText(), TrecNvx4SectionItem_Attachments().Text.ToABCText());
+        }
+    }
 }

@@ -152,15 +152,18 @@ TEST_F(TToolBarTest, EveryButtonCarriesItsTooltipAndIsGreyedExactlyWhileItsComma
             QToolButton* button = Button(row.Name);
             ASSERT_NE(button, nullptr);
             // A shared command names an item that exists, a menu one that exists or is assembled.
-            if (*row.MenuItem)
+            if (*row.MenuItem) {
                 EXPECT_NE(Form->GetAction(QString::fromLatin1(row.MenuItem)), nullptr) << row.Name;
+            }
             const bool bMenu = button->menu() != nullptr;
-            if (row.Flags & tbfDropOnClick)
+            if (row.Flags & tbfDropOnClick) {
                 EXPECT_EQ(button->isEnabled(), bMenu) << row.Name;
-            else if (!row.Command && !*row.MenuItem)
+            } else if (!row.Command && !*row.MenuItem) {
                 EXPECT_FALSE(button->isEnabled()) << row.Name;
-            if (*row.Tooltip)
+            }
+            if (*row.Tooltip) {
                 EXPECT_EQ(button->toolTip(), QString::fromUtf16(row.Tooltip)) << row.Name;
+            }
         }
     // The Part's own words on a sample, and the state of buttons whose
     // command or menu is or is not built yet.

@@ -46,7 +46,7 @@ inline void HangAttachmentsItems(TCompiledScore& AScore)
         const int32_t close = lineText.indexOf(u')');
         if (at < 0 || open < at || close < open)
             continue;
-        TrecNvx4SectiontItemWithParseInfo_Attachments item;
+        TrecNvx4AttachmentsItemWithParseInfo item;
         item.ParseInfo.aType = pitSectionItem_Attachments;
         item.ParseInfo.ABCTextRange = range;
         const TQkRange location = TQkRange::Create2(range.StartIndex + at, range.StartIndex + open - 1);
@@ -54,7 +54,7 @@ inline void HangAttachmentsItems(TCompiledScore& AScore)
         TokenItems_Add(item.ParseInfo.TokenItems, ttOffset,
                        TQkRange::Create2(range.StartIndex + open, range.StartIndex + close));
         const int32_t k = buffer.Section_Attachments.GetCount();
-        buffer.Section_Attachments.AddItem(item);
+        buffer.Section_Attachments.AddItem(std::move(item));
         TrecNvx4HorzLocation horz;
         int32_t end = -1;
         if (!ABC_Parse_HorzLocation(text, location, horz, end))

@@ -1,9 +1,9 @@
 #include "Nvx4.Symbol.Arc.h"
 
-#include "DrawingGlobalsScope.h"
 #include "DrawnBoundsSupport.h"
 #include "MyUtils.GDIPlus.Path.h"
 #include "Nvx4.Basic.DocOptions.h"
+#include "SymbolDrawingTest.h"
 
 #include <gtest/gtest.h>
 
@@ -54,14 +54,8 @@ TGPRectF ElementBox(const TNvx4Symbol& ASymbol, int32_t AIndex)
     return box;
 }
 
-class ArcSymbolTest : public ::testing::Test {
+class ArcSymbolTest : public TSymbolDrawingTest {
 protected:
-    void SetUp() override
-    {
-        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
-    }
-    void TearDown() override { FTarget.reset(); }
-
     static float DigitHeight() { return TrecNvx4NoteStyleIndex().GetDigitSize().Height; }
     static float DigitWidth() { return TrecNvx4NoteStyleIndex().GetDigitSize().Width; }
 
@@ -75,9 +69,6 @@ protected:
         arc->Update(true);
         return arc;
     }
-
-    TDrawingGlobalsScope FGlobals;
-    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
 };
 
 // ---------------------------------------------------------------------------

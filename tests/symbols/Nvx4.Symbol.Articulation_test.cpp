@@ -1,9 +1,9 @@
 #include "Nvx4.Symbol.Articulation.h"
 
-#include "DrawingGlobalsScope.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.CoreFont.h"
 #include "Nvx4.Basic.DocOptions.h"
+#include "SymbolDrawingTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,8 @@ namespace {
 
 constexpr float Eps = 1e-3f;
 
-class ArticulationSymbolTest : public ::testing::Test {
+class ArticulationSymbolTest : public TSymbolDrawingTest {
 protected:
-    void SetUp() override
-    {
-        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
-    }
-    void TearDown() override { FTarget.reset(); }
-
     // The size the mark's glyph has at scale 1 next to the digit of the
     // default style: its design box in the proportion of the design digit 0.
     static TGPSizeF DesignSize(TNvx4Articulation AArticulation)
@@ -30,9 +24,6 @@ protected:
                         CoreFont_GetSymbolInfoPtr(QStringLiteral("Digit0"))->BlackBox.Width;
         return {box.Width * k, box.Height * k};
     }
-
-    TDrawingGlobalsScope FGlobals;
-    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
 };
 
 TEST_F(ArticulationSymbolTest, MarkStandsToItsDigitAsInTheFontsDesign)

@@ -1,11 +1,11 @@
 #include "Nvx4.Symbol.AttachBranchData.h"
 
-#include "DrawingGlobalsScope.h"
 #include "MyUtils.Format.h"
 #include "MyUtils.Math.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.Symbol.Note.h"
+#include "SymbolDrawingTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +20,8 @@ constexpr float Eps = 1e-3f;
 
 // Branch planners over branches laid out on a measuring target; each plan
 // is checked on the text it makes.
-class AttachBranchPlannersTest : public ::testing::Test {
+class AttachBranchPlannersTest : public TSymbolDrawingTest {
 protected:
-    void SetUp() override
-    {
-        MusicFont_SetDefaultFontInfos();
-        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
-    }
-    void TearDown() override { FTarget.reset(); }
-
     static TrecNvx4AttachBranchData Build(const char* AVoice)
     {
         TrecNvx4AttachBranchData data;
@@ -69,9 +62,6 @@ protected:
             }
         }
     }
-
-    TDrawingGlobalsScope FGlobals;
-    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
 };
 
 // ===========================================================================

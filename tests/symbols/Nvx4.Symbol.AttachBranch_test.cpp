@@ -1,9 +1,9 @@
 #include "Nvx4.Symbol.AttachBranch.h"
 
-#include "DrawingGlobalsScope.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.Symbol.Note.h"
+#include "SymbolDrawingTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,8 @@ namespace {
 constexpr float Eps = 1e-3f;
 
 // Branches laid out on a measuring target from the default options and fonts.
-class AttachBranchTest : public ::testing::Test {
+class AttachBranchTest : public TSymbolDrawingTest {
 protected:
-    void SetUp() override
-    {
-        MusicFont_SetDefaultFontInfos();
-        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
-    }
-    void TearDown() override { FTarget.reset(); }
-
     static TrecNvx4SymbolAttachBranch Record(const char* AVoice, const char* ALyrics = "")
     {
         TrecNvx4SymbolAttachBranch rec;
@@ -31,9 +24,6 @@ protected:
         rec.SetABCText_Lyrics(QString::fromUtf8(ALyrics));
         return rec;
     }
-
-    TDrawingGlobalsScope FGlobals;
-    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
 };
 
 // ===========================================================================

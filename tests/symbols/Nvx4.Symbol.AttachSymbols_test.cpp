@@ -3,12 +3,12 @@
 #include "Nvx4.Symbol.AttachText.h"
 
 #include "AttachRecordsTestSupport.h"
-#include "DrawingGlobalsScope.h"
 #include "MyUtils.GDIPlus.Path.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.FangZi.h"
 #include "Nvx4.Symbol.LineShape.h"
+#include "SymbolDrawingTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +20,7 @@ constexpr float Eps = 2e-3f;
 
 // Symbols measured on a measuring target in millimetres, from the default
 // options, with the drawing globals put back afterwards.
-class AttachSymbolsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        MusicFont_SetDefaultFontInfos();
-        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
-    }
-    void TearDown() override { FTarget.reset(); }
-
-
-    TDrawingGlobalsScope FGlobals;
-    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
-};
+using AttachSymbolsTest = TSymbolDrawingTest;
 
 } // namespace
 

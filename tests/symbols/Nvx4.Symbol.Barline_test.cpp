@@ -1,6 +1,5 @@
 #include "Nvx4.Symbol.Barline.h"
 
-#include "DrawingGlobalsScope.h"
 #include "GDIPlusTestSupport.h"
 #include "MyUtils.Format.h"
 #include "MyUtils.GDIPlus.Path.h"
@@ -9,6 +8,7 @@
 #include "Nvx4.Symbol.Meter.h"
 #include "Nvx4.Symbol.Note.h"
 #include "Nvx4.Symbol.Return.h"
+#include "SymbolDrawingTest.h"
 
 #include <gtest/gtest.h>
 
@@ -39,15 +39,9 @@ std::vector<std::pair<int, int>> InkRunsOfRow(const QImage& AImage, int ARow)
 
 // Barlines and markers on a measuring target from the default options,
 // which are put back afterwards; drawings at PxPerMm pixels to the millimetre.
-class BarlineSymbolTest : public ::testing::Test {
+class BarlineSymbolTest : public TSymbolDrawingTest {
 protected:
     static constexpr float PxPerMm = 40;
-
-    void SetUp() override
-    {
-        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
-    }
-    void TearDown() override { FTarget.reset(); }
 
     static TrecNvx4SymbolBarline Rec(TNvx4BarlineStyle AStyle)
     {
@@ -74,9 +68,6 @@ protected:
         EXPECT_LE(ink.right(), std::ceil(ABounds.GetRight() * PxPerMm) + 1);
         EXPECT_LE(ink.bottom(), std::ceil(ABounds.GetBottom() * PxPerMm) + 1);
     }
-
-    TDrawingGlobalsScope FGlobals;
-    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
 };
 
 TEST_F(BarlineSymbolTest, BoundsOfEveryStyle)

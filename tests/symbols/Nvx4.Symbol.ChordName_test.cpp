@@ -1,12 +1,12 @@
 #include "Nvx4.Symbol.ChordName.h"
 
-#include "DrawingGlobalsScope.h"
 #include "DrawnBoundsSupport.h"
 #include "MyUtils.GDIPlus.Transform.h"
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.CoreFont.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.MusicFont.h"
+#include "SymbolDrawingTest.h"
 
 #include <gtest/gtest.h>
 
@@ -54,16 +54,15 @@ TEST(ChordNameKeysTest, FrameKeywordIsTakenFromTheStart)
     }
 }
 
-class ChordNameTest : public ::testing::Test {
+class ChordNameTest : public TSymbolDrawingTest {
 protected:
     void SetUp() override
     {
-        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
+        TSymbolDrawingTest::SetUp();
         Hc = GMusicFont()->GetCoreFont_FontInfoPtr()->GetHeight();
         Hd = DigitHeightCoefToValue(1);
         s = Hd / Hc;
     }
-    void TearDown() override { FTarget.reset(); }
 
     // A run of the chord glyph range with its left end on (AX, baseline + ADy).
     TGPRectF Run(const QString& AText, float AX, float ADy, float AScale, IGPGraphicsPath* APath = nullptr) const
@@ -88,8 +87,6 @@ protected:
     }
     TGPRectF Chord(const char* AText, IGPGraphicsPath* APath = nullptr) const { return Chord(AText, P, APath); }
 
-    TDrawingGlobalsScope FGlobals;
-    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
     const TGPPointF P{12, 30};
     float Hc = 0, Hd = 0, s = 0;
 };

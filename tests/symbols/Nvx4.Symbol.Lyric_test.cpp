@@ -1,9 +1,9 @@
 #include "Nvx4.Symbol.Lyric.h"
 
-#include "DrawingGlobalsScope.h"
 #include "MyUtils.GDIPlus.Font.h"
 #include "MyUtils.GDIPlus.Text.h"
 #include "Nvx4.Basic.DocOptions.h"
+#include "SymbolDrawingTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +17,16 @@ constexpr float Eps = 1e-3f;
 // Syllables laid out on a measuring target in millimetres from the default
 // options and fonts, the prefix font made larger than the syllable's so that
 // the two are told apart.
-class LyricSymbolTest : public ::testing::Test {
+class LyricSymbolTest : public TSymbolDrawingTest {
 protected:
     void SetUp() override
     {
-        MusicFont_SetDefaultFontInfos();
+        TSymbolDrawingTest::SetUp();
         MusicFont_SetFontSize(fuLyricPrefix, 5.0f);
-        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
     }
     void TearDown() override
     {
-        FTarget.reset();
+        TSymbolDrawingTest::TearDown();
         Lyric_bPathWithUnderlines() = false;
     }
 
@@ -50,9 +49,6 @@ protected:
     {
         return TQkGDIPlusFont::GetFontMetrics_WinAscent(MusicFont_GetFont(AUsage));
     }
-
-    TDrawingGlobalsScope FGlobals;
-    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
 };
 
 TEST_F(LyricSymbolTest, CentredPartStandsOnTheNotesCentre)

@@ -1,6 +1,5 @@
 #include "Nvx4.Symbol.Meter.h"
 
-#include "DrawingGlobalsScope.h"
 #include "DrawnBoundsSupport.h"
 #include "MyUtils.Format.h"
 #include "MyUtils.GDIPlus.Path.h"
@@ -8,6 +7,7 @@
 #include "Nvx4.Basic.CoreFont.h"
 #include "Nvx4.Symbol.KeyAndMeters.h"
 #include "Nvx4.Symbol.KeySignature.h"
+#include "SymbolDrawingTest.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +27,8 @@ void ExpectInside(const TGPRectF& AInner, const TGPRectF& AOuter, float AEps = 0
 
 // Paths built on a measuring target from the default options, which are
 // put back afterwards.
-class KeyAndMeterSymbolTest : public ::testing::Test {
+class KeyAndMeterSymbolTest : public TSymbolDrawingTest {
 protected:
-    void SetUp() override
-    {
-        FTarget = std::make_unique<TNvx4DestGraphicsScope>(TGPGraphics::CreateForMeasuring(), true);
-    }
-    void TearDown() override { FTarget.reset(); }
-
     static TrecNvx4SymbolMeter MeterRec(int32_t AFenZi, int32_t AFenMu, float AScale = 1.0f)
     {
         TrecNvx4SymbolMeter rec;
@@ -48,9 +42,6 @@ protected:
     {
         return CoreFont_GetSymbolInfoPtr(QString::fromUtf8(AShortName))->BlackBox.Width;
     }
-
-    TDrawingGlobalsScope FGlobals;
-    std::unique_ptr<TNvx4DestGraphicsScope> FTarget;
 };
 
 TEST_F(KeyAndMeterSymbolTest, MeterGeometry)
