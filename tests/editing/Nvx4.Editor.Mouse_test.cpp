@@ -301,16 +301,7 @@ TEST(ScoreMouseTest, ArrowsNudgeAHighlightedMarkByTheModifiersTable)
     const auto sx = [](const TrecNvx4SectionItem_Attachments& I) { return I.Text.Transform.Sx; };
     const auto mirror = [](const TrecNvx4SectionItem_Attachments& I) { return I.Text.Transform.bMirror ? 1.0f : 0.0f; };
     const auto angle = [](const TrecNvx4SectionItem_Attachments& I) { return I.Text.Transform.Rotate.ToAngle(); };
-    const auto length = [](const TrecNvx4SectionItem_Attachments& I) {
-        bool v = false;
-        float l = 0;
-        TNvx4GeneralLineType t;
-        QString s;
-        TNvx4FangZiTextPos p;
-        bool d = false;
-        I.Text.IsGeneralLine(t, v, l, s, p, d);
-        return l;
-    };
+    const auto length = [](const TrecNvx4SectionItem_Attachments& I) { return LineTextLength(I); };
     const TCase cases[] = {
         {"extend, right", emExtend, 1, VK_RIGHT, 0, x, 0.1f},
         {"extend, Shift+up", emExtend, 1, VK_UP, ssShift, y, -6},

@@ -105,15 +105,7 @@ TEST(AttachmentEditsTest, AHandleChangesTheLengthAndKeepsTheFarEndOrTheCentre)
         float ExpectedLength;
         float ExpectedOffsetX_mm; // the offset's move, mm
     };
-    const auto textLength = [](const TItem& I) {
-        bool v = false;
-        float l = 0;
-        TNvx4GeneralLineType t;
-        QString s;
-        TNvx4FangZiTextPos p;
-        bool d = false;
-        return I.Text.IsSolidLine(v, l) || I.Text.IsGeneralLine(t, v, l, s, p, d) ? l : -1.0f;
-    };
+    const auto textLength = [](const TItem& I) { return LineTextLength(I); };
     const auto arcLength = [](const TItem& I) { return I.Arc.Length_Full; };
     const auto dynLength = [](const TItem& I) { return I.ADynamic.Length; };
     const std::vector<TCase> cases{

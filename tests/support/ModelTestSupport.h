@@ -196,3 +196,18 @@ inline void LayOutAtReturns(TNvx4SimpleBuffer& AModel)
     }
     TNvx4SimpleBufferTestAccess::Layout(AModel).PageRangeArray.assign(1, TQkRange::Create(0, AModel.Line_GetCount()));
 }
+
+// The length of an attachments line's solid or general line; -1 for any other text.
+inline float LineTextLength(const TrecNvx4SectionItem_Attachments& AItem)
+{
+    bool bVert = false;
+    float length = 0;
+    TNvx4GeneralLineType type;
+    QString text;
+    TNvx4FangZiTextPos textPos;
+    bool bDashed = false;
+    return AItem.Text.IsSolidLine(bVert, length) ||
+                   AItem.Text.IsGeneralLine(type, bVert, length, text, textPos, bDashed)
+               ? length
+               : -1.0f;
+}
