@@ -170,7 +170,11 @@ void TFormNvx4Main::PrepareCrashFiles()
         FCrashDocBytes = ABCDocument_TextToFileBytes(text);
     }
     files.DocumentBytes = FCrashDocBytes;
-    // The handler cannot make the folder.
+    // The handler cannot make the folder. A copy still being written would
+    // take the same number, and its late rename could replace the crash's
+    // copy of the newer text: the name is chosen once the worker is idle
+    // (copies are small and rare, so this seldom waits).
+    AutoSave_WaitForDone();
     if (AutoSaveFolder_Exists() || AutoSaveFolder_Create())
         files.CopyFile = AutoSave_GetNextBackupFileName(CopyBaseFileName(FileNameOpened));
     files.ReportFile = ProgramFile("NVXError.txt");
