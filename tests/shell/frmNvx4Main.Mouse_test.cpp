@@ -69,10 +69,9 @@ TEST_F(TMainWindowMouseTest, AMarkDraggedAndNudgedComesBackStepByStep)
     Activate(Form.get());
     QTest::keyClick(Form->GetScorePanel(), Qt::Key_F1);
     ASSERT_EQ(Form->GetEditMode(), emExtend);
-    // The marks of the document as loaded are measured again by a compile
-    // with the view in place (the load's compile leaves an attached text
-    // without bounds).
-    Form->GetEditor()->Redraw(false);
+    // The marks of the document as loaded are measured already: the first
+    // click finds the text.
+    ASSERT_GT(Model().Attach_GetSymbolBounds_RectAtPage(0).Rect.Width, 0);
     const QString original = Text();
     const QPoint text = AttachCentre(0);
     QTest::mouseClick(Viewport(), Qt::LeftButton, {}, text);
