@@ -11,15 +11,11 @@
 // the verses: with four under the locked lyric mode the note also rewrites
 // the steps of every verse it is typed into.
 #include "BenchMain.h"
-#include "MyUtils.GDIPlus.Path.h"
-#include "MyUtils.GDIPlusPaintBox.h"
 #include "MyUtils.Melody.Preview.h"
 #include "MyUtils.Melody.h"
 #include "Nvx4.ABC.DocumentFile.h"
 #include "Nvx4.Basic.AppOptions.h"
-#include "Nvx4.Basic.MusicFont.h"
-#include "Nvx4.Component.ScorePanelGeometry.h"
-#include "Nvx4.Editor.h"
+#include "OffscreenEditorView.h"
 #include "SoftSynthSetupScope.h"
 
 #include <QStringList>
@@ -59,73 +55,11 @@ QString GenerateScore(int AVerses)
     return lines.join(u'\r');
 }
 
-// The score view without a widget: a paint box of 1280 x 900 pixels over
-// the page grid, drawn the way the score view draws its foreground.
-class TOffscreenView : public INvx4EditorView {
-public:
-    explicit TOffscreenView(Editor& AEditor) : FEditor(AEditor), FPaintBox(QSize(1280, 900))
-    {
-        FPaintBox.SetClientSize(QSize(1280, 900));
-        FGeometry.SetClientSize(QSize(1280, 900));
-    }
-    bool IsTextTabShown() const override { return false; }
-    int32_t GetPagesCount() const override { return FGeometry.GetCalcInfoRec().PageCount; }
-    void SetPagesCount(int32_t APagesCount) override
-    {
-        FGeometry.SetPageCount(APagesCount);
-        FGeometry.GetCalcInfo();
-    }
-    bool CalcViewLocationForCaretVisible(const TrecNvx4CaretPos_PtAndSize& ACaret,
-                                         TGPPointF& NewViewLocation) const override
-    {
-        return FGeometry._ScrollToCaretVisible_Calc(ACaret, NewViewLocation);
-    }
-    void SetViewLocation(const TGPPointF& ALocation) override { FGeometry.SetTransformInfo_Location(ALocation); }
-    void Repaint() override
-    {
-        TNvx4SimpleBuffer* model = FEditor.GetSimpleBuffer();
-        const IGPGraphics& g = FPaintBox.MemBitmapGraphics;
-        if (!model || !g)
-            return;
-        FGeometry.GetCalcInfo();
-        FGeometry.ApplyTransform(g);
-        g->Clear(0xFF808080u);
-        for (const TGPRectF& page : FGeometry.GetCalcInfoRec().PageRectArray)
-            if (page.IntersectsWith(FGeometry.GetWorldRect_PaintBox()))
-                TQkGDIPlusPath::PathFill_Rectangle(g, page, 0xFFFFFFFFu);
-        DestGraphics_SetForDrawing(g);
-        model->Draw_AllSymbols_ToDisplay_3(ViewContext_Create(FGeometry, g));
-    }
-    void SetCaret(const TrecNvx4CaretPos_PtAndSize&, bool bShow) override { FbCaretShown = bShow; }
-    bool GetCaretShowing() const override { return FbCaretShown; }
-    void PaperSizeChanged() override {}
-
-    const QImage& GetImage() const { return *FPaintBox.MemBitmap; }
-
-private:
-    Editor& FEditor;
-    TQkGDIPlusPaintBox FPaintBox;
-    TQkScorePanelGeometry FGeometry;
-    bool FbCaretShown = false;
-};
-
-// Runs ABody(editor, view) on an editor holding the generated score, its
-// view attached, the music font and a measuring target in place.
+// Runs ABody(editor, view) on an editor holding the generated score.
 template <typename TBody>
 void WithScoreInEditor(TBody ABody, int AVerses = 0)
 {
-    GMusicFont() = std::make_unique<TNvx4MusicFont>();
-    MusicFont_SetDefaultFontInfos();
-    {
-        TNvx4DestGraphicsScope target(TGPGraphics::CreateForMeasuring(), true);
-        Editor editor;
-        TOffscreenView view(editor);
-        editor.SetView(&view);
-        editor.CreateNewDoc_FromABCText(GenerateScore(AVerses));
-        ABody(editor, view);
-        editor.SetView(nullptr);
-    }
-    GMusicFont().reset();
+    WithTextInEditor(GenerateScore(AVerses), ABody);
 }
 
 // The note preview of the program installed into AEditor for the scope's life.
