@@ -145,7 +145,10 @@ void TNvx4ScoreMouse::OnScorePanelEvent_PaintBoxMouseDown(Qt::MouseButton AButto
     if (FEditor.GetWithinSymbolEditStatusInfo().bEnable)
         return;
     switch (FEditor.GetEditMode()) {
-    case emStandard: UpdateCaretPosFromMousePos(APt); break;
+    case emStandard:
+        UpdateCaretPosFromMousePos(APt);
+        PreviewNote(symbol);
+        break;
     case emExtend: MouseDown_Extend(AShift, symbol, APt); break;
     case emPage: MouseDown_Page(symbol, APt); break;
     case emLayout: MouseDown_Layout(symbol, APt); break;
@@ -169,6 +172,14 @@ void TNvx4ScoreMouse::MouseDown_Extend(TShiftState AShift, const TrecNvx4SymbolB
     FEditor.SetHighlight(highlight);
     FEditor.Redraw_Fast(false);
     Drag_Begin(ASymbol, APt);
+    PreviewNote(ASymbol);
+}
+
+void TNvx4ScoreMouse::PreviewNote(const TrecNvx4SymbolBufferIndex& ASymbol) const
+{
+    // Held for the preview's short hold, so that a quick click is heard too.
+    if (ASymbol.IsBasic() && FEditor.GetServices().NotePreview_PlayBasicSymbol)
+        FEditor.GetServices().NotePreview_PlayBasicSymbol(ASymbol.BufferInex, true);
 }
 
 void TNvx4ScoreMouse::MouseDown_Page(const TrecNvx4SymbolBufferIndex& ASymbol, const TPoint& APt)
@@ -276,6 +287,7 @@ void TNvx4ScoreMouse::MouseMove_Caret(TShiftState AShift, const TPoint& APt)
         return;
     FEditor.SetupCaretPos(caret, true, true);
     FbMadeSelectionWhenLeftButtonPressed = true;
+    PreviewNote(CurrBufferPos_GetSymbol());
 }
 
 // ===========================================================================
@@ -287,7 +299,7 @@ void TNvx4ScoreMouse::OnScorePanelEvent_PaintBoxMouseUp(Qt::MouseButton AButton,
     const bool bPanned = FbMouseRightBufferIsDragging;
     Drag_Drop(AShift, APt);
     if (FEditor.GetServices().NotePreview_AllNotesOff)
-        FEditor.GetServices().NotePreview_AllNotesOff(false);
+        FEditor.GetServices().NotePreview_AllNotesOff(true);
     FbMouseRightBufferIsDragging = false;
     FbMouseLeftButtonDown = false;
     FbMouseRightButtonDown = false;

@@ -53,6 +53,9 @@ private:
     void MouseDown_Extend(TShiftState AShift, const TrecNvx4SymbolBufferIndex& ASymbol, const TPoint& APt);
     void MouseDown_Page(const TrecNvx4SymbolBufferIndex& ASymbol, const TPoint& APt);
     void MouseDown_Layout(const TrecNvx4SymbolBufferIndex& ASymbol, const TPoint& APt);
+    // Sounds ASymbol when it is a basic symbol (the service knows whether
+    // previews are wanted).
+    void PreviewNote(const TrecNvx4SymbolBufferIndex& ASymbol) const;
     // Right button: true while the move belongs to the pan.
     bool MouseMove_Pan(const TPoint& APt);
     // Standard and layout mode: the caret follows the left button.

@@ -360,3 +360,32 @@ TEST(ScoreMouseTest, ShiftCtrlKeysMoveAndRemoveTheMarksOfAHighlightedNote)
     s.Ed.FormKeyDown(key, ssShift | ssCtrl);
     EXPECT_EQ(s.Model().Attach_GetCount(), 0);
 }
+
+TEST(ScoreMouseTest, ANoteClickedOrReachedByTheDragIsPreviewedAndTheReleaseEndsIt)
+{
+    TMouseScope s;
+    QStringList calls;
+    TNvx4EditorServices services;
+    services.NotePreview_PlayBasicSymbol = [&calls](int32_t ABasic, bool bHold) {
+        calls << QStringLiteral("play %1%2").arg(ABasic).arg(bHold ? " held" : "");
+    };
+    services.NotePreview_AllNotesOff = [&calls](bool bHold) { calls << QStringLiteral("off%1").arg(bHold ? " held" : ""); };
+    s.Ed.SetServices(services);
+
+    // Standard mode: the clicked note, then the notes the drag reaches.
+    s.Click(s.BasicPt(1));
+    EXPECT_EQ(calls, QStringList({"play 1 held", "off held"}));
+    calls.clear();
+    s.Drag(s.BasicPt(0), s.BasicPt(2));
+    EXPECT_EQ(calls, QStringList({"play 0 held", "play 2 held", "off held"}));
+    // Empty paper sounds nothing; extend mode sounds a highlighted note, not a mark.
+    calls.clear();
+    s.Click({s.BasicPt(3).X + 200, s.BasicPt(3).Y + 200});
+    s.Ed.Operation_SetEditMode(emExtend);
+    s.Click(s.Centre(s.AttachRect(1)));
+    EXPECT_EQ(calls, QStringList({"off held", "off held"}));
+    calls.clear();
+    s.Click(s.BasicPt(3));
+    EXPECT_EQ(calls, QStringList({"play 3 held", "off held"}));
+    s.Ed.SetServices({});
+}
