@@ -30,6 +30,9 @@ constexpr double MiB = 1024.0 * 1024.0;
 struct TCompileBytes {
     double Buffer = 0;
     double Model = 0;
+    // The resident memory each added, pooled records and huge pages included.
+    double BufferRssMiB = 0;
+    double ModelRssMiB = 0;
     int Symbols = 0;
     int Notes = 0;
 };
@@ -38,9 +41,13 @@ TCompileBytes MeasureCompile(const QString& AText)
 {
     TCompileBytes bytes;
     const std::size_t start = ProcessMemory::HeapBytesInUse();
+    const double startRss = ProcessMemory::RssMiB();
     auto buffer = std::make_unique<TNvx4ABCBuffer>(AText);
     const std::size_t scanned = ProcessMemory::HeapBytesInUse();
+    const double scannedRss = ProcessMemory::RssMiB();
     auto model = std::make_unique<TNvx4SimpleBuffer>(*buffer);
+    bytes.BufferRssMiB = scannedRss - startRss;
+    bytes.ModelRssMiB = ProcessMemory::RssMiB() - scannedRss;
     bytes.Buffer = static_cast<double>(scanned - start);
     bytes.Model = static_cast<double>(ProcessMemory::HeapBytesInUse() - scanned);
     bytes.Symbols = model->Basic_GetCount() + model->Attach_GetCount() +
@@ -83,6 +90,8 @@ void BM_ScoreWithUndoRing(benchmark::State& state, const QString& AText)
         state.counters["peak_MiB"] = ProcessMemory::PeakMiB();
         state.counters["buffer_MiB"] = bytes.Buffer / MiB;
         state.counters["model_MiB"] = bytes.Model / MiB;
+        state.counters["buffer_rss_MiB"] = bytes.BufferRssMiB;
+        state.counters["model_rss_MiB"] = bytes.ModelRssMiB;
         state.counters["undo_ring_MiB"] = ringBytes / MiB;
         state.counters["symbols"] = bytes.Symbols;
         state.counters["notes"] = bytes.Notes;
