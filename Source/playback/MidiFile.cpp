@@ -841,14 +841,20 @@ void TMidiBuffer::MergeSameEvent_Meta()
     // The kept events are moved to the front in place.
     std::optional<float> lastTempo;
     std::optional<std::pair<uint8_t, uint8_t>> lastTact, lastKey;
+    EnsureTempoMap();
+    const std::vector<TTempoChangeItem> oldMap = TempoChangeTable;
+    std::optional<int32_t> firstDroppedTempo;
     auto& list = TrackEventList.MetaEvent;
     size_t keptCount = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         const TMidiEventType& e = list[i];
         if (IsTempoEvent(e)) {
             const float tempo = GetTempoFromTempoEvent(e);
-            if (lastTempo && std::fabs(tempo - *lastTempo) <= 0.1f)
+            if (lastTempo && std::fabs(tempo - *lastTempo) <= 0.1f) {
+                if (!firstDroppedTempo)
+                    firstDroppedTempo = e.Units;
                 continue;
+            }
             lastTempo = tempo;
         } else if (IsTactEvent(e) || IsKeyEvent(e)) {
             auto& last = IsTactEvent(e) ? lastTact : lastKey;
@@ -860,6 +866,14 @@ void TMidiBuffer::MergeSameEvent_Meta()
         list[keptCount++] = e;
     }
     list.resize(keptCount);
+    // The events after a dropped change were timed at its tempo: they move
+    // to the times the kept changes give them, which a file read back gives
+    // them too.
+    if (firstDroppedTempo) {
+        RebuildTempoMap();
+        ChainTempoMap(TempoChangeTable, 0, FUnitsPerQuarterNote, DefaultTempo);
+        RetimeAfter(*firstDroppedTempo, oldMap);
+    }
 }
 
 void TMidiBuffer::MergeSameEvent_AllChannel()

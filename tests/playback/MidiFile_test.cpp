@@ -700,6 +700,14 @@ TEST(MidiWriteTest, AFileHoldsWhatTheBufferHolds)
              b.AddTempo(4, 60);
          },
          2, 4 * 500 + 4 * 1000},
+        {"a change within a tenth of the tempo before it is dropped and the later notes timed without it",
+         [](TMidiBuffer& b) {
+             b.AddNote(0, 1, 0, 60, 100, 0);
+             b.AddNote(8, 1, 0, 62, 100, 1);
+             b.AddTempo(2, 60);
+             b.AddTempo(4, 60.05f);
+         },
+         2, 2 * 500 + 6 * 1000},
         {"a note of velocity 0 is a note-off: it neither sounds nor stays",
          [](TMidiBuffer& b) {
              b.AddNote(0, 1, 0, 60, 0, 0);
