@@ -27,14 +27,19 @@ std::vector<int16_t> Sine(double AAmplitude)
     return samples;
 }
 
+// The bytes of ASamples written as a WAV file at APath; empty when the
+// file was not written.
+QByteArray WrittenWave(const QString& APath, const std::vector<int16_t>& ASamples)
+{
+    QFile file(APath);
+    return Wave_WriteMono16(APath, Rate, ASamples) && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 TEST(AudioCaptureTest, AWrittenWaveReadsBackWithItsPeakAndRms)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("TestRec.wav"));
-    ASSERT_TRUE(Wave_WriteMono16(path, Rate, Sine(0.5)));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = WrittenWave(path, Sine(0.5));
     EXPECT_EQ(bytes.size(), 44 + 2 * Rate);
     EXPECT_EQ(bytes.mid(0, 4), "RIFF");
     EXPECT_EQ(bytes.mid(36, 4), "data");
@@ -57,11 +62,8 @@ TEST(AudioCaptureTest, AWrittenWaveReadsBackWithItsPeakAndRms)
 TEST(AudioCaptureTest, WhatIsNoSixteenBitWaveGivesNothing)
 {
     QTemporaryDir dir;
-    const QString good = dir.filePath(QStringLiteral("good.wav"));
-    ASSERT_TRUE(Wave_WriteMono16(good, Rate, Sine(0.25)));
-    QFile file(good);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = WrittenWave(dir.filePath(QStringLiteral("good.wav")), Sine(0.25));
+    ASSERT_FALSE(bytes.isEmpty());
     QByteArray eightBit = bytes;
     eightBit[34] = 8;
     QByteArray shortData = bytes.left(44 + 10);  // the data chunk says more than there is

@@ -354,6 +354,13 @@ TEST_F(TMainWindowFollowPlayTest, ThePlayingNoteIsFollowedPageByPageToTheEnd)
     QCoreApplication::sendPostedEvents(Form.get());
     EXPECT_EQ(Model().Play().BasicBufferIndexOfPlayingNote, -1);
     EXPECT_EQ(RedPixels(view), 0);
+
+    // Back to the caret song's first note, as a play from the start begins.
+    Form->PlayingNote_ScrollToVisible_ForFirstNoteOfCaretSong();
+    const TGPRectF page1 = view.GetGeometry().GetPageRect(0);
+    EXPECT_TRUE(page1.IntersectsWith(view.GetGeometry().GetWorldRect_PaintBox()));
+    EXPECT_EQ(Model().Play().BasicBufferIndexOfPlayingNote, -1);
+    EXPECT_EQ(RedPixels(view), 0);
 }
 
 } // namespace
