@@ -195,6 +195,7 @@ void TQkScorePanel::Draw()
     if (!g)
         return;
     Mark("Enter-ScorePanel.Draw");
+    ++FDrawCount;
     ApplyTransform();
     g->ResetClip();
     g->SetClip(FGeometry.GetWorldRect_PaintBox());

@@ -90,6 +90,9 @@ public:
     void GetCalcInfoAndUpdateHMI();
     // Draws every layer into the bitmap (the owner's layers by events).
     void Draw();
+    // How many times Draw drew the view (the playing-note display counts
+    // its redraws by it).
+    int64_t GetDrawCount() const { return FDrawCount; }
     // Shows the bitmap; the caret counts as not showing afterwards.
     void UpdateScreen();
     // A 2-unit frame in semi-transparent blue around the page; nothing for a bad index.
@@ -186,6 +189,7 @@ private:
     std::vector<TrecNvx4RectAtPage> FSelectionRectArray;
     TrecNvx4DragFeedback FDragFeedback;
     bool FbUpdatingBars = false;
+    int64_t FDrawCount = 0;
 };
 
 // The main window's answers to the view's drawing events for a model: the

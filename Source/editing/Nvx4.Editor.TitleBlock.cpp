@@ -54,3 +54,17 @@ bool Editor::Operation_EditTitleBlock(int32_t AInitItem)
         return true;
     }));
 }
+
+bool Editor::Operation_EditTitleBlock_ChangeTempo(float ANewInitTempo)
+{
+    if (!GetSimpleBuffer())
+        return false;
+    return EditResult_Done(RunEdit(true, [ANewInitTempo](TNvx4SimpleBuffer& AModel, TrecNvx4EditPlan& APlan) {
+        TrecNvx4SectionTitleBuffer title = AModel.GetABCBuffer().Section_Title.Buffer;
+        TrecNvx4ABCTextReplaceItem item;
+        if (!title.ChangeInitTempo(ANewInitTempo) || !AModel.GetABCBuffer().SectionTitle_EditTitleBlock(title, item))
+            return false;
+        ABCTextReplaceItems_Add(APlan.Items, item);
+        return true;
+    }));
+}

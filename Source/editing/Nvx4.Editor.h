@@ -497,6 +497,10 @@ public:
     // when the user removed the block, and the title fonts written when
     // their sizes were stepped: one edit, one undo step. false on Cancel.
     bool Operation_EditTitleBlock(int32_t AInitItem);
+    // The song's initial tempo in the title block's expression line set to
+    // ANewInitTempo as "{J=%.0f}" (a leading tempo element replaced, else
+    // put in front): one edit, one undo step; false without a document.
+    bool Operation_EditTitleBlock_ChangeTempo(float ANewInitTempo);
 
     // =======================================================================
     // The custom play order of the caret's song (Editor.PlayOrder.cpp):

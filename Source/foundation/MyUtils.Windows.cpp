@@ -1,5 +1,6 @@
 #include "MyUtils.Windows.h"
 
+#include "MyUtils.Clock.h"
 #include "MyUtils.Format.h"
 #include "MyUtils.Math.h"
 
@@ -25,6 +26,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -776,13 +778,16 @@ void TQkMyUtilsWindows::MyDelayWithApplicationProcessMessage(int32_t delay_ms)
 
 bool TQkMyUtilsWindows::IsOverTimeSinceLastCall(int32_t time_ms, bool bForReset)
 {
-    static QElapsedTimer lastCall;
+    // The program's clock, so that a test's clock drives the playing-note
+    // throttle; one stamp for the whole program (main thread only).
+    static std::optional<int64_t> lastCall;
+    const int64_t now = Clock().NowMs();
     if (bForReset) {
-        lastCall.start();
+        lastCall = now;
         return false;
     }
-    if (!lastCall.isValid() || lastCall.elapsed() > time_ms) {
-        lastCall.start();
+    if (!lastCall || now - *lastCall > time_ms) {
+        lastCall = now;
         return true;
     }
     return false;

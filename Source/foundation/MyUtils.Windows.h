@@ -208,6 +208,9 @@ public:
     // ---- other ----
     static bool OSVersionIsWin7AndAbove();
     static void MyDelayWithApplicationProcessMessage(int32_t delay_ms);
+    // One stamp on the program's clock: true on the first call and whenever
+    // more than time_ms have passed since the stamp, which is then renewed;
+    // with bForReset only stamps the time (and answers false).
     static bool IsOverTimeSinceLastCall(int32_t time_ms, bool bForReset);
     [[noreturn]] static void RaiseAV();
 };

@@ -702,16 +702,6 @@ void TNvx4SimpleBuffer::DrawPageBreakMarker(const TrecNvx4ViewContext& AView) co
     }
 }
 
-void TNvx4SimpleBuffer::DrawPlayingNoteIndicator(const TrecNvx4ViewContext& /*AView*/) const
-{
-    // Nothing while recording shows its own cursor or no note plays; the
-    // indicator's geometry comes with the play view, and until it can be
-    // computed nothing is drawn.
-    if (GetApplicationOptions().Play.AdvancedOptions.aRecord.bEnabledCursor ||
-        Play().BasicBufferIndexOfPlayingNote < 0)
-        return;
-}
-
 void TNvx4SimpleBuffer::DrawWithinSymbolEditStatusIndicator(const TrecNvx4ViewContext& /*AView*/) const
 {
     // The frame of in-place editing joins with the in-place editor.

@@ -328,6 +328,30 @@ struct TNvxAttachBranchPlayInfoItem {
     bool PlayModeIsMelodyDiff() const { return PlayMode == abpmPlayAsMelodyDiff; }
 };
 
+// Where the playing-note indicator stands for one playing note: its page,
+// the top and bottom of its system and of the part lines in play at the
+// note's X (page and view), the view rectangles of the playing measure
+// across both, and the view Y of the first part line's barline ends and
+// digit middle. PageIndex -1 when nothing can be shown.
+struct TrecNvx5PlayingNoteCalcInfo {
+    int32_t SongIndex = -1;
+    int32_t PageIndex = -1;
+    bool bIsMultiPartsLine = false;
+    TrecNvx4PagePos IndicatorPagePos_Top_System;
+    TrecNvx4PagePos IndicatorPagePos_Bottom_System;
+    TrecNvx4PagePos IndicatorPagePos_Top_Part;
+    TrecNvx4PagePos IndicatorPagePos_Bottom_Part;
+    TGPPointF IndicatorViewPos_Top_System;
+    TGPPointF IndicatorViewPos_Bottom_System;
+    TGPPointF IndicatorViewPos_Top_Part;
+    TGPPointF IndicatorViewPos_Bottom_Part;
+    TGPRectF PlayingMeasureViewRect_System;
+    TGPRectF PlayingMeasureViewRect_Part;
+    float PlayingLine_BarlineTop = 0;
+    float PlayingLine_BarlineBottom = 0;
+    float PlayingLine_DigitCenterY = 0;
+};
+
 // A song's play parameters at its start.
 struct TrecNvx4Melody_PlayInfo_AboutSong_InitParams {
     TQkRange BasicIndexRange;

@@ -1418,6 +1418,29 @@ public:
     // The view point of a page position by AView's page rectangles; (-1, -1) off the pages.
     TGPPointF PagePosToViewPos_Drawing(const TrecNvx4ViewContext& AView, const TrecNvx4PagePos& APagePos) const;
 
+    // ---- The playing note in the view (PlayingNote.cpp) ----
+    // The indicator's geometry of APlayingNote (a playing-note value: basic
+    // index and dash, PlayingNoteIndex_Make) in AView, the margins
+    // ExtraCoefX / ExtraCoefY digit widths / heights around the lines and
+    // the measure; false (PageIndex -1) for a negative value, a dash above
+    // 7, a symbol that is no note, a note off the pages of AView or outside
+    // a line, song or system.
+    bool PlayingNote_ScrollToVisible_CalcInfo(const TrecNvx4ViewContext& AView, int32_t APlayingNote,
+                                              float ExtraCoefX, float ExtraCoefY,
+                                              TrecNvx5PlayingNoteCalcInfo& CalcInfo) const;
+    // The shift of AView's location that brings the playing note's measure
+    // into view (margins 2 and 2), kept within the song's lines on the
+    // note's page and centred when the play options ask; false when nothing
+    // needs to move or the geometry fails.
+    bool PlayingNote_ScrollToVisible(const TrecNvx4ViewContext& AView, TGPPointF& ScrollOffset) const;
+    // The first note of the caret song (when its play can be set up), or -1.
+    int32_t PlayingNote_GetFirstNoteOfCaretSong() const;
+    // The shift that shows the first note of the caret song as the playing
+    // note, the playing note left at -1; false when there is none or
+    // nothing needs to move.
+    bool PlayingNote_ScrollToVisible_ForFirstNoteOfCaretSong(const TrecNvx4ViewContext& AView,
+                                                             TGPPointF& ScrollOffset);
+
     // ---- New page-symbol positions (Drawing.cpp; need a view) ----
     // A box of the device rectangle's size centred on it, on the page under
     // its centre; the page position of its top-left corner when the centre

@@ -479,6 +479,17 @@ bool TQkScorePanelGeometry::_ScrollToVisible(const TGPRectF& ARectNeedVisible, c
                                              const TGPRectF& TotalLineRectOfPage, bool bOnlyCalc,
                                              bool bLetIndicatorMiddleWhenPlay, TGPPointF& ScrollOffset)
 {
+    const bool moved = _ScrollToVisible_Calc(ARectNeedVisible, AViewPort, TotalLineRectOfPage,
+                                             bLetIndicatorMiddleWhenPlay, ScrollOffset);
+    if (moved && !bOnlyCalc)
+        SetTransformInfo_Location(FTransform.Location + ScrollOffset);
+    return moved;
+}
+
+bool TQkScorePanelGeometry::_ScrollToVisible_Calc(const TGPRectF& ARectNeedVisible, const TGPRectF& AViewPort,
+                                                  const TGPRectF& TotalLineRectOfPage,
+                                                  bool bLetIndicatorMiddleWhenPlay, TGPPointF& ScrollOffset)
+{
     ScrollOffset = {0, 0};
     if (ARectNeedVisible.IsEmptyArea() || AViewPort.IsEmptyArea())
         return false;
@@ -491,10 +502,7 @@ bool TQkScorePanelGeometry::_ScrollToVisible(const TGPRectF& ARectNeedVisible, c
                                     t.GetRight(), totalValid, bLetIndicatorMiddleWhenPlay);
     ScrollOffset.Y = ShiftToVisible(sides.bTop && sides.bBottom, r.Y, r.GetBottom(), vp.Y, vp.GetBottom(), t.Y,
                                     t.GetBottom(), totalValid, bLetIndicatorMiddleWhenPlay);
-    const bool moved = ScrollOffset.X != 0 || ScrollOffset.Y != 0;
-    if (moved && !bOnlyCalc)
-        SetTransformInfo_Location(FTransform.Location + ScrollOffset);
-    return moved;
+    return ScrollOffset.X != 0 || ScrollOffset.Y != 0;
 }
 
 TrecRectSidesVisible TQkScorePanelGeometry::RectIsVisible2(const TGPRectF& ARect, const TGPRectF& AViewPort)

@@ -190,6 +190,11 @@ public:
     bool _ScrollToVisible(const TGPRectF& ARectNeedVisible, const TGPRectF& AViewPort,
                           const TGPRectF& TotalLineRectOfPage, bool bOnlyCalc, bool bLetIndicatorMiddleWhenPlay,
                           TGPPointF& ScrollOffset);
+    // The shift alone (what bOnlyCalc computes), for callers that hold the
+    // geometry read-only.
+    static bool _ScrollToVisible_Calc(const TGPRectF& ARectNeedVisible, const TGPRectF& AViewPort,
+                                      const TGPRectF& TotalLineRectOfPage, bool bLetIndicatorMiddleWhenPlay,
+                                      TGPPointF& ScrollOffset);
     // Each side of ARect lying inside AViewPort by more than 0.2 mm; nothing
     // for an empty rectangle.
     static TrecRectSidesVisible RectIsVisible2(const TGPRectF& ARect, const TGPRectF& AViewPort);

@@ -107,6 +107,10 @@ inline constexpr int32_t MenuCopyLevels = 3;
 // hold ("\\/:*?\"<>|" and control characters) replaced by "_".
 QString FileNameFromSongTitle(const QString& ATitle);
 
+// The MIDI file of the program's "demo/export" folder that the MIDI output
+// check opens.
+inline constexpr char16_t DemoExportMidiFileName[] = u"小星星.mid";
+
 // The message when a document could not be read.
 inline constexpr char16_t OpenFileFailedMessage[] = u"打开文件失败!";
 // The message and the file's path after it.
@@ -511,6 +515,41 @@ public:
     bool StopPlaying() override;
     // A song of the current model plays now (auto-save asks this).
     bool IsPlaying() const override;
+    // WM_USER+123 of the melody driver: a note-on (kind 0 in the low byte
+    // of AWParam) updates the playing note ALParam; other kinds change
+    // nothing here. Nothing it throws leaves the handler.
+    void OnMyMsg_UpdateDisplay_WhenPlaying(intptr_t AWParam, intptr_t ALParam);
+    // The model's playing note set: -1 redraws without the indicator, -2
+    // changes nothing on the screen; a note scrolls its measure into view
+    // and redraws, unless the play options want no real-time update and the
+    // note lies off the eighth grid within 150 ms of the last redraw.
+    void UpdatePlayingNote(int32_t PlayingNoteOfBasicBufferIndex);
+    // The view scrolled to the first note of the caret song, as when play
+    // starts from the beginning; no indicator is left.
+    void PlayingNote_ScrollToVisible_ForFirstNoteOfCaretSong();
+    // The song's initial tempo in the title block set to ANewInitTempo as
+    // one undoable edit; false without a document.
+    bool Operation_EditTitleBlock_ChangeTempo(float ANewInitTempo);
+    // Where the play window of APlayWindowSize opens: centred over this
+    // window, 20 pixels below its top.
+    QPoint GetInitPosOfPlayWindow(const QSize& APlayWindowSize) const;
+    // The MIDI notes of a note of the current model; empty otherwise.
+    TNvx4MidiNoteArray GetMidiNotesFromBasicIndex(int32_t AIndex) const;
+    // The caret song has notes and no initial tempo.
+    bool NeedWarningIfNoInitTempo() const;
+    int32_t GetNonEmptyParagraphCountFromSelection() const;
+    // The demonstration MIDI file of the program's "demo/export" folder
+    // opened with the desktop's program; a missing file is said with its path.
+    void TestMidiFile();
+    // The recording check: "TestRec.wav" of the program folder recorded
+    // from the default capture device while the test tune plays, and its
+    // peak and RMS level (0 and 0 without the melody driver or without a
+    // capture device).
+    void TestRecordLevel_GetLevel(float& Peak, float& Rms);
+    // The test tune over and over until TestRecord_PlayMusic_Stop.
+    void TestRecord_PlayMusic_Start();
+    void TestRecord_PlayMusic_Stop() { bTestRecord_PlayingMusic = false; }
+    bool GetTestRecord_PlayingMusic() const { return bTestRecord_PlayingMusic; }
 
 protected:
     // Each says whether the folder lies in the system's program folder /
@@ -531,6 +570,10 @@ protected:
 private:
     // After a play: the caret shown, the auxiliary information as before.
     void AfterPlay();
+    // The test tune once: each note 400 ms with window events processed, a
+    // pause after the last; stops early when AContinue turns false.
+    void PlayTestTune(const std::function<bool()>& AContinue);
+    bool bTestRecord_PlayingMusic = false;
     // The auxiliary information was shown when the play began.
     bool FbAuxInfoShownBeforePlay = false;
     bool FbPlayStarted = false;

@@ -1,5 +1,7 @@
 #include "MyUtils.Windows.h"
 
+#include "FakeClock.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -300,6 +302,19 @@ TEST(WindowsHelpersTest, ShiftStatesAndTiming)
     EXPECT_GE(timer.elapsed(), 19);
 
     EXPECT_THROW(TQkMyUtilsWindows::RaiseAV(), EAccessViolation);
+}
+
+TEST(WindowsHelpersTest, TheTimeStampRunsOnTheProgramsClock)
+{
+    TFakeClockScope clock;
+    EXPECT_FALSE(TQkMyUtilsWindows::IsOverTimeSinceLastCall(150, true));
+    clock.Clock().Advance(150);
+    EXPECT_FALSE(TQkMyUtilsWindows::IsOverTimeSinceLastCall(150, false)) << "exactly the time is not over it";
+    clock.Clock().Advance(1);
+    EXPECT_TRUE(TQkMyUtilsWindows::IsOverTimeSinceLastCall(150, false));
+    // The answer true renewed the stamp.
+    clock.Clock().Advance(100);
+    EXPECT_FALSE(TQkMyUtilsWindows::IsOverTimeSinceLastCall(150, false));
 }
 
 TEST_F(MessageBoxTest, MultilineTextsEndEveryLineWithCrLf)
