@@ -10,6 +10,8 @@
 
 #include <QAction>
 
+#include <initializer_list>
+
 namespace {
 
 using F = TFormNvx4Main;
@@ -74,6 +76,24 @@ TrecNvx4DropdownRow Sub(uint8_t ALevel, const char16_t* ACaption)
 TrecNvx4DropdownRow Radio(uint8_t ALevel, const char16_t* ACaption, int32_t ATag)
 {
     return {ALevel, drkRadio, ACaption, "", "", nullptr, u"", u"", ATag, "", mrfCheckable};
+}
+
+// A caption, a key label and the tag its row passes.
+struct TCaptionKeyTag {
+    const char16_t* Caption;
+    const char* Key;
+    int32_t Tag;
+};
+
+// Rows of one command differing by caption, key label and tag; a null
+// command makes them wait for their operation.
+TNvx4DropdownTable RowsOfOneCommand(const char* AOperation, TNvx4MenuCommand ACommand,
+                                    std::initializer_list<TCaptionKeyTag> ARows)
+{
+    TNvx4DropdownTable rows;
+    for (const TCaptionKeyTag& row : ARows)
+        rows.push_back({0, drkCommand, row.Caption, row.Key, AOperation, ACommand, u"", u"", row.Tag, "", 0});
+    return rows;
 }
 
 Editor& Ed(F& f) { return *f.GetEditor(); }
@@ -159,31 +179,17 @@ const TNvx4DropdownTable& AdjustFontSizeMenu()
 
 const TNvx4DropdownTable& MetersMenu()
 {
-    static const TNvx4DropdownTable rows{
-        Cmd(0, u"散板", "Ctrl+0", "Operation_InsertSymbol_Meter", InsertMeter),
-        Cmd(0, u"1/2", "", "Operation_InsertSymbol_Meter", InsertMeter),
-        Cmd(0, u"2/2", "", "Operation_InsertSymbol_Meter", InsertMeter),
-        Cmd(0, u"3/2", "", "Operation_InsertSymbol_Meter", InsertMeter),
-        Cmd(0, u"1/4", "Ctrl+1", "Operation_InsertSymbol_Meter", InsertMeter),
-        Cmd(0, u"2/4", "Ctrl+2", "Operation_InsertSymbol_Meter", InsertMeter),
-        Cmd(0, u"3/4", "Ctrl+3", "Operation_InsertSymbol_Meter", InsertMeter),
-        Cmd(0, u"4/4", "Ctrl+4", "Operation_InsertSymbol_Meter", InsertMeter),
-        Cmd(0, u"5/4", "", "Operation_InsertSymbol_Meter", InsertMeter),
-        Cmd(0, u"6/4", "", "Operation_InsertSymbol_Meter", InsertMeter),
-        Cmd(0, u"7/4", "", "Operation_InsertSymbol_Meter", InsertMeter),
-        Cmd(0, u"8/4", "", "Operation_InsertSymbol_Meter", InsertMeter),
-        Cmd(0, u"1/8", "", "Operation_InsertSymbol_Meter", InsertMeter),
-        Cmd(0, u"2/8", "", "Operation_InsertSymbol_Meter", InsertMeter),
-        Cmd(0, u"3/8", "Ctrl+5", "Operation_InsertSymbol_Meter", InsertMeter),
-        Cmd(0, u"4/8", "", "Operation_InsertSymbol_Meter", InsertMeter),
-        Cmd(0, u"5/8", "", "Operation_InsertSymbol_Meter", InsertMeter),
-        Cmd(0, u"6/8", "Ctrl+6", "Operation_InsertSymbol_Meter", InsertMeter),
-        Cmd(0, u"7/8", "", "Operation_InsertSymbol_Meter", InsertMeter),
-        Cmd(0, u"8/8", "", "Operation_InsertSymbol_Meter", InsertMeter),
-        Cmd(0, u"9/8", "Ctrl+9", "Operation_InsertSymbol_Meter", InsertMeter),
-        Cmd(0, u"12/8", "Ctrl+7", "Operation_InsertSymbol_Meter", InsertMeter),
-        Cmd(0, u"任意拍号…", "Ctrl+M", "Operation_InsertMeter_WithDialog", InsertMeterWithDialog),
-    };
+    // Each item inserts the meter its caption reads.
+    static const TNvx4DropdownTable rows = [] {
+        TNvx4DropdownTable t = RowsOfOneCommand("Operation_InsertSymbol_Meter", InsertMeter, {
+            {u"散板", "Ctrl+0", 0}, {u"1/2", "", 0}, {u"2/2", "", 0}, {u"3/2", "", 0}, {u"1/4", "Ctrl+1", 0},
+            {u"2/4", "Ctrl+2", 0}, {u"3/4", "Ctrl+3", 0}, {u"4/4", "Ctrl+4", 0}, {u"5/4", "", 0},
+            {u"6/4", "", 0}, {u"7/4", "", 0}, {u"8/4", "", 0}, {u"1/8", "", 0}, {u"2/8", "", 0},
+            {u"3/8", "Ctrl+5", 0}, {u"4/8", "", 0}, {u"5/8", "", 0}, {u"6/8", "Ctrl+6", 0}, {u"7/8", "", 0},
+            {u"8/8", "", 0}, {u"9/8", "Ctrl+9", 0}, {u"12/8", "Ctrl+7", 0}});
+        t.push_back(Cmd(0, u"任意拍号…", "Ctrl+M", "Operation_InsertMeter_WithDialog", InsertMeterWithDialog));
+        return t;
+    }();
     return rows;
 }
 
@@ -605,31 +611,20 @@ const TNvx4DropdownTable& BraceMenu()
 // the handler the extend toolbar's mark buttons share.
 const TNvx4DropdownTable& ArticulationsMenu()
 {
-    static const TNvx4DropdownTable rows{
-        Pending(0, u"DS1", "", "Operation_AddAttachOften_Highlight", agitoRepeat_DS1),
-        Pending(0, u"DS2", "", "Operation_AddAttachOften_Highlight", agitoRepeat_DS2),
-        Pending(0, u"DS3", "", "Operation_AddAttachOften_Highlight", agitoRepeat_DS3),
-        Pending(0, u"DS1.2", "", "Operation_AddAttachOften_Highlight", agitoRepeat_DS12),
-        Pending(0, u"DS1.3", "", "Operation_AddAttachOften_Highlight", agitoRepeat_DS13),
-        Pending(0, u"DS2.3", "", "Operation_AddAttachOften_Highlight", agitoRepeat_DS23),
-        Pending(0, u"Segno1", "", "Operation_AddAttachOften_Highlight", agitoRepeat_Segno1),
-        Pending(0, u"Segno2", "", "Operation_AddAttachOften_Highlight", agitoRepeat_Segno2),
-        Pending(0, u"Segno3", "", "Operation_AddAttachOften_Highlight", agitoRepeat_Segno3),
-        Pending(0, u"Segno1.2", "", "Operation_AddAttachOften_Highlight", agitoRepeat_Segno12),
-        Pending(0, u"Segno1.3", "", "Operation_AddAttachOften_Highlight", agitoRepeat_Segno13),
-        Pending(0, u"Segno2.3", "", "Operation_AddAttachOften_Highlight", agitoRepeat_Segno23),
-    };
+    static const TNvx4DropdownTable rows = RowsOfOneCommand("Operation_AddAttachOften_Highlight", nullptr, {
+        {u"DS1", "", agitoRepeat_DS1}, {u"DS2", "", agitoRepeat_DS2}, {u"DS3", "", agitoRepeat_DS3},
+        {u"DS1.2", "", agitoRepeat_DS12}, {u"DS1.3", "", agitoRepeat_DS13}, {u"DS2.3", "", agitoRepeat_DS23},
+        {u"Segno1", "", agitoRepeat_Segno1}, {u"Segno2", "", agitoRepeat_Segno2},
+        {u"Segno3", "", agitoRepeat_Segno3}, {u"Segno1.2", "", agitoRepeat_Segno12},
+        {u"Segno1.3", "", agitoRepeat_Segno13}, {u"Segno2.3", "", agitoRepeat_Segno23}});
     return rows;
 }
 
 const TNvx4DropdownTable& ForceMenu()
 {
-    static const TNvx4DropdownTable rows{
-        Pending(0, u"ppp", "", "Operation_AddAttachOften_Highlight", agitoForce_ppp),
-        Pending(0, u"pp", "", "Operation_AddAttachOften_Highlight", agitoForce_pp),
-        Pending(0, u"ff", "", "Operation_AddAttachOften_Highlight", agitoForce_ff),
-        Pending(0, u"fff", "", "Operation_AddAttachOften_Highlight", agitoForce_fff),
-    };
+    static const TNvx4DropdownTable rows = RowsOfOneCommand("Operation_AddAttachOften_Highlight", nullptr, {
+        {u"ppp", "", agitoForce_ppp}, {u"pp", "", agitoForce_pp}, {u"ff", "", agitoForce_ff},
+        {u"fff", "", agitoForce_fff}});
     return rows;
 }
 
@@ -720,28 +715,20 @@ const TNvx4DropdownTable& AttachExtendMenu()
 
 const TNvx4DropdownTable& HorzSpacingFavoriteMenu()
 {
-    static const TNvx4DropdownTable rows{
-        Cmd(0, u"间距 - 很紧", "Ctrl+Alt+1", "Operation_EidtOptions_SetHorzSpacingFavorites_NoDialog", HorzSpacingPreset,
-            hsfVeryNarrow),
-        Cmd(0, u"间距 - 稍紧", "Ctrl+Alt+2", "Operation_EidtOptions_SetHorzSpacingFavorites_NoDialog", HorzSpacingPreset,
-            hsfNarrow),
-        Cmd(0, u"间距 - 标准", "Ctrl+Alt+3", "Operation_EidtOptions_SetHorzSpacingFavorites_NoDialog", HorzSpacingPreset,
-            hsfNormal),
-        Cmd(0, u"间距 - 稍松", "Ctrl+Alt+4", "Operation_EidtOptions_SetHorzSpacingFavorites_NoDialog", HorzSpacingPreset,
-            hsfWidely),
-        Cmd(0, u"间距 - 很松", "Ctrl+Alt+5", "Operation_EidtOptions_SetHorzSpacingFavorites_NoDialog", HorzSpacingPreset,
-            hsfVeryWidely),
-        Cmd(0, u"间距 - 线性", "Ctrl+Alt+6", "Operation_EidtOptions_SetHorzSpacingFavorites_NoDialog", HorzSpacingPreset,
-            hsfLinear),
-        Cmd(0, u"间距 - 等距", "Ctrl+Alt+7", "Operation_EidtOptions_SetHorzSpacingFavorites_NoDialog", HorzSpacingPreset,
-            hsfSameGap),
-        Cmd(0, u"行距 - 紧凑", "Ctrl+Alt+8", "Operation_EidtOptions_SetVertSpacingFavorites_NoDialog", VertSpacingPreset,
-            vsfNarrow),
-        Cmd(0, u"行距 - 标准", "Ctrl+Alt+9", "Operation_EidtOptions_SetVertSpacingFavorites_NoDialog", VertSpacingPreset,
-            vsfNormal),
-        Cmd(0, u"行距 - 宽松", "Ctrl+Alt+0", "Operation_EidtOptions_SetVertSpacingFavorites_NoDialog", VertSpacingPreset,
-            vsfWidely),
-    };
+    static const TNvx4DropdownTable rows = [] {
+        TNvx4DropdownTable t = RowsOfOneCommand(
+            "Operation_EidtOptions_SetHorzSpacingFavorites_NoDialog", HorzSpacingPreset,
+            {{u"间距 - 很紧", "Ctrl+Alt+1", hsfVeryNarrow}, {u"间距 - 稍紧", "Ctrl+Alt+2", hsfNarrow},
+             {u"间距 - 标准", "Ctrl+Alt+3", hsfNormal}, {u"间距 - 稍松", "Ctrl+Alt+4", hsfWidely},
+             {u"间距 - 很松", "Ctrl+Alt+5", hsfVeryWidely}, {u"间距 - 线性", "Ctrl+Alt+6", hsfLinear},
+             {u"间距 - 等距", "Ctrl+Alt+7", hsfSameGap}});
+        const TNvx4DropdownTable vert = RowsOfOneCommand(
+            "Operation_EidtOptions_SetVertSpacingFavorites_NoDialog", VertSpacingPreset,
+            {{u"行距 - 紧凑", "Ctrl+Alt+8", vsfNarrow}, {u"行距 - 标准", "Ctrl+Alt+9", vsfNormal},
+             {u"行距 - 宽松", "Ctrl+Alt+0", vsfWidely}});
+        t.insert(t.end(), vert.begin(), vert.end());
+        return t;
+    }();
     return rows;
 }
 

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QToolButton>
 
 namespace {
 
@@ -119,4 +120,17 @@ int32_t TFormNvx4Main::GetRightlineSpacingIndex_FromDropdownMenu() const
             if (item->isChecked())
                 return item->data().toInt();
     return 3;
+}
+
+bool TFormNvx4Main::PopupBraceMenu()
+{
+    if (GetEditMode() != emStandard && GetEditMode() != emLayout)
+        return false;
+    QToolButton* button = GetToolButton(QStringLiteral("tbtnBrace"));
+    if (!button || !button->isVisible())
+        button = GetToolButton(QStringLiteral("tbtnLayoutBrace"));
+    if (!button || !button->menu())
+        return false;
+    button->menu()->popup(GetPopPosForPopupMenu_FromButton(button));
+    return true;
 }

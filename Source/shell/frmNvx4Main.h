@@ -500,6 +500,9 @@ public:
     // The other of the score tab and the text tab.
     void SwitchScoreAndTextTab() override;
     void ToggleHighlightedMode() override { HighlightedMode_Toggle(); }
+    // In standard or layout mode the multiple-parts menu under the standard
+    // toolbar's button (the layout toolbar's while that one is hidden).
+    bool PopupBraceMenu() override;
     bool Zoom(bool bOut) override { return Operation_Zoom(bOut); }
     // What the mouse asks of the score view.
     TrecNvx4ViewContext GetViewContext() override;

@@ -447,6 +447,40 @@ TEST_F(TDropdownTest, TheStandardArcRowWantsAHighlightedSymbolAndSaysSo)
     EXPECT_EQ(Text(), before);
 }
 
+TEST_F(TDropdownTest, F7AndTheContextMenuRowDropTheMultiplePartsMenuInStandardAndLayoutModes)
+{
+    StartOnDocument("1 2 3 4 |");
+    const auto shownPopup = [] {
+        QWidget* popup = QApplication::activePopupWidget();
+        const QString name = popup && popup->isVisible() ? popup->objectName() : QString();
+        CloseAllPopups();
+        return name;
+    };
+    const struct {
+        TNvx4EditMode Mode;
+        bool bSelect;
+        const char* Shown;
+    } rows[] = {
+        {emStandard, true, "DropdownMenu_Brace"},
+        // Without a selection F7 toggles the articulation at the caret instead.
+        {emStandard, false, ""},
+        {emLayout, false, "DropdownMenu_Brace"},
+        {emExtend, false, ""},
+        {emPage, false, ""},
+    };
+    for (const auto& row : rows) {
+        Form->Operation_SetEditMode(row.Mode);
+        if (row.bSelect)
+            Model().Selection_Set(Model().GetSelectionForBasicIndexRange({0, 2}));
+        QTest::keyClick(Form->GetScorePanel(), Qt::Key_F7);
+        EXPECT_EQ(shownPopup(), QString::fromLatin1(row.Shown)) << int(row.Mode);
+        Model().Selection_Set(Model().Selection_GetEmpty());
+    }
+    Form->Operation_SetEditMode(emStandard);
+    Form->GetAction(QStringLiteral("mnuPopStandard_PopupBraceMenu"))->trigger();
+    EXPECT_EQ(shownPopup(), QStringLiteral("DropdownMenu_Brace"));
+}
+
 // ---------------------------------------------------------------------------
 // Arguments of rows whose operation comes later
 
