@@ -262,7 +262,11 @@ const TNvx4KeyTable& KeyTable_Standard_TypedSymbol()
         {F(2), Shift, "Operation_SetPitchesOfRightGrace_Caret_WithDialog / Operation_ConvertSelectionToRightGrace",
          nullptr, [](Editor& E, uint16_t) { return E.Key_LeftOrRightGrace(true); }},
         {F(7), NoMod, "Operation_ChangeNote_ToggleArticulation / the multi-part drop-down menu", nullptr,
-         [](Editor& E, uint16_t) { return E.GetSelection().IsEmpty() && E.Operation_ChangeNote_ToggleArticulation(); }},
+         [](Editor& E, uint16_t) {
+             if (E.GetSelection().IsEmpty())
+                 return E.Operation_ChangeNote_ToggleArticulation();
+             return E.GetView() && E.GetView()->PopupBraceMenu();
+         }},
         {F(8), NoMod, "Operation_AddLyricVerse_CaretOrHighlight_WithDialog", nullptr, AddLyricVerse},
         {F(8), ShiftAlt, "Operation_BreakLyricVerseEveryMeasure_SelectionOrCaret", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_BreakLyricVerseEveryMeasure_SelectionOrCaret(); }, khNever},
@@ -675,7 +679,8 @@ const TNvx4KeyTable& KeyTable_Layout_Rest()
         Pending(F(3), Alt, "Operation_UnlockAWCoef_Selection"),
         Pending(F(4), Alt, "Operation_JustifyCaretLine_AdjustSelectedMeasures"),
         Pending(F(4), Shift, "Operation_JustifyCaretLine_AdjustLastSymbol"),
-        Pending(F(7), NoMod, "the align-and-brace button's drop-down menu"),
+        {F(7), NoMod, "the align-and-brace button's drop-down menu", nullptr,
+         [](Editor& E, uint16_t) { return E.GetView() && E.GetView()->PopupBraceMenu(); }},
         Pending(F(8), Alt, "toggle the line-lock button"),
         Pending(F(8), Shift, "Operation_SinglePartReformat_WithDialog"),
     };

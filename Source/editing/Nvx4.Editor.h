@@ -80,6 +80,9 @@ public:
     virtual void ShowAllToolbarsWhenMainToolbarHidden() {}
     // Ctrl+Shift+F12: the coloured (highlighted) view mode on or off.
     virtual void ToggleHighlightedMode() {}
+    // Drops the multiple-parts button's menu down (standard and layout
+    // modes); false when it did not.
+    virtual bool PopupBraceMenu() { return false; }
     // Ctrl+= and Ctrl+-: the next zoom level in (out with bOut); false when
     // the view cannot zoom.
     virtual bool Zoom(bool /*bOut*/) { return false; }

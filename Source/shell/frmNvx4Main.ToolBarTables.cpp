@@ -99,7 +99,8 @@ void Octave(F& f, A& AButton, M) { Ed(f).Operation_ChangeNote_Octave(AButton.dat
 void Accomp(F& f, A& AButton, M) { Ed(f).Operation_InsertSymbol_AccompMarker(AButton.data().toInt() != 0); }
 void Barline(F& f, A& AButton, M) { Ed(f).Operation_InsertOrReplaceBarline_Caret(TNvx4BarlineStyle(AButton.data().toInt())); }
 void Articulation(F& f, A& AButton, M) { Ed(f).Operation_AddOrRemoveArticulation(TNvx4Articulation(AButton.data().toInt()), false); }
-void Meter(F& f, A& AButton, M) { Ed(f).Operation_InsertSymbol_Meter(TrecNvx4Meter::Create(AButton.data().toInt(), 4)); }
+// The meter of the button's image text ("0/4" .. "4/4"), as the meter menu's items.
+void Meter(F& f, A& AButton, M) { f.DropdownMenu_MetersClick(AButton); }
 
 // ---------------------------------------------------------------------------
 // The tables
@@ -213,10 +214,10 @@ TNvx4ToolBarTable StandardBasicSymbols()
             mfsaBaoChiYin),
         Own("tbtnYanYin", u"", u"添加或删除技法记号-延音. 快捷键F7(或Shift+6)", u"⌒", Articulation, mfsaYanYin),
         Own("tbtnChanYin", u"", u"添加或删除技法记号-颤音. 快捷键F7(或Shift+7)", u"tr", Articulation, mfsaChanYin),
-        Own("tbtnMeter04", u"", u"插入散板记号. 快捷键Ctrl+0", u"0/4", Meter, 0),
-        Own("tbtnMeter24", u"", u"插入拍号-2/4. 快捷键Ctrl+2", u"2/4", Meter, 2),
-        Own("tbtnMeter34", u"", u"插入拍号-3/4. 快捷键Ctrl+3", u"3/4", Meter, 3),
-        WithArrow(Own("tbtnMeter44", u"", u"插入拍号-4/4. 快捷键Ctrl+4    点击右侧小箭头会有更多内容", u"4/4", Meter, 4),
+        Own("tbtnMeter04", u"", u"插入散板记号. 快捷键Ctrl+0", u"0/4", Meter),
+        Own("tbtnMeter24", u"", u"插入拍号-2/4. 快捷键Ctrl+2", u"2/4", Meter),
+        Own("tbtnMeter34", u"", u"插入拍号-3/4. 快捷键Ctrl+3", u"3/4", Meter),
+        WithArrow(Own("tbtnMeter44", u"", u"插入拍号-4/4. 快捷键Ctrl+4    点击右侧小箭头会有更多内容", u"4/4", Meter),
                   "DropdownMenu_Meters"),
         Own("tbtnReturn", u"", u"插入回车符(强制换行). 快捷键Enter.", u"↵",
             [](F& f, A&, M) { Ed(f).Operation_InsertSymbol_Return(); }),
@@ -267,30 +268,49 @@ TNvx4ToolBarTable ExtendBasicSymbols()
         const char* Name;
         const char16_t* Tip;
         const char16_t* Image;
+        // The mark the button adds, its tag.
+        TNvx4AttachmentsGroupItemType_Often Often;
     };
     static const Mark marks[] = {
-        {"tbtnOftenBoYin", u"波音", u"∿"},          {"tbtnOftenBoYinDown", u"下波音", u"∿|"},
-        {"tbtnOftenZhongYin", u"重音", u">"},       {"tbtnOftenDunYin", u"顿音", u"▾"},
-        {"tbtnOftenBaoChiYin", u"保持音", u"—"},    {"tbtnOftenYanYin", u"延长音", u"⌒"},
-        {"tbtnOftenChanYin", u"颤音", u"tr"},       {"tbtnOftenHuanQi", u"换气", u"V"},
-        {"tbtnOftenDC", u"反复记号-从头反复", u"DC"}, {"tbtnOftenDS", u"反复记号-从记号处反复", u"DS"},
-        {"tbtnOftenFine", u"反复记号-结束", u"Fi"}, {"tbtnOftenCoda", u"反复记号-反复省略", u"⊕"},
-        {"tbtnOftenSegno", u"反复记号-记号", u"§"},  {"tbtnOftenP", u"力度-弱", u"p"},
-        {"tbtnOftenMP", u"力度-中弱(稍弱)", u"mp"},  {"tbtnOftenMF", u"力度-中强(稍强)", u"mf"},
-        {"tbtnOftenF", u"力度-强", u"f"},           {"tbtnOftenAccompStart", u"伴奏开始", u"("},
-        {"tbtnOftenAccompEnd", u"伴奏结束", u")"},  {"tbtnOftenGlideUpArrow", u"上滑音(箭头)", u"↗"},
-        {"tbtnOftenGlideDownArrow", u"下滑音(箭头)", u"↘"}, {"tbtnOftenGlideUpWave", u"上滑音(波浪线)", u"~↗"},
-        {"tbtnOftenGlideDownWave", u"下滑音(波浪线)", u"~↘"}, {"tbtnOftenZhenYin", u"震音", u"≡"},
-        {"tbtnOftenWaveVert", u"竖波浪线", u"≀"},   {"tbtnOftenLineVert", u"竖线", u"|"},
-        {"tbtnOftenWaveHorz", u"横波浪线", u"~"},   {"tbtnOftenLineHorz", u"横线", u"—"},
-        {"tbtnOftenRing", u"圆圈", u"○"},           {"tbtnOftenCircle", u"圆点", u"●"},
-        {"tbtnOftenRit", u"rit(渐慢)", u"rit"},     {"tbtnOftenFineUp", u"微升", u"+"},
-        {"tbtnOftenFineDown", u"微降", u"−"},
+        {"tbtnOftenBoYin", u"波音", u"∿", agitoArticulation_BoYin},
+        {"tbtnOftenBoYinDown", u"下波音", u"∿|", agitoArticulation_BoYin_Down},
+        {"tbtnOftenZhongYin", u"重音", u">", agitoArticulation_ZhongYin},
+        {"tbtnOftenDunYin", u"顿音", u"▾", agitoArticulation_DunYin},
+        {"tbtnOftenBaoChiYin", u"保持音", u"—", agitoArticulation_BaoChiYin},
+        {"tbtnOftenYanYin", u"延长音", u"⌒", agitoArticulation_YanYin},
+        {"tbtnOftenChanYin", u"颤音", u"tr", agitoArticulation_ChanYin},
+        {"tbtnOftenHuanQi", u"换气", u"V", agitoHuanQi},
+        {"tbtnOftenDC", u"反复记号-从头反复", u"DC", agitoRepeat_DC},
+        {"tbtnOftenDS", u"反复记号-从记号处反复", u"DS", agitoRepeat_DS},
+        {"tbtnOftenFine", u"反复记号-结束", u"Fi", agitoRepeat_Fine},
+        {"tbtnOftenCoda", u"反复记号-反复省略", u"⊕", agitoRepeat_Coda},
+        {"tbtnOftenSegno", u"反复记号-记号", u"§", agitoRepeat_Segno},
+        {"tbtnOftenP", u"力度-弱", u"p", agitoForce_p},
+        {"tbtnOftenMP", u"力度-中弱(稍弱)", u"mp", agitoForce_mp},
+        {"tbtnOftenMF", u"力度-中强(稍强)", u"mf", agitoForce_mf},
+        {"tbtnOftenF", u"力度-强", u"f", agitoForce_f},
+        {"tbtnOftenAccompStart", u"伴奏开始", u"(", agitoAccompStart},
+        {"tbtnOftenAccompEnd", u"伴奏结束", u")", agitoAccompEnd},
+        {"tbtnOftenGlideUpArrow", u"上滑音(箭头)", u"↗", agitoGlideUp_Arrow},
+        {"tbtnOftenGlideDownArrow", u"下滑音(箭头)", u"↘", agitoGlideDown_Arrow},
+        {"tbtnOftenGlideUpWave", u"上滑音(波浪线)", u"~↗", agitoGlideUp_Wave},
+        {"tbtnOftenGlideDownWave", u"下滑音(波浪线)", u"~↘", agitoGlideDown_Wave},
+        {"tbtnOftenZhenYin", u"震音", u"≡", agitoZhenYin},
+        {"tbtnOftenWaveVert", u"竖波浪线", u"≀", agitoWaveVert},
+        {"tbtnOftenLineVert", u"竖线", u"|", agitoLineVert},
+        {"tbtnOftenWaveHorz", u"横波浪线", u"~", agitoWaveHorz},
+        {"tbtnOftenLineHorz", u"横线", u"—", agitoLineHorz},
+        {"tbtnOftenRing", u"圆圈", u"○", agitoRing},
+        {"tbtnOftenCircle", u"圆点", u"●", agitoCircle},
+        {"tbtnOftenRit", u"rit(渐慢)", u"rit", agitoRit},
+        {"tbtnOftenFineUp", u"微升", u"+", agitoFineUp},
+        {"tbtnOftenFineDown", u"微降", u"−", agitoFineDown},
     };
     TNvx4ToolBarTable t;
     for (const Mark& mark : marks) {
         TrecNvx4ToolButtonRow row =
             Pending(mark.Name, u"", mark.Tip, mark.Image, "Operation_AddAttachOften_Highlight");
+        row.Tag = mark.Often;
         if (std::string_view(mark.Name) == "tbtnOftenSegno")
             row = WithArrow(row, "DropdownMenu_Articulations");
         else if (std::string_view(mark.Name) == "tbtnOftenF")

@@ -151,9 +151,14 @@ void TFormNvx4Main::CreateToolButton(QToolBar& ABar, const TrecNvx4ToolBarDef& A
     button->setAutoRaise(true);
     button->setToolButtonStyle(ADef.bShowCaptions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
     QMenu* menu = *ARow.DropDown ? ToolBarDropDownMenu(QString::fromLatin1(ARow.DropDown)) : nullptr;
+    QAction* shared = *ARow.MenuItem ? GetAction(QString::fromLatin1(ARow.MenuItem)) : nullptr;
+    // A button whose own command is not built yet drops its menu down on a
+    // click too, so that the menu stays reachable and the click does
+    // something.
+    const bool bDropOnClick = (ARow.Flags & tbfDropOnClick) || (menu && !ARow.Command && !shared);
     if (menu) {
         button->setMenu(menu);
-        button->setPopupMode(ARow.Flags & tbfDropOnClick ? QToolButton::InstantPopup : QToolButton::MenuButtonPopup);
+        button->setPopupMode(bDropOnClick ? QToolButton::InstantPopup : QToolButton::MenuButtonPopup);
     }
     if (ADef.ButtonWidth > 0)
         button->setFixedSize(ADef.ButtonWidth + (menu && (ARow.Flags & tbfArrowMenu) ? 14 : 0), ADef.ButtonHeight);
@@ -163,10 +168,9 @@ void TFormNvx4Main::CreateToolButton(QToolBar& ABar, const TrecNvx4ToolBarDef& A
     FToolButtons[name] = button;
     FToolButtonRows[button] = &ARow;
 
-    QAction* shared = *ARow.MenuItem ? GetAction(QString::fromLatin1(ARow.MenuItem)) : nullptr;
     const TNvx4ToolCommand command = ARow.Command;
     const uint16_t flags = ARow.Flags;
-    if (flags & tbfDropOnClick) {
+    if (bDropOnClick) {
         action->setEnabled(menu != nullptr);
         return;
     }

@@ -15,6 +15,7 @@
 #include "Nvx4.ShellServices.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -186,6 +187,7 @@ bool TFormNvx4Main::FormCreate()
 
     CreateActions();
     CreateMenus();
+    CreateDropdownMenus();
     CreateToolBars();
     InstallMessageBoxHandler();
     ShellServices().Melody_Create(GetApplicationOptions().Play.bUseDirectMusic);
@@ -312,12 +314,17 @@ void TFormNvx4Main::CreateActions()
               [this] { Operation_SetAuxInfoVisibleToDefault(); });
     AddAction(QStringLiteral("mnuShowAuxInfoNone"), QStringLiteral("全无"), QKeySequence(),
               [this] { Operation_SetAuxInfoVisibleToNone(true); });
+    // The colour groups are radio items, tag -1 (the plain display) .. 3.
     const char16_t* groupCaptions[] = {u"原装素颜", u"碧海蓝天", u"绿水青山", u"粉色佳人", u"浓妆艳抹"};
-    for (int group = -1; group < 4; ++group)
-        AddAction(group < 0 ? QStringLiteral("DropdonwMenu_HighlightedModeGroup_None")
-                            : QStringLiteral("DropdonwMenu_HighlightedModeGroup_%1").arg(group),
-                  QString::fromUtf16(groupCaptions[group + 1]), QKeySequence(),
-                  [this, group] { HighlightedMode_SetGroup(group); }, true);
+    auto* groups = new QActionGroup(this);
+    for (int group = -1; group < 4; ++group) {
+        QAction* item = AddAction(group < 0 ? QStringLiteral("DropdonwMenu_HighlightedModeGroup_None")
+                                            : QStringLiteral("DropdonwMenu_HighlightedModeGroup_%1").arg(group),
+                                  QString::fromUtf16(groupCaptions[group + 1]), QKeySequence(),
+                                  [this, group] { HighlightedMode_SetGroup(group); }, true);
+        item->setData(group);
+        groups->addAction(item);
+    }
 }
 
 // ===========================================================================

@@ -38,6 +38,7 @@
 #include "Nvx4.Component.ABCSynRichEdit.h"
 #include "Nvx4.Component.PopupMenu_SetDuration.h"
 #include "Nvx4.Component.ScorePanel.h"
+#include "frmNvx4Main.DropdownTables.h"
 #include "Nvx4.Editor.h"
 #include "Nvx4.AutoSaveWorker.h"
 #include "Nvx4.Editor.Mouse.h"
@@ -341,6 +342,17 @@ public:
     // preset items), nothing for another sender.
     void mnuHorzSpacingFavoriteClick(QAction& ASender);
     void mnuVertSpacingFavoriteClick(QAction& ASender);
+
+    // ---- Toolbar drop-down menus (frmNvx4Main.Dropdowns.cpp) ----
+    // A meter item or meter button: inserts the meter of its caption
+    // ("散板" and "0/4": 0/4); another caption does nothing.
+    void DropdownMenu_MetersClick(QAction& AItem);
+    // The call a "-->" row of the multiple-parts menu makes, with the
+    // modifier keys held now.
+    TrecNvx4BraceMenuCall DropdownMenu_Brace_CallOfItem(const QAction& AItem) const;
+    // The gap the fourth rightline-gap button adjusts: 3 .. 7 for the item
+    // of 增时线第4间隔 .. 第8间隔 carrying the check mark, 3 when none does.
+    int32_t GetRightlineSpacingIndex_FromDropdownMenu() const;
     // "Redraw": a full redraw between timing marks; with Ctrl alone held,
     // then the start-up troubleshooting report (ShowAndClearAutoLoadInfo).
     void mnuRedrawClick(Qt::KeyboardModifiers AModifiers = Qt::NoModifier);
@@ -492,6 +504,9 @@ public:
     // The other of the score tab and the text tab.
     void SwitchScoreAndTextTab() override;
     void ToggleHighlightedMode() override { HighlightedMode_Toggle(); }
+    // In standard or layout mode the multiple-parts menu under the standard
+    // toolbar's button (the layout toolbar's while that one is hidden).
+    bool PopupBraceMenu() override;
     bool Zoom(bool bOut) override { return Operation_Zoom(bOut); }
     // What the mouse asks of the score view.
     TrecNvx4ViewContext GetViewContext() override;
@@ -598,6 +613,11 @@ private:
     void UpdateSynHighlightItem();
     void InstallMessageBoxHandler();
     void ShowPopupMenu(QMenu* AMenu, QWidget* AAt, const QPoint& APos);
+    // The toolbar buttons' drop-down menus of the tables (before the toolbars).
+    void CreateDropdownMenus();
+    // A drop-down item chosen: its command run, its how-to or titled message
+    // shown, or its question asked (Yes runs the command).
+    void DropdownMenuItemClick(QAction& AItem, const TrecNvx4DropdownRow& ARow, QAction* AShared);
     // The toolbars of the tables (frmNvx4Main.ToolBars.cpp).
     void CreateToolBars();
     void CreateToolButton(QToolBar& ABar, const TrecNvx4ToolBarDef& ADef, const TrecNvx4ToolButtonRow& ARow);

@@ -666,7 +666,7 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopStandard_Copy mnuPopStandard_Cut mnuPopStandard_DeleteReturnOfCaretLine
     mnuPopStandard_EditParagraphAttribute mnuPopStandard_InsertAccompMarker mnuPopStandard_InsertBarline
     mnuPopStandard_InsertNote mnuPopStandard_InsertRestMeasures mnuPopStandard_InsertReturn
-    mnuPopStandard_MoveIntoOutOfPage mnuPopStandard_Paste mnuPopStandard_PopupBraceMenu
+    mnuPopStandard_MoveIntoOutOfPage mnuPopStandard_Paste
     mnuPopStandard_SinglePartReformat mnuPopStandard_ToggleJustifyHorzAll mnuPrint mnuProcessAttachments
     mnuQuickStart mnuRequestExportFolder mnuRewriteAccidental
     mnuSaveAsTemplate mnuSetupPaper mnuShouFengQinTool mnuShowDocInfo

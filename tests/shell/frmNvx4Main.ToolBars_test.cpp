@@ -159,7 +159,9 @@ TEST_F(TToolBarTest, EveryButtonCarriesItsTooltipAndIsGreyedExactlyWhileItsComma
             if (row.Flags & tbfDropOnClick) {
                 EXPECT_EQ(button->isEnabled(), bMenu) << row.Name;
             } else if (!row.Command && !*row.MenuItem) {
-                EXPECT_FALSE(button->isEnabled()) << row.Name;
+                // Without its own command a button with a menu drops the menu on a click.
+                EXPECT_EQ(button->isEnabled(), bMenu) << row.Name;
+                EXPECT_EQ(button->popupMode() == QToolButton::InstantPopup, bMenu) << row.Name;
             }
             if (*row.Tooltip) {
                 EXPECT_EQ(button->toolTip(), QString::fromUtf16(row.Tooltip)) << row.Name;
@@ -176,7 +178,7 @@ TEST_F(TToolBarTest, EveryButtonCarriesItsTooltipAndIsGreyedExactlyWhileItsComma
         {"tbtnOpenFile", u"打开文档. 快捷键Ctrl+O. 点击右侧的箭头出现最近打开的文件菜单.", true},
         {"tbtnUndo", u"撤消上一步操作. 快捷键Ctrl+Z. 加按Shift则是恢复(快捷键Ctrl+Shift+Z)", true},
         {"tbtnPlay", u"播放. 快捷键Ctrl+F9 (或者Ctrl+P)", true},
-        {"tbtnTitleBlock", u"设置标题. 快捷键F11", false},
+        {"tbtnTitleBlock", u"设置标题. 快捷键F11", true},
         {"tbtnHighlightedMode", u"多彩模式(自动配色). 快捷键Ctrl+Shift+12", true},
         {"tbtnNoteLow5", u"插入音符-低音5. 快捷键B或数字小键盘0. 加按Shift/Ctrl/Alt可输入变音/倚音/和弦.", true},
         {"tbtnNoteHigh7", u"插入音符-高音7. 快捷键U或数字小键盘. 加按Shift/Ctrl/Alt可输入变音/倚音/和弦.", true},
@@ -189,7 +191,7 @@ TEST_F(TToolBarTest, EveryButtonCarriesItsTooltipAndIsGreyedExactlyWhileItsComma
         {"tbtnMoreLayout", u"更多功能", true},
         {"tbtnMakeInto", u"光标行移入小节. 快捷键F2", false},
         {"tbtnModeLayout_Buttons2_KeepWidth", u"切换行锁定模式. 快捷键Alt+F8.", true},
-        {"tbtnRightline4", u"增大増时线第4间隔. 加按Shift减小间隔.", false},
+        {"tbtnRightline4", u"增大増时线第4间隔. 加按Shift减小间隔.", true},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(Button(row.Name)->toolTip(), QString::fromUtf16(row.Tooltip)) << row.Name;

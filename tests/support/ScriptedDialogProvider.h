@@ -36,11 +36,18 @@ public:
     // "QuerySave", "Open: title|folder|name", "SaveAs: title|folder|name", "NewFile",
     // "Dialog <name>".
     QStringList Calls;
+    // The captions of the messages and Yes/No boxes, in order.
+    QStringList Captions;
 
-    void ShowMessage(const QString& AText, const QString&) override { Calls << QStringLiteral("Message: ") + AText; }
-    bool MyYesNoBox(const QString& AText, const QString&) override
+    void ShowMessage(const QString& AText, const QString& ACaption) override
+    {
+        Calls << QStringLiteral("Message: ") + AText;
+        Captions << ACaption;
+    }
+    bool MyYesNoBox(const QString& AText, const QString& ACaption) override
     {
         Calls << QStringLiteral("YesNo: ") + AText;
+        Captions << ACaption;
         return NextAnswer();
     }
     bool ShowOperationHint(TNvx4OperationHintType AType, const QString& AText) override
