@@ -123,7 +123,9 @@ bool Editor::Operation_EditAttachBranch(TNvx4SymbolEditType AEditType, int32_t A
             if (bExtend)
                 start = AModel.Highlight_IsEmpty() ? -1 : AModel.GetBasicIndexOfHighlight();
             else if (AModel.Selection_IsEmpty())
-                start = AModel.GetCaretEditPos();
+                // The voice starts at the first note right of the caret:
+                // after a line's last note there is none.
+                start = AModel.GetCaretRightPos();
             const int32_t anchor = start >= 0 ? AModel.Basic_FindNextNote_AtSameLine(start) : -1;
             if (anchor < 0 || !AModel.CanEditAttachBranch(setAdd, anchor, -1, NewValue, item))
                 return false;

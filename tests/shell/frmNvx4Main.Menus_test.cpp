@@ -832,6 +832,37 @@ TEST_F(TMainWindowTest, TheCustomOrderRowsAddTheSelectedMeasuresAndClearTheOrder
     EXPECT_EQ(order(), QStringLiteral("{cpo:PO=3-4}"));
 }
 
+TEST_F(TMainWindowTest, TheExtendMenuAddsAHairpinThroughItsDialogOnTheHighlightedNote)
+{
+    StartOnDocument("1 2 3 4");
+    Activate(Form.get());
+    QWidget* view = Form->GetScorePanel();
+    QTest::keyClick(view, Qt::Key_F1);
+    ASSERT_EQ(Form->GetEditMode(), emExtend);
+    Form->GetEditor()->SetHighlight(TrecNvx4Highlight::CreateBasic(2));
+    // The row lies in a submenu of the extend-mode menu.
+    QAction* hairpin = nullptr;
+    const std::function<void(QMenu&)> find = [&](QMenu& AMenu) {
+        for (QAction* item : AMenu.actions()) {
+            if (item->text() == QStringLiteral("-->渐强渐弱…"))
+                hairpin = item;
+            else if (item->menu())
+                find(*item->menu());
+        }
+    };
+    EXPECT_EQ(RightClick(Form->GetScorePanel(), [&](QMenu& AMenu) {
+                  find(AMenu);
+                  if (hairpin)
+                      hairpin->trigger();
+              }),
+              QStringLiteral("PopupMenu_ExtendMode"));
+    ASSERT_NE(hairpin, nullptr);
+    EXPECT_TRUE(User.Calls.contains(QStringLiteral("Dialog EditAttachDynamic"))) << User.Calls.join(u'\n').toStdString();
+    ASSERT_TRUE(Model().Attach_IsAttachDynamic(0));
+    EXPECT_EQ(Model().Attach_GetBasicIndex(0), 2);
+    EXPECT_EQ(Form->GetEditor()->GetHighlight().AttachIndex, 0);
+}
+
 TEST_F(TMainWindowTest, AWheelZoomBetweenTheLevelsTicksNoScaleItem)
 {
     Start();
