@@ -49,6 +49,23 @@ bool RunEditor(TInfo& AInfo, TShow AShow, TApply AApply)
     return AApply(AInfo, false);
 }
 
+// The editor of a basic symbol whose dialog edits its record: the record
+// of TSymbol at ABasicIndex in the dialog's TInfo, AApply(edit type, value,
+// bOnlyCalc) the edit.
+template <class TSymbol, class TInfo, class TApply>
+bool EditBasicRecord(const TModel* AModel, int32_t ABasicIndex, bool (TQkDialogProvider::*AShow)(TInfo&), TApply AApply)
+{
+    const auto* record = AModel ? BasicRecord<TSymbol>(*AModel, ABasicIndex) : nullptr;
+    if (!record)
+        return false;
+    TInfo info;
+    info.EditType = setChange;
+    info.Value = *record;
+    return RunEditor(
+        info, [&](TInfo& I) { return (GetDialogProvider().*AShow)(I); },
+        [&](const TInfo& I, bool bOnlyCalc) { return AApply(bOnlyCalc ? setChange : I.EditType, I.Value, bOnlyCalc); });
+}
+
 } // namespace
 
 // ===========================================================================
@@ -140,48 +157,43 @@ bool Editor::Operation_EditAttachBranch(TNvx4SymbolEditType AEditType, int32_t A
 // Page symbols by edit type
 // ===========================================================================
 
-bool Editor::Operation_EditMemo(TNvx4SymbolEditType AEditType, int32_t AMemoForDblClick,
-                                const TrecNvx4SectionItem_Page& NewValue, bool bOnlyCalc)
+bool Editor::EditPageSymbol(TPageSymbolWorker AWorker, TPageSymbolHighlightWorker AHighlightWorker,
+                            bool bHighlightAddedOutsidePageMode, TNvx4SymbolEditType AEditType, int32_t AForDblClick,
+                            const TrecNvx4SectionItem_Page& NewValue, bool bOnlyCalc)
 {
-    const bool bDirect = EditMode_IsStandard() && AMemoForDblClick >= 0;
+    const bool bDirect = EditMode_IsStandard() && AForDblClick >= 0;
+    const bool bHighlightAdded = bHighlightAddedOutsidePageMode || EditMode_IsPage();
     return EditResult_Done(RunEdit(
         true,
         [&](TModel& AModel, TPlan& APlan) {
             TrecNvx4ABCTextReplaceItem& item = APlan.SingleItem();
             if (bDirect)
-                return AModel.CanEditMemo(AEditType, AMemoForDblClick, NewValue, item);
-            if (AEditType == setAdd) {
-                if (!AModel.CanEditMemo(setAdd, 0, NewValue, item))
-                    return false;
-                APlan.Highlight(TrecNvx4Highlight::CreatePage(AModel.PageBuffer_GetNewPosForAddSymbol()));
-                return true;
-            }
-            return AModel.CanEditMemo_Highlight(AEditType, NewValue, item, APlan.Highlight());
+                return (AModel.*AWorker)(AEditType, AForDblClick, NewValue, item);
+            if (AEditType != setAdd)
+                return (AModel.*AHighlightWorker)(AEditType, NewValue, item, APlan.Highlight());
+            if (!(AModel.*AWorker)(setAdd, 0, NewValue, item))
+                return false;
+            TrecNvx4Highlight& highlight = APlan.Highlight();
+            if (bHighlightAdded)
+                highlight = TrecNvx4Highlight::CreatePage(AModel.PageBuffer_GetNewPosForAddSymbol());
+            return true;
         },
         Options(bOnlyCalc)));
 }
 
+bool Editor::Operation_EditMemo(TNvx4SymbolEditType AEditType, int32_t AMemoForDblClick,
+                                const TrecNvx4SectionItem_Page& NewValue, bool bOnlyCalc)
+{
+    return EditPageSymbol(&TModel::CanEditMemo, &TModel::CanEditMemo_Highlight, true, AEditType, AMemoForDblClick,
+                          NewValue, bOnlyCalc);
+}
+
+// A title block added outside page mode is not highlighted.
 bool Editor::Operation_EditTitleBlockAsPageSymbol(TNvx4SymbolEditType AEditType, int32_t ATitleBlockForDblClick,
                                                   const TrecNvx4SectionItem_Page& NewValue, bool bOnlyCalc)
 {
-    const bool bDirect = EditMode_IsStandard() && ATitleBlockForDblClick >= 0;
-    return EditResult_Done(RunEdit(
-        true,
-        [&](TModel& AModel, TPlan& APlan) {
-            TrecNvx4ABCTextReplaceItem& item = APlan.SingleItem();
-            if (bDirect)
-                return AModel.CanEditTitleBlockAsPageSymbol(AEditType, ATitleBlockForDblClick, NewValue, item);
-            if (AEditType == setAdd) {
-                if (!AModel.CanEditTitleBlockAsPageSymbol(setAdd, 0, NewValue, item))
-                    return false;
-                TrecNvx4Highlight& highlight = APlan.Highlight();
-                if (EditMode_IsPage())
-                    highlight = TrecNvx4Highlight::CreatePage(AModel.PageBuffer_GetNewPosForAddSymbol());
-                return true;
-            }
-            return AModel.CanEditTitleBlockAsPageSymbol_Highlight(AEditType, NewValue, item, APlan.Highlight());
-        },
-        Options(bOnlyCalc)));
+    return EditPageSymbol(&TModel::CanEditTitleBlockAsPageSymbol, &TModel::CanEditTitleBlockAsPageSymbol_Highlight,
+                          false, AEditType, ATitleBlockForDblClick, NewValue, bOnlyCalc);
 }
 
 // ===========================================================================
@@ -351,50 +363,28 @@ bool Editor::EditNoteWithDialog(int32_t ANote, int32_t AApplyIndex)
 
 bool Editor::EditBarlineWithDialog(int32_t ABarline, int32_t AApplyIndex)
 {
-    const TModel* model = GetSimpleBuffer();
-    const auto* record = model ? BasicRecord<TNvx4SymbolBarline>(*model, ABarline) : nullptr;
-    if (!record)
-        return false;
-    TrecNvx4FormInfo_EditBarline info;
-    info.EditType = setChange;
-    info.Value = *record;
-    return RunEditor(
-        info, [](TrecNvx4FormInfo_EditBarline& I) { return GetDialogProvider().ShowFormEditBarline(I); },
-        [&](const TrecNvx4FormInfo_EditBarline& I, bool bOnlyCalc) {
-            return Operation_EditSymbol_Barline(bOnlyCalc ? setChange : I.EditType, AApplyIndex, 0, I.Value, bOnlyCalc);
+    return EditBasicRecord<TNvx4SymbolBarline, TrecNvx4FormInfo_EditBarline>(
+        GetSimpleBuffer(), ABarline, &TQkDialogProvider::ShowFormEditBarline,
+        [&](TNvx4SymbolEditType AEditType, const TrecNvx4SymbolBarline& AValue, bool bOnlyCalc) {
+            return Operation_EditSymbol_Barline(AEditType, AApplyIndex, 0, AValue, bOnlyCalc);
         });
 }
 
 bool Editor::EditReturnWithDialog(int32_t AReturn, int32_t AApplyIndex)
 {
-    const TModel* model = GetSimpleBuffer();
-    const auto* record = model ? BasicRecord<TNvx4SymbolReturn>(*model, AReturn) : nullptr;
-    if (!record)
-        return false;
-    TrecNvx4FormInfo_EditReturn info;
-    info.EditType = setChange;
-    info.Value = *record;
-    return RunEditor(
-        info, [](TrecNvx4FormInfo_EditReturn& I) { return GetDialogProvider().ShowFormEditReturn(I); },
-        [&](const TrecNvx4FormInfo_EditReturn& I, bool bOnlyCalc) {
-            return Operation_EditSymbol_Return(bOnlyCalc ? setChange : I.EditType, AApplyIndex, I.Value, bOnlyCalc);
+    return EditBasicRecord<TNvx4SymbolReturn, TrecNvx4FormInfo_EditReturn>(
+        GetSimpleBuffer(), AReturn, &TQkDialogProvider::ShowFormEditReturn,
+        [&](TNvx4SymbolEditType AEditType, const TrecNvx4SymbolReturn& AValue, bool bOnlyCalc) {
+            return Operation_EditSymbol_Return(AEditType, AApplyIndex, AValue, bOnlyCalc);
         });
 }
 
 bool Editor::EditAccompMarkerWithDialog(int32_t AAccompMarker, int32_t AApplyIndex)
 {
-    const TModel* model = GetSimpleBuffer();
-    const auto* record = model ? BasicRecord<TNvx4SymbolAccompMarker>(*model, AAccompMarker) : nullptr;
-    if (!record)
-        return false;
-    TrecNvx4FormInfo_EditAccompMarker info;
-    info.EditType = setChange;
-    info.Value = *record;
-    return RunEditor(
-        info, [](TrecNvx4FormInfo_EditAccompMarker& I) { return GetDialogProvider().ShowFormEditAccompMarker(I); },
-        [&](const TrecNvx4FormInfo_EditAccompMarker& I, bool bOnlyCalc) {
-            return Operation_EditSymbol_AccompMarker(bOnlyCalc ? setChange : I.EditType, AApplyIndex, I.Value,
-                                                     bOnlyCalc);
+    return EditBasicRecord<TNvx4SymbolAccompMarker, TrecNvx4FormInfo_EditAccompMarker>(
+        GetSimpleBuffer(), AAccompMarker, &TQkDialogProvider::ShowFormEditAccompMarker,
+        [&](TNvx4SymbolEditType AEditType, const TrecNvx4SymbolAccompMarker& AValue, bool bOnlyCalc) {
+            return Operation_EditSymbol_AccompMarker(AEditType, AApplyIndex, AValue, bOnlyCalc);
         });
 }
 
@@ -436,17 +426,10 @@ bool Editor::Operation_DblClick_Text(int32_t AText) { return EditTextWithDialog(
 
 bool Editor::Operation_DblClick_Meter(int32_t AMeter)
 {
-    const TModel* model = GetSimpleBuffer();
-    const auto* record = model ? BasicRecord<TNvx4SymbolMeter>(*model, AMeter) : nullptr;
-    if (!record)
-        return false;
-    TrecNvx4FormInfo_EditMeter info;
-    info.EditType = setChange;
-    info.Value = *record;
-    return RunEditor(
-        info, [](TrecNvx4FormInfo_EditMeter& I) { return GetDialogProvider().ShowFormEditMeter(I); },
-        [&](const TrecNvx4FormInfo_EditMeter& I, bool bOnlyCalc) {
-            return Operation_EditSymbol_Meter(bOnlyCalc ? setChange : I.EditType, AMeter, I.Value, bOnlyCalc);
+    return EditBasicRecord<TNvx4SymbolMeter, TrecNvx4FormInfo_EditMeter>(
+        GetSimpleBuffer(), AMeter, &TQkDialogProvider::ShowFormEditMeter,
+        [&](TNvx4SymbolEditType AEditType, const TrecNvx4SymbolMeter& AValue, bool bOnlyCalc) {
+            return Operation_EditSymbol_Meter(AEditType, AMeter, AValue, bOnlyCalc);
         });
 }
 

@@ -782,6 +782,15 @@ private:
     using TAttachmentsDialog = bool (TQkDialogProvider::*)(TrecNvx4FormInfo_EditAttachments&);
     bool EditAttachmentsWithDialog(bool (TNvx4SimpleBuffer::*AIsKind)(int32_t) const, TAttachmentsDialog ADialog,
                                    TAttachmentsApply AApply, int32_t AAttach, int32_t AApplyIndex);
+    // The edit-by-type operation of a page-symbol kind; an add outside page
+    // mode is highlighted only with bHighlightAddedOutsidePageMode.
+    using TPageSymbolWorker = bool (TNvx4SimpleBuffer::*)(TNvx4SymbolEditType, int32_t, const TrecNvx4SectionItem_Page&,
+                                                          TrecNvx4ABCTextReplaceItem&) const;
+    using TPageSymbolHighlightWorker = bool (TNvx4SimpleBuffer::*)(TNvx4SymbolEditType, const TrecNvx4SectionItem_Page&,
+                                                                   TrecNvx4ABCTextReplaceItem&, TrecNvx4Highlight&) const;
+    bool EditPageSymbol(TPageSymbolWorker AWorker, TPageSymbolHighlightWorker AHighlightWorker,
+                        bool bHighlightAddedOutsidePageMode, TNvx4SymbolEditType AEditType, int32_t AForDblClick,
+                        const TrecNvx4SectionItem_Page& NewValue, bool bOnlyCalc);
     // A page symbol's dialog on its line.
     using TPageSymbolApply = bool (Editor::*)(TNvx4SymbolEditType, int32_t, const TrecNvx4SectionItem_Page&, bool);
     using TPageSymbolDialog = bool (TQkDialogProvider::*)(TrecNvx4FormInfo_EditPageSymbol&);
