@@ -491,8 +491,11 @@ void TQkScorePanel::mouseReleaseEvent(QMouseEvent* AEvent)
 
 void TQkScorePanel::mouseDoubleClickEvent(QMouseEvent* AEvent)
 {
-    Q_UNUSED(AEvent);
-    Raise(spetPaintBoxMouseDblClick);
+    // The modifiers are those held at the click itself.
+    TrecNvx4ScorePanelEventInfo info;
+    info.aType = spetPaintBoxMouseDblClick;
+    FillMouse(AEvent, info.MouseDblClick_Shift, info.MouseDblClick_X, info.MouseDblClick_Y);
+    Raise(info);
 }
 
 // ---------------------------------------------------------------------------

@@ -59,6 +59,9 @@ struct TrecNvx4ScorePanelEventInfo {
     TShiftState MouseUp_Shift = 0;
     int32_t MouseUp_X = 0;
     int32_t MouseUp_Y = 0;
+    TShiftState MouseDblClick_Shift = 0;
+    int32_t MouseDblClick_X = 0;
+    int32_t MouseDblClick_Y = 0;
     // spetRequestWatch: the wheel turned towards the user.
     bool ChangeViewScaleLevel_bOut = false;
 };

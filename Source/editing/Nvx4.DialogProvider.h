@@ -11,6 +11,8 @@
 #include "MyUtils.GDIPlus.Types.h"
 #include "MyUtils.Range.h"
 #include "Nvx4.ABC.MeterAndKey.h"
+#include "Nvx4.ABC.SectionAttachments.h"
+#include "Nvx4.ABC.SectionPage.h"
 #include "Nvx4.ABC.SectionTitle.h"
 #include "Nvx4.ABC.SymbolBarline.h"
 #include "Nvx4.ABC.SymbolLyricRecord.h"
@@ -96,6 +98,36 @@ struct TrecNvx4FormInfo_EditBarline {
     TrecNvx4SymbolBarline Value;
 
     void SetToDefault() { *this = TrecNvx4FormInfo_EditBarline(); }
+};
+
+struct TrecNvx4FormInfo_EditReturn {
+    TNvx4SymbolEditType EditType = setAdd;
+    TrecNvx4SymbolReturn Value;
+
+    void SetToDefault() { *this = TrecNvx4FormInfo_EditReturn(); }
+};
+
+// The memo editor and the editor of a title block placed as a page symbol:
+// the whole page-section line.
+struct TrecNvx4FormInfo_EditPageSymbol {
+    TNvx4SymbolEditType EditType = setChange;
+    TrecNvx4SectionItem_Page Value;
+
+    void SetToDefault() { *this = TrecNvx4FormInfo_EditPageSymbol(); }
+};
+
+// The editor of a free drawing of lines and curves (an attached text).
+struct TrecNvx4FormInfo_EditLinesAndCurves {
+    TrecLinesAndCurvesData Data;
+
+    void SetToDefault() { *this = TrecNvx4FormInfo_EditLinesAndCurves(); }
+};
+
+// The hide-level dialog of the selected symbols.
+struct TrecNvx4FormInfo_HideLevel {
+    TNvx4SymbolHideLevel Value = shlNone;
+
+    void SetToDefault() { *this = TrecNvx4FormInfo_HideLevel(); }
 };
 
 struct TrecNvx4FormInfo_EditMeter {
@@ -305,6 +337,22 @@ public:
     virtual bool ShowFormEditNote(TrecNvx4FormInfo_EditNote& /*AInfo*/) { return false; }
     virtual bool ShowFormEditBarline(TrecNvx4FormInfo_EditBarline& /*AInfo*/) { return false; }
     virtual bool ShowFormEditMeter(TrecNvx4FormInfo_EditMeter& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditReturn(TrecNvx4FormInfo_EditReturn& /*AInfo*/) { return false; }
+    // The editors of one attachments-section mark, by kind: on OK Value
+    // holds the edited line (EditType setRemove for the remove button).
+    virtual bool ShowFormEditAttachText(TrecNvx4FormInfo_EditAttachments& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditAttachArc(TrecNvx4FormInfo_EditAttachments& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditAttachFangZi(TrecNvx4FormInfo_EditAttachments& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditAttachDynamic(TrecNvx4FormInfo_EditAttachments& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditAttachOften(TrecNvx4FormInfo_EditAttachments& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditAttachExtend(TrecNvx4FormInfo_EditAttachments& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditAttachBrace(TrecNvx4FormInfo_EditAttachments& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditAttachBranch(TrecNvx4FormInfo_EditAttachments& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditLinesAndCurves(TrecNvx4FormInfo_EditLinesAndCurves& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditMemo(TrecNvx4FormInfo_EditPageSymbol& /*AInfo*/) { return false; }
+    // The title-block editor in its page-symbol form, on the page item.
+    virtual bool ShowFormEditTitleBlockAsPageSymbol(TrecNvx4FormInfo_EditPageSymbol& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditHideLevelForSelection(TrecNvx4FormInfo_HideLevel& /*AInfo*/) { return false; }
     virtual bool ShowFormEditAccompMarker(TrecNvx4FormInfo_EditAccompMarker& /*AInfo*/) { return false; }
     virtual bool ShowFormEditArticulation(TrecNvx4FormInfo_EditArticulation& /*AInfo*/) { return false; }
     virtual bool ShowFormEditText(TrecNvx4FormInfo_EditText& /*AInfo*/) { return false; }

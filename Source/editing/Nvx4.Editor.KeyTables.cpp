@@ -82,6 +82,12 @@ bool MoveVersesVert(Editor& E, uint16_t)
     return E.Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(ATenths / 10.0f);
 }
 
+template <TNvx4SymbolHideLevel ALevel>
+bool ChangeHideLevel(Editor& E, uint16_t)
+{
+    return E.Operation_ChangeHideLevel_Selection(ALevel);
+}
+
 // A pending row: the operation's name, no action.
 TrecNvx4KeyRow Pending(uint16_t AKey, uint8_t AShift, const char* AOperation,
                        bool (*ACondition)(const Editor&) = nullptr, TNvx4KeyHandled AHandled = khAlways)
@@ -318,8 +324,13 @@ const TNvx4KeyTable& KeyTable_Standard_Insert()
          [](Editor& E, uint16_t) { return E.Operation_AddOrRemoveTupletArc(); }},
         {F(5), NoMod, "Operation_InsertText_WithDialog", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_InsertText_WithDialog(); }},
-        Pending(F(5), Shift, "Operation_DblClick_Text"),
-        Pending(F(5), Alt, "Operation_AddAttachText_CaretOrHighlight_WithDialog"),
+        {F(5), Shift, "Operation_DblClick_Text", nullptr,
+         [](Editor& E, uint16_t) {
+             const TNvx4SimpleBuffer* model = E.GetSimpleBuffer();
+             return model && E.Operation_DblClick_Text(model->GetCaretEditPos());
+         }},
+        {F(5), Alt, "Operation_AddAttachText_CaretOrHighlight_WithDialog", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_AddAttachText_CaretOrHighlight_WithDialog(); }},
         Pending(F(6), NoMod, "Operation_AddFangZi_FromCaretOrSelection_AutoVerseNumber"),
         {VK_OEM_1, NoMod, "Operation_InsertOrToggleBarline_Style", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_InsertOrToggleBarline_Style(); }},
@@ -360,10 +371,12 @@ const TNvx4KeyTable& KeyTable_Standard_Rest()
         {Key('8'), NoMod, "Operation_InsertSymbol_SingleNote(8)", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_InsertSymbol_SingleNote(8, 0, 0, sd4th); }},
         {Key('A'), Ctrl, "Operation_SelectAll", nullptr, [](Editor& E, uint16_t) { return E.Operation_SelectAll(); }},
-        Pending(Key('H'), ShiftCtrl, "Operation_EditHideLevel_Selection_WithDialog"),
-        Pending(VK_OEM_COMMA, ShiftAlt, "Operation_ChangeHideLevel_Selection(shlNone)"),
-        Pending(VK_OEM_PERIOD, ShiftAlt, "Operation_ChangeHideLevel_Selection(shlAll)"),
-        Pending(VK_OEM_2, ShiftAlt, "Operation_ChangeHideLevel_Selection(shlDurationExclude)"),
+        {Key('H'), ShiftCtrl, "Operation_EditHideLevel_Selection_WithDialog", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_EditHideLevel_Selection_WithDialog(); }},
+        {VK_OEM_COMMA, ShiftAlt, "Operation_ChangeHideLevel_Selection(shlNone)", nullptr, ChangeHideLevel<shlNone>},
+        {VK_OEM_PERIOD, ShiftAlt, "Operation_ChangeHideLevel_Selection(shlAll)", nullptr, ChangeHideLevel<shlAll>},
+        {VK_OEM_2, ShiftAlt, "Operation_ChangeHideLevel_Selection(shlDurationExclude)", nullptr,
+         ChangeHideLevel<shlDurationExclude>},
         Pending(Key('Y'), Ctrl, "Operation_DeleteReturnOfCaretLine"),
         Pending(F(12), Ctrl, "Operation_CalcKeyAndTempo"),
     };
@@ -499,9 +512,11 @@ const TNvx4KeyTable& KeyTable_Extend_Basic()
             Pending(Key('Y'), Ctrl, "Operation_HideAndConvertToAttachBranch_Highlight"),
             {F(4), NoMod, "Operation_AddOrRemoveArc_Forward", nullptr,
              [](Editor& E, uint16_t) { return E.Operation_AddOrRemoveArc_Forward(false, false); }},
-            Pending(F(5), NoMod, "Operation_AddAttachText_CaretOrHighlight_WithDialog"),
+            {F(5), NoMod, "Operation_AddAttachText_CaretOrHighlight_WithDialog", nullptr,
+             [](Editor& E, uint16_t) { return E.Operation_AddAttachText_CaretOrHighlight_WithDialog(); }},
             Pending(F(5), Shift, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0)"),
-            Pending(VK_RETURN, NoMod, "EditHighlight_Text / _Note / _Barline / _AccompMarker / _Return"),
+            {VK_RETURN, NoMod, "EditHighlight_Text / _Note / _Barline / _AccompMarker / _Return", nullptr,
+             [](Editor& E, uint16_t) { return E.EditHighlight_BasicSymbol(); }},
             {VK_PRIOR, NoMod, "Operation_AdjustDrumChar_Highlight(previous)", HighlightIsNote,
              [](Editor& E, uint16_t) { return E.Operation_AdjustDrumChar_Highlight(true); }},
             {VK_NEXT, NoMod, "Operation_AdjustDrumChar_Highlight(next)", HighlightIsNote,
@@ -520,7 +535,8 @@ const TNvx4KeyTable& KeyTable_Extend_Basic()
 const TNvx4KeyTable& KeyTable_Extend_ByHighlight()
 {
     static const TNvx4KeyTable table = [] {
-        TNvx4KeyTable t{Pending(VK_RETURN, NoMod, "Operation_EditAttachments_Highlight", HighlightIsAttach)};
+        TNvx4KeyTable t{{VK_RETURN, NoMod, "Operation_EditAttachments_Highlight", HighlightIsAttach,
+                         [](Editor& E, uint16_t) { return E.Operation_EditAttachments_Highlight(); }}};
         AddAttachmentsArrowRows<false>(
             t, "Operation_InlineEditAttachments_Highlight / Operation_ResizeLineSymbol_Highlight");
         t.push_back({VK_OEM_3, NoMod, "Operation_InlineEditAttachments_Highlight(aticaMoveUp_Large)",
@@ -619,8 +635,10 @@ const TNvx4KeyTable& KeyTable_Page()
             {VK_TAB, NoMod, "Operation_ToggleHighlight_PageMode", nullptr,
              [](Editor& E, uint16_t) { return E.Operation_ToggleHighlight_PageMode(false); }},
             Pending(VK_DELETE, NoMod, "Operation_Delete_PageMode", HighlightIsPageSymbol),
-            Pending(VK_RETURN, NoMod, "EditHighlight_Memo", HighlightIsMemo),
-            Pending(VK_RETURN, NoMod, "EditHighlight_TitleBlockAsPageSymbol", HighlightIsTitleBlock),
+            {VK_RETURN, NoMod, "EditHighlight_Memo", HighlightIsMemo,
+             [](Editor& E, uint16_t) { return E.EditHighlight_Memo(); }},
+            {VK_RETURN, NoMod, "EditHighlight_TitleBlockAsPageSymbol", HighlightIsTitleBlock,
+             [](Editor& E, uint16_t) { return E.EditHighlight_TitleBlockAsPageSymbol(); }},
         };
         AddPageSymbolArrowRows(t);
         return t;

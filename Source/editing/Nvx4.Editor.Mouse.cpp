@@ -212,6 +212,111 @@ void TNvx4ScoreMouse::MouseDown_Layout(const TrecNvx4SymbolBufferIndex& ASymbol,
 }
 
 // ===========================================================================
+// Double click
+// ===========================================================================
+
+void TNvx4ScoreMouse::OnScorePanelEvent_PaintBoxMouseDblClick(TShiftState AShift, const TPoint& APt)
+{
+    const TNvx4SimpleBuffer* model = Model();
+    if (!model)
+        return;
+    DevicePosToCurrBufferPos(APt);
+    TrecNvx4SymbolBufferIndex symbol = CurrBufferPos_GetSymbol();
+    if (symbol.IsAttach() && model->Attach_IsLyric(symbol.BufferInex)) {
+        // Lyrics drawn over each other: the user picks the verse to edit.
+        const std::vector<int32_t> lyrics = model->Lyric_GetOverlayLyricArray(symbol.BufferInex);
+        if (lyrics.empty())
+            return;
+        if (lyrics.size() > 1) {
+            QStringList texts;
+            for (int32_t lyric : lyrics)
+                texts << model->Lyric_GetLyricText_FromLyric(lyric);
+            INvx4EditorView* view = FEditor.GetView();
+            const int32_t chosen = view ? view->PopupMenuAtCursor(QStringLiteral("请选择重叠的歌词段落："), texts) : -1;
+            if (chosen >= 0 && chosen < static_cast<int32_t>(lyrics.size()))
+                FEditor.DoEditLyricVerse(lyrics[chosen]);
+            return;
+        }
+        symbol.InitializeToAttach(lyrics.front());
+    }
+    // A temporary voice's modifier commands belong to its in-place editing,
+    // which is not built yet: with a modifier the double click does nothing.
+    if (symbol.IsAttach() && model->Attach_IsAttachBranch(symbol.BufferInex) &&
+        (KeyShift_Modifiers(AShift) != 0 || FEditor.GetWithinSymbolEditStatusInfo().bEnable))
+        return;
+    switch (FEditor.GetEditMode()) {
+    case emStandard:
+    case emExtend: DblClick_StandardOrExtend(AShift, symbol); break;
+    case emPage:
+        if (symbol.IsPage() && model->PageBuffer_IsMemo(symbol.BufferInex))
+            FEditor.Operation_DblClick_Memo(symbol.BufferInex);
+        else if (symbol.IsPage() && model->PageBuffer_IsTitleBlock(symbol.BufferInex))
+            FEditor.Operation_DblClick_TitleBlockAsPageSymbol(symbol.BufferInex);
+        break;
+    default: break;
+    }
+}
+
+void TNvx4ScoreMouse::DblClick_StandardOrExtend(TShiftState AShift, const TrecNvx4SymbolBufferIndex& ASymbol)
+{
+    const TNvx4SimpleBuffer& model = *Model();
+    const TShiftState modifiers = KeyShift_Modifiers(AShift);
+    const int32_t index = ASymbol.BufferInex;
+    if (ASymbol.IsInvalid()) {
+        if (FCurrBufferPos.TitleItemIndex >= 0)
+            FEditor.Operation_EditTitleBlock(FCurrBufferPos.TitleItemIndex);
+        else if (FCurrBufferPos.bAtTitleBlock)
+            FEditor.Operation_EditTitleBlock(-1);
+        return;
+    }
+    if (ASymbol.IsPage()) {
+        if (!FEditor.EditMode_IsStandard())
+            return;
+        if (model.PageBuffer_IsMemo(index))
+            FEditor.Operation_DblClick_Memo(index);
+        else if (model.PageBuffer_IsTitleBlock(index))
+            FEditor.Operation_DblClick_TitleBlockAsPageSymbol(index);
+        return;
+    }
+    if (ASymbol.IsBasic()) {
+        switch (model.Basic_GetSymbolType(index)) {
+        case sbstNote:
+            if (modifiers == ssShift)
+                FEditor.Operation_DblClick_Note(index);
+            else if (modifiers == 0)
+                FEditor.Operation_AddLyricVerse(index, QString());
+            break;
+        case sbstBarline: FEditor.Operation_DblClick_Barline(index); break;
+        case sbstMeter: FEditor.Operation_DblClick_Meter(index); break;
+        case sbstReturn: FEditor.Operation_DblClick_Return(index); break;
+        case sbstAccompMarker: FEditor.Operation_DblClick_AccompMarker(index); break;
+        case sbstText: FEditor.Operation_DblClick_Text(index); break;
+        default: break;
+        }
+        return;
+    }
+    // The standard arc, the articulation and the volta's text have no
+    // editor of their own yet.
+    switch (model.Attach_GetSymbolType(index)) {
+    case sbstLyric:
+        if (modifiers == 0)
+            FEditor.DoEditLyricVerse(index);
+        else if (modifiers == ssShift)
+            FEditor.Operation_DblClick_Lyric(index);
+        break;
+    case sbstAttachText: FEditor.Operation_DblClick_AttachText(index, AShift); break;
+    case sbstAttachArc: FEditor.Operation_DblClick_AttachArc(index); break;
+    case sbstAttachFangZi: FEditor.Operation_DblClick_AttachFangZi(index); break;
+    case sbstAttachDynamic: FEditor.Operation_DblClick_AttachDynamic(index); break;
+    case sbstAttachOften: FEditor.Operation_DblClick_AttachOften(index); break;
+    case sbstAttachExtend: FEditor.Operation_DblClick_AttachExtend(index); break;
+    case sbstAttachBrace: FEditor.Operation_DblClick_AttachBrace(index); break;
+    case sbstAttachBranch: FEditor.Operation_DblClick_AttachBranch(index); break;
+    default: break;
+    }
+}
+
+// ===========================================================================
 // Move
 // ===========================================================================
 

@@ -29,6 +29,11 @@ public:
     void OnScorePanelEvent_PaintBoxMouseDown(Qt::MouseButton AButton, TShiftState AShift, const TPoint& APt);
     void OnScorePanelEvent_PaintBoxMouseMove(TShiftState AShift, const TPoint& APt, bool bDragging);
     void OnScorePanelEvent_PaintBoxMouseUp(Qt::MouseButton AButton, TShiftState AShift, const TPoint& APt);
+    // A double click: the editor of the symbol under the mouse by the edit
+    // mode and the modifiers held at the click (a lyric drawn over others
+    // asks which first; on empty space the title block's editor where it
+    // lies under the mouse).
+    void OnScorePanelEvent_PaintBoxMouseDblClick(TShiftState AShift, const TPoint& APt);
 
     // The hit test of the last move or press.
     const TrecNvx4BufferPos& GetCurrBufferPos() const { return FCurrBufferPos; }
@@ -58,6 +63,8 @@ private:
     void PreviewNote(const TrecNvx4SymbolBufferIndex& ASymbol) const;
     // Right button: true while the move belongs to the pan.
     bool MouseMove_Pan(const TPoint& APt);
+    // The double click's editor of a symbol in standard or extend mode.
+    void DblClick_StandardOrExtend(TShiftState AShift, const TrecNvx4SymbolBufferIndex& ASymbol);
     // Standard and layout mode: the caret follows the left button.
     void MouseMove_Caret(TShiftState AShift, const TPoint& APt);
 

@@ -25,6 +25,7 @@
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Buffer.SimpleBuffer.Records.h"
+#include "Nvx4.DialogProvider.h"
 #include "Nvx4.Component.ABCSynRichEdit.h"
 #include "Nvx4.Editor.DragRecords.h"
 #include "Nvx4.Symbol.Barline.h"
@@ -115,6 +116,10 @@ public:
     // bottom-right corner of lyric ALyric on the screen; answers the index
     // of the item chosen, -1 when none was.
     virtual int32_t PopupLyricPrefixMenu(const QStringList& /*AItems*/, int32_t /*ALyric*/) { return -1; }
+    // Pops up a menu headed AHeading (an item that cannot be chosen) with
+    // AItems at the mouse cursor; answers the index of the item chosen, -1
+    // when none was.
+    virtual int32_t PopupMenuAtCursor(const QString& /*AHeading*/, const QStringList& /*AItems*/) { return -1; }
 };
 
 // The services of playback and the usage record that editing calls; each
@@ -506,6 +511,109 @@ public:
     bool Operation_EditTitleBlock_ChangeTempo(float ANewInitTempo);
 
     // =======================================================================
+    // Editing one symbol by edit type and through its dialog
+    // (Editor.SymbolEdits.cpp). The edit-by-type operations answer true when
+    // the text changed (with bOnlyCalc: when the planner agrees, nothing
+    // applied); one undo step each.
+    // =======================================================================
+
+    // A mark of the kind: in standard mode with AAttach<Kind>ForDblClick >= 0
+    // (for a text only to change or remove it) the planner acts on that
+    // mark and the highlight stays; otherwise on the highlight (an add on
+    // the highlighted basic symbol), and the new highlight is stored.
+    bool Operation_EditAttachText(TNvx4SymbolEditType AEditType, int32_t AAttachTextForDblClick,
+                                  const TrecNvx4SectionItem_Attachments& NewValue, bool bOnlyCalc);
+    bool Operation_EditAttachExtend(TNvx4SymbolEditType AEditType, int32_t AAttachExtendForDblClick,
+                                    const TrecNvx4SectionItem_Attachments& NewValue, bool bOnlyCalc);
+    bool Operation_EditAttachBrace(TNvx4SymbolEditType AEditType, int32_t AAttachBraceForDblClick,
+                                   const TrecNvx4SectionItem_Attachments& NewValue, bool bOnlyCalc);
+    bool Operation_EditAttachArc(TNvx4SymbolEditType AEditType, int32_t AAttachArcForDblClick,
+                                 const TrecNvx4SectionItem_Attachments& NewValue, bool bOnlyCalc);
+    bool Operation_EditAttachDynamic(TNvx4SymbolEditType AEditType, int32_t AAttachDynamicForDblClick,
+                                     const TrecNvx4SectionItem_Attachments& NewValue, bool bOnlyCalc);
+    bool Operation_EditAttachFangZi(TNvx4SymbolEditType AEditType, int32_t AAttachFangZiForDblClick,
+                                    const TrecNvx4SectionItem_Attachments& NewValue, bool bOnlyCalc);
+    bool Operation_EditAttachOften(TNvx4SymbolEditType AEditType, int32_t AAttachOftenForDblClick,
+                                   const TrecNvx4SectionItem_Attachments& NewValue, bool bOnlyCalc);
+    // The highlighted hairpin only.
+    bool Operation_EditAttachDynamic_Highlight(TNvx4SymbolEditType AEditType,
+                                               const TrecNvx4SectionItem_Attachments& NewValue, bool bOnlyCalc);
+    // A temporary voice changed or removed (standard or extend mode), or
+    // added at the next note on the line of the caret (standard mode, no
+    // selection) or of the highlight (extend mode, highlighted then).
+    bool Operation_EditAttachBranch(TNvx4SymbolEditType AEditType, int32_t AAttachBranchForDblClick,
+                                    const TrecNvx4SectionItem_Attachments& NewValue, bool bOnlyCalc,
+                                    bool bWithinSymbolEdit);
+    // A memo (a title block placed on a page): the one given in standard
+    // mode, else the highlighted one; an add appends it and, in page mode,
+    // highlights it.
+    bool Operation_EditMemo(TNvx4SymbolEditType AEditType, int32_t AMemoForDblClick,
+                            const TrecNvx4SectionItem_Page& NewValue, bool bOnlyCalc);
+    bool Operation_EditTitleBlockAsPageSymbol(TNvx4SymbolEditType AEditType, int32_t ATitleBlockForDblClick,
+                                              const TrecNvx4SectionItem_Page& NewValue, bool bOnlyCalc);
+    // A note inserted at the caret (standard mode) or changed: the one given
+    // in standard mode, the highlighted one in extend mode; never removed.
+    bool Operation_EditSymbol_Note(TNvx4SymbolEditType AEditType, int32_t ANoteForDblClick,
+                                   const QString& NewValue_ABCText, bool bOnlyCalc);
+    // Every symbol of the selection at the hide level, one undo step; the
+    // dialog asks for the level (at the selection's own) first.
+    bool Operation_ChangeHideLevel_Selection(TNvx4SymbolHideLevel AHideLevel);
+    bool Operation_EditHideLevel_Selection_WithDialog();
+
+    // ---- Marks added through their dialogs at the caret (standard mode,
+    // no selection) or the highlighted basic symbol (extend mode, where the
+    // new mark is highlighted) ----
+    bool Operation_AddAttachArc_CaretOrHighlight_WithDialog();
+    bool Operation_AddAttachDynamic_CaretOrHighlight_WithDialog();
+    bool Operation_AddAttachFangZi_CaretOrHighlight_WithDialog();
+    bool Operation_AddAttachOften_CaretOrHighlight_WithDialog();
+    bool Operation_AddAttachText_CaretOrHighlight_WithDialog();
+
+    // ---- The symbol editors: the symbol's dialog on its value, and on OK
+    // the dialog's edit applied (one undo step); false when the symbol is
+    // not of the kind, its edit is refused or the dialog is cancelled.
+    // Operation_DblClick_<Kind> edits the symbol at an index,
+    // EditHighlight_<Kind> the highlighted one ----
+    bool Operation_DblClick_Note(int32_t ANote);
+    bool Operation_DblClick_Barline(int32_t ABarline);
+    bool Operation_DblClick_Meter(int32_t AMeter);
+    bool Operation_DblClick_Return(int32_t AReturn);
+    bool Operation_DblClick_AccompMarker(int32_t AAccompMarker);
+    bool Operation_DblClick_Text(int32_t AText);
+    bool Operation_DblClick_Lyric(int32_t ALyric);
+    // Without modifiers a drawing of lines and curves opens its own editor.
+    bool Operation_DblClick_AttachText(int32_t AAttachText, TShiftState AShift);
+    bool Operation_DblClick_AttachArc(int32_t AAttachArc);
+    bool Operation_DblClick_AttachFangZi(int32_t AAttachFangZi);
+    bool Operation_DblClick_AttachDynamic(int32_t AAttachDynamic);
+    bool Operation_DblClick_AttachOften(int32_t AAttachOften);
+    bool Operation_DblClick_AttachExtend(int32_t AAttachExtend);
+    bool Operation_DblClick_AttachBrace(int32_t AAttachBrace);
+    bool Operation_DblClick_AttachBranch(int32_t AAttachBranch);
+    bool Operation_DblClick_Memo(int32_t AMemo);
+    bool Operation_DblClick_TitleBlockAsPageSymbol(int32_t ATitleBlock);
+    bool EditHighlight_Note();
+    bool EditHighlight_Barline();
+    bool EditHighlight_Return();
+    bool EditHighlight_AccompMarker();
+    bool EditHighlight_Text();
+    bool EditHighlight_AttachText();
+    bool EditHighlight_AttachArc();
+    bool EditHighlight_AttachFangZi();
+    bool EditHighlight_AttachDynamic();
+    bool EditHighlight_AttachOften();
+    bool EditHighlight_AttachExtend();
+    bool EditHighlight_AttachBrace();
+    bool EditHighlight_AttachBranch();
+    bool EditHighlight_Memo();
+    bool EditHighlight_TitleBlockAsPageSymbol();
+    // Enter on a highlighted basic symbol in extend mode: its kind's editor.
+    bool EditHighlight_BasicSymbol();
+    // Enter on a highlighted attached symbol: its kind's editor; false for
+    // a kind without one.
+    bool Operation_EditAttachments_Highlight();
+
+    // =======================================================================
     // The custom play order of the caret's song (Editor.PlayOrder.cpp):
     // measure ranges counted from the song's first system measure, kept as
     // a play mark on its first note. Each answers true when the document
@@ -663,6 +771,47 @@ public:
     bool Operation_RemoveParagraphIndentForEmptyLine_Or_Backapce();
 
 private:
+    // The edit-by-type family of the attachments kinds, by the kind's
+    // worker and highlight wrapper.
+    using TAttachmentsWorker = bool (TNvx4SimpleBuffer::*)(TNvx4SymbolEditType, int32_t, int32_t,
+                                                           const TrecNvx4SectionItem_Attachments&,
+                                                           TrecNvx4ABCTextReplaceItem&) const;
+    using TAttachmentsHighlightWorker = bool (TNvx4SimpleBuffer::*)(TNvx4SymbolEditType,
+                                                                    const TrecNvx4SectionItem_Attachments&,
+                                                                    TrecNvx4ABCTextReplaceItem&,
+                                                                    TrecNvx4Highlight&) const;
+    bool EditAttachments(TAttachmentsWorker AWorker, TAttachmentsHighlightWorker AHighlightWorker, bool bDirect,
+                         TNvx4SymbolEditType AEditType, int32_t AAttachIndex,
+                         const TrecNvx4SectionItem_Attachments& NewValue, bool bOnlyCalc);
+    // A mark's dialog on its line (AAttach the mark; AApplyIndex what the
+    // apply operation gets: the mark, or -1 for the highlight).
+    using TAttachmentsApply = bool (Editor::*)(TNvx4SymbolEditType, int32_t, const TrecNvx4SectionItem_Attachments&, bool);
+    using TAttachmentsDialog = bool (TQkDialogProvider::*)(TrecNvx4FormInfo_EditAttachments&);
+    bool EditAttachmentsWithDialog(bool (TNvx4SimpleBuffer::*AIsKind)(int32_t) const, TAttachmentsDialog ADialog,
+                                   TAttachmentsApply AApply, int32_t AAttach, int32_t AApplyIndex);
+    // The edit-by-type operation of a page-symbol kind; an add outside page
+    // mode is highlighted only with bHighlightAddedOutsidePageMode.
+    using TPageSymbolWorker = bool (TNvx4SimpleBuffer::*)(TNvx4SymbolEditType, int32_t, const TrecNvx4SectionItem_Page&,
+                                                          TrecNvx4ABCTextReplaceItem&) const;
+    using TPageSymbolHighlightWorker = bool (TNvx4SimpleBuffer::*)(TNvx4SymbolEditType, const TrecNvx4SectionItem_Page&,
+                                                                   TrecNvx4ABCTextReplaceItem&, TrecNvx4Highlight&) const;
+    bool EditPageSymbol(TPageSymbolWorker AWorker, TPageSymbolHighlightWorker AHighlightWorker,
+                        bool bHighlightAddedOutsidePageMode, TNvx4SymbolEditType AEditType, int32_t AForDblClick,
+                        const TrecNvx4SectionItem_Page& NewValue, bool bOnlyCalc);
+    // A page symbol's dialog on its line.
+    using TPageSymbolApply = bool (Editor::*)(TNvx4SymbolEditType, int32_t, const TrecNvx4SectionItem_Page&, bool);
+    using TPageSymbolDialog = bool (TQkDialogProvider::*)(TrecNvx4FormInfo_EditPageSymbol&);
+    bool EditPageSymbolWithDialog(bool (TNvx4SimpleBuffer::*AIsKind)(int32_t) const, TPageSymbolDialog ADialog,
+                                  TPageSymbolApply AApply, int32_t APageSymbol, int32_t AApplyIndex);
+    // A mark of the dialog's kind added at the caret or the highlighted basic symbol.
+    bool AddAttachmentsWithDialog(TrecNvx4FormInfo_EditAttachments& AInfo, TAttachmentsDialog ADialog,
+                                  TAttachmentsWorker AWorker);
+    // The basic symbols' editors on the symbol at ABasic (AApplyIndex as above).
+    bool EditNoteWithDialog(int32_t ANote, int32_t AApplyIndex);
+    bool EditBarlineWithDialog(int32_t ABarline, int32_t AApplyIndex);
+    bool EditReturnWithDialog(int32_t AReturn, int32_t AApplyIndex);
+    bool EditAccompMarkerWithDialog(int32_t AAccompMarker, int32_t AApplyIndex);
+    bool EditTextWithDialog(int32_t AText);
     // The shared tail of the arc operations on a caret or highlighted note:
     // the planner chosen by the count of arcs ending (starting) at the note.
     bool AddOrExtendArc(int32_t ANote, bool bBackward, bool bHighlight, bool bOnlyCalc);

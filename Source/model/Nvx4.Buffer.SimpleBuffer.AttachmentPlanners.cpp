@@ -26,6 +26,14 @@ struct TrecAttachmentsKind {
     bool (TNvx4SimpleBuffer::*IsAttachOfKind)(int32_t) const;
     bool (TrecNvx4SectionItem_Attachments::*IsItemOfKind)() const;
     bool bNotesOnly;
+    // An extended symbol takes any item on add and remove: only a change
+    // must keep the kind.
+    bool bItemKindOnChangeOnly = false;
+    // A temporary voice aligns by measure and note even on a symbol that
+    // is neither note nor barline.
+    bool bAlwaysBarlineAndNote = false;
+    // The highlight test of the kind's _Highlight wrapper.
+    bool (TNvx4SimpleBuffer::*HighlightIsOfKind)() const = nullptr;
 };
 
 // The worker all kinds share; AAddCheck refuses an added item for reasons
@@ -35,7 +43,8 @@ bool CanEditAttachments(const TNvx4SimpleBuffer& AModel, const TrecAttachmentsKi
                         TrecNvx4ABCTextReplaceItem& TextReplaceItem, bool (*AAddCheck)(const TrecNvx4SectionItem_Attachments&))
 {
     TextReplaceItem.SetToInvalid();
-    if (!(NewValue.*AKind.IsItemOfKind)())
+    const bool bCheckItemKind = !AKind.bItemKindOnChangeOnly || AEditType == setChange;
+    if (bCheckItemKind && !(NewValue.*AKind.IsItemOfKind)())
         return false;
     switch (AEditType) {
     case setAdd: {
@@ -43,7 +52,9 @@ bool CanEditAttachments(const TNvx4SimpleBuffer& AModel, const TrecAttachmentsKi
             return false;
         if (AAddCheck && !AAddCheck(NewValue))
             return false;
-        NewValue.Header.HorzLocation = AModel.GetAbsHorzLocationFromBasicIndex_BarlineAndNoteOrBasicIndex(ABasicIndex);
+        NewValue.Header.HorzLocation = AKind.bAlwaysBarlineAndNote
+                                           ? AModel.GetAbsHorzLocationFromBasicIndex_BarlineAndNote(ABasicIndex)
+                                           : AModel.GetAbsHorzLocationFromBasicIndex_BarlineAndNoteOrBasicIndex(ABasicIndex);
         if (!NewValue.Header.HorzLocation.IsValid())
             return false;
         return AModel.GetABCBuffer().SectionAttachments_AddItem(NewValue, TextReplaceItem);
@@ -68,10 +79,172 @@ bool TextDrawsSomething(const TrecNvx4SectionItem_Attachments& AItem)
     return !SymbolAttachText_PathIsEmpty(AItem.Text.GetABCText());
 }
 
-constexpr TrecAttachmentsKind TextKind{&TNvx4SimpleBuffer::Attach_IsAttachText, &TrecNvx4SectionItem_Attachments::IsText,
-                                       false};
+using B = TNvx4SimpleBuffer;
+using I = TrecNvx4SectionItem_Attachments;
+constexpr TrecAttachmentsKind TextKind{&B::Attach_IsAttachText, &I::IsText, false, false, false,
+                                       &B::Highlight_IsAttachText};
+constexpr TrecAttachmentsKind FangZiKind{&B::Attach_IsAttachFangZi, &I::IsFangZi, false, false, false,
+                                         &B::Highlight_IsAttachFangZi};
+constexpr TrecAttachmentsKind ArcKind{&B::Attach_IsAttachArc, &I::IsArc, true, false, false, &B::Highlight_IsAttachArc};
+constexpr TrecAttachmentsKind DynamicKind{&B::Attach_IsAttachDynamic, &I::IsAttachDynamic, false, false, false,
+                                          &B::Highlight_IsAttachDynamic};
+constexpr TrecAttachmentsKind OftenKind{&B::Attach_IsAttachOften, &I::IsOften, false, false, false,
+                                        &B::Highlight_IsAttachOften};
+constexpr TrecAttachmentsKind ExtendKind{&B::Attach_IsAttachExtend, &I::IsExtend, false, true, false,
+                                         &B::Highlight_IsAttachExtend};
+constexpr TrecAttachmentsKind BranchKind{&B::Attach_IsAttachBranch, &I::IsBranch, true, false, true, nullptr};
+constexpr TrecAttachmentsKind BraceKind{&B::Attach_IsAttachBrace, &I::IsBrace, false, false, false,
+                                        &B::Highlight_IsAttachBrace};
+
+using TAddCheck = bool (*)(const TrecNvx4SectionItem_Attachments&);
+
+// The _Highlight wrapper every kind shares: a change or removal acts on the
+// highlighted mark of the kind, an add hangs the new mark on the
+// highlighted basic symbol (or the one a highlighted mark hangs on; an
+// extended symbol only on a highlighted basic symbol) and highlights it.
+bool CanEditAttachments_Highlight(const TNvx4SimpleBuffer& AModel, const TrecAttachmentsKind& AKind,
+                                  TNvx4SymbolEditType AEditType, const TrecNvx4SectionItem_Attachments& NewValue,
+                                  TrecNvx4ABCTextReplaceItem& TextReplaceItem, TrecNvx4Highlight& NewHighlight,
+                                  TAddCheck AAddCheck)
+{
+    TextReplaceItem.SetToInvalid();
+    if (AModel.Highlight_IsEmpty())
+        return false;
+    switch (AEditType) {
+    case setChange:
+    case setRemove:
+        if (!(AModel.*AKind.HighlightIsOfKind)() ||
+            !CanEditAttachments(AModel, AKind, AEditType, -1, AModel.Highlight_GetAttachIndex(), NewValue,
+                                TextReplaceItem, AAddCheck))
+            return false;
+        NewHighlight = AModel.InternalStatus.Highlight;
+        if (AEditType == setRemove)
+            NewHighlight.Clear();
+        return true;
+    case setAdd: {
+        const bool bBasicOnly = AKind.bItemKindOnChangeOnly;
+        if (bBasicOnly && !AModel.Highlight_IsBasic())
+            return false;
+        const int32_t anchor = bBasicOnly ? AModel.Highlight_GetBasicIndex() : AModel.GetBasicIndexOfHighlight();
+        if (!CanEditAttachments(AModel, AKind, setAdd, anchor, -1, NewValue, TextReplaceItem, AAddCheck))
+            return false;
+        NewHighlight = AModel.GetNewHighlightForAddAttachments();
+        return true;
+    }
+    }
+    return false;
+}
+
+// The page-symbol worker both kinds share: an add appends without a test,
+// a change or removal needs a page symbol of the kind and a new item of it.
+bool CanEditPageSymbol(const TNvx4SimpleBuffer& AModel, bool (TNvx4SimpleBuffer::*AIsOfKind)(int32_t) const,
+                       bool (TrecNvx4SectionItem_Page::*AItemIsOfKind)() const, TNvx4SymbolEditType AEditType,
+                       int32_t APageSymbolIndex, const TrecNvx4SectionItem_Page& NewValue,
+                       TrecNvx4ABCTextReplaceItem& TextReplaceItem)
+{
+    TextReplaceItem.SetToInvalid();
+    switch (AEditType) {
+    case setAdd: return AModel.GetABCBuffer().SectionPage_AddItem(NewValue, TextReplaceItem);
+    case setChange:
+    case setRemove: {
+        if (!(AModel.*AIsOfKind)(APageSymbolIndex) || !(NewValue.*AItemIsOfKind)())
+            return false;
+        const TQkRange range = AModel.GetABCTextRangeFromPageSymbolIndex(APageSymbolIndex);
+        if (range.IsInvalidOrEmpty())
+            return false;
+        TextReplaceItem = ReplaceItem(range, AEditType == setChange ? NewValue.ToABCText() : QString());
+        return true;
+    }
+    }
+    return false;
+}
+
+// Their wrapper: the highlighted page symbol of the kind changed or removed
+// (the highlight kept, or cleared); never an add.
+bool CanEditPageSymbol_Highlight(const TNvx4SimpleBuffer& AModel, bool (TNvx4SimpleBuffer::*AIsOfKind)(int32_t) const,
+                                 bool (TrecNvx4SectionItem_Page::*AItemIsOfKind)() const, TNvx4SymbolEditType AEditType,
+                                 const TrecNvx4SectionItem_Page& NewValue, TrecNvx4ABCTextReplaceItem& TextReplaceItem,
+                                 TrecNvx4Highlight& NewHighlight)
+{
+    TextReplaceItem.SetToInvalid();
+    if (AModel.Highlight_IsEmpty() || !AModel.Highlight_IsPage() || AEditType == setAdd ||
+        !CanEditPageSymbol(AModel, AIsOfKind, AItemIsOfKind, AEditType, AModel.Highlight_GetPageSymbolIndex(), NewValue,
+                           TextReplaceItem))
+        return false;
+    NewHighlight = AModel.InternalStatus.Highlight;
+    if (AEditType == setRemove)
+        NewHighlight.Clear();
+    return true;
+}
 
 } // namespace
+
+#define NVX4_ATTACHMENTS_WORKER(AName, AKind, AAddCheck)                                                               \
+    bool TNvx4SimpleBuffer::AName(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, int32_t AAttachIndex,            \
+                                  const TrecNvx4SectionItem_Attachments& NewValue,                                     \
+                                  TrecNvx4ABCTextReplaceItem& TextReplaceItem) const                                   \
+    {                                                                                                                  \
+        return CanEditAttachments(*this, AKind, AEditType, ABasicIndex, AAttachIndex, NewValue, TextReplaceItem,       \
+                                  AAddCheck);                                                                          \
+    }
+#define NVX4_ATTACHMENTS_HIGHLIGHT(AName, AKind, AAddCheck)                                                            \
+    bool TNvx4SimpleBuffer::AName(TNvx4SymbolEditType AEditType, const TrecNvx4SectionItem_Attachments& NewValue,      \
+                                  TrecNvx4ABCTextReplaceItem& TextReplaceItem, TrecNvx4Highlight& NewHighlight) const  \
+    {                                                                                                                  \
+        return CanEditAttachments_Highlight(*this, AKind, AEditType, NewValue, TextReplaceItem, NewHighlight,          \
+                                            AAddCheck);                                                                \
+    }
+
+NVX4_ATTACHMENTS_WORKER(CanEditAttachFangZi, FangZiKind, nullptr)
+NVX4_ATTACHMENTS_WORKER(CanEditAttachArc, ArcKind, nullptr)
+NVX4_ATTACHMENTS_WORKER(CanEditAttachDynamic, DynamicKind, nullptr)
+NVX4_ATTACHMENTS_WORKER(CanEditAttachOften, OftenKind, nullptr)
+NVX4_ATTACHMENTS_WORKER(CanEditAttachExtend, ExtendKind, nullptr)
+NVX4_ATTACHMENTS_WORKER(CanEditAttachBranch, BranchKind, nullptr)
+NVX4_ATTACHMENTS_WORKER(CanEditAttachBrace, BraceKind, nullptr)
+NVX4_ATTACHMENTS_HIGHLIGHT(CanEditAttachText_Highlight, TextKind, &TextDrawsSomething)
+NVX4_ATTACHMENTS_HIGHLIGHT(CanEditAttachFangZi_Highlight, FangZiKind, nullptr)
+NVX4_ATTACHMENTS_HIGHLIGHT(CanEditAttachArc_Highlight, ArcKind, nullptr)
+NVX4_ATTACHMENTS_HIGHLIGHT(CanEditAttachDynamic_Highlight, DynamicKind, nullptr)
+NVX4_ATTACHMENTS_HIGHLIGHT(CanEditAttachOften_Highlight, OftenKind, nullptr)
+NVX4_ATTACHMENTS_HIGHLIGHT(CanEditAttachExtend_Highlight, ExtendKind, nullptr)
+NVX4_ATTACHMENTS_HIGHLIGHT(CanEditAttachBrace_Highlight, BraceKind, nullptr)
+#undef NVX4_ATTACHMENTS_WORKER
+#undef NVX4_ATTACHMENTS_HIGHLIGHT
+
+bool TNvx4SimpleBuffer::CanEditMemo(TNvx4SymbolEditType AEditType, int32_t APageSymbolIndex,
+                                    const TrecNvx4SectionItem_Page& NewValue,
+                                    TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
+{
+    return CanEditPageSymbol(*this, &TNvx4SimpleBuffer::PageBuffer_IsMemo, &TrecNvx4SectionItem_Page::IsMemo, AEditType,
+                             APageSymbolIndex, NewValue, TextReplaceItem);
+}
+
+bool TNvx4SimpleBuffer::CanEditTitleBlockAsPageSymbol(TNvx4SymbolEditType AEditType, int32_t APageSymbolIndex,
+                                                      const TrecNvx4SectionItem_Page& NewValue,
+                                                      TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
+{
+    return CanEditPageSymbol(*this, &TNvx4SimpleBuffer::PageBuffer_IsTitleBlock, &TrecNvx4SectionItem_Page::IsTitleBlock,
+                             AEditType, APageSymbolIndex, NewValue, TextReplaceItem);
+}
+
+bool TNvx4SimpleBuffer::CanEditMemo_Highlight(TNvx4SymbolEditType AEditType, const TrecNvx4SectionItem_Page& NewValue,
+                                              TrecNvx4ABCTextReplaceItem& TextReplaceItem,
+                                              TrecNvx4Highlight& NewHighlight) const
+{
+    return CanEditPageSymbol_Highlight(*this, &TNvx4SimpleBuffer::PageBuffer_IsMemo, &TrecNvx4SectionItem_Page::IsMemo,
+                                       AEditType, NewValue, TextReplaceItem, NewHighlight);
+}
+
+bool TNvx4SimpleBuffer::CanEditTitleBlockAsPageSymbol_Highlight(TNvx4SymbolEditType AEditType,
+                                                                const TrecNvx4SectionItem_Page& NewValue,
+                                                                TrecNvx4ABCTextReplaceItem& TextReplaceItem,
+                                                                TrecNvx4Highlight& NewHighlight) const
+{
+    return CanEditPageSymbol_Highlight(*this, &TNvx4SimpleBuffer::PageBuffer_IsTitleBlock,
+                                       &TrecNvx4SectionItem_Page::IsTitleBlock, AEditType, NewValue, TextReplaceItem,
+                                       NewHighlight);
+}
 
 bool TNvx4SimpleBuffer::CanEditAttachText(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, int32_t AAttachText,
                                           const TrecNvx4SectionItem_Attachments& NewValue,

@@ -244,6 +244,17 @@ bool TNvx4SimpleBuffer::CanToggleHighlight_BasicAndAttach(bool bBackward, TrecNv
     // The symbol it hangs on and everything hung there form one cycle.
     const int32_t basic = Attach_GetBasicIndex(Highlight_GetAttachIndex());
     const std::vector<int32_t> attached = GetAttachIndexArray(basic);
+    if (attached.empty())
+        return false;
+    // Beat drawings are stepped through one after another across the score.
+    TrecBeatDrawingData beats;
+    if (Attach_IsAttachText_BeatDrawing(Highlight_GetAttachIndex(), beats)) {
+        const int32_t next = FindBeatDrawingSymbol(bBackward ? basic - 1 : basic + 1, bBackward);
+        if (next >= 0) {
+            NewHighlight = TrecNvx4Highlight::CreateAttach(next);
+            return true;
+        }
+    }
     const auto at = std::find(attached.begin(), attached.end(), Highlight_GetAttachIndex());
     if (at == attached.end())
         return false;

@@ -100,6 +100,7 @@
 #include "Nvx4.ABC.SymbolBarline.h"
 #include "Nvx4.ABC.SymbolLyricRecord.h"
 #include "Nvx4.ABC.SymbolText.h"
+#include "Nvx4.Basic.BeatDrawing.h"
 #include "Nvx4.Basic.EditRecords.h"
 #include "Nvx4.Basic.PlayOptions.h"
 #include "Nvx4.Buffer.RepeatSymbols.h"
@@ -361,6 +362,38 @@ public:
                                                         TrecComplexRhythm& Value) const;
     // An attached text that is a play mark, and the mark.
     bool Attach_IsAttachText_ComplexPlay(int32_t AIndex, TrecComplexPlay& AComplexPlay) const;
+    // ---- What an attached text is (AttachKinds.cpp): each true when the
+    // symbol is an attached text and the text's own test of the name holds,
+    // with that test's outputs (texts start empty) ----
+    bool Attach_IsAttachText_Arc(int32_t AIndex, float& ALength, int32_t& AStyle) const;
+    bool Attach_IsAttachText_BarNumber(int32_t AIndex, QString& AText, int32_t& AFrameType) const;
+    bool Attach_IsAttachText_BeatDrawing(int32_t AIndex, TrecBeatDrawingData& Data) const;
+    bool Attach_IsAttachText_ChordName(int32_t AIndex, QString& aText) const;
+    bool Attach_IsAttachText_Chord_SingleNote(int32_t AIndex, TrecNvx4Pitch& APitch, TNvx4NoteSubStyle& ASubStyle) const;
+    bool Attach_IsAttachText_GeneralLine(int32_t AIndex, TNvx4GeneralLineType& AType, bool& AbVert, float& ALength,
+                                         QString& AText, TNvx4FangZiTextPos& ATextPos, bool& AbFangZiIsDown) const;
+    bool Attach_IsAttachText_InsideMeasureSymbol(int32_t AIndex, int32_t& AType, float& ALength, QString& AText) const;
+    bool Attach_IsAttachText_KeyAndMeters(int32_t AIndex, TrecNvx4KeyAndMeters& AKeyAndMeters) const;
+    bool Attach_IsAttachText_LinesAndCurves(int32_t AIndex, TrecLinesAndCurvesData& Data) const;
+    bool Attach_IsAttachText_NormalText(int32_t AIndex, QString& AText) const;
+    bool Attach_IsAttachText_NoteWithCircle(int32_t AIndex, QString& aText) const;
+    bool Attach_IsAttachText_PartName(int32_t AIndex, QString& sPartName) const;
+    bool Attach_IsAttachText_PureNote(int32_t AIndex, TrecNvx4MusicPureNote& APureNote) const;
+    bool Attach_IsAttachText_Rectangle(int32_t AIndex, TGPSizeF& ASize, bool& AbDashed, bool& AbFilled) const;
+    // Length and lines are cleared first.
+    bool Attach_IsAttachText_ScatterText(int32_t AIndex, float& ALength, QStringList& AStrings) const;
+    bool Attach_IsAttachText_SolidLine(int32_t AIndex, bool& AbVert, float& ALength) const;
+    bool Attach_IsAttachText_WaveLine(int32_t AIndex, bool& AbVert, float& ALength, int32_t& AType) const;
+    bool Attach_IsAttachText_Tempo(int32_t AIndex, float& ATempo, TNvx4TempoIsType& ATempoIsType) const;
+    // An ocarina fingering text (none is made yet: always false).
+    bool Attach_IsAttachText_TaoDi(int32_t AIndex) const;
+    // One of the symbol's attachments-section marks is a special arc that is
+    // the left (right) half of a wrapped arc.
+    bool Basic_WithAttachArc_LeftSemiSide(int32_t ABasicIndex) const;
+    bool Basic_WithAttachArc_RightSemiSide(int32_t ABasicIndex) const;
+    // The first beat-drawing text of the nearest basic symbol that has one,
+    // from AFrom down to 0 (bBackward) or up to the last basic index; -1.
+    int32_t FindBeatDrawingSymbol(int32_t AFrom, bool bBackward) const;
 
     // ---- Note searches (Queries.cpp; -1 when none or the start is invalid) ----
     // The first note at or after From; the last at or before From.
@@ -1569,6 +1602,70 @@ public:
     bool CanEditAttachText(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, int32_t AAttachText,
                            const TrecNvx4SectionItem_Attachments& NewValue,
                            TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The workers of the other kinds, alike but for their kind tests: a
+    // special volta, a hairpin, a common mark and a brace hang on any basic
+    // symbol; a special arc and a temporary voice only on a note (the voice
+    // always located by measure and note); an extended symbol checks the
+    // new item's kind only on a change.
+    bool CanEditAttachFangZi(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, int32_t AAttachFangZi,
+                             const TrecNvx4SectionItem_Attachments& NewValue,
+                             TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanEditAttachArc(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, int32_t AAttachArc,
+                          const TrecNvx4SectionItem_Attachments& NewValue,
+                          TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanEditAttachDynamic(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, int32_t AAttachDynamic,
+                              const TrecNvx4SectionItem_Attachments& NewValue,
+                              TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanEditAttachOften(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, int32_t AAttachOften,
+                            const TrecNvx4SectionItem_Attachments& NewValue,
+                            TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanEditAttachExtend(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, int32_t AAttachExtend,
+                             const TrecNvx4SectionItem_Attachments& NewValue,
+                             TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanEditAttachBranch(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, int32_t AAttachBranch,
+                             const TrecNvx4SectionItem_Attachments& NewValue,
+                             TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanEditAttachBrace(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, int32_t AAttachBrace,
+                            const TrecNvx4SectionItem_Attachments& NewValue,
+                            TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The workers on the highlight: setChange and setRemove act on the
+    // highlighted mark of the kind (kept highlighted, or the highlight
+    // cleared), setAdd hangs the mark on the highlighted basic symbol or the
+    // one a highlighted mark hangs on (an extended symbol only on a
+    // highlighted basic symbol) and highlights where it will stand.
+    bool CanEditAttachText_Highlight(TNvx4SymbolEditType AEditType, const TrecNvx4SectionItem_Attachments& NewValue,
+                                     TrecNvx4ABCTextReplaceItem& TextReplaceItem, TrecNvx4Highlight& NewHighlight) const;
+    bool CanEditAttachFangZi_Highlight(TNvx4SymbolEditType AEditType, const TrecNvx4SectionItem_Attachments& NewValue,
+                                       TrecNvx4ABCTextReplaceItem& TextReplaceItem,
+                                       TrecNvx4Highlight& NewHighlight) const;
+    bool CanEditAttachArc_Highlight(TNvx4SymbolEditType AEditType, const TrecNvx4SectionItem_Attachments& NewValue,
+                                    TrecNvx4ABCTextReplaceItem& TextReplaceItem, TrecNvx4Highlight& NewHighlight) const;
+    bool CanEditAttachDynamic_Highlight(TNvx4SymbolEditType AEditType, const TrecNvx4SectionItem_Attachments& NewValue,
+                                        TrecNvx4ABCTextReplaceItem& TextReplaceItem,
+                                        TrecNvx4Highlight& NewHighlight) const;
+    bool CanEditAttachOften_Highlight(TNvx4SymbolEditType AEditType, const TrecNvx4SectionItem_Attachments& NewValue,
+                                      TrecNvx4ABCTextReplaceItem& TextReplaceItem, TrecNvx4Highlight& NewHighlight) const;
+    bool CanEditAttachExtend_Highlight(TNvx4SymbolEditType AEditType, const TrecNvx4SectionItem_Attachments& NewValue,
+                                       TrecNvx4ABCTextReplaceItem& TextReplaceItem,
+                                       TrecNvx4Highlight& NewHighlight) const;
+    bool CanEditAttachBrace_Highlight(TNvx4SymbolEditType AEditType, const TrecNvx4SectionItem_Attachments& NewValue,
+                                      TrecNvx4ABCTextReplaceItem& TextReplaceItem, TrecNvx4Highlight& NewHighlight) const;
+    // A memo (a title block placed as a page symbol): setAdd appends
+    // NewValue to the page section untested; setChange rewrites and
+    // setRemove empties the line of page symbol APageSymbolIndex, which
+    // must be of the kind, as NewValue must be.
+    bool CanEditMemo(TNvx4SymbolEditType AEditType, int32_t APageSymbolIndex, const TrecNvx4SectionItem_Page& NewValue,
+                     TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanEditTitleBlockAsPageSymbol(TNvx4SymbolEditType AEditType, int32_t APageSymbolIndex,
+                                       const TrecNvx4SectionItem_Page& NewValue,
+                                       TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The highlighted page symbol of the kind changed (highlight kept) or
+    // removed (highlight cleared); setAdd is refused.
+    bool CanEditMemo_Highlight(TNvx4SymbolEditType AEditType, const TrecNvx4SectionItem_Page& NewValue,
+                               TrecNvx4ABCTextReplaceItem& TextReplaceItem, TrecNvx4Highlight& NewHighlight) const;
+    bool CanEditTitleBlockAsPageSymbol_Highlight(TNvx4SymbolEditType AEditType, const TrecNvx4SectionItem_Page& NewValue,
+                                                 TrecNvx4ABCTextReplaceItem& TextReplaceItem,
+                                                 TrecNvx4Highlight& NewHighlight) const;
     // The text that makes the attached symbol emptied: both marks of an arc
     // of the voice, else the one text it comes from (a lyric syllable, an
     // articulation, a volta's mark, an attachments-section line).
@@ -2799,6 +2896,15 @@ public:
     {
         return Highlight_IsPage() && PageBuffer_IsTitleBlock(Highlight_GetPageSymbolIndex());
     }
+    // The attached-text tests of the same names on the highlighted mark,
+    // their outputs dropped.
+    bool Highlight_Is_AttachText_BarNumber() const;
+    bool Highlight_Is_AttachText_ChordName() const;
+    bool Highlight_Is_AttachText_Chord_SingleNote() const;
+    bool Highlight_Is_AttachText_NormalText() const;
+    bool Highlight_Is_AttachText_NoteWithCircle() const;
+    bool Highlight_Is_AttachText_PartName() const;
+    bool Highlight_Is_AttachText_PureNote() const;
 
     // ---- Highlight: stepping and checking (Highlight.cpp) ----
     // The neighbouring basic symbol of a highlighted one, left or right only.

@@ -392,6 +392,18 @@ int32_t TFormNvx4Main::PopupLyricPrefixMenu(const QStringList& AItems, int32_t A
     return chosen ? static_cast<int32_t>(actions.indexOf(const_cast<QAction*>(chosen))) : -1;
 }
 
+int32_t TFormNvx4Main::PopupMenuAtCursor(const QString& AHeading, const QStringList& AItems)
+{
+    QMenu menu(this);
+    menu.addAction(AHeading)->setEnabled(false);
+    menu.addSeparator();
+    QList<QAction*> actions;
+    for (const QString& item : AItems)
+        actions << menu.addAction(item);
+    const QAction* chosen = menu.exec(QCursor::pos());
+    return chosen ? static_cast<int32_t>(actions.indexOf(const_cast<QAction*>(chosen))) : -1;
+}
+
 void TFormNvx4Main::UpdateStatusBar_ViewScale()
 {
     const float scale = ScorePanel ? ScorePanel->GetViewScale() : 1.0f;

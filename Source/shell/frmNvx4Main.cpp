@@ -604,6 +604,10 @@ void TFormNvx4Main::ScorePanelEventHandler(TQkScorePanel& ASender, TrecNvx4Score
         FScoreMouse->OnScorePanelEvent_PaintBoxMouseUp(AInfo.MouseUp_Button, AInfo.MouseUp_Shift,
                                                        {AInfo.MouseUp_X, AInfo.MouseUp_Y});
         break;
+    case spetPaintBoxMouseDblClick:
+        FScoreMouse->OnScorePanelEvent_PaintBoxMouseDblClick(AInfo.MouseDblClick_Shift,
+                                                             {AInfo.MouseDblClick_X, AInfo.MouseDblClick_Y});
+        break;
     case spetRequestWatch: Operation_ZoomAtCenter(AInfo.ChangeViewScaleLevel_bOut); break;
     case spetRequestDrawForeGround:
         if (EditMode_IsPage(GetEditMode()) && model->InternalStatus.CurrPageIndexForPageMode >= 0)

@@ -520,6 +520,7 @@ public:
     TNvx4ScoreMouse* GetScoreMouse() const { return FScoreMouse.get(); }
     void LyricLockModeChanged() override { UpdateStatusBar_LyricLockMode(); }
     int32_t PopupLyricPrefixMenu(const QStringList& AItems, int32_t ALyric) override;
+    int32_t PopupMenuAtCursor(const QString& AHeading, const QStringList& AItems) override;
 
     // ---- Playing (frmNvx4Main.Play.cpp) ----
     // The play command: the auxiliary information hidden while playing when

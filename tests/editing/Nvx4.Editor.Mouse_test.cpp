@@ -34,6 +34,14 @@ public:
     void PopupContextMenu(const TPoint&) override { ++Menus; }
     void Pan(const TGPPointF& AOffset) override { Panned = Panned + AOffset; }
     void SetDragFeedback(const TrecNvx4DragFeedback& AFeedback) override { Feedback = AFeedback; }
+    // The menus at the cursor: heading and items; the answer chosen.
+    QStringList CursorMenus;
+    int32_t CursorMenuChoice = -1;
+    int32_t PopupMenuAtCursor(const QString& AHeading, const QStringList& AItems) override
+    {
+        CursorMenus << AHeading + u'|' + AItems.join(u'|');
+        return CursorMenuChoice;
+    }
 };
 
 // Four notes; marks hung on the second: a general line 10 mm long (attach
@@ -388,4 +396,87 @@ TEST(ScoreMouseTest, ANoteClickedOrReachedByTheDragIsPreviewedAndTheReleaseEndsI
     s.Click(s.BasicPt(3));
     EXPECT_EQ(calls, QStringList({"play 3 held", "off held"}));
     s.Ed.SetServices({});
+
+// ---------------------------------------------------------------------------
+// Double clicks
+// ---------------------------------------------------------------------------
+
+TEST(ScoreMouseTest, ADoubleClickedTextMarkIsEditedInItsDialogAsOneUndoStep)
+{
+    TMouseScope s;
+    s.Dialogs.EditAttachmentsUser = [](TrecNvx4FormInfo_EditAttachments& AInfo) {
+        AInfo.Value.Text.SetABCText(QStringLiteral("a tempo"));
+    };
+    const QString before = s.Text();
+    s.Mouse.OnScorePanelEvent_PaintBoxMouseDblClick(0, s.Centre(s.AttachRect(1)));
+    ASSERT_EQ(s.Dialogs.Calls, QStringList{"Dialog EditAttachText"});
+    EXPECT_EQ(s.Dialogs.LastEditAttachments.AttachIndexToChange, 1);
+    EXPECT_EQ(s.Dialogs.LastEditAttachments.AttachTo, 1);
+    EXPECT_EQ(s.Item(1).Text.GetABCText(), QStringLiteral("a tempo"));
+    ASSERT_TRUE(s.Ed.Operation_Undo());
+    EXPECT_EQ(s.Text(), before);
+    // Cancelled, nothing changes.
+    s.Dialogs.Answers = {false};
+    s.Mouse.OnScorePanelEvent_PaintBoxMouseDblClick(0, s.Centre(s.AttachRect(1)));
+    EXPECT_EQ(s.Text(), before);
+}
+
+TEST(ScoreMouseTest, ADoubleClickedNoteOpensItsDialogWithShiftElseANewVerse)
+{
+    TMouseScope s;
+    const TPoint note = s.Centre(s.Model().GetDeviceRectOfSymbol(s.Context(), {sbtBasic, 2}));
+    s.Dialogs.Answers = {false, false};
+    s.Mouse.OnScorePanelEvent_PaintBoxMouseDblClick(ssShift, note);
+    s.Mouse.OnScorePanelEvent_PaintBoxMouseDblClick(0, note);
+    EXPECT_EQ(s.Dialogs.Calls, (QStringList{"Dialog EditNote", "Dialog EditLyricVerse"}));
+    EXPECT_EQ(s.Dialogs.LastEditNote.Value.ABCText.trimmed(), QStringLiteral("3"));
+    // Empty space below the music, outside the title block: nothing.
+    s.Dialogs.Calls.clear();
+    s.Mouse.OnScorePanelEvent_PaintBoxMouseDblClick(0, {note.X, note.Y + s.Px(100)});
+    EXPECT_TRUE(s.Dialogs.Calls.isEmpty());
+}
+
+TEST(ScoreMouseTest, LyricsDrawnOverEachOtherAreChosenFromAMenu)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<const char*> Words;
+        int32_t Choice;
+        int32_t Menus;
+        bool bVerseDialog;
+    };
+    const std::vector<TCase> cases{
+        {"one lyric", {"W1@1,1:a b"}, -1, 0, true},
+        {"two drawn over each other, one chosen", {"W1@1,1:a b", "W1@1,1:c d"}, 1, 1, true},
+        {"two, none chosen", {"W1@1,1:a b", "W1@1,1:c d"}, -1, 1, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QStringList lines{NvxABCFileHeaderLine(), ".Voice", "1 2 3 4", ".Words"};
+        for (const char* w : c.Words)
+            lines << QString::fromUtf8(w);
+        TMouseScope s(lines.join(u'\r'));
+        s.View.CursorMenuChoice = c.Choice;
+        s.Dialogs.Answers = {false};
+        s.Mouse.OnScorePanelEvent_PaintBoxMouseDblClick(0, s.Centre(s.AttachRect(0)));
+        ASSERT_EQ(s.View.CursorMenus.size(), c.Menus);
+        if (c.Menus > 0) {
+            EXPECT_TRUE(s.View.CursorMenus.front().startsWith(QStringLiteral("请选择重叠的歌词段落：|")));
+        }
+        EXPECT_EQ(s.Dialogs.Calls.contains("Dialog EditLyricVerse"), c.bVerseDialog);
+    }
+}
+
+TEST(ScoreMouseTest, InPageModeEnterOnAHighlightedMemoOpensItsEditor)
+{
+    TMouseScope s;
+    s.Ed.Operation_SetEditMode(emPage);
+    s.Click(s.Centre(s.Model().GetDeviceRectOfSymbol(s.Context(), {sbtPage, 0})));
+    ASSERT_EQ(s.Ed.GetHighlight().PageSymbolIndex, 0);
+    s.Dialogs.EditPageSymbolUser = [](TrecNvx4FormInfo_EditPageSymbol& AInfo) { AInfo.EditType = setRemove; };
+    uint16_t key = VK_RETURN;
+    s.Ed.FormKeyDown(key, 0);
+    EXPECT_EQ(s.Dialogs.Calls, QStringList{"Dialog EditMemo"});
+    EXPECT_EQ(s.Model().PageBuffer_GetCount(), 0);
+    EXPECT_TRUE(s.Ed.GetHighlight().IsEmpty());
 }

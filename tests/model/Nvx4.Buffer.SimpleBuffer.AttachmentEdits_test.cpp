@@ -326,3 +326,259 @@ TEST(AttachmentEditsTest, AMovedPageSymbolMayLeaveEveryPageButNotEnterAnother)
     EXPECT_NEAR(TCompiledScore(ApplyPlan(atGap, {item})).Model.PageBuffer_GetPageLocation(0).PosAtPage.X, nearGap + 0.5f,
                 0.02f);
 }
+
+// ---------------------------------------------------------------------------
+// Adding, changing and removing by kind
+// ---------------------------------------------------------------------------
+
+namespace {
+
+TItem Often()
+{
+    TItem item;
+    item.SetToDefaultForOften(agitoZhenYin);
+    return item;
+}
+TItem FangZi()
+{
+    TItem item;
+    item.SetToDefaultForFangZi(afztFangZi, lscsFull, false);
+    return item;
+}
+TItem Branch()
+{
+    TItem item;
+    item.SetToDefaultForBranch();
+    item.Branch.SetABCText_Voice(QStringLiteral("5 6"));
+    return item;
+}
+
+using TWorker = bool (TNvx4SimpleBuffer::*)(TNvx4SymbolEditType, int32_t, int32_t, const TItem&,
+                                            TrecNvx4ABCTextReplaceItem&) const;
+
+// The kinds in the order Every() hangs them: attach index k is kind k.
+struct TKindCase {
+    const char* Name;
+    TWorker Worker;
+    TItem Mark;
+};
+std::vector<TKindCase> EveryKind()
+{
+    using B = TNvx4SimpleBuffer;
+    return {{"text", &B::CanEditAttachText, Text("abc")},     {"volta", &B::CanEditAttachFangZi, FangZi()},
+            {"arc", &B::CanEditAttachArc, Arc(5)},            {"hairpin", &B::CanEditAttachDynamic, Dynamic(10)},
+            {"mark", &B::CanEditAttachOften, Often()},        {"extended", &B::CanEditAttachExtend, Extend()},
+            {"voice", &B::CanEditAttachBranch, Branch()},     {"brace", &B::CanEditAttachBrace, Brace(abdLeft, 10)}};
+}
+
+} // namespace
+
+TEST(AttachmentWorkersTest, EachKindHangsOnItsAnchorsByBarlineAndNote)
+{
+    // Basic symbols: 0 "1", 1 "2", 2 the barline, 3 "3", 4 "4".
+    // Where: how the added line locates it; hltNone for a refusal, or for
+    // an item the worker takes that makes no symbol.
+    struct TCase {
+        const char* Name;
+        TWorker Worker;
+        TItem Mark;
+        int32_t Anchor;
+        bool bAdded;
+        TNvx4ABCHorzLocationType Where;
+    };
+    using B = TNvx4SimpleBuffer;
+    constexpr auto note = hltAbsLocate_BarlineAndNote;
+    const std::vector<TCase> cases{
+        {"text on a note", &B::CanEditAttachText, Text("abc"), 1, true, note},
+        {"text on a barline", &B::CanEditAttachText, Text("abc"), 2, true, hltAbsLocate_Barline},
+        {"text that draws nothing", &B::CanEditAttachText, Text(""), 1, false, hltNone},
+        // The extended symbol's worker neither tests the kind nor the drawing on an add.
+        {"empty text as extended symbol", &B::CanEditAttachExtend, Text(""), 1, true, hltNone},
+        {"hairpin on a barline", &B::CanEditAttachDynamic, Dynamic(10), 2, true, hltAbsLocate_Barline},
+        {"special arc on a barline", &B::CanEditAttachArc, Arc(5), 2, false, hltNone},
+        {"temporary voice on a barline", &B::CanEditAttachBranch, Branch(), 2, false, hltNone},
+        {"special arc on a note", &B::CanEditAttachArc, Arc(5), 3, true, note},
+        {"temporary voice on a note", &B::CanEditAttachBranch, Branch(), 3, true, note},
+        {"an item of another kind", &B::CanEditAttachOften, Dynamic(10), 1, false, hltNone},
+        {"no anchor", &B::CanEditAttachText, Text("abc"), 9, false, hltNone},
+    };
+    TCompiledScore score(ScoreDoc({".Voice", "1 2 | 3 4"}));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TrecNvx4ABCTextReplaceItem item;
+        ASSERT_EQ((score.Model.*c.Worker)(setAdd, c.Anchor, -1, c.Mark, item), c.bAdded);
+        if (!c.bAdded) {
+            EXPECT_TRUE(item.IsInvalid());
+            continue;
+        }
+        if (c.Where == hltNone)
+            continue;
+        TCompiledScore next(ApplyPlan(score, {item}));
+        ASSERT_TRUE(next.Model.Attach_IsAttachments(0));
+        EXPECT_EQ(next.Model.Attach_GetBasicIndex(0), c.Anchor);
+        const TrecNvx4AttachmentsItem* line = next.Model.Attachments_GetItemPtr_FromAttachIndex(0);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->Header.HorzLocation.aType, c.Where);
+    }
+}
+
+TEST(AttachmentWorkersTest, ChangeAndRemoveNeedTheKindOnBothSidesButForTheExtendedSymbol)
+{
+    std::vector<TItem> marks;
+    for (const TKindCase& k : EveryKind())
+        marks.push_back(At(k.Mark, 0));
+    TCompiledScore score(Doc({marks[0], marks[1], marks[2], marks[3], marks[4], marks[5], marks[6], marks[7]}));
+    const std::vector<TKindCase> kinds = EveryKind();
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        SCOPED_TRACE(kinds[k].Name);
+        const int32_t attach = static_cast<int32_t>(k);
+        ASSERT_TRUE(score.Model.Attach_IsAttachments(attach));
+        const bool bExtend = kinds[k].Worker == &TNvx4SimpleBuffer::CanEditAttachExtend;
+        const TItem other = kinds[k].Mark.IsText() ? Dynamic(10) : Text("abc");
+        TrecNvx4ABCTextReplaceItem item;
+        EXPECT_TRUE((score.Model.*kinds[k].Worker)(setRemove, -1, attach, kinds[k].Mark, item));
+        EXPECT_EQ(score.Model.GetABCBuffer().GetABCText().mid(item.TextRange.StartIndex, item.TextRange.Length).trimmed(),
+                  marks[k].ToABCText());
+        EXPECT_EQ((score.Model.*kinds[k].Worker)(setRemove, -1, attach, other, item), bExtend);
+        EXPECT_FALSE((score.Model.*kinds[k].Worker)(setChange, -1, attach, other, item));
+        // The mark of the next kind is not this worker's.
+        EXPECT_FALSE((score.Model.*kinds[k].Worker)(setChange, -1, (attach + 1) % 8, kinds[k].Mark, item));
+    }
+}
+
+TEST(AttachmentWorkersTest, TheHighlightWrappersActOnTheHighlightAndSayWhatIsHighlightedNext)
+{
+    TCompiledScore score(Doc({At(Dynamic(10), 1), At(Text("abc"), 2)}));
+    TNvx4SimpleBuffer& model = score.Model;
+    TrecNvx4ABCTextReplaceItem item;
+    TrecNvx4Highlight next;
+    EXPECT_FALSE(model.CanEditAttachDynamic_Highlight(setChange, Dynamic(20), item, next));
+
+    model.InternalStatus.Highlight = TrecNvx4Highlight::CreateAttach(0);
+    ASSERT_TRUE(model.CanEditAttachDynamic_Highlight(setChange, At(Dynamic(20), 1), item, next));
+    EXPECT_EQ(next.AttachIndex, 0);
+    EXPECT_FLOAT_EQ(After(score, item).ADynamic.Length, 20);
+    ASSERT_TRUE(model.CanEditAttachDynamic_Highlight(setRemove, Dynamic(20), item, next));
+    EXPECT_TRUE(next.IsEmpty());
+    // The highlighted hairpin is no text.
+    EXPECT_FALSE(model.CanEditAttachText_Highlight(setChange, Text("x"), item, next));
+    // An add hangs on the symbol the highlighted mark hangs on; an extended
+    // symbol only on a highlighted basic symbol.
+    ASSERT_TRUE(model.CanEditAttachText_Highlight(setAdd, Text("x"), item, next));
+    EXPECT_EQ(next.AttachIndex, 2);
+    EXPECT_EQ(TCompiledScore(ApplyPlan(score, {item})).Model.Attach_GetBasicIndex(2), 1);
+    EXPECT_FALSE(model.CanEditAttachExtend_Highlight(setAdd, Extend(), item, next));
+    model.InternalStatus.Highlight = TrecNvx4Highlight::CreateBasic(3);
+    ASSERT_TRUE(model.CanEditAttachExtend_Highlight(setAdd, Extend(), item, next));
+    EXPECT_EQ(TCompiledScore(ApplyPlan(score, {item})).Model.Attach_GetBasicIndex(2), 3);
+}
+
+TEST(AttachmentWorkersTest, TheFirstMarkOfAScoreWithoutMarksLyricsOrArticulationsIsAttachZero)
+{
+    TCompiledScore score(VoiceDoc("1 2 3"));
+    score.Model.InternalStatus.Highlight = TrecNvx4Highlight::CreateBasic(1);
+    TrecNvx4ABCTextReplaceItem item;
+    TrecNvx4Highlight next;
+    ASSERT_TRUE(score.Model.CanEditAttachDynamic_Highlight(setAdd, Dynamic(10), item, next));
+    EXPECT_EQ(next.AttachIndex, 0);
+    TCompiledScore added(ApplyPlan(score, {item}));
+    EXPECT_TRUE(added.Model.Attach_IsAttachDynamic(0));
+}
+
+TEST(AttachmentWorkersTest, DeletingAHighlightedSyllableKeepsTheIndexOnlyWhenASyllableFollows)
+{
+    TCompiledScore score(WordsDoc("1 2 3", {"W1@1,1:a b"}));
+    ASSERT_TRUE(score.Model.Attach_IsLyric(0));
+    ASSERT_TRUE(score.Model.Attach_IsLyric(1));
+    TNvx4ABCTextReplaceItems items;
+    TrecNvx4Highlight next;
+    score.Model.InternalStatus.Highlight = TrecNvx4Highlight::CreateAttach(0);
+    ASSERT_TRUE(score.Model.CanDeleteAttachSymbol_Highlight(items, next));
+    EXPECT_EQ(next.AttachIndex, 0);
+    score.Model.InternalStatus.Highlight = TrecNvx4Highlight::CreateAttach(1);
+    ASSERT_TRUE(score.Model.CanDeleteAttachSymbol_Highlight(items, next));
+    EXPECT_EQ(next.BasicIndex, score.Model.Attach_GetBasicIndex(1));
+    EXPECT_EQ(next.AttachIndex, -1);
+}
+
+TEST(AttachmentWorkersTest, PageSymbolWorkersKeepToTheirKind)
+{
+    TCompiledScore score(Doc({}));
+    const TrecNvx4SectionItem_Page memo = *score.Model.GetSectionItemPtr_Page(0);
+    TrecNvx4SectionItem_Page moved = memo;
+    moved.Header.Location.PosAtPage = TGPPointF(44, 55);
+    TrecNvx4SectionItem_Page titleBlock = memo;
+    titleBlock.Header.aType = spitTitleBlock;
+    TrecNvx4ABCTextReplaceItem item;
+    ASSERT_TRUE(score.Model.CanEditMemo(setChange, 0, moved, item));
+    EXPECT_NEAR(TCompiledScore(ApplyPlan(score, {item})).Model.PageBuffer_GetPageLocation(0).PosAtPage.X, 44, Eps);
+    EXPECT_FALSE(score.Model.CanEditMemo(setChange, 0, titleBlock, item));
+    EXPECT_FALSE(score.Model.CanEditTitleBlockAsPageSymbol(setRemove, 0, titleBlock, item));
+    EXPECT_FALSE(score.Model.CanEditMemo(setRemove, 1, memo, item));
+    ASSERT_TRUE(score.Model.CanEditMemo(setAdd, -1, moved, item));
+    EXPECT_EQ(TCompiledScore(ApplyPlan(score, {item})).Model.PageBuffer_GetCount(), 2);
+
+    TrecNvx4Highlight next;
+    EXPECT_FALSE(score.Model.CanEditMemo_Highlight(setRemove, memo, item, next));
+    score.Model.InternalStatus.Highlight = TrecNvx4Highlight::CreatePage(0);
+    EXPECT_FALSE(score.Model.CanEditMemo_Highlight(setAdd, memo, item, next));
+    EXPECT_FALSE(score.Model.CanEditTitleBlockAsPageSymbol_Highlight(setRemove, titleBlock, item, next));
+    ASSERT_TRUE(score.Model.CanEditMemo_Highlight(setChange, moved, item, next));
+    EXPECT_EQ(next.PageSymbolIndex, 0);
+    ASSERT_TRUE(score.Model.CanEditMemo_Highlight(setRemove, memo, item, next));
+    EXPECT_TRUE(next.IsEmpty());
+    EXPECT_EQ(TCompiledScore(ApplyPlan(score, {item})).Model.PageBuffer_GetCount(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// What an attached symbol is
+// ---------------------------------------------------------------------------
+
+const char* const Beats = "{hpf:2/4,0,4.50,0.65,False,4,4,}";
+
+TEST(AttachKindsTest, AttachedTextTestsAnswerByContent)
+{
+    TItem leftArc = Arc(5);
+    leftArc.Arc.ContinueStyle = lscsLeft;
+    TCompiledScore score(Doc({At(Text("abc"), 0), At(Text("{slh:10.0}"), 0), At(Text(Beats), 1),
+                              At(Dynamic(10), 1), At(leftArc, 2), At(Text(Beats), 3)}));
+    const TNvx4SimpleBuffer& model = score.Model;
+    QString text;
+    bool bVert = true;
+    float length = 0;
+    EXPECT_TRUE(model.Attach_IsAttachText_NormalText(0, text));
+    EXPECT_EQ(text, QStringLiteral("abc"));
+    EXPECT_FALSE(model.Attach_IsAttachText_NormalText(1, text));
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_TRUE(model.Attach_IsAttachText_SolidLine(1, bVert, length));
+    EXPECT_FALSE(bVert);
+    EXPECT_NEAR(length, 10, Eps);
+    // A hairpin is no attached text whatever its shape.
+    EXPECT_FALSE(model.Attach_IsAttachText_SolidLine(3, bVert, length));
+    EXPECT_FALSE(model.Attach_IsAttachText_NormalText(-1, text));
+
+    EXPECT_TRUE(model.Basic_WithAttachArc_LeftSemiSide(2));
+    EXPECT_FALSE(model.Basic_WithAttachArc_RightSemiSide(2));
+    EXPECT_FALSE(model.Basic_WithAttachArc_LeftSemiSide(1));
+
+    // The beat drawings on symbols 1 and 3; searches start at a symbol.
+    EXPECT_EQ(model.FindBeatDrawingSymbol(2, false), 5);
+    EXPECT_EQ(model.FindBeatDrawingSymbol(2, true), 2);
+    EXPECT_EQ(model.FindBeatDrawingSymbol(0, true), -1);
+}
+
+TEST(AttachKindsTest, ToggleFromABeatDrawingJumpsToTheNextOneBeforeCycling)
+{
+    TCompiledScore score(Doc({At(Text(Beats), 1), At(Text("abc"), 1), At(Text(Beats), 3)}));
+    TNvx4SimpleBuffer& model = score.Model;
+    TrecNvx4Highlight next;
+    model.InternalStatus.Highlight = TrecNvx4Highlight::CreateAttach(0);
+    ASSERT_TRUE(model.CanToggleHighlight_BasicAndAttach(false, next));
+    EXPECT_EQ(next.AttachIndex, 2);
+    // None before symbol 1: the cycle of its own symbol goes back to it.
+    ASSERT_TRUE(model.CanToggleHighlight_BasicAndAttach(true, next));
+    EXPECT_EQ(next.BasicIndex, 1);
+    model.InternalStatus.Highlight = TrecNvx4Highlight::CreateAttach(1);
+    EXPECT_TRUE(model.Highlight_Is_AttachText_NormalText());
+    EXPECT_FALSE(model.Highlight_Is_AttachText_BarNumber());
+}

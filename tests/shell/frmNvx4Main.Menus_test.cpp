@@ -622,9 +622,9 @@ const char StillDisabledMenuItems[] = R"(
     mnuFloatTool mnuHealthCheckup
     mnuMultiExports mnuOnlineOCR mnuOperatingInstruction
     mnuOperationPanel mnuPaste mnuPopABCText_ReformatABCText mnuPopExtend_AddArcToFitLyric
-    mnuPopExtend_AddAttachArc mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch mnuPopExtend_AddAttachDynamic
-    mnuPopExtend_AddAttachExtend mnuPopExtend_AddAttachExtendSimple mnuPopExtend_AddAttachFangZi mnuPopExtend_AddAttachOften
-    mnuPopExtend_AddAttachText mnuPopExtend_AddAttachTextChordName mnuPopExtend_AddAttachTextCircledNote mnuPopExtend_AddAttachTextFramed
+    mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch
+    mnuPopExtend_AddAttachExtend mnuPopExtend_AddAttachExtendSimple
+    mnuPopExtend_AddAttachTextChordName mnuPopExtend_AddAttachTextCircledNote mnuPopExtend_AddAttachTextFramed
     mnuPopExtend_AddAttachTextSimple mnuPopExtend_AddComplexPlaySymbol mnuPopExtend_AddGeneralLine mnuPopExtend_AddGuZhengSymbol
     mnuPopExtend_AddHorzWaveline mnuPopExtend_AddHuaKuoHaoLeft mnuPopExtend_AddHuaKuoHaoRight mnuPopExtend_AddKeyChange
     mnuPopExtend_AddTempoChange mnuPopExtend_AddVertLine
@@ -657,7 +657,7 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopLayout_UnlockOverlappingBarlines mnuPopPage_AddMemo mnuPopPage_AddTitleBlock
     mnuPopPage_Copy mnuPopPage_Cut
     mnuPopPage_Delete mnuPopPage_Paste mnuPopPage_ToggleJustifyHorzAll mnuPopStandard_AddAttachBrace
-    mnuPopStandard_AddAttachExtend mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddAttachText mnuPopStandard_AddAttachTextChordName
+    mnuPopStandard_AddAttachExtend mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddAttachTextChordName
     mnuPopStandard_AddAttachTextCircledNote mnuPopStandard_AddAttachTextFramed mnuPopStandard_AddAttachTextSimple mnuPopStandard_AddBarNumber
     mnuPopStandard_AddBarNumbers mnuPopStandard_AddComplexPlaySymbol mnuPopStandard_AddGeneralLine mnuPopStandard_AddKeyChange
     mnuPopStandard_AddTempoChange mnuPopStandard_CheckAttachmentsTooFar mnuPopStandard_CleanupAttachments
@@ -830,6 +830,37 @@ TEST_F(TMainWindowTest, TheCustomOrderRowsAddTheSelectedMeasuresAndClearTheOrder
     EXPECT_EQ(order(), QString());
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(order(), QStringLiteral("{cpo:PO=3-4}"));
+}
+
+TEST_F(TMainWindowTest, TheExtendMenuAddsAHairpinThroughItsDialogOnTheHighlightedNote)
+{
+    StartOnDocument("1 2 3 4");
+    Activate(Form.get());
+    QWidget* view = Form->GetScorePanel();
+    QTest::keyClick(view, Qt::Key_F1);
+    ASSERT_EQ(Form->GetEditMode(), emExtend);
+    Form->GetEditor()->SetHighlight(TrecNvx4Highlight::CreateBasic(2));
+    // The row lies in a submenu of the extend-mode menu.
+    QAction* hairpin = nullptr;
+    const std::function<void(QMenu&)> find = [&](QMenu& AMenu) {
+        for (QAction* item : AMenu.actions()) {
+            if (item->text() == QStringLiteral("-->渐强渐弱…"))
+                hairpin = item;
+            else if (item->menu())
+                find(*item->menu());
+        }
+    };
+    EXPECT_EQ(RightClick(Form->GetScorePanel(), [&](QMenu& AMenu) {
+                  find(AMenu);
+                  if (hairpin)
+                      hairpin->trigger();
+              }),
+              QStringLiteral("PopupMenu_ExtendMode"));
+    ASSERT_NE(hairpin, nullptr);
+    EXPECT_TRUE(User.Calls.contains(QStringLiteral("Dialog EditAttachDynamic"))) << User.Calls.join(u'\n').toStdString();
+    ASSERT_TRUE(Model().Attach_IsAttachDynamic(0));
+    EXPECT_EQ(Model().Attach_GetBasicIndex(0), 2);
+    EXPECT_EQ(Form->GetEditor()->GetHighlight().AttachIndex, 0);
 }
 
 TEST_F(TMainWindowTest, AWheelZoomBetweenTheLevelsTicksNoScaleItem)

@@ -95,7 +95,62 @@ public:
     // The dialogs: "Dialog <name>", OK by the script; the text dialog's OK
     // enters EditTextAnswer.
     QString EditTextAnswer;
-    bool ShowFormEditNote(TrecNvx4FormInfo_EditNote&) override { return Dialog("EditNote"); }
+    // The note editor: what it was opened with; its OK enters EditNoteAnswer when set.
+    TrecNvx4FormInfo_EditNote LastEditNote;
+    QString EditNoteAnswer;
+    bool ShowFormEditNote(TrecNvx4FormInfo_EditNote& AInfo) override
+    {
+        LastEditNote = AInfo;
+        if (!Dialog("EditNote"))
+            return false;
+        if (!EditNoteAnswer.isEmpty())
+            AInfo.Value.ABCText = EditNoteAnswer;
+        return true;
+    }
+    bool ShowFormEditReturn(TrecNvx4FormInfo_EditReturn&) override { return Dialog("EditReturn"); }
+    // The editors of one mark ("Dialog EditAttach<Kind>") and of a page
+    // symbol ("Dialog EditMemo", "Dialog EditTitleBlockAsPageSymbol"): what
+    // they were opened with, and on OK the user's part, when set, edits the record.
+    TrecNvx4FormInfo_EditAttachments LastEditAttachments;
+    std::function<void(TrecNvx4FormInfo_EditAttachments&)> EditAttachmentsUser;
+    bool ShowFormEditAttachText(TrecNvx4FormInfo_EditAttachments& AInfo) override { return Attachments("Text", AInfo); }
+    bool ShowFormEditAttachArc(TrecNvx4FormInfo_EditAttachments& AInfo) override { return Attachments("Arc", AInfo); }
+    bool ShowFormEditAttachFangZi(TrecNvx4FormInfo_EditAttachments& AInfo) override
+    {
+        return Attachments("FangZi", AInfo);
+    }
+    bool ShowFormEditAttachDynamic(TrecNvx4FormInfo_EditAttachments& AInfo) override
+    {
+        return Attachments("Dynamic", AInfo);
+    }
+    bool ShowFormEditAttachOften(TrecNvx4FormInfo_EditAttachments& AInfo) override { return Attachments("Often", AInfo); }
+    bool ShowFormEditAttachExtend(TrecNvx4FormInfo_EditAttachments& AInfo) override
+    {
+        return Attachments("Extend", AInfo);
+    }
+    bool ShowFormEditAttachBrace(TrecNvx4FormInfo_EditAttachments& AInfo) override { return Attachments("Brace", AInfo); }
+    bool ShowFormEditAttachBranch(TrecNvx4FormInfo_EditAttachments& AInfo) override
+    {
+        return Attachments("Branch", AInfo);
+    }
+    bool ShowFormEditLinesAndCurves(TrecNvx4FormInfo_EditLinesAndCurves&) override { return Dialog("EditLinesAndCurves"); }
+    std::function<void(TrecNvx4FormInfo_EditPageSymbol&)> EditPageSymbolUser;
+    bool ShowFormEditMemo(TrecNvx4FormInfo_EditPageSymbol& AInfo) override { return PageSymbol("EditMemo", AInfo); }
+    bool ShowFormEditTitleBlockAsPageSymbol(TrecNvx4FormInfo_EditPageSymbol& AInfo) override
+    {
+        return PageSymbol("EditTitleBlockAsPageSymbol", AInfo);
+    }
+    // The hide-level dialog: what it was opened with; OK chooses HideLevelAnswer.
+    TrecNvx4FormInfo_HideLevel LastHideLevel;
+    TNvx4SymbolHideLevel HideLevelAnswer = shlAll;
+    bool ShowFormEditHideLevelForSelection(TrecNvx4FormInfo_HideLevel& AInfo) override
+    {
+        LastHideLevel = AInfo;
+        if (!Dialog("EditHideLevelForSelection"))
+            return false;
+        AInfo.Value = HideLevelAnswer;
+        return true;
+    }
     bool ShowFormEditBarline(TrecNvx4FormInfo_EditBarline&) override { return Dialog("EditBarline"); }
     bool ShowFormEditMeter(TrecNvx4FormInfo_EditMeter&) override { return Dialog("EditMeter"); }
     bool ShowFormEditAccompMarker(TrecNvx4FormInfo_EditAccompMarker&) override { return Dialog("EditAccompMarker"); }
@@ -208,6 +263,23 @@ public:
     }
 
 private:
+    bool Attachments(const char* AKind, TrecNvx4FormInfo_EditAttachments& AInfo)
+    {
+        LastEditAttachments = AInfo;
+        if (!Dialog((QByteArray("EditAttach") + AKind).constData()))
+            return false;
+        if (EditAttachmentsUser)
+            EditAttachmentsUser(AInfo);
+        return true;
+    }
+    bool PageSymbol(const char* AName, TrecNvx4FormInfo_EditPageSymbol& AInfo)
+    {
+        if (!Dialog(AName))
+            return false;
+        if (EditPageSymbolUser)
+            EditPageSymbolUser(AInfo);
+        return true;
+    }
     bool Dialog(const char* AName)
     {
         Calls << QStringLiteral("Dialog ") + QString::fromLatin1(AName);
