@@ -71,6 +71,11 @@ bool TextDrawsSomething(const TrecNvx4SectionItem_Attachments& AItem)
 constexpr TrecAttachmentsKind TextKind{&TNvx4SimpleBuffer::Attach_IsAttachText, &TrecNvx4SectionItem_Attachments::IsText,
                                        false};
 
+constexpr TrecAttachmentsKind ExtendKind{&TNvx4SimpleBuffer::Attach_IsAttachExtend,
+                                         &TrecNvx4SectionItem_Attachments::IsExtend, false};
+constexpr TrecAttachmentsKind ArcKind{&TNvx4SimpleBuffer::Attach_IsAttachArc, &TrecNvx4SectionItem_Attachments::IsArc,
+                                      true};
+
 } // namespace
 
 bool TNvx4SimpleBuffer::CanEditAttachText(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, int32_t AAttachText,
@@ -79,6 +84,23 @@ bool TNvx4SimpleBuffer::CanEditAttachText(TNvx4SymbolEditType AEditType, int32_t
 {
     return CanEditAttachments(*this, TextKind, AEditType, ABasicIndex, AAttachText, NewValue, TextReplaceItem,
                               &TextDrawsSomething);
+}
+
+bool TNvx4SimpleBuffer::CanEditAttachExtend(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, int32_t AAttachExtend,
+                                            TrecNvx4SectionItem_Attachments NewValue,
+                                            TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
+{
+    // Only a change is checked for the new value's kind.
+    if (AEditType != setChange)
+        NewValue.Header.aType = satitExtend;
+    return CanEditAttachments(*this, ExtendKind, AEditType, ABasicIndex, AAttachExtend, NewValue, TextReplaceItem, nullptr);
+}
+
+bool TNvx4SimpleBuffer::CanEditAttachArc(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, int32_t AAttachArc,
+                                         const TrecNvx4SectionItem_Attachments& NewValue,
+                                         TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
+{
+    return CanEditAttachments(*this, ArcKind, AEditType, ABasicIndex, AAttachArc, NewValue, TextReplaceItem, nullptr);
 }
 
 bool TNvx4SimpleBuffer::CanDeleteAttachSymbol(int32_t AAttachIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const

@@ -919,6 +919,67 @@ bool TNvx4SimpleBuffer::Attach_IsAttachText_ComplexPlay(int32_t AIndex, TrecComp
     return text && text->IsComplexPlay(AComplexPlay);
 }
 
+// The attached text of an attach index; null for anything else.
+const TNvx4SymbolAttachText* TNvx4SimpleBuffer::Attach_GetAttachText(int32_t AIndex) const
+{
+    return Symbol_As<TNvx4SymbolAttachText>(Attach_GetSymbol(AIndex));
+}
+
+bool TNvx4SimpleBuffer::Attach_IsAttachText_BarNumber(int32_t AIndex, QString& AText, int32_t& AFrameType) const
+{
+    AText.clear();
+    AFrameType = 0;
+    const TNvx4SymbolAttachText* text = Attach_GetAttachText(AIndex);
+    return text && text->IsBarNumber(AText, AFrameType);
+}
+
+bool TNvx4SimpleBuffer::Attach_IsAttachText_ChordName(int32_t AIndex, QString& aText) const
+{
+    aText.clear();
+    const TNvx4SymbolAttachText* text = Attach_GetAttachText(AIndex);
+    return text && text->IsChordName(aText);
+}
+
+bool TNvx4SimpleBuffer::Attach_IsAttachText_Chord_SingleNote(int32_t AIndex, TrecNvx4Pitch& APitch,
+                                                             TNvx4NoteSubStyle& ASubStyle) const
+{
+    const TNvx4SymbolAttachText* text = Attach_GetAttachText(AIndex);
+    return text && text->IsChord_SingleNote(APitch, ASubStyle);
+}
+
+bool TNvx4SimpleBuffer::Attach_IsAttachText_NormalText(int32_t AIndex, QString& AText) const
+{
+    AText.clear();
+    const TNvx4SymbolAttachText* text = Attach_GetAttachText(AIndex);
+    return text && text->IsNormalText(AText);
+}
+
+bool TNvx4SimpleBuffer::Attach_IsAttachText_NoteWithCircle(int32_t AIndex, QString& aText) const
+{
+    aText.clear();
+    const TNvx4SymbolAttachText* text = Attach_GetAttachText(AIndex);
+    return text && text->IsNoteWithCircle(aText);
+}
+
+bool TNvx4SimpleBuffer::Attach_IsAttachText_PartName(int32_t AIndex, QString& sPartName) const
+{
+    sPartName.clear();
+    const TNvx4SymbolAttachText* text = Attach_GetAttachText(AIndex);
+    return text && text->IsPartName(sPartName);
+}
+
+bool TNvx4SimpleBuffer::Attach_IsAttachText_PureNote(int32_t AIndex, TrecNvx4MusicPureNote& APureNote) const
+{
+    const TNvx4SymbolAttachText* text = Attach_GetAttachText(AIndex);
+    return text && text->IsPureNote(APureNote);
+}
+
+bool TNvx4SimpleBuffer::Attach_IsAttachText_TaoDi(int32_t AIndex) const
+{
+    const TNvx4SymbolAttachText* text = Attach_GetAttachText(AIndex);
+    return text && text->IsTaoDi();
+}
+
 // ===========================================================================
 // Note searches
 // ===========================================================================
