@@ -37,6 +37,15 @@ TrecNvx4SectionItem_Attachments ElementTextItem(const QString& AText_ABC, float 
     return item;
 }
 
+// The item appended to the attachments section, hung on ABasicIndex (a
+// note or barline by its measure and rank, any other symbol by its index).
+bool AppendItemAt(const TNvx4SimpleBuffer& AModel, TrecNvx4SectionItem_Attachments& AItem, int32_t ABasicIndex,
+                  TrecNvx4ABCTextReplaceItem& TextReplaceItem)
+{
+    AItem.Header.HorzLocation = AModel.GetAbsHorzLocationFromBasicIndex_BarlineAndNoteOrBasicIndex(ABasicIndex);
+    return AItem.Header.HorzLocation.IsValid() && AModel.GetABCBuffer().SectionAttachments_AddItem(AItem, TextReplaceItem);
+}
+
 // The accordion chord types and their glyphs.
 struct TrecChordTypeGlyph {
     char16_t ChordType;
@@ -87,9 +96,6 @@ bool TNvx4SimpleBuffer::CanAddAttachText_FromBasic(int32_t ABasicIndex, const QS
     TrecNvx4SectionItem_Attachments item;
     item.SetToDefaultForText();
     item.Header.OffsetCoef = AttachPosCoef;
-    item.Header.HorzLocation = GetAbsHorzLocationFromBasicIndex_BarlineAndNoteOrBasicIndex(ABasicIndex);
-    if (!item.Header.HorzLocation.IsValid())
-        return false;
     item.Text.SetABCTextFromEscapedText(ABCText);
     item.Text.FontUsage = FontUsage;
     item.Text.Ocupy = Ocupy;
@@ -100,7 +106,7 @@ bool TNvx4SimpleBuffer::CanAddAttachText_FromBasic(int32_t ABasicIndex, const QS
     item.Text.Transform.bMirror = bMirror;
     item.Text.Transform.Rotate.Initialize(rtAny, RotateAngle);
     // Appended as it is: a text that draws nothing is accepted here.
-    return GetABCBuffer().SectionAttachments_AddItem(item, TextReplaceItem);
+    return AppendItemAt(*this, item, ABasicIndex, TextReplaceItem);
 }
 
 bool TNvx4SimpleBuffer::GeneralLineSymbol_CanAdd_BasicIndex(int32_t ABasicIndex, TNvx4GeneralLineType AType,
@@ -204,10 +210,7 @@ bool TNvx4SimpleBuffer::CanAddBarNumber_FromBasicIndex(int32_t ABasicIndex,
         const int32_t between = GetMeasureCount_WithLongRest(TQkRange::Create2(from, systemMeasure - 1));
         item.Text.SetABCTextFromEscapedText(TNvx4SymbolText::GetABCText_BarNumber(value + between, frameType, 2));
     }
-    item.Header.HorzLocation = GetAbsHorzLocationFromBasicIndex_BarlineAndNoteOrBasicIndex(ABasicIndex);
-    if (!item.Header.HorzLocation.IsValid())
-        return false;
-    return GetABCBuffer().SectionAttachments_AddItem(item, TextReplaceItem);
+    return AppendItemAt(*this, item, ABasicIndex, TextReplaceItem);
 }
 
 bool TNvx4SimpleBuffer::CanAddBarNumber_FromMeasure(int32_t MeasureIndex,
@@ -331,11 +334,8 @@ bool TNvx4SimpleBuffer::CanAddAttachExtend_FromSymbolRec(const TrecNvx4SymbolAtt
     TrecNvx4SectionItem_Attachments item;
     item.SetToDefaultForExtend();
     item.Header.OffsetCoef = AttachPosCoef;
-    item.Header.HorzLocation = GetAbsHorzLocationFromBasicIndex_BarlineAndNoteOrBasicIndex(AttachTo);
-    if (!item.Header.HorzLocation.IsValid())
-        return false;
     item.Extend = SymbolRec;
-    return GetABCBuffer().SectionAttachments_AddItem(item, TextReplaceItem);
+    return AppendItemAt(*this, item, AttachTo, TextReplaceItem);
 }
 
 bool TNvx4SimpleBuffer::CanHideAndAddExtendSymbol(int32_t BasicIndex, char16_t AUnicode, float OffsetCoefX,
