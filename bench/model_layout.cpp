@@ -218,8 +218,53 @@ void RegisterDemoSongs()
 
 } // namespace
 
+// The score with a bar number hung on the first measure of every line, as
+// the bar-number adder plans it on the compiled score.
+QString WithBarNumberOnEveryLine(const QString& AText)
+{
+    TNvx4ABCBuffer buffer(AText);
+    TNvx4SimpleBuffer model(buffer);
+    // Each plan appends one line at the same place (the first also opens the
+    // section): the lines are joined into the first plan.
+    TrecNvx4ABCTextReplaceItem all;
+    for (int32_t line = 0; line < model.GetLinesCount(); ++line) {
+        TrecNvx4ABCTextReplaceItem item;
+        if (!model.CanAddBarNumber_FromMeasure(model.GetMeasureIndexFromBasicIndex(model.Line_GetFirstBasicIndex(line)),
+                                               item))
+            continue;
+        if (!all.TextRange.IsValid()) {
+            all = item;
+            continue;
+        }
+        const int32_t header = item.NewText.lastIndexOf(QStringLiteral(".Attachments"));
+        all.NewText += header < 0 ? item.NewText : item.NewText.mid(header + 12);
+    }
+    return ABCTextReplaceItems_ApplyToText(AText, {all});
+}
+
+// The compile of the generated score with (argument 1) and without (0) a
+// bar number on every line: the marks must cost next to nothing.
+void BM_CompileScore_BarNumbers(benchmark::State& state)
+{
+    const TMeasuringFontScope font;
+    int notes = 0;
+    QString text = GenerateScore(100 * NotesPerPage, notes, 1);
+    if (state.range(0) != 0)
+        text = WithBarNumberOnEveryLine(text);
+    int32_t attached = 0;
+    for (auto _ : state) {
+        TNvx4ABCBuffer buffer(text);
+        TNvx4SimpleBuffer model(buffer);
+        attached = model.Attach_GetCount();
+        benchmark::DoNotOptimize(model.Layout().PageInfoArray.data());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * notes);
+    state.counters["attached"] = attached;
+}
+
 // items_per_second is notes per second; the arguments are pages and verses.
 BENCHMARK(BM_CompileScore)->Args({10, 1})->Args({100, 1})->Args({100, 4})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileScore_BarNumbers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // Twelve rounds: the medians of 120 small and 12 large compiles; the
 // argument is the verses.
 BENCHMARK(BM_Linearity)->Arg(1)->Arg(4)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);

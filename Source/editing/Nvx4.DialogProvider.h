@@ -304,6 +304,30 @@ struct TrecFormInfo_ProcessAttachmentsOfSelection {
     void InitializeForSelectingAreaMode(const std::vector<int32_t>& AItemsCount, const TrecNvx4RectAtPage& ASelectingArea);
 };
 
+// The ready-made special-text picker: the page it opens at (0 to 12) and,
+// on OK, the chosen text's code.
+struct TrecNvx4FormInfo_GetABCTextOfAttachText {
+    bool bForExternalUsage = false;
+    int32_t InitPageIndex = 0;
+    QString ABCText;
+
+    // For a command that adds the chosen text: its tip shown, page 0.
+    void SetToDefaultForExternalUsage()
+    {
+        *this = TrecNvx4FormInfo_GetABCTextOfAttachText();
+        bForExternalUsage = true;
+    }
+    // For a dialog that takes the code into its own box.
+    void SetToDefaultForInternalUsage() { *this = TrecNvx4FormInfo_GetABCTextOfAttachText(); }
+};
+
+// The play-mark builder: on OK the built mark's text.
+struct TrecFormInfo_GetComplexPlaySymbolABCText {
+    QString ABCText;
+
+    void SetToDefault() { ABCText.clear(); }
+};
+
 class TQkDialogProvider {
 public:
     virtual ~TQkDialogProvider() = default;
@@ -377,6 +401,12 @@ public:
     {
         return false;
     }
+    // The zither-symbol dialog: on OK SymbolType holds the chosen type 0..5.
+    virtual bool ShowFormAddGuZhengHuaZhiSymbol(uint8_t& /*SymbolType*/) { return false; }
+    // The special-text picker opened at AInfo.InitPageIndex; on OK ABCText.
+    virtual bool ShowFormEditAttachText_GetABCText(TrecNvx4FormInfo_GetABCTextOfAttachText& /*AInfo*/) { return false; }
+    // The play-mark builder; on OK AInfo.ABCText holds the mark.
+    virtual bool ShowFormGetComplexPlaySymbolABCText(TrecFormInfo_GetComplexPlaySymbolABCText& /*AInfo*/) { return false; }
     // On OK, Data holds the edited pieces.
     virtual bool ShowFormEditCustomPlayOrder(TrecNvx5FormInfo_EditCustomPlayOrder& /*AInfo*/) { return false; }
     virtual bool ShowFormSelectLyricLockMode(TrecNvx4FormInfo_SelectLyricLockMode& /*AInfo*/) { return false; }

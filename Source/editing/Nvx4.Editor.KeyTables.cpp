@@ -88,6 +88,27 @@ bool ChangeHideLevel(Editor& E, uint16_t)
     return E.Operation_ChangeHideLevel_Selection(ALevel);
 }
 
+// The digit key's number on the highlighted special arc.
+bool SetAttachArcTuplet(Editor& E, uint16_t AKey) { return E.Operation_SetAttachArcTuplet_Highlight(AKey - '0'); }
+// A text of the ready-made picker opened at its page.
+template <int32_t APage>
+bool AddPickedText(Editor& E, uint16_t)
+{
+    return E.Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(APage);
+}
+bool AddPlayMark(Editor& E, uint16_t) { return E.Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple(); }
+// PgUp and PgDn on a highlighted glyph or attached text.
+template <bool bPrevious>
+bool StepGlyph(Editor& E, uint16_t)
+{
+    return E.Operation_EditAttachExtend_ChangeFirstChar(bPrevious, false);
+}
+template <bool bPrevious>
+bool StepAttachText(Editor& E, uint16_t)
+{
+    return E.Key_StepHighlightedAttachText(bPrevious);
+}
+
 // A pending row: the operation's name, no action.
 TrecNvx4KeyRow Pending(uint16_t AKey, uint8_t AShift, const char* AOperation,
                        bool (*ACondition)(const Editor&) = nullptr, TNvx4KeyHandled AHandled = khAlways)
@@ -308,12 +329,13 @@ const TNvx4KeyTable& KeyTable_Standard_Insert()
         {Key('7'), Ctrl, "Operation_InsertSymbol_Meter(12/8)", nullptr, InsertMeter<12, 8>},
         {Key('9'), Ctrl, "Operation_InsertSymbol_Meter(9/8)", nullptr, InsertMeter<9, 8>},
         {Key('0'), Ctrl, "Operation_InsertSymbol_Meter(0/4)", nullptr, InsertMeter<0, 4>},
-        Pending(Key('B'), ShiftCtrl, "Operation_AddBarNumber_Caret"),
+        {Key('B'), ShiftCtrl, "Operation_AddBarNumber_Caret", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_AddBarNumber_Caret(); }},
         Pending(Key('D'), ShiftCtrl, "Operation_ReformatSystemLine_Selection"),
-        Pending(Key('F'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(5)"),
-        Pending(Key('T'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0)"),
-        Pending(Key('W'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(3)"),
-        Pending(Key('T'), ShiftCtrl, "Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple"),
+        {Key('F'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(5)", nullptr, AddPickedText<5>},
+        {Key('T'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0)", nullptr, AddPickedText<0>},
+        {Key('W'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(3)", nullptr, AddPickedText<3>},
+        {Key('T'), ShiftCtrl, "Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple", nullptr, AddPlayMark},
         Pending(Key('I'), Ctrl, "Operation_InsertBarline_WithDialog"),
         {Key('M'), Ctrl, "Operation_InsertMeter_WithDialog", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_InsertMeter_WithDialog(); }},
@@ -408,13 +430,6 @@ bool SetArcTuplet(Editor& E, uint16_t)
     return E.Operation_SetArcTuplet_Highlight(ADigit);
 }
 
-// The rows of the ten digit keys with no modifier.
-void AddDigitRows(TNvx4KeyTable& ATable, const char* AOperation, bool (*ACondition)(const Editor&), int32_t ALast)
-{
-    for (int32_t d = 0; d <= ALast; ++d)
-        ATable.push_back(Pending(static_cast<uint16_t>('0' + d), NoMod, AOperation, ACondition));
-}
-
 // The arrows nudging a highlighted mark (bLayout: the layout mode's table)
 // or page symbol, with the modifiers the row matched.
 template <TShiftState AShift, bool bLayout>
@@ -504,25 +519,28 @@ const TNvx4KeyTable& KeyTable_Extend_Basic()
             Pending(Key('C'), ShiftCtrl, "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Copy"),
             Pending(Key('X'), ShiftCtrl, "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Cut"),
             Pending(Key('V'), ShiftCtrl, "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Paste"),
-            Pending(Key('D'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(6)"),
-            Pending(Key('F'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(5)"),
-            Pending(Key('T'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0)"),
-            Pending(Key('W'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(3)"),
-            Pending(Key('T'), ShiftCtrl, "Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple"),
+            {Key('D'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(6)", nullptr, AddPickedText<6>},
+            {Key('F'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(5)", nullptr, AddPickedText<5>},
+            {Key('T'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0)", nullptr, AddPickedText<0>},
+            {Key('W'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(3)", nullptr, AddPickedText<3>},
+            {Key('T'), ShiftCtrl, "Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple", nullptr,
+             AddPlayMark},
             Pending(Key('Y'), Ctrl, "Operation_HideAndConvertToAttachBranch_Highlight"),
             {F(4), NoMod, "Operation_AddOrRemoveArc_Forward", nullptr,
              [](Editor& E, uint16_t) { return E.Operation_AddOrRemoveArc_Forward(false, false); }},
             {F(5), NoMod, "Operation_AddAttachText_CaretOrHighlight_WithDialog", nullptr,
              [](Editor& E, uint16_t) { return E.Operation_AddAttachText_CaretOrHighlight_WithDialog(); }},
-            Pending(F(5), Shift, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0)"),
+            {F(5), Shift, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0)", nullptr, AddPickedText<0>},
             {VK_RETURN, NoMod, "EditHighlight_Text / _Note / _Barline / _AccompMarker / _Return", nullptr,
              [](Editor& E, uint16_t) { return E.EditHighlight_BasicSymbol(); }},
             {VK_PRIOR, NoMod, "Operation_AdjustDrumChar_Highlight(previous)", HighlightIsNote,
              [](Editor& E, uint16_t) { return E.Operation_AdjustDrumChar_Highlight(true); }},
             {VK_NEXT, NoMod, "Operation_AdjustDrumChar_Highlight(next)", HighlightIsNote,
              [](Editor& E, uint16_t) { return E.Operation_AdjustDrumChar_Highlight(false); }},
-            Pending(Key('P'), Ctrl, "Operation_AddVertWaveline_Highlight", HighlightIsNote),
-            Pending(Key('H'), CtrlAlt, "Operation_AddGuZhengSymbol_Highlight_WithDialog", HighlightIsNote),
+            {Key('P'), Ctrl, "Operation_AddVertWaveline_Highlight", HighlightIsNote,
+             [](Editor& E, uint16_t) { return E.Operation_AddVertWaveline_Highlight(); }},
+            {Key('H'), CtrlAlt, "Operation_AddGuZhengSymbol_Highlight_WithDialog", HighlightIsNote,
+             [](Editor& E, uint16_t) { return E.Operation_AddGuZhengSymbol_Highlight_WithDialog(); }},
             {F(8), NoMod, "Operation_AddLyricVerse_CaretOrHighlight_WithDialog", HighlightIsNote, AddLyricVerse},
             {VK_OEM_5, NoMod, "swallowed", HighlightIsBarline, Swallow},
         };
@@ -564,7 +582,9 @@ const TNvx4KeyTable& KeyTable_Extend_ByHighlight()
         t.insert(t.end(), arcDigits.begin(), arcDigits.end());
         t.push_back(Pending(VK_UP, Any, "Operation_AdjustFangZiExtraYOffset_Highlight(-0.1)", HighlightIsVolta));
         t.push_back(Pending(VK_DOWN, Any, "Operation_AdjustFangZiExtraYOffset_Highlight(+0.1)", HighlightIsVolta));
-        AddDigitRows(t, "Operation_SetAttachArcTuplet_Highlight", HighlightIsAttachArc, 9);
+        for (int32_t d = 0; d <= 9; ++d)
+            t.push_back({static_cast<uint16_t>('0' + d), NoMod, "Operation_SetAttachArcTuplet_Highlight",
+                         HighlightIsAttachArc, SetAttachArcTuplet});
         const TNvx4KeyTable lyric{
             {VK_END, NoMod, "Operation_SelectLyricForEdit(mdLineEnd)", HighlightIsLyric, SelectLyric<mdLineEnd>},
             {VK_HOME, NoMod, "Operation_SelectLyricForEdit(mdLineStart)", HighlightIsLyric, SelectLyric<mdLineStart>},
@@ -606,10 +626,12 @@ const TNvx4KeyTable& KeyTable_Extend_ByHighlight()
              [](Editor& E, uint16_t) { return E.EditHighlight_LyricVerse(); }},
             {F(8), Shift, "EditHighlight_Lyric", HighlightIsLyric,
              [](Editor& E, uint16_t) { return E.EditHighlight_Lyric(); }},
-            Pending(VK_PRIOR, NoMod, "Operation_EditAttachExtend_ChangeFirstChar(previous)", HighlightIsExtend),
-            Pending(VK_NEXT, NoMod, "Operation_EditAttachExtend_ChangeFirstChar(next)", HighlightIsExtend),
-            Pending(VK_PRIOR, NoMod, "Operation_ChangeAttachText_..._Highlight(previous)", HighlightIsAttachedText),
-            Pending(VK_NEXT, NoMod, "Operation_ChangeAttachText_..._Highlight(next)", HighlightIsAttachedText),
+            {VK_PRIOR, NoMod, "Operation_EditAttachExtend_ChangeFirstChar(previous)", HighlightIsExtend, StepGlyph<true>},
+            {VK_NEXT, NoMod, "Operation_EditAttachExtend_ChangeFirstChar(next)", HighlightIsExtend, StepGlyph<false>},
+            {VK_PRIOR, NoMod, "Operation_ChangeAttachText_..._Highlight(previous)", HighlightIsAttachedText,
+             StepAttachText<true>},
+            {VK_NEXT, NoMod, "Operation_ChangeAttachText_..._Highlight(next)", HighlightIsAttachedText,
+             StepAttachText<false>},
             Pending(Key('A'), NoMod, "Operation_System_UpdateLengthAndPos_ForBrace_Highlight", HighlightIsBrace),
             Pending(Key('B'), NoMod, "Operaiton_AddSolidlineToBarline_FromBrace_Highlight", HighlightIsBrace),
             Pending(Key('H'), NoMod, "Operation_System_AddGroupedBraces_Highlight", HighlightIsBrace),

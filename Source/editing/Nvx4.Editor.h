@@ -770,6 +770,62 @@ public:
     // Backspace: the indent of an empty line, else the deletion.
     bool Operation_RemoveParagraphIndentForEmptyLine_Or_Backapce();
 
+    // =======================================================================
+    // Texts and glyphs hung on the score, and the value steppers of a
+    // highlighted mark (Editor.AttachTexts.cpp). Each answers true when the
+    // text changed; none scrolls.
+    // =======================================================================
+
+    // ---- Adding ----
+    // A bar number in the caret's measure (standard mode, empty selection).
+    bool Operation_AddBarNumber_Caret();
+    // A text of the ready-made picker opened at InitPageIndex, on the
+    // caret's symbol (standard mode) or the highlighted one (extend mode,
+    // where the new text becomes the highlight); Cancel answers false.
+    bool Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(int32_t InitPageIndex);
+    // The same for a play mark of the builder, stacked above the play marks
+    // already on the symbol.
+    bool Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple();
+    // The highlighted symbol hidden and the glyph put in its place, which
+    // becomes the highlight.
+    bool Operation_HideAndAddExtendSymbol_Highlight(char16_t AUnicode, float OffsetCoefX, float OffsetCoefY,
+                                                    float AScaleX, float AScaleY, TNvx4AttachmentsOcupyTypes AOcupy);
+    // An arpeggio sign on the highlighted note, which it replaces as the highlight.
+    bool Operation_AddVertWaveline_Highlight();
+    // The zither dialog on the highlighted note: choices 2 to 5 hide it and
+    // put U+F20B, U+F20D, U+F062 or U+F063 at (0, -1) in its place; choices
+    // 0 and 1, whose marks have no glyph, answer false.
+    bool Operation_AddGuZhengSymbol_Highlight_WithDialog();
+
+    // ---- Part names ----
+    // The part names of the application options and the widest of them.
+    void UpdatePartNameInfo();
+    const QStringList& GetPartNameStrings() const { return FPartNameStrings; }
+    bool Operation_SetPartName_Highlight(const QString& NewPartName);
+    // Extend mode: the highlighted part name becomes the previous (next)
+    // name of the list, cyclically; a name not in the list goes to the
+    // first forwards and the last but one backwards.
+    bool Operation_TogglePartName_Highlight(bool bDecrease);
+
+    // ---- Stepping (the highlight kept; no message) ----
+    bool Operation_EditAttachExtend_ChangeFirstChar(bool bPrevChar, bool bOnlyCalc);
+    bool Operation_SetAttachArcTuplet_Highlight(int32_t NewValue);
+    bool Operation_ChangeAttachText_BarNumber_Highlight(bool bDecrease);
+    bool Operation_ChangeAttachText_ChordName_Highlight(bool bDecrease);
+    bool Operation_ChangeAttachText_Chord_SingleNote_Highlight(bool bDecrease);
+    bool Operation_ChangeAttachText_NormalText_ChangeFirstChar(bool bDecrease);
+    bool Operation_ChangeAttachText_NoteWithCircle_Highlight(bool bDecrease);
+    bool Operation_ChangeAttachText_PureNote_Highlight(bool bDecrease);
+    // PgUp (bDecrease) and PgDn on a highlighted attached text: the stepper
+    // of its kind, the part-name toggle for a part name, else its first character.
+    bool Key_StepHighlightedAttachText(bool bDecrease);
+
+    // ---- Ocarina marks of the selection (the whole document without one) ----
+    // Standard mode only ("必须在标准模式下操作."); the selection is kept.
+    bool Operation_TaoDi_Change_FromSelection(TNvx4InlineChangeAction AAction);
+    bool Operation_TaoDi_Color_FromSelection(TGPColor NewColor);
+    bool Operation_TaoDi_Delete_FromSelection();
+
 private:
     // The edit-by-type family of the attachments kinds, by the kind's
     // worker and highlight wrapper.
@@ -812,6 +868,17 @@ private:
     bool EditReturnWithDialog(int32_t AReturn, int32_t AApplyIndex);
     bool EditAccompMarkerWithDialog(int32_t AAccompMarker, int32_t AApplyIndex);
     bool EditTextWithDialog(int32_t AText);
+    using TNvx4AttachTextStepper = bool (TNvx4SimpleBuffer::*)(bool, TrecNvx4ABCTextReplaceItem&) const;
+    // A picked text or play mark added at the caret or highlight.
+    bool AddPickedAttachText(const QString& AText_ABC, bool bPlayMark);
+    // One stepper of the highlighted attached text, in extend mode.
+    bool StepHighlightedAttachText(TNvx4AttachTextStepper AStepper, bool bDecrease);
+    // The ocarina edit in standard mode, else the message.
+    bool RunTaoDiEdit(const TNvx4EditPlanner& APlanner);
+    // Made on first use by UpdatePartNameInfo.
+    QStringList FPartNameStrings;
+    float FPartNameMaxWidth = 0;
+
     // The shared tail of the arc operations on a caret or highlighted note:
     // the planner chosen by the count of arcs ending (starting) at the note.
     bool AddOrExtendArc(int32_t ANote, bool bBackward, bool bHighlight, bool bOnlyCalc);

@@ -11,6 +11,8 @@
 #include "MyUtils.Format.h"
 #include "MyUtils.Math.h"
 #include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Basic.TextScan.h"
+#include "Nvx4.Symbol.AttachText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -763,6 +765,53 @@ QString TNvx4SimpleBuffer::GetBarNumberOfMeasure(int32_t AMeasureIndex) const
     if (systemMeasure >= 0 && IsMultiParts())
         return Format("%d(%d)", AMeasureIndex + 1, systemMeasure + 1);
     return Format("%d", AMeasureIndex + 1);
+}
+
+bool TNvx4SimpleBuffer::Measure_IsLongRest(int32_t AMeasure, int32_t& RestCount) const
+{
+    RestCount = 0;
+    if (!Measure_CheckIndex(AMeasure))
+        return false;
+    const TQkRange& range = FLayout.MeasureInfoArray[AMeasure].BasicIndexRange;
+    for (int32_t i = range.StartIndex; i <= range.GetEndIndex(); ++i) {
+        const TNvx4Symbol* symbol = Basic_GetSymbol(i);
+        if (!symbol)
+            continue;
+        for (int32_t attach : symbol->BasicInfo().AttachmentsInfo.AttachIndexArray.Attachments) {
+            const auto* text = Symbol_As<TNvx4SymbolAttachText>(Attach_GetSymbol(attach));
+            int32_t type = -1;
+            float length = 0;
+            QString count;
+            if (!text || !text->IsInsideMeasure(type, length, count) || type != 0)
+                continue;
+            // The bar's number is its measure count; a bar without one stands for one measure.
+            int32_t value = 0;
+            RestCount = ABC_TextToInteger(count.trimmed(), value) && value > 0 ? value : 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t TNvx4SimpleBuffer::GetMeasureCount_WithLongRest(const TQkRange& ASystemMeasureRange) const
+{
+    if (!ASystemMeasureRange.IsValid() || ASystemMeasureRange.Length <= 0 ||
+        ASystemMeasureRange.GetEndIndex() >= GetSystemMeasureCount())
+        return 0;
+    int32_t count = 0;
+    for (int32_t s = ASystemMeasureRange.StartIndex; s <= ASystemMeasureRange.GetEndIndex(); ++s) {
+        int32_t rests = 0;
+        count += Measure_IsLongRest(System_GetMeasureIndexFromSystemMeasureIndexAndPartIndex(s, 0), rests) ? rests : 1;
+    }
+    return count;
+}
+
+int32_t TNvx4SimpleBuffer::GetBarNumberWithLongRestFromMeasureIndex(int32_t AMeasure) const
+{
+    if (!Measure_CheckIndex(AMeasure))
+        return -1;
+    const int32_t systemMeasure = System_GetSystemMeasureIndexFromMeasureIndex(AMeasure);
+    return systemMeasure > 0 ? GetMeasureCount_WithLongRest(TQkRange::Create(0, systemMeasure)) : 0;
 }
 
 TrecNvx4Meter TNvx4SimpleBuffer::GetFinalMeterFromBasicIndex(int32_t ABasicIndex, bool bBackwardSearchWhenReturn) const

@@ -20,21 +20,6 @@ bool TNvx4SimpleBuffer::CanAddArticulation_CaretOrSelection(TNvx4Articulation, b
     return false;
 }
 
-// Accordion chord-type planner: refused until it exists.
-bool TNvx4SimpleBuffer::CanChangeShouFengQinChordType(int32_t, QChar, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
-{
-    TextReplaceItem.SetToInvalid();
-    return false;
-}
-
-// Long-rest planner: refused until it exists.
-bool TNvx4SimpleBuffer::LongRest_CanAdd_CaretOrSelection(const QString&, TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                                         TrecNvx4Selection&) const
-{
-    TextReplaceItems.clear();
-    return false;
-}
-
 // Arc queries: no arcs counted until they exist.
 int32_t TNvx4SimpleBuffer::GetArcCountStartsFrom(int32_t) const { return 0; }
 

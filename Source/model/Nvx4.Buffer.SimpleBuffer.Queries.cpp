@@ -919,6 +919,12 @@ bool TNvx4SimpleBuffer::Attach_IsAttachText_ComplexPlay(int32_t AIndex, TrecComp
     return text && text->IsComplexPlay(AComplexPlay);
 }
 
+// The attached text of an attach index; null for anything else.
+const TNvx4SymbolAttachText* TNvx4SimpleBuffer::Attach_GetAttachText(int32_t AIndex) const
+{
+    return Symbol_As<TNvx4SymbolAttachText>(Attach_GetSymbol(AIndex));
+}
+
 // ===========================================================================
 // Note searches
 // ===========================================================================

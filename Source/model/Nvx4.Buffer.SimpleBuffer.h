@@ -127,6 +127,7 @@
 #include <vector>
 
 struct TrecNvx4AttachBranchData;
+class TNvx4SymbolAttachText;
 
 // ===========================================================================
 // Services of the shell
@@ -394,6 +395,8 @@ public:
     // The first beat-drawing text of the nearest basic symbol that has one,
     // from AFrom down to 0 (bBackward) or up to the last basic index; -1.
     int32_t FindBeatDrawingSymbol(int32_t AFrom, bool bBackward) const;
+    // The attached text at the index; null for any other symbol.
+    const TNvx4SymbolAttachText* Attach_GetAttachText(int32_t AIndex) const;
 
     // ---- Note searches (Queries.cpp; -1 when none or the start is invalid) ----
     // The first note at or after From; the last at or before From.
@@ -726,6 +729,10 @@ public:
     bool Measure_IsWithDVError(int32_t AMeasureIndex) const;
     // The first measure of a song of several measures, shorter than its final meter.
     bool Measure_IsPickupMeasure(int32_t AMeasureIndex) const;
+    // A symbol of the measure carries a long-rest bar (an attached
+    // inside-measure line of kind 0); RestCount the number in its text, 1
+    // for a bar without a number; 0 and false otherwise.
+    bool Measure_IsLongRest(int32_t AMeasure, int32_t& RestCount) const;
     bool MeasureRangeIsAtSameLine(const TQkRange& AMeasureRange) const;
     bool MeasureRange_AtSameLine(const TQkRange& AMeasureRange) const;
     bool MeasureRange_AtLineStart(const TQkRange& AMeasureRange) const;
@@ -734,6 +741,13 @@ public:
     // "3", or "3(2)" with the system measure number when the score has
     // several parts; empty for an invalid measure.
     QString GetBarNumberOfMeasure(int32_t AMeasureIndex) const;
+    // The measures written in the system measures of the range, a long-rest
+    // bar of part 0 counted as its rest count; 0 for an invalid or empty
+    // range or one past the last system measure.
+    int32_t GetMeasureCount_WithLongRest(const TQkRange& ASystemMeasureRange) const;
+    // That count for the system measures before the measure's; -1 for an
+    // invalid measure.
+    int32_t GetBarNumberWithLongRestFromMeasureIndex(int32_t AMeasure) const;
     // The final meter of the symbol's measure; for a symbol in no measure,
     // with bBackwardSearchWhenReturn, that of the nearest symbol before it
     // that is no return; 4/4 otherwise.
@@ -1744,6 +1758,140 @@ public:
     static bool AttachmentsOperation_AttachmentsIsTypeOf(const TNvx4Symbol* AAttachments,
                                                         TNvx5AttachmentsOperationObjectSet Objects);
 
+    // ---- Attach-text and extended-symbol adders (TextAdders.cpp) ----
+    // A text appended on the basic symbol with the given offset, transform,
+    // font usage, sides and colour (rotation rtAny); one that draws nothing
+    // is accepted.
+    bool CanAddAttachText_FromBasic(int32_t ABasicIndex, const QString& ABCText, const TGPPointF& AttachPosCoef,
+                                    bool bMirror, float RotateAngle, TNvx4FontUsage FontUsage,
+                                    TNvx4AttachmentsOcupyTypes Ocupy, float ScaleX, float ScaleY, bool bAutoColor,
+                                    TGPColor ColorValueForNonAuto, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // A horizontal general line of the type, rotated by ARotateAngle.
+    bool GeneralLineSymbol_CanAdd_BasicIndex(int32_t ABasicIndex, TNvx4GeneralLineType AType, float ALength,
+                                             const QString& AText, TNvx4FangZiTextPos ATextPos, bool AbFangZiIsDown,
+                                             float ARotateAngle, float OffsetCoefX, float OffsetCoefY,
+                                             TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // A vertical solid line of ALength mm.
+    bool CanAddVerLline(int32_t ABasicIndex, const TGPPointF& OffsetCoef, float ALength,
+                        TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // An arpeggio sign: a wave line turned upright just left of the note,
+    // as tall as it; _Highlight: on the highlighted note, which the new
+    // mark's highlight replaces.
+    bool CanAddVertWaveline(int32_t ABasicIndex, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanAddVertWaveline_Highlight(TrecNvx4ABCTextReplaceItem& TextReplaceItem, TrecNvx4Highlight& NewHighlight) const;
+    // A bar number at (0, -2.0) on the symbol of a system measure: the
+    // nearest earlier bar number that reads as a number (a copy of its item)
+    // plus the measures between, long rests by their length; without one,
+    // the measure's own number counting long rests, in frame 1. _FromMeasure:
+    // on its first note, else its first symbol; _Caret: the caret's measure,
+    // refused with a selection.
+    bool CanAddBarNumber_FromBasicIndex(int32_t ABasicIndex, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanAddBarNumber_FromMeasure(int32_t MeasureIndex, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanAddBarNumber_Caret(TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // A long-rest bar "{ims:0,length,text}" on the symbol.
+    bool LongRest_CanAdd_NewMethod_2(int32_t ABasicIndex, float ALength, const QString& AText, float OffsetCoefX,
+                                     float OffsetCoefY, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // A long-rest bar over a range of one line (at least 5 mm long, hung on
+    // the symbol nearest its middle) and every symbol of the range hidden.
+    bool LongRest_CanAdd_Range_2(const TQkRange& ABasicIndexRange, const QString& AText,
+                                 TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Over the measure of the index without its barline.
+    bool LongRest_CanAdd_BasicIndex(int32_t ABasicIndex, const QString& AText,
+                                    TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Over the caret's measure (the selection kept) or the selected range
+    // (the selection emptied); refused while something is highlighted.
+    bool LongRest_CanAdd_CaretOrSelection(const QString& AText, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                          TrecNvx4Selection& NewSelection) const;
+    // One glyph of the core font on the symbol, rotated by RotateAngle.
+    bool CanAddAttachExtendSymbol(int32_t ABasicIndex, char16_t AUnicode, float OffsetCoefX, float OffsetCoefY,
+                                  float AScaleX, float AScaleY, TNvx4AttachmentsOcupyTypes AOcupy, float RotateAngle,
+                                  TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // An extended symbol of the record appended on AttachTo.
+    bool CanAddAttachExtend_FromSymbolRec(const TrecNvx4SymbolAttachExtend& SymbolRec, int32_t AttachTo,
+                                          const TGPPointF& AttachPosCoef,
+                                          TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The symbol hidden (a note keeping its duration) and a glyph put in
+    // its place; true once the hide is planned. _Highlight: the highlighted
+    // symbol, the new glyph highlighted.
+    bool CanHideAndAddExtendSymbol(int32_t BasicIndex, char16_t AUnicode, float OffsetCoefX, float OffsetCoefY,
+                                   float AScaleX, float AScaleY, TNvx4AttachmentsOcupyTypes AOcupy,
+                                   TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanHideAndAddExtendSymbol_Highlight(char16_t AUnicode, float OffsetCoefX, float OffsetCoefY, float AScaleX,
+                                             float AScaleY, TNvx4AttachmentsOcupyTypes AOcupy,
+                                             TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                             TrecNvx4Highlight& NewHighlight) const;
+    // The first accordion chord-type glyph hung on the symbol; -1.
+    int32_t FindAttachIndexOfShouFengQinChordType(int32_t AttachTo) const;
+    // The glyph of a chord type ("大", "小", "7", "七") scaled to a third of
+    // the normal digit height; the record's default for any other character.
+    static TrecNvx4SymbolAttachExtend GetSymbolRecFromShouFengQinChordType(QChar ChordType);
+    // A chord-type glyph at (0.8, -2.2); refused for "无".
+    bool CanAddShouFengQinChordType(int32_t AttachTo, QChar ChordType, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // On an accordion chord: "无" removes its chord-type glyph, a chord type
+    // sets it (adding one when it has none); anything else refuses.
+    bool CanChangeShouFengQinChordType(int32_t AttachTo, QChar NewChordType,
+                                       TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // Where a new play mark goes: (0, -1.5), or above and right of the
+    // highest play mark already on the symbol by (0.4, -0.5).
+    TGPPointF GetNewAttachPosCoefForAddComplexPlaySymbol(int32_t ABasicIndex) const;
+
+    // ---- Attach-text value steppers and ocarina marks (TextSteppers.cpp) ----
+    // Each steps the mark's value one way and rewrites its line: a plain
+    // text's first character by one code; a circled note's pitch (its
+    // number 0 when it has none) and a small note's pitch by one scale
+    // degree; a bar number by one, keeping the old number of digits (at
+    // least two); a chord name's octave marks by one; an extended symbol's
+    // first glyph to the previous or next glyph of the core font. _Highlight:
+    // the highlighted mark, which stays highlighted.
+    bool CanChangeAttachText_NormalText_ChangeFirstChar(int32_t AAttachIndex, bool bDecrease,
+                                                        TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanChangeAttachText_NoteWithCircle(int32_t AAttachIndex, bool bDecrease,
+                                            TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanChangeAttachText_PureNote(int32_t AAttachIndex, bool bDecrease,
+                                      TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanChangeAttachText_BarNumber(int32_t AAttachIndex, bool bDecrease,
+                                       TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanChangeAttachText_ChordName(int32_t AAttachIndex, bool bDecrease,
+                                       TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanEditAttachExtend_ChangeFirstChar(int32_t AAttachExtend, bool bPrevChar,
+                                             TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanChangeAttachText_NormalText_ChangeFirstChar_Highlight(bool bDecrease,
+                                                                  TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanChangeAttachText_NoteWithCircle_Highlight(bool bDecrease, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanChangeAttachText_PureNote_Highlight(bool bDecrease, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanChangeAttachText_BarNumber_Highlight(bool bDecrease, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanChangeAttachText_ChordName_Highlight(bool bDecrease, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanEditAttachExtend_ChangeFirstChar_Highlight(bool bPrevChar, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The tuplet number of a special arc drawn whole; _Highlight: with an
+    // empty selection, the highlight kept.
+    bool CanChangeAttachArc_TupletNumber(int32_t AAttachArc, int32_t Value,
+                                         TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanChangeAttachArc_TupletNumber_Highlight(int32_t Value, TrecNvx4ABCTextReplaceItem& TextReplaceItem,
+                                                   TrecNvx4Highlight& NewHighlight) const;
+    // A part-name text renamed; refused for an empty name.
+    bool System_CanChangePartName(int32_t APartName, const QString& NewPartName,
+                                  TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool System_CanChangePartName_Highlight(const QString& NewPartName, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // Ocarina marks: the first of the symbol that takes the colour or the
+    // nudge, or every one of it deleted; _FromRange: each symbol of a valid
+    // range, true when one gave items; _FromSelection: the selection or the
+    // whole document, refused while something is highlighted, the selection kept.
+    bool CanChangeTaoDiColor_FromBasicIndex(int32_t ABasicIndex, TGPColor NewColor,
+                                            TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanChangeTaoDiColor_FromRange(const TQkRange& ABasicIndexRange, TGPColor NewColor,
+                                       TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanChangeTaoDiColor_FromSelection(TGPColor NewColor, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                           TrecNvx4Selection& NewSelection) const;
+    bool CanChangeTaoDi_FromBasicIndex(int32_t ABasicIndex, TNvx4InlineChangeAction AAction,
+                                       TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanChangeTaoDi_FromRange(const TQkRange& ABasicIndexRange, TNvx4InlineChangeAction AAction,
+                                  TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanChangeTaoDi_FromSelection(TNvx4InlineChangeAction AAction, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                      TrecNvx4Selection& NewSelection) const;
+    bool CanDeleteTaoDi_FromBasicIndex(int32_t ABasicIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanDeleteTaoDi_FromRange(const TQkRange& ABasicIndexRange, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanDeleteTaoDi_FromSelection(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
+
     // =======================================================================
     // Lyric verses (Lyrics.cpp, LyricTexts.cpp). The verses are the lines of
     // the lyrics section, which the model reads from its document buffer:
@@ -2717,13 +2865,9 @@ public:
     // The standard-mode clipboard.
     bool ClipBoard_StandardMode_CanPaste(bool bPasteLyrics, TNvx4ABCTextReplaceItems& TextReplaceItems,
                                          TrecNvx4Selection& NewSelection) const;
-    // Articulations, accordion chord types and long rests.
+    // Articulations.
     bool CanAddArticulation_CaretOrSelection(TNvx4Articulation NewValue, bool bRemoveDuplicateWhenAdd,
                                              TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    bool CanChangeShouFengQinChordType(int32_t AttachTo, QChar NewChordType,
-                                       TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
-    bool LongRest_CanAdd_CaretOrSelection(const QString& AText, TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                          TrecNvx4Selection& NewSelection) const;
     // Arcs and tuplet arcs, and the arc queries they stand on.
     int32_t GetArcCountStartsFrom(int32_t from) const;
     int32_t GetArcCountEndsFrom(int32_t from) const;
@@ -2990,6 +3134,26 @@ public:
     void SetAccompMarkerRangeArrayForPlay(TRangeArray AValue) { FPlay.AccompMarkerRangeArrayForPlay = std::move(AValue); }
 
 private:
+    // ---- Helpers of the adders and steppers (TextAdders.cpp, TextSteppers.cpp) ----
+    // The nearest bar number before the symbol whose text reads as a number.
+    bool FindEarlierBarNumber(int32_t ABasicIndex, int32_t& AAttachIndex, int32_t& AValue, int32_t& AFrameType) const;
+    // The attached text's line rewritten with the new element text.
+    bool CanChangeAttachTextTo(int32_t AAttachIndex, const QString& NewText_ABC,
+                               TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    using TNvx4MarkStepper = bool (TNvx4SimpleBuffer::*)(int32_t, bool, TrecNvx4ABCTextReplaceItem&) const;
+    // The stepper on the highlighted mark; refused without a highlight.
+    bool CanStepHighlightedMark(TNvx4MarkStepper AStepper, bool bDecrease,
+                                TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The ocarina planner of one basic symbol, run over a range or the selection.
+    using TNvx4TaoDiPlanner = std::function<bool(int32_t ABasicIndex, TNvx4ABCTextReplaceItems& AItems)>;
+    bool TaoDi_CanPlanRange(const TQkRange& ABasicIndexRange, const TNvx4TaoDiPlanner& APlanner,
+                            TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool TaoDi_CanPlanSelection(const TNvx4TaoDiPlanner& APlanner, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                TrecNvx4Selection& NewSelection) const;
+    TNvx4TaoDiPlanner TaoDiColorPlanner(TGPColor NewColor) const;
+    TNvx4TaoDiPlanner TaoDiChangePlanner(TNvx4InlineChangeAction AAction) const;
+    TNvx4TaoDiPlanner TaoDiDeletePlanner() const;
+
     TrecNvx4SimpleBufferStore FStore;
     TrecNvx4SimpleBufferLayout FLayout;
     TrecNvx4SimpleBufferRulesCheckResult FRulesCheckResult;

@@ -396,6 +396,7 @@ TEST(ScoreMouseTest, ANoteClickedOrReachedByTheDragIsPreviewedAndTheReleaseEndsI
     s.Click(s.BasicPt(3));
     EXPECT_EQ(calls, QStringList({"play 3 held", "off held"}));
     s.Ed.SetServices({});
+}
 
 // ---------------------------------------------------------------------------
 // Double clicks

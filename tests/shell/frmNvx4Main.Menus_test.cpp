@@ -622,15 +622,12 @@ const char StillDisabledMenuItems[] = R"(
     mnuFloatTool mnuHealthCheckup
     mnuMultiExports mnuOnlineOCR mnuOperatingInstruction
     mnuOperationPanel mnuPaste mnuPopABCText_ReformatABCText mnuPopExtend_AddArcToFitLyric
-    mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch
-    mnuPopExtend_AddAttachExtend mnuPopExtend_AddAttachExtendSimple
-    mnuPopExtend_AddAttachTextChordName mnuPopExtend_AddAttachTextCircledNote mnuPopExtend_AddAttachTextFramed
-    mnuPopExtend_AddAttachTextSimple mnuPopExtend_AddComplexPlaySymbol mnuPopExtend_AddGeneralLine mnuPopExtend_AddGuZhengSymbol
+    mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch mnuPopExtend_AddAttachExtend mnuPopExtend_AddAttachExtendSimple
+    mnuPopExtend_AddGeneralLine
     mnuPopExtend_AddHorzWaveline mnuPopExtend_AddHuaKuoHaoLeft mnuPopExtend_AddHuaKuoHaoRight mnuPopExtend_AddKeyChange
     mnuPopExtend_AddTempoChange mnuPopExtend_AddVertLine
-    mnuPopExtend_AddVertWaveline mnuPopExtend_AttachmentsCopy mnuPopExtend_AttachmentsCut
+    mnuPopExtend_AttachmentsCopy mnuPopExtend_AttachmentsCut
     mnuPopExtend_AttachmentsPaste
-   
     mnuPopExtend_BraceAddGroupedBraces mnuPopExtend_BraceAddRepeatDots
     mnuPopExtend_BraceAddSolidline mnuPopExtend_BraceAddSolidlineLineEnd mnuPopExtend_BraceAddVertLine mnuPopExtend_BraceExtraLine0
     mnuPopExtend_BraceExtraLine1 mnuPopExtend_BraceExtraLine2 mnuPopExtend_BraceRemoveSolidLines mnuPopExtend_BraceUpdateLengthAndPos
@@ -642,7 +639,7 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopExtend_LyricDownFine
     mnuPopExtend_LyricUpCoarse mnuPopExtend_LyricUpFine
     mnuPopExtend_MoveLyricsLeft mnuPopExtend_MoveLyricsRight mnuPopExtend_PartNameFromList
-    mnuPopExtend_PartNameNext mnuPopExtend_PartNamePrev mnuPopExtend_Paste mnuPopExtend_ToggleHideLevel
+    mnuPopExtend_Paste mnuPopExtend_ToggleHideLevel
     mnuPopExtend_ToggleJustifyHorzAll mnuPopLayout_AWCoefNarrower mnuPopLayout_AWCoefWider mnuPopLayout_AlignLines
     mnuPopLayout_EditParagraphAttribute mnuPopLayout_IndentLess mnuPopLayout_IndentMore mnuPopLayout_JustifyAll
     mnuPopLayout_JustifyCaretLineAll mnuPopLayout_JustifyCaretLineLast mnuPopLayout_JustifyCaretLineSelected mnuPopLayout_JustifySelectedLinesAll
@@ -657,9 +654,8 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopLayout_UnlockOverlappingBarlines mnuPopPage_AddMemo mnuPopPage_AddTitleBlock
     mnuPopPage_Copy mnuPopPage_Cut
     mnuPopPage_Delete mnuPopPage_Paste mnuPopPage_ToggleJustifyHorzAll mnuPopStandard_AddAttachBrace
-    mnuPopStandard_AddAttachExtend mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddAttachTextChordName
-    mnuPopStandard_AddAttachTextCircledNote mnuPopStandard_AddAttachTextFramed mnuPopStandard_AddAttachTextSimple mnuPopStandard_AddBarNumber
-    mnuPopStandard_AddBarNumbers mnuPopStandard_AddComplexPlaySymbol mnuPopStandard_AddGeneralLine mnuPopStandard_AddKeyChange
+    mnuPopStandard_AddAttachExtend mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddBarNumbers
+    mnuPopStandard_AddGeneralLine mnuPopStandard_AddKeyChange
     mnuPopStandard_AddTempoChange mnuPopStandard_CheckAttachmentsTooFar mnuPopStandard_CleanupAttachments
     mnuPopStandard_CleanupForMakeTemplate mnuPopStandard_CleanupLyrics mnuPopStandard_CleanupOutOfPage mnuPopStandard_CleanupPage
     mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest

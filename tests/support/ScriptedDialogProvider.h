@@ -188,6 +188,35 @@ public:
         LastProcessAttachments = AInfo;
         return Dialog("ProcessAttachmentsOfSelection");
     }
+    // The zither dialog chooses GuZhengAnswer; the special-text picker
+    // AttachTextAnswer (the page it was opened at kept); the play-mark
+    // builder PlayMarkAnswer.
+    uint8_t GuZhengAnswer = 1;
+    QString AttachTextAnswer;
+    int32_t LastAttachTextPage = -1;
+    QString PlayMarkAnswer;
+    bool ShowFormAddGuZhengHuaZhiSymbol(uint8_t& SymbolType) override
+    {
+        if (!Dialog("AddGuZhengHuaZhiSymbol"))
+            return false;
+        SymbolType = GuZhengAnswer;
+        return true;
+    }
+    bool ShowFormEditAttachText_GetABCText(TrecNvx4FormInfo_GetABCTextOfAttachText& AInfo) override
+    {
+        LastAttachTextPage = AInfo.InitPageIndex;
+        if (!Dialog("EditAttachText_GetABCText"))
+            return false;
+        AInfo.ABCText = AttachTextAnswer;
+        return true;
+    }
+    bool ShowFormGetComplexPlaySymbolABCText(TrecFormInfo_GetComplexPlaySymbolABCText& AInfo) override
+    {
+        if (!Dialog("GetComplexPlaySymbolABCText"))
+            return false;
+        AInfo.ABCText = PlayMarkAnswer;
+        return true;
+    }
     // What the text dialog was opened with.
     TrecNvx4FormInfo_EditText LastEditText;
     // The custom play-order dialog: the record it was opened with; the
