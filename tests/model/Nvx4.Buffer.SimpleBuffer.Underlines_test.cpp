@@ -250,3 +250,26 @@ TEST(SimpleBufferHighlightedModeTest, AnAccompanimentPassageWinsOverTheMelodyCol
     TCompiledScore plain(doc);
     EXPECT_EQ(plain.Model.Basic_GetSymbol(2)->GetColor(), PageColors().NonHighlightedMode_GetColor_ForeGnd());
 }
+
+TEST(SimpleBufferHighlightedModeTest, UnderlinesStopAtThePassageEndsInTheColourMode)
+{
+    // The marker does not break underlines: only the colour mode cuts there.
+    for (bool bColour : {false, true}) {
+        SCOPED_TRACE(bColour);
+        TCompiledScore score(VoiceDoc("1_ ( 2_ 3 ) |"), [bColour](TNvx4SimpleBuffer&) {
+            GetDocOptions().Param_Accomp.bAccompMarkerBreakUnderline = false;
+            GetReferences().bHighlightedDisplayMode = bColour;
+        });
+        TNvx4SimpleBuffer& model = score.Model;
+        const QImage page = DrawFirstPage(model);
+        const TGPRectF first = NoteUnderline(model, 0, 0);
+        const TGPRectF second = NoteUnderline(model, 2, 0);
+        const auto [ink, all] =
+            InkAlongRow(page, first.Y + first.Height / 2, first.GetRight() + 0.15f, second.X - 0.15f);
+        if (bColour) {
+            EXPECT_EQ(ink, 0);
+        } else {
+            EXPECT_EQ(ink, all);
+        }
+    }
+}
