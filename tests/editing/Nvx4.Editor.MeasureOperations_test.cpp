@@ -25,6 +25,7 @@ public:
 struct TViewScope : TEditorScope {
     explicit TViewScope(const QString& AText) : TEditorScope(AText) { Ed.SetView(&View); }
     ~TViewScope() { Ed.SetView(nullptr); }
+    void Press(uint16_t AKey, TShiftState AShift) { Ed.FormKeyDown(AKey, AShift); }
 
     TScrollCountingView View;
 };
@@ -193,17 +194,17 @@ TEST(EditorMeasureOperationsTest, TheKeysReachTheOperations)
     TViewScope s(VoiceDoc("1 2 | $ 3 4 | $ 5 6 |"));
     s.PutCaret(1, true);
     const QString text = s.Text();
-    s.Ed.FormKeyDown(VK_RETURN, ssCtrl);
+    s.Press(VK_RETURN, ssCtrl);
     const QString broken = s.Text();
     EXPECT_NE(broken, text);
-    s.Ed.FormKeyDown('Z', ssCtrl);
+    s.Press('Z', ssCtrl);
     EXPECT_EQ(s.Text(), text);
     s.PutCaret(1, true);
-    s.Ed.FormKeyDown('Y', ssCtrl);
+    s.Press('Y', ssCtrl);
     EXPECT_EQ(s.Voice(), QStringLiteral("1 2 | 3 4 | $ 5 6 |"));
-    s.Ed.FormKeyDown('I', ssCtrl);
+    s.Press('I', ssCtrl);
     s.Dialogs.Answers = {false};
-    s.Ed.FormKeyDown('R', ssAlt);
+    s.Press('R', ssAlt);
     EXPECT_EQ(s.Dialogs.Calls,
               (QStringList{QStringLiteral("Dialog EditBarline"), QStringLiteral("Dialog InsertRestMeasures")}));
 }
