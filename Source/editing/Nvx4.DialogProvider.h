@@ -144,6 +144,14 @@ struct TrecNvx4FormInfo_EditAccompMarker {
     void SetToDefault() { *this = TrecNvx4FormInfo_EditAccompMarker(); }
 };
 
+// The use chosen in the hidden-rest-measures dialog: the index of its
+// radio group "选择用途" (0 to 6), -1 before a choice.
+struct TrecFormInfo_InsertRestMeasures {
+    int32_t Value = -1;
+
+    void SetToDefault() { *this = TrecFormInfo_InsertRestMeasures(); }
+};
+
 struct TrecNvx4FormInfo_EditArticulation {
     TNvx4SymbolEditType EditType = setAdd;
     TrecNvx4SymbolArticulation Value;
@@ -378,6 +386,8 @@ public:
     virtual bool ShowFormEditTitleBlockAsPageSymbol(TrecNvx4FormInfo_EditPageSymbol& /*AInfo*/) { return false; }
     virtual bool ShowFormEditHideLevelForSelection(TrecNvx4FormInfo_HideLevel& /*AInfo*/) { return false; }
     virtual bool ShowFormEditAccompMarker(TrecNvx4FormInfo_EditAccompMarker& /*AInfo*/) { return false; }
+    // "插入隐藏的休止小节(填充-隐藏法)": the use of the hidden rest measures.
+    virtual bool ShowFormInsertRestMeasures(TrecFormInfo_InsertRestMeasures& /*AInfo*/) { return false; }
     virtual bool ShowFormEditArticulation(TrecNvx4FormInfo_EditArticulation& /*AInfo*/) { return false; }
     virtual bool ShowFormEditText(TrecNvx4FormInfo_EditText& /*AInfo*/) { return false; }
     virtual bool ShowFormEditArc(TrecNvx4FormInfo_EditArc& /*AInfo*/) { return false; }

@@ -67,6 +67,7 @@ bool SetEditMode(Editor& E, uint16_t)
     return true;
 }
 bool Swallow(Editor&, uint16_t) { return true; }
+bool InsertPageBreak(Editor& E, uint16_t) { return E.Operation_InsertPageBreak(false, false); }
 // The window's play command (it answers false whatever it did).
 bool Play(Editor& E, uint16_t) { return E.GetView() && E.GetView()->Operation_Play(); }
 bool AddLyricVerse(Editor& E, uint16_t) { return E.Operation_AddLyricVerse_CaretOrHighlight_WithDialog(); }
@@ -336,10 +337,12 @@ const TNvx4KeyTable& KeyTable_Standard_Insert()
         {Key('T'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0)", nullptr, AddPickedText<0>},
         {Key('W'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(3)", nullptr, AddPickedText<3>},
         {Key('T'), ShiftCtrl, "Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple", nullptr, AddPlayMark},
-        Pending(Key('I'), Ctrl, "Operation_InsertBarline_WithDialog"),
+        {Key('I'), Ctrl, "Operation_InsertBarline_WithDialog", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_InsertBarline_WithDialog(); }},
         {Key('M'), Ctrl, "Operation_InsertMeter_WithDialog", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_InsertMeter_WithDialog(); }},
-        Pending(Key('R'), Alt, "Operation_InsertRestMeasures_WithDialog"),
+        {Key('R'), Alt, "Operation_InsertRestMeasures_WithDialog", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_InsertRestMeasures_WithDialog(); }},
         {F(4), NoMod, "Operation_AddOrRemoveArc_Forward", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_AddOrRemoveArc_Forward(false, false); }},
         {F(4), Shift, "Operation_AddOrRemoveTupletArc", nullptr,
@@ -378,7 +381,7 @@ const TNvx4KeyTable& KeyTable_Standard_Rest()
          [](Editor& E, uint16_t) { return E.Operation_Delete_StandardMode(false); }},
         {VK_RETURN, NoMod, "Operation_InsertSymbol_Return", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_InsertSymbol_Return(); }},
-        Pending(VK_RETURN, Ctrl, "Operation_InsertPageBreak"),
+        {VK_RETURN, Ctrl, "Operation_InsertPageBreak", nullptr, InsertPageBreak},
         {Key('1'), Shift, "Operation_AddOrRemoveArticulation(mfsaBoYin)", nullptr, AddOrRemoveArticulation<mfsaBoYin>},
         {Key('2'), Shift, "Operation_AddOrRemoveArticulation(mfsaZhongYin)", nullptr,
          AddOrRemoveArticulation<mfsaZhongYin>},
@@ -399,7 +402,8 @@ const TNvx4KeyTable& KeyTable_Standard_Rest()
         {VK_OEM_PERIOD, ShiftAlt, "Operation_ChangeHideLevel_Selection(shlAll)", nullptr, ChangeHideLevel<shlAll>},
         {VK_OEM_2, ShiftAlt, "Operation_ChangeHideLevel_Selection(shlDurationExclude)", nullptr,
          ChangeHideLevel<shlDurationExclude>},
-        Pending(Key('Y'), Ctrl, "Operation_DeleteReturnOfCaretLine"),
+        {Key('Y'), Ctrl, "Operation_DeleteReturnOfCaretLine", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_DeleteReturnOfCaretLine(); }},
         Pending(F(12), Ctrl, "Operation_CalcKeyAndTempo"),
     };
     return table;
@@ -710,10 +714,11 @@ const TNvx4KeyTable& KeyTable_Layout_Rest()
         Pending(VK_DELETE, NoMod, "Operation_Delete_LayoutMode"),
         {VK_RETURN, NoMod, "Operation_InsertSymbol_Return", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_InsertSymbol_Return(); }},
-        Pending(VK_RETURN, Ctrl, "Operation_InsertPageBreak"),
+        {VK_RETURN, Ctrl, "Operation_InsertPageBreak", nullptr, InsertPageBreak},
         {Key('A'), Ctrl, "Operation_SelectAll", nullptr, [](Editor& E, uint16_t) { return E.Operation_SelectAll(); }},
         Pending(Key('D'), ShiftCtrl, "Operation_ReformatSystemLine_Selection"),
-        Pending(Key('Y'), Ctrl, "Operation_DeleteReturnOfCaretLine"),
+        {Key('Y'), Ctrl, "Operation_DeleteReturnOfCaretLine", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_DeleteReturnOfCaretLine(); }},
         Pending(F(3), NoMod, "Operation_UnlockAWCoefAndRemoveIndent_SelectedLines"),
         Pending(F(3), Shift, "Operation_UnlockAWCoef_SelectedLines"),
         Pending(F(3), Alt, "Operation_UnlockAWCoef_Selection"),

@@ -713,6 +713,55 @@ public:
     bool Operation_ChangeNote_AddOrRemoveChordPitch(const TrecNvx4Pitch& APitch);
 
     // =======================================================================
+    // Operations on grace notes, measures, lines and page breaks
+    // (Editor.MeasureOperations.cpp). Each answers true when the document
+    // changed (with bOnlyCalc: when its planner agrees, nothing applied).
+    // =======================================================================
+
+    // ---- Grace notes of a selection ----
+    // A non-empty selection in standard mode turned into left grace notes.
+    bool Operation_ConvertSelectionToLeftGrace();
+    // Standard mode: the selection becomes a right grace of the note beside it.
+    bool Operation_ConvertSelectionToRightGrace();
+
+    // ---- Inserting ----
+    // Any mode: the text inserted before basic index InsertPos.
+    bool _Operation_InsertABCText(int32_t InsertPos, const QString& ABCText);
+    // Standard mode: at the caret, the start or the end of the document.
+    bool Operation_InsertABCTextToCaretPos(const QString& ABCText);
+    bool Operation_InsertABCTextToStartOfDoc(const QString& ABCText);
+    bool Operation_InsertABCTextToEndOfDoc(const QString& ABCText);
+    // The dialog's accompaniment marker, barline or return inserted at the
+    // caret; Cancel answers false.
+    bool Operation_InsertAccompMarker_WithDialog();
+    bool Operation_InsertBarline_WithDialog();
+    bool Operation_InsertReturn_WithDialog();
+    // Standard or layout mode: a page break at the caret's line.
+    bool Operation_InsertPageBreak(bool NewValue_bJustifyVert, bool bOnlyCalc);
+    // Standard mode without a selection (silently): hidden rest measures at
+    // the caret, at the end of its line, or up to the previous line's count.
+    bool Operation_InsertHidedRestMeasure_FromCaret();
+    bool Operation_InsertHidedRestMeasure_ToLineEnd_Caret(int32_t MeasureCountToInsert);
+    bool Operation_InsertHidedRestMeasures_LetSameMeasureCountWithLastLine_FromCaret(bool bInsertToLineStart);
+    // Standard mode: the use chosen in the rest-measures dialog; a
+    // selection is refused with a message.
+    bool Operation_InsertRestMeasures_WithDialog();
+
+    // ---- Deleting ----
+    // A non-empty selection in standard mode: its lines deleted.
+    bool Operation_DeleteLines_Selection();
+    // Standard or layout mode: the return ending the caret's line, the view
+    // scrolled to the caret.
+    bool Operation_DeleteReturnOfCaretLine();
+
+    // ---- Meters ----
+    // Standard or layout mode: the selected measures of 2/4 joined in pairs
+    // into 4/4; measures of 4/4 split into 2/4 (the whole document without
+    // a selection).
+    bool Operation_ChangeMeter_24To44_Selection();
+    bool Operation_ChangeMeter_44To24_Selection();
+
+    // =======================================================================
     // Lyric verses, lyrics and deleting in standard mode (Editor.Lyrics.cpp)
     // =======================================================================
 

@@ -47,10 +47,6 @@ QString SimpleBuffer_GetDocumentFileName()
     return provider ? provider() : QString();
 }
 
-// Needs: the parts of every system and the application's page colours.
-// Writes: the colour of every symbol in the coloured display mode.
-void TNvx4SimpleBuffer::Process_HighlightedMode() {}
-
 QString SimpleBuffer_GetPrintJobTitle(const QString& AFileName) { return QStringLiteral("Tonlet - ") + AFileName; }
 
 namespace {
@@ -325,33 +321,6 @@ void TNvx4SimpleBuffer::Draw_PageAsPrinted(const IGPGraphics& g, int32_t APageIn
 // ---------------------------------------------------------------------------
 // Parts of a page
 
-void TNvx4SimpleBuffer::Draw_Basic_2(const IGPGraphics& g, int32_t ALineIndex)
-{
-    // In the coloured display mode the line is drawn in pieces at the ends
-    // of accompaniment passages, for their underline colours; without
-    // underline connections one range draws the same.
-    Draw_Basic_2(g, Line_GetBasicIndexRange(ALineIndex));
-}
-
-void TNvx4SimpleBuffer::Draw_Basic_2(const IGPGraphics& g, const TQkRange& ABasicIndexRange)
-{
-    if (!g || !Basic_CheckIndex(ABasicIndexRange))
-        return;
-    std::optional<TGPColor> noteColor;
-    for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i) {
-        TNvx4Symbol* symbol = Basic_GetWritableSymbol(i);
-        if (!symbol)
-            continue;
-        symbol->Update(false);
-        symbol->Draw(g, 1, 1);
-        if (!noteColor && symbol->IsNote())
-            noteColor = symbol->GetColor();
-    }
-    // With automatic beams the notes leave their underlines to the range.
-    if (noteColor && GetDocOptions().bAutoBeam)
-        Draw_Underlines_2(g, _UnderlineConnect_GetRectArray_Notes(ABasicIndexRange), *noteColor);
-}
-
 void TNvx4SimpleBuffer::Draw_Underlines_2(const IGPGraphics& g, const std::vector<TGPRectF>& AUnderlineRectArray,
                                           TGPColor AColor) const
 {
@@ -361,66 +330,6 @@ void TNvx4SimpleBuffer::Draw_Underlines_2(const IGPGraphics& g, const std::vecto
     for (const TGPRectF& rect : AUnderlineRectArray)
         path->AddRectangle(rect);
     TQkGDIPlusPath::PathFill(g, path, AColor, true);
-}
-
-std::vector<TQkRange> TNvx4SimpleBuffer::_UnderlineConnect_GetInfoArray_Notes(const TQkRange& ABasicIndexRange) const
-{
-    std::vector<TQkRange> groups;
-    if (!Basic_CheckIndex(ABasicIndexRange))
-        return groups;
-    const bool bMarkerBreaks = GetDocOptions().Param_Accomp.bAccompMarkerBreakUnderline;
-    const int32_t end = ABasicIndexRange.GetEndIndex();
-    const auto noteAt = [this](int32_t AIndex) { return Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(AIndex)); };
-    const auto hidesUnderlines = [](const TNvx4SymbolNote& ANote) {
-        return SymbolHideLevel_HidesNote(ANote.GetHideLevel());
-    };
-    int32_t open = -1;
-    const auto close = [&](int32_t ALast) {
-        groups.push_back(TQkRange::Create2(open, ALast));
-        open = -1;
-    };
-    int32_t a = ABasicIndexRange.StartIndex;
-    while (a <= end) {
-        const TNvx4Symbol* s = Basic_GetSymbol(a);
-        const TNvx4SymbolNote* note = noteAt(a);
-        // A note with underlines after an accompaniment marker that does not
-        // break them.
-        const TNvx4SymbolNote* afterMarker = s && s->IsAccompMarker() && a + 1 <= end ? noteAt(a + 1) : nullptr;
-        if (afterMarker && !afterMarker->WithUnderline())
-            afterMarker = nullptr;
-        if (!afterMarker || bMarkerBreaks) {
-            if (open < 0 && note && note->WithUnderline() && !hidesUnderlines(*note))
-                open = a;
-            if (open >= 0 && (!note || !note->GetUnderlineConnectStatus() || a >= end))
-                close(note ? a : a - 1);
-            ++a;
-            continue;
-        }
-        if (open < 0 && !hidesUnderlines(*afterMarker))
-            open = a + 1;
-        if (open >= 0 && !afterMarker->GetUnderlineConnectStatus())
-            close(a + 1);
-        a += 2;
-    }
-    // A run joined up to the range's last note ends there.
-    if (open >= 0)
-        close(end);
-    return groups;
-}
-
-std::vector<TGPRectF> TNvx4SimpleBuffer::_UnderlineConnect_GetRectArray_Notes(const TQkRange& ABasicIndexRange) const
-{
-    std::vector<TGPRectF> bars;
-    if (Basic_IsEmpty())
-        return bars;
-    for (const TQkRange& group : _UnderlineConnect_GetInfoArray_Notes(ABasicIndexRange)) {
-        std::vector<const TNvx4SymbolNote*> notes;
-        for (int32_t i = group.StartIndex; i <= group.GetEndIndex(); ++i)
-            if (const auto* note = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(i)))
-                notes.push_back(note);
-        SymbolNote_AddUnderlineBarsOfRun(notes, bars);
-    }
-    return bars;
 }
 
 void TNvx4SimpleBuffer::Draw_Attach_2(const IGPGraphics& g, int32_t ALineIndex)
@@ -435,6 +344,7 @@ void TNvx4SimpleBuffer::Draw_Attach_2(const IGPGraphics& g, const TQkRange& ABas
     const bool skipPlayMarks = GetApplicationOptions().Play.bComplexPlaySymbolAsAuxInfo &&
                                !GetReferences().AuxInfo.bShowHidedSymbol;
     std::vector<TNvx4Symbol*> overlays;
+    std::optional<TGPColor> firstColor;
     for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i) {
         for (int32_t k : GetAttachIndexArray(i)) {
             TNvx4Symbol* symbol = Attach_GetWritableSymbol(k);
@@ -446,9 +356,13 @@ void TNvx4SimpleBuffer::Draw_Attach_2(const IGPGraphics& g, const TQkRange& ABas
             }
             symbol->Update(false);
             symbol->Draw(g, 1, 1);
+            if (!firstColor)
+                firstColor = symbol->GetColor();
         }
     }
-    // The lyric underline connections join with the underline pass.
+    // Joined lyric underlines lie under the overlay texts.
+    if (firstColor)
+        Draw_Underlines_2(g, _UnderlineConnect_GetRectArray_Lyrics(ABasicIndexRange), *firstColor);
     for (TNvx4Symbol* symbol : overlays) {
         symbol->Update(false);
         symbol->Draw(g, 1, 1);
@@ -638,6 +552,7 @@ void TNvx4SimpleBuffer::ForPreview_DrawBackgroundAndSymbol(
                 if (symbol && k != AttachIndex)
                     DrawInColor(g, *symbol, symbol->GetHided() ? Color_HidedSymbol : Color_BackGround);
             }
+        Draw_Underlines_2(g, _UnderlineConnect_GetRectArray_Lyrics(range), Color_BackGround);
     }
     if (!AttachSymbolToEdit)
         return;

@@ -1425,13 +1425,22 @@ public:
     // Fills the rectangles (page millimetres) in AColor.
     void Draw_Underlines_2(const IGPGraphics& g, const std::vector<TGPRectF>& AUnderlineRectArray,
                            TGPColor AColor) const;
-    // The runs of notes of the range whose underlines are drawn as one: from
-    // a note with underlines that are not hidden over the notes joined to
-    // their next; a note that is not joined stands alone.
-    std::vector<TQkRange> _UnderlineConnect_GetInfoArray_Notes(const TQkRange& ABasicIndexRange) const;
-    // The underlines of the range's notes in page millimetres: per level and
-    // run, one bar over each stretch of notes that have that level.
-    std::vector<TGPRectF> _UnderlineConnect_GetRectArray_Notes(const TQkRange& ABasicIndexRange) const;
+    // Sets the connect status of the range's notes: joined to the next note
+    // of the beat (over an accompaniment marker unless markers break
+    // underlines); a note's connect type overrules it.
+    void _UnderlineConnect_Update(const TQkRange& ABasicIndexRange);
+    // The groups of notes of the range whose underlines are drawn as one:
+    // from a note with underlines that are not hidden over the notes joined
+    // to their next; a note that is not joined stands alone. Reads the
+    // connect status as _UnderlineConnect_Update left it.
+    std::vector<TQkRange> _UnderlineConnect_GetInfoArray_Notes(const TQkRange& ABasicIndexRange);
+    // The underlines of the range's notes in page millimetres, after setting
+    // their connect status within the range: per level and group, one bar
+    // over each stretch of notes that have that level.
+    std::vector<TGPRectF> _UnderlineConnect_GetRectArray_Notes(const TQkRange& ABasicIndexRange);
+    // The lyric underlines of the range's notes joined over syllables of one
+    // verse within a beat, in page millimetres.
+    std::vector<TGPRectF> _UnderlineConnect_GetRectArray_Lyrics(const TQkRange& ABasicIndexRange);
     // The title block's paths: group 1 in the title colour, the rest in the other one.
     void Draw_TitleBlock_2(const IGPGraphics& g, TGPColor AColor_Title, TGPColor AColor_Other) const;
     // The header-and-footer text, the display aid "___ n / m ___"
@@ -3437,8 +3446,29 @@ private:
     // ---- Drawing.cpp ----
     // The sign marker's picture below the page's last line, when it is on and its file loads.
     void DrawSignMarker(const IGPGraphics& g, int32_t APageIndex) const;
-    void Process_HighlightedMode();
     void Process_HighlightRepeatSymbol();
+
+    // ---- Underlines.cpp: the coloured display mode ----
+    // With the coloured display mode on: each line's colours, then the
+    // accompaniment passages' (which win), then the page symbols'.
+    void Process_HighlightedMode();
+    // A single-part line in the melody colours; a line of a multi-part
+    // system in its part's colour (barlines and braces in theirs).
+    void Process_HighlightedMode_Line(int32_t ALineIndex);
+    // Every symbol of the range (and what hangs on it, when asked) in AColor.
+    void HighlightedMode_SetColor_BasicIndexRange(const TQkRange& ABasicIndexRange, TGPColor AColor,
+                                                  bool bIncludeAttachSymbol);
+    // Notes, barlines, texts, meters, markers and their attachments in the
+    // colours of a single-part melody.
+    void HighlightedMode_SetColor_BasicIndexRange_MainMelody(const TQkRange& ABasicIndexRange);
+    // One attachment of the melody in the colour of its kind; arcs, voltas
+    // and articulations keep theirs, and automatic colours only change.
+    void HighlightedMode_SetColor_MainMelodyAttachment(int32_t AAttachIndex);
+    // The range and its attachments in the accompaniment colour.
+    void HighlightedMode_SetColor_BasicIndexRange_AccompMelody(const TQkRange& ABasicIndexRange);
+    void HighlightedMode_SetColor_AccompMelody();
+    // Memos and title blocks of automatic colour in their colour-group entries.
+    void HighlightedMode_SetColor_PageSymbol();
 
     // ---- Checks.cpp ----
     void RulesCheck(bool bOnline);
@@ -3493,6 +3523,7 @@ private:
 
     // Tests reach the passes one by one.
     friend struct TNvx4SimpleBufferTestAccess;
+    friend class TNvx4SimpleBufferUnderlineVoice;
 
     using TrecArcMarkCarrier = TrecNvx4SimpleBufferStore::TrecArcMarkCarrier;
     using TrecBasicMidiFacts = TrecNvx4SimpleBufferStore::TrecBasicMidiFacts;

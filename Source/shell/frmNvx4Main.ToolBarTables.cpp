@@ -225,7 +225,8 @@ TNvx4ToolBarTable StandardBasicSymbols()
                 "Operation_ToggleHideLevel_Selection"),
         Pending("tbtnBackspace", u"", u"删除光标左侧符号. 快捷键Backspace.", u"⌫",
                 "Operation_RemoveParagraphIndentForEmptyLine_Or_Backapce"),
-        Pending("tbtnDeleteLines", u"", u"删除选区所在行. ", u"删行", "Operation_DeleteLines_Selection", tbfHidden),
+        Own("tbtnDeleteLines", u"", u"删除选区所在行. ", u"删行",
+            [](F& f, A&, M) { Ed(f).Operation_DeleteLines_Selection(); }, 0, tbfHidden),
     };
     t.insert(t.end(), rest.begin(), rest.end());
     return t;

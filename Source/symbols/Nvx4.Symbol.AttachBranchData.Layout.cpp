@@ -15,6 +15,7 @@
 #include "Nvx4.Symbol.HorzSpacing.h"
 #include "Nvx4.Symbol.Lyric.h"
 #include "Nvx4.Symbol.Note.h"
+#include "Nvx4.Symbol.UnderlineConnect.h"
 
 #include <algorithm>
 #include <array>
@@ -318,173 +319,60 @@ TNvx4SymbolPathes TrecNvx4AttachBranchData::GetPathes(TGPRectF& Bounds, bool bOn
 }
 
 // ===========================================================================
-// Connected underlines of notes
+// Connected underlines of notes and lyrics
 // ===========================================================================
 
-int32_t TrecNvx4AttachBranchData::_UnderlineConnect_NextIndex(int32_t ABasicIndex, const TQkRange& ARange) const
-{
-    const bool bMarkerBreaks = GetDocOptions().Param_Accomp.bAccompMarkerBreakUnderline;
-    int32_t next = ABasicIndex + 1;
-    while (!bMarkerBreaks && ARange.Include(next) && Buf_Basic[next]->IsAccompMarker())
-        ++next;
-    return ARange.Include(next) ? next : -1;
-}
+namespace {
+
+// The branch's buffers as the underline joining reads them.
+class TBranchUnderlineVoice final : public INvx4UnderlineVoice {
+public:
+    explicit TBranchUnderlineVoice(const TrecNvx4AttachBranchData& AData) : FData(AData) {}
+    TNvx4Symbol* UnderlineVoice_Basic(int32_t AIndex) const override { return FData.Basic_GetSymbol(AIndex); }
+    TQkRange UnderlineVoice_LyricRange() const override { return FData.Lyric_GetAttachIndexRange(); }
+    TNvx4SymbolLyric* UnderlineVoice_Lyric(int32_t AAttachIndex) const override
+    {
+        return Symbol_As<TNvx4SymbolLyric>(FData.Attach_GetSymbol(AAttachIndex));
+    }
+    int32_t UnderlineVoice_LyricNote(int32_t AAttachIndex) const override
+    {
+        return FData.Attach_GetBasicIndex(AAttachIndex);
+    }
+    int32_t UnderlineVoice_LyricVerse(int32_t AAttachIndex) const override
+    {
+        return FData.Lyric_GetVerseBufferIndexFromAttachIndex(AAttachIndex);
+    }
+
+private:
+    const TrecNvx4AttachBranchData& FData;
+};
+
+bool MarkersBreakUnderlines() { return GetDocOptions().Param_Accomp.bAccompMarkerBreakUnderline; }
+
+} // namespace
 
 void TrecNvx4AttachBranchData::_UnderlineConnect_Update(const TQkRange& ARange)
 {
-    if (!Basic_CheckIndex(ARange))
-        return;
-    for (int32_t i = ARange.StartIndex; i <= ARange.GetEndIndex(); ++i) {
-        auto* note = Symbol_As<TNvx4SymbolNote>(Buf_Basic[i].get());
-        if (!note)
-            continue;
-        switch (note->GetUnderlineConnectType()) {
-        case ulctAlwaysConnect:
-            note->SetUnderlineConnectStatus(true);
-            continue;
-        case ulctAlwaysUnconnect:
-            note->SetUnderlineConnectStatus(false);
-            continue;
-        default:
-            break;
-        }
-        note->SetUnderlineConnectStatus(false);
-        if (!note->WithUnderline() || SymbolHideLevel_HidesNote(note->GetHideLevel()) ||
-            note->CalcInfo.DV.bAtFullBeat_After)
-            continue;
-        const auto* next = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(_UnderlineConnect_NextIndex(i, ARange)));
-        if (next && next->WithUnderline() && !SymbolHideLevel_HidesNote(next->GetHideLevel()))
-            note->SetUnderlineConnectStatus(true);
-    }
+    if (Basic_CheckIndex(ARange))
+        UnderlineConnect_Update(TBranchUnderlineVoice(*this), ARange, MarkersBreakUnderlines());
 }
 
-std::vector<std::vector<int32_t>> TrecNvx4AttachBranchData::_UnderlineConnect_GetInfoArray(const TQkRange& ARange) const
+std::vector<TQkRange> TrecNvx4AttachBranchData::_UnderlineConnect_GetInfoArray(const TQkRange& ARange) const
 {
-    std::vector<std::vector<int32_t>> runs;
     if (!Basic_CheckIndex(ARange))
-        return runs;
-    auto connected = [this](int32_t AIndex) {
-        const auto* note = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(AIndex));
-        return note && note->GetUnderlineConnectStatus();
-    };
-    int32_t i = ARange.StartIndex;
-    while (i <= ARange.GetEndIndex()) {
-        const TNvx4Symbol& symbol = *Buf_Basic[i];
-        if (!symbol.IsNote() || !symbol.WithUnderline() || symbol.GetHided()) {
-            ++i;
-            continue;
-        }
-        // The run goes on over connected notes; the first symbol that is not
-        // one ends it, and belongs to it when it is a note.
-        std::vector<int32_t>& run = runs.emplace_back(1, i);
-        int32_t last = i;
-        while (connected(last)) {
-            const int32_t next = _UnderlineConnect_NextIndex(last, ARange);
-            if (next < 0 || !Buf_Basic[next]->IsNote())
-                break;
-            run.push_back(next);
-            last = next;
-        }
-        i = last + 1;
-    }
-    return runs;
+        return {};
+    return UnderlineConnect_GetInfoArray(TBranchUnderlineVoice(*this), ARange, MarkersBreakUnderlines());
 }
 
 std::vector<TGPRectF> TrecNvx4AttachBranchData::_UnderlineConnect_GetRectArray(const TQkRange& ARange)
 {
     _UnderlineConnect_Update(ARange);
-    std::vector<TGPRectF> rects;
-    for (const std::vector<int32_t>& run : _UnderlineConnect_GetInfoArray(ARange)) {
-        std::vector<const TNvx4SymbolNote*> notes;
-        for (int32_t index : run)
-            notes.push_back(Symbol_As<TNvx4SymbolNote>(Buf_Basic[index].get()));
-        SymbolNote_AddUnderlineBarsOfRun(notes, rects);
-    }
-    return rects;
+    return UnderlineConnect_GetRectArray_Notes(TBranchUnderlineVoice(*this), _UnderlineConnect_GetInfoArray(ARange));
 }
-
-// ===========================================================================
-// Connected melisma lines of lyrics
-// ===========================================================================
 
 std::vector<TGPRectF> TrecNvx4AttachBranchData::_UnderlineConnect_GetRectArray_Lyrics(const TQkRange& ARange) const
 {
-    std::vector<TGPRectF> rects;
-    const TQkRange lyrics = Lyric_GetAttachIndexRange();
-    if (!lyrics.IsValid() || !Basic_CheckIndex(ARange))
-        return rects;
-    auto lyricAt = [this](int32_t AAttachIndex) { return Symbol_As<TNvx4SymbolLyric>(Attach_GetSymbol(AAttachIndex)); };
-
-    // One chain: the segments of its lyrics counted across it, each level's
-    // segments joined where their characters follow each other.
-    auto emitChain = [&](const std::vector<int32_t>& AChain) {
-        if (AChain.empty())
-            return;
-        TNvx4LyricUnderlineConnectRangeInfoArray joined;
-        std::vector<int32_t> lastOfLevel;
-        int32_t charOffset = 0;
-        for (int32_t a : AChain) {
-            const TNvx4SymbolLyric& lyric = *lyricAt(a);
-            for (TrecNvx4LyricUnderlineConnectRangeInfoItem segment :
-                 TNvx4SymbolLyric::Underline_GeConnectRangeInfoArray(&lyric.SymbolRec)) {
-                segment.CharIndexRange.StartIndex += charOffset;
-                segment.X_Left += lyric.GetPos().X;
-                segment.X_Right += lyric.GetPos().X;
-                const size_t level = static_cast<size_t>(std::max(segment.Deepth, 0));
-                if (lastOfLevel.size() <= level)
-                    lastOfLevel.resize(level + 1, -1);
-                const int32_t previous = lastOfLevel[level];
-                if (previous >= 0 &&
-                    joined[previous].CharIndexRange.GetEndIndex() + 1 == segment.CharIndexRange.StartIndex) {
-                    joined[previous].CharIndexRange.SetEndIndex(segment.CharIndexRange.GetEndIndex());
-                    joined[previous].X_Right = segment.X_Right;
-                    continue;
-                }
-                lastOfLevel[level] = static_cast<int32_t>(joined.size());
-                joined.push_back(segment);
-            }
-            charOffset += lyric.SymbolRec.GetLyricTextCharCount();
-        }
-        const TNvx4SymbolLyric& first = *lyricAt(AChain.front());
-        float top = 0;
-        float height = 0;
-        float gap = 0;
-        TNvx4SymbolLyric::Underline_GetCommonParams(&first.SymbolRec, top, height, gap);
-        for (const TGPRectF& rect :
-             TNvx4SymbolLyric::Underline_GetRectArray2(joined, top + first.GetPos().Y, height, gap))
-            rects.push_back(rect);
-    };
-
-    std::vector<int32_t> chain;
-    int32_t chainVerse = -1;
-    auto closeChain = [&]() {
-        emitChain(chain);
-        chain.clear();
-    };
-    for (int32_t a = lyrics.StartIndex; a <= lyrics.GetEndIndex(); ++a) {
-        const TNvx4SymbolLyric* lyric = lyricAt(a);
-        const int32_t noteIndex = Attach_GetBasicIndex(a);
-        const TrecNvx4SymbolLyric* rec = &lyric->SymbolRec;
-        const int32_t verse = Lyric_GetVerseBufferIndexFromAttachIndex(a);
-        if (!ARange.Include(noteIndex) || !rec->IsWithUnderline()) {
-            closeChain();
-            continue;
-        }
-        // A lyric of another verse, or one whose first character has no
-        // line, starts a chain of its own.
-        if (verse != chainVerse || !TNvx4SymbolLyric::Underline_FirstCharIsWithUnderline(rec))
-            closeChain();
-        chain.push_back(a);
-        chainVerse = verse;
-        const TNvx4Symbol& note = *Buf_Basic[noteIndex];
-        const TNvx4Symbol* nextNote = a < lyrics.GetEndIndex() ? Attach_GetBasicSymbol(a + 1) : nullptr;
-        const bool bEndsHere = !TNvx4SymbolLyric::Underline_LastCharIsWithUnderline(rec) ||
-                               note.CalcInfo.DV.bAtFullBeat_After ||
-                               (nextNote && nextNote->CalcInfo.DV.bAtFullBeat_Before) ||
-                               TNvx4SymbolLyric::Underline_GetTotalDuration(rec) < note.GetDV() - ValueEps;
-        if (bEndsHere)
-            closeChain();
-    }
-    closeChain();
-    return rects;
+    if (!Basic_CheckIndex(ARange))
+        return {};
+    return UnderlineConnect_GetRectArray_Lyrics(TBranchUnderlineVoice(*this), ARange);
 }

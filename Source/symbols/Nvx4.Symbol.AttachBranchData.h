@@ -181,8 +181,9 @@ struct TrecNvx4AttachBranchData {
     static float _AutoGetAWCoef(const TrecNvx4HorzSpacingInfoForGetAW& AInfo);
     // Sets each note's underline connect status within the range.
     void _UnderlineConnect_Update(const TQkRange& ARange);
-    // The runs of notes whose underlines join, each as its basic indexes.
-    std::vector<std::vector<int32_t>> _UnderlineConnect_GetInfoArray(const TQkRange& ARange) const;
+    // The groups of notes whose underlines join (accompaniment markers
+    // between them included).
+    std::vector<TQkRange> _UnderlineConnect_GetInfoArray(const TQkRange& ARange) const;
     // The joined underline rectangles of the runs, at the notes' places.
     std::vector<TGPRectF> _UnderlineConnect_GetRectArray(const TQkRange& ARange);
     // The melisma lines joined over chains of lyrics, at their places.
@@ -486,10 +487,6 @@ private:
     void _CalcArcBasicInfo(const TrecNvx4ArcInfoItem& AArcInfoItem, TNvx4SymbolArcShape& ArcShape, TGPPointF& ArcOffset,
                            float& ArcLength_Full) const;
     void _CreateAttachItemFromArcInfoItem(TrecNvx4ArcInfoItem& AArcInfoItem);
-    // Where the notes with underlines after a connected note go on: the
-    // next symbol of the range, stepping over accompaniment markers unless
-    // they break underlines; -1 at the range end.
-    int32_t _UnderlineConnect_NextIndex(int32_t ABasicIndex, const TQkRange& ARange) const;
 
     // Per basic symbol, the tuplet arc (index into ArcInfoArray) that gave
     // the note its value; -1 for none.

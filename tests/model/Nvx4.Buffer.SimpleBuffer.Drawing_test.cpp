@@ -145,7 +145,7 @@ std::vector<TGPRectF> InkUnderTheNotes(TNvx4SimpleBuffer& AModel)
     return ink;
 }
 
-TEST(SimpleBufferDrawingTest, EveryUnderlinedNoteHasItsOwnUnderlinesOnThePage)
+TEST(SimpleBufferDrawingTest, EveryUnderlinedNoteHasItsUnderlinesOnThePage)
 {
     // Quarters, eighths, sixteenths, a dotted eighth, a chord, a rest.
     const QString doc = VoiceDoc("1 2_ 3_ 4__ 5__ 6__ 7__ | 1_. 2__ [135]_ 0_ 5 |");
@@ -167,13 +167,19 @@ TEST(SimpleBufferDrawingTest, EveryUnderlinedNoteHasItsOwnUnderlinesOnThePage)
     for (size_t i = 0; i < beamed.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(!beamed[i].IsEmptyArea(), underlined[i]);
-        ExpectRectNear(beamed[i], own[i], 0.1f);
+        if (!underlined[i])
+            continue;
+        // Joined bars cover the note's own underlines, as deep as they are.
+        EXPECT_LE(beamed[i].X, own[i].X + 0.1f);
+        EXPECT_GE(beamed[i].GetRight(), own[i].GetRight() - 0.1f);
+        EXPECT_NEAR(beamed[i].Y, own[i].Y, 0.1f);
+        EXPECT_NEAR(beamed[i].GetBottom(), own[i].GetBottom(), 0.1f);
     }
     // Two underlines reach further down than one.
     EXPECT_GT(beamed[3].GetBottom(), beamed[1].GetBottom() + 0.3f);
 }
 
-// The underline bars each line of each page fills, as text.
+// The underline bars of notes and lyrics each line of each page fills, as text.
 QString UnderlineBarsDump(TNvx4SimpleBuffer& AModel)
 {
     QString dump;
@@ -181,8 +187,11 @@ QString UnderlineBarsDump(TNvx4SimpleBuffer& AModel)
         const TQkRange lines = AModel.Page_GetLineIndexRange(page);
         for (int32_t line = lines.StartIndex; lines.IsValid() && line <= lines.GetEndIndex(); ++line) {
             dump += Format("page %d line %d\n", page, line);
-            for (const TGPRectF& bar : AModel._UnderlineConnect_GetRectArray_Notes(AModel.Line_GetBasicIndexRange(line)))
+            const TQkRange range = AModel.Line_GetBasicIndexRange(line);
+            for (const TGPRectF& bar : AModel._UnderlineConnect_GetRectArray_Notes(range))
                 dump += Format("  (%.3f, %.3f, %.3f, %.3f)\n", bar.X, bar.Y, bar.Width, bar.Height);
+            for (const TGPRectF& bar : AModel._UnderlineConnect_GetRectArray_Lyrics(range))
+                dump += Format("  lyric (%.3f, %.3f, %.3f, %.3f)\n", bar.X, bar.Y, bar.Width, bar.Height);
         }
     }
     return dump;

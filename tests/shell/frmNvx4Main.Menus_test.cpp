@@ -611,7 +611,7 @@ TEST_F(TMainWindowTest, HiddenItemsCarryTheirKeysOutsideEveryMenu)
 // ever added to it.
 const char StillDisabledMenuItems[] = R"(
     mnuAddBeatDrawing mnuAddDoReMi mnuAdjustFontSize mnuApplicationOptions
-    mnuApplyTemplate mnuCalcKeyAndTempo mnuChangeMeter_24To44 mnuChangeMeter_44To24
+    mnuApplyTemplate mnuCalcKeyAndTempo
     mnuCheckMidiOutDevice mnuCheckRecording mnuCleanupForMakeTemplate mnuContact
     mnuCopy mnuCut mnuDelete mnuDrumPitchFavorites
     mnuEditAccompOptions mnuEditArcOptions mnuEditChordOptions mnuEditDrumPitchCharOptions
@@ -659,9 +659,7 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopStandard_AddTempoChange mnuPopStandard_CheckAttachmentsTooFar mnuPopStandard_CleanupAttachments
     mnuPopStandard_CleanupForMakeTemplate mnuPopStandard_CleanupLyrics mnuPopStandard_CleanupOutOfPage mnuPopStandard_CleanupPage
     mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
-    mnuPopStandard_Copy mnuPopStandard_Cut mnuPopStandard_DeleteReturnOfCaretLine
-    mnuPopStandard_EditParagraphAttribute mnuPopStandard_InsertAccompMarker mnuPopStandard_InsertBarline
-    mnuPopStandard_InsertNote mnuPopStandard_InsertRestMeasures mnuPopStandard_InsertReturn
+    mnuPopStandard_Copy mnuPopStandard_Cut mnuPopStandard_EditParagraphAttribute mnuPopStandard_InsertNote
     mnuPopStandard_MoveIntoOutOfPage mnuPopStandard_Paste
     mnuPopStandard_SinglePartReformat mnuPopStandard_ToggleJustifyHorzAll mnuPrint mnuProcessAttachments
     mnuQuickStart mnuRequestExportFolder mnuRewriteAccidental

@@ -154,6 +154,15 @@ public:
     bool ShowFormEditBarline(TrecNvx4FormInfo_EditBarline&) override { return Dialog("EditBarline"); }
     bool ShowFormEditMeter(TrecNvx4FormInfo_EditMeter&) override { return Dialog("EditMeter"); }
     bool ShowFormEditAccompMarker(TrecNvx4FormInfo_EditAccompMarker&) override { return Dialog("EditAccompMarker"); }
+    // The use chosen in the rest-measures dialog on OK.
+    int32_t RestMeasuresChoice = 0;
+    bool ShowFormInsertRestMeasures(TrecFormInfo_InsertRestMeasures& AInfo) override
+    {
+        if (!Dialog("InsertRestMeasures"))
+            return false;
+        AInfo.Value = RestMeasuresChoice;
+        return true;
+    }
     bool ShowFormEditArticulation(TrecNvx4FormInfo_EditArticulation&) override { return Dialog("EditArticulation"); }
     bool ShowFormEditArc(TrecNvx4FormInfo_EditArc&) override { return Dialog("EditArc"); }
     bool ShowFormEditFangZi(TrecNvx4FormInfo_EditFangZi&) override { return Dialog("EditFangZi"); }
