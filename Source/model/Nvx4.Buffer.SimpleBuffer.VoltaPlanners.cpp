@@ -7,6 +7,7 @@
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
 #include "Nvx4.ABC.ValueWriters.h"
+#include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.Articulation.h"
 #include "Nvx4.Symbol.Barline.h"
 #include "Nvx4.Symbol.FangZi.h"
@@ -367,4 +368,35 @@ bool TNvx4SimpleBuffer::CanChangeOrRemoveArticulation_Highlight(TNvx4SymbolEditT
     TextReplaceItem.SetToInvalid();
     return AEditType != setAdd && Highlight_IsArticulation() &&
            CanEditArticulation(AEditType, -1, Highlight_GetAttachIndex(), NewValue, TextReplaceItem, false);
+}
+
+// ===========================================================================
+// System braces and symbols off the page
+// ===========================================================================
+
+bool TNvx4SimpleBuffer::_SymbolIsOutOfPage(const TGPRectF& rectSymbol) const
+{
+    const TGPPointF centre(rectSymbol.X + rectSymbol.Width / 2, rectSymbol.Y + rectSymbol.Height / 2);
+    const TrecNvx4DocOptionsParam_Paper& paper = GetDocOptions().Param_Paper;
+    return centre.X < 0 || centre.Y < 0 || centre.X > paper.Width || centre.Y > paper.Height;
+}
+
+bool TNvx4SimpleBuffer::BraceIsSystemBrace_FromGlyph(int32_t ABrace, TrecNvx5BraceBasicInfo& BasicInfo,
+                                                     TrecNvx5BraceLineInfo& LineInfo) const
+{
+    return Attach_IsAttachBrace(ABrace) && GetBraceBasicInfoAndLineInfo(ABrace, BasicInfo, LineInfo) &&
+           BasicInfo.IsSystemBrace() && LineInfo.IsSystemBrace();
+}
+
+int32_t TNvx4SimpleBuffer::FindSystemBraceAtLine(int32_t ALine) const
+{
+    for (int32_t k = 0; k < Attach_GetCount(); ++k) {
+        if (!Attach_IsAttachBrace(k))
+            continue;
+        TrecNvx5BraceBasicInfo basic;
+        TrecNvx5BraceLineInfo lines;
+        if (BraceIsSystemBrace_FromGlyph(k, basic, lines) && lines.GetLine_FirstPart() == ALine)
+            return k;
+    }
+    return -1;
 }

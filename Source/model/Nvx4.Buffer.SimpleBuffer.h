@@ -1263,6 +1263,13 @@ public:
     int32_t FangZiInfoArray_GetItemIndex_IntersectsWithMeasureRange(const TQkRange& AMeasureRange) const;
     // The start measure's left barline, else the right barline of the one before; -1.
     int32_t FangZi_GetBarlineOfAttachTo(int32_t AStartMeasure) const;
+    // The rectangle's centre lies off the paper (0, 0, width, height).
+    bool _SymbolIsOutOfPage(const TGPRectF& rectSymbol) const;
+    // An attached brace whose look and the lines under it both make it a system brace.
+    bool BraceIsSystemBrace_FromGlyph(int32_t ABrace, TrecNvx5BraceBasicInfo& BasicInfo,
+                                      TrecNvx5BraceLineInfo& LineInfo) const;
+    // The first system brace whose first part's line is ALine; -1.
+    int32_t FindSystemBraceAtLine(int32_t ALine) const;
 
     // ---- Repeat signs and the play order (RepeatScan.cpp) ----
     // Each call scans and solves anew; nothing is kept between plays.
