@@ -20,13 +20,23 @@ constexpr int Pages = 100;
 // The steps between the starts of the ranges asked, prime to the measures' length.
 constexpr int32_t Stride = 37;
 
+// The compiled score the planners are asked on.
+struct TArcScore {
+    TArcScore() : Buffer(Text()), Model(Buffer) {}
+    static QString Text()
+    {
+        int notes = 0;
+        return GenerateScore(Pages * NotesPerPage, notes);
+    }
+    const TMeasuringFontScope Font;
+    TNvx4ABCBuffer Buffer;
+    TNvx4SimpleBuffer Model;
+};
+
 void BM_CanAddArc_Range(benchmark::State& state)
 {
-    const TMeasuringFontScope font;
-    int notes = 0;
-    const QString text = GenerateScore(Pages * NotesPerPage, notes);
-    TNvx4ABCBuffer buffer(text);
-    TNvx4SimpleBuffer model(buffer);
+    TArcScore score;
+    const TNvx4SimpleBuffer& model = score.Model;
     const int32_t span = static_cast<int32_t>(state.range(0));
     const int32_t count = model.Basic_GetCount() - span;
     int32_t start = 0;
@@ -42,11 +52,8 @@ void BM_CanAddArc_Range(benchmark::State& state)
 
 void BM_ArcCountsAtNote(benchmark::State& state)
 {
-    const TMeasuringFontScope font;
-    int notes = 0;
-    const QString text = GenerateScore(Pages * NotesPerPage, notes);
-    TNvx4ABCBuffer buffer(text);
-    TNvx4SimpleBuffer model(buffer);
+    TArcScore score;
+    const TNvx4SimpleBuffer& model = score.Model;
     int32_t at = 0;
     int64_t sum = 0;
     for (auto _ : state) {

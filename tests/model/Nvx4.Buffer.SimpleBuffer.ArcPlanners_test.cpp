@@ -8,34 +8,6 @@
 
 namespace {
 
-// One plan on a one-line voice: whether it agrees and the voice after it.
-struct TArcCase {
-    const char* Name;
-    const char* Voice;
-    std::function<bool(TNvx4SimpleBuffer&, TNvx4ABCTextReplaceItems&)> Plan;
-    bool bOk;
-    const char* Expected;
-};
-
-QString VoiceAfter(const TCompiledScore& AScore, const TNvx4ABCTextReplaceItems& AItems)
-{
-    return ApplyPlan(AScore, AItems).section(u'\r', 2, 2);
-}
-
-void RunArcCases(std::initializer_list<TArcCase> ACases)
-{
-    for (const TArcCase& c : ACases) {
-        SCOPED_TRACE(c.Name);
-        TCompiledScore score(VoiceDoc(c.Voice));
-        TNvx4ABCTextReplaceItems items;
-        ASSERT_EQ(c.Plan(score.Model, items), c.bOk);
-        if (c.bOk)
-            EXPECT_EQ(VoiceAfter(score, items), QString::fromUtf8(c.Expected));
-        else
-            EXPECT_TRUE(items.empty());
-    }
-}
-
 TQkRange Notes(int32_t AFirst, int32_t ALast) { return TQkRange::Create2(AFirst, ALast); }
 
 } // namespace
@@ -45,7 +17,7 @@ TEST(ArcPlannerTest, NewArcsNestWithTheArcsThereAndNeverCrossThem)
     auto add = [](int32_t AFirst, int32_t ALast) {
         return [=](TNvx4SimpleBuffer& m, TNvx4ABCTextReplaceItems& i) { return m.CanAddArc_Range(Notes(AFirst, ALast), false, i); };
     };
-    RunArcCases({
+    RunVoicePlanCases({
         {"from a note to itself", "1 2 3", add(1, 1), false, ""},
         {"crossing an arc", "(1 2 3) 4", add(1, 3), false, ""},
         {"crossing from inside", "1 (2 3 4)", add(0, 2), false, ""},
@@ -66,13 +38,13 @@ TEST(ArcPlannerTest, ToggleRemovesTheArcOnTheRangeEndsAndAddsItBack)
     TCompiledScore with(VoiceDoc("(1 2 3)"));
     TNvx4ABCTextReplaceItems items;
     ASSERT_TRUE(with.Model.CanToggleArc_Range(Notes(0, 2), false, items));
-    EXPECT_EQ(VoiceAfter(with, items), "1 2 3");
+    EXPECT_EQ(VoiceAfterPlan(with, items), "1 2 3");
 
     TCompiledScore without(VoiceDoc("1 2 3"));
     ASSERT_TRUE(without.Model.CanToggleArc_Range(Notes(0, 2), false, items));
-    EXPECT_EQ(VoiceAfter(without, items), "(1 2 3)");
+    EXPECT_EQ(VoiceAfterPlan(without, items), "(1 2 3)");
     ASSERT_TRUE(without.Model.CanToggleArc_Range(Notes(0, 2), true, items));
-    EXPECT_EQ(VoiceAfter(without, items), "{(3}1 2 3)");
+    EXPECT_EQ(VoiceAfterPlan(without, items), "{(3}1 2 3)");
 
     TCompiledScore barlineEnd(VoiceDoc("1 2 |"));
     EXPECT_FALSE(barlineEnd.Model.CanToggleArc_Range(Notes(0, 2), false, items));
@@ -80,7 +52,7 @@ TEST(ArcPlannerTest, ToggleRemovesTheArcOnTheRangeEndsAndAddsItBack)
 
 TEST(ArcPlannerTest, ArcsFromANoteReachTheNearestNoteAndExtendOneNoteAtATime)
 {
-    RunArcCases({
+    RunVoicePlanCases({
         {"forward over a barline", "1 | 2", [](auto& m, auto& i) { return m.CanAddArc_From_Forward(0, i); }, true, "(1 | 2)"},
         {"backward", "1 2", [](auto& m, auto& i) { return m.CanAddArc_From_Backward(1, i); }, true, "(1 2)"},
         {"not where one starts", "(1 2) 3", [](auto& m, auto& i) { return m.CanAddArc_From_Forward(0, i); }, false, ""},
@@ -124,13 +96,13 @@ TEST(ArcPlannerTest, TypedQuartersFromAFullBeatBecomeATuplet)
         TNvx4ABCTextReplaceItems items;
         ASSERT_EQ(score.Model.CanAddTupletArc_Caret(items), c.bOk);
         if (c.bOk)
-            EXPECT_EQ(VoiceAfter(score, items), QString::fromUtf8(c.Expected));
+            EXPECT_EQ(VoiceAfterPlan(score, items), QString::fromUtf8(c.Expected));
     }
 }
 
 TEST(ArcPlannerTest, TupletsAreWrittenOverARangeOrRetypeItsArc)
 {
-    RunArcCases({
+    RunVoicePlanCases({
         {"a new tuplet arc", "1 2 3",
          [](auto& m, auto& i) { return m.CanAddOrReplaceArcWithTupletArc_FromBasicIndexRange(Notes(0, 2), 3, i); }, true,
          "{(3}1 2 3)"},
@@ -145,7 +117,7 @@ TEST(ArcPlannerTest, TupletsAreWrittenOverARangeOrRetypeItsArc)
 
 TEST(ArcPlannerTest, DeletingTakesTheInnermostArcAndKeepsTuplets)
 {
-    RunArcCases({
+    RunVoicePlanCases({
         {"all arcs, tuplets kept", "(1 2) {(3}3_ 4_ 5_) (6 7)", [](auto& m, auto& i) { return m.CanDeleteArc_All(i); }, true,
          "1 2 {(3}3_ 4_ 5_) 6 7"},
         {"nothing but tuplets", "{(3}1_ 2_ 3_)", [](auto& m, auto& i) { return m.CanDeleteArc_All(i); }, false, ""},
@@ -166,9 +138,9 @@ TEST(ArcPlannerTest, ArcInfoIsRewrittenOnTheArcSymbol)
     info.TupletNumber = 3;
     TNvx4ABCTextReplaceItems items;
     ASSERT_TRUE(model.CanEditSymbol_Arc(setChange, arc, info, items));
-    EXPECT_EQ(VoiceAfter(score, items), "{(3}1 2) 3");
+    EXPECT_EQ(VoiceAfterPlan(score, items), "{(3}1 2) 3");
     ASSERT_TRUE(model.CanEditSymbol_Arc(setRemove, arc, info, items));
-    EXPECT_EQ(VoiceAfter(score, items), "1 2 3");
+    EXPECT_EQ(VoiceAfterPlan(score, items), "1 2 3");
     EXPECT_FALSE(model.CanEditSymbol_Arc(setAdd, arc, info, items));
 
     // The highlight variant keeps the highlight on the arc.

@@ -9,34 +9,6 @@
 
 namespace {
 
-// One plan on a one-line voice: whether it agrees and the voice after it.
-struct TPlanCase {
-    const char* Name;
-    const char* Voice;
-    std::function<bool(TNvx4SimpleBuffer&, TNvx4ABCTextReplaceItems&)> Plan;
-    bool bOk;
-    const char* Expected;
-};
-
-QString VoiceAfter(const TCompiledScore& AScore, const TNvx4ABCTextReplaceItems& AItems)
-{
-    return ApplyPlan(AScore, AItems).section(u'\r', 2, 2);
-}
-
-void RunPlanCases(std::initializer_list<TPlanCase> ACases)
-{
-    for (const TPlanCase& c : ACases) {
-        SCOPED_TRACE(c.Name);
-        TCompiledScore score(VoiceDoc(c.Voice));
-        TNvx4ABCTextReplaceItems items;
-        ASSERT_EQ(c.Plan(score.Model, items), c.bOk);
-        if (c.bOk)
-            EXPECT_EQ(VoiceAfter(score, items), QString::fromUtf8(c.Expected));
-        else
-            EXPECT_TRUE(items.empty());
-    }
-}
-
 TQkRange Measures(int32_t AFirst, int32_t ALast) { return TQkRange::Create2(AFirst, ALast); }
 
 // A volta added over measures by the add worker.
@@ -64,7 +36,7 @@ auto AddArticulation(int32_t AIndex, TNvx4Articulation AValue, bool bRemoveDupli
 TEST(VoltaPlannerTest, AVoltaStartsAfterMeasureZeroAndEndsWhereABarlineCanEndOne)
 {
     // Measures: 0 "1 |", 1 "2 :|", 2 "3 |]".
-    RunPlanCases({
+    RunVoicePlanCases({
         {"over measure 1", "1 | 2 :| 3 |]", AddVolta(Measures(1, 1), false), true, "1 |[1. 2 :| 3 |]"},
         {"over measure 0", "1 :| 2 :| 3 |]", AddVolta(Measures(0, 0), false), false, ""},
         {"ending on a plain barline", "1 | 2 | 3 |]", AddVolta(Measures(1, 1), false), false, ""},
@@ -91,7 +63,7 @@ TEST(VoltaPlannerTest, AVoltaAfterAnotherTakesTheNextVerseNumber)
     model.InternalStatus.Selection.InitializeToEmpty(3, true);
     TNvx4ABCTextReplaceItems items;
     ASSERT_TRUE(model.CanAddFangZi_FromCaret_AutoVerseNumber(items));
-    EXPECT_EQ(VoiceAfter(score, items), "1 |[1. 2 :|[2. 3 |]");
+    EXPECT_EQ(VoiceAfterPlan(score, items), "1 |[1. 2 :|[2. 3 |]");
 
     TCompiledScore two(VoiceDoc("1 |[1.2. 2 :| 3 |]"));
     EXPECT_EQ(two.Model.FangZi_GetNewVerseNumber_FromStartMeasure(2), 3);
@@ -105,18 +77,18 @@ TEST(VoltaPlannerTest, AVoltaIsChangedOrRemovedThroughItsOwnText)
     const int32_t volta = model.Layout().FangZiInfoArray[0].GetAttachIndex();
     TNvx4ABCTextReplaceItems items;
     ASSERT_TRUE(model.CanEditFangZi_MeasureRange(setChange, {}, volta, QStringLiteral("1.3."), items, false));
-    EXPECT_EQ(VoiceAfter(score, items), "1 |[1.3. 2 :| 3 |]");
+    EXPECT_EQ(VoiceAfterPlan(score, items), "1 |[1.3. 2 :| 3 |]");
     model.InternalStatus.Highlight = TrecNvx4Highlight::CreateAttach(volta);
     TrecNvx4Highlight highlight = model.Highlight_Get();
     ASSERT_TRUE(model.CanChangeOrRemoveFangZi_Highlight(setRemove, QString(), items, highlight));
-    EXPECT_EQ(VoiceAfter(score, items), "1 | 2 :| 3 |]");
+    EXPECT_EQ(VoiceAfterPlan(score, items), "1 | 2 :| 3 |]");
     EXPECT_TRUE(highlight.IsEmpty());
     EXPECT_FALSE(model.CanChangeOrRemoveFangZi_Highlight(setAdd, QStringLiteral("2."), items, highlight));
 }
 
 TEST(ArticulationPlannerTest, ArticulationsAreAddedRemovedAndRefusedPerNote)
 {
-    RunPlanCases({
+    RunVoicePlanCases({
         {"a fermata on a rest", "0 1", AddArticulation(0, mfsaYanYin, false), true, "{YanYin}0 1"},
         {"another articulation on a rest", "0 1", AddArticulation(0, mfsaDunYin, false), false, ""},
         {"appended to the note's list", "{DunYin}1", AddArticulation(0, mfsaZhongYin, false), true, "{DunYin,ZhongYin}1"},
@@ -142,9 +114,9 @@ TEST(ArticulationPlannerTest, AnArticulationSymbolIsChangedOrRemovedOnItsNote)
     ASSERT_GE(accent, 0);
     TrecNvx4ABCTextReplaceItem item;
     ASSERT_TRUE(model.CanEditArticulation(setChange, -1, accent, mfsaYanYin, item, false));
-    EXPECT_EQ(VoiceAfter(score, {item}), "{DunYin,YanYin}1 2");
+    EXPECT_EQ(VoiceAfterPlan(score, {item}), "{DunYin,YanYin}1 2");
     ASSERT_TRUE(model.CanEditArticulation(setRemove, -1, accent, mfsaYanYin, item, false));
-    EXPECT_EQ(VoiceAfter(score, {item}), "{DunYin}1 2");
+    EXPECT_EQ(VoiceAfterPlan(score, {item}), "{DunYin}1 2");
     EXPECT_FALSE(model.CanChangeOrRemoveArticulation_Highlight(setRemove, mfsaYanYin, item));
     model.InternalStatus.Highlight = TrecNvx4Highlight::CreateAttach(accent);
     EXPECT_FALSE(model.CanChangeOrRemoveArticulation_Highlight(setAdd, mfsaYanYin, item));
