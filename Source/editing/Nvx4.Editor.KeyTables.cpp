@@ -356,7 +356,8 @@ const TNvx4KeyTable& KeyTable_Standard_Insert()
          }},
         {F(5), Alt, "Operation_AddAttachText_CaretOrHighlight_WithDialog", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_AddAttachText_CaretOrHighlight_WithDialog(); }},
-        Pending(F(6), NoMod, "Operation_AddFangZi_FromCaretOrSelection_AutoVerseNumber"),
+        {F(6), NoMod, "Operation_AddFangZi_FromCaretOrSelection_AutoVerseNumber", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_AddFangZi_FromCaretOrSelection_AutoVerseNumber(true); }},
         {VK_OEM_1, NoMod, "Operation_InsertOrToggleBarline_Style", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_InsertOrToggleBarline_Style(); }},
         {VK_OEM_5, NoMod, "Operation_InsertOrToggleBarline_Style", nullptr,
@@ -367,7 +368,8 @@ const TNvx4KeyTable& KeyTable_Standard_Insert()
         {VK_OEM_PERIOD, Shift, "caret one position right", nullptr, MoveCaret<mdRight, false>},
         {VK_OEM_2, NoMod, "Operation_ToggleUnderline_CaretOrSelection", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_ToggleUnderline_CaretOrSelection(false); }},
-        Pending(VK_OEM_2, Shift, "Operation_DeleteArc_Caret"),
+        {VK_OEM_2, Shift, "Operation_DeleteArc_Caret", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_DeleteArc_Caret(); }},
     };
     return table;
 }
@@ -584,8 +586,10 @@ const TNvx4KeyTable& KeyTable_Extend_ByHighlight()
             {Key('9'), NoMod, "Operation_SetArcTuplet_Highlight(9)", HighlightIsArc, SetArcTuplet<9>},
         };
         t.insert(t.end(), arcDigits.begin(), arcDigits.end());
-        t.push_back(Pending(VK_UP, Any, "Operation_AdjustFangZiExtraYOffset_Highlight(-0.1)", HighlightIsVolta));
-        t.push_back(Pending(VK_DOWN, Any, "Operation_AdjustFangZiExtraYOffset_Highlight(+0.1)", HighlightIsVolta));
+        t.push_back({VK_UP, Any, "Operation_AdjustFangZiExtraYOffset_Highlight(-0.1)", HighlightIsVolta,
+                     [](Editor& E, uint16_t) { return E.Operation_AdjustFangZiExtraYOffset_Highlight(-0.1f); }});
+        t.push_back({VK_DOWN, Any, "Operation_AdjustFangZiExtraYOffset_Highlight(+0.1)", HighlightIsVolta,
+                     [](Editor& E, uint16_t) { return E.Operation_AdjustFangZiExtraYOffset_Highlight(0.1f); }});
         for (int32_t d = 0; d <= 9; ++d)
             t.push_back({static_cast<uint16_t>('0' + d), NoMod, "Operation_SetAttachArcTuplet_Highlight",
                          HighlightIsAttachArc, SetAttachArcTuplet});

@@ -816,9 +816,20 @@ bool Editor::Operation_AddTupletArc_Selection_WithDialog()
     info.TupletNumber = range.Length;
     if (const TNvx4SymbolNote* first = NoteAt(*model, range.StartIndex))
         info.UnderlineCount = first->GetUnderlineCount();
-    GetDialogProvider().ShowFormAddTupletArc(info);
-    // What the dialog's OK applies is not decided yet: nothing changes.
-    return false;
+    const int32_t underlines = info.UnderlineCount;
+    if (!GetDialogProvider().ShowFormAddTupletArc(info))
+        return false;
+    // The tuplet arc with the dialog's number, and the dialog's underline
+    // count on the notes when it was changed there: one undo step.
+    return EditResult_Done(RunEdit(true, [&info, range, underlines](TModel& AModel, TPlan& APlan) {
+        if (!AModel.CanAddOrReplaceArcWithTupletArc_FromBasicIndexRange(range, info.TupletNumber, APlan.Items))
+            return false;
+        TNvx4ABCTextReplaceItems durations;
+        if (info.UnderlineCount != underlines && AModel.CanSetUnderline_Range(range, info.UnderlineCount, durations))
+            for (const TrecNvx4ABCTextReplaceItem& item : durations)
+                ABCTextReplaceItems_Add(APlan.Items, item);
+        return true;
+    }));
 }
 
 bool Editor::SetArcABCInfo_Highlight(const std::function<void(TrecNvx4ArcABCInfo&)>& AChange)

@@ -424,6 +424,29 @@ public:
     bool Operation_SetArcTuplet_Highlight(int32_t ATupletNumber);
     bool Operation_AdjustArcVertOffsetCoef_Highlight(float Delta);
 
+    // ---- Arcs, voltas, articulations and braces edited whole (Editor.MarkOperations.cpp) ----
+    // Standard mode: every arc but the tuplets deleted; the innermost arc
+    // over the caret deleted.
+    bool Operation_DeleteArc_All();
+    bool Operation_DeleteArc_Caret();
+    // Standard mode: a volta numbered after the one ending right before,
+    // from the caret (empty selection) or from the selection's first measure;
+    // a refusal with bShowMessage says why it may have failed.
+    bool Operation_AddFangZi_FromCaretOrSelection_AutoVerseNumber(bool bShowMessage);
+    bool Operation_AddFangZi_FromCaret_AutoVerseNumber(bool bShowMessage);
+    bool Operation_AddFangZi_FromSelection_AutoVerseNumber(bool bShowMessage);
+    // The highlighted volta raised or lowered by Delta line heights.
+    bool Operation_AdjustFangZiExtraYOffset_Highlight(float Delta);
+    // An arc changed or removed: the double-clicked arc AArcForDblClick in
+    // standard mode, else the highlighted one; a refusal shows a hint.
+    bool Operation_EditArc(TNvx4SymbolEditType AEditType, int32_t AArcForDblClick, const TrecNvx4ArcABCInfo& NewValue,
+                           bool bOnlyCalc);
+    // An articulation added at the caret (standard mode) or the highlighted
+    // note (extend mode), or the double-clicked (else highlighted) one
+    // changed or removed.
+    bool Operation_EditArticulation(TNvx4SymbolEditType AEditType, int32_t AArticulationForDblClick,
+                                    TNvx4Articulation NewValue, bool bOnlyCalc);
+
     // ---- Duration groups ----
     bool Operation_ToggleDVGroup_Caret();
     bool Operation_ToggleDVGroup_Selection();

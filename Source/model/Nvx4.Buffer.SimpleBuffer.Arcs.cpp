@@ -105,6 +105,7 @@ void TNvx4SimpleBuffer::GetArcInfoArray()
     ArcInfoArray_GetArcDepth();
     ArcInfoArray_GetTupletNumberAndVertOffsetCoef();
     ArcInfoArray_GetbTie();
+    ArcInfoArray_IndexByStart();
 }
 
 // Each end mark closes the nearest start before its symbol that is still
@@ -118,6 +119,7 @@ void TNvx4SimpleBuffer::GetArcRangeArrayFromNoteABCAttachmentsInfo()
         int32_t Count;
     };
     FLayout.ArcRangeArray.clear();
+    FLayout.ArcIndexesByStart.clear();
     std::vector<TOpenStarts> open;
     for (const TrecArcMarkCarrier& marks : FStore.BasicArcMarkCarriers) {
         const int32_t i = marks.BasicIndex;
@@ -207,6 +209,19 @@ void TNvx4SimpleBuffer::ArcInfoArray_GetbTie()
         const int32_t notes = notesBefore[last + 1] - notesBefore[first];
         arc.bTie = notes <= 2 && !arc.WithTuplet() && ArcEnds_PitchesMatch(ArcMarkCarrierOf(first), ArcMarkCarrierOf(last));
     }
+}
+
+// The array is ordered by end, so a stable sort by start leaves the arcs
+// sharing a start by ascending end.
+void TNvx4SimpleBuffer::ArcInfoArray_IndexByStart()
+{
+    std::vector<int32_t>& byStart = FLayout.ArcIndexesByStart;
+    byStart.resize(FLayout.ArcInfoArray.size());
+    for (size_t k = 0; k < byStart.size(); ++k)
+        byStart[k] = static_cast<int32_t>(k);
+    std::stable_sort(byStart.begin(), byStart.end(), [this](int32_t A, int32_t B) {
+        return FLayout.ArcInfoArray[A].BasicIndexRange.StartIndex < FLayout.ArcInfoArray[B].BasicIndexRange.StartIndex;
+    });
 }
 
 void TNvx4SimpleBuffer::ArcInfoArray_Sort_AccordingStartIndex(std::vector<TrecNvx4ArcInfoItem>& AArcInfoArray)
@@ -356,6 +371,123 @@ bool TNvx4SimpleBuffer::FindTieArc_WithAttachArc_Forward(int32_t TieArc_Start, i
         return false;
     TieArcInfoForMultiParts.BasicIndexRange1 = TQkRange::Create2(TieArc_Start, end);
     return true;
+}
+
+// ===========================================================================
+// Arc queries
+// ===========================================================================
+
+namespace {
+
+using TArcIndexIterator = std::vector<int32_t>::const_iterator;
+
+// The arcs (indexes ordered by start) that start within AStarts.
+std::pair<TArcIndexIterator, TArcIndexIterator> ArcsStartingWithin(const std::vector<TrecNvx4ArcInfoItem>& AArcs,
+                                                                   const std::vector<int32_t>& AByStart,
+                                                                   const TQkRange& AStarts)
+{
+    const auto startOf = [&](int32_t AArc) { return AArcs[AArc].BasicIndexRange.StartIndex; };
+    const auto first = std::partition_point(AByStart.begin(), AByStart.end(),
+                                            [&](int32_t AArc) { return startOf(AArc) < AStarts.StartIndex; });
+    const auto last = std::partition_point(first, AByStart.end(),
+                                           [&](int32_t AArc) { return startOf(AArc) <= AStarts.GetEndIndex(); });
+    return {first, last};
+}
+
+} // namespace
+
+int32_t TNvx4SimpleBuffer::ArcInfoArray_BasicIndexOf(int32_t BasicIndex1, int32_t BasicIndex2) const
+{
+    return ArcInfoArray_BasicIndexOf(TQkRange::Create2(std::min(BasicIndex1, BasicIndex2),
+                                                       std::max(BasicIndex1, BasicIndex2)));
+}
+
+int32_t TNvx4SimpleBuffer::ArcInfoArray_BasicIndexOf(const TQkRange& BasicIndexRange) const
+{
+    if (BasicIndexRange.IsInvalidOrEmpty())
+        return -1;
+    const std::vector<TrecNvx4ArcInfoItem>& arcs = FLayout.ArcInfoArray;
+    const auto [first, last] = ArcsEndingWithin(arcs, TQkRange::Create(BasicIndexRange.GetEndIndex(), 1));
+    for (auto arc = first; arc != last; ++arc)
+        if (arc->BasicIndexRange == BasicIndexRange)
+            return static_cast<int32_t>(arc - arcs.begin());
+    return -1;
+}
+
+// A crossing arc either starts before the new one and ends strictly inside
+// it, or starts strictly inside and ends after it: only the arcs ending, and
+// those starting, strictly inside are looked at.
+bool TNvx4SimpleBuffer::ArcInfoArray_CanAddArc(int32_t BasicIndex1, int32_t BasicIndex2) const
+{
+    if (BasicIndex1 < 0 || BasicIndex2 < 0 || BasicIndex1 == BasicIndex2 ||
+        ArcInfoArray_BasicIndexOf(BasicIndex1, BasicIndex2) >= 0)
+        return false;
+    const int32_t s = std::min(BasicIndex1, BasicIndex2);
+    const int32_t e = std::max(BasicIndex1, BasicIndex2);
+    if (e - s < 2)
+        return true;
+    const TQkRange inside = TQkRange::Create2(s + 1, e - 1);
+    const auto [endFirst, endLast] = ArcsEndingWithin(FLayout.ArcInfoArray, inside);
+    for (auto arc = endFirst; arc != endLast; ++arc)
+        if (arc->BasicIndexRange.StartIndex < s)
+            return false;
+    const auto [startFirst, startLast] = ArcsStartingWithin(FLayout.ArcInfoArray, FLayout.ArcIndexesByStart, inside);
+    for (auto arc = startFirst; arc != startLast; ++arc)
+        if (FLayout.ArcInfoArray[*arc].BasicIndexRange.GetEndIndex() > e)
+            return false;
+    return true;
+}
+
+std::vector<int32_t> TNvx4SimpleBuffer::ArcInfoArray_GetArcsPassBy(int32_t ABasicIndexOfPassby) const
+{
+    std::vector<int32_t> result;
+    if (!Basic_CheckIndex(ABasicIndexOfPassby))
+        return result;
+    // Arcs ending after the index, by end; those starting at or before it pass by.
+    const std::vector<TrecNvx4ArcInfoItem>& arcs = FLayout.ArcInfoArray;
+    const auto [first, last] = ArcsEndingWithin(arcs, TQkRange::Create2(ABasicIndexOfPassby + 1, Basic_GetLast()));
+    for (auto arc = first; arc != last; ++arc)
+        if (arc->BasicIndexRange.StartIndex <= ABasicIndexOfPassby)
+            result.push_back(static_cast<int32_t>(arc - arcs.begin()));
+    return result;
+}
+
+std::vector<int32_t> TNvx4SimpleBuffer::ArcInfoArray_GetArcArray_StartsFrom(int32_t ABasicIndex) const
+{
+    const auto [first, last] =
+        ArcsStartingWithin(FLayout.ArcInfoArray, FLayout.ArcIndexesByStart, TQkRange::Create(ABasicIndex, 1));
+    return std::vector<int32_t>(first, last);
+}
+
+// The arcs sharing an end stand by descending start: read backwards.
+std::vector<int32_t> TNvx4SimpleBuffer::ArcInfoArray_GetArcArray_EndsFrom(int32_t ABasicIndex) const
+{
+    std::vector<int32_t> result;
+    const std::vector<TrecNvx4ArcInfoItem>& arcs = FLayout.ArcInfoArray;
+    const auto [first, last] = ArcsEndingWithin(arcs, TQkRange::Create(ABasicIndex, 1));
+    for (auto arc = last; arc != first;)
+        result.push_back(static_cast<int32_t>(--arc - arcs.begin()));
+    return result;
+}
+
+int32_t TNvx4SimpleBuffer::GetArcCountStartsFrom(int32_t from) const
+{
+    const auto [first, last] =
+        ArcsStartingWithin(FLayout.ArcInfoArray, FLayout.ArcIndexesByStart, TQkRange::Create(from, 1));
+    return static_cast<int32_t>(last - first);
+}
+
+int32_t TNvx4SimpleBuffer::GetArcCountEndsFrom(int32_t from) const
+{
+    const auto [first, last] = ArcsEndingWithin(FLayout.ArcInfoArray, TQkRange::Create(from, 1));
+    return static_cast<int32_t>(last - first);
+}
+
+int32_t TNvx4SimpleBuffer::ArcInfoArray_GetAttachIndexFromItemIndex(int32_t AItemIndex) const
+{
+    if (AItemIndex < 0 || AItemIndex >= static_cast<int32_t>(FLayout.ArcInfoArray.size()))
+        return -1;
+    return FLayout.ArcInfoArray[AItemIndex].GetAttachIndex();
 }
 
 // ===========================================================================

@@ -142,6 +142,10 @@ struct TrecNvx4SimpleBufferLayout {
     // ---- Arcs of the voice (paired by the voice step; lines and symbols by the layout) ----
     TRangeArray ArcRangeArray;
     std::vector<TrecNvx4ArcInfoItem> ArcInfoArray;
+    // The indexes into ArcInfoArray by ascending start, ties by end: what
+    // starts at a note is found by binary search, as what ends there is in
+    // ArcInfoArray itself (ordered by end).
+    std::vector<int32_t> ArcIndexesByStart;
     // ---- Voltas of the voice ----
     TNvx4FangZiInfoArray FangZiInfoArray;
     // ---- Accompaniment passages as ranges of basic indexes (the voice step) ----

@@ -312,14 +312,11 @@ bool TNvx4SimpleBuffer::GetABCTextRangeForArc_FromArcBasicIndexRange(int32_t ABa
 {
     ABCTextRange_ArcStart = TQkRange::Invalid();
     ABCTextRange_ArcEnd = TQkRange::Invalid();
-    if (ABasicIndex_ArcStart >= ABasicIndex_ArcEnd)
+    if (ABasicIndex_ArcStart < 0 || ABasicIndex_ArcStart >= ABasicIndex_ArcEnd)
         return false;
-    for (const TrecNvx4ArcInfoItem& arc : FLayout.ArcInfoArray)
-        if (arc.BasicIndexRange.StartIndex == ABasicIndex_ArcStart &&
-            arc.BasicIndexRange.GetEndIndex() == ABasicIndex_ArcEnd)
-            return ArcMarks(*FABCBuffer, Basic_GetSymbol(ABasicIndex_ArcStart), Basic_GetSymbol(ABasicIndex_ArcEnd),
-                            arc, ABCTextRange_ArcStart, ABCTextRange_ArcEnd);
-    return false;
+    const int32_t arc = ArcInfoArray_BasicIndexOf(TQkRange::Create2(ABasicIndex_ArcStart, ABasicIndex_ArcEnd));
+    return arc >= 0 && ArcMarks(*FABCBuffer, Basic_GetSymbol(ABasicIndex_ArcStart), Basic_GetSymbol(ABasicIndex_ArcEnd),
+                                FLayout.ArcInfoArray[arc], ABCTextRange_ArcStart, ABCTextRange_ArcEnd);
 }
 
 TRangeArray TNvx4SimpleBuffer::GetABCTextRangeArrayFromBasicIndex_WithArcAnotherEnds(int32_t ABasicIndex) const

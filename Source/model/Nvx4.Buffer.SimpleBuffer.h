@@ -1149,6 +1149,124 @@ public:
     // those continued on the next (invalid when the tie stays on the line).
     bool FindTieArc_WithAttachArc_Forward(int32_t TieArc_Start, int32_t AMaxNoteForTieEnd,
                                           TrecNvx5TieArcInfoForMultiParts& TieArcInfoForMultiParts) const;
+    // ---- Arc queries (Arcs.cpp): looked up through the arcs ordered by end
+    // and the index of them by start, never by a scan of every arc ----
+    // The first arc whose range runs between the two indexes (either order); -1.
+    int32_t ArcInfoArray_BasicIndexOf(int32_t BasicIndex1, int32_t BasicIndex2) const;
+    int32_t ArcInfoArray_BasicIndexOf(const TQkRange& BasicIndexRange) const;
+    // Both indexes >= 0 and different, no arc with exactly that range and
+    // none crossing it (nesting and shared ends do not cross).
+    bool ArcInfoArray_CanAddArc(int32_t BasicIndex1, int32_t BasicIndex2) const;
+    // The arcs (info indexes) whose range holds the index and does not end there.
+    std::vector<int32_t> ArcInfoArray_GetArcsPassBy(int32_t ABasicIndexOfPassby) const;
+    // The arcs starting at the index, by ascending end.
+    std::vector<int32_t> ArcInfoArray_GetArcArray_StartsFrom(int32_t ABasicIndex) const;
+    // The arcs ending at the index, by ascending start.
+    std::vector<int32_t> ArcInfoArray_GetArcArray_EndsFrom(int32_t ABasicIndex) const;
+    int32_t GetArcCountStartsFrom(int32_t from) const;
+    int32_t GetArcCountEndsFrom(int32_t from) const;
+    // The arc symbol drawn for arc AItemIndex (the left piece of a wrapped one); -1.
+    int32_t ArcInfoArray_GetAttachIndexFromItemIndex(int32_t AItemIndex) const;
+
+    // ---- Arc and tuplet planners (ArcPlanners.cpp) ----
+    // A start mark goes into a note's arc-startings token, ")" into the
+    // arc-endings token of its last note; a tuplet's start mark is "{(n}".
+    // Where the marks of a new arc from note AStart to note AEnd go: the
+    // start before the marks of the shorter arcs starting there, the end
+    // before the ")" already at AEnd; both -1 when refused (not two notes in
+    // order, an arc with these ends, or one crossing it).
+    bool CanAddArc(int32_t ABasicIndex_ArcStart, int32_t ABasicIndex_ArcEnd, int32_t& ABCTextInsertPos_ArcStart,
+                   int32_t& ABCTextInsertPos_ArcEnd) const;
+    bool CanAddArc(const TQkRange& ABasicIndexRange) const;
+    // [start mark, ")"] over the range; the start mark "(" or, with
+    // bWithTuplet, "{(n}" for the number of notes of the range.
+    bool CanAddArc_Range(const TQkRange& ABasicIndexRange, bool bWithTuplet, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The arc with the range's ends deleted, else one added; both ends notes.
+    bool CanToggleArc_Range(const TQkRange& ABasicIndexRange, bool bWithTuplet,
+                            TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanToggleArc_Selection(bool bWithTuplet, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                TrecNvx4Selection& NewSelection) const;
+    // A new arc from a note where none starts (ends) to the nearest note it
+    // can reach forward (backward).
+    bool CanAddArc_From_Forward(int32_t from, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanAddArc_From_Backward(int32_t from, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanAddArc_From_Highlight_Forward(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanAddArc_From_Highlight_Backward(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The one arc starting (bBackward: ending) at note from, moved one
+    // reachable note further; within its first note's line unless bCanCrossLine.
+    bool CanExtendArc_FromBasicIndex(int32_t from, bool bCanCrossLine, bool bBackward,
+                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanExtendArc_FromAttachIndex(int32_t AArc, bool bCanCrossLine, bool bBackward,
+                                      TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanExtendArc_From_Highlight_Forward(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanExtendArc_From_Highlight_Backward(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // An arc could be added over the range and all of it are notes.
+    bool CanAddTupletArc(const TQkRange& ABasicIndexRange) const;
+    // The quarter notes typed in a row before the caret (at least two, from a
+    // full beat) become a tuplet of shorter notes.
+    bool CanAddTupletArc_Caret(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The arc with the range's ends retyped as a tuplet of TupletNumber, else
+    // a new tuplet arc over it.
+    bool CanAddOrReplaceArcWithTupletArc_FromBasicIndexRange(const TQkRange& ABasicIndexRange, int32_t TupletNumber,
+                                                             TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The start mark of the arc symbol AAttachIndex rewritten from NewValue.
+    bool CanSetArcABCInfo(int32_t AAttachIndex, const TrecNvx4ArcABCInfo& NewValue,
+                          TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanSetArcABCInfo_Highlight(const TrecNvx4ArcABCInfo& NewValue, TrecNvx4ABCTextReplaceItem& TextReplaceItem,
+                                    TrecNvx4Highlight& NewHighlight) const;
+    // setChange: CanSetArcABCInfo; setRemove: both marks deleted; setAdd refused.
+    bool CanEditSymbol_Arc(TNvx4SymbolEditType AEditType, int32_t AArc, const TrecNvx4ArcABCInfo& NewValue,
+                           TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanEditSymbol_Arc_Highlight(TNvx4SymbolEditType AEditType, const TrecNvx4ArcABCInfo& NewValue,
+                                     TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Highlight& NewHighlight) const;
+    // Every arc that is no tuplet deleted; true when there was one.
+    bool CanDeleteArc_All(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanDeleteArc_FromArcInfoIndex(int32_t AArcInfoIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The arc whose ends are the range's first and last index deleted.
+    bool CanDeleteArc_FromBasicIndexRange(const TQkRange& ABasicIndexRange, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The innermost arc passing by the index (the latest start) deleted.
+    bool CanDeleteArc_FromInternalBasicIndex(int32_t ABasicIndex_ArcPassBy, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanDeleteArc_FromCaret(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+
+    // ---- Volta and articulation planners (VoltaPlanners.cpp) ----
+    // setAdd: a volta over MeasureRange written on the barline it starts at
+    // (an existing volta over exactly that range is removed instead when
+    // bRemoveDuplicateWhenAdd; any other overlap refuses); setChange and
+    // setRemove rewrite or empty the text of the volta AFangZi.
+    bool CanEditFangZi_MeasureRange(TNvx4SymbolEditType AEditType, const TQkRange& MeasureRange, int32_t AFangZi,
+                                    const QString& NewText_ABC, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                    bool bRemoveDuplicateWhenAdd) const;
+    bool CanAddFangZi_FromMeasureRange(const TQkRange& AMeasureRange, const QString& NewText_ABC,
+                                       TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanAddFangZi_FromStartMeasure(int32_t AStartMeasure, const TrecNvx4FangZiTextInfo& Info,
+                                       TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanAddFangZi_FromBasicIndex(int32_t ABasicIndex, const TrecNvx4FangZiTextInfo& Info,
+                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanAddFangZi_FromCaret(const TrecNvx4FangZiTextInfo& Info, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The volta's text is the next verse number, "n.".
+    bool CanAddFangZi_FromCaret_AutoVerseNumber(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanAddFangZi_FromSelection(const TrecNvx4FangZiTextInfo& Info, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                    TrecNvx4Selection& NewSelection) const;
+    bool CanAddFangZi_FromSelection_AutoVerseNumber(TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                    TrecNvx4Selection& NewSelection) const;
+    bool CanChangeOrRemoveFangZi_Highlight(TNvx4SymbolEditType AEditType, const QString& NewText_ABC,
+                                           TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                           TrecNvx4Highlight& NewHighlight) const;
+    // setAdd appends NewValue to the note's articulations (a rest takes only
+    // mfsaYanYin; one already there is removed with bRemoveDuplicateWhenAdd,
+    // else refused); setChange and setRemove act on the articulation symbol
+    // AAttachIndex. The item rewrites the note's articulation token.
+    bool CanEditArticulation(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, int32_t AAttachIndex,
+                             TNvx4Articulation NewValue, TrecNvx4ABCTextReplaceItem& TextReplaceItem,
+                             bool bRemoveDuplicateWhenAdd) const;
+    bool CanAddArticulation_Caret(TNvx4Articulation NewValue, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanAddArticulation_Highlight(TNvx4Articulation NewValue, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanAddArticulation_Range(const TQkRange& ABasicIndexRange, TNvx4Articulation NewValue,
+                                  bool bRemoveDuplicateWhenAdd, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanAddArticulation_CaretOrSelection(TNvx4Articulation NewValue, bool bRemoveDuplicateWhenAdd,
+                                             TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanChangeOrRemoveArticulation_Highlight(TNvx4SymbolEditType AEditType, TNvx4Articulation NewValue,
+                                                 TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
 
     // ---- Voltas of the voice and attached voltas (Voltas.cpp) ----
     // The last basic index of a wrapped volta's left piece on its line
@@ -1174,6 +1292,31 @@ public:
     int32_t GetAttachIndexOfFangZiLeftHeader(int32_t AFangZi) const;
     // The text of the volta heading AFangZi's left piece; empty when none.
     QString GetFangZiText(int32_t AFangZi) const;
+    // ---- Volta queries (VoltaPlanners.cpp) ----
+    // The measure of the index, the next one when the index is its right barline; -1.
+    int32_t FangZi_GetStartMeasureFromBasicIndex(int32_t ABasicIndex) const;
+    // One more than the largest verse of the first volta ending right
+    // before the measure; 1 when none does.
+    int32_t FangZi_GetNewVerseNumber_FromStartMeasure(int32_t AStartMeasure_ForNewFangZi) const;
+    int32_t FangZi_GetNewVerseNumber_FromBasicIndex(int32_t ABasicIndex) const;
+    int32_t FangZi_GetNewVerseNumber_FromCaret() const;
+    // The measure's last basic symbol is a barline that can end a volta.
+    bool FangZi_CanBeEndMeasure(int32_t AMeasure) const;
+    // Not from measure 0, ends where a volta can end and nowhere before,
+    // overlaps no volta, and when on several lines covers no system of parts.
+    bool FangZi_CanAdd_FromMeasureRange(const TQkRange& AMeasureRange) const;
+    // The first end measure for which a volta from AStartMeasure can be added.
+    bool FangZi_CanAdd_FromStartMeasure(int32_t AStartMeasure, int32_t& AEndMeasure) const;
+    int32_t FangZiInfoArray_GetItemIndex_IntersectsWithMeasureRange(const TQkRange& AMeasureRange) const;
+    // The start measure's left barline, else the right barline of the one before; -1.
+    int32_t FangZi_GetBarlineOfAttachTo(int32_t AStartMeasure) const;
+    // The rectangle's centre lies off the paper (0, 0, width, height).
+    bool _SymbolIsOutOfPage(const TGPRectF& rectSymbol) const;
+    // An attached brace whose look and the lines under it both make it a system brace.
+    bool BraceIsSystemBrace_FromGlyph(int32_t ABrace, TrecNvx5BraceBasicInfo& BasicInfo,
+                                      TrecNvx5BraceLineInfo& LineInfo) const;
+    // The first system brace whose first part's line is ALine; -1.
+    int32_t FindSystemBraceAtLine(int32_t ALine) const;
 
     // ---- Repeat signs and the play order (RepeatScan.cpp) ----
     // Each call scans and solves anew; nothing is kept between plays.
@@ -2874,27 +3017,6 @@ public:
     // The standard-mode clipboard.
     bool ClipBoard_StandardMode_CanPaste(bool bPasteLyrics, TNvx4ABCTextReplaceItems& TextReplaceItems,
                                          TrecNvx4Selection& NewSelection) const;
-    // Articulations.
-    bool CanAddArticulation_CaretOrSelection(TNvx4Articulation NewValue, bool bRemoveDuplicateWhenAdd,
-                                             TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    // Arcs and tuplet arcs, and the arc queries they stand on.
-    int32_t GetArcCountStartsFrom(int32_t from) const;
-    int32_t GetArcCountEndsFrom(int32_t from) const;
-    int32_t ArcInfoArray_BasicIndexOf(const TQkRange& BasicIndexRange) const;
-    bool CanAddArc_From_Forward(int32_t from, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    bool CanAddArc_From_Backward(int32_t from, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    bool CanAddArc_From_Highlight_Forward(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    bool CanAddArc_From_Highlight_Backward(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    bool CanExtendArc_FromBasicIndex(int32_t from, bool bCanCrossLine, bool bBackward,
-                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    bool CanExtendArc_From_Highlight_Forward(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    bool CanExtendArc_From_Highlight_Backward(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    bool CanToggleArc_Selection(bool bWithTuplet, TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                TrecNvx4Selection& NewSelection) const;
-    bool CanAddTupletArc(const TQkRange& ABasicIndexRange) const;
-    bool CanAddTupletArc_Caret(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    bool CanSetArcABCInfo_Highlight(const TrecNvx4ArcABCInfo& NewValue, TrecNvx4ABCTextReplaceItem& TextReplaceItem,
-                                    TrecNvx4Highlight& NewHighlight) const;
 
     // ---- Caret and selection: stored state (Caret.cpp) ----
     // A caret is a gap (index, right side); the selection's end is the caret,
@@ -3378,6 +3500,14 @@ private:
     void ArcInfoArray_GetArcDepth_End();
     void ArcInfoArray_GetTupletNumberAndVertOffsetCoef();
     void ArcInfoArray_GetbTie();
+    // Fills ArcIndexesByStart.
+    void ArcInfoArray_IndexByStart();
+    // The barline's volta part set to NewText_ABC (VoltaPlanners.cpp).
+    bool FangZi_PlanOnBarline(int32_t ABarline, const QString& NewText_ABC,
+                              TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The worker of the arc extenders, on arc info item AArcInfoIndex (ArcPlanners.cpp).
+    bool ExtendArc(int32_t AArcInfoIndex, bool bCanCrossLine, bool bBackward,
+                   TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     // What the arcs read of the basic symbols they do not hang on, kept in
     // arrays (Arcs.cpp).
     struct TArcRow;

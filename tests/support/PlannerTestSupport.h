@@ -9,7 +9,11 @@
 
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <ostream>
 
 // Texts show as text in a failed expectation (CR written as \r).
@@ -67,5 +71,35 @@ inline void HangAttachmentsItems(TCompiledScore& AScore)
         const int32_t index = TNvx4SimpleBufferTestAccess::Attach_AddItem(AScore.Model, std::move(entry));
         symbol.CalcInfo.SymbolBufferIndex.InitializeToAttach(index);
         symbol.CalcInfo.SymbolABCTextInfo.InitializeForAttachments(k);
+    }
+}
+
+// One plan on a one-line voice: whether it agrees and the voice line after it.
+struct TVoicePlanCase {
+    const char* Name;
+    const char* Voice;
+    std::function<bool(TNvx4SimpleBuffer&, TNvx4ABCTextReplaceItems&)> Plan;
+    bool bOk;
+    const char* Expected;
+};
+
+// The voice line (the document's third line) after the plan.
+inline QString VoiceAfterPlan(const TCompiledScore& AScore, const TNvx4ABCTextReplaceItems& AItems)
+{
+    return ApplyPlan(AScore, AItems).section(u'\r', 2, 2);
+}
+
+// Each case on a score of its voice; a refusal leaves no items.
+inline void RunVoicePlanCases(std::initializer_list<TVoicePlanCase> ACases)
+{
+    for (const TVoicePlanCase& c : ACases) {
+        SCOPED_TRACE(c.Name);
+        TCompiledScore score(VoiceDoc(c.Voice));
+        TNvx4ABCTextReplaceItems items;
+        ASSERT_EQ(c.Plan(score.Model, items), c.bOk);
+        if (c.bOk)
+            EXPECT_EQ(VoiceAfterPlan(score, items), QString::fromUtf8(c.Expected));
+        else
+            EXPECT_TRUE(items.empty());
     }
 }

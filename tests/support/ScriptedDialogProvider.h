@@ -176,7 +176,14 @@ public:
     }
     bool ShowFormSelectPitches(TrecNvx4FormInfo_SelectPitches&) override { return Dialog("SelectPitches"); }
     bool ShowFormTranspose(TrecNvx4FormInfo_Transpose&) override { return Dialog("Transpose"); }
-    bool ShowFormAddTupletArc(TrecNvx4FormInfo_AddTupletArc&) override { return Dialog("AddTupletArc"); }
+    // The tuplet dialog: the user's part, when set, edits the record before the script's answer.
+    std::function<void(TrecNvx4FormInfo_AddTupletArc&)> AddTupletArcUser;
+    bool ShowFormAddTupletArc(TrecNvx4FormInfo_AddTupletArc& AInfo) override
+    {
+        if (AddTupletArcUser)
+            AddTupletArcUser(AInfo);
+        return Dialog("AddTupletArc");
+    }
     bool ShowFormSetNoteStyleAndColorFromSelection(TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection&) override
     {
         return Dialog("SetNoteStyleAndColorFromSelection");
