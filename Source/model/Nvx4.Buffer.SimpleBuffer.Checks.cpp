@@ -550,3 +550,27 @@ bool TNvx4SimpleBuffer::RulesCheck_TooFar_SingleSymbol(int32_t AAttachIndex, con
     AItem.Distance = distance;
     return true;
 }
+
+bool TNvx4SimpleBuffer::CheckAllAttachments_TooFar_2(const TrecNvx4ViewContext& AView, int32_t& ItemsCount_TooFar,
+                                                      int32_t& ItemsCount_Checked,
+                                                      TNvx4ABCTextReplaceItems& TextReplaceItems) const
+{
+    ItemsCount_TooFar = 0;
+    ItemsCount_Checked = 0;
+    TextReplaceItems.clear();
+    for (int32_t a = 0; a < Attach_GetCount(); ++a) {
+        TrecNvx4RulesCheckItem_TooFar item;
+        if (!Attach_IsAttachments(a) || !RulesCheck_TooFar_SingleSymbol(a, TGPPointF(0, 0), item))
+            continue;
+        ++ItemsCount_TooFar;
+        int32_t anchor = -1;
+        TrecNvx4ABCTextReplaceItem replace;
+        float distance = 0;
+        if (!CanChangeAttachTo_ToBestBasicSymbol(AView, a, false, TGPPointF(), anchor, replace) ||
+            _RulesCheck_TooFar_BetweenBasicAndAttach(anchor, a, TGPPointF(0, 0), distance))
+            continue;
+        ABCTextReplaceItems_Add(TextReplaceItems, replace);
+        ++ItemsCount_Checked;
+    }
+    return ItemsCount_TooFar > 0;
+}

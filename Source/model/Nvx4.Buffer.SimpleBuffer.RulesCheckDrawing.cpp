@@ -203,3 +203,98 @@ std::vector<TrecNvx4RectAtPage> TNvx4SimpleBuffer::_RulesCheck_LyricOverlap_GetT
     }
     return rects;
 }
+
+// ---------------------------------------------------------------------------
+// Where one item lies, for the window that shows a clicked report line
+
+TrecNvx4RectAtPage TNvx4SimpleBuffer::_RulesCheck_GetBounds_RectAtPage_AccompMarker(int32_t AItemIndex) const
+{
+    const auto& items = FRulesCheckResult.RulesCheckResult_ErrorArray_AccompMarker;
+    return AItemIndex >= 0 && AItemIndex < static_cast<int32_t>(items.size())
+               ? Basic_GetSymbolBounds_RectAtPage(items[AItemIndex].SymbolIndex)
+               : TrecNvx4RectAtPage();
+}
+
+TrecNvx4RectAtPage TNvx4SimpleBuffer::_RulesCheck_GetBounds_RectAtPage_PitchAccidental(int32_t AItemIndex) const
+{
+    const auto& items = FRulesCheckResult.RulesCheckResult_ErrorArray_PitchAccidental;
+    return AItemIndex >= 0 && AItemIndex < static_cast<int32_t>(items.size())
+               ? Basic_GetSymbolBounds_RectAtPage(items[AItemIndex].SymbolIndex)
+               : TrecNvx4RectAtPage();
+}
+
+TrecNvx4RectAtPage TNvx4SimpleBuffer::_RulesCheck_GetBounds_RectAtPage_Barline(int32_t AItemIndex) const
+{
+    const auto& items = FRulesCheckResult.RulesCheckResult_ErrorArray_Barline;
+    if (AItemIndex < 0 || AItemIndex >= static_cast<int32_t>(items.size()))
+        return TrecNvx4RectAtPage();
+    const int32_t barline = items[AItemIndex].SymbolIndex;
+    return Basic_GetSymbolBounds_RectAtPage_Range(
+        TQkRange::Create(barline, items[AItemIndex].Cause == 1 && Basic_IsBarline(barline + 1) ? 2 : 1));
+}
+
+TrecNvx4RectAtPage TNvx4SimpleBuffer::_RulesCheck_GetBounds_RectAtPage_Note(int32_t AItemIndex) const
+{
+    const auto& items = FRulesCheckResult.RulesCheckResult_ErrorArray_Note;
+    if (AItemIndex < 0 || AItemIndex >= static_cast<int32_t>(items.size()))
+        return TrecNvx4RectAtPage();
+    const int32_t note = items[AItemIndex].SymbolIndex;
+    const int32_t next = items[AItemIndex].Cause == 0 ? Basic_FindNextNote_AtSameLine(note + 1) : -1;
+    return Basic_GetSymbolBounds_RectAtPage_Range(TQkRange::Create2(note, next >= 0 ? next : note));
+}
+
+TrecNvx4RectAtPage TNvx4SimpleBuffer::_RulesCheck_GetBounds_RectAtPage_AttachSymbolFullOverlay(int32_t AItemIndex) const
+{
+    const auto& items = FRulesCheckResult.RulesCheckResult_ErrorArray_AttachSymbolFullOverlay;
+    return AItemIndex >= 0 && AItemIndex < static_cast<int32_t>(items.size())
+               ? Attach_GetSymbolBounds_RectAtPage(items[AItemIndex].AttachIndex1)
+               : TrecNvx4RectAtPage();
+}
+
+TrecNvx4RectAtPage TNvx4SimpleBuffer::_RulesCheck_GetBounds_RectAtPage_TooFar(int32_t AItemIndex) const
+{
+    const auto& items = FRulesCheckResult.RulesCheckResult_ErrorArray_TooFar;
+    return AItemIndex >= 0 && AItemIndex < static_cast<int32_t>(items.size())
+               ? Attach_GetSymbolBounds_RectAtPage(items[AItemIndex].AttachIndex)
+               : TrecNvx4RectAtPage();
+}
+
+TrecNvx4RectAtPage TNvx4SimpleBuffer::RulesCheck_LineRectAtPage(int32_t ALineIndex) const
+{
+    TrecNvx4RectAtPage rect;
+    const int32_t page = GetPageIndexFromLineIndex(ALineIndex);
+    if (page >= 0)
+        rect.Initialize(page, Line_GetLineRect(ALineIndex));
+    return rect;
+}
+
+TrecNvx4RectAtPage TNvx4SimpleBuffer::_RulesCheck_GetBounds_RectAtPage_FangZi(int32_t AItemIndex) const
+{
+    const auto& items = FRulesCheckResult.RulesCheckResult_ErrorArray_FangZi;
+    return AItemIndex >= 0 && AItemIndex < static_cast<int32_t>(items.size())
+               ? RulesCheck_LineRectAtPage(items[AItemIndex].LineIndex)
+               : TrecNvx4RectAtPage();
+}
+
+TrecNvx4RectAtPage TNvx4SimpleBuffer::_RulesCheck_GetBounds_RectAtPage_Line(int32_t AItemIndex) const
+{
+    const auto& items = FRulesCheckResult.RulesCheckResult_ErrorArray_Line;
+    return AItemIndex >= 0 && AItemIndex < static_cast<int32_t>(items.size())
+               ? RulesCheck_LineRectAtPage(items[AItemIndex].LineIndex)
+               : TrecNvx4RectAtPage();
+}
+
+TrecNvx4RectAtPage TNvx4SimpleBuffer::_RulesCheck_GetBounds_RectAtPage_SystemAlign(int32_t AItemIndex) const
+{
+    const auto& items = FRulesCheckResult.RulesCheckResult_ErrorArray_SystemAlign;
+    const TNvx4SystemLineInfoArray& systems = Layout().SystemLineInfoArray;
+    if (AItemIndex < 0 || AItemIndex >= static_cast<int32_t>(items.size()))
+        return TrecNvx4RectAtPage();
+    const int32_t system = items[AItemIndex].SystemLineIndex;
+    if (system < 0 || system >= static_cast<int32_t>(systems.size()) || systems[system].NonEmptyLineArray.empty())
+        return TrecNvx4RectAtPage();
+    TrecNvx4RectAtPage rect = RulesCheck_LineRectAtPage(systems[system].NonEmptyLineArray.front());
+    for (int32_t line : systems[system].NonEmptyLineArray)
+        rect.Rect = TGPRectF::Union(rect.Rect, Line_GetLineRect(line));
+    return rect;
+}

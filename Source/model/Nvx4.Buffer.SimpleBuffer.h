@@ -2867,6 +2867,27 @@ public:
     bool RulesCheck_TooFar_SingleSymbol(int32_t AAttachIndex, const TGPPointF& OffsetCoef_Delta,
                                         TrecNvx4RulesCheckItem_TooFar& AItem) const;
 
+    // Every attachments-section mark too far from its note is re-anchored to
+    // the best basic symbol, when it is then near enough; the counts of
+    // marks found and fixed. True when any was too far.
+    bool CheckAllAttachments_TooFar_2(const TrecNvx4ViewContext& AView, int32_t& ItemsCount_TooFar,
+                                      int32_t& ItemsCount_Checked, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Where item AItemIndex of one result array lies on its page (invalid
+    // without it): the basic symbol (a barline of cause 1 with the next, a
+    // leap from its note to the next note of the line), the first attach
+    // symbol, or the line (the union of a system's lines).
+    TrecNvx4RectAtPage _RulesCheck_GetBounds_RectAtPage_AccompMarker(int32_t AItemIndex) const;
+    TrecNvx4RectAtPage _RulesCheck_GetBounds_RectAtPage_Barline(int32_t AItemIndex) const;
+    TrecNvx4RectAtPage _RulesCheck_GetBounds_RectAtPage_Note(int32_t AItemIndex) const;
+    TrecNvx4RectAtPage _RulesCheck_GetBounds_RectAtPage_PitchAccidental(int32_t AItemIndex) const;
+    TrecNvx4RectAtPage _RulesCheck_GetBounds_RectAtPage_AttachSymbolFullOverlay(int32_t AItemIndex) const;
+    TrecNvx4RectAtPage _RulesCheck_GetBounds_RectAtPage_TooFar(int32_t AItemIndex) const;
+    TrecNvx4RectAtPage _RulesCheck_GetBounds_RectAtPage_FangZi(int32_t AItemIndex) const;
+    TrecNvx4RectAtPage _RulesCheck_GetBounds_RectAtPage_Line(int32_t AItemIndex) const;
+    TrecNvx4RectAtPage _RulesCheck_GetBounds_RectAtPage_SystemAlign(int32_t AItemIndex) const;
+    // The line's rectangle with its page; invalid without a page.
+    TrecNvx4RectAtPage RulesCheck_LineRectAtPage(int32_t ALineIndex) const;
+
     // ---- Rules-check marks in the score (RulesCheckDrawing.cpp; only with bShowRulesCheckMarker) ----
     void Draw_RulesCheckIndicator_Barline(const IGPGraphics& g, int32_t ALineIndex) const;
     void Draw_RulesCheckIndicator_AttachBrace(const IGPGraphics& g, int32_t ALineIndex) const;

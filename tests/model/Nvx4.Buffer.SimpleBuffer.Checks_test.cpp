@@ -6,6 +6,7 @@
 
 #include "GDIPlusTestSupport.h"
 #include "ModelTestSupport.h"
+#include "PlannerTestSupport.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
 
@@ -212,4 +213,40 @@ TEST(RulesCheckTest, LineEndsAccidentalsAndUnmatchedAccompanimentMarkers)
     TFullyChecked open(VoiceDoc("1 2"));
     ASSERT_EQ(open.Model.RulesCheckResult().RulesCheckResult_ErrorArray_Line.size(), 1u);
     EXPECT_EQ(open.Model.RulesCheckResult().RulesCheckResult_ErrorArray_Line[0].Cause, 3);
+}
+
+TEST(RulesCheckTest, AClickedItemShowsWhereItLies)
+{
+    TFullyChecked score(VoiceDoc("1 | | 1 #1g 3"));
+    const TNvx4SimpleBuffer& m = score.Model;
+    ASSERT_EQ(BarlineItems(m), (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
+    // Two barlines in a row: both of them.
+    EXPECT_EQ(m._RulesCheck_GetBounds_RectAtPage_Barline(0).Rect,
+              m.Basic_GetSymbolBounds_RectAtPage_Range(TQkRange::Create(1, 2)).Rect);
+    // A leap: from its note to the next note.
+    ASSERT_EQ(NoteItems(m), (std::vector<std::pair<int32_t, int32_t>>{{3, 1}}));
+    EXPECT_EQ(m._RulesCheck_GetBounds_RectAtPage_Note(0).Rect,
+              m.Basic_GetSymbolBounds_RectAtPage_Range(TQkRange::Create(3, 2)).Rect);
+    EXPECT_EQ(m._RulesCheck_GetBounds_RectAtPage_Note(1).PageIndex, -1);
+}
+
+TEST(RulesCheckTest, MarksTooFarFromTheirNotesAreReanchoredToTheNearestNote)
+{
+    // A text hung on note 0 but standing over note 7, far to the right.
+    TCompiledScore score(ScoreDoc({".Voice", "1 2 3 4 5 6 7 1g 2g 3g 4g 5g", ".Attachments",
+                                   "Text@@1(30.00,-2.50) = AttachText1, rit."}));
+    const TNvx4SimpleBuffer& m = score.Model;
+    TrecNvx4RulesCheckItem_TooFar item;
+    ASSERT_TRUE(m.RulesCheck_TooFar_SingleSymbol(0, {0, 0}, item));
+    TrecNvx4ViewContext view;
+    view.PageRectArray_View = {GetDocOptions().Param_Paper.GetPaperRect()};
+    int32_t found = 0, fixed = 0;
+    TNvx4ABCTextReplaceItems items;
+    ASSERT_TRUE(m.CheckAllAttachments_TooFar_2(view, found, fixed, items));
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(fixed, 1);
+    TCompiledScore next(ApplyPlan(score, items));
+    EXPECT_GT(next.Model.Attach_GetBasicIndex(0), 0);
+    EXPECT_FALSE(next.Model.RulesCheck_TooFar_SingleSymbol(0, {0, 0}, item));
+    EXPECT_FALSE(next.Model.CheckAllAttachments_TooFar_2(view, found, fixed, items));
 }
