@@ -619,9 +619,9 @@ const char StillDisabledMenuItems[] = R"(
     mnuEditSpecialMeterOptions mnuEditTextFonts mnuEditVertSpacing
     mnuEnlargePageHeight mnuExportImage mnuExportMidi mnuExportMp3Mp4
     mnuExportPdf mnuExportToClipboard mnuExportWord mnuExtractParts
-    mnuFloatTool mnuHealthCheckup
+    mnuFloatTool
     mnuMultiExports mnuOnlineOCR mnuOperatingInstruction
-    mnuOperationPanel mnuPaste mnuPopABCText_ReformatABCText mnuPopExtend_AddArcToFitLyric
+    mnuOperationPanel mnuPaste mnuPopExtend_AddArcToFitLyric
     mnuPopExtend_AddAttachArc mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch mnuPopExtend_AddAttachDynamic
     mnuPopExtend_AddAttachExtend mnuPopExtend_AddAttachExtendSimple mnuPopExtend_AddAttachFangZi mnuPopExtend_AddAttachOften
     mnuPopExtend_AddAttachText mnuPopExtend_AddAttachTextChordName mnuPopExtend_AddAttachTextCircledNote mnuPopExtend_AddAttachTextFramed
@@ -660,13 +660,13 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopStandard_AddAttachExtend mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddAttachText mnuPopStandard_AddAttachTextChordName
     mnuPopStandard_AddAttachTextCircledNote mnuPopStandard_AddAttachTextFramed mnuPopStandard_AddAttachTextSimple mnuPopStandard_AddBarNumber
     mnuPopStandard_AddBarNumbers mnuPopStandard_AddComplexPlaySymbol mnuPopStandard_AddGeneralLine mnuPopStandard_AddKeyChange
-    mnuPopStandard_AddTempoChange mnuPopStandard_CheckAttachmentsTooFar mnuPopStandard_CleanupAttachments
-    mnuPopStandard_CleanupForMakeTemplate mnuPopStandard_CleanupLyrics mnuPopStandard_CleanupOutOfPage mnuPopStandard_CleanupPage
+    mnuPopStandard_AddTempoChange
+    mnuPopStandard_CleanupForMakeTemplate
     mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
     mnuPopStandard_Copy mnuPopStandard_Cut mnuPopStandard_DeleteReturnOfCaretLine
     mnuPopStandard_EditParagraphAttribute mnuPopStandard_InsertAccompMarker mnuPopStandard_InsertBarline
     mnuPopStandard_InsertNote mnuPopStandard_InsertRestMeasures mnuPopStandard_InsertReturn
-    mnuPopStandard_MoveIntoOutOfPage mnuPopStandard_Paste mnuPopStandard_PopupBraceMenu
+    mnuPopStandard_Paste mnuPopStandard_PopupBraceMenu
     mnuPopStandard_SinglePartReformat mnuPopStandard_ToggleJustifyHorzAll mnuPrint mnuProcessAttachments
     mnuQuickStart mnuRequestExportFolder mnuRewriteAccidental
     mnuSaveAsTemplate mnuSetupPaper mnuShouFengQinTool mnuShowDocInfo
