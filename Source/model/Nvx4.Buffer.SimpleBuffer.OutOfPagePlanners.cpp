@@ -45,34 +45,48 @@ bool TNvx4SimpleBuffer::_CanMovePageSymbolToPageLeftTop_ForOutOfPage(int32_t APa
         TextReplaceItem);
 }
 
-bool TNvx4SimpleBuffer::CanMoveAllAttachmentsSymbolOutOfPageToPageLeftTop(TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                                                          int32_t& Count) const
+namespace {
+
+// Every index below ACount that APlan agrees on: its items appended, counted.
+template <typename TPlan>
+bool PlanEach(int32_t ACount, TNvx4ABCTextReplaceItems& TextReplaceItems, int32_t& Count, TPlan APlan)
 {
     TextReplaceItems.clear();
     Count = 0;
-    for (int32_t a = 0; a < Attach_GetCount(); ++a) {
-        TrecNvx4ABCTextReplaceItem item;
-        if (_CanMoveAttachmentsSymbolToPageLeftTop(a, item)) {
-            ABCTextReplaceItems_Add(TextReplaceItems, item);
-            ++Count;
-        }
+    for (int32_t k = 0; k < ACount; ++k) {
+        TNvx4ABCTextReplaceItems items;
+        if (!APlan(k, items))
+            continue;
+        ABCTextReplaceItems_AddItems(TextReplaceItems, items);
+        ++Count;
     }
     return Count > 0;
+}
+
+} // namespace
+
+bool TNvx4SimpleBuffer::CanMoveAllAttachmentsSymbolOutOfPageToPageLeftTop(TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                                          int32_t& Count) const
+{
+    return PlanEach(Attach_GetCount(), TextReplaceItems, Count, [this](int32_t A, TNvx4ABCTextReplaceItems& AItems) {
+        TrecNvx4ABCTextReplaceItem item;
+        if (!_CanMoveAttachmentsSymbolToPageLeftTop(A, item))
+            return false;
+        ABCTextReplaceItems_Add(AItems, item);
+        return true;
+    });
 }
 
 bool TNvx4SimpleBuffer::CanMoveAllPageSymbolOutOfPageToPageLeftTop(TNvx4ABCTextReplaceItems& TextReplaceItems,
                                                                    int32_t& Count) const
 {
-    TextReplaceItems.clear();
-    Count = 0;
-    for (int32_t p = 0; p < PageBuffer_GetCount(); ++p) {
+    return PlanEach(PageBuffer_GetCount(), TextReplaceItems, Count, [this](int32_t P, TNvx4ABCTextReplaceItems& AItems) {
         TrecNvx4ABCTextReplaceItem item;
-        if (_CanMovePageSymbolToPageLeftTop_ForOutOfPage(p, item)) {
-            ABCTextReplaceItems_Add(TextReplaceItems, item);
-            ++Count;
-        }
-    }
-    return Count > 0;
+        if (!_CanMovePageSymbolToPageLeftTop_ForOutOfPage(P, item))
+            return false;
+        ABCTextReplaceItems_Add(AItems, item);
+        return true;
+    });
 }
 
 bool TNvx4SimpleBuffer::CanMoveAllSymbolOutOfPageToPageLeftTop(TNvx4ABCTextReplaceItems& TextReplaceItems,
@@ -82,7 +96,7 @@ bool TNvx4SimpleBuffer::CanMoveAllSymbolOutOfPageToPageLeftTop(TNvx4ABCTextRepla
     int32_t pageCount = 0;
     CanMoveAllAttachmentsSymbolOutOfPageToPageLeftTop(TextReplaceItems, Count);
     CanMoveAllPageSymbolOutOfPageToPageLeftTop(pageItems, pageCount);
-    TextReplaceItems.insert(TextReplaceItems.end(), pageItems.begin(), pageItems.end());
+    ABCTextReplaceItems_AddItems(TextReplaceItems, pageItems);
     Count += pageCount;
     return Count > 0;
 }
@@ -90,32 +104,22 @@ bool TNvx4SimpleBuffer::CanMoveAllSymbolOutOfPageToPageLeftTop(TNvx4ABCTextRepla
 bool TNvx4SimpleBuffer::CanCleanupOutOfPage_Attachments(TNvx4ABCTextReplaceItems& TextReplaceItems,
                                                         int32_t& Count) const
 {
-    TextReplaceItems.clear();
-    Count = 0;
-    for (int32_t a = 0; a < Attach_GetCount(); ++a) {
-        TNvx4ABCTextReplaceItems items;
-        if (GetPageIndexFromAttachIndex(a) < 0 || !_SymbolIsOutOfPage(Attach_GetSymbol(a)->GetBoundsWithPos()) ||
-            !CanDeleteAttachSymbol(a, items))
-            continue;
-        TextReplaceItems.insert(TextReplaceItems.end(), items.begin(), items.end());
-        ++Count;
-    }
-    return Count > 0;
+    return PlanEach(Attach_GetCount(), TextReplaceItems, Count, [this](int32_t A, TNvx4ABCTextReplaceItems& AItems) {
+        return GetPageIndexFromAttachIndex(A) >= 0 && _SymbolIsOutOfPage(Attach_GetSymbol(A)->GetBoundsWithPos()) &&
+               CanDeleteAttachSymbol(A, AItems);
+    });
 }
 
 bool TNvx4SimpleBuffer::CanCleanupOutOfPage_Page(TNvx4ABCTextReplaceItems& TextReplaceItems, int32_t& Count) const
 {
-    TextReplaceItems.clear();
-    Count = 0;
-    for (int32_t p = 0; p < PageBuffer_GetCount(); ++p) {
+    return PlanEach(PageBuffer_GetCount(), TextReplaceItems, Count, [this](int32_t P, TNvx4ABCTextReplaceItems& AItems) {
         TrecNvx4ABCTextReplaceItem item;
-        if (GetPageIndexFromPageSymbolIndex(p) < 0 || !_SymbolIsOutOfPage(PageBuffer_GetSymbol(p)->GetBoundsWithPos()) ||
-            !CanDeletePageSymbol(p, item))
-            continue;
-        ABCTextReplaceItems_Add(TextReplaceItems, item);
-        ++Count;
-    }
-    return Count > 0;
+        if (GetPageIndexFromPageSymbolIndex(P) < 0 || !_SymbolIsOutOfPage(PageBuffer_GetSymbol(P)->GetBoundsWithPos()) ||
+            !CanDeletePageSymbol(P, item))
+            return false;
+        ABCTextReplaceItems_Add(AItems, item);
+        return true;
+    });
 }
 
 bool TNvx4SimpleBuffer::CanCleanupOutOfPage_All(TNvx4ABCTextReplaceItems& TextReplaceItems, int32_t& Count) const
@@ -124,7 +128,7 @@ bool TNvx4SimpleBuffer::CanCleanupOutOfPage_All(TNvx4ABCTextReplaceItems& TextRe
     int32_t pageCount = 0;
     CanCleanupOutOfPage_Attachments(TextReplaceItems, Count);
     CanCleanupOutOfPage_Page(pageItems, pageCount);
-    TextReplaceItems.insert(TextReplaceItems.end(), pageItems.begin(), pageItems.end());
+    ABCTextReplaceItems_AddItems(TextReplaceItems, pageItems);
     Count += pageCount;
     return Count > 0;
 }

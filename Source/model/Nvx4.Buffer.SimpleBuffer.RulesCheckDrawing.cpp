@@ -207,56 +207,57 @@ std::vector<TrecNvx4RectAtPage> TNvx4SimpleBuffer::_RulesCheck_LyricOverlap_GetT
 // ---------------------------------------------------------------------------
 // Where one item lies, for the window that shows a clicked report line
 
+namespace {
+
+// AWhere of item AIndex of AItems; invalid without that item.
+template <typename TItem, typename TWhere>
+TrecNvx4RectAtPage ItemRect(const std::vector<TItem>& AItems, int32_t AIndex, TWhere AWhere)
+{
+    return AIndex >= 0 && AIndex < static_cast<int32_t>(AItems.size()) ? AWhere(AItems[AIndex]) : TrecNvx4RectAtPage();
+}
+
+} // namespace
+
 TrecNvx4RectAtPage TNvx4SimpleBuffer::_RulesCheck_GetBounds_RectAtPage_AccompMarker(int32_t AItemIndex) const
 {
-    const auto& items = FRulesCheckResult.RulesCheckResult_ErrorArray_AccompMarker;
-    return AItemIndex >= 0 && AItemIndex < static_cast<int32_t>(items.size())
-               ? Basic_GetSymbolBounds_RectAtPage(items[AItemIndex].SymbolIndex)
-               : TrecNvx4RectAtPage();
+    return ItemRect(FRulesCheckResult.RulesCheckResult_ErrorArray_AccompMarker, AItemIndex,
+                    [this](const auto& AItem) { return Basic_GetSymbolBounds_RectAtPage(AItem.SymbolIndex); });
 }
 
 TrecNvx4RectAtPage TNvx4SimpleBuffer::_RulesCheck_GetBounds_RectAtPage_PitchAccidental(int32_t AItemIndex) const
 {
-    const auto& items = FRulesCheckResult.RulesCheckResult_ErrorArray_PitchAccidental;
-    return AItemIndex >= 0 && AItemIndex < static_cast<int32_t>(items.size())
-               ? Basic_GetSymbolBounds_RectAtPage(items[AItemIndex].SymbolIndex)
-               : TrecNvx4RectAtPage();
+    return ItemRect(FRulesCheckResult.RulesCheckResult_ErrorArray_PitchAccidental, AItemIndex,
+                    [this](const auto& AItem) { return Basic_GetSymbolBounds_RectAtPage(AItem.SymbolIndex); });
 }
 
 TrecNvx4RectAtPage TNvx4SimpleBuffer::_RulesCheck_GetBounds_RectAtPage_Barline(int32_t AItemIndex) const
 {
-    const auto& items = FRulesCheckResult.RulesCheckResult_ErrorArray_Barline;
-    if (AItemIndex < 0 || AItemIndex >= static_cast<int32_t>(items.size()))
-        return TrecNvx4RectAtPage();
-    const int32_t barline = items[AItemIndex].SymbolIndex;
-    return Basic_GetSymbolBounds_RectAtPage_Range(
-        TQkRange::Create(barline, items[AItemIndex].Cause == 1 && Basic_IsBarline(barline + 1) ? 2 : 1));
+    return ItemRect(FRulesCheckResult.RulesCheckResult_ErrorArray_Barline, AItemIndex, [this](const auto& AItem) {
+        const int32_t barline = AItem.SymbolIndex;
+        return Basic_GetSymbolBounds_RectAtPage_Range(
+            TQkRange::Create(barline, AItem.Cause == 1 && Basic_IsBarline(barline + 1) ? 2 : 1));
+    });
 }
 
 TrecNvx4RectAtPage TNvx4SimpleBuffer::_RulesCheck_GetBounds_RectAtPage_Note(int32_t AItemIndex) const
 {
-    const auto& items = FRulesCheckResult.RulesCheckResult_ErrorArray_Note;
-    if (AItemIndex < 0 || AItemIndex >= static_cast<int32_t>(items.size()))
-        return TrecNvx4RectAtPage();
-    const int32_t note = items[AItemIndex].SymbolIndex;
-    const int32_t next = items[AItemIndex].Cause == 0 ? Basic_FindNextNote_AtSameLine(note + 1) : -1;
-    return Basic_GetSymbolBounds_RectAtPage_Range(TQkRange::Create2(note, next >= 0 ? next : note));
+    return ItemRect(FRulesCheckResult.RulesCheckResult_ErrorArray_Note, AItemIndex, [this](const auto& AItem) {
+        const int32_t note = AItem.SymbolIndex;
+        const int32_t next = AItem.Cause == 0 ? Basic_FindNextNote_AtSameLine(note + 1) : -1;
+        return Basic_GetSymbolBounds_RectAtPage_Range(TQkRange::Create2(note, next >= 0 ? next : note));
+    });
 }
 
 TrecNvx4RectAtPage TNvx4SimpleBuffer::_RulesCheck_GetBounds_RectAtPage_AttachSymbolFullOverlay(int32_t AItemIndex) const
 {
-    const auto& items = FRulesCheckResult.RulesCheckResult_ErrorArray_AttachSymbolFullOverlay;
-    return AItemIndex >= 0 && AItemIndex < static_cast<int32_t>(items.size())
-               ? Attach_GetSymbolBounds_RectAtPage(items[AItemIndex].AttachIndex1)
-               : TrecNvx4RectAtPage();
+    return ItemRect(FRulesCheckResult.RulesCheckResult_ErrorArray_AttachSymbolFullOverlay, AItemIndex,
+                    [this](const auto& AItem) { return Attach_GetSymbolBounds_RectAtPage(AItem.AttachIndex1); });
 }
 
 TrecNvx4RectAtPage TNvx4SimpleBuffer::_RulesCheck_GetBounds_RectAtPage_TooFar(int32_t AItemIndex) const
 {
-    const auto& items = FRulesCheckResult.RulesCheckResult_ErrorArray_TooFar;
-    return AItemIndex >= 0 && AItemIndex < static_cast<int32_t>(items.size())
-               ? Attach_GetSymbolBounds_RectAtPage(items[AItemIndex].AttachIndex)
-               : TrecNvx4RectAtPage();
+    return ItemRect(FRulesCheckResult.RulesCheckResult_ErrorArray_TooFar, AItemIndex,
+                    [this](const auto& AItem) { return Attach_GetSymbolBounds_RectAtPage(AItem.AttachIndex); });
 }
 
 TrecNvx4RectAtPage TNvx4SimpleBuffer::RulesCheck_LineRectAtPage(int32_t ALineIndex) const
@@ -270,18 +271,14 @@ TrecNvx4RectAtPage TNvx4SimpleBuffer::RulesCheck_LineRectAtPage(int32_t ALineInd
 
 TrecNvx4RectAtPage TNvx4SimpleBuffer::_RulesCheck_GetBounds_RectAtPage_FangZi(int32_t AItemIndex) const
 {
-    const auto& items = FRulesCheckResult.RulesCheckResult_ErrorArray_FangZi;
-    return AItemIndex >= 0 && AItemIndex < static_cast<int32_t>(items.size())
-               ? RulesCheck_LineRectAtPage(items[AItemIndex].LineIndex)
-               : TrecNvx4RectAtPage();
+    return ItemRect(FRulesCheckResult.RulesCheckResult_ErrorArray_FangZi, AItemIndex,
+                    [this](const auto& AItem) { return RulesCheck_LineRectAtPage(AItem.LineIndex); });
 }
 
 TrecNvx4RectAtPage TNvx4SimpleBuffer::_RulesCheck_GetBounds_RectAtPage_Line(int32_t AItemIndex) const
 {
-    const auto& items = FRulesCheckResult.RulesCheckResult_ErrorArray_Line;
-    return AItemIndex >= 0 && AItemIndex < static_cast<int32_t>(items.size())
-               ? RulesCheck_LineRectAtPage(items[AItemIndex].LineIndex)
-               : TrecNvx4RectAtPage();
+    return ItemRect(FRulesCheckResult.RulesCheckResult_ErrorArray_Line, AItemIndex,
+                    [this](const auto& AItem) { return RulesCheck_LineRectAtPage(AItem.LineIndex); });
 }
 
 TrecNvx4RectAtPage TNvx4SimpleBuffer::_RulesCheck_GetBounds_RectAtPage_SystemAlign(int32_t AItemIndex) const
