@@ -802,6 +802,23 @@ public:
     // The broken lines of each verse of the selection (of the caret's song)
     // joined, with a message either way.
     bool Operation_MergeAllLyricVerses();
+
+    // ---- Clean-up and reformatting (Cleanup.cpp) ----
+    // Standard mode: every mark outside its page removed (moved to the
+    // page's top-left corner); the count is reported either way.
+    bool Operation_Cleanup_OutOfPage();
+    bool Operation_MoveInto_OutOfPage();
+    // Standard mode: the section emptied.
+    bool Operation_Cleanup_Section_Attachments();
+    bool Operation_Cleanup_Section_Lyrics();
+    bool Operation_Cleanup_Section_Page();
+    // Marks too far from their notes re-anchored, with a message either way.
+    bool Operation_CheckAllAttachments_TooFar_2();
+    // Comments and blank lines out of the voice, one text line per score
+    // line, attachments and verse anchors normalised (Shift held: by basic
+    // index, verses by barline only); one undo step. Refused with a message
+    // unless the text is compiled.
+    bool Operation_ReformatABCText(bool bOnlyCalc);
     bool Operation_MergeLyric_Highlight();
     bool Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_ForAuto_Highlight();
     bool Operation_MoveAllLyricVersesVertPos_AfterVerseNumber_WithinOneLine_Highlight(float Delta_VertPos);

@@ -173,21 +173,175 @@ struct TrecNvx4SimpleBufferLayout {
 // Rules-check results
 // ===========================================================================
 
+// The kinds of rules-check items, one per result field (a report line
+// names its item by this id and its index in that field).
+enum TNvx4RulesCheckResult_ErrorID : uint8_t {
+    rcreNone,
+    rcreTitleBlock_SongNameScatterAlign,
+    rcreTitleBlock_KeyAndMeters,
+    rcreTitleBlock_Tempo,
+    rcreMeasureDVSum,
+    rcreLyricLocate,
+    rcreLyricOverlap,
+    rcreLyircVerseTooSmall,
+    rcreOutOfPageLayout_AttachSymbol,
+    rcreOutOfPageLayout_PageSymbol,
+    rcreBarline,
+    rcreArc,
+    rcreBracePos,
+    rcreInterval,
+    rcreSystemAlign,
+    rcreLine,
+    rcreAttachSymbolFullOverlay,
+    rcreMeterChange,
+    rcreTooFar,
+    rcreFangZi,
+    rcreAccompMarker,
+    rcrePitchAccidental
+};
+
+// The verse lines that hold lyrics and the lyrics in them.
+struct TrecNvx4RulesCheckItem_LyricVerseSize {
+    int32_t VerseCount = 0;
+    int32_t LyricCount = 0;
+    // 0 below two verse lines; else (20 - lyrics per line, rounded) x 10, at least 0.
+    int32_t GetScore() const;
+};
+
+// Two verses of one verse number over the same notes.
+struct TrecNvx4RulesCheckItem_LyricOverlap {
+    int32_t VerseIndex1 = -1;
+    int32_t VerseIndex2 = -1;
+    TQkRange BasicIndexRange;
+};
+
+// An attach or page symbol reaching Extra mm out of the layout rectangle.
+struct TrecNvx4RulesCheckItem_OutOfPageLayout {
+    int32_t SymbolIndex = -1;
+    float Extra = 0;
+    // Extra rounded (halves to even).
+    int32_t GetScore() const;
+};
+
+// Cause 0: a repeat start ends a line; 1: two barlines in a row; 2: squeezed below AW 0.1.
+struct TrecNvx4RulesCheckItem_Barline {
+    int32_t SymbolIndex = -1;
+    int32_t Cause = 0;
+};
+
+// A slur over repeated pitches without a tie (SymbolIndex: its attach index).
+struct TrecNvx4RulesCheckItem_Arc {
+    int32_t SymbolIndex = -1;
+    int32_t Cause = 0;
+};
+
+// Cause 0: a brace Extra mm away from its automatic place; 1: a straight-bracket extend symbol.
+struct TrecNvx4RulesCheckItem_Brace {
+    int32_t SymbolIndex = -1;
+    float Extra = 0;
+    int32_t Cause = 0;
+    int32_t GetScore() const;
+    // "%s. (%d) +%d" with the cause's text; empty for an unknown cause.
+    QString GetDescription() const;
+};
+
+// Cause 0: a leap of Extra semitones beyond an octave; 1: a rest with dashes.
+struct TrecNvx4RulesCheckItem_Note {
+    int32_t SymbolIndex = -1;
+    int32_t Extra = 0;
+    int32_t Cause = 0;
+    int32_t GetScore() const;
+    QString GetDescription() const;
+};
+
+// A system line whose parts do not meet on the beats.
+struct TrecNvx4RulesCheckItem_SystemAlign {
+    int32_t SystemLineIndex = -1;
+    float Extra = 10.0f;
+    int32_t Cause = 0;
+    int32_t GetScore() const { return 10; }
+};
+
+// A line end: bit 1 no barline, bit 2 not justified, bit 4 a locked symbol.
+struct TrecNvx4RulesCheckItem_Line {
+    int32_t LineIndex = -1;
+    float Extra = 0;
+    int32_t Cause = 0;
+    int32_t GetScore() const;
+    QString GetDescription() const;
+};
+
+// Declared for meter changes; no check makes one.
+struct TrecNvx4RulesCheckItem_MeterChange {
+    int32_t SystemMeasureIndex = -1;
+    int32_t Cause = 0;
+};
+
 // An attached symbol found too far from the basic symbol it hangs on:
 // the distance (mm) from the anchor's point to the symbol's bounds.
 struct TrecNvx4RulesCheckItem_TooFar {
     int32_t AttachIndex = -1;
     float Distance = 0;
+    int32_t Cause = 0;
+    // Distance / 5, truncated.
+    int32_t GetScore() const { return static_cast<int32_t>(Distance / 5); }
 };
 
-// What the rules check found. Written only by RulesCheck, at the end of the
-// build; the item arrays join with the rules check.
+// The volta brackets of a line whose tops differ by Extra mm.
+struct TrecNvx4RulesCheckItem_FangZi {
+    int32_t LineIndex = -1;
+    float Extra = 0;
+    int32_t Cause = 0;
+    // Extra / 0.1, truncated, + 5.
+    int32_t GetScore() const;
+};
+
+// Two attach symbols of one basic symbol lying on top of each other.
+struct TrecNvx4RulesCheckItem_AttachSymbolFullOverlay {
+    int32_t AttachIndex1 = -1;
+    int32_t AttachIndex2 = -1;
+    int32_t GetScore() const { return 50; }
+};
+
+// An accompaniment marker outside every matched passage.
+struct TrecNvx4RulesCheckItem_AccompMarker {
+    int32_t SymbolIndex = -1;
+    int32_t GetScore() const { return 10; }
+};
+
+// A note written with #3, b4, #7 or b1.
+struct TrecNvx4RulesCheckItem_PitchAccidental {
+    int32_t SymbolIndex = -1;
+    int32_t GetScore() const { return 10; }
+};
+
+// What the rules check found. Written only by the rules check: the online
+// part (title flags, measure durations, lyric placement and overlap) at the
+// end of every build, the rest when the full check runs; each check
+// empties only its own field.
 struct TrecNvx4SimpleBufferRulesCheckResult {
     bool RulesCheckResult_Error_TitleBlock_SongNameScatterAlign = false;
     bool RulesCheckResult_Error_TitleBlock_KeyAndMeters = false;
     bool RulesCheckResult_Error_TitleBlock_Tempo = false;
+    TrecNvx4RulesCheckItem_LyricVerseSize RulesCheckResult_Error_Lyric_VerseSize;
     int32_t RulesCheckResult_Error_Lyric_VerseSizeSocre = 0;
+    std::vector<int32_t> RulesCheckResult_ErrorArray_MeasureDVSum;
     std::vector<int32_t> RulesCheckResult_ErrorArray_LyricLocate;
+    std::vector<TrecNvx4RulesCheckItem_LyricOverlap> RulesCheckResult_ErrorArray_LyricOverlap;
+    std::vector<TrecNvx4RulesCheckItem_Barline> RulesCheckResult_ErrorArray_Barline;
+    std::vector<TrecNvx4RulesCheckItem_OutOfPageLayout> RulesCheckResult_ErrorArray_OutOfPageLayout_AttachSymbol;
+    std::vector<TrecNvx4RulesCheckItem_OutOfPageLayout> RulesCheckResult_ErrorArray_OutOfPageLayout_PageSymbol;
+    std::vector<TrecNvx4RulesCheckItem_Arc> RulesCheckResult_ErrorArray_Arc;
+    std::vector<TrecNvx4RulesCheckItem_Brace> RulesCheckResult_ErrorArray_Brace;
+    std::vector<TrecNvx4RulesCheckItem_Note> RulesCheckResult_ErrorArray_Note;
+    std::vector<TrecNvx4RulesCheckItem_SystemAlign> RulesCheckResult_ErrorArray_SystemAlign;
+    std::vector<TrecNvx4RulesCheckItem_Line> RulesCheckResult_ErrorArray_Line;
+    std::vector<TrecNvx4RulesCheckItem_AttachSymbolFullOverlay> RulesCheckResult_ErrorArray_AttachSymbolFullOverlay;
+    std::vector<TrecNvx4RulesCheckItem_MeterChange> RulesCheckResult_ErrorArray_MeterChange;
+    std::vector<TrecNvx4RulesCheckItem_TooFar> RulesCheckResult_ErrorArray_TooFar;
+    std::vector<TrecNvx4RulesCheckItem_FangZi> RulesCheckResult_ErrorArray_FangZi;
+    std::vector<TrecNvx4RulesCheckItem_AccompMarker> RulesCheckResult_ErrorArray_AccompMarker;
+    std::vector<TrecNvx4RulesCheckItem_PitchAccidental> RulesCheckResult_ErrorArray_PitchAccidental;
     // The rectangles marked for the health-check item the user clicked.
     std::vector<TrecNvx4RectAtPage> HealthCheckup_IndicatorForItemClicked_PageRectArray;
 };

@@ -423,7 +423,11 @@ void TNvx4SimpleBuffer::Draw_AuxInfo_3(const TrecNvx4ViewContext& AView, const I
     const TrecNvx4References_AuxInfo& aux = GetReferences().AuxInfo;
     if (aux.PageNumber_bDraw && !GetApplicationOptions().Page.HeadAndFoot.bEnable)
         DrawPageNumber_3(g, APageIndex, true, false, false, QString());
-    // The title block's rules-check marks join with the rules check.
+    if (APageIndex == 0 && Layout().bWithTitleBlock) {
+        Draw_RulesCheckIndicator_TitleBlock_SongNameScatterAlign(g);
+        Draw_RulesCheckIndicator_TitleBlock_KeyAndMeters(g);
+        Draw_RulesCheckIndicator_TitleBlock_Tempo(g);
+    }
     const TQkRange lines = Page_GetLineIndexRange(APageIndex);
     const std::vector<TGPRectF>& pageRects = AView.PageRectArray_View;
     const TGPRectF page = APageIndex < static_cast<int32_t>(pageRects.size()) ? pageRects[APageIndex] : TGPRectF();
@@ -436,8 +440,15 @@ void TNvx4SimpleBuffer::Draw_AuxInfo_3(const TrecNvx4ViewContext& AView, const I
                 continue;
         }
         Draw_BarNumberAndLineNumber(g, line, aux.BarNumber_bDraw, aux.LineNumber_bDraw);
-        // The rules-check marks of the line join with the rules check.
+        Draw_RulesCheckIndicator_Lyric_Locate(g, line);
+        Draw_RulesCheckIndicator_Lyric_Overlap(g, line);
+        Draw_RulesCheckIndicator_AttachBrace(g, line);
+        Draw_RulesCheckIndicator_Barline(g, line);
+        Draw_RulesCheckIndicator_OutOfPage_AttachSymbol(g, line);
+        Draw_RulesCheckIndicator_Arc(g, line);
     }
+    Draw_RulesCheckIndicator_OutOfPage_PageSymbol(g, APageIndex);
+    Draw_HealthCheckupIndicator(g, APageIndex);
 }
 
 void TNvx4SimpleBuffer::Draw_BarNumberAndLineNumber(const IGPGraphics& g, int32_t ALineIndex, bool bBarNumber,
@@ -445,8 +456,13 @@ void TNvx4SimpleBuffer::Draw_BarNumberAndLineNumber(const IGPGraphics& g, int32_
 {
     if (!g || (!bBarNumber && !bLineNumber) || Basic_IsEmpty() || !Line_CheckIndex(ALineIndex))
         return;
+    if (bBarNumber) {
+        const TQkRange measures = Line_GetMeasureRange(ALineIndex);
+        for (int32_t m = measures.StartIndex; measures.IsValid() && m <= measures.GetEndIndex(); ++m)
+            Draw_RulesCheckIndicator_BarNumber(g, m);
+    }
     if (!bLineNumber)
-        return; // the bar-number marks join with the rules check
+        return;
     const TGPColor grey = GPColor_SetAlpha(ColorGrey, 128);
     const TGPColor blue = GPColor_SetAlpha(ColorBlue, 128);
     TGPPointF pt(0, Line_GetLineBaseY(ALineIndex) - GetNormalDigitSize().Height / 2);

@@ -371,15 +371,8 @@ bool TNvx4SimpleBuffer::CanChangeOrRemoveArticulation_Highlight(TNvx4SymbolEditT
 }
 
 // ===========================================================================
-// System braces and symbols off the page
+// System braces
 // ===========================================================================
-
-bool TNvx4SimpleBuffer::_SymbolIsOutOfPage(const TGPRectF& rectSymbol) const
-{
-    const TGPPointF centre(rectSymbol.X + rectSymbol.Width / 2, rectSymbol.Y + rectSymbol.Height / 2);
-    const TrecNvx4DocOptionsParam_Paper& paper = GetDocOptions().Param_Paper;
-    return centre.X < 0 || centre.Y < 0 || centre.X > paper.Width || centre.Y > paper.Height;
-}
 
 bool TNvx4SimpleBuffer::BraceIsSystemBrace_FromGlyph(int32_t ABrace, TrecNvx5BraceBasicInfo& BasicInfo,
                                                      TrecNvx5BraceLineInfo& LineInfo) const

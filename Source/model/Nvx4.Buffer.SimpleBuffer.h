@@ -103,6 +103,7 @@
 #include "Nvx4.Basic.BeatDrawing.h"
 #include "Nvx4.Basic.EditRecords.h"
 #include "Nvx4.Basic.PlayOptions.h"
+#include "Nvx4.Buffer.AlignErrors.h"
 #include "Nvx4.Buffer.RepeatSymbols.h"
 #include "Nvx4.Buffer.SimpleBuffer.Data.h"
 #include "Nvx4.Buffer.SimpleBuffer.Records.h"
@@ -1310,8 +1311,6 @@ public:
     int32_t FangZiInfoArray_GetItemIndex_IntersectsWithMeasureRange(const TQkRange& AMeasureRange) const;
     // The start measure's left barline, else the right barline of the one before; -1.
     int32_t FangZi_GetBarlineOfAttachTo(int32_t AStartMeasure) const;
-    // The rectangle's centre lies off the paper (0, 0, width, height).
-    bool _SymbolIsOutOfPage(const TGPRectF& rectSymbol) const;
     // An attached brace whose look and the lines under it both make it a system brace.
     bool BraceIsSystemBrace_FromGlyph(int32_t ABrace, TrecNvx5BraceBasicInfo& BasicInfo,
                                       TrecNvx5BraceLineInfo& LineInfo) const;
@@ -3242,13 +3241,129 @@ private:
 public:
     TrecNvx4EditSession& InternalStatus;
 
-    // ---- Rules-check results (written by RulesCheck) ----
+    // ---- Rules check (Checks.cpp; written by RulesCheck) ----
     const TrecNvx4SimpleBufferRulesCheckResult& RulesCheckResult() const { return FRulesCheckResult; }
+    // The four online checks (title block, measure durations, lyric
+    // placement, lyric overlap); without bForOnlineCheck the fourteen others
+    // after them. Each check refills only its own result field.
+    void RulesCheck(bool bForOnlineCheck);
+    // The lyrics of the verse (after its first) that automatic placement
+    // would put on another note, appended; true when any was.
+    bool _RulesCheck_Lyric_VerseLocate(int32_t AVerseIndex, std::vector<int32_t>& ErrorLyricArray) const;
+    // The pairs of usable verses carrying VerseNumber whose basic ranges
+    // meet, with the range where both lie.
+    std::vector<TrecNvx4RulesCheckItem_LyricOverlap> Lyric_GetOverlayInfoArray(int32_t VerseNumber) const;
+    // The measures of one system measure (one per part) meet on every half
+    // beat: the first note at each beat position lies within 0.2 mm of the
+    // first part's.
+    bool _RulesCheck_SystemAlign_FromMeasureArrayOfSystem(const std::vector<int32_t>& AMeasureArray) const;
+    bool _RulesCheck_SystemAlign_FromMeasureArrayOfSystemAndBeatPos(const std::vector<int32_t>& AMeasureArray,
+                                                                    float ABeatPos) const;
+    // The attach symbol's bounds moved by OffsetCoef_Delta (digit sizes) lie
+    // 15 mm or more from the basic symbol's point; Distance in mm.
+    bool _RulesCheck_TooFar_BetweenBasicAndAttach(int32_t ABasicIndex, int32_t AAttachIndex,
+                                                  const TGPPointF& OffsetCoef_Delta, float& Distance) const;
     // The attached symbol (not a lyric, hung on a basic symbol) moved by
     // OffsetCoef_Delta (digit sizes) lies 15 mm or more from its anchor's
     // point; AItem holds the index and the distance.
     bool RulesCheck_TooFar_SingleSymbol(int32_t AAttachIndex, const TGPPointF& OffsetCoef_Delta,
                                         TrecNvx4RulesCheckItem_TooFar& AItem) const;
+
+    // Every attachments-section mark too far from its note is re-anchored to
+    // the best basic symbol, when it is then near enough; the counts of
+    // marks found and fixed. True when any was too far.
+    bool CheckAllAttachments_TooFar_2(const TrecNvx4ViewContext& AView, int32_t& ItemsCount_TooFar,
+                                      int32_t& ItemsCount_Checked, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Where item AItemIndex of one result array lies on its page (invalid
+    // without it): the basic symbol (a barline of cause 1 with the next, a
+    // leap from its note to the next note of the line), the first attach
+    // symbol, or the line (the union of a system's lines).
+    TrecNvx4RectAtPage _RulesCheck_GetBounds_RectAtPage_AccompMarker(int32_t AItemIndex) const;
+    TrecNvx4RectAtPage _RulesCheck_GetBounds_RectAtPage_Barline(int32_t AItemIndex) const;
+    TrecNvx4RectAtPage _RulesCheck_GetBounds_RectAtPage_Note(int32_t AItemIndex) const;
+    TrecNvx4RectAtPage _RulesCheck_GetBounds_RectAtPage_PitchAccidental(int32_t AItemIndex) const;
+    TrecNvx4RectAtPage _RulesCheck_GetBounds_RectAtPage_AttachSymbolFullOverlay(int32_t AItemIndex) const;
+    TrecNvx4RectAtPage _RulesCheck_GetBounds_RectAtPage_TooFar(int32_t AItemIndex) const;
+    TrecNvx4RectAtPage _RulesCheck_GetBounds_RectAtPage_FangZi(int32_t AItemIndex) const;
+    TrecNvx4RectAtPage _RulesCheck_GetBounds_RectAtPage_Line(int32_t AItemIndex) const;
+    TrecNvx4RectAtPage _RulesCheck_GetBounds_RectAtPage_SystemAlign(int32_t AItemIndex) const;
+    // The line's rectangle with its page; invalid without a page.
+    TrecNvx4RectAtPage RulesCheck_LineRectAtPage(int32_t ALineIndex) const;
+
+    // ---- Rules-check marks in the score (RulesCheckDrawing.cpp; only with bShowRulesCheckMarker) ----
+    void Draw_RulesCheckIndicator_Barline(const IGPGraphics& g, int32_t ALineIndex) const;
+    void Draw_RulesCheckIndicator_AttachBrace(const IGPGraphics& g, int32_t ALineIndex) const;
+    void Draw_RulesCheckIndicator_Lyric_Locate(const IGPGraphics& g, int32_t ALineIndex) const;
+    void Draw_RulesCheckIndicator_Lyric_Overlap(const IGPGraphics& g, int32_t ALineIndex) const;
+    void Draw_RulesCheckIndicator_OutOfPage_AttachSymbol(const IGPGraphics& g, int32_t ALineIndex) const;
+    // Slur items are framed, like the other attachment marks.
+    void Draw_RulesCheckIndicator_Arc(const IGPGraphics& g, int32_t ALineIndex) const;
+    void Draw_RulesCheckIndicator_OutOfPage_PageSymbol(const IGPGraphics& g, int32_t APageIndex) const;
+    void Draw_RulesCheckIndicator_TitleBlock_KeyAndMeters(const IGPGraphics& g) const;
+    void Draw_RulesCheckIndicator_TitleBlock_SongNameScatterAlign(const IGPGraphics& g) const;
+    void Draw_RulesCheckIndicator_TitleBlock_Tempo(const IGPGraphics& g) const;
+    // The measure's bar number in the colour of its duration check (drawn
+    // even without the marker flag); a detBigError measure framed with it.
+    void Draw_RulesCheckIndicator_BarNumber(const IGPGraphics& g, int32_t AMeasureIndex) const;
+    // The symbol's bounds framed (grown 1 mm), or underlined 1 mm below.
+    void _Draw_RulesCheckInicator_FromSymbol(const IGPGraphics& g, const TNvx4Symbol* ASymbol, bool bFrame) const;
+    // A dashed hairline frame of Bounds grown by Delta; nothing for an empty rectangle.
+    void _Draw_RulesCheckIndicator_Bounds(const IGPGraphics& g, const TGPRectF& Bounds, float Delta) const;
+    // The lyric-overlap item's mark on one line: the first and last lyric of
+    // one of its verses there; empty when neither verse has lyrics on it.
+    TGPRectF _RulesCheck_LyricOverlap_GetTotalBounds_AtLine(int32_t ALineIndex,
+                                                           const TrecNvx4RulesCheckItem_LyricOverlap& AItem) const;
+    // One rectangle per line of the item, each with its page.
+    std::vector<TrecNvx4RectAtPage> _RulesCheck_LyricOverlap_GetTotalBounds_All(
+        const TrecNvx4RulesCheckItem_LyricOverlap& AItem) const;
+
+    // ---- Health-check report (HealthReport.cpp) ----
+    // The report lines of check type 0 (title), 1 (melody), 2 (lyrics) or 3
+    // (layout), their item count and points; with ItemIndexClicked >= 0 the
+    // error id and result-array index of that line (rcreNone, -1 for none).
+    QStringList HealthCheckup_GetResultFromType(int32_t CheckType, int32_t& ItemsCount, int32_t& Scores,
+                                                int32_t ItemIndexClicked, TNvx4RulesCheckResult_ErrorID& ErrorID,
+                                                int32_t& ErrorItemIndex) const;
+    QStringList HealthCheckup_GetResultStringsFromType(int32_t CheckType) const;
+    int32_t HealthCheckup_GetResultItemsCountFromType(int32_t CheckType) const;
+    int32_t HealthCheckup_GetResultScoresFromType(int32_t CheckType) const;
+    void HealthCheckup_GetItemClickedInfoFromType(int32_t CheckType, int32_t ItemIndexClicked,
+                                                  TNvx4RulesCheckResult_ErrorID& ErrorID, int32_t& ErrorItemIndex) const;
+    // The sums over the four types and the verdict.
+    void HealthCheckup_GetAllItemsCountAndScores(int32_t& ItemsCount, int32_t& Scores, QString& ShortDescription) const;
+    // Basic + attach + page symbols.
+    int32_t HealthCheckup_GetAllSymbolCount() const;
+    void HealthCheckup_PageRectArray_SetToSingleRect(const TrecNvx4RectAtPage& ARectAtPage);
+    void HealthCheckup_PageRectArray_Clear() { FRulesCheckResult.HealthCheckup_IndicatorForItemClicked_PageRectArray.clear(); }
+    // The clicked item's rectangle on this page, grown 1 mm, dashed red.
+    void Draw_HealthCheckupIndicator(const IGPGraphics& g, int32_t APageIndex) const;
+    // The full check and its totals: "问题数量: %d; 疾病指数: %d; %s"; true below 50 points.
+    bool RulesCheck_Full(QString& sResult);
+
+    // ---- Align checks (AlignChecks.cpp) ----
+    // Lines in selection order; true when they can be aligned beat by beat.
+    bool CheckBeforeAlignLines_Lines(const std::vector<int32_t>& Lines, int32_t& LineCount,
+                                     int32_t& MeasureCountPerLine, TNvx4AlignLinesErrorsInfo& ErrorsInfo) const;
+    // The selected lines' check; without bProcessAlignLines only the flags
+    // that decide whether the command is offered remain.
+    TNvx4AlignLinesErrorsInfo CheckBeforeAlignLines_Selection(bool bProcessAlignLines) const;
+    bool CheckBeforeAlignParagraphes(const std::vector<int32_t>& ParagraphArray,
+                                     TNvx4AlignParagraphErrorsInfo& ErrorsInfo) const;
+    bool CheckBeforeAlignParagraphes_FromSelection(TNvx4AlignParagraphErrorsInfo& ErrorsInfo) const;
+
+    // ---- Out-of-page recovery (OutOfPagePlanners.cpp) ----
+    // The rectangle's centre lies off the paper.
+    bool _SymbolIsOutOfPage(const TGPRectF& rectSymbol) const;
+    bool _CanMoveAttachmentsSymbolToPageLeftTop(int32_t AAttachments, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool _CanMovePageSymbolToPageLeftTop_ForOutOfPage(int32_t APageBufferIndex,
+                                                      TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanMoveAllAttachmentsSymbolOutOfPageToPageLeftTop(TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                           int32_t& Count) const;
+    bool CanMoveAllPageSymbolOutOfPageToPageLeftTop(TNvx4ABCTextReplaceItems& TextReplaceItems, int32_t& Count) const;
+    bool CanMoveAllSymbolOutOfPageToPageLeftTop(TNvx4ABCTextReplaceItems& TextReplaceItems, int32_t& Count) const;
+    bool CanCleanupOutOfPage_Attachments(TNvx4ABCTextReplaceItems& TextReplaceItems, int32_t& Count) const;
+    bool CanCleanupOutOfPage_Page(TNvx4ABCTextReplaceItems& TextReplaceItems, int32_t& Count) const;
+    bool CanCleanupOutOfPage_All(TNvx4ABCTextReplaceItems& TextReplaceItems, int32_t& Count) const;
 
     // ---- Play state (written by play through these setters) ----
     const TrecNvx4SimpleBufferPlayState& Play() const { return FPlay; }
@@ -3600,8 +3715,25 @@ private:
     // Memos and title blocks of automatic colour in their colour-group entries.
     void HighlightedMode_SetColor_PageSymbol();
 
-    // ---- Checks.cpp ----
-    void RulesCheck(bool bOnline);
+    // ---- Checks.cpp: the passes of RulesCheck, in its order ----
+    void RulesCheck_TitleBlock();
+    void RulesCheck_Measure_DVSum();
+    void RulesCheck_Lyric_VerseLocate();
+    void RulesCheck_Lyric_Overlap();
+    void RulesCheck_Lyric_VerseTooSmall();
+    void RulesCheck_OutOfPageLayout();
+    void RulesCheck_Barline();
+    void RulesCheck_Arc();
+    void RulesCheck_Brace();
+    void RulesCheck_Note();
+    void RulesCheck_SystemAlign();
+    void RulesCheck_Line();
+    void RulesCheck_AttachSymbolFullOverlay();
+    void RulesCheck_MeterChange();
+    void RulesCheck_TooFar();
+    void RulesCheck_FangZi();
+    void RulesCheck_AccompMarker();
+    void RulesCheck_PitchAccidental();
 
     // ---- Caret.cpp ----
     // An up or down move from symbol AIndex onto line ATargetLine.

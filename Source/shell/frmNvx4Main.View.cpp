@@ -287,6 +287,18 @@ bool TFormNvx4Main::Operation_ToggleAuxInfo(int32_t AFlagIndex)
     return true;
 }
 
+bool TFormNvx4Main::Operation_HealthCheckup()
+{
+    INvx4ShellServices& services = ShellServices();
+    bool bShow = false, bRight = false, bHealthCheck = false;
+    services.OperationPanel_GetState(bShow, bRight, bHealthCheck);
+    services.OperationPanel_Restore(true, bRight, true);
+    if (TNvx4SimpleBuffer* model = GetEditor() ? GetEditor()->GetSimpleBuffer() : nullptr)
+        model->RulesCheck(false);
+    services.HealthCheck_RefreshIfOpen();
+    return true;
+}
+
 void TFormNvx4Main::HighlightedMode_Toggle()
 {
     GetReferences().bHighlightedDisplayMode = !GetReferences().bHighlightedDisplayMode;

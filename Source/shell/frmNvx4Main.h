@@ -319,6 +319,9 @@ public:
     // One flag of the table (0 bar numbers .. 12 hidden symbols) flipped.
     bool Operation_ToggleAuxInfo(int32_t AFlagIndex);
     void HighlightedMode_Toggle();
+    // The operation panel shown on its health-check page, the full rules
+    // check run and the health-check report refreshed when it is open.
+    bool Operation_HealthCheckup();
     void HighlightedMode_SetGroup(int32_t GroupIndex);
     void UpdateHMI_HighlightedMode();
 

@@ -352,6 +352,44 @@ TEST(SimpleBufferDrawingTest, APageDrawnAsPrintedCarriesNoneOfTheEditingAids)
     EXPECT_TRUE(DrawPage(model, 0, filled, false, Green) == printed);
 }
 
+TEST(SimpleBufferDrawingTest, RuleFaultsAreMarkedOnTheScreenAndNeverOnAPrintedPage)
+{
+    // Measure 0 holds 4.5 quarters; "c" stands on note 3 where placement gives note 2.
+    TCompiledScore score(WordsDoc("1 2 3 4 5_ | 1 2 3 4 |", {"W1@1,1:a b/ c"}));
+    TNvx4SimpleBuffer& model = score.Model;
+    const int32_t c = model.Lyric_Find(0, 3);
+    ASSERT_EQ(model.RulesCheckResult().RulesCheckResult_ErrorArray_LyricLocate, std::vector<int32_t>{c});
+    const TGPRectF lyric = model.Attach_GetSymbol(c)->GetBoundsWithPos();
+    const TGPRectF underline(lyric.X - 1, lyric.GetBottom() + 0.5f, lyric.Width + 2, 1);
+    // A bar number's bottom left lies at its measure's first symbol moved by the number's offset.
+    const auto numberPlace = [&](int32_t AMeasure) {
+        const int32_t first = model.Layout().MeasureInfoArray[AMeasure].BasicIndexRange.StartIndex;
+        const TGPPointF at = model.Basic_GetSymbol(first)->GetPos() +
+                             DigitSizeCoefToPoint(GetReferences().AuxInfo.BarNumber_OffsetCoef);
+        return TGPRectF(at.X - 1, at.Y - 3, 4, 4);
+    };
+    const auto isGrey = [](QRgb P) { return qRed(P) < 230 && std::abs(qRed(P) - qBlue(P)) < 20 && qGreen(P) < 230; };
+    // The marks are half transparent: red tints on the white page.
+    const auto IsReddish = [](QRgb P) { return qRed(P) > 200 && qRed(P) - qGreen(P) > 50 && qRed(P) - qBlue(P) > 50; };
+    GetReferences().AuxInfo.SetVisibleToNone();
+    GetReferences().AuxInfo.bShowRulesCheckMarker = true;
+    GetReferences().AuxInfo.BarNumber_bDraw = true;
+    const QImage marked = DrawPage(model, 0, PlainOptions(), true);
+    EXPECT_GT(CountPixels(marked, underline, IsReddish), 0);
+    EXPECT_GT(CountPixels(marked, numberPlace(0), IsReddish), 0);
+    EXPECT_EQ(CountPixels(marked, numberPlace(1), IsReddish), 0);
+    EXPECT_GT(CountPixels(marked, numberPlace(1), isGrey), 0);
+    // Without the marker flag the lyric is not underlined; the numbers keep their colours.
+    GetReferences().AuxInfo.bShowRulesCheckMarker = false;
+    const QImage unmarked = DrawPage(model, 0, PlainOptions(), true);
+    EXPECT_EQ(CountPixels(unmarked, underline, IsReddish), 0);
+    EXPECT_GT(CountPixels(unmarked, numberPlace(0), IsReddish), 0);
+    GetReferences().AuxInfo.bShowRulesCheckMarker = true;
+    const QImage printed = DrawPageAsPrinted(model, 0);
+    EXPECT_EQ(CountPixels(printed, underline, IsReddish), 0);
+    EXPECT_EQ(CountPixels(printed, numberPlace(0), IsReddish), 0);
+}
+
 // What the view saw and answered while a page range printed.
 struct TPrintWatch {
     bool bCaretShown = true;

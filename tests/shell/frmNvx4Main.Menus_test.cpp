@@ -619,9 +619,9 @@ const char StillDisabledMenuItems[] = R"(
     mnuEditSpecialMeterOptions mnuEditTextFonts mnuEditVertSpacing
     mnuEnlargePageHeight mnuExportImage mnuExportMidi mnuExportMp3Mp4
     mnuExportPdf mnuExportToClipboard mnuExportWord mnuExtractParts
-    mnuFloatTool mnuHealthCheckup
+    mnuFloatTool
     mnuMultiExports mnuOnlineOCR mnuOperatingInstruction
-    mnuOperationPanel mnuPaste mnuPopABCText_ReformatABCText mnuPopExtend_AddArcToFitLyric
+    mnuOperationPanel mnuPaste mnuPopExtend_AddArcToFitLyric
     mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch mnuPopExtend_AddAttachExtend mnuPopExtend_AddAttachExtendSimple
     mnuPopExtend_AddGeneralLine
     mnuPopExtend_AddHorzWaveline mnuPopExtend_AddHuaKuoHaoLeft mnuPopExtend_AddHuaKuoHaoRight mnuPopExtend_AddKeyChange
@@ -655,12 +655,10 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopPage_Copy mnuPopPage_Cut
     mnuPopPage_Delete mnuPopPage_Paste mnuPopPage_ToggleJustifyHorzAll mnuPopStandard_AddAttachBrace
     mnuPopStandard_AddAttachExtend mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddBarNumbers
-    mnuPopStandard_AddGeneralLine mnuPopStandard_AddKeyChange
-    mnuPopStandard_AddTempoChange mnuPopStandard_CheckAttachmentsTooFar mnuPopStandard_CleanupAttachments
-    mnuPopStandard_CleanupForMakeTemplate mnuPopStandard_CleanupLyrics mnuPopStandard_CleanupOutOfPage mnuPopStandard_CleanupPage
-    mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
+    mnuPopStandard_AddGeneralLine mnuPopStandard_AddKeyChange mnuPopStandard_AddTempoChange
+    mnuPopStandard_CleanupForMakeTemplate mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
     mnuPopStandard_Copy mnuPopStandard_Cut mnuPopStandard_EditParagraphAttribute mnuPopStandard_InsertNote
-    mnuPopStandard_MoveIntoOutOfPage mnuPopStandard_Paste
+    mnuPopStandard_Paste
     mnuPopStandard_SinglePartReformat mnuPopStandard_ToggleJustifyHorzAll mnuPrint mnuProcessAttachments
     mnuQuickStart mnuRequestExportFolder mnuRewriteAccidental
     mnuSaveAsTemplate mnuSetupPaper mnuShouFengQinTool mnuShowDocInfo

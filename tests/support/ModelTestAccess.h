@@ -13,6 +13,10 @@ struct TNvx4SimpleBufferTestAccess {
     static bool Lyric_CheckAllOcupy(TNvx4SimpleBuffer& AModel) { return AModel.Lyric_CheckAllOcupy(); }
     static TrecNvx4SimpleBufferStore& Store(TNvx4SimpleBuffer& AModel) { return AModel.FStore; }
     static TrecNvx4SimpleBufferLayout& Layout(TNvx4SimpleBuffer& AModel) { return AModel.FLayout; }
+    static TrecNvx4SimpleBufferRulesCheckResult& RulesCheckResult(TNvx4SimpleBuffer& AModel)
+    {
+        return AModel.FRulesCheckResult;
+    }
     static int32_t Attach_AddItem(TNvx4SimpleBuffer& AModel, TrecNvx4AttachBufferItem&& AItem)
     {
         return AModel.Attach_AddItem(std::move(AItem));

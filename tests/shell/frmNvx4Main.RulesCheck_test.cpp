@@ -1,0 +1,124 @@
+// The rules check in the main window: faults found while the user types,
+// the health check from its menu row and key, and the clean-up rows of the
+// standard context menu with the counts they report.
+
+#include "MainWindowTestSupport.h"
+
+#include "Nvx4.ShellServices.h"
+
+#include <QAction>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The operation panel and health-check window as the shell calls them.
+class TRecordingPanel : public INvx4ShellServices {
+public:
+    TRecordingPanel() : FPrevious(ShellServices_Set(this)) {}
+    ~TRecordingPanel() override { ShellServices_Set(FPrevious); }
+    TRecordingPanel(const TRecordingPanel&) = delete;
+    TRecordingPanel& operator=(const TRecordingPanel&) = delete;
+
+    QStringList Calls;
+
+    void OperationPanel_Restore(bool bShow, bool bRight, bool bHealthCheck) override
+    {
+        Calls << QStringLiteral("Panel %1 %2 %3").arg(bShow).arg(bRight).arg(bHealthCheck);
+    }
+    bool OperationPanel_GetState(bool& bShow, bool& bRight, bool& bHealthCheck) const override
+    {
+        bShow = false;
+        bRight = true;
+        bHealthCheck = false;
+        return true;
+    }
+    void HealthCheck_RefreshIfOpen() override { Calls << QStringLiteral("Refresh"); }
+
+private:
+    INvx4ShellServices* FPrevious;
+};
+
+void Trigger(TTestFormNvx4Main& AForm, const char* AName)
+{
+    QAction* item = AForm.findChild<QAction*>(QString::fromLatin1(AName));
+    ASSERT_NE(item, nullptr) << AName;
+    ASSERT_TRUE(item->isEnabled()) << AName;
+    item->trigger();
+}
+
+} // namespace
+
+TEST_F(TMainWindowTest, ANoteTypedIntoAFullMeasureIsListedAtOnceAndUndoClearsIt)
+{
+    StartOnDocument("1 2 3 4 | 5 6 7 1 |");
+    Activate(Form.get());
+    ASSERT_TRUE(Model().RulesCheckResult().RulesCheckResult_ErrorArray_MeasureDVSum.empty());
+    TrecNvx4Selection caret;
+    caret.InitializeToEmpty(2, true);
+    Form->GetEditor()->SetSelection(caret);
+    QTest::keyClick(Form->GetScorePanel(), Qt::Key_5);
+    ASSERT_EQ(Model().Basic_GetCount(), 11);
+    EXPECT_EQ(Model().RulesCheckResult().RulesCheckResult_ErrorArray_MeasureDVSum, std::vector<int32_t>{0});
+    // Its bar number takes the colour of a measure that misses its meter.
+    EXPECT_EQ(Model().Layout().MeasureInfoArray[0].ErrorType, detError);
+    QTest::keyClick(Form->GetScorePanel(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(Model().RulesCheckResult().RulesCheckResult_ErrorArray_MeasureDVSum.empty());
+    EXPECT_EQ(Model().Layout().MeasureInfoArray[0].ErrorType, detFine);
+}
+
+TEST_F(TMainWindowTest, TheHealthCheckKeyShowsThePanelOnItsCheckPageAfterTheFullCheck)
+{
+    TRecordingPanel panel;
+    StartOnDocument("1 #3 2 |");
+    Activate(Form.get());
+    panel.Calls.clear();
+    ASSERT_TRUE(Model().RulesCheckResult().RulesCheckResult_ErrorArray_PitchAccidental.empty());
+    QTest::keyClick(Form.get(), Qt::Key_F12, Qt::ShiftModifier);
+    EXPECT_EQ(panel.Calls, (QStringList{QStringLiteral("Panel 1 1 1"), QStringLiteral("Refresh")}));
+    EXPECT_EQ(Model().RulesCheckResult().RulesCheckResult_ErrorArray_PitchAccidental.size(), 1u);
+}
+
+TEST_F(TMainWindowTest, TheCleanupRowsReportHowManyMarksOutsideThePagesTheyTouched)
+{
+    const QString text = ScoreDoc({".Voice", "1 2 3 4", ".Attachments", "Text@@1(0.00,-2.50) = AttachText1, a",
+                                   "Text@@1(0.00,-400.00) = AttachText1, b", "Text@@1(900.00,0.00) = AttachText1, c"});
+    ASSERT_TRUE(ABCDocument_Save(PathOf(QStringLiteral("a.nvxabc")), text));
+    CommandLine = {PathOf(QStringLiteral("a.nvxabc"))};
+    Start();
+    Activate(Form.get());
+    Trigger(*Form, "mnuPopStandard_MoveIntoOutOfPage");
+    EXPECT_EQ(User.Calls, QStringList{QStringLiteral("Message: 发现并移入了2个超出页面的符号.\r\n\r\n"
+                                                     "这些符号均被移到了相应页面的左上角.")});
+    EXPECT_EQ(Model().Attach_GetCount(), 3);
+    User.Calls.clear();
+    Trigger(*Form, "mnuPopStandard_CleanupOutOfPage");
+    EXPECT_EQ(User.Calls, QStringList{QStringLiteral("Message: 发现并清理了0个超出页面的符号.")});
+    // Back to the marks outside, then removed.
+    QTest::keyClick(Form->GetScorePanel(), Qt::Key_Z, Qt::ControlModifier);
+    User.Calls.clear();
+    Trigger(*Form, "mnuPopStandard_CleanupOutOfPage");
+    EXPECT_EQ(User.Calls, QStringList{QStringLiteral("Message: 发现并清理了2个超出页面的符号.")});
+    EXPECT_EQ(Model().Attach_GetCount(), 1);
+    Trigger(*Form, "mnuPopStandard_CleanupAttachments");
+    EXPECT_EQ(Model().Attach_GetCount(), 0);
+}
+
+TEST_F(TMainWindowTest, ReformattingNeedsTheCompiledTextAndIsOneUndoStep)
+{
+    StartOnDocument("1 2\r3 4 | // a comment\r\r\r5 6 $ 7 1 |");
+    Activate(Form.get());
+    const QString before = Doc().GetLinesText();
+    const int32_t steps = Form->GetEditor()->GetUndoRedoBuffer()->GetCount();
+    if (!Form->GetEditor()->GetCompiled()) {
+        Trigger(*Form, "mnuPopABCText_ReformatABCText");
+        EXPECT_EQ(User.Calls, QStringList{QStringLiteral("Message: 格式化ABC代码的操作必须在语法高亮状态下才能进行！")});
+        EXPECT_EQ(Doc().GetLinesText(), before);
+        Form->GetEditor()->SetCompiled(true);
+    }
+    Trigger(*Form, "mnuPopABCText_ReformatABCText");
+    EXPECT_EQ(Form->GetEditor()->GetUndoRedoBuffer()->GetCount(), steps + 1);
+    QTest::keyClick(Form->GetScorePanel(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().GetLinesText(), before);
+}
