@@ -4,14 +4,6 @@
 
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
-// Clipboard planners: refused until they exist.
-bool TNvx4SimpleBuffer::ClipBoard_StandardMode_CanPaste(bool, TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                                        TrecNvx4Selection&) const
-{
-    TextReplaceItems.clear();
-    return false;
-}
-
 // Articulation planners: refused until they exist.
 bool TNvx4SimpleBuffer::CanAddArticulation_CaretOrSelection(TNvx4Articulation, bool,
                                                             TNvx4ABCTextReplaceItems& TextReplaceItems) const
