@@ -59,6 +59,16 @@ QString VerseTextAnchoredAt(const QString& AVerseText, int32_t AStartBasicIndex)
     return prefix.Value.ToABCText(true) + AVerseText.mid(end + 1);
 }
 
+// The lines appended to .Attachments as one replacement: a document
+// without the section gets one section holding them all.
+void AddAttachmentsLines(const TNvx4ABCBuffer& ABuffer, const QStringList& ALines,
+                         TNvx4ABCTextReplaceItems& TextReplaceItems)
+{
+    TrecNvx4ABCTextReplaceItem item;
+    if (!ALines.isEmpty() && ABuffer.SectionAttachments_AddItemText(ALines.join(u'\r'), item))
+        ABCTextReplaceItems_Add(TextReplaceItems, item);
+}
+
 } // namespace
 
 // ===========================================================================
@@ -156,16 +166,15 @@ bool TNvx4SimpleBuffer::ClipBoard_StandardMode_CanPaste_FromBasicIndex(int32_t P
     TrecNvx4ABCTextReplaceItem voice;
     voice.InitializeForInsert(GetABCTextInsertPosFromBasicIndex(P), u' ' + slot.ABCText_VoiceSection + u' ');
     ABCTextReplaceItems_Add(TextReplaceItems, voice);
-    for (const auto& info : slot.AttachmentsInfoArray) {
-        TrecNvx4ABCTextReplaceItem item;
-        if (FABCBuffer->SectionAttachments_AddItem(info.GetNewAttachmnetsItem(P), item))
-            ABCTextReplaceItems_Add(TextReplaceItems, item);
-    }
-    TNvx4ABCTextReplaceItems part;
-    Attachments_CanInsertBasicSymbol(P, BasicSymbolCount, part);
-    ABCTextReplaceItems_AddItems(TextReplaceItems, part);
-    Lyrics_CanKeepAligned(P, slot.NoteCount, part);
-    ABCTextReplaceItems_AddItems(TextReplaceItems, part);
+    QStringList marks;
+    for (const auto& info : slot.AttachmentsInfoArray)
+        marks << info.GetNewAttachmnetsItem(P).ToABCText();
+    AddAttachmentsLines(*FABCBuffer, marks, TextReplaceItems);
+    TNvx4ABCTextReplaceItems anchors;
+    Attachments_CanInsertBasicSymbol(P, BasicSymbolCount, anchors);
+    ABCTextReplaceItems_AddItems(TextReplaceItems, anchors);
+    // (It adds to the list it is given.)
+    Lyrics_CanKeepAligned(P, slot.NoteCount, TextReplaceItems);
     if (bPasteLyrics)
         for (const auto& lyric : slot.LyricsInfoArray) {
             const QString verse = VerseTextAnchoredAt(lyric.ABCText, lyric.StartOffset + P);
@@ -303,14 +312,14 @@ bool TNvx4SimpleBuffer::ClipBoard_ExtendMode_AttachmentsOfSingleBasicSymbol_CanP
     const TrecNvx4HorzLocation location = GetAbsHorzLocationFromBasicIndex_BarlineAndNoteOrBasicIndex(ABasicIndex);
     const bool bNote = Basic_IsNote(ABasicIndex) && !Basic_IsNote_Rest(ABasicIndex);
     const bool bNoteOrBarline = Basic_IsNote(ABasicIndex) || Basic_IsBarline(ABasicIndex);
+    QStringList marks;
     for (TrecNvx4SectionItem_Attachments item : slot.Items) {
         if ((item.IsBranch() && !bNoteOrBarline) || (item.IsArc() && !bNote))
             continue;
         item.Header.HorzLocation = location;
-        TrecNvx4ABCTextReplaceItem added;
-        if (FABCBuffer->SectionAttachments_AddItem(item, added))
-            ABCTextReplaceItems_Add(TextReplaceItems, added);
+        marks << item.ToABCText();
     }
+    AddAttachmentsLines(*FABCBuffer, marks, TextReplaceItems);
     return !TextReplaceItems.empty();
 }
 
