@@ -87,8 +87,9 @@ private:
     bool FbOK = false;
 };
 
-// One .Attachments line read back; false when it does not read.
-bool ParseAttachmentsLine(const QString& ALine, TrecNvx4SectionItem_Attachments& AItem)
+} // namespace
+
+bool ClipBoardData_ParseAttachmentsLine(const QString& ALine, TrecNvx4SectionItem_Attachments& AItem)
 {
     TrecNvx4SectiontItemWithParseInfo_Attachments parsed;
     int32_t end = -1;
@@ -98,26 +99,6 @@ bool ParseAttachmentsLine(const QString& ALine, TrecNvx4SectionItem_Attachments&
     AItem = parsed.Value;
     return true;
 }
-
-// The text slots share their one-string body.
-void TextSlotToStream(QByteArray& AStream, int32_t AID, const QString& AText)
-{
-    TFrameWriter writer(AStream, AID);
-    writer.Str(AText);
-}
-
-bool TextSlotFromStream(const QByteArray& AMemory, int32_t AID, QString& AText)
-{
-    AText.clear();
-    TFrameReader reader(AMemory, AID);
-    QString text;
-    if (!reader.Str(text) || !reader.Done())
-        return false;
-    AText = text;
-    return true;
-}
-
-} // namespace
 
 int32_t ClipBoardFrame_GetID(const QByteArray& AFrame)
 {
@@ -193,7 +174,8 @@ bool TrecNvx4ClipBoardData_StandardMode::FromMemeoryStream(const QByteArray& AMe
         read.AttachmentsInfoArray.resize(count);
     for (auto& info : read.AttachmentsInfoArray) {
         QString line;
-        if (!reader.Int(info.BasicIndex) || !reader.Str(line) || !ParseAttachmentsLine(line, info.AttachmentsItem))
+        if (!reader.Int(info.BasicIndex) || !reader.Str(line) ||
+            !ClipBoardData_ParseAttachmentsLine(line, info.AttachmentsItem))
             return false;
     }
     if (reader.Count(count, 12))
@@ -210,25 +192,27 @@ bool TrecNvx4ClipBoardData_StandardMode::FromMemeoryStream(const QByteArray& AMe
 // ---------------------------------------------------------------------------
 // Slots 1 and 2
 
-void TrecNvx4ClipBoardData_ExtendMode::ToMemeoryStream(QByteArray& AMemoryStream) const
+template <int32_t AID>
+void TrecNvx4ClipBoardData_Text<AID>::ToMemeoryStream(QByteArray& AMemoryStream) const
 {
-    TextSlotToStream(AMemoryStream, cbidExtendMode, ABCText);
+    TFrameWriter writer(AMemoryStream, AID);
+    writer.Str(ABCText);
 }
 
-bool TrecNvx4ClipBoardData_ExtendMode::FromMemeoryStream(const QByteArray& AMemory)
+template <int32_t AID>
+bool TrecNvx4ClipBoardData_Text<AID>::FromMemeoryStream(const QByteArray& AMemory)
 {
-    return TextSlotFromStream(AMemory, cbidExtendMode, ABCText);
+    Clear();
+    TFrameReader reader(AMemory, AID);
+    QString text;
+    if (!reader.Str(text) || !reader.Done())
+        return false;
+    ABCText = text;
+    return true;
 }
 
-void TrecNvx4ClipBoardData_PageMode::ToMemeoryStream(QByteArray& AMemoryStream) const
-{
-    TextSlotToStream(AMemoryStream, cbidPageMode, ABCText);
-}
-
-bool TrecNvx4ClipBoardData_PageMode::FromMemeoryStream(const QByteArray& AMemory)
-{
-    return TextSlotFromStream(AMemory, cbidPageMode, ABCText);
-}
+template struct TrecNvx4ClipBoardData_Text<cbidExtendMode>;
+template struct TrecNvx4ClipBoardData_Text<cbidPageMode>;
 
 // ---------------------------------------------------------------------------
 // Slot 3
@@ -259,7 +243,7 @@ bool TrecNvx4ClipBoardData_ExendMode_AttachmentsOfSingleBasicSymbol::FromMemeory
     // A line of a newer kind ends the items; those before it still paste.
     for (const QString& line : lines) {
         TrecNvx4SectionItem_Attachments item;
-        if (!ParseAttachmentsLine(line, item))
+        if (!ClipBoardData_ParseAttachmentsLine(line, item))
             break;
         AddItem(item);
     }

@@ -39,6 +39,9 @@ enum TNvx4ClipBoardID : int32_t {
     cbidExtendMode_AttachmentsOfSingleBasicSymbol = 3
 };
 
+// One whole .Attachments line read back as an item; false when it does not read.
+bool ClipBoardData_ParseAttachmentsLine(const QString& ALine, TrecNvx4SectionItem_Attachments& AItem);
+
 // The slot id of a frame whose header is whole and ours; -1 otherwise.
 int32_t ClipBoardFrame_GetID(const QByteArray& AFrame);
 // The byte count the whole frame takes as its header says; 0 while fewer
@@ -89,8 +92,10 @@ struct TrecNvx4ClipBoardData_StandardMode {
     bool FromMemeoryStream(const QByteArray& AMemory);
 };
 
-// Slot 1: the text of one .Attachments item.
-struct TrecNvx4ClipBoardData_ExtendMode {
+// Slots 1 and 2: the text of one .Attachments item (extend mode) or of
+// one .Page item (page mode).
+template <int32_t AID>
+struct TrecNvx4ClipBoardData_Text {
     QString ABCText;
 
     void Initialize(const QString& AABCText) { ABCText = AABCText; }
@@ -99,17 +104,8 @@ struct TrecNvx4ClipBoardData_ExtendMode {
     void ToMemeoryStream(QByteArray& AMemoryStream) const;
     bool FromMemeoryStream(const QByteArray& AMemory);
 };
-
-// Slot 2: the text of one .Page item.
-struct TrecNvx4ClipBoardData_PageMode {
-    QString ABCText;
-
-    void Initialize(const QString& AABCText) { ABCText = AABCText; }
-    void Clear() { ABCText.clear(); }
-    bool IsEmpty() const { return ABCText.isEmpty(); }
-    void ToMemeoryStream(QByteArray& AMemoryStream) const;
-    bool FromMemeoryStream(const QByteArray& AMemory);
-};
+using TrecNvx4ClipBoardData_ExtendMode = TrecNvx4ClipBoardData_Text<cbidExtendMode>;
+using TrecNvx4ClipBoardData_PageMode = TrecNvx4ClipBoardData_Text<cbidPageMode>;
 
 // Slot 3: every .Attachments item hung on one basic symbol.
 struct TrecNvx4ClipBoardData_ExendMode_AttachmentsOfSingleBasicSymbol {

@@ -34,18 +34,6 @@ bool SectionItemFromAttachmentsIndex(const TNvx4SimpleBuffer& AModel, int32_t AA
     return true;
 }
 
-// A whole .Attachments line read as one item; false when it does not read.
-bool ParseAttachmentsText(const QString& AText, TrecNvx4SectionItem_Attachments& AItem)
-{
-    TrecNvx4SectiontItemWithParseInfo_Attachments parsed;
-    int32_t end = -1;
-    if (AText.isEmpty() ||
-        !ABC_Parse_AttachmentsItem(AText, TQkRange::Create(0, static_cast<int32_t>(AText.size())), parsed, end))
-        return false;
-    AItem = parsed.Value;
-    return true;
-}
-
 // A copied verse's text with its prefix anchored at basic index
 // AStartBasicIndex; empty when the prefix does not read.
 QString VerseTextAnchoredAt(const QString& AVerseText, int32_t AStartBasicIndex)
@@ -239,7 +227,7 @@ bool TNvx4SimpleBuffer::ClipBoard_ExtendMode_CanPaste(TrecNvx4ABCTextReplaceItem
     const int32_t I = GetBasicIndexOfHighlight();
     TrecNvx4SectionItem_Attachments item;
     if (InternalStatus.ClipBoardData_ExtendMode.IsEmpty() || Highlight_IsEmpty() || !Basic_CheckIndex(I) ||
-        !ParseAttachmentsText(InternalStatus.ClipBoardData_ExtendMode.ABCText, item))
+        !ClipBoardData_ParseAttachmentsLine(InternalStatus.ClipBoardData_ExtendMode.ABCText, item))
         return false;
     item.Header.HorzLocation = GetAbsHorzLocationFromBasicIndex_BarlineAndNoteOrBasicIndex(I);
     if (!FABCBuffer->SectionAttachments_AddItem(item, TextReplaceItem))
