@@ -226,10 +226,14 @@ const TNvx4KeyTable& KeyTable_Standard_Caret()
 const TNvx4KeyTable& KeyTable_Standard_Clipboard()
 {
     static const TNvx4KeyTable table{
-        Pending(Key('C'), Ctrl, "Operation_ClipBoard_StandardMode_Copy", nullptr, khWhenDone),
-        Pending(VK_INSERT, Ctrl, "Operation_ClipBoard_StandardMode_Copy", nullptr, khWhenDone),
-        Pending(Key('X'), Ctrl, "Operation_ClipBoard_StandardMode_Cut", nullptr, khWhenDone),
-        Pending(VK_DELETE, Shift, "Operation_ClipBoard_StandardMode_Cut", nullptr, khWhenDone),
+        {Key('C'), Ctrl, "Operation_ClipBoard_StandardMode_Copy", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ClipBoard_StandardMode_Copy(); }, khWhenDone},
+        {VK_INSERT, Ctrl, "Operation_ClipBoard_StandardMode_Copy", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ClipBoard_StandardMode_Copy(); }, khWhenDone},
+        {Key('X'), Ctrl, "Operation_ClipBoard_StandardMode_Cut", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ClipBoard_StandardMode_Cut(); }, khWhenDone},
+        {VK_DELETE, Shift, "Operation_ClipBoard_StandardMode_Cut", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ClipBoard_StandardMode_Cut(); }, khWhenDone},
         {Key('V'), Ctrl, "Operation_ClipBoard_StandardMode_Paste", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_ClipBoard_StandardMode_Paste(); }, khWhenDone},
         {VK_INSERT, Shift, "Operation_ClipBoard_StandardMode_Paste", nullptr,
@@ -493,8 +497,10 @@ const TNvx4KeyTable& KeyTable_Extend_Any()
         {VK_SPACE, NoMod, "Operation_SetHighlightToNextNote", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_SetHighlightToNextNote(); }, khWhenDone},
         Pending(Key('R'), Ctrl, "Operation_FavoriteKey_AddItem_FromHighlight"),
-        Pending(Key('R'), Alt, "Operation_ContinuePastesMode_Enter"),
-        Pending(VK_DELETE, NoMod, "Operation_Delete_ExtendMode"),
+        {Key('R'), Alt, "Operation_ContinuePastesMode_Enter", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ContinuePastesMode_Enter(); }},
+        {VK_DELETE, NoMod, "Operation_Delete_ExtendMode", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_Delete_ExtendMode(); }},
         {VK_TAB, NoMod, "Operation_ToggleHighlight_ExtendMode", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_ToggleHighlight_ExtendMode(false, false); }},
         {VK_TAB, Shift, "Operation_ToggleHighlight_ExtendMode(bBackward)", nullptr,
@@ -522,9 +528,14 @@ const TNvx4KeyTable& KeyTable_Extend_Basic()
         const TNvx4KeyTable rest{
             {VK_DELETE, ShiftCtrl, "Operation_AttachmentsOfSingleBasicSymbol_Remove_Highlight", nullptr,
              [](Editor& E, uint16_t) { return E.Operation_AttachmentsOfSingleBasicSymbol_Remove_Highlight(); }},
-            Pending(Key('C'), ShiftCtrl, "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Copy"),
-            Pending(Key('X'), ShiftCtrl, "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Cut"),
-            Pending(Key('V'), ShiftCtrl, "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Paste"),
+            {Key('C'), ShiftCtrl, "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Copy", nullptr,
+             [](Editor& E, uint16_t) { return E.Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Copy(); }},
+            {Key('X'), ShiftCtrl, "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Cut", nullptr,
+             [](Editor& E, uint16_t) { return E.Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Cut(); }},
+            {Key('V'), ShiftCtrl, "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Paste", nullptr,
+             [](Editor& E, uint16_t) {
+                 return E.Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Paste();
+             }},
             {Key('D'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(6)", nullptr, AddPickedText<6>},
             {Key('F'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(5)", nullptr, AddPickedText<5>},
             {Key('T'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0)", nullptr, AddPickedText<0>},
@@ -645,7 +656,8 @@ const TNvx4KeyTable& KeyTable_Extend_ByHighlight()
             Pending(Key('H'), NoMod, "Operation_System_AddGroupedBraces_Highlight", HighlightIsBrace),
             {VK_RETURN, Shift, "swallowed", HighlightIsBranch, Swallow},
             Pending(Key('D'), Ctrl, "Operation_CheckAttachBranch_Highlight", HighlightIsBranch),
-            Pending(Key('Q'), Ctrl, "Operation_CopyAttachBranchToInternalClipboard_Highlight", HighlightIsBranch),
+            {Key('Q'), Ctrl, "Operation_CopyAttachBranchToInternalClipboard_Highlight", HighlightIsBranch,
+             [](Editor& E, uint16_t) { return E.Operation_CopyAttachBranchToInternalClipboard_Highlight(); }},
             Pending(Key('Y'), Ctrl, "Operation_ConvertAttachBranchToMelodyOfSecondVerse_Highlight", HighlightIsBranch),
         };
         t.insert(t.end(), rest.begin(), rest.end());
@@ -664,7 +676,8 @@ const TNvx4KeyTable& KeyTable_Page()
         TNvx4KeyTable t{
             {VK_TAB, NoMod, "Operation_ToggleHighlight_PageMode", nullptr,
              [](Editor& E, uint16_t) { return E.Operation_ToggleHighlight_PageMode(false); }},
-            Pending(VK_DELETE, NoMod, "Operation_Delete_PageMode", HighlightIsPageSymbol),
+            {VK_DELETE, NoMod, "Operation_Delete_PageMode", HighlightIsPageSymbol,
+             [](Editor& E, uint16_t) { return E.Operation_Delete_PageMode(); }},
             {VK_RETURN, NoMod, "EditHighlight_Memo", HighlightIsMemo,
              [](Editor& E, uint16_t) { return E.EditHighlight_Memo(); }},
             {VK_RETURN, NoMod, "EditHighlight_TitleBlockAsPageSymbol", HighlightIsTitleBlock,
@@ -715,7 +728,8 @@ const TNvx4KeyTable& KeyTable_Layout_Rest()
 {
     static const TNvx4KeyTable table{
         Pending(VK_BACK, NoMod, "Operation_RemoveParagraphIndentForEmptyLine_Or_Backapce"),
-        Pending(VK_DELETE, NoMod, "Operation_Delete_LayoutMode"),
+        {VK_DELETE, NoMod, "Operation_Delete_LayoutMode", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_Delete_LayoutMode(false); }},
         {VK_RETURN, NoMod, "Operation_InsertSymbol_Return", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_InsertSymbol_Return(); }},
         {VK_RETURN, Ctrl, "Operation_InsertPageBreak", nullptr, InsertPageBreak},

@@ -255,7 +255,7 @@ void Editor::Key_Escape()
         FView->ShowAllToolbarsWhenMainToolbarHidden();
         FView->StopPlaying();
     }
-    // (Leaving the continuous-paste mode joins with that mode.)
+    Operation_ContinuePastesMode_Exit();
     if (FServices.NotePreview_AllNotesOff)
         FServices.NotePreview_AllNotesOff(false);
 }

@@ -170,6 +170,9 @@ void TNvx4ScoreMouse::MouseDown_Extend(TShiftState AShift, const TrecNvx4SymbolB
     else if (ASymbol.IsAttach())
         highlight.InitializeToAttach(ASymbol.BufferInex);
     FEditor.SetHighlight(highlight);
+    // A paste is an edit of its own (redrawn, one undo step); the drag then
+    // starts on the clicked symbol as usual.
+    FEditor.ContinuePastesMode_PasteAtHighlight();
     FEditor.Redraw_Fast(false);
     Drag_Begin(ASymbol, APt);
     PreviewNote(ASymbol);

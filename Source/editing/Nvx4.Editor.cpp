@@ -107,8 +107,13 @@ void Editor::Operation_SetEditMode(TNvx4EditMode AEditMode)
         Redraw_Fast(false);
     }
     FEditMode = AEditMode;
-    if (FView)
+    // Every change of mode, to extend mode too, starts without the
+    // continuous paste.
+    bContinuePastesMode = false;
+    if (FView) {
+        FView->ContinuePastesModeChanged(false);
         FView->EditModeChanged(AEditMode);
+    }
 }
 
 // ===========================================================================

@@ -31,6 +31,7 @@
 #include "Nvx4.Symbol.Barline.h"
 #include "Nvx4.UndoRedo.h"
 
+#include <QByteArray>
 #include <QChar>
 #include <QObject>
 #include <QString>
@@ -120,6 +121,8 @@ public:
     // AItems at the mouse cursor; answers the index of the item chosen, -1
     // when none was.
     virtual int32_t PopupMenuAtCursor(const QString& /*AHeading*/, const QStringList& /*AItems*/) { return -1; }
+    // The continuous-paste mode of extend mode went on or off: its menu tick.
+    virtual void ContinuePastesModeChanged(bool /*bOn*/) {}
 };
 
 // The services of playback and the usage record that editing calls; each
@@ -133,6 +136,9 @@ struct TNvx4EditorServices {
     std::function<void(bool bEnsureDuration)> NotePreview_AllNotesOff;
     // The usage record's counter of notes entered.
     std::function<void()> UsageInfo_IncNotesEntered;
+    // Hands a copied clipboard slot (a whole frame of
+    // Nvx4.Buffer.ClipboardData) to the other running copies of the program.
+    std::function<void(const QByteArray& AFrame)> SendClipboardToOtherCopies;
 };
 
 // The last note insertion, for the crash report: the tick count (ms since
@@ -915,6 +921,66 @@ public:
     bool Operation_TaoDi_Color_FromSelection(TGPColor NewColor);
     bool Operation_TaoDi_Delete_FromSelection();
 
+    // =======================================================================
+    // Copy, cut, paste and delete by edit mode, the continuous paste of
+    // extend mode, and the slots exchanged with other running copies
+    // (Editor.Clipboard.cpp). Copies store the planner's selection or
+    // highlight, repaint without a recompile, push no undo step and send
+    // their slot to the other copies; cuts and pastes are edits (one undo
+    // step) and send nothing. Each answers true when it copied or changed
+    // the document (with bOnlyCalc: when its planner agrees).
+    // =======================================================================
+
+    // By edit mode (standard, extend, page); false while the text tab is
+    // shown and in layout mode. The paste of page mode has no planner.
+    bool Operation_Clipboard_Copy();
+    bool Operation_Clipboard_Cut();
+    bool Operation_Clipboard_Paste();
+    // Standard mode: the selected run into slot 0 (the cut deletes it);
+    // without a selection the two-line message.
+    bool Operation_ClipBoard_StandardMode_Copy();
+    bool Operation_ClipBoard_StandardMode_Cut();
+    // Extend mode: a highlighted mark into slot 1, a highlighted basic
+    // symbol's marks into slot 3; for a lyric or nothing, its message. With
+    // bOnlyCalc the slots stay as they were.
+    bool Operation_ClipBoard_ExtendMode_Copy(bool bOnlyCalc);
+    bool Operation_ClipBoard_ExtendMode_Cut(bool bOnlyCalc);
+    // Extend mode: slot 1 hung on the highlighted symbol; the refusal's
+    // message only with bShowMessage.
+    bool Operation_ClipBoard_ExtendMode_Paste(bool bOnlyCalc, bool bShowMessage);
+    // Page mode: the highlighted page symbol into slot 2.
+    bool Operation_ClipBoard_PageMode_Copy(bool bOnlyCalc);
+    bool Operation_ClipBoard_PageMode_Cut(bool bOnlyCalc);
+    // Extend mode: the marks of the highlighted basic symbol (slot 3).
+    bool Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Copy();
+    bool Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Cut();
+    bool Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Paste();
+    // Extend mode: the highlighted attached branch's voice into slot 0,
+    // silently refused otherwise; sent nowhere.
+    bool Operation_CopyAttachBranchToInternalClipboard_Highlight();
+    // Delete of extend mode (the highlighted mark) and page mode (the
+    // highlighted page symbol): silent refusals.
+    bool Operation_Delete_ExtendMode();
+    bool Operation_Delete_PageMode();
+    // Layout mode: only a return right of the caret (Delete) or left of it
+    // (Backspace), with nothing selected or highlighted; else its message.
+    bool Operation_Delete_LayoutMode(bool bForBackspace);
+    // The continuous paste: on and off in extend mode only (false and
+    // nothing changed elsewhere); a click that highlights a basic symbol
+    // then pastes slot 1 there.
+    bool Operation_ContinuePastesMode_Enter();
+    bool Operation_ContinuePastesMode_Exit();
+    bool Operation_ContinuePastesMode_Toggle();
+    bool ContinuePastesMode_PasteAtHighlight();
+    bool GetContinuePastesMode() const { return bContinuePastesMode; }
+    // Slot ClipboardID (0 to 3) to the other running copies; fire and
+    // forget, nothing for another id.
+    void Clipboard_CopyDataToExternalWindow(int32_t ClipboardID);
+    // A frame from another copy stored in its slot of the session; nothing
+    // else happens. A foreign frame or an unknown slot id changes nothing;
+    // a damaged body leaves its slot empty.
+    void MyCopyDataMsg(const QByteArray& AFrame);
+
 private:
     // The edit-by-type family of the attachments kinds, by the kind's
     // worker and highlight wrapper.
@@ -998,6 +1064,7 @@ private:
     TNvx4EditorServices FServices;
     std::unique_ptr<TNvx4UndoRedoBuffer> FUndoRedoBuffer;
     TNvx4EditMode FEditMode = emStandard;
+    bool bContinuePastesMode = false;
     TrecNvx4LastNoteInsertInfo LastNoteInsertInfo;
     std::vector<int32_t> FDVGroupItems;
     // The paper size of the last redraw; negative before the first.

@@ -119,5 +119,6 @@ void TrecNvx4SimpleBufferInternalStatus::ClearAll()
     Clear_ClipBoardData_Basic();
     Clear_ClipBoardData_Attachments();
     Clear_ClipBoardData_Page();
+    Clear_ClipBoardData_AttachmentsOfSingleBasicSymbol();
     WithinSymbolEditStatusInfo.SetToDefault();
 }

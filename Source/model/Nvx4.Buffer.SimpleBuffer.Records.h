@@ -18,6 +18,7 @@
 #include "Nvx4.ABC.SymbolBarline.h"
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.TextScan.h"
+#include "Nvx4.Buffer.ClipboardData.h"
 #include "Nvx4.Symbol.Common.h"
 
 #include <QPoint>
@@ -445,43 +446,6 @@ struct TrecNvx4BufferPos {
     void SetToDefault() { *this = TrecNvx4BufferPos(); }
 };
 
-// The voice text of a run of basic symbols copied in standard mode, with
-// the whole verses of their lyrics. The copied attachments-section items
-// join when those items exist.
-struct TrecNvx4ClipboardData_StandardMode_LyricsInfoItem {
-    int32_t VerseIndex = 0;
-    // The verse's first basic index minus the first copied index.
-    int32_t StartOffset = 0;
-    QString ABCText;
-};
-
-struct TrecNvx4ClipBoardData_StandardMode {
-    // 0: the slot is empty.
-    int32_t BasicSymbolCount = 0;
-    int32_t NoteCount = 0;
-    QString ABCText_VoiceSection;
-    std::vector<TrecNvx4ClipboardData_StandardMode_LyricsInfoItem> LyricsInfoArray;
-
-    void Clear() { *this = TrecNvx4ClipBoardData_StandardMode(); }
-    bool IsEmpty() const { return BasicSymbolCount == 0; }
-};
-
-// The text of one attachments-section item (extend mode) or page item (page mode).
-struct TrecNvx4ClipBoardData_ExtendMode {
-    QString ABCText;
-
-    void Initialize(const QString& AABCText) { ABCText = AABCText; }
-    void Clear() { ABCText.clear(); }
-    bool IsEmpty() const { return ABCText.isEmpty(); }
-};
-
-struct TrecNvx4ClipBoardData_PageMode {
-    QString ABCText;
-
-    void Initialize(const QString& AABCText) { ABCText = AABCText; }
-    void Clear() { ABCText.clear(); }
-};
-
 // The editing state that the models of one editing window name: the
 // selection, the highlight, the page of page mode, the internal clipboards
 // and the in-symbol editing. Plain indexes, nothing points into a model.
@@ -493,6 +457,7 @@ struct TrecNvx4SimpleBufferInternalStatus {
     TrecNvx4ClipBoardData_StandardMode ClipBoardData_StandardMode;
     TrecNvx4ClipBoardData_ExtendMode ClipBoardData_ExtendMode;
     TrecNvx4ClipBoardData_PageMode ClipBoardData_PageMode;
+    TrecNvx4ClipBoardData_ExendMode_AttachmentsOfSingleBasicSymbol ClipBoardData_ExtendMode_AttachmentsOfSingleBasicSymbol;
     TrecNvx4WithinSymbolEditStatusInfo WithinSymbolEditStatusInfo;
 
     // The selection collapsed to its caret.
@@ -501,6 +466,10 @@ struct TrecNvx4SimpleBufferInternalStatus {
     void Clear_ClipBoardData_Basic() { ClipBoardData_StandardMode.Clear(); }
     void Clear_ClipBoardData_Attachments() { ClipBoardData_ExtendMode.Clear(); }
     void Clear_ClipBoardData_Page() { ClipBoardData_PageMode.Clear(); }
+    void Clear_ClipBoardData_AttachmentsOfSingleBasicSymbol()
+    {
+        ClipBoardData_ExtendMode_AttachmentsOfSingleBasicSymbol.Clear();
+    }
     // Everything above and the in-symbol editing state: for the first model
     // of an editing window.
     void ClearAll();

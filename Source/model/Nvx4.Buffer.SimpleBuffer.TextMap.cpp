@@ -340,6 +340,17 @@ TNvx4SimpleBuffer::_GetABCTextRangeArrayFromBasicIndexRange_WithArcAnotherEnds(c
     if (!Basic_CheckIndex(ABasicIndexRange))
         return result;
     result.push_back(GetABCTextRangeFromBasicIndexRange(ABasicIndexRange));
+    const TRangeArray outside = _GetABCTextRangeArrayOfArcMarks_CrossingBasicIndexRange(ABasicIndexRange, false);
+    result.insert(result.end(), outside.begin(), outside.end());
+    return result;
+}
+
+TRangeArray TNvx4SimpleBuffer::_GetABCTextRangeArrayOfArcMarks_CrossingBasicIndexRange(const TQkRange& ABasicIndexRange,
+                                                                                        bool bInsideMarks) const
+{
+    TRangeArray result;
+    if (!Basic_CheckIndex(ABasicIndexRange))
+        return result;
     for (const TrecNvx4ArcInfoItem& arc : FLayout.ArcInfoArray) {
         const bool startInside = ABasicIndexRange.Include(arc.BasicIndexRange.StartIndex);
         const bool endInside = ABasicIndexRange.Include(arc.BasicIndexRange.GetEndIndex());
@@ -348,7 +359,7 @@ TNvx4SimpleBuffer::_GetABCTextRangeArrayFromBasicIndexRange_WithArcAnotherEnds(c
         TQkRange start, end;
         if (ArcMarks(*FABCBuffer, Basic_GetSymbol(arc.BasicIndexRange.StartIndex),
                      Basic_GetSymbol(arc.BasicIndexRange.GetEndIndex()), arc, start, end))
-            result.push_back(startInside ? end : start);
+            result.push_back(startInside == bInsideMarks ? start : end);
     }
     return result;
 }

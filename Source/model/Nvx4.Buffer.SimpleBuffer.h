@@ -1040,6 +1040,10 @@ public:
     // The run's text and the other mark of every arc with one end inside it
     // and one outside: what deleting the run must delete too.
     TRangeArray _GetABCTextRangeArrayFromBasicIndexRange_WithArcAnotherEnds(const TQkRange& ABasicIndexRange) const;
+    // The marks of the arcs with one end inside the run and one outside:
+    // the marks inside the run with bInsideMarks, else those outside.
+    TRangeArray _GetABCTextRangeArrayOfArcMarks_CrossingBasicIndexRange(const TQkRange& ABasicIndexRange,
+                                                                        bool bInsideMarks) const;
     // Where a symbol inserted before basic index ABasicIndex is written.
     int32_t GetABCTextInsertPosFromBasicIndex(int32_t ABasicIndex) const;
     // The same, but -1 for an empty buffer or a symbol without text.
@@ -2709,6 +2713,62 @@ public:
                                                                  const std::vector<int32_t>& APartsArrayToDelete,
                                                                  bool bDeleteEmptyLine) const;
 
+    // ---- The internal clipboards (ClipboardPlanners.cpp) ----
+    // The copy planners are the only planners that write: a slot of the
+    // session (InternalStatus); they plan no text change. A cut copies, then
+    // plans the deletion; its slot stays filled when the deletion refuses.
+    // Paste planners read the slot and plan the text.
+
+    // The run ABasicIndexRange as slot 0 holds it: its voice text without
+    // the marks of arcs reaching outside it, its .Attachments items
+    // anchored as offsets from its start, its whole verses. Empty for a bad
+    // range.
+    TrecNvx4ClipBoardData_StandardMode _ExtractClipBoardDataFromBasicIndexRange(const TQkRange& ABasicIndexRange) const;
+    // Slot 0 := the selected run; refused for an empty selection (the slot
+    // unchanged). NewSelection is the empty selection at the caret.
+    bool ClipBoard_StandardMode_CanCopy(TrecNvx4Selection& NewSelection);
+    bool ClipBoard_StandardMode_CanCut(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection);
+    // Slot 0 pasted at the caret (refused with a selection); the caret moves
+    // past the pasted symbols.
+    bool ClipBoard_StandardMode_CanPaste(bool bPasteLyrics, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                         TrecNvx4Selection& NewSelection) const;
+    // Slot 0 pasted before PastePos_BasicIndex: the voice text, its marks
+    // anchored there, the marks and lyrics behind moved on, its verses with
+    // bPasteLyrics.
+    bool ClipBoard_StandardMode_CanPaste_FromBasicIndex(int32_t PastePos_BasicIndex, bool bPasteLyrics,
+                                                        TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                        int32_t& BasicSymbolCount) const;
+    // Slot 0 := the voice of an attached branch (with its symbol and note
+    // counts), for pasting into the main voice; the highlighted one, the
+    // highlight cleared.
+    bool CopyAttachBranchToInternalClipboard(int32_t AAttachBranch);
+    bool CopyAttachBranchToInternalClipboard_Highlight(TrecNvx4Highlight& NewHighlight);
+    // Slot 1 := the highlighted .Attachments item's line; the cut also
+    // empties the line. The highlight is cleared.
+    bool ClipBoard_ExtendMode_CanCopy(TrecNvx4Highlight& NewHighlight);
+    bool ClipBoard_ExtendMode_CanCut(TrecNvx4ABCTextReplaceItem& TextReplaceItem, TrecNvx4Highlight& NewHighlight);
+    // Slot 1's item appended, hung on the highlighted symbol (or the one the
+    // highlighted mark hangs on), the new item highlighted.
+    bool ClipBoard_ExtendMode_CanPaste(TrecNvx4ABCTextReplaceItem& TextReplaceItem, TrecNvx4Highlight& NewHighlight) const;
+    // Slot 2 := the highlighted page symbol's line; the cut also empties it.
+    bool ClipBoard_PageMode_CanCopy(TrecNvx4Highlight& NewHighlight);
+    bool ClipBoard_PageMode_CanCut(TrecNvx4ABCTextReplaceItem& TextReplaceItem, TrecNvx4Highlight& NewHighlight);
+    // Slot 3 := every .Attachments item hung on the basic symbol (true when
+    // there is one); the cut deletes them; the paste hangs the slot's items
+    // there (arcs on notes only, branches on notes and barlines).
+    bool ClipBoard_ExtendMode_AttachmentsOfSingleBasicSymbol_CanCopy(int32_t ABasicIndex);
+    bool ClipBoard_ExtendMode_AttachmentsOfSingleBasicSymbol_CanCut(int32_t ABasicIndex,
+                                                                    TNvx4ABCTextReplaceItems& TextReplaceItems);
+    bool ClipBoard_ExtendMode_AttachmentsOfSingleBasicSymbol_CanPaste(int32_t ABasicIndex,
+                                                                      TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The same at the highlighted basic symbol, with an empty selection;
+    // NewHighlight keeps the highlight.
+    bool ClipBoard_ExtendMode_AttachmentsOfSingleBasicSymbol_CanCopy_Highlight(TrecNvx4Highlight& NewHighlight);
+    bool ClipBoard_ExtendMode_AttachmentsOfSingleBasicSymbol_CanCut_Highlight(TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                                              TrecNvx4Highlight& NewHighlight);
+    bool ClipBoard_ExtendMode_AttachmentsOfSingleBasicSymbol_CanPaste_Highlight(
+        TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Highlight& NewHighlight) const;
+
     // ---- Transposition, grace conversion and duration groups (TransposePlanners.cpp) ----
     // The note's pitches moved Offset scale steps (semitones with
     // bSemitone); a drum note with bAllowDrumChar steps its character. A
@@ -3009,13 +3069,6 @@ public:
                                          float ASoundingLength, const TrecNvx5MakeBufferOptions& AOptions);
     // The song's initial play parameters; false for a song without notes.
     bool _Melody_MakeBuffer_UpdateInitParams(int32_t ASongIndex, TrecNvx4Melody_PlayInfo_AboutSong_InitParams& AParams) const;
-
-    // ---- Planners and queries the editing operations call before their
-    // families exist (PendingPlanners.cpp): each refuses (false, -1, 0 or
-    // an empty answer, its outs cleared) until its family replaces it ----
-    // The standard-mode clipboard.
-    bool ClipBoard_StandardMode_CanPaste(bool bPasteLyrics, TNvx4ABCTextReplaceItems& TextReplaceItems,
-                                         TrecNvx4Selection& NewSelection) const;
 
     // ---- Caret and selection: stored state (Caret.cpp) ----
     // A caret is a gap (index, right side); the selection's end is the caret,

@@ -39,6 +39,18 @@ TrecNvx4MenuRow Heading(uint8_t ALevel, const char16_t* ACaption)
     return {ALevel, mrkHeading, "", ACaption};
 }
 
+// 删除 of the menus: the deletion of the edit mode; nothing in layout mode,
+// where only returns are deleted, by key.
+void DeleteByEditMode(Editor& AEditor)
+{
+    switch (AEditor.GetEditMode()) {
+    case emStandard: AEditor.Operation_Delete_StandardMode(false); break;
+    case emExtend: AEditor.Operation_Delete_ExtendMode(); break;
+    case emPage: AEditor.Operation_Delete_PageMode(); break;
+    default: break;
+    }
+}
+
 TNvx4MenuTable Join(TNvx4MenuTable AHead, const TNvx4MenuTable& ATail)
 {
     AHead.insert(AHead.end(), ATail.begin(), ATail.end());
@@ -127,11 +139,15 @@ const TNvx4MenuTable& EditMenu()
         Item(0, "Undo", u"撤消", "Ctrl+Z", "Operation_Undo", [](F& f, A&) { f.Operation_Undo(); }),
         Item(0, "Redo", u"恢复", "Ctrl+Shift+Z", "Operation_Redo", [](F& f, A&) { f.Operation_Redo(); }),
         Sep(0),
-        Pending(0, "Copy", u"复制", "Ctrl+C", "Operation_Clipboard_Copy"),
-        Pending(0, "Cut", u"剪切", "Ctrl+X", "Operation_Clipboard_Cut"),
-        Pending(0, "Paste", u"粘贴", "Ctrl+V", "Operation_Clipboard_Paste"),
-        Pending(0, "Delete", u"删除", "",
-                "Operation_Delete_StandardMode / _ExtendMode / _PageMode by edit mode, nothing in layout mode"),
+        Item(0, "Copy", u"复制", "Ctrl+C", "Operation_Clipboard_Copy",
+             [](F& f, A&) { f.GetEditor()->Operation_Clipboard_Copy(); }),
+        Item(0, "Cut", u"剪切", "Ctrl+X", "Operation_Clipboard_Cut",
+             [](F& f, A&) { f.GetEditor()->Operation_Clipboard_Cut(); }),
+        Item(0, "Paste", u"粘贴", "Ctrl+V", "Operation_Clipboard_Paste",
+             [](F& f, A&) { f.GetEditor()->Operation_Clipboard_Paste(); }),
+        Item(0, "Delete", u"删除", "",
+             "Operation_Delete_StandardMode / _ExtendMode / _PageMode by edit mode, nothing in layout mode",
+             [](F& f, A&) { DeleteByEditMode(*f.GetEditor()); }),
         Sep(0),
         Pending(0, "SetupPaper", u"设置页面…", "", "Operation_SetupPaper"),
         Item(0, "EditTitleBlock", u"设置标题…", "F11", "Operation_EditTitleBlock",
@@ -347,13 +363,18 @@ TNvx4MenuTable ScoreMenuCommonRows(TNvx4EditMode AMode)
     static const char* const deletes[] = {"Operation_Delete_StandardMode(false)", "Operation_Delete_ExtendMode",
                                           "Operation_Delete_PageMode"};
     return Join(std::move(rows), {
-                                     Pending(0, "Copy", u"复制", "Ctrl+C", "Operation_Clipboard_Copy"),
-                                     Pending(0, "Cut", u"剪切", "Ctrl+X", "Operation_Clipboard_Cut"),
-                                     Pending(0, "Paste", u"粘贴", "Ctrl+V", "Operation_Clipboard_Paste"),
-                                     AMode == emStandard
-                                         ? Item(0, "Delete", u"删除", "Del", deletes[AMode],
-                                                [](F& f, A&) { f.GetEditor()->Operation_Delete_StandardMode(false); })
-                                         : Pending(0, "Delete", u"删除", "Del", deletes[AMode]),
+                                     Item(0, "Copy", u"复制", "Ctrl+C", "Operation_Clipboard_Copy",
+                                          [](F& f, A&) { f.GetEditor()->Operation_Clipboard_Copy(); }),
+                                     Item(0, "Cut", u"剪切", "Ctrl+X", "Operation_Clipboard_Cut",
+                                          [](F& f, A&) { f.GetEditor()->Operation_Clipboard_Cut(); }),
+                                     // Page symbols are copied to be pasted in another copy's
+                                     // page mode (sent there); no planner pastes them.
+                                     AMode == emPage
+                                         ? Pending(0, "Paste", u"粘贴", "Ctrl+V", "Operation_Clipboard_Paste")
+                                         : Item(0, "Paste", u"粘贴", "Ctrl+V", "Operation_Clipboard_Paste",
+                                                [](F& f, A&) { f.GetEditor()->Operation_Clipboard_Paste(); }),
+                                     Item(0, "Delete", u"删除", "Del", deletes[AMode],
+                                          [](F& f, A&) { DeleteByEditMode(*f.GetEditor()); }),
                                  });
 }
 
@@ -471,12 +492,15 @@ const TNvx4MenuTable& ExtendModeMenu()
             Pending(2, "HideAndConvertToBranch", u"隐藏并转为临时声部", "Ctrl+Y",
                     "Operation_HideAndConvertToAttachBranch_Highlight"),
             Sub(1, "Attachments", u"多符号操作"),
-            Pending(2, "AttachmentsCopy", u"复制", "Ctrl+Shift+C",
-                    "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Copy"),
-            Pending(2, "AttachmentsCut", u"剪切", "Ctrl+Shift+X",
-                    "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Cut"),
-            Pending(2, "AttachmentsPaste", u"粘贴", "Ctrl+Shift+V",
-                    "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Paste"),
+            Item(2, "AttachmentsCopy", u"复制", "Ctrl+Shift+C",
+                 "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Copy",
+                 [](F& f, A&) { f.GetEditor()->Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Copy(); }),
+            Item(2, "AttachmentsCut", u"剪切", "Ctrl+Shift+X",
+                 "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Cut",
+                 [](F& f, A&) { f.GetEditor()->Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Cut(); }),
+            Item(2, "AttachmentsPaste", u"粘贴", "Ctrl+Shift+V",
+                 "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Paste",
+                 [](F& f, A&) { f.GetEditor()->Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Paste(); }),
             Sub(2, "AttachmentsMove", u"移动"),
             Item(3, "AttachmentsMoveLeft", u"向左", "Ctrl+Shift+Left",
                  "Operation_AttachmentsOfSingleBasicSymbol_Move_Highlight (Ctrl+Shift+Left)",
@@ -606,7 +630,8 @@ const TNvx4MenuTable& ExtendModeMenu()
             Pending(1, "BraceAddVertLine", u"添加竖线", "I", "Operation_System_AddVertLineToBrace_Highlight"),
             Sub(0, "HighlightBranch", u"高亮的临时声部"),
             Pending(1, "BranchCheck", u"检测纠错", "Ctrl+D", "Operation_CheckAttachBranch_Highlight"),
-            Pending(1, "BranchCopy", u"复制内容", "Ctrl+Q", "Operation_CopyAttachBranchToInternalClipboard_Highlight"),
+            Item(1, "BranchCopy", u"复制内容", "Ctrl+Q", "Operation_CopyAttachBranchToInternalClipboard_Highlight",
+                 [](F& f, A&) { f.GetEditor()->Operation_CopyAttachBranchToInternalClipboard_Highlight(); }),
             Pending(1, "BranchToSecondVerse", u"转换为第二段临时旋律", "Ctrl+Y",
                     "Operation_ConvertAttachBranchToMelodyOfSecondVerse_Highlight"),
             Pending(1, "BranchWider", u"增大宽度", "Ctrl+Right", "Operation_AttachBranch_AdjustLengthAndPos_Highlight(1.0)"),

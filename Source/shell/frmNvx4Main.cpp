@@ -12,6 +12,7 @@
 #include "Nvx4.Basic.UsageInfo.h"
 #include "Nvx4.CrashGuard.h"
 #include "Nvx4.DialogProvider.h"
+#include "Nvx4.InstanceClipboard.h"
 #include "Nvx4.ShellServices.h"
 
 #include <QAction>
@@ -74,6 +75,13 @@ QString DefaultInstanceLockFileName()
     if (!runtime.isEmpty())
         return runtime + QStringLiteral("/Tonlet.lock");
     return QDir::tempPath() + QStringLiteral("/Tonlet-%1.lock").arg(qEnvironmentVariable("USER"));
+}
+
+// The lock file in use: the one set for tests, else the user's.
+QString CurrentInstanceLockFileName()
+{
+    const QString name = InstanceLockFileName();
+    return name.isEmpty() ? DefaultInstanceLockFileName() : name;
 }
 
 // Both corners of the rectangle lie on the screen (0 <= x < width, 0 <= y < height).
@@ -351,16 +359,26 @@ bool TFormNvx4Main::OtherInstanceRunning()
 {
     if (FInstanceLock)
         return false;
-    QString name = InstanceLockFileName();
-    if (name.isEmpty())
-        name = DefaultInstanceLockFileName();
-    auto lock = std::make_unique<QLockFile>(name);
+    auto lock = std::make_unique<QLockFile>(CurrentInstanceLockFileName());
     // A lock left by a copy that crashed is taken over at once.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0))
         return lock->error() == QLockFile::LockFailedError;
     FInstanceLock = std::move(lock);
     return false;
+}
+
+void TFormNvx4Main::StartInstanceClipboard()
+{
+    if (FInstanceClipboard)
+        return;
+    // The copies of one user meet in the folder of their lock.
+    FInstanceClipboard = std::make_unique<TNvx4InstanceClipboard>(
+        QFileInfo(CurrentInstanceLockFileName()).absolutePath(),
+        [this](const QByteArray& AFrame) { FEditor->MyCopyDataMsg(AFrame); });
+    TNvx4EditorServices services = FEditor->SetServices({});
+    services.SendClipboardToOtherCopies = [this](const QByteArray& AFrame) { FInstanceClipboard->SendToPeers(AFrame); };
+    FEditor->SetServices(std::move(services));
 }
 
 bool TFormNvx4Main::IsFirstRun() const
@@ -378,6 +396,7 @@ void TFormNvx4Main::FormActivate()
         return;
     FbActivated = true;
     FbOtherNVXRunningWhenFormActive = OtherInstanceRunning();
+    StartInstanceClipboard();
     tmrGeneral = new QTimer(this);
     tmrGeneral->setObjectName(QStringLiteral("tmrGeneral"));
     tmrGeneral->setInterval(GeneralTimerIntervalMs);

@@ -65,6 +65,7 @@ class QToolButton;
 class QLabel;
 class QMenu;
 class QLockFile;
+class TNvx4InstanceClipboard;
 class QTabWidget;
 class QTimer;
 class QWidget;
@@ -153,6 +154,9 @@ public:
     bool IsFirstRun() const;
     // Another copy of the program holds the per-user lock.
     bool OtherInstanceRunning();
+    // The link that sends copied clipboard slots to the other running
+    // copies and stores theirs in the editor's session.
+    void StartInstanceClipboard();
     // The command line's arguments after the program name (the process's
     // own unless set).
     void SetCommandLine(const QStringList& AArguments) { FCommandLine = AArguments; }
@@ -688,6 +692,7 @@ private:
     QStringList FCommandLine;
     bool FbPracticeSongOpened = false;
     std::unique_ptr<QLockFile> FInstanceLock;
+    std::unique_ptr<TNvx4InstanceClipboard> FInstanceClipboard;
     // The model services this window replaced.
     TNvx4SimpleBufferServices FPreviousModelServices;
 

@@ -11,23 +11,6 @@
 
 #include <vector>
 
-namespace {
-
-
-// "syllable@note" for each lyric of the score, in attach order.
-QString LyricsOnNotes(const QString& AText)
-{
-    TCompiledScore score(AText);
-    QStringList placed;
-    for (int32_t k = 0; k < score.Model.Attach_GetCount(); ++k)
-        if (score.Model.Attach_IsLyric(k))
-            placed << score.Model.Lyric_GetPureLyricData(k).Text + u'@' +
-                          QString::number(score.Model.Attach_GetBasicIndex(k));
-    return placed.join(u' ');
-}
-
-} // namespace
-
 TEST(LyricPlannerTest, AJoinedSyllableGetsUnderlinesByTheDurationOfTheFirstNote)
 {
     struct TCase {

@@ -613,7 +613,7 @@ const char StillDisabledMenuItems[] = R"(
     mnuAddBeatDrawing mnuAddDoReMi mnuAdjustFontSize mnuApplicationOptions
     mnuApplyTemplate mnuCalcKeyAndTempo
     mnuCheckMidiOutDevice mnuCheckRecording mnuCleanupForMakeTemplate mnuContact
-    mnuCopy mnuCut mnuDelete mnuDrumPitchFavorites
+    mnuDrumPitchFavorites
     mnuEditAccompOptions mnuEditArcOptions mnuEditChordOptions mnuEditDrumPitchCharOptions
     mnuEditFitFactorOptions mnuEditHorzSpacing mnuEditLyricOptions mnuEditNoteFonts
     mnuEditSpecialMeterOptions mnuEditTextFonts mnuEditVertSpacing
@@ -621,25 +621,21 @@ const char StillDisabledMenuItems[] = R"(
     mnuExportPdf mnuExportToClipboard mnuExportWord mnuExtractParts
     mnuFloatTool
     mnuMultiExports mnuOnlineOCR mnuOperatingInstruction
-    mnuOperationPanel mnuPaste mnuPopExtend_AddArcToFitLyric
-    mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch mnuPopExtend_AddAttachExtend mnuPopExtend_AddAttachExtendSimple
-    mnuPopExtend_AddGeneralLine
-    mnuPopExtend_AddHorzWaveline mnuPopExtend_AddHuaKuoHaoLeft mnuPopExtend_AddHuaKuoHaoRight mnuPopExtend_AddKeyChange
-    mnuPopExtend_AddTempoChange mnuPopExtend_AddVertLine
-    mnuPopExtend_AttachmentsCopy mnuPopExtend_AttachmentsCut
-    mnuPopExtend_AttachmentsPaste
+    mnuOperationPanel mnuPopExtend_AddArcToFitLyric mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch
+    mnuPopExtend_AddAttachExtend mnuPopExtend_AddAttachExtendSimple mnuPopExtend_AddGeneralLine mnuPopExtend_AddHorzWaveline
+    mnuPopExtend_AddHuaKuoHaoLeft mnuPopExtend_AddHuaKuoHaoRight mnuPopExtend_AddKeyChange mnuPopExtend_AddTempoChange
+    mnuPopExtend_AddVertLine
     mnuPopExtend_BraceAddGroupedBraces mnuPopExtend_BraceAddRepeatDots
     mnuPopExtend_BraceAddSolidline mnuPopExtend_BraceAddSolidlineLineEnd mnuPopExtend_BraceAddVertLine mnuPopExtend_BraceExtraLine0
     mnuPopExtend_BraceExtraLine1 mnuPopExtend_BraceExtraLine2 mnuPopExtend_BraceRemoveSolidLines mnuPopExtend_BraceUpdateLengthAndPos
-    mnuPopExtend_BranchCheck mnuPopExtend_BranchCopy mnuPopExtend_BranchNarrower mnuPopExtend_BranchOctaveDown
+    mnuPopExtend_BranchCheck mnuPopExtend_BranchNarrower mnuPopExtend_BranchOctaveDown
     mnuPopExtend_BranchOctaveUp mnuPopExtend_BranchThirdDown mnuPopExtend_BranchThirdUp mnuPopExtend_BranchToSecondVerse
-    mnuPopExtend_BranchWider mnuPopExtend_ConvertToDrum mnuPopExtend_Copy
-    mnuPopExtend_Cut mnuPopExtend_Delete
+    mnuPopExtend_BranchWider mnuPopExtend_ConvertToDrum
     mnuPopExtend_HideAndAddAttachText mnuPopExtend_HideAndAddExtend mnuPopExtend_HideAndConvertToBranch mnuPopExtend_LyricDownCoarse
     mnuPopExtend_LyricDownFine
     mnuPopExtend_LyricUpCoarse mnuPopExtend_LyricUpFine
     mnuPopExtend_MoveLyricsLeft mnuPopExtend_MoveLyricsRight mnuPopExtend_PartNameFromList
-    mnuPopExtend_Paste mnuPopExtend_ToggleHideLevel
+    mnuPopExtend_ToggleHideLevel
     mnuPopExtend_ToggleJustifyHorzAll mnuPopLayout_AWCoefNarrower mnuPopLayout_AWCoefWider mnuPopLayout_AlignLines
     mnuPopLayout_EditParagraphAttribute mnuPopLayout_IndentLess mnuPopLayout_IndentMore mnuPopLayout_JustifyAll
     mnuPopLayout_JustifyCaretLineAll mnuPopLayout_JustifyCaretLineLast mnuPopLayout_JustifyCaretLineSelected mnuPopLayout_JustifySelectedLinesAll
@@ -652,13 +648,10 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopLayout_ToggleJustifyCaret mnuPopLayout_ToggleJustifyHorzAll mnuPopLayout_ToggleJustifySelection mnuPopLayout_UnjustifyAll
     mnuPopLayout_UnjustifySelection mnuPopLayout_UnlockAWCoef mnuPopLayout_UnlockAWCoefAndIndent mnuPopLayout_UnlockAWCoefLines
     mnuPopLayout_UnlockOverlappingBarlines mnuPopPage_AddMemo mnuPopPage_AddTitleBlock
-    mnuPopPage_Copy mnuPopPage_Cut
-    mnuPopPage_Delete mnuPopPage_Paste mnuPopPage_ToggleJustifyHorzAll mnuPopStandard_AddAttachBrace
-    mnuPopStandard_AddAttachExtend mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddBarNumbers
-    mnuPopStandard_AddGeneralLine mnuPopStandard_AddKeyChange mnuPopStandard_AddTempoChange
-    mnuPopStandard_CleanupForMakeTemplate mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
-    mnuPopStandard_Copy mnuPopStandard_Cut mnuPopStandard_EditParagraphAttribute mnuPopStandard_InsertNote
-    mnuPopStandard_Paste
+    mnuPopPage_Paste mnuPopPage_ToggleJustifyHorzAll mnuPopStandard_AddAttachBrace mnuPopStandard_AddAttachExtend
+    mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddBarNumbers mnuPopStandard_AddGeneralLine mnuPopStandard_AddKeyChange
+    mnuPopStandard_AddTempoChange mnuPopStandard_CleanupForMakeTemplate mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
+    mnuPopStandard_EditParagraphAttribute mnuPopStandard_InsertNote
     mnuPopStandard_SinglePartReformat mnuPopStandard_ToggleJustifyHorzAll mnuPrint mnuProcessAttachments
     mnuQuickStart mnuRequestExportFolder mnuRewriteAccidental
     mnuSaveAsTemplate mnuSetupPaper mnuShouFengQinTool mnuShowDocInfo
@@ -770,11 +763,11 @@ TEST_F(TMainWindowTest, AGreyedItemsKeyGoesOnToTheScoreViewAndDeleteDoesNothingI
     QWidget* view = Form->GetScorePanel();
     TKeyPressCounter counter;
     view->installEventFilter(&counter);
-    // Ctrl+Z runs 编辑 > 撤消; Ctrl+V of the greyed 编辑 > 粘贴 reaches the view.
+    // Ctrl+Z runs 编辑 > 撤消; Ctrl+F5 of the greyed 编辑 > 设置文本字体… reaches the view.
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_F5, Qt::ControlModifier);
     view->removeEventFilter(&counter);
-    EXPECT_EQ(counter.Keys, QList<int>{Qt::Key_V});
+    EXPECT_EQ(counter.Keys, QList<int>{Qt::Key_F5});
 
     const QString text = Doc().GetLinesText();
     Form->Operation_SetEditMode(emLayout);

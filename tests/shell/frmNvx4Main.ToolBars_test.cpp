@@ -185,7 +185,7 @@ TEST_F(TToolBarTest, EveryButtonCarriesItsTooltipAndIsGreyedExactlyWhileItsComma
         {"tbtnBarlineFinal", u"插入或者替换小节线-终止. . 快捷键: 连续按分号(或者反斜杠)", true},
         {"tbtnMeter44", u"插入拍号-4/4. 快捷键Ctrl+4    点击右侧小箭头会有更多内容", true},
         {"tbtnToggleDVGroup", u"修改光标左侧若干音符的时值组合(音值组合), 快捷键空格. 也可对选区操作.", true},
-        {"tbtnCopy", u"复制(拷贝)选区符号. 快捷键Ctrl+C", false},
+        {"tbtnCopy", u"复制(拷贝)选区符号. 快捷键Ctrl+C", true},
         {"tbtnMoreStandard", u"更多功能", true},
         {"tbtnOftenBoYin", u"波音", false},
         {"tbtnMoreLayout", u"更多功能", true},

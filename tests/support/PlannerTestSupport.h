@@ -28,6 +28,18 @@ inline QString ApplyPlan(const TCompiledScore& AScore, const TNvx4ABCTextReplace
     return ABCTextReplaceItems_ApplyToText(AScore.Buffer.GetABCText(), AItems);
 }
 
+// "syllable@note" for each lyric of the score AText compiles to, in attach order.
+inline QString LyricsOnNotes(const QString& AText)
+{
+    TCompiledScore score(AText);
+    QStringList placed;
+    for (int32_t k = 0; k < score.Model.Attach_GetCount(); ++k)
+        if (score.Model.Attach_IsLyric(k))
+            placed << score.Model.Lyric_GetPureLyricData(k).Text + u'@' +
+                          QString::number(score.Model.Attach_GetBasicIndex(k));
+    return placed.join(u' ');
+}
+
 // Hangs the items of the score's .Attachments lines ("Kind@location(x,y) =
 // parameters") on the symbols their locations name, as attached texts, when the
 // section reader has made none: each item gets its line's range, a location
