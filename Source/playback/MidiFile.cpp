@@ -499,9 +499,14 @@ void TMidiBuffer::RetimeAfter(int32_t AUnits, const std::vector<TTempoChangeItem
     const auto retime = [&](auto& e) {
         if (e.Units <= AUnits)
             return;
-        const double shift = TicksToMs(TempoChangeTable, e.Units, FUnitsPerQuarterNote, DefaultTempo) -
-                             TicksToMs(AOldMap, e.Units, FUnitsPerQuarterNote, DefaultTempo);
-        e.time = static_cast<float>(e.time + shift);
+        const double oldMs = TicksToMs(AOldMap, e.Units, FUnitsPerQuarterNote, DefaultTempo);
+        const double newMs = TicksToMs(TempoChangeTable, e.Units, FUnitsPerQuarterNote, DefaultTempo);
+        // An event at its tick's time gets the time an event added now gets
+        // there, to the last bit: a rounding apart, events of one tick would
+        // sort in another order than a file read again gives them. An early
+        // note-off keeps its distance.
+        e.time = e.time == static_cast<float>(oldMs) ? static_cast<float>(newMs)
+                                                      : static_cast<float>(e.time + (newMs - oldMs));
     };
     for (auto& list : TrackEventList.ChannelEvent)
         std::ranges::for_each(list, retime);
