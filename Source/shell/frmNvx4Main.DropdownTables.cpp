@@ -247,9 +247,12 @@ const TNvx4DropdownTable& NotesMenu()
               u"(标准模式或者扩展模式下)按Shift双击音符，将会弹出“修改音符”对话框，对该音符进行详细的修改.\r\n"),
         Sub(0, u"隐藏"),
         Pending(1, u"切换", "Ctrl+H", "Operation_ToggleHideLevel_Selection"),
-        Pending(1, u"隐藏(全部)", "Shift+Alt+.", "Operation_ChangeHideLevel_Selection(shlAll)", shlAll),
-        Pending(1, u"不隐藏", "Shift+Alt+,", "Operation_ChangeHideLevel_Selection(shlNone)", shlNone),
-        Pending(1, u"详细设定…", "Ctrl+Shift+H", "Operation_EditHideLevel_Selection_WithDialog"),
+        Cmd(1, u"隐藏(全部)", "Shift+Alt+.", "Operation_ChangeHideLevel_Selection(shlAll)",
+            [](F& f, A&) { Ed(f).Operation_ChangeHideLevel_Selection(shlAll); }, shlAll),
+        Cmd(1, u"不隐藏", "Shift+Alt+,", "Operation_ChangeHideLevel_Selection(shlNone)",
+            [](F& f, A&) { Ed(f).Operation_ChangeHideLevel_Selection(shlNone); }, shlNone),
+        Cmd(1, u"详细设定…", "Ctrl+Shift+H", "Operation_EditHideLevel_Selection_WithDialog",
+            [](F& f, A&) { Ed(f).Operation_EditHideLevel_Selection_WithDialog(); }),
         Sub(0, u"减时线连接"),
         Pending(1, u"修改", "Ctrl+U", "Operation_ModifyUnderlineConnect_CaretOrSelection"),
         Pending(1, u"特殊拍子…", "", "Operation_SetUnderlineGroup_Selection_WithDialog"),
@@ -276,7 +279,8 @@ const TNvx4DropdownTable& GraceAndChordMenu()
     static const TNvx4DropdownTable rows{
         Cmd(0, u"设置前倚音…", "F2", "Operation_SetPitchesOfLeftGrace_Caret_WithDialog",
             [](F& f, A&) { Ed(f).Operation_SetPitchesOfLeftGrace_Caret_WithDialog(); }),
-        Pending(0, u"转换选区到前倚音", "F2", "Operation_ConvertSelectionToLeftGrace"),
+        Cmd(0, u"转换选区到前倚音", "F2", "Operation_ConvertSelectionToLeftGrace",
+            [](F& f, A&) { Ed(f).Operation_ConvertSelectionToLeftGrace(); }),
         HowTo(0, u"快速添加前倚音", "",
               u"(1) 先按I键(松开)，再按某个音符键，就给光标左侧的音符添加了相应的前倚音.\r\n\r\n"
               u"(2) 相同的操作可以删除已有的前倚音.\r\n\r\n(3) 注意：必须先输入主音，才能添加倚音.\r\n"),
@@ -288,7 +292,8 @@ const TNvx4DropdownTable& GraceAndChordMenu()
               u"(2) 使用添加前倚音相同的操作，可以删除已有的前倚音.\r\n"),
         Cmd(0, u"添加后倚音…", "Shift+F2", "Operation_SetPitchesOfRightGrace_Caret_WithDialog",
             [](F& f, A&) { Ed(f).Operation_SetPitchesOfRightGrace_Caret_WithDialog(); }),
-        Pending(0, u"转换选区到后倚音", "Shift+F2", "Operation_ConvertSelectionToRightGrace"),
+        Cmd(0, u"转换选区到后倚音", "Shift+F2", "Operation_ConvertSelectionToRightGrace",
+            [](F& f, A&) { Ed(f).Operation_ConvertSelectionToRightGrace(); }),
         HowTo(0, u"删除后倚音", "",
               u"(1) (标准模式或者扩展模式下)鼠标双击后倚音，在对话框当中点击\"删除\"按钮，即可删除该后倚音.\r\n\r\n"
               u"(2) 扩展模式下，鼠标单击后倚音，按Delete键，即可删除该后倚音.\r\n"),
@@ -346,7 +351,8 @@ const TNvx4DropdownTable& ArcAndFangZiMenu()
               u"(1) 在扩展模式下,鼠标拖动特殊弧线的两端可以调整其长度，拖动其中间部位可以移动其位置.\r\n\r\n"
               u"(2) 注意：必须取消了“自动对齐行边界”的情况下，才能调整其长度. "
               u"双击特殊弧线即可修改其“自动对齐行边界”属性.\r\n"),
-        Pending(0, u"添加房子", "F6", "Operation_AddFangZi_FromCaretOrSelection_AutoVerseNumber(true)"),
+        Cmd(0, u"添加房子", "F6", "Operation_AddFangZi_FromCaretOrSelection_AutoVerseNumber(true)",
+            [](F& f, A&) { Ed(f).Operation_AddFangZi_FromCaretOrSelection_AutoVerseNumber(true); }),
         HowTo(0, u"修改或者删除房子", "",
               u"修改或者删除房子：\r\n\r\n"
               u"(1) (在标准模式或者扩展模式下,)鼠标双击房子，将会弹出“修改房子”对话框。"
@@ -366,7 +372,8 @@ const TNvx4DropdownTable& ArcAndFangZiMenu()
               u"(1) 在扩展模式下,鼠标拖动特殊房子的两端可以调整其长度，拖动其中间部位可以移动其位置.\r\n\r\n"
               u"(2) 注意：必须取消了“自动对齐行边界”的情况下，才能调整其长度. "
               u"双击特殊房子即可修改其“自动对齐行边界”属性.\r\n"),
-        Pending(0, u"清空所有(标准)弧线", "", "Operation_DeleteArc_All"),
+        Cmd(0, u"清空所有(标准)弧线", "", "Operation_DeleteArc_All",
+            [](F& f, A&) { Ed(f).Operation_DeleteArc_All(); }),
         Shared(0, u"一键反加弧线", "Ctrl+Shift+F4", "Operation_AddArcToFitLyric_FromAllVerseInlcudeFirstVerse",
                "mnuPopExtend_AddArcToFitLyric"),
         HowTo(0, u"相关说明", "", u"详见帮助菜单当中的图文教程：怎样打歌谱。\r\n"),
@@ -470,8 +477,10 @@ const TNvx4DropdownTable& TextMenu()
               u"(1) 鼠标双击标准文字即可进行修改.\r\n"
               u"(2) 或者,按下Shift+F5将会修改光标左侧的标准文字.\r\n"
               u"(3) 按Backspace键(或者Delete键)即可删除光标左侧(或者右侧)的标准文字.\r\n"),
-        Pending(0, u"添加特殊文字…", "Alt+F5", "Operation_AddAttachText_CaretOrHighlight_WithDialog"),
-        Pending(0, u"简易添加特殊文字…", "Ctrl+T", "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0)"),
+        Cmd(0, u"添加特殊文字…", "Alt+F5", "Operation_AddAttachText_CaretOrHighlight_WithDialog",
+            [](F& f, A&) { Ed(f).Operation_AddAttachText_CaretOrHighlight_WithDialog(); }),
+        Cmd(0, u"简易添加特殊文字…", "Ctrl+T", "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0)",
+            [](F& f, A&) { Ed(f).Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0); }),
         HowTo(0, u"移动修改删除特殊文字", "",
               u"(1) 扩展模式下，可以鼠标拖动拖动特殊文字的位置.\r\n"
               u"(2) (标准模式或者扩展模式下)鼠标双击特殊文字即可进行修改(其中有个删除按钮).\r\n"
@@ -486,9 +495,11 @@ const TNvx4DropdownTable& TextMenu()
         Cmd(0, u"添加拍号…", "Ctrl+M", "Operation_InsertMeter_WithDialog", InsertMeterWithDialog),
         Pending(0, u"添加转调标记…", "Ctrl+K", "Operation_AddKeyChange_CaretOrHighlight_WithDialog"),
         Pending(0, u"添加速度表情…", "Ctrl+J", "Operation_AddTempoChange_CaretOrHighlight_WithDialog"),
-        Pending(0, u"添加播放记号…", "Ctrl+Shift+T", "Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple"),
+        Cmd(0, u"添加播放记号…", "Ctrl+Shift+T", "Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple",
+            [](F& f, A&) { Ed(f).Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple(); }),
         Pending(0, u"添加小节序号-批量…", "Ctrl+B", "Operation_AddBarNumber_Selection_WithDialog"),
-        Pending(0, u"添加小节序号-单独", "Ctrl+Shift+B", "Operation_AddBarNumber_Caret"),
+        Cmd(0, u"添加小节序号-单独", "Ctrl+Shift+B", "Operation_AddBarNumber_Caret",
+            [](F& f, A&) { Ed(f).Operation_AddBarNumber_Caret(); }),
         AskShared(0, u"设置文字字体", u"此功能位于菜单“编辑-->设置文本字体…”当中. 是否现在就调用？",
                   "Operation_EditTextFonts(0)", "mnuEditTextFonts"),
         HowTo(0, u"相关说明", "", u"详见帮助菜单当中的图文教程：怎样谱字混排。\r\n"),
@@ -662,8 +673,10 @@ const TNvx4DropdownTable& AttachFangZiMenu()
 const TNvx4DropdownTable& AttachTextMenu()
 {
     static const TNvx4DropdownTable rows{
-        Pending(0, u"添加…", "F5", "Operation_AddAttachText_CaretOrHighlight_WithDialog"),
-        Pending(0, u"简易添加…", "Ctrl+T", "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0)"),
+        Cmd(0, u"添加…", "F5", "Operation_AddAttachText_CaretOrHighlight_WithDialog",
+            [](F& f, A&) { Ed(f).Operation_AddAttachText_CaretOrHighlight_WithDialog(); }),
+        Cmd(0, u"简易添加…", "Ctrl+T", "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0)",
+            [](F& f, A&) { Ed(f).Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0); }),
         HowTo(0, u"修改删除", "",
               u"以下操作均在扩展模式下进行：\r\n------------------------------\r\n\r\n"
               u"(1) 可以用鼠标拖动特殊文字的位置.\r\n\r\n"

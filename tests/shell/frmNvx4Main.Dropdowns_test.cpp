@@ -210,51 +210,47 @@ TEST_F(TDropdownTest, EveryMenuHangsOnItsButtonWithTheRowsAndKeyLabelsInOrderAnd
 // The rows greyed because their operation is not built yet; the list only
 // shrinks as the operations come. How-to and titled rows never wait.
 const char16_t StillDisabledRows[] =
-    u"DropdownMenu_TitleBlock: 设置字体…|"
-    u"DropdownMenu_AdjustFontSize: 设置音符字体|DropdownMenu_AdjustFontSize: 设置文本字体|"
-    u"DropdownMenu_AdjustFontSize: 设置颜色|"
-    u"DropdownMenu_Notes: 锣鼓经…|DropdownMenu_Notes: 切换|DropdownMenu_Notes: 隐藏(全部)|DropdownMenu_Notes: 不隐藏|"
-    u"DropdownMenu_Notes: 详细设定…|DropdownMenu_Notes: 修改|DropdownMenu_Notes: 特殊拍子…|DropdownMenu_Notes: 自动|"
-    u"DropdownMenu_Notes: 连接|DropdownMenu_Notes: 不连接|DropdownMenu_Notes: 设置音符字体|DropdownMenu_Notes: 设置锣鼓经|"
-    u"DropdownMenu_GraceAndChord: 转换选区到前倚音|DropdownMenu_GraceAndChord: 转换选区到后倚音|"
-    u"DropdownMenu_GraceAndChord: 设置和弦音…|DropdownMenu_GraceAndChord: 转换选区到和弦|"
-    u"DropdownMenu_GraceAndChord: 设置和弦参数|"
+    u"DropdownMenu_TitleBlock: 设置字体…|DropdownMenu_AdjustFontSize: 设置音符字体|"
+    u"DropdownMenu_AdjustFontSize: 设置文本字体|DropdownMenu_AdjustFontSize: 设置颜色|DropdownMenu_Notes: 锣鼓经…|"
+    u"DropdownMenu_Notes: 切换|DropdownMenu_Notes: 修改|DropdownMenu_Notes: 特殊拍子…|DropdownMenu_Notes: 自动|"
+    u"DropdownMenu_Notes: 连接|DropdownMenu_Notes: 不连接|DropdownMenu_Notes: 设置音符字体|"
+    u"DropdownMenu_Notes: 设置锣鼓经|DropdownMenu_GraceAndChord: 设置和弦音…|"
+    u"DropdownMenu_GraceAndChord: 转换选区到和弦|DropdownMenu_GraceAndChord: 设置和弦参数|"
     u"DropdownMenu_ArcAndFangiZi: 全局修改弧线的形状和定位|DropdownMenu_ArcAndFangiZi: 添加特殊弧线-左半边|"
     u"DropdownMenu_ArcAndFangiZi: 添加特殊弧线-右半边|DropdownMenu_ArcAndFangiZi: 添加特殊弧线-完整|"
-    u"DropdownMenu_ArcAndFangiZi: 添加房子|DropdownMenu_ArcAndFangiZi: 添加特殊房子-左半边|"
-    u"DropdownMenu_ArcAndFangiZi: 添加特殊房子-右半边|DropdownMenu_ArcAndFangiZi: 添加特殊房子-完整|"
-    u"DropdownMenu_ArcAndFangiZi: 清空所有(标准)弧线|DropdownMenu_ArcAndFangiZi: 一键反加弧线|"
-    u"DropdownMenu_Lyric: 设置歌词字体|"
-    u"DropdownMenu_Text: 添加特殊文字…|DropdownMenu_Text: 简易添加特殊文字…|DropdownMenu_Text: 添加转调标记…|"
-    u"DropdownMenu_Text: 添加速度表情…|DropdownMenu_Text: 添加播放记号…|DropdownMenu_Text: 添加小节序号-批量…|"
-    u"DropdownMenu_Text: 添加小节序号-单独|DropdownMenu_Text: 设置文字字体|"
-    u"DropdownMenu_AttachBranch: 转换选区为临时声部|DropdownMenu_AttachBranch: 粘贴为临时声部|"
-    u"DropdownMenu_AttachBranch: 添加临时声部(在线编辑)…|DropdownMenu_AttachBranch: 添加临时声部(ABC代码)…|"
-    u"DropdownMenu_AttachBranch: 选区声部一变二|"
-    u"DropdownMenu_Brace: -->(&1) 对齐节拍|DropdownMenu_Brace: -->(&2) +连谱号|DropdownMenu_Brace: -->(&3) +声部名称|"
-    u"DropdownMenu_Brace: -->(&4) 缩进+连谱号|DropdownMenu_Brace: -->(&5) 缩进+连谱号+声部名称|"
-    u"DropdownMenu_Brace: -->(&6) 缩进+连谱号+对齐节拍|DropdownMenu_Brace: -->(&7) 缩进+连谱号+声部名称+对齐节拍|"
-    u"DropdownMenu_Brace: 常规处理…|DropdownMenu_Brace: 简易处理|DropdownMenu_Brace: (&A) 还原成单声部|"
-    u"DropdownMenu_Brace: (&D) 压缩到单行|DropdownMenu_Brace: (&E) 声部一变二|DropdownMenu_Brace: (&F) 行间多声部…|"
-    u"DropdownMenu_Brace: (&H) 压缩行距|DropdownMenu_Brace: (&I) 修正连谱号位置和长短|"
-    u"DropdownMenu_Brace: (&J) 添加贯通小节线|DropdownMenu_Brace: (&K) 添加贯通小节线-仅行末|"
-    u"DropdownMenu_Brace: (&L)添加局部贯通小节线|DropdownMenu_Brace: (&M) 添加反复圆点|"
-    u"DropdownMenu_Brace: (&N) 删除贯通小节线和圆点|DropdownMenu_Brace: (&O) 添加出头线-1个声部|"
-    u"DropdownMenu_Brace: (&P) 添加出头线-2个声部|DropdownMenu_Brace: (&Q) 删除出头线|"
-    u"DropdownMenu_Brace: 修改声部名称列表|DropdownMenu_Brace: 修改连谱号的类型|DropdownMenu_Brace: 提取分谱…|"
-    u"DropdownMenu_Brace: 分谱合成总谱…|DropdownMenu_Brace: 总谱分解成分谱|"
-    u"DropdownMenu_Articulations: DS1|DropdownMenu_Articulations: DS2|DropdownMenu_Articulations: DS3|"
-    u"DropdownMenu_Articulations: DS1.2|DropdownMenu_Articulations: DS1.3|DropdownMenu_Articulations: DS2.3|"
-    u"DropdownMenu_Articulations: Segno1|DropdownMenu_Articulations: Segno2|DropdownMenu_Articulations: Segno3|"
-    u"DropdownMenu_Articulations: Segno1.2|DropdownMenu_Articulations: Segno1.3|DropdownMenu_Articulations: Segno2.3|"
+    u"DropdownMenu_ArcAndFangiZi: 添加特殊房子-左半边|DropdownMenu_ArcAndFangiZi: 添加特殊房子-右半边|"
+    u"DropdownMenu_ArcAndFangiZi: 添加特殊房子-完整|DropdownMenu_ArcAndFangiZi: 一键反加弧线|"
+    u"DropdownMenu_Lyric: 设置歌词字体|DropdownMenu_Text: 添加转调标记…|DropdownMenu_Text: 添加速度表情…|"
+    u"DropdownMenu_Text: 添加小节序号-批量…|DropdownMenu_Text: 设置文字字体|DropdownMenu_AttachBranch: 转换选区为临时声部|"
+    u"DropdownMenu_AttachBranch: 粘贴为临时声部|DropdownMenu_AttachBranch: 添加临时声部(在线编辑)…|"
+    u"DropdownMenu_AttachBranch: 添加临时声部(ABC代码)…|DropdownMenu_AttachBranch: 选区声部一变二|"
+    u"DropdownMenu_Brace: -->(&1) 对齐节拍|DropdownMenu_Brace: -->(&2) +连谱号|"
+    u"DropdownMenu_Brace: -->(&3) +声部名称|DropdownMenu_Brace: -->(&4) 缩进+连谱号|"
+    u"DropdownMenu_Brace: -->(&5) 缩进+连谱号+声部名称|DropdownMenu_Brace: -->(&6) 缩进+连谱号+对齐节拍|"
+    u"DropdownMenu_Brace: -->(&7) 缩进+连谱号+声部名称+对齐节拍|DropdownMenu_Brace: 常规处理…|"
+    u"DropdownMenu_Brace: 简易处理|DropdownMenu_Brace: (&A) 还原成单声部|DropdownMenu_Brace: (&D) 压缩到单行|"
+    u"DropdownMenu_Brace: (&E) 声部一变二|DropdownMenu_Brace: (&F) 行间多声部…|DropdownMenu_Brace: (&H) 压缩行距|"
+    u"DropdownMenu_Brace: (&I) 修正连谱号位置和长短|DropdownMenu_Brace: (&J) 添加贯通小节线|"
+    u"DropdownMenu_Brace: (&K) 添加贯通小节线-仅行末|DropdownMenu_Brace: (&L)添加局部贯通小节线|"
+    u"DropdownMenu_Brace: (&M) 添加反复圆点|DropdownMenu_Brace: (&N) 删除贯通小节线和圆点|"
+    u"DropdownMenu_Brace: (&O) 添加出头线-1个声部|DropdownMenu_Brace: (&P) 添加出头线-2个声部|"
+    u"DropdownMenu_Brace: (&Q) 删除出头线|DropdownMenu_Brace: 修改声部名称列表|DropdownMenu_Brace: 修改连谱号的类型|"
+    u"DropdownMenu_Brace: 提取分谱…|DropdownMenu_Brace: 分谱合成总谱…|DropdownMenu_Brace: 总谱分解成分谱|"
+    u"DropdownMenu_Articulations: DS1|DropdownMenu_Articulations: DS2|"
+    u"DropdownMenu_Articulations: DS3|DropdownMenu_Articulations: DS1.2|"
+    u"DropdownMenu_Articulations: DS1.3|DropdownMenu_Articulations: DS2.3|"
+    u"DropdownMenu_Articulations: Segno1|DropdownMenu_Articulations: Segno2|"
+    u"DropdownMenu_Articulations: Segno3|DropdownMenu_Articulations: Segno1.2|"
+    u"DropdownMenu_Articulations: Segno1.3|DropdownMenu_Articulations: Segno2.3|"
     u"DropdownMenu_Force: ppp|DropdownMenu_Force: pp|DropdownMenu_Force: ff|DropdownMenu_Force: fff|"
-    u"DropdownMenu_AttachArc: 特殊弧线-完整|DropdownMenu_AttachArc: 特殊弧线-左半边|DropdownMenu_AttachArc: 特殊弧线-右半边|"
-    u"DropdownMenu_AttachFangZi: 特殊房子-完整|DropdownMenu_AttachFangZi: 特殊房子-左半边|"
-    u"DropdownMenu_AttachFangZi: 特殊房子-右半边|DropdownMenu_AttachFangZi: 无定次反复|DropdownMenu_AttachFangZi: 波浪线|"
-    u"DropdownMenu_AttachFangZi: 虚线|DropdownMenu_AttachFangZi: 直线|DropdownMenu_AttachFangZi: 更多的线条符号…|"
-    u"DropdownMenu_AttachText: 添加…|DropdownMenu_AttachText: 简易添加…|"
-    u"DropdownMenu_AttachExtend: 添加…|DropdownMenu_AttachExtend: 简易添加…|DropdownMenu_AttachExtend: 通用线条…|"
-    u"DropdownMenu_AttachExtend: 符号收藏夹|DropdownMenu_AttachExtend: 连续粘贴模式";
+    u"DropdownMenu_AttachArc: 特殊弧线-完整|DropdownMenu_AttachArc: 特殊弧线-左半边|"
+    u"DropdownMenu_AttachArc: 特殊弧线-右半边|DropdownMenu_AttachFangZi: 特殊房子-完整|"
+    u"DropdownMenu_AttachFangZi: 特殊房子-左半边|DropdownMenu_AttachFangZi: 特殊房子-右半边|"
+    u"DropdownMenu_AttachFangZi: 无定次反复|DropdownMenu_AttachFangZi: 波浪线|DropdownMenu_AttachFangZi: 虚线|"
+    u"DropdownMenu_AttachFangZi: 直线|DropdownMenu_AttachFangZi: 更多的线条符号…|"
+    u"DropdownMenu_AttachExtend: 添加…|DropdownMenu_AttachExtend: 简易添加…|"
+    u"DropdownMenu_AttachExtend: 通用线条…|DropdownMenu_AttachExtend: 符号收藏夹|"
+    u"DropdownMenu_AttachExtend: 连续粘贴模式";
 
 TEST_F(TDropdownTest, OnlyTheRowsWhoseOperationIsNotBuiltAreGreyed)
 {
@@ -597,3 +593,27 @@ TEST_F(TDropdownTest, ARightlineGapItemOnlyMovesTheCheckMarkThatTheFourthGapButt
 }
 
 } // namespace
+
+TEST_F(TDropdownTest, ClearingAllStandardArcsFromTheArcMenuRemovesEverySlurAsOneStep)
+{
+    StartOnDocument("(1 2) (3 4)");
+    Activate(Form.get());
+    const QString before = Voice();
+    bool bChosen = false;
+    QTimer::singleShot(0, Form.get(), [&bChosen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QAction* clear = menu ? ItemAt(menu, QStringLiteral("清空所有(标准)弧线")) : nullptr;
+        if (!clear || !clear->isEnabled())
+            return CloseAllPopups();
+        bChosen = true;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(clear).center());
+        CloseAllPopups();
+    });
+    QTimer::singleShot(5000, Form.get(), [] { CloseAllPopups(); });
+    QToolButton* button = Button("tbtnArcAndFangZi");
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_TRUE(bChosen);
+    EXPECT_EQ(Voice().simplified(), QStringLiteral("1 2 3 4"));
+    QTest::keyClick(Form->GetScorePanel(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Voice(), before);
+}
