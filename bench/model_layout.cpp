@@ -262,9 +262,29 @@ void BM_CompileScore_BarNumbers(benchmark::State& state)
     state.counters["attached"] = attached;
 }
 
+// The rules check alone on a compiled score: the online check every
+// compile runs (argument 1) and the full check of the health report (0);
+// the other argument is the pages.
+void BM_RulesCheck(benchmark::State& state)
+{
+    const TMeasuringFontScope font;
+    int notes = 0;
+    const QString text = GenerateScore(static_cast<int>(state.range(0)) * NotesPerPage, notes, 1);
+    TNvx4ABCBuffer buffer(text);
+    TNvx4SimpleBuffer model(buffer);
+    const bool bOnline = state.range(1) != 0;
+    for (auto _ : state) {
+        model.RulesCheck(bOnline);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * notes);
+    state.counters["pages"] = model.GetPagesCount();
+}
+
 // items_per_second is notes per second; the arguments are pages and verses.
 BENCHMARK(BM_CompileScore)->Args({10, 1})->Args({100, 1})->Args({100, 4})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileScore_BarNumbers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RulesCheck)->Args({10, 1})->Args({100, 1})->Args({10, 0})->Args({100, 0})->Unit(benchmark::kMillisecond);
 // Twelve rounds: the medians of 120 small and 12 large compiles; the
 // argument is the verses.
 BENCHMARK(BM_Linearity)->Arg(1)->Arg(4)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
