@@ -477,11 +477,7 @@ void TMidiBuffer::AddTempoEvent(const TMidiEventType& AEvent)
         EnsureTempoMap();
         const std::vector<TTempoChangeItem> oldMap = TempoChangeTable;
         TrackEventList.MetaEvent.push_back(AEvent);
-        RebuildTempoMap();
-        const auto after = std::ranges::upper_bound(TempoChangeTable, AEvent.Units, {}, &TTempoChangeItem::Units);
-        ChainTempoMap(TempoChangeTable, static_cast<size_t>(after - TempoChangeTable.begin()), FUnitsPerQuarterNote,
-                      DefaultTempo);
-        RetimeAfter(AEvent.Units, oldMap);
+        RetimeAfterTempoChange(AEvent.Units, oldMap);
         return;
     }
     TrackEventList.MetaEvent.push_back(AEvent);
@@ -492,6 +488,17 @@ void TMidiBuffer::AddTempoEvent(const TMidiEventType& AEvent)
         FTempoMapDirty = true;
     else if (TempoChangeTable.size() < MaxTempoChanges)
         TempoChangeTable.push_back({AEvent.Units, AEvent.time, GetTempoFromTempoEvent(AEvent)});
+}
+
+void TMidiBuffer::RetimeAfterTempoChange(int32_t AUnits, const std::vector<TTempoChangeItem>& AOldMap)
+{
+    // The changes up to AUnits keep their milliseconds; those after it are
+    // chained again from them.
+    RebuildTempoMap();
+    const auto after = std::ranges::upper_bound(TempoChangeTable, AUnits, {}, &TTempoChangeItem::Units);
+    ChainTempoMap(TempoChangeTable, static_cast<size_t>(after - TempoChangeTable.begin()), FUnitsPerQuarterNote,
+                  DefaultTempo);
+    RetimeAfter(AUnits, AOldMap);
 }
 
 void TMidiBuffer::RetimeAfter(int32_t AUnits, const std::vector<TTempoChangeItem>& AOldMap)
@@ -846,8 +853,8 @@ void TMidiBuffer::MergeSameEvent_Meta()
     // The kept events are moved to the front in place.
     std::optional<float> lastTempo;
     std::optional<std::pair<uint8_t, uint8_t>> lastTact, lastKey;
+    // The map of every change, dropped ones included, for timing again.
     EnsureTempoMap();
-    const std::vector<TTempoChangeItem> oldMap = TempoChangeTable;
     std::optional<int32_t> firstDroppedTempo;
     auto& list = TrackEventList.MetaEvent;
     size_t keptCount = 0;
@@ -875,9 +882,8 @@ void TMidiBuffer::MergeSameEvent_Meta()
     // to the times the kept changes give them, which a file read back gives
     // them too.
     if (firstDroppedTempo) {
-        RebuildTempoMap();
-        ChainTempoMap(TempoChangeTable, 0, FUnitsPerQuarterNote, DefaultTempo);
-        RetimeAfter(*firstDroppedTempo, oldMap);
+        const std::vector<TTempoChangeItem> oldMap = TempoChangeTable;
+        RetimeAfterTempoChange(*firstDroppedTempo, oldMap);
     }
 }
 

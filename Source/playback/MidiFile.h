@@ -382,6 +382,10 @@ private:
     // Every event after AUnits moves by the difference the tempo map makes
     // to its ticks' time, against AOldMap, the map it was timed with.
     void RetimeAfter(int32_t AUnits, const std::vector<TTempoChangeItem>& AOldMap);
+    // After a tempo change at AUnits was added to or dropped from the meta
+    // list: the map rebuilt from the list, and every later event timed again
+    // against AOldMap.
+    void RetimeAfterTempoChange(int32_t AUnits, const std::vector<TTempoChangeItem>& AOldMap);
     // AUnits is held: the latest ticks of any event grow to it.
     void HoldUnits(int32_t AUnits);
     // Rebuilds the tempo map from the meta list when it changed.
