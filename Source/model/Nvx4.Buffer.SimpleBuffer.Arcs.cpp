@@ -454,9 +454,15 @@ std::vector<int32_t> TNvx4SimpleBuffer::ArcInfoArray_GetArcsPassBy(int32_t ABasi
 
 std::vector<int32_t> TNvx4SimpleBuffer::ArcInfoArray_GetArcArray_StartsFrom(int32_t ABasicIndex) const
 {
+    const std::span<const int32_t> arcs = ArcInfoArray_ArcsStartingAt(ABasicIndex);
+    return std::vector<int32_t>(arcs.begin(), arcs.end());
+}
+
+std::span<const int32_t> TNvx4SimpleBuffer::ArcInfoArray_ArcsStartingAt(int32_t ABasicIndex) const
+{
     const auto [first, last] =
         ArcsStartingWithin(FLayout.ArcInfoArray, FLayout.ArcIndexesByStart, TQkRange::Create(ABasicIndex, 1));
-    return std::vector<int32_t>(first, last);
+    return {first, last};
 }
 
 // The arcs sharing an end stand by descending start: read backwards.
@@ -472,9 +478,7 @@ std::vector<int32_t> TNvx4SimpleBuffer::ArcInfoArray_GetArcArray_EndsFrom(int32_
 
 int32_t TNvx4SimpleBuffer::GetArcCountStartsFrom(int32_t from) const
 {
-    const auto [first, last] =
-        ArcsStartingWithin(FLayout.ArcInfoArray, FLayout.ArcIndexesByStart, TQkRange::Create(from, 1));
-    return static_cast<int32_t>(last - first);
+    return static_cast<int32_t>(ArcInfoArray_ArcsStartingAt(from).size());
 }
 
 int32_t TNvx4SimpleBuffer::GetArcCountEndsFrom(int32_t from) const

@@ -616,15 +616,11 @@ int32_t TNvx4SimpleBuffer::_SkipArcs(int32_t from) const
     // walk over the arcs ending after it would make the whole search of a
     // score's lyric positions quadratic.
     const std::vector<TrecNvx4ArcInfoItem>& arcs = FLayout.ArcInfoArray;
-    const std::vector<int32_t>& byStart = FLayout.ArcIndexesByStart;
-    const auto startOf = [&arcs](int32_t AArc) { return arcs[AArc].BasicIndexRange.StartIndex; };
     while (Basic_IsNote(at) && Basic_GetSymbol(at)->CalcInfo.Arc.Contains(aptStart)) {
         int32_t end = -1;
-        const auto first = std::partition_point(byStart.begin(), byStart.end(),
-                                                [&](int32_t AArc) { return startOf(AArc) < at; });
-        for (auto arc = first; arc != byStart.end() && startOf(*arc) == at; ++arc)
-            if (!arcs[*arc].WithTuplet())
-                end = std::max(end, arcs[*arc].BasicIndexRange.GetEndIndex());
+        for (const int32_t arc : ArcInfoArray_ArcsStartingAt(at))
+            if (!arcs[arc].WithTuplet())
+                end = std::max(end, arcs[arc].BasicIndexRange.GetEndIndex());
         if (end <= at)
             break;
         farthest = end;

@@ -124,6 +124,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -1166,6 +1167,9 @@ public:
     std::vector<int32_t> ArcInfoArray_GetArcsPassBy(int32_t ABasicIndexOfPassby) const;
     // The arcs starting at the index, by ascending end.
     std::vector<int32_t> ArcInfoArray_GetArcArray_StartsFrom(int32_t ABasicIndex) const;
+    // The same without a copy: a view into the index by start, valid until
+    // the next compile.
+    std::span<const int32_t> ArcInfoArray_ArcsStartingAt(int32_t ABasicIndex) const;
     // The arcs ending at the index, by ascending start.
     std::vector<int32_t> ArcInfoArray_GetArcArray_EndsFrom(int32_t ABasicIndex) const;
     int32_t GetArcCountStartsFrom(int32_t from) const;
