@@ -15,7 +15,7 @@ namespace {
 template <class TTest>
 bool AttachTextIs(const TNvx4SimpleBuffer& AModel, int32_t AIndex, TTest ATest)
 {
-    const auto* text = Symbol_As<TNvx4SymbolAttachText>(AModel.Attach_GetSymbol(AIndex));
+    const TNvx4SymbolAttachText* text = AModel.Attach_GetAttachText(AIndex);
     return text && ATest(*text);
 }
 

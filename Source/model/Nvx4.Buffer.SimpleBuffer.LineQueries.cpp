@@ -778,7 +778,7 @@ bool TNvx4SimpleBuffer::Measure_IsLongRest(int32_t AMeasure, int32_t& RestCount)
         if (!symbol)
             continue;
         for (int32_t attach : symbol->BasicInfo().AttachmentsInfo.AttachIndexArray.Attachments) {
-            const auto* text = Symbol_As<TNvx4SymbolAttachText>(Attach_GetSymbol(attach));
+            const auto* text = Attach_GetAttachText(attach);
             int32_t type = -1;
             float length = 0;
             QString count;

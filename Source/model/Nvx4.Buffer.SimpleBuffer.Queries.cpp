@@ -849,7 +849,7 @@ TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Attach_GetMeterAndKeyAndTempo(int
 {
     TrecNvx5MeterAndKeyAndTempo value;
     value.SetToInvalid();
-    if (const auto* text = Symbol_As<TNvx4SymbolAttachText>(Attach_GetSymbol(AIndex)))
+    if (const auto* text = Attach_GetAttachText(AIndex))
         ABC_GetMeterAndKeyAndTempoFromText(text->GetABCText(), value);
     return value;
 }
@@ -915,7 +915,7 @@ bool TNvx4SimpleBuffer::Basic_WithComplexPlayChange_Rhythm_InsertCrash(int32_t A
 bool TNvx4SimpleBuffer::Attach_IsAttachText_ComplexPlay(int32_t AIndex, TrecComplexPlay& AComplexPlay) const
 {
     AComplexPlay.SetToInvalid();
-    const auto* text = Symbol_As<TNvx4SymbolAttachText>(Attach_GetSymbol(AIndex));
+    const auto* text = Attach_GetAttachText(AIndex);
     return text && text->IsComplexPlay(AComplexPlay);
 }
 
