@@ -854,7 +854,10 @@ void TMidiBuffer::MergeSameEvent_Meta()
     std::optional<float> lastTempo;
     std::optional<std::pair<uint8_t, uint8_t>> lastTact, lastKey;
     // The map of every change, dropped ones included, for timing again.
-    EnsureTempoMap();
+    // Built afresh: a file reader fills the event lists directly, so a map
+    // kept from before would time the events after a dropped change from
+    // the wrong changes (or from none at all).
+    RebuildTempoMap();
     std::optional<int32_t> firstDroppedTempo;
     auto& list = TrackEventList.MetaEvent;
     size_t keptCount = 0;

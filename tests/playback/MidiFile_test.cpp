@@ -532,6 +532,20 @@ TEST(MidiReadTest, TempoChangesOfTrackZeroTimeTheNotesOfLaterTracks)
     EXPECT_NEAR(buffer.GetInitTempo(), 120, 0.01);
 }
 
+TEST(MidiReadTest, ATempoRepeatedInAnotherTrackLeavesTheLaterEventsWhereTheChangesPutThem)
+{
+    // Both tracks set 90 at beat 1: the repeat is dropped, and the note of
+    // the second track at beat 3 stays at 500 ms + two beats at 90.
+    TSmfTrack conductor, notes;
+    conductor.Tempo(0, 500000).Tempo(480, 666667).End();
+    notes.Tempo(480, 666667).Event(960, {0x90, 60, 100}).Event(480, {0x80, 60, 64}).End();
+    TMidiBuffer buffer;
+    ASSERT_EQ(ReadMidiBytes(SmfFile(1, 480, {conductor, notes}), buffer), 0);
+    const TEvents list = InFileOrder(ChannelEvents(buffer, 0));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_NEAR(list[0].time, 500 + 2 * 666.667, 0.01);
+}
+
 TEST(MidiReadTest, TicksBeforeTheFirstTempoChangeGoAtOneHundredTwentyInBothFormats)
 {
     // A note of one beat, then a tempo of 60 at beat 2, then a note on beat 3.
