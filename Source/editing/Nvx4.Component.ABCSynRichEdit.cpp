@@ -216,6 +216,13 @@ bool TQkABCSynRichEdit::Compile()
     // The first model of the control starts from an empty editing state.
     if (!SimpleBuffer)
         FSession.ClearAll();
+    // A long score's buffer and model take tens of megabytes: the old ones
+    // go before the new ones are built, so that two never live at once. Only
+    // their text stays, so that a failed compile builds the last good model
+    // again from it. (The old model goes before the buffer it borrows.)
+    const QString lastGoodText = GetABCText();
+    SimpleBuffer.reset();
+    ABCBuffer.reset();
     try {
         buffer = CreateABCBufferFromRichEditText();
         model = CreateSimpleBufferFromABCBuffer(*buffer);
@@ -229,17 +236,33 @@ bool TQkABCSynRichEdit::Compile()
     if (!FLastCompileError.isEmpty()) {
         qCWarning(lcCompile, "compile failed, the last good model stays: %s", qUtf8Printable(FLastCompileError));
         model.reset();
-        if (SimpleBuffer)
-            SimpleBuffer->DVGroupItems_SetAsCurrent();
+        buffer.reset();
+        RebuildLastGoodModel(lastGoodText);
         TQkFineTimer::Pause_Exit(FineTimerIndex, QStringLiteral("Exit-RichEdit.Compile"));
         return false;
     }
     options.Keep();
-    // The old model goes before the buffer it borrows.
     SimpleBuffer = std::move(model);
     ABCBuffer = std::move(buffer);
     TQkFineTimer::Pause_Exit(FineTimerIndex, QStringLiteral("Exit-RichEdit.Compile"));
     return true;
+}
+
+void TQkABCSynRichEdit::RebuildLastGoodModel(const QString& ALastGoodText)
+{
+    if (ALastGoodText.isEmpty())
+        return;
+    // The last good text built once; should it fail now, there is no model.
+    try {
+        ABCBuffer = std::make_unique<TNvx4ABCBuffer>(ALastGoodText);
+        SimpleBuffer = TQkABCSynRichEdit::CreateSimpleBufferFromABCBuffer(*ABCBuffer);
+        if (SimpleBuffer && SimpleBuffer->GetBuildFailed())
+            SimpleBuffer.reset();
+    } catch (...) {
+        SimpleBuffer.reset();
+    }
+    if (!SimpleBuffer)
+        ABCBuffer.reset();
 }
 
 void TQkABCSynRichEdit::SetCompiled(bool Value)

@@ -197,6 +197,9 @@ protected:
     // current text, and the model of a scan. Either may throw.
     std::unique_ptr<TNvx4ABCBuffer> CreateABCBufferFromRichEditText() const;
     virtual std::unique_ptr<TNvx4SimpleBuffer> CreateSimpleBufferFromABCBuffer(TNvx4ABCBuffer& AABCBuffer);
+    // Builds the buffer and model of the last text that compiled (after a
+    // failed compile); none when that text is empty or fails now.
+    void RebuildLastGoodModel(const QString& ALastGoodText);
     // Calls the owner's handler, when there is one.
     void RaiseEvent(const TrecNvx4ABCSynRichEditEventInfo& AInfo);
 

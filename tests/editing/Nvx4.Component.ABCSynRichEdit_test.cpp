@@ -386,7 +386,6 @@ TEST_F(ABCSynRichEditCompileTest, AFailedBuildKeepsTheLastGoodModel)
 {
     GetDocOptions().Param_Paper.Width = 210;
     ASSERT_TRUE(FEdit.Compile());
-    const TNvx4SimpleBuffer* good = FEdit.GetSimpleBuffer();
     const QString goodText = FEdit.GetABCText();
     const QString status = StatusText();
     // The edit also changes the paper, which the failed build applied.
@@ -396,7 +395,9 @@ TEST_F(ABCSynRichEditCompileTest, AFailedBuildKeepsTheLastGoodModel)
     FEdit.bFailBuild = true;
     EXPECT_FALSE(FEdit.Compile());
     EXPECT_EQ(FEdit.GetLastCompileError(), QStringLiteral("layout failed"));
-    EXPECT_EQ(FEdit.GetSimpleBuffer(), good);
+    // The model of the last good text, built again with its buffer.
+    const TNvx4SimpleBuffer* good = FEdit.GetSimpleBuffer();
+    ASSERT_NE(good, nullptr);
     EXPECT_EQ(&good->GetABCBuffer(), FEdit.GetABCBuffer());
     EXPECT_EQ(FEdit.GetABCText(), goodText);
     EXPECT_EQ(FEdit.GetSimpleBuffer()->Basic_GetCount(), 8);
@@ -573,10 +574,10 @@ TEST_F(ABCSynRichEditViewTest, TypedTextCompilesAtTheNextRedraw)
     EXPECT_EQ(FEdit->GetABCText(), FText);  // the model still shows the last compile
 
     // A build that fails leaves the typed text uncoloured and the old model in place.
-    const TNvx4SimpleBuffer* good = FEdit->GetSimpleBuffer();
     FEdit->bFailBuild = true;
     FEdit->SetCompiled(true);
-    EXPECT_EQ(FEdit->GetSimpleBuffer(), good);
+    ASSERT_NE(FEdit->GetSimpleBuffer(), nullptr);
+    EXPECT_EQ(FEdit->GetABCText(), FText);
     EXPECT_TRUE(FEdit->GetSyntaxStyles().empty());
     EXPECT_EQ(ABC_RichEdit_GetText(*FView), FText + QStringLiteral(" 3\r4"));
 
