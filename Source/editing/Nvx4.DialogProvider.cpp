@@ -277,6 +277,31 @@ bool TQkMessageBoxDialogProvider::ShowFormEditLyric(TrecNvx4FormInfo_EditLyric& 
     return true;
 }
 
+void TrecNvx5FormInfo_SetupGroupedBraces::GetGroupedBraceItemArray(TNvx5GroupedBraceItemArray& AItems) const
+{
+    AItems.clear();
+    int32_t firstPart = 0;
+    for (qsizetype i = 0; i < sBracesInfo.size(); ++i) {
+        const QChar c = sBracesInfo[i];
+        if (c < u'1' || c > u'9')
+            continue;
+        const int32_t count = c.unicode() - u'0';
+        const QChar next = i + 1 < sBracesInfo.size() ? sBracesInfo[i + 1] : QChar();
+        if (next == u'E' || next == u'H')
+            ++i;
+        if (next != u'E')
+            AItems.push_back({TQkRange::Create(firstPart, count), next == u'H'});
+        firstPart += count;
+    }
+}
+
+bool TrecNvx5FormInfo_SetupGroupedBraces::IsValid() const
+{
+    TNvx5GroupedBraceItemArray items;
+    GetGroupedBraceItemArray(items);
+    return TotalPartCount >= 1 && !items.empty() && items.back().PartRange.GetEndIndex() < TotalPartCount;
+}
+
 void TrecNvx4FormInfo_EditLyricVerse::SetToDefault()
 {
     EditType = setAdd;

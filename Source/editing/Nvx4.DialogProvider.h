@@ -22,6 +22,7 @@
 #include "Nvx4.Basic.MidiImport.h"
 #include "Nvx4.Basic.OperationHints.h"
 #include "Nvx4.Basic.Pitches.h"
+#include "Nvx4.Buffer.SimpleBuffer.Records.h"
 #include "Nvx4.Symbol.Articulation.h"
 #include "Nvx4.Symbol.FangZi.h"
 
@@ -232,6 +233,21 @@ struct TrecNvx4FormInfo_AddTupletArc {
     void SetToDefault() { *this = TrecNvx4FormInfo_AddTupletArc(); }
 };
 
+// The grouped-brace dialog ("设置分组连谱号") for a highlighted system
+// brace: the parts under it and the grouping text, read left to right: a
+// digit n (1..9) groups the next n parts under a square bracket, n then "H"
+// under a curly brace, n then "E" under none; anything else is skipped.
+struct TrecNvx5FormInfo_SetupGroupedBraces {
+    int32_t TotalPartCount = 0;
+    QString sBracesInfo;
+
+    void SetToDefault() { *this = TrecNvx5FormInfo_SetupGroupedBraces(); }
+    // The groups that get a brace, in text order.
+    void GetGroupedBraceItemArray(TNvx5GroupedBraceItemArray& AItems) const;
+    // At least one part and one group, and no group past the last part.
+    bool IsValid() const;
+};
+
 // The note size and colour dialog for the selected notes; bRestore asks for
 // the notes' own style and colour back.
 struct TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection {
@@ -395,6 +411,7 @@ public:
     virtual bool ShowFormSelectPitches(TrecNvx4FormInfo_SelectPitches& /*AInfo*/) { return false; }
     virtual bool ShowFormTranspose(TrecNvx4FormInfo_Transpose& /*AInfo*/) { return false; }
     virtual bool ShowFormAddTupletArc(TrecNvx4FormInfo_AddTupletArc& /*AInfo*/) { return false; }
+    virtual bool ShowFormSetupGroupedBraces(TrecNvx5FormInfo_SetupGroupedBraces& /*AInfo*/) { return false; }
     // The title-block editor opened at the item AInitItem (-1 none). Size
     // steps change the title fonts of the music font at once: on OK
     // bFontSizeAdjusted says whether any was stepped (the caller then

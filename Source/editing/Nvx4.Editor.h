@@ -892,6 +892,19 @@ public:
     // 0 and 1, whose marks have no glyph, answer false.
     bool Operation_AddGuZhengSymbol_Highlight_WithDialog();
 
+    // ---- Braces and barline joins of multi-part systems (SystemOperations.cpp) ----
+    // A curly brace beside the highlighted symbol (a lyric's note), opening
+    // right or left; it becomes the highlight.
+    bool Operation_AddAttachBrace_HuaKuoHao_Highlight(bool bDirectionIsLeft);
+    // The grouped-brace dialog for the highlighted system brace; its groups
+    // get brackets of their own and the overall bracket gives way to a line.
+    bool Operation_System_AddGroupedBraces_Highlight();
+    // The highlighted system brace made as long as its parts and placed on them.
+    bool Operation_System_UpdateLengthAndPos_ForBrace_Highlight();
+    // Extend mode: every barline of the highlighted brace's system joined
+    // across the parts (only the line ends with bOnlyForLineEnd).
+    bool Operaiton_AddSolidlineToBarline_FromBrace_Highlight(bool bOnlyForLineEnd);
+
     // ---- Part names ----
     // The part names of the application options and the widest of them.
     void UpdatePartNameInfo();

@@ -258,6 +258,15 @@ struct TrecNvx5BraceLineInfo {
     bool IsSystemBrace() const { return GetPartsCount_Bracket() > 0; }
 };
 
+// One group of the grouped brackets of a system: the parts it spans
+// (counted from 0 within the system) and whether it gets a curly brace
+// rather than a square bracket.
+struct TNvx5GroupedBraceItem {
+    TQkRange PartRange;
+    bool bIsHuaKao = false;
+};
+using TNvx5GroupedBraceItemArray = std::vector<TNvx5GroupedBraceItem>;
+
 // A tie that crosses a line end: its notes before and after the break.
 struct TrecNvx5TieArcInfoForMultiParts {
     TQkRange BasicIndexRange1;

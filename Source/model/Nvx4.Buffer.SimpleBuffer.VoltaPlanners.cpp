@@ -2,13 +2,17 @@
 // stand on. A volta is written into the text of the barline where it
 // starts ("[" + text + " " after the barline) and runs to the first measure
 // after it whose closing barline can end one; an articulation is one entry
-// of the articulation token of its note's own text.
+// of the articulation token of its note's own text. Braces hung on a basic
+// symbol close the file: a curly brace beside a lyric, the grouped brackets
+// of a system's parts, and the line and hidden style that let the overall
+// bracket give way to them.
 
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
 #include "Nvx4.ABC.ValueWriters.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.Articulation.h"
+#include "Nvx4.Symbol.AttachBrace.h"
 #include "Nvx4.Symbol.Barline.h"
 #include "Nvx4.Symbol.FangZi.h"
 
@@ -392,4 +396,140 @@ int32_t TNvx4SimpleBuffer::FindSystemBraceAtLine(int32_t ALine) const
             return k;
     }
     return -1;
+}
+
+// ===========================================================================
+// Braces hung on a basic symbol
+// ===========================================================================
+
+namespace {
+
+constexpr float HuaKuoHaoLength = 7.0f; // mm
+const TGPPointF HuaKuoHaoOffsetCoef_Right(-1.4f, 1.25f);
+const TGPPointF HuaKuoHaoOffsetCoef_Left(0.9f, 1.25f);
+// The joining line of grouped brackets stops short of the overall
+// bracket's ends; a lone joining line runs from the middle beyond them.
+constexpr float GroupedVertLineShortening = 9.0f; // mm
+constexpr float VertLineOverhang = 15.0f;         // mm
+
+} // namespace
+
+bool TNvx4SimpleBuffer::CanAddAttachBrace_HuaKuoHao(int32_t ABasicIndex, bool bDirectionIsLeft,
+                                                    TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
+{
+    TextReplaceItem.SetToInvalid();
+    if (!Basic_CheckIndex(ABasicIndex))
+        return false;
+    TrecNvx4SectionItem_Attachments item;
+    item.SetToDefaultForBrace();
+    item.Header.HorzLocation = GetAbsHorzLocationFromBasicIndex_BarlineAndNoteOrBasicIndex(ABasicIndex);
+    if (!item.Header.HorzLocation.IsValid())
+        return false;
+    item.Header.OffsetCoef = bDirectionIsLeft ? HuaKuoHaoOffsetCoef_Left : HuaKuoHaoOffsetCoef_Right;
+    item.Brace.Initialize(HuaKuoHaoLength, absHuaKuoHao, bDirectionIsLeft ? abdLeft : abdRight, 0);
+    return GetABCBuffer().SectionAttachments_AddItem(item, TextReplaceItem);
+}
+
+bool TNvx4SimpleBuffer::CanAddAttachBrace_LineRange_ForGroupedBrace(const TQkRange& ALineRange, int32_t AttachTo,
+                                                                    float OffsetCoefX, bool bIsHuaKao,
+                                                                    TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
+{
+    TextReplaceItem.SetToInvalid();
+    const TNvx4Symbol* anchor = Basic_GetSymbol(AttachTo);
+    if (!anchor)
+        return false;
+    const TNvx4AttachBraceStyle style = bIsHuaKao ? absHuaKuoHao3 : absZhiKuoHao;
+    TrecNvx4BracePosInfo placement;
+    if (!GetBracePosInfo_ForAutoPlacement_FromLineRange(ALineRange, 0, style, placement))
+        return false;
+    const TNvx4Symbol* first = Basic_GetSymbol(placement.FirstBasicIndex);
+    const TrecNvx4HorzLocation location = GetAbsHorzLocationFromBasicIndex_BarlineAndNoteOrBasicIndex(AttachTo);
+    if (!first || !location.IsValid())
+        return false;
+    TrecNvx4SectionItem_Attachments item;
+    item.SetToDefaultForBrace();
+    item.Header.InitializeToBrace(location);
+    item.Header.OffsetCoef.X = OffsetCoefX;
+    // The placement is measured from the lines' first symbol, the item from its anchor.
+    item.Header.OffsetCoef.Y =
+        placement.OffsetCoef.Y + ValueToDigitHeightCoef(first->GetPos().Y - anchor->GetPos().Y);
+    item.Brace.Initialize(placement.GetTotalLength(), style, abdRight, 0);
+    return GetABCBuffer().SectionAttachments_AddItem(item, TextReplaceItem);
+}
+
+bool TNvx4SimpleBuffer::CanAddAGroupedBraces(int32_t ATotalBrace, const TNvx5GroupedBraceItemArray& GroupedBraceItemArray,
+                                             TNvx4ABCTextReplaceItems& TextReplaceItems) const
+{
+    TextReplaceItems.clear();
+    if (!Attach_IsAttachBrace(ATotalBrace))
+        return false;
+    const int32_t attachTo = Attach_GetBasicIndex(ATotalBrace);
+    const float offsetCoefX = Attach_GetOffsetCoef(ATotalBrace).X;
+    const TrecNvx4SystemLineInfoItem* system = System_GetLineInfoPtr(System_GetSystemLineIndexFromBrace(ATotalBrace));
+    if (!system)
+        return false;
+    bool bAdded = false;
+    for (const TNvx5GroupedBraceItem& group : GroupedBraceItemArray) {
+        const TQkRange lines = system->GetLineRangeFromPartRange(group.PartRange);
+        TrecNvx4ABCTextReplaceItem item;
+        if (lines.IsNonEmpty() &&
+            CanAddAttachBrace_LineRange_ForGroupedBrace(lines, attachTo, offsetCoefX, group.bIsHuaKao, item)) {
+            ABCTextReplaceItems_Add(TextReplaceItems, item);
+            bAdded = true;
+        }
+    }
+    if (!bAdded)
+        return false;
+    TrecNvx4ABCTextReplaceItem item;
+    if (CanAddVertLineToBrace(ATotalBrace, true, item))
+        ABCTextReplaceItems_Add(TextReplaceItems, item);
+    if (CanHideAttachBrace(ATotalBrace, item))
+        ABCTextReplaceItems_Add(TextReplaceItems, item);
+    return true;
+}
+
+bool TNvx4SimpleBuffer::CanAddAGroupedBraces_Highlight(const TNvx5GroupedBraceItemArray& GroupedBraceItemArray,
+                                                       TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                       TrecNvx4Highlight& NewHighlight) const
+{
+    TextReplaceItems.clear();
+    if (Highlight_IsEmpty() || !CanAddAGroupedBraces(Highlight_GetAttachIndex(), GroupedBraceItemArray, TextReplaceItems))
+        return false;
+    NewHighlight.Clear();
+    return true;
+}
+
+bool TNvx4SimpleBuffer::CanAddVertLineToBrace(int32_t ABrace, bool bForGroupedBrace,
+                                              TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
+{
+    TextReplaceItem.SetToInvalid();
+    const auto* brace = Symbol_As<TNvx4SymbolAttachBrace>(Attach_GetSymbol(ABrace));
+    if (!brace)
+        return false;
+    const float height = brace->GetBoundsWithPos().Height;
+    TGPPointF offset = Attach_GetOffsetCoef(ABrace);
+    offset.X += ValueToDigitWidthCoef(brace->SymbolRec.GetThickLineOffsetX());
+    float length = 0;
+    if (bForGroupedBrace) {
+        offset.Y = 0;
+        length = height - GroupedVertLineShortening;
+    } else {
+        offset.Y += ValueToDigitHeightCoef(height * 0.5f);
+        length = height * 0.5f + VertLineOverhang;
+    }
+    // A bracket shorter than the shortening leaves no line to draw.
+    return length > 0 && CanAddVerLline(Attach_GetBasicIndex(ABrace), offset, length, TextReplaceItem);
+}
+
+bool TNvx4SimpleBuffer::CanHideAttachBrace(int32_t ABrace, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
+{
+    TextReplaceItem.SetToInvalid();
+    const TrecNvx4AttachmentsItem* found =
+        Attach_IsAttachBrace(ABrace) ? Attachments_GetItemPtr_FromAttachIndex(ABrace) : nullptr;
+    if (!found || !found->IsBrace())
+        return false;
+    TrecNvx4SectionItem_Attachments item;
+    found->CopyTo(item);
+    BraceStyle_ToHide(item.Brace.Style);
+    return CanEditAttachBrace(setChange, -1, ABrace, item, TextReplaceItem);
 }

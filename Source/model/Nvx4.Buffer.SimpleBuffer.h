@@ -1325,6 +1325,70 @@ public:
     // The first system brace whose first part's line is ALine; -1.
     int32_t FindSystemBraceAtLine(int32_t ALine) const;
 
+    // ---- Braces hung on a basic symbol (VoltaPlanners.cpp) ----
+    // A curly brace 7 mm long on the symbol, opening right (or left).
+    bool CanAddAttachBrace_HuaKuoHao(int32_t ABasicIndex, bool bDirectionIsLeft,
+                                     TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // A bracket (curly with bIsHuaKao) over the lines, hung on AttachTo at
+    // OffsetCoefX and placed as the automatic placement puts it.
+    bool CanAddAttachBrace_LineRange_ForGroupedBrace(const TQkRange& ALineRange, int32_t AttachTo, float OffsetCoefX,
+                                                     bool bIsHuaKao, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // A bracket per group of ATotalBrace's system; when any was added the
+    // overall bracket gives way to a thin line joining the groups (hidden,
+    // with a vertical line). false when no group maps to lines.
+    bool CanAddAGroupedBraces(int32_t ATotalBrace, const TNvx5GroupedBraceItemArray& GroupedBraceItemArray,
+                              TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanAddAGroupedBraces_Highlight(const TNvx5GroupedBraceItemArray& GroupedBraceItemArray,
+                                        TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                        TrecNvx4Highlight& NewHighlight) const;
+    // A vertical line along the brace's thick line: the whole height less
+    // 9 mm from its anchor (bForGroupedBrace), else from its middle on down.
+    bool CanAddVertLineToBrace(int32_t ABrace, bool bForGroupedBrace, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The brace's style becomes its hidden twin; a hidden brace stays as it is.
+    bool CanHideAttachBrace(int32_t ABrace, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+
+    // ---- Barline joins and system braces (SystemJoinPlanners.cpp) ----
+    // One stroke from the first part's barline top to the last part's
+    // barline bottom on the measure's closing barline (and repeat dots for
+    // every part), the per-part barlines hidden and the earlier join of that
+    // barline deleted. Refused outside a system of several parts and at a
+    // dashed or invisible barline.
+    bool System_CanAddSolidLineToBarline_FromMeasureIndex(int32_t AMeasureIndex,
+                                                          TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The same, for a measure that closes with a barline.
+    bool System_CanAddSolidLineToBarline_FromMeasure(int32_t AMeasureIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Every measure of the system's first part (only its last with
+    // bOnlyForLineEnd); true when any joined.
+    bool System_CanAddSolidLineToBarline_FromSystemLineIndex(int32_t ASystemLineIndex, bool bOnlyForLineEnd,
+                                                             TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool System_CanAddSolidLineToBarline_FromBrace(int32_t ABrace, bool bOnlyForLineEnd,
+                                                   TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool System_CanAddSolidLineToBarline_FromBrace_Highlight(bool bOnlyForLineEnd,
+                                                             TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                             TrecNvx4Highlight& NewHighlight) const;
+    // The joins of the systems whose first part lies in the lines removed
+    // and their barlines shown again; true when anything was planned.
+    bool DeleteAllSolidLines_LineRange(const TQkRange& ALineRange, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The braces at the start of the lines (left of the margin plus 30 mm)
+    // hung in the line range deleted; true when any was.
+    bool DeleteAllBraces_LineRange(const TQkRange& ALineRange, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The system brace made anew over NewPartsCount_Total non-empty lines
+    // from its own line, NewPartsCount_Extraline of them under its extra
+    // line, with that X offset, style and direction.
+    bool SystemBrace_CanUpdate_FromPartsCount(int32_t ABrace, float NewOffsetCoefX, int32_t NewPartsCount_Total,
+                                              int32_t NewPartsCount_Extraline, TNvx4AttachBraceStyle NewStyle,
+                                              bool NewbDirectionIsLeft, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The same keeping the brace's look; a count below 1 (below 0 for the
+    // extra line) keeps the brace's own. With NewTotalPartsCount < 0 the
+    // brace also takes in the next line when that line starts under its
+    // bottom and has no system brace of its own.
+    bool SystemBrace_CanUpdatePosYAndLength_Auto(int32_t ABrace, int32_t NewTotalPartsCount,
+                                                 int32_t NewExtralinePartsCount,
+                                                 TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool System_CanUpdateLengthAndPos_ForBrace(int32_t ABrace, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool System_CanUpdateLengthAndPos_ForBrace_Highlight(TrecNvx4ABCTextReplaceItem& TextReplaceItem,
+                                                         TrecNvx4Highlight& NewHighlight) const;
+
     // ---- Repeat signs and the play order (RepeatScan.cpp) ----
     // Each call scans and solves anew; nothing is kept between plays.
     // The song's signs, unsorted: invalid for a song without notes, else the

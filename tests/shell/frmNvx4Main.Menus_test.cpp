@@ -623,11 +623,11 @@ const char StillDisabledMenuItems[] = R"(
     mnuMultiExports mnuOnlineOCR mnuOperatingInstruction
     mnuOperationPanel mnuPopExtend_AddArcToFitLyric mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch
     mnuPopExtend_AddAttachExtend mnuPopExtend_AddAttachExtendSimple mnuPopExtend_AddGeneralLine mnuPopExtend_AddHorzWaveline
-    mnuPopExtend_AddHuaKuoHaoLeft mnuPopExtend_AddHuaKuoHaoRight mnuPopExtend_AddKeyChange mnuPopExtend_AddTempoChange
+    mnuPopExtend_AddKeyChange mnuPopExtend_AddTempoChange
     mnuPopExtend_AddVertLine
-    mnuPopExtend_BraceAddGroupedBraces mnuPopExtend_BraceAddRepeatDots
-    mnuPopExtend_BraceAddSolidline mnuPopExtend_BraceAddSolidlineLineEnd mnuPopExtend_BraceAddVertLine mnuPopExtend_BraceExtraLine0
-    mnuPopExtend_BraceExtraLine1 mnuPopExtend_BraceExtraLine2 mnuPopExtend_BraceRemoveSolidLines mnuPopExtend_BraceUpdateLengthAndPos
+    mnuPopExtend_BraceAddRepeatDots
+    mnuPopExtend_BraceAddVertLine mnuPopExtend_BraceExtraLine0
+    mnuPopExtend_BraceExtraLine1 mnuPopExtend_BraceExtraLine2 mnuPopExtend_BraceRemoveSolidLines
     mnuPopExtend_BranchCheck mnuPopExtend_BranchNarrower mnuPopExtend_BranchOctaveDown
     mnuPopExtend_BranchOctaveUp mnuPopExtend_BranchThirdDown mnuPopExtend_BranchThirdUp mnuPopExtend_BranchToSecondVerse
     mnuPopExtend_BranchWider mnuPopExtend_ConvertToDrum

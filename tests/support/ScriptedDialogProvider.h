@@ -184,6 +184,17 @@ public:
             AddTupletArcUser(AInfo);
         return Dialog("AddTupletArc");
     }
+    // The grouped-brace dialog: what it was opened with; the user's part,
+    // when set, edits the record before the script's answer.
+    TrecNvx5FormInfo_SetupGroupedBraces LastSetupGroupedBraces;
+    std::function<void(TrecNvx5FormInfo_SetupGroupedBraces&)> SetupGroupedBracesUser;
+    bool ShowFormSetupGroupedBraces(TrecNvx5FormInfo_SetupGroupedBraces& AInfo) override
+    {
+        LastSetupGroupedBraces = AInfo;
+        if (SetupGroupedBracesUser)
+            SetupGroupedBracesUser(AInfo);
+        return Dialog("SetupGroupedBraces");
+    }
     bool ShowFormSetNoteStyleAndColorFromSelection(TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection&) override
     {
         return Dialog("SetNoteStyleAndColorFromSelection");
