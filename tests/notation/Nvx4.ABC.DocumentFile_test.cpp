@@ -142,4 +142,36 @@ TEST(ABCDocumentFileTest, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(ReadAll(path), before);
 }
 
+TEST(ABCDocumentFileTest, ASaveRemovesOnlyItsOwnLeftoverCopiesOfThatDocument)
+{
+    // A crash between writing the full copy and renaming it leaves
+    // "NAME.XXXXXX" beside the document; only such a copy of a score goes.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("song.nvxabc");
+    const QString first = NvxABCFileHeaderLine() + "\r.Voice\r1 2 3";
+    const QString second = NvxABCFileHeaderLine() + "\r.Voice\r4 5 6";
+    ASSERT_TRUE(ABCDocument_Save(path, first));
+    const QByteArray score = ReadAll(path);
+    struct TRow {
+        const char* Name;
+        QByteArray Bytes;
+        bool bRemoved;
+    };
+    const TRow rows[] = {
+        {"song.nvxabc.Ab12Cd", score, true},
+        {"song.nvxabc.Ab12", score, false},          // not six characters
+        {"song.nvxabc.Ab-2Cd", score, false},        // not a temporary name
+        {"other.nvxabc.Ab12Cd", score, false},       // another document's
+        {"song.nvxabc.Zz99Yy", "not a score", false}, // not ours
+    };
+    for (const TRow& row : rows)
+        WriteAll(dir.filePath(row.Name), row.Bytes);
+    ASSERT_TRUE(ABCDocument_Save(path, second));
+    for (const TRow& row : rows)
+        EXPECT_EQ(QFile::exists(dir.filePath(row.Name)), !row.bRemoved) << row.Name;
+    QString text;
+    ASSERT_EQ(ABCDocument_Load(path, text), TNvx4DocumentReadStatus::Score);
+    EXPECT_EQ(text, second);
+}
+
 } // namespace
