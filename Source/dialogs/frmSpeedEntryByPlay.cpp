@@ -240,20 +240,15 @@ void TNvx4FormSpeedEntryByPlay::OnSoundKeyDown(int32_t NoteIndex, uint16_t Key, 
         for (const TMeterKey& meterKey : MeterKeys)
             if (meterKey.Key == Key)
                 rdgMeter->SetItemIndex(meterKey.ItemIndex);
-    TMetronome* metronome = GlobalMetronome();
-    TNvx4Melody* melody = GlobalMelody();
-    if (!metronome || !melody)
-        return;
-    const int32_t note = Key == LumetoKey_Left ? 0 : NoteIndex;
-    const int32_t channel = bAtLeftKB ? 1 : 0;
-    if (cbSound->isChecked() && note != 0)
-        melody->NoteOn(channel, note, NoteVelocity);
-    if (bStart)
-        FRecorder.AddEvent_NoteOn(metronome->GetTimeEscaped(), metronome->GetMeasureEscaped(), channel, note,
-                                  NoteVelocity);
+    PlaySoundKey(true, NoteIndex, Key, bAtLeftKB);
 }
 
 void TNvx4FormSpeedEntryByPlay::OnSoundKeyUp(int32_t NoteIndex, uint16_t Key, bool bAtLeftKB)
+{
+    PlaySoundKey(false, NoteIndex, Key, bAtLeftKB);
+}
+
+void TNvx4FormSpeedEntryByPlay::PlaySoundKey(bool bDown, int32_t NoteIndex, uint16_t Key, bool bAtLeftKB)
 {
     TMetronome* metronome = GlobalMetronome();
     TNvx4Melody* melody = GlobalMelody();
@@ -261,9 +256,18 @@ void TNvx4FormSpeedEntryByPlay::OnSoundKeyUp(int32_t NoteIndex, uint16_t Key, bo
         return;
     const int32_t note = Key == LumetoKey_Left ? 0 : NoteIndex;
     const int32_t channel = bAtLeftKB ? 1 : 0;
-    if (cbSound->isChecked() && note != 0)
-        melody->NoteOff(channel, note);
-    if (bStart)
+    if (cbSound->isChecked() && note != 0) {
+        if (bDown)
+            melody->NoteOn(channel, note, NoteVelocity);
+        else
+            melody->NoteOff(channel, note);
+    }
+    if (!bStart)
+        return;
+    if (bDown)
+        FRecorder.AddEvent_NoteOn(metronome->GetTimeEscaped(), metronome->GetMeasureEscaped(), channel, note,
+                                  NoteVelocity);
+    else
         FRecorder.AddEvent_NoteOff(metronome->GetTimeEscaped(), metronome->GetMeasureEscaped(), channel, note);
 }
 

@@ -73,6 +73,10 @@ private:
     void OnSoundKeyDown(int32_t NoteIndex, uint16_t Key, bool bAtLeftKB);
     void OnSoundKeyUp(int32_t NoteIndex, uint16_t Key, bool bAtLeftKB);
     void OnOtherKey(uint16_t Key);
+    // A piano key down or up: sounded with Sound (the Left arrow is a
+    // rest, silent), recorded while recording; the right hand on channel 0,
+    // the left on 1.
+    void PlaySoundKey(bool bDown, int32_t NoteIndex, uint16_t Key, bool bAtLeftKB);
     void ToggleStart();
     void StopAndClose();
     // The start button's state set without running its click.

@@ -52,9 +52,9 @@ const T* FindLast(const std::vector<T>& ARange, P APredicate)
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// Where the piece of the digit at ADigit starts: at its accidental when one
+// Where the segment of the digit at ADigit starts: at its accidental when one
 // stands before it.
-qsizetype PieceStart(const QString& AText, qsizetype ADigit)
+qsizetype SegmentStart(const QString& AText, qsizetype ADigit)
 {
     return ADigit > 0 && (AText[ADigit - 1] == u'#' || AText[ADigit - 1] == u'b') ? ADigit - 1 : ADigit;
 }
@@ -68,19 +68,19 @@ std::vector<qsizetype> DigitPositions(const QString& AText)
     return positions;
 }
 
-// Blanks, ties and bars are not part of a note piece.
-bool IsOutsidePiece(QChar c) { return c == u' ' || c == u'(' || c == u')' || c == u'|'; }
+// Blanks, ties and bars are not part of a note segment.
+bool IsOutsideSegment(QChar c) { return c == u' ' || c == u'(' || c == u')' || c == u'|'; }
 
-// The length of the piece of a split note that starts at AAt (32nds within
+// The length of the segment of a split note that starts at AAt (32nds within
 // the note's first measure) when the note ends at AEnd.
-int32_t SplitPieceLength(int32_t AAt, int32_t AEnd, int32_t B, int32_t M)
+int32_t SplitSegmentLength(int32_t AAt, int32_t AEnd, int32_t B, int32_t M)
 {
     const int32_t measureEnd = (AAt / M + 1) * M;
-    const int32_t piece = std::min(AEnd, measureEnd) - AAt;
-    if (piece >= 16 && AAt % B == 0)
-        return piece >= 32 ? 32 : piece >= 24 ? 24 : 16;
-    if ((piece == 12 || piece == 8) && AAt % 4 == 0)
-        return piece;
+    const int32_t segment = std::min(AEnd, measureEnd) - AAt;
+    if (segment >= 16 && AAt % B == 0)
+        return segment >= 32 ? 32 : segment >= 24 ? 24 : 16;
+    if ((segment == 12 || segment == 8) && AAt % 4 == 0)
+        return segment;
     return std::min((AAt / B + 1) * B, AEnd) - AAt;
 }
 
@@ -125,16 +125,16 @@ QString MidiRecorder_AddTies(const QString& AText)
         return text;
     // From the right, so the positions on the left stay where they are.
     for (qsizetype k = count - 2; k >= 0; --k)
-        text.insert(PieceStart(text, digits[k]), u'(');
+        text.insert(SegmentStart(text, digits[k]), u'(');
     digits = DigitPositions(text);
     qsizetype limit = text.size();
     for (qsizetype k = count - 1; k >= 1; --k) {
         qsizetype j = limit - 1;
-        while (j >= 0 && IsOutsidePiece(text[j]))
+        while (j >= 0 && IsOutsideSegment(text[j]))
             --j;
         text.insert(j + 1, u')');
-        // Piece k's start lies before the insertion, so it has not moved.
-        limit = PieceStart(text, digits[k]);
+        // Segment k's start lies before the insertion, so it has not moved.
+        limit = SegmentStart(text, digits[k]);
     }
     return text;
 }
@@ -149,9 +149,9 @@ QString MidiRecorder_GetSplitNoteText(int32_t ANote, int32_t ALength, int32_t AS
     const int32_t end = AStart + ALength;
     QString text;
     for (int32_t at = AStart; at < end;) {
-        const int32_t piece = SplitPieceLength(at, end, B, M);
-        text += MidiRecorder_GetNoteText_32th(ANote, piece);
-        at += piece;
+        const int32_t segment = SplitSegmentLength(at, end, B, M);
+        text += MidiRecorder_GetNoteText_32th(ANote, segment);
+        at += segment;
         if (at % M == 0)
             text += QStringLiteral("  |  ");
         else if (at % B == 0)
@@ -223,28 +223,28 @@ void TrecMidiRecordEventBuffer::AddEvent(const TrecMidiRecordEvent& APEvent)
         Events.back().AtTime_Measure = 0;
 }
 
-void TrecMidiRecordEventBuffer::AddEvent_NoteOn(float AtTime_ms, float AtTime_Measure, int32_t ch, int32_t note,
-                                                int32_t vel)
+void TrecMidiRecordEventBuffer::AddNoteEvent(TMidiRecordEventType AType, float AtTime_ms, float AtTime_Measure,
+                                             int32_t ch, int32_t note, int32_t vel)
 {
     TrecMidiRecordEvent event;
     event.AtTime_ms = AtTime_ms;
     event.AtTime_Measure = AtTime_Measure;
-    event.AType = mretNoteOn;
+    event.AType = AType;
     event.Status = static_cast<uint8_t>(ch);
     event.Data1 = static_cast<uint8_t>(std::clamp(note, 0, 255));
     event.Data2 = static_cast<uint8_t>(std::clamp(vel, 0, 127));
     AddEvent(event);
 }
 
+void TrecMidiRecordEventBuffer::AddEvent_NoteOn(float AtTime_ms, float AtTime_Measure, int32_t ch, int32_t note,
+                                                int32_t vel)
+{
+    AddNoteEvent(mretNoteOn, AtTime_ms, AtTime_Measure, ch, note, vel);
+}
+
 void TrecMidiRecordEventBuffer::AddEvent_NoteOff(float AtTime_ms, float AtTime_Measure, int32_t ch, int32_t note)
 {
-    TrecMidiRecordEvent event;
-    event.AtTime_ms = AtTime_ms;
-    event.AtTime_Measure = AtTime_Measure;
-    event.AType = mretNoteOff;
-    event.Status = static_cast<uint8_t>(ch);
-    event.Data1 = static_cast<uint8_t>(std::clamp(note, 0, 255));
-    AddEvent(event);
+    AddNoteEvent(mretNoteOff, AtTime_ms, AtTime_Measure, ch, note, 0);
 }
 
 void TrecMidiRecordEventBuffer::AddEvent_ManualTap(float AtTime_ms)

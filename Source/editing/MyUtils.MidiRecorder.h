@@ -148,8 +148,11 @@ struct TrecMidiRecordEventBuffer {
     void Process();
 
 private:
+    // A note-on or note-off: channel in Status, note in Data1, velocity in Data2.
+    void AddNoteEvent(TMidiRecordEventType AType, float AtTime_ms, float AtTime_Measure, int32_t ch, int32_t note,
+                      int32_t vel);
     // Clock time and measure positions: constant in metronome mode, the
-    // taps' piecewise-linear map in tap mode.
+    // map of straight lines between the taps in tap mode.
     float MsToMeasure(float ms) const;
     float MeasureToMs(float measure) const;
     float GetMsPerMeasure(float measure) const;
@@ -171,10 +174,10 @@ QString MidiRecorder_GetPitchText(int32_t ANote);
 // and dashes; a rest of 16, 24 or 32 as separate rests.
 QString MidiRecorder_GetNoteText_32th(int32_t ANote, int32_t AN);
 // A note of ALength 32nds from AStart within its measure, cut at beats and
-// bars into writable pieces with their separators, the pieces tied.
+// bars into writable segments with their separators, the segments tied.
 QString MidiRecorder_GetSplitNoteText(int32_t ANote, int32_t ALength, int32_t AStart, int32_t A32thPerBeat,
                                       int32_t A32thPerMeasure);
-// "(" and ")" tying the pieces (one digit each) of one note's text.
+// "(" and ")" tying the segments (one digit each) of one note's text.
 QString MidiRecorder_AddTies(const QString& AText);
 // CR LF inserted right after every ABarCount-th "|".
 QString MidiRecorder_InsertLineBreakEveryBars(const QString& AText, int32_t ABarCount);

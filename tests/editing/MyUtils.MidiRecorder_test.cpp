@@ -41,7 +41,7 @@ TEST(MidiRecorderTextTest, NoteLengthsInThirtySecondsBecomeUnderlinesDotsAndDash
         EXPECT_EQ(MidiRecorder_GetNoteText_32th(c.Note, c.N), QString::fromLatin1(c.Text)) << c.Note << " " << c.N;
 }
 
-TEST(MidiRecorderTextTest, NotesAreCutAtBeatsAndBarsAndTheirPiecesTied)
+TEST(MidiRecorderTextTest, NotesAreCutAtBeatsAndBarsAndTheirSegmentsTied)
 {
     const struct {
         int32_t Note, Length, Start, B, M;
