@@ -15,6 +15,7 @@
 #include "frmNvx4SelectPitches.h"
 #include "frmNvx5ViewAutoSaveFiles.h"
 #include "frmNvx4Transpose.h"
+#include "frmSpeedEntryByPlay.h"
 #include "frmNvx5SetNoteStyleAndColorFromSelection.h"
 
 bool TNvx4HMIDialogProvider::ShowFormEditNote(TrecNvx4FormInfo_EditNote& AInfo) { return ::ShowFormEditNote(AInfo); }
@@ -56,6 +57,10 @@ bool TNvx4HMIDialogProvider::ShowFormViewAutoSaveFiles(TrecNvx5FormInfo_ViewAuto
 }
 
 bool TNvx4HMIDialogProvider::ShowFormTranspose(TrecNvx4FormInfo_Transpose& AInfo) { return ::ShowFormTranspose(AInfo); }
+bool TNvx4HMIDialogProvider::ShowFormSpeedEntryByPlay(TrecNvx4Info_SpeedEntryByPlay& AInfo)
+{
+    return ::ShowFormSpeedEntryByPlay(AInfo);
+}
 
 bool TNvx4HMIDialogProvider::ShowFormAddTupletArc(TrecNvx4FormInfo_AddTupletArc& AInfo)
 {

@@ -9,6 +9,7 @@
 // (Nvx4.ModalRunner). GUI thread only.
 
 #include "MyUtils.GDIPlus.Types.h"
+#include "MyUtils.MidiRecorder.h"
 #include "MyUtils.Range.h"
 #include "Nvx4.ABC.MeterAndKey.h"
 #include "Nvx4.ABC.SectionAttachments.h"
@@ -221,6 +222,19 @@ struct TrecNvx4FormInfo_Transpose {
     void SetToDefault() { *this = TrecNvx4FormInfo_Transpose(); }
 };
 
+// The note-entry-by-playing window: the meter to record in, whether a tap
+// is half a beat, the grid, and on OK the played melody as score text
+// (empty when nothing was recognised).
+struct TrecNvx4Info_SpeedEntryByPlay {
+    TrecNvx4Meter Meter;
+    bool bHalfBeatPerTap = false;
+    TResolutionMode Resoluation = TResolutionMode::rmAuto;
+    QString ABCText;
+
+    // 4/4, a beat per tap, the automatic grid, no text.
+    void SetToDefault() { *this = TrecNvx4Info_SpeedEntryByPlay(); }
+};
+
 // The tuplet dialog for the selected notes: the meter and score text of the
 // selection for its preview, and the two counts it asks for.
 struct TrecNvx4FormInfo_AddTupletArc {
@@ -412,6 +426,10 @@ public:
     virtual bool ShowFormTranspose(TrecNvx4FormInfo_Transpose& /*AInfo*/) { return false; }
     virtual bool ShowFormAddTupletArc(TrecNvx4FormInfo_AddTupletArc& /*AInfo*/) { return false; }
     virtual bool ShowFormSetupGroupedBraces(TrecNvx5FormInfo_SetupGroupedBraces& /*AInfo*/) { return false; }
+    // The note-entry window records until it is closed with Esc or EXIT
+    // (true, the record holding the last recording's text and the chosen
+    // meter, tap and grid); its close box answers false.
+    virtual bool ShowFormSpeedEntryByPlay(TrecNvx4Info_SpeedEntryByPlay& /*AInfo*/) { return false; }
     // The title-block editor opened at the item AInitItem (-1 none). Size
     // steps change the title fonts of the music font at once: on OK
     // bFontSizeAdjusted says whether any was stepped (the caller then

@@ -15,6 +15,7 @@ using TModel = TNvx4SimpleBuffer;
 using TPlan = TrecNvx4EditPlan;
 
 const char* const MsgNoSelectionAllowed = "此操作不能有选区.";
+const char* const MsgSpeedEntryStandardModeOnly = "此功能必须在标准模式下操作！";
 
 TrecNvx4EditOptions ScrollToCaret()
 {
@@ -101,6 +102,22 @@ bool Editor::Operation_InsertReturn_WithDialog()
     TrecNvx4FormInfo_EditReturn info;
     info.SetToDefault();
     return GetDialogProvider().ShowFormEditReturn(info) && Operation_EditSymbol_Return(setAdd, -1, info.Value, false);
+}
+
+bool Editor::Operation_SpeedEntry()
+{
+    if (!EditMode_IsStandard()) {
+        ShowMessage(QString::fromUtf8(MsgSpeedEntryStandardModeOnly));
+        return false;
+    }
+    const TModel* model = GetSimpleBuffer();
+    if (!model || !model->Selection_IsEmpty())
+        return false;
+    FSpeedEntryInfo.Meter = model->GetMeterForCaretPos();
+    FSpeedEntryInfo.ABCText.clear();
+    if (!GetDialogProvider().ShowFormSpeedEntryByPlay(FSpeedEntryInfo))
+        return false;
+    return !FSpeedEntryInfo.ABCText.isEmpty() && Operation_InsertABCTextToCaretPos(FSpeedEntryInfo.ABCText);
 }
 
 bool Editor::Operation_InsertPageBreak(bool NewValue_bJustifyVert, bool bOnlyCalc)

@@ -765,6 +765,11 @@ public:
     bool Operation_InsertAccompMarker_WithDialog();
     bool Operation_InsertBarline_WithDialog();
     bool Operation_InsertReturn_WithDialog();
+    // Standard mode ("此功能必须在标准模式下操作！" elsewhere) without a
+    // selection: the note-entry window in the caret's meter, opened with
+    // the tap and grid chosen last in this editor; a played melody it hands
+    // back is inserted at the caret as one edit.
+    bool Operation_SpeedEntry();
     // Standard or layout mode: a page break at the caret's line.
     bool Operation_InsertPageBreak(bool NewValue_bJustifyVert, bool bOnlyCalc);
     // Standard mode without a selection (silently): hidden rest measures at
@@ -1080,6 +1085,8 @@ private:
     bool bContinuePastesMode = false;
     TrecNvx4LastNoteInsertInfo LastNoteInsertInfo;
     std::vector<int32_t> FDVGroupItems;
+    // The note-entry window's choices, kept from one opening to the next.
+    TrecNvx4Info_SpeedEntryByPlay FSpeedEntryInfo;
     // The paper size of the last redraw; negative before the first.
     TGPSizeF FLastPaperSize{-1.0f, -1.0f};
     // ---- Keyboard input (Editor.Keys.cpp) ----

@@ -588,7 +588,7 @@ TEST_F(TMainWindowTest, HiddenItemsCarryTheirKeysOutsideEveryMenu)
         {"mnuVertSpacingFavorite_Narrow", u"行距-紧凑", "Ctrl+Alt+8", true},
         {"mnuVertSpacingFavorite_Normal", u"行距-标准", "Ctrl+Alt+9", true},
         {"mnuVertSpacingFavorite_Widely", u"行距-宽松", "Ctrl+Alt+0", true},
-        {"mnuSpeedEntry", u"演奏出谱…", "", false},
+        {"mnuSpeedEntry", u"演奏出谱…", "", true},
         {"mnuOsk", u"Windows屏幕键盘…", "", true},
     };
     const QList<QMenu*> menus = Form->findChildren<QMenu*>();
@@ -655,7 +655,7 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopStandard_SinglePartReformat mnuPopStandard_ToggleJustifyHorzAll mnuPrint mnuProcessAttachments
     mnuQuickStart mnuRequestExportFolder mnuRewriteAccidental
     mnuSaveAsTemplate mnuSetupPaper mnuShouFengQinTool mnuShowDocInfo
-    mnuSingAssistant mnuSpeedEntry mnuStaffToJP
+    mnuSingAssistant mnuStaffToJP
     mnuStartWorkWindow mnuSymbolFavorites mnuTaoDiTool mnuTutorialVideo1
     mnuTutorialVideo2 mnuVideo mnuVirtualKeyboard
     mnuZoomDuration
@@ -1168,6 +1168,32 @@ TEST_F(TMainWindowTest, SmallCommandsOfTheMenusAndTheWindow)
     Form->Operation_ToggleAuxInfo(4);
     EXPECT_FALSE(Form->AuxInfoIsShowed());
     EXPECT_EQ(Form->AllParagraphIsJustifyHorz(false), Model().AllParagraphJustifyHorzIsTrue(false));
+}
+
+TEST_F(TMainWindowTest, TheHiddenPlayingEntryInsertsThePlayedMelodyAtTheCaretInOneStep)
+{
+    StartOnDocument("1 2 3 4 | 5 6 7 1 |");
+    QAction* item = Form->GetAction(QStringLiteral("mnuSpeedEntry"));
+    ASSERT_NE(item, nullptr);
+    Form->LocateCaret(3);
+    const QString original = Doc().GetLinesText();
+
+    // Nothing recognised: nothing inserted.
+    item->trigger();
+    EXPECT_EQ(User.Calls, QStringList{QStringLiteral("Dialog SpeedEntryByPlay")});
+    EXPECT_EQ(User.LastSpeedEntry.Meter, TrecNvx4Meter::Create(4, 4));
+    EXPECT_EQ(Doc().GetLinesText(), original);
+
+    User.SpeedEntryAnswer = QStringLiteral(" 3/4 5.6_  7  ");
+    item->trigger();
+    EXPECT_TRUE(Doc().GetLinesText().contains(QStringLiteral("3/4 5.6_  7"))) << Doc().GetLinesText().toStdString();
+    Form->GetEditor()->Operation_Undo();
+    EXPECT_EQ(Doc().GetLinesText(), original);
+
+    User.Calls.clear();
+    Form->Operation_SetEditMode(emPage);
+    item->trigger();
+    EXPECT_EQ(User.Calls, QStringList{QStringLiteral("Message: 此功能必须在标准模式下操作！")});
 }
 
 } // namespace

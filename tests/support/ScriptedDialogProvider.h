@@ -108,6 +108,18 @@ public:
         return true;
     }
     bool ShowFormEditReturn(TrecNvx4FormInfo_EditReturn&) override { return Dialog("EditReturn"); }
+    // The note-entry window: what it was opened with; its OK enters
+    // SpeedEntryAnswer as the played text.
+    TrecNvx4Info_SpeedEntryByPlay LastSpeedEntry;
+    QString SpeedEntryAnswer;
+    bool ShowFormSpeedEntryByPlay(TrecNvx4Info_SpeedEntryByPlay& AInfo) override
+    {
+        LastSpeedEntry = AInfo;
+        if (!Dialog("SpeedEntryByPlay"))
+            return false;
+        AInfo.ABCText = SpeedEntryAnswer;
+        return true;
+    }
     // The editors of one mark ("Dialog EditAttach<Kind>") and of a page
     // symbol ("Dialog EditMemo", "Dialog EditTitleBlockAsPageSymbol"): what
     // they were opened with, and on OK the user's part, when set, edits the record.
