@@ -31,6 +31,8 @@
 #include <cstdint>
 #include <vector>
 
+struct TNvx4DocInfo;
+
 class QFileDialog;
 class QWidget;
 
@@ -440,6 +442,8 @@ public:
     {
         return false;
     }
+    // The document's statistics, shown read-only.
+    virtual void ShowFormDocInfo(const TNvx4DocInfo& /*AInfo*/) {}
     // The batch window for the marks of an area; it sends its operation to
     // the main window itself.
     virtual bool ShowFormProcessAttachmentsOfSelection(TrecFormInfo_ProcessAttachmentsOfSelection& /*AInfo*/)

@@ -10,7 +10,8 @@
 namespace {
 
 // Each paragraph of a valid range with its own options changed by AChange,
-// one paragraph at a time.
+// one paragraph at a time; one whose options stay as they are is left
+// alone (a last paragraph without a return gets none).
 template <typename TChange>
 bool ChangeEachParagraph(const TNvx4SimpleBuffer& ABuffer, const TQkRange& AParagraphIndexRange, TChange AChange,
                          TNvx4ABCTextReplaceItems& TextReplaceItems)
@@ -19,8 +20,11 @@ bool ChangeEachParagraph(const TNvx4SimpleBuffer& ABuffer, const TQkRange& APara
     if (!ABuffer.Paragraph_CheckIndex(AParagraphIndexRange))
         return false;
     for (int32_t p = AParagraphIndexRange.StartIndex; p <= AParagraphIndexRange.GetEndIndex(); ++p) {
-        TrecNvx4SymbolReturnPrivateOptions options = ABuffer.Paragraph_GetPrivateOptions(p);
+        const TrecNvx4SymbolReturnPrivateOptions current = ABuffer.Paragraph_GetPrivateOptions(p);
+        TrecNvx4SymbolReturnPrivateOptions options = current;
         AChange(options);
+        if (options == current)
+            continue;
         TNvx4ABCTextReplaceItems items;
         if (ABuffer.CanChangeParagraphOptions_Range(TQkRange::Create(p, 1), options, items))
             ABCTextReplaceItems_AddItems(TextReplaceItems, items);
