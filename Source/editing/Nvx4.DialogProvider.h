@@ -312,6 +312,11 @@ struct TrecFormInfo_ProcessAttachmentsOfSelection {
 
     // The counts and the operation for the area.
     void InitializeForSelectingAreaMode(const std::vector<int32_t>& AItemsCount, const TrecNvx4RectAtPage& ASelectingArea);
+    // The counts and the operation for the attachments of the selected symbols.
+    void InitializeForSelectionMode(const std::vector<int32_t>& AItemsCount);
+
+private:
+    void SetItemsCount(const std::vector<int32_t>& AItemsCount);
 };
 
 // The ready-made special-text picker: the page it opens at (0 to 12) and,

@@ -533,6 +533,9 @@ public:
     // Extend mode, an area at least 2 mm square: its marks counted by kind
     // and handed to the batch window. False otherwise.
     bool Operation_ProcessAttachmentsOfSelectingAreaMode(const TrecNvx4RectAtPage& ASelectingArea);
+    // Standard mode with a selection: the marks of the selected symbols
+    // counted by kind and handed to the batch window.
+    bool Operation_ProcessAttachmentsOfSelectionMode();
     // An arrow key with a highlighted mark (table of the extend mode, or of
     // the layout mode with bLayout) or page symbol, turned into its action
     // and run; true when taken.

@@ -165,3 +165,16 @@ TEST(EditorSpacingTest, TheStatisticsWindowShowsTheModelsCounts)
     EXPECT_EQ(s.Dialogs.LastDocInfo.LineCount, 2);
     EXPECT_EQ(s.Dialogs.LastDocInfo.BasicSymbolCount_Note, 6);
 }
+
+TEST(EditorSpacingTest, TheBatchWindowOpensOnTheSelectedSymbolsOnly)
+{
+    TEditorScope s(VoiceDoc("1 2 3 4 |"));
+    EXPECT_FALSE(s.Ed.Operation_ProcessAttachmentsOfSelectionMode());
+    ASSERT_EQ(s.Dialogs.Calls.size(), 1);
+    EXPECT_TRUE(s.Dialogs.Calls.front().startsWith(QStringLiteral("Message: ")));
+    s.Dialogs.Calls.clear();
+    s.Ed.SetSelectionFromBasicIndexRange(TQkRange::Create(0, 2));
+    EXPECT_TRUE(s.Ed.Operation_ProcessAttachmentsOfSelectionMode());
+    EXPECT_EQ(s.Dialogs.Calls, QStringList{QStringLiteral("Dialog ProcessAttachmentsOfSelection")});
+    EXPECT_FALSE(s.Dialogs.LastProcessAttachments.Operation.bSelectingAreaMode);
+}

@@ -647,7 +647,7 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddBarNumbers mnuPopStandard_AddGeneralLine mnuPopStandard_AddKeyChange
     mnuPopStandard_AddTempoChange mnuPopStandard_CleanupForMakeTemplate mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
     mnuPopStandard_EditParagraphAttribute mnuPopStandard_InsertNote
-    mnuPopStandard_SinglePartReformat mnuPrint mnuProcessAttachments
+    mnuPopStandard_SinglePartReformat mnuPrint
     mnuQuickStart mnuRequestExportFolder mnuRewriteAccidental
     mnuSaveAsTemplate mnuSetupPaper mnuShouFengQinTool
     mnuSingAssistant mnuSpeedEntry mnuStaffToJP
