@@ -132,10 +132,21 @@ bool TQkMessageBoxDialogProvider::ShowFormQueryWhenDraggingAttachmentsTooFar(
 void TrecFormInfo_ProcessAttachmentsOfSelection::InitializeForSelectingAreaMode(const std::vector<int32_t>& AItemsCount,
                                                                                 const TrecNvx4RectAtPage& ASelectingArea)
 {
+    SetItemsCount(AItemsCount);
+    Operation.InitializeForSelectingAreaMode(ASelectingArea);
+}
+
+void TrecFormInfo_ProcessAttachmentsOfSelection::InitializeForSelectionMode(const std::vector<int32_t>& AItemsCount)
+{
+    SetItemsCount(AItemsCount);
+    Operation.InitializeForSelectionMode();
+}
+
+void TrecFormInfo_ProcessAttachmentsOfSelection::SetItemsCount(const std::vector<int32_t>& AItemsCount)
+{
     ItemsCount.fill(0);
     for (size_t k = 0; k < ItemsCount.size() && k < AItemsCount.size(); ++k)
         ItemsCount[k] = AItemsCount[k];
-    Operation.InitializeForSelectingAreaMode(ASelectingArea);
 }
 
 namespace {

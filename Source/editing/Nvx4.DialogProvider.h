@@ -33,6 +33,8 @@
 #include <cstdint>
 #include <vector>
 
+struct TNvx4DocInfo;
+
 class QFileDialog;
 class QWidget;
 
@@ -340,6 +342,11 @@ struct TrecFormInfo_ProcessAttachmentsOfSelection {
 
     // The counts and the operation for the area.
     void InitializeForSelectingAreaMode(const std::vector<int32_t>& AItemsCount, const TrecNvx4RectAtPage& ASelectingArea);
+    // The counts and the operation for the attachments of the selected symbols.
+    void InitializeForSelectionMode(const std::vector<int32_t>& AItemsCount);
+
+private:
+    void SetItemsCount(const std::vector<int32_t>& AItemsCount);
 };
 
 // The ready-made special-text picker: the page it opens at (0 to 12) and,
@@ -475,6 +482,8 @@ public:
     {
         return false;
     }
+    // The document's statistics, shown read-only.
+    virtual void ShowFormDocInfo(const TNvx4DocInfo& /*AInfo*/) {}
     // The batch window for the marks of an area; it sends its operation to
     // the main window itself.
     virtual bool ShowFormProcessAttachmentsOfSelection(TrecFormInfo_ProcessAttachmentsOfSelection& /*AInfo*/)

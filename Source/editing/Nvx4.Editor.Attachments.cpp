@@ -266,6 +266,17 @@ bool Editor::Operation_ProcessAttachmentsOfSelectingAreaMode(const TrecNvx4RectA
     return true;
 }
 
+bool Editor::Operation_ProcessAttachmentsOfSelectionMode()
+{
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    if (!model || !CheckSelectionNotEmpty_StandardMode())
+        return false;
+    TrecFormInfo_ProcessAttachmentsOfSelection info;
+    info.InitializeForSelectionMode(model->AttachmentsOperation_GetItemsCount_FromSelection());
+    GetDialogProvider().ShowFormProcessAttachmentsOfSelection(info);
+    return true;
+}
+
 bool Editor::Key_ArrowOnAttachments(uint16_t AKey, TShiftState AShift, bool bLayout)
 {
     const TNvx4SimpleBuffer* model = GetSimpleBuffer();

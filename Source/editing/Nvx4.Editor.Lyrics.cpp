@@ -352,8 +352,6 @@ bool Editor::Operation_Delete_StandardMode(bool bForBackspace)
     return true;
 }
 
-bool Editor::Operation_RemoveParagraphIndentForEmptyLine() { return false; }
-
 bool Editor::Operation_RemoveParagraphIndentForEmptyLine_Or_Backapce()
 {
     return Operation_RemoveParagraphIndentForEmptyLine() || Operation_Delete_StandardMode(true);

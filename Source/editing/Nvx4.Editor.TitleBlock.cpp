@@ -57,12 +57,26 @@ bool Editor::Operation_EditTitleBlock(int32_t AInitItem)
 
 bool Editor::Operation_EditTitleBlock_ChangeTempo(float ANewInitTempo)
 {
+    return EditTitleBuffer([ANewInitTempo](TrecNvx4SectionTitleBuffer& ATitle) {
+        return ATitle.ChangeInitTempo(ANewInitTempo);
+    });
+}
+
+bool Editor::Operation_EditTitleBlock_ChangeKey(int32_t ANewInitKey)
+{
+    return EditTitleBuffer([ANewInitKey](TrecNvx4SectionTitleBuffer& ATitle) {
+        return ATitle.ChangeFirstKey(ANewInitKey);
+    });
+}
+
+bool Editor::EditTitleBuffer(const std::function<bool(TrecNvx4SectionTitleBuffer&)>& AChange)
+{
     if (!GetSimpleBuffer())
         return false;
-    return EditResult_Done(RunEdit(true, [ANewInitTempo](TNvx4SimpleBuffer& AModel, TrecNvx4EditPlan& APlan) {
+    return EditResult_Done(RunEdit(true, [&AChange](TNvx4SimpleBuffer& AModel, TrecNvx4EditPlan& APlan) {
         TrecNvx4SectionTitleBuffer title = AModel.GetABCBuffer().Section_Title.Buffer;
         TrecNvx4ABCTextReplaceItem item;
-        if (!title.ChangeInitTempo(ANewInitTempo) || !AModel.GetABCBuffer().SectionTitle_EditTitleBlock(title, item))
+        if (!AChange(title) || !AModel.GetABCBuffer().SectionTitle_EditTitleBlock(title, item))
             return false;
         ABCTextReplaceItems_Add(APlan.Items, item);
         return true;

@@ -24,6 +24,7 @@
 #include "Nvx4.ABC.SymbolText.h"
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Basic.EditRecords.h"
 #include "Nvx4.Buffer.SimpleBuffer.Records.h"
 #include "Nvx4.DialogProvider.h"
 #include "Nvx4.Component.ABCSynRichEdit.h"
@@ -41,6 +42,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+struct TrecNvx4SectionTitleBuffer;
 
 // What the editor needs of the score view. The main window implements it
 // over its score view control; tests run without one.
@@ -203,6 +206,22 @@ enum TNvx4VertSpacingFavorites : uint8_t { vsfNarrow, vsfNormal, vsfWidely };
 // The vertical-spacing group of a preset: the compact style, the defaults,
 // or the defaults widened by half.
 TrecNvx4DocOptionsParam_VertSpacing VertSpacingFavorites_GetParams(TNvx4VertSpacingFavorites AFavorite);
+
+// The parts of the system lines a selection covers, for splitting systems
+// into paragraphs: one row per system line with its non-empty paragraphs.
+struct TrecInfoForSystemsToParagraphes {
+    int32_t SystemLineCount = 0;
+    int32_t PartsCount = -1;
+    std::vector<std::vector<int32_t>> NonEmptyParagraphArray;
+
+    void SetToDefault() { *this = TrecInfoForSystemsToParagraphes(); }
+    // The common length of the rows; -1 when they differ or there are none.
+    void UpdatePartsCount();
+    // At least two system lines of at least two parts each.
+    bool IsValid() const { return SystemLineCount >= 2 && PartsCount >= 2 && NonEmptyParagraphArray.size() > 1; }
+    // From the first paragraph of the first row to the last of the last; invalid without rows.
+    TQkRange GetTotalNonEmptyParagraphRange() const;
+};
 
 // The messages the key handler posts to the editor, so that the pop-ups
 // they open come after the key was handled.
@@ -514,6 +533,9 @@ public:
     // Extend mode, an area at least 2 mm square: its marks counted by kind
     // and handed to the batch window. False otherwise.
     bool Operation_ProcessAttachmentsOfSelectingAreaMode(const TrecNvx4RectAtPage& ASelectingArea);
+    // Standard mode with a selection: the marks of the selected symbols
+    // counted by kind and handed to the batch window.
+    bool Operation_ProcessAttachmentsOfSelectionMode();
     // An arrow key with a highlighted mark (table of the extend mode, or of
     // the layout mode with bLayout) or page symbol, turned into its action
     // and run; true when taken.
@@ -538,6 +560,9 @@ public:
     // ANewInitTempo as "{J=%.0f}" (a leading tempo element replaced, else
     // put in front): one edit, one undo step; false without a document.
     bool Operation_EditTitleBlock_ChangeTempo(float ANewInitTempo);
+    // The title block's first key group set to ANewInitKey (a leading
+    // "{1=" group replaced, else put in front); the same edit otherwise.
+    bool Operation_EditTitleBlock_ChangeKey(int32_t ANewInitKey);
 
     // =======================================================================
     // Editing one symbol by edit type and through its dialog
@@ -864,11 +889,83 @@ public:
     // A non-empty selection, else the symbol left of the caret (Backspace)
     // or right of it (Delete); Backspace over a note counts one typed note back.
     bool Operation_Delete_StandardMode(bool bForBackspace);
-    // The indent of an empty indented line removed; false while paragraph
-    // indents cannot be edited.
-    bool Operation_RemoveParagraphIndentForEmptyLine();
-    // Backspace: the indent of an empty line, else the deletion.
+    // Backspace: the indent of an empty indented line, else the deletion.
     bool Operation_RemoveParagraphIndentForEmptyLine_Or_Backapce();
+
+    // =======================================================================
+    // Hand spacing and paragraph options (Editor.Spacing.cpp). Each answers
+    // true when the text changed (with bOnlyCalc: when its planner agrees,
+    // nothing applied), redraws without scrolling and records one undo
+    // step. A failed edit-mode guard is silent; a refusal shows the
+    // operation's message, if it has one, also with bOnlyCalc.
+    // =======================================================================
+
+    // ---- The two layout tool-bar states the spacing commands read ----
+    // "两端对齐" is down (every paragraph justified, as the toolbar shows it).
+    bool IsJustifyHorzAll() const { return bJustifyHorzAll; }
+    void SetJustifyHorzAll(bool Value) { bJustifyHorzAll = Value; }
+    // The line-lock button is down: dash spacing keeps the note's width.
+    bool IsKeepWidthMode() const { return bKeepWidthMode; }
+    void SetKeepWidthMode(bool Value) { bKeepWidthMode = Value; }
+    // Every paragraph (of the selection only) is justified on both sides; false without a model.
+    bool AllParagraphIsJustifyHorz(bool bSelectionOnly) const;
+
+    // ---- Locking and unlocking advance widths ----
+    bool Operation_LockAWCoef_Selected(bool bOnlyCalc);
+    bool Operation_LockAWCoef_SelectedLines(bool bOnlyCalc);
+    bool Operation_LockAWCoefToGrid_CaretLine(bool bOnlyCalc);
+    bool Operation_LockAWCoefToGrid_SelectedLines(bool bOnlyCalc);
+    // These three work in any edit mode.
+    bool Operation_UnlockAWCoef_CaretLine(bool bOnlyCalc);
+    bool Operation_UnlockAWCoef_Selection(bool bOnlyCalc);
+    bool Operation_UnlockAWCoef_SelectedLines(bool bOnlyCalc);
+    // Standard or layout mode; the undo step only with bAddUndoItem.
+    bool Operation_UnlockAWCoefAndRemoveIndent_SelectedLines(bool bAddUndoItem);
+    bool Operation_UnlockBarlineAW_WhenOverlap_CaretOrSelection();
+
+    // ---- Widths of lines and measures (layout mode) ----
+    bool Operation_JustifyCaretLine_AdjustAllSymbol(bool bIgnoreLockedAWCoef, bool bOnlyCalc);
+    bool Operation_JustifyCaretLine_AdjustLastSymbol(bool bOnlyCalc);
+    bool Operation_JustifyCaretLine_AdjustSelectedMeasures(bool bIgnoreLockedAWCoef, bool bOnlyCalc);
+    // The caret's line (the selected measures) one grid step wider, or narrower with bDecrease.
+    bool Operation_AdjustLineWidth_Delta_Caret(bool bDecrease, bool bIgnoreLockedAWCoef, bool bOnlyCalc);
+    bool Operation_AdjustMeasureWidth_Delta(bool bDecrease, bool bIgnoreLockedAWCoef, bool bOnlyCalc);
+    // The gap before the caret note's right dot, or before its extension
+    // dash ARightlineIndex; with bOnlyCalc they answer before any message.
+    bool Operation_AdjustRightDotSpacingCoef(TNvx4InlineChangeAction_AWCoef AAction, float NewValue, bool bKeepWidth,
+                                             bool bOnlyCalc);
+    bool Operation_AdjustRightlineSpacingCoef(TNvx4InlineChangeAction_AWCoef AAction, int32_t ARightlineIndex,
+                                              float NewValue, bool bKeepWidth, bool bOnlyCalc);
+
+    // ---- Paragraph options ----
+    // Every paragraph (with bSelectionOnly those of the selection) justified
+    // or not; bClearSelection collapses the selection, bAddUndoItem records the step.
+    bool Operation_SetParagraphJustifyHorz_All(bool NewValue, bool bClearSelection, bool bAddUndoItem,
+                                               bool bSelectionOnly);
+    // All justified unless all already are, then none.
+    bool Operation_ToggleParagraphJustifyHorz_All();
+    bool Operation_ToggleParagraphJustifyHorz_Selection();
+    // The caret's paragraph inverted; false with a selection.
+    bool Operation_ToggleParagraphJustifyHorz_Caret(bool bOnlyCalc);
+    bool Operation_ChangeParagraphJustifyHorz_All(bool NewValue, bool bOnlyCalc);
+    bool Operation_ChangeParagraphJustifyHorz_Selection(bool NewValue, bool bOnlyCalc);
+    // The selection's (the caret's) paragraphs without indent; standard or layout mode.
+    bool Operation_RemoveParagraphIndent();
+    // The same when the caret stands on an empty indented line.
+    bool Operation_RemoveParagraphIndentForEmptyLine();
+
+    // The model's statistics in their read-only window; false without a model.
+    bool Operation_ShowDocInfo();
+
+    // ---- Checks before paragraphs become systems and back ----
+    // The selection's paragraphs can be joined into systems (standard or
+    // layout mode; an empty selection always says so); the non-empty
+    // paragraphs and the first one's measure count come out.
+    bool Operation_ParagraphesToSystems_CheckSelection(bool bShowMessage, std::vector<int32_t>& NonEmptyParagraphArray,
+                                                       int32_t& MeasureCountOfFirstParagraph);
+    // The system lines the selection touches, each with its non-empty
+    // paragraphs; true when they are at least two of at least two equal parts.
+    bool Operation_SystemsToParagraphes_GetInfo(bool bShowMessage, TrecInfoForSystemsToParagraphes& Info);
 
     // =======================================================================
     // Texts and glyphs hung on the score, and the value steppers of a
@@ -1069,6 +1166,9 @@ private:
     bool ResetTypedNoteCount(TNvx4EditResult AResult);
     // Steps 3 to 5 of the ritual for one plan: apply, store, redraw.
     void ApplyEditPlan(const TrecNvx4EditPlan& APlan, const TrecNvx4EditOptions& AOptions);
+    // The title section written from the document's title buffer as AChange
+    // leaves it: one edit; false when AChange or the writer refuses.
+    bool EditTitleBuffer(const std::function<bool(TrecNvx4SectionTitleBuffer&)>& AChange);
     // Shows a guard's or operation's message through the dialog provider.
     void ShowMessage(const QString& AText) const;
     // The model's queries with a null model answering their defaults.
@@ -1083,6 +1183,8 @@ private:
     std::unique_ptr<TNvx4UndoRedoBuffer> FUndoRedoBuffer;
     TNvx4EditMode FEditMode = emStandard;
     bool bContinuePastesMode = false;
+    bool bJustifyHorzAll = false;
+    bool bKeepWidthMode = false;
     TrecNvx4LastNoteInsertInfo LastNoteInsertInfo;
     std::vector<int32_t> FDVGroupItems;
     // The note-entry window's choices, kept from one opening to the next.

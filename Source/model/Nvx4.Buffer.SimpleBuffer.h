@@ -2781,6 +2781,149 @@ public:
                                                                  const std::vector<int32_t>& APartsArrayToDelete,
                                                                  bool bDeleteEmptyLine) const;
 
+    // ---- Hand spacing (SpacingPlanners.cpp) ----
+    // Coefficients are in digit widths; every value an action gives is at
+    // least 0.01 (a locked coefficient never reaches 0, which means
+    // automatic). The selection and caret variants refuse while anything is
+    // highlighted.
+    // The action's delta (digit widths) at the page x of the symbol (0 when
+    // there is none); 0 for the actions that take no grid or step.
+    float _GetDelta_ForInlineChangeAction_AWCoef(int32_t ABasicIndex, TNvx4InlineChangeAction_AWCoef AAction) const;
+    // One symbol's coefficient changed by the action from the one the layout
+    // used; the grid actions put the following symbol on the grid and are
+    // refused for the last symbol of a line.
+    bool CanChangeAWCoef(int32_t ABasicIndex, TNvx4InlineChangeAction_AWCoef AAction, float Value,
+                         TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The range as one block whose width is the sum of its coefficients:
+    // set, zoomed or changed by a delta (the grid actions at the symbol after
+    // the range, refused when the range ends a line); refused for a sum under 0.01.
+    bool CanChangeAWCoef_Range(const TQkRange& ABasicIndexRange, TNvx4InlineChangeAction_AWCoef AAction, float Value,
+                               TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanChangeAWCoef_Range_Delta(const TQkRange& ABasicIndexRange, float Value,
+                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanChangeAWCoef_Range_SetValue(const TQkRange& ABasicIndexRange, float Value,
+                                        TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanChangeAWCoef_Range_Zoom(const TQkRange& ABasicIndexRange, float ZoomFactor,
+                                    TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The line without its return, and without a closing barline; invalid for an empty line.
+    TQkRange _ChangeAWCoef_GetBasicIndexRangeFromLine(int32_t ALineIndex) const;
+    bool CanChangeAWCoef_Line(int32_t ALineIndex, TNvx4InlineChangeAction_AWCoef AAction, float Value,
+                              TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Every symbol of the range not locked (every one with
+    // bIgnoreLockedAWCoef) locked at its coefficient times Factor.
+    bool Layout_AdjustAW(const TQkRange& BasicIndexRange, float Factor, bool bIgnoreLockedAWCoef,
+                         TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The line's movable widths stretched so that it ends at the layout's
+    // right edge; refused for an empty line, a line of a justified
+    // paragraph, and a line with nothing left to stretch.
+    bool CanAdjustAllSymbolPosAtLineToJustifyLine_Line(int32_t LineIndex, bool bIgnoreLockedAWCoef,
+                                                       TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanAdjustAllSymbolPosAtLineToJustifyLine_Caret(bool bIgnoreLockedAWCoef,
+                                                        TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The gap before the last measure's last symbol takes the line's
+    // remaining gap; the last measure must hold more than one symbol.
+    bool CanAdjustLastSymbolPosAtLineToJustifyLine(int32_t LineIndex, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanAdjustLastSymbolPosAtLineToJustifyLine_Caret(TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The measures on one line made Delta mm wider by scaling their movable
+    // widths; refused when nothing is movable or the factor leaves 0.1 .. 10.
+    bool CanAdjustMeasureWidth_Range(const TQkRange& MeasureRange, float Delta, bool bIgnoreLockedAWCoef,
+                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanAdjustMeasureWidth_Selection(float Delta, bool bIgnoreLockedAWCoef,
+                                         TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The measures widened by the line's remaining gap.
+    bool CanAdjustMeasuresWidthToJustifyLine_Range(const TQkRange& MeasureRange, bool bIgnoreLockedAWCoef,
+                                                   TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanAdjustMeasuresWidthToJustifyLine_Selection(bool bIgnoreLockedAWCoef,
+                                                       TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                       TrecNvx4Selection& NewSelection) const;
+    // Each line Delta digit widths wider, up to the first line of a justified paragraph.
+    bool CanAdjustLineWidth_Range_Delta(const TQkRange& LineIndexRange, float Delta,
+                                        TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The caret's line; selection empty, nothing highlighted.
+    bool CanAdjustLineWidth_Caret(float Delta, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Locked at the coefficient the layout used.
+    bool CanLockAWCoef(int32_t ABasicIndex, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // True for any valid range, also when nothing changes.
+    bool CanLockAWCoef_Range(const TQkRange& ABasicIndexRange, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The line without its return and its last symbol; refused for an empty line.
+    bool CanLockAWCoef_Line(int32_t LineIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanLockAWCoef_LineRange(const TQkRange& ALineIndexRange, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanLockAWCoef_SelectedLines(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
+    // The selected symbols; the selection must not be empty.
+    bool CanLockAWCoef_Selection(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
+    // Every symbol of the line (return included) locked so that it ends on
+    // the grid line nearest to its end, the next one taking up the
+    // difference; refused for a line of a justified paragraph.
+    bool CanLockAWCoefToGrid_Line(int32_t LineIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanLockAWCoefToGrid_CaretLine(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Refused when a selected line lies in a justified paragraph.
+    bool CanLockAWCoefToGrid_SelectedLines(TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                           TrecNvx4Selection& NewSelection) const;
+    // Back to automatic (with bUnlockRightlineSpacing the right-line spacing too).
+    bool CanUnlockAWCoef(int32_t ABasicIndex, bool bUnlockRightlineSpacing,
+                         TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // True for any valid range, also when nothing changes.
+    bool CanUnlockAWCoef_Range(const TQkRange& ABasicIndexRange, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // From the first line's start to the last line's end, returns included.
+    bool CanUnlockAWCoef_LineRange(const TQkRange& ALineIndexRange, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanUnlockAWCoef_CaretLine(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanUnlockAWCoef_SelectedLines(TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                       TrecNvx4Selection& NewSelection) const;
+    bool CanUnlockAWCoef_Selection(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
+    // The indents of the lines' paragraphs removed and the lines unlocked;
+    // true when either made items.
+    bool CanUnlockAWCoefAndRemoveIndent_LineRange(const TQkRange& ALineIndexRange,
+                                                  TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanUnlockAWCoefAndRemoveIndent_SelectedLines(TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                      TrecNvx4Selection& NewSelection) const;
+    // Every barline of the range locked under 0.1 (so that it overlaps its
+    // neighbour) unlocked; true when any was.
+    bool Layout_UnlockBarlineAW_WhenOverlap_Range(const TQkRange& ABasicIndexRange,
+                                                  TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The selection's range, or the whole document without a selection.
+    bool Layout_UnlockBarlineAW_WhenOverlap_CaretOrSelection(TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                             TrecNvx4Selection& NewSelection) const;
+    // The gap before a note's right dot changed by the action (at least
+    // 0.5); with bKeepWidth the note's width stays and the dot moves within
+    // it. In a justified line the other symbols are locked where they are.
+    bool CanAdjustRightDotSpacingCoef(TNvx4InlineChangeAction_AWCoef AAction, int32_t ABasicIndex, float NewSpacing,
+                                      bool bKeepWidth, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // At the caret's note; refused in a justified paragraph.
+    bool CanAdjustRightDotSpacingCoef_Caret(TNvx4InlineChangeAction_AWCoef AAction, float NewValue, bool bKeepWidth,
+                                            TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The gap before extension dash ARightlineIndex (at least 1.0), or past
+    // the last dash the gap after it (not with bKeepWidth).
+    bool CanAdjustRightlineSpacingCoef(TNvx4InlineChangeAction_AWCoef AAction, int32_t ABasicIndex,
+                                       int32_t ARightlineIndex, float NewSpacing, bool bKeepWidth,
+                                       TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // At the caret's note; without bKeepWidth refused in a justified paragraph.
+    bool CanAdjustRightlineSpacingCoef_Caret(TNvx4InlineChangeAction_AWCoef AAction, int32_t ARightlineIndex,
+                                             float NewValue, bool bKeepWidth,
+                                             TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+
+    // ---- Paragraph options (ParagraphPlanners.cpp) ----
+    // Refused for an invalid or empty range, true for any valid one. The
+    // return closing each paragraph is written anew with NewValue; a last
+    // paragraph without a return gets one after its last symbol.
+    bool CanChangeParagraphOptions_Range(const TQkRange& AParagraphIndexRange,
+                                         const TrecNvx4SymbolReturnPrivateOptions& NewValue,
+                                         TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The selection's paragraphs (the caret's without a selection).
+    bool CanChangeParagraphOptions_Selection(const TrecNvx4SymbolReturnPrivateOptions& NewValue,
+                                             TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                             TrecNvx4Selection& NewSelection) const;
+    // Each paragraph's own options with one field replaced.
+    bool CanChangeParagraphOptions_JustifyHorz_Range(const TQkRange& AParagraphIndexRange, bool NewValue,
+                                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanChangeParagraphOptions_JustifyHorz_Selection(bool NewValue, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                         TrecNvx4Selection& NewSelection) const;
+    bool System_CanChangeParagraphOptions_Indent_Range(const TQkRange& AParagraphIndexRange, float NewValue,
+                                                       TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanRemoveParagraphIndent_Range(const TQkRange& AParagraphIndexRange,
+                                        TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanRemoveParagraphIndent_Selection(TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                            TrecNvx4Selection& NewSelection) const;
+
     // ---- The internal clipboards (ClipboardPlanners.cpp) ----
     // The copy planners are the only planners that write: a slot of the
     // session (InternalStatus); they plan no text change. A cut copies, then

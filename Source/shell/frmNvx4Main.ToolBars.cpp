@@ -247,9 +247,12 @@ void TFormNvx4Main::Operation_SetToolBarVisible(TNvx4EditMode AEditMode)
         if (FToolBars[i])
             FToolBars[i]->setVisible(i == shown[0] || i == shown[1]);
     setUpdatesEnabled(true);
-    if (AEditMode == emLayout)
+    if (AEditMode == emLayout) {
         if (QAction* lock = GetAction(QStringLiteral("tbtnModeLayout_Buttons2_KeepWidth")))
             lock->setChecked(false);
+        if (Editor* editor = GetEditor())
+            editor->SetKeepWidthMode(false);
+    }
 }
 
 void TFormNvx4Main::Operation_SetToolBarEnable(TNvx4EditMode AEditMode, bool Value)
@@ -322,12 +325,18 @@ bool TFormNvx4Main::IsJustifyHorzAll() const
 
 void TFormNvx4Main::UpdateButtonStatus_tbtnJustifyHorzAll()
 {
+    const bool bAll = GetSimpleBuffer() && AllParagraphIsJustifyHorz(false);
     if (QAction* justify = GetAction(QStringLiteral("tbtnJustifyHorzAll")))
-        justify->setChecked(GetSimpleBuffer() && AllParagraphIsJustifyHorz(false));
+        justify->setChecked(bAll);
+    // The spacing commands read the button's state from the editor.
+    if (Editor* editor = GetEditor())
+        editor->SetJustifyHorzAll(bAll);
 }
 
 void TFormNvx4Main::tbtnKeepWidthClick(bool ADown)
 {
+    if (Editor* editor = GetEditor())
+        editor->SetKeepWidthMode(ADown);
     if (ADown)
         GetDialogProvider().ShowOperationHint(ofhtLineLockButtonPressed, QString());
 }

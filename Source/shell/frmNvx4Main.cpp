@@ -151,8 +151,7 @@ bool TFormNvx4Main::FormCreate()
     }
     AtTime_Startup.start();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        resize(std::min(screen->size().width(), MaxFormWidth),
-               std::min(screen->availableGeometry().height(), DesignedFormHeight));
+        resize(GetDefaultMainFormWidth(), std::min(screen->availableGeometry().height(), DesignedFormHeight));
 
     if (!ApplicationOptions_LoadAtStartup())
         GetDialogProvider().ShowMessage(QString::fromUtf16(ApplicationOptionsResetMessage), QString());
@@ -667,4 +666,19 @@ void TFormNvx4Main::PopupContextMenu(const TPoint& APt)
 TNvx4SimpleBuffer* TFormNvx4Main::GetSimpleBuffer() const
 {
     return ABCSynRichEdit ? ABCSynRichEdit->GetSimpleBuffer() : nullptr;
+}
+
+int32_t TFormNvx4Main::DefaultMainFormWidth(int32_t AScreenWidth) { return std::min(AScreenWidth, MaxFormWidth); }
+
+int32_t TFormNvx4Main::GetDefaultMainFormWidth()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return DefaultMainFormWidth(screen ? screen->size().width() : MaxFormWidth);
+}
+
+bool TFormNvx4Main::OnAppHelp(uint16_t /*Command*/, intptr_t /*Data*/, bool& CallHelp)
+{
+    // The program has no system help file; the request counts as handled.
+    CallHelp = false;
+    return true;
 }

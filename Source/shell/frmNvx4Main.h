@@ -210,6 +210,11 @@ public:
     // FileNameOpened with ExtName as extension; for an unnamed document
     // the song title, else "新建文档", followed by ExtName.
     QString AutoGetFileName(const QString& ExtName) const;
+    // The width the window takes when it is made: the screen's, at most 1266 pixels.
+    static int32_t DefaultMainFormWidth(int32_t AScreenWidth);
+    static int32_t GetDefaultMainFormWidth();
+    // The application's help hook: the system help is never started.
+    static bool OnAppHelp(uint16_t Command, intptr_t Data, bool& CallHelp);
     const QString& GetFileNameOpened() const { return FileNameOpened; }
     // A new unnamed document of the title block and the voice text, after
     // the unsaved-work question, set up as a new document of LoadFile is;

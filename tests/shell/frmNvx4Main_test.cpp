@@ -696,3 +696,13 @@ TEST_F(TMainWindowTest, TheStatusBarNamesTheSymbolUnderTheMouse)
 }
 
 } // namespace
+
+TEST(MainWindowStaticsTest, TheWindowIsAtMost1266WideAndHelpNeverStarts)
+{
+    const int32_t cases[][2] = {{1000, 1000}, {1266, 1266}, {1920, 1266}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TFormNvx4Main::DefaultMainFormWidth(c[0]), c[1]) << c[0];
+    bool bCallHelp = true;
+    TFormNvx4Main::OnAppHelp(0, 0, bCallHelp);
+    EXPECT_FALSE(bCallHelp);
+}

@@ -8,6 +8,7 @@
 // window (a blank document once used up); the MIDI import dialog makes a
 // scripted choice.
 
+#include "Nvx4.Buffer.SimpleBuffer.Records.h"
 #include "Nvx4.DialogProvider.h"
 
 #include <QString>
@@ -219,6 +220,13 @@ public:
             return false;
         AInfo.Value = TooFarAnswer;
         return true;
+    }
+    // The statistics window: what it showed (it has no answer).
+    TNvx4DocInfo LastDocInfo;
+    void ShowFormDocInfo(const TNvx4DocInfo& AInfo) override
+    {
+        LastDocInfo = AInfo;
+        Calls << QStringLiteral("Dialog DocInfo");
     }
     // The batch window for the marks of an area: what it was opened with.
     TrecFormInfo_ProcessAttachmentsOfSelection LastProcessAttachments;
