@@ -103,6 +103,14 @@ bool Editor::Operation_InsertReturn_WithDialog()
     return GetDialogProvider().ShowFormEditReturn(info) && Operation_EditSymbol_Return(setAdd, -1, info.Value, false);
 }
 
+bool Editor::Operation_InsertNote_WithDialog()
+{
+    TrecNvx4FormInfo_EditNote info;
+    info.SetToDefault();
+    return GetDialogProvider().ShowFormEditNote(info) &&
+           Operation_EditSymbol_Note(setAdd, -1, info.Value.ABCText, false);
+}
+
 bool Editor::Operation_InsertPageBreak(bool NewValue_bJustifyVert, bool bOnlyCalc)
 {
     TrecNvx4EditOptions options;

@@ -651,7 +651,7 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopPage_Paste mnuPopPage_ToggleJustifyHorzAll mnuPopStandard_AddAttachBrace mnuPopStandard_AddAttachExtend
     mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddBarNumbers mnuPopStandard_AddGeneralLine mnuPopStandard_AddKeyChange
     mnuPopStandard_AddTempoChange mnuPopStandard_CleanupForMakeTemplate mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
-    mnuPopStandard_EditParagraphAttribute mnuPopStandard_InsertNote
+    mnuPopStandard_EditParagraphAttribute
     mnuPopStandard_SinglePartReformat mnuPopStandard_ToggleJustifyHorzAll mnuPrint mnuProcessAttachments
     mnuQuickStart mnuRequestExportFolder mnuRewriteAccidental
     mnuSaveAsTemplate mnuSetupPaper mnuShouFengQinTool mnuShowDocInfo
