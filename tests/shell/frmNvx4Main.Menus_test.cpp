@@ -817,6 +817,22 @@ TEST_F(TMainWindowTest, TheCustomOrderRowsAddTheSelectedMeasuresAndClearTheOrder
     EXPECT_EQ(order(), QStringLiteral("{cpo:PO=3-4}"));
 }
 
+TEST_F(TMainWindowTest, TheInsertMenusNoteRowInsertsTheNoteOfItsDialogAtTheCaret)
+{
+    StartOnDocument("1 2 3 4");
+    Activate(Form.get());
+    TrecNvx4Selection caret;
+    caret.InitializeToEmpty(1, true);
+    Form->GetEditor()->SetSelection(caret);
+    User.EditNoteAnswer = QStringLiteral("5");
+    QAction* row = Form->findChild<QAction*>(QStringLiteral("mnuPopStandard_InsertNote"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->isEnabled());
+    row->trigger();
+    EXPECT_EQ(User.Calls, QStringList{QStringLiteral("Dialog EditNote")});
+    EXPECT_TRUE(Doc().GetLinesText().endsWith(QStringLiteral("1 2 53 4"))) << Doc().GetLinesText().toStdString();
+}
+
 TEST_F(TMainWindowTest, TheExtendMenuAddsAHairpinThroughItsDialogOnTheHighlightedNote)
 {
     StartOnDocument("1 2 3 4");
