@@ -35,11 +35,13 @@
 #include "LayoutScore.h"
 #include "MeasuringFont.h"
 #include "Nvx4.ABC.Buffer.h"
+#include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Buffer.SimpleBuffer.h"
 #include "ProcessMemory.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 
 #include <algorithm>
 #include <ctime>
@@ -63,10 +65,28 @@ double CompileMs(const QString& AText)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
+// The coloured display mode for one benchmark: its passes run inside the
+// compile only while it is on.
+class TColourModeScope {
+public:
+    explicit TColourModeScope(bool bOn) : FWas(GetReferences().bHighlightedDisplayMode)
+    {
+        GetReferences().bHighlightedDisplayMode = bOn;
+    }
+    ~TColourModeScope() { GetReferences().bHighlightedDisplayMode = FWas; }
+    TColourModeScope(const TColourModeScope&) = delete;
+    TColourModeScope& operator=(const TColourModeScope&) = delete;
+
+private:
+    bool FWas;
+};
+
+// The arguments are pages, verses and the coloured display mode (1 on).
 void BM_CompileScore(benchmark::State& state)
 {
     const int pages = static_cast<int>(state.range(0));
     const TMeasuringFontScope font;
+    const TColourModeScope colour(state.range(2) != 0);
     int notes = 0;
     const QString text = GenerateScore(pages * NotesPerPage, notes, static_cast<int>(state.range(1)));
     int32_t laidOutPages = 0, lyrics = 0, arcs = 0, wrappedArcs = 0, voltas = 0, wrappedVoltas = 0;
@@ -281,8 +301,48 @@ void BM_RulesCheck(benchmark::State& state)
     state.counters["pages"] = model.GetPagesCount();
 }
 
-// items_per_second is notes per second; the arguments are pages and verses.
-BENCHMARK(BM_CompileScore)->Args({10, 1})->Args({100, 1})->Args({100, 4})->Unit(benchmark::kMillisecond);
+// Every page of the compiled score drawn one after another as the screen
+// draws them (joined underlines, lyrics, marks) into one 100 DPI page image;
+// the arguments are pages and the coloured display mode.
+void BM_DrawPages(benchmark::State& state)
+{
+    const TMeasuringFontScope font;
+    const TColourModeScope colour(state.range(1) != 0);
+    int notes = 0;
+    const QString text = GenerateScore(static_cast<int>(state.range(0)) * NotesPerPage, notes, 1);
+    TNvx4ABCBuffer buffer(text);
+    TNvx4SimpleBuffer model(buffer);
+    constexpr float Dpi = 100;
+    const TrecNvx4DocOptionsParam_Paper& paper = GetDocOptions().Param_Paper;
+    QImage image(static_cast<int>(paper.Width * Dpi / 25.4f) + 1, static_cast<int>(paper.Height * Dpi / 25.4f) + 1,
+                 QImage::Format_ARGB32_Premultiplied);
+    TrecNvx4DrawOptions options;
+    options.SetToDefault();
+    for (auto _ : state) {
+        for (int32_t page = 0; page < model.GetPagesCount(); ++page) {
+            image.fill(0xFFFFFFFFu);
+            IGPGraphics g = TGPGraphics::FromImage(&image, Dpi, Dpi);
+            g->SetPageUnit(UnitMillimeter);
+            g->SetSmoothingMode(SmoothingModeAntiAlias);
+            TNvx4DestGraphicsScope target(g, true);
+            model.Draw_AllSymbolsToPage_3(g, page, options);
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * notes);
+    state.counters["pages"] = model.GetPagesCount();
+}
+
+// items_per_second is notes per second; the arguments are pages, verses and
+// the coloured display mode.
+BENCHMARK(BM_CompileScore)
+    ->Args({10, 1, 0})
+    ->Args({100, 1, 0})
+    ->Args({100, 4, 0})
+    ->Args({10, 1, 1})
+    ->Args({100, 1, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPages)->Args({10, 0})->Args({100, 0})->Args({100, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileScore_BarNumbers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RulesCheck)->Args({10, 1})->Args({100, 1})->Args({10, 0})->Args({100, 0})->Unit(benchmark::kMillisecond);
 // Twelve rounds: the medians of 120 small and 12 large compiles; the

@@ -120,6 +120,14 @@ bool Editor::Operation_SpeedEntry()
     return !FSpeedEntryInfo.ABCText.isEmpty() && Operation_InsertABCTextToCaretPos(FSpeedEntryInfo.ABCText);
 }
 
+bool Editor::Operation_InsertNote_WithDialog()
+{
+    TrecNvx4FormInfo_EditNote info;
+    info.SetToDefault();
+    return GetDialogProvider().ShowFormEditNote(info) &&
+           Operation_EditSymbol_Note(setAdd, -1, info.Value.ABCText, false);
+}
+
 bool Editor::Operation_InsertPageBreak(bool NewValue_bJustifyVert, bool bOnlyCalc)
 {
     TrecNvx4EditOptions options;

@@ -785,8 +785,8 @@ public:
     bool Operation_InsertABCTextToCaretPos(const QString& ABCText);
     bool Operation_InsertABCTextToStartOfDoc(const QString& ABCText);
     bool Operation_InsertABCTextToEndOfDoc(const QString& ABCText);
-    // The dialog's accompaniment marker, barline or return inserted at the
-    // caret; Cancel answers false.
+    // The dialog's accompaniment marker, barline, return or note inserted
+    // at the caret; Cancel answers false.
     bool Operation_InsertAccompMarker_WithDialog();
     bool Operation_InsertBarline_WithDialog();
     bool Operation_InsertReturn_WithDialog();
@@ -795,6 +795,8 @@ public:
     // the tap and grid chosen last in this editor; a played melody it hands
     // back is inserted at the caret as one edit.
     bool Operation_SpeedEntry();
+    // The note dialog; the note it hands back is inserted at the caret as one edit.
+    bool Operation_InsertNote_WithDialog();
     // Standard or layout mode: a page break at the caret's line.
     bool Operation_InsertPageBreak(bool NewValue_bJustifyVert, bool bOnlyCalc);
     // Standard mode without a selection (silently): hidden rest measures at

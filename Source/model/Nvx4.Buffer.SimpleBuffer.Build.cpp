@@ -223,10 +223,12 @@ void TNvx4SimpleBuffer::ProcessABCBuffer()
     Process_HighlightedMode();
     Process_HighlightRepeatSymbol();
     Attach_UpdateIndexArrayOfPage();
+    Mark(QStringLiteral("SimBuf.Process-Other"));
+    // Its own mark: the online check runs in every compile and must stay small.
     RulesCheck(true);
+    Mark(QStringLiteral("SimBuf.Process-RulesCheck"));
     WithinSymbolEdit_UpdataSymbolStatus(WithinSymbolEdit_GetEnable());
     FbCompiling = false;
-    Mark(QStringLiteral("SimBuf.Process-Other"));
     MarkExit(QStringLiteral("Exit-SimBuf.Process"));
 }
 

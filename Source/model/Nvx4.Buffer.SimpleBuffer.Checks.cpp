@@ -497,11 +497,18 @@ void TNvx4SimpleBuffer::RulesCheck_AccompMarker()
 {
     auto& found = FRulesCheckResult.RulesCheckResult_ErrorArray_AccompMarker;
     found.clear();
+    // The matched passages come in text order without overlapping: one walk
+    // over them beside the symbols.
     const TRangeArray& matched = Layout().AccompMarkerRangeArray;
-    for (int32_t a = 0; a < Basic_GetCount(); ++a)
-        if (Basic_IsAccompMarker(a) &&
-            std::none_of(matched.begin(), matched.end(), [a](const TQkRange& R) { return R.Include(a); }))
+    size_t passage = 0;
+    for (int32_t a = 0; a < Basic_GetCount(); ++a) {
+        if (!Basic_IsAccompMarker(a))
+            continue;
+        while (passage < matched.size() && matched[passage].GetEndIndex() < a)
+            ++passage;
+        if (passage == matched.size() || !matched[passage].Include(a))
             found.push_back({a});
+    }
 }
 
 void TNvx4SimpleBuffer::RulesCheck_PitchAccidental()

@@ -295,3 +295,60 @@ TrecNvx4RectAtPage TNvx4SimpleBuffer::_RulesCheck_GetBounds_RectAtPage_SystemAli
         rect.Rect = TGPRectF::Union(rect.Rect, Line_GetLineRect(line));
     return rect;
 }
+
+TrecNvx4RectAtPage TNvx4SimpleBuffer::RulesCheck_GetBounds_RectAtPage_FromErrorID(
+    TNvx4RulesCheckResult_ErrorID AErrorID, int32_t AItemIndex) const
+{
+    const TrecNvx4SimpleBufferRulesCheckResult& r = FRulesCheckResult;
+    const auto titleItem = [this, AItemIndex](bool bFlag, size_t AItem) {
+        TrecNvx4RectAtPage rect;
+        const std::vector<TGPRectF>& items = Layout().TitleItemsBoundsArray;
+        if (bFlag && AItemIndex >= 0 && AItem < items.size())
+            rect.Initialize(0, items[AItem]);
+        return rect;
+    };
+    const auto attachment = [this](int32_t AAttachIndex) { return Attach_GetSymbolBounds_RectAtPage(AAttachIndex); };
+    const auto symbolOf = [this](const auto& AItem) { return Attach_GetSymbolBounds_RectAtPage(AItem.SymbolIndex); };
+    TrecNvx4RectAtPage rect;
+    switch (AErrorID) {
+    case rcreTitleBlock_SongNameScatterAlign:
+        rect = titleItem(r.RulesCheckResult_Error_TitleBlock_SongNameScatterAlign, 1);
+        break;
+    case rcreTitleBlock_KeyAndMeters: rect = titleItem(r.RulesCheckResult_Error_TitleBlock_KeyAndMeters, 4); break;
+    case rcreTitleBlock_Tempo: rect = titleItem(r.RulesCheckResult_Error_TitleBlock_Tempo, 6); break;
+    case rcreMeasureDVSum:
+        rect = ItemRect(r.RulesCheckResult_ErrorArray_MeasureDVSum, AItemIndex, [this](int32_t AMeasure) {
+            return Basic_GetSymbolBounds_RectAtPage_Range(Measure_GetBasicIndexRange(AMeasure));
+        });
+        break;
+    case rcreLyricLocate: rect = ItemRect(r.RulesCheckResult_ErrorArray_LyricLocate, AItemIndex, attachment); break;
+    case rcreLyricOverlap:
+        rect = ItemRect(r.RulesCheckResult_ErrorArray_LyricOverlap, AItemIndex, [this](const auto& AItem) {
+            const std::vector<TrecNvx4RectAtPage> pieces = _RulesCheck_LyricOverlap_GetTotalBounds_All(AItem);
+            return pieces.empty() ? TrecNvx4RectAtPage() : pieces.front();
+        });
+        break;
+    case rcreOutOfPageLayout_AttachSymbol:
+        rect = ItemRect(r.RulesCheckResult_ErrorArray_OutOfPageLayout_AttachSymbol, AItemIndex, symbolOf);
+        break;
+    case rcreOutOfPageLayout_PageSymbol:
+        rect = ItemRect(r.RulesCheckResult_ErrorArray_OutOfPageLayout_PageSymbol, AItemIndex,
+                        [this](const auto& AItem) { return Page_GetSymbolBounds_RectAtPage(AItem.SymbolIndex); });
+        break;
+    case rcreBarline: rect = _RulesCheck_GetBounds_RectAtPage_Barline(AItemIndex); break;
+    case rcreArc: rect = ItemRect(r.RulesCheckResult_ErrorArray_Arc, AItemIndex, symbolOf); break;
+    case rcreBracePos: rect = ItemRect(r.RulesCheckResult_ErrorArray_Brace, AItemIndex, symbolOf); break;
+    case rcreInterval: rect = _RulesCheck_GetBounds_RectAtPage_Note(AItemIndex); break;
+    case rcreSystemAlign: rect = _RulesCheck_GetBounds_RectAtPage_SystemAlign(AItemIndex); break;
+    case rcreLine: rect = _RulesCheck_GetBounds_RectAtPage_Line(AItemIndex); break;
+    case rcreAttachSymbolFullOverlay:
+        rect = _RulesCheck_GetBounds_RectAtPage_AttachSymbolFullOverlay(AItemIndex);
+        break;
+    case rcreTooFar: rect = _RulesCheck_GetBounds_RectAtPage_TooFar(AItemIndex); break;
+    case rcreFangZi: rect = _RulesCheck_GetBounds_RectAtPage_FangZi(AItemIndex); break;
+    case rcreAccompMarker: rect = _RulesCheck_GetBounds_RectAtPage_AccompMarker(AItemIndex); break;
+    case rcrePitchAccidental: rect = _RulesCheck_GetBounds_RectAtPage_PitchAccidental(AItemIndex); break;
+    default: break;
+    }
+    return rect.PageIndex >= 0 ? rect : TrecNvx4RectAtPage();
+}

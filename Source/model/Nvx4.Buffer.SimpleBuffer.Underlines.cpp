@@ -10,6 +10,7 @@
 #include "Nvx4.Symbol.Lyric.h"
 #include "Nvx4.Symbol.UnderlineConnect.h"
 
+#include <algorithm>
 #include <optional>
 
 // The model's basic and lyric symbols as the underline joining reads them.
@@ -29,6 +30,24 @@ public:
     int32_t UnderlineVoice_LyricVerse(int32_t AAttachIndex) const override
     {
         return FModel.Lyric_GetVerseBufferIndexFromAttachIndex(AAttachIndex);
+    }
+    // Each verse's lyrics on the range, found by their notes: a line's
+    // drawing then reads its own lyrics, not every lyric of the score.
+    std::vector<TQkRange> UnderlineVoice_LyricRangesOver(const TQkRange& ABasicRange) const override
+    {
+        std::vector<TQkRange> parts;
+        for (int32_t verse = 0; verse < FModel.Lyric_GetVerseBufferCount(); ++verse) {
+            const TQkRange notes = FModel.Lyric_GetBasicIndexRangeFromVerseBufferIndex(verse);
+            if (!notes.IsValid() || notes.GetEndIndex() < ABasicRange.StartIndex ||
+                notes.StartIndex > ABasicRange.GetEndIndex())
+                continue;
+            const TQkRange part = FModel._Lyric_GetAttachIndexRangeFromBasicIndexRange(verse, ABasicRange);
+            if (part.IsValid() && part.Length > 0)
+                parts.push_back(part);
+        }
+        std::sort(parts.begin(), parts.end(),
+                  [](const TQkRange& A, const TQkRange& B) { return A.StartIndex < B.StartIndex; });
+        return parts;
     }
 
 private:

@@ -3553,6 +3553,14 @@ public:
     TrecNvx4RectAtPage _RulesCheck_GetBounds_RectAtPage_SystemAlign(int32_t AItemIndex) const;
     // The line's rectangle with its page; invalid without a page.
     TrecNvx4RectAtPage RulesCheck_LineRectAtPage(int32_t ALineIndex) const;
+    // Where item AItemIndex of the result of AErrorID lies, as a clicked
+    // report line shows it: a title item on page 0 while its flag is set,
+    // a measure's symbols, the first piece of a lyric overlap, an attach or
+    // page symbol, or the item's own rectangle above; invalid for an id
+    // without a place (none, short verses, meter changes), a flag not set
+    // or an index out of range.
+    TrecNvx4RectAtPage RulesCheck_GetBounds_RectAtPage_FromErrorID(TNvx4RulesCheckResult_ErrorID AErrorID,
+                                                                   int32_t AItemIndex) const;
 
     // ---- Rules-check marks in the score (RulesCheckDrawing.cpp; only with bShowRulesCheckMarker) ----
     void Draw_RulesCheckIndicator_Barline(const IGPGraphics& g, int32_t ALineIndex) const;

@@ -246,6 +246,8 @@ void TFormNvx4Main::customEvent(QEvent* AEvent)
     if (AEvent->type() != TQkPostedMessageEvent::EventType())
         return QMainWindow::customEvent(AEvent);
     const auto* message = static_cast<TQkPostedMessageEvent*>(AEvent);
+    if (message->Msg == WM_MY_HEALTHCHECKUP_ITEMCLICKED)
+        return OnMyMsg_HealthCheckupItemClicked(message->WParam, message->LParam);
     if (message->Msg != WM_MELODY_NOTIFY)
         return;
     // The end of the buffer: the play is over as after a stop.

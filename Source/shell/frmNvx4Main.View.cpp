@@ -299,6 +299,27 @@ bool TFormNvx4Main::Operation_HealthCheckup()
     return true;
 }
 
+void TFormNvx4Main::OnMyMsg_HealthCheckupItemClicked(intptr_t AErrorID, intptr_t AItemIndex)
+{
+    TNvx4SimpleBuffer* model = GetEditor() ? GetEditor()->GetSimpleBuffer() : nullptr;
+    if (!model)
+        return;
+    const auto id = static_cast<TNvx4RulesCheckResult_ErrorID>(AErrorID & 0x7F);
+    const bool bIndexFits = AItemIndex >= 0 && AItemIndex <= INT32_MAX;
+    const TrecNvx4RectAtPage rect =
+        bIndexFits ? model->RulesCheck_GetBounds_RectAtPage_FromErrorID(id, static_cast<int32_t>(AItemIndex))
+                   : TrecNvx4RectAtPage();
+    if (rect.PageIndex < 0) {
+        model->HealthCheckup_PageRectArray_Clear();
+        if (ScorePanel)
+            ScorePanel->Redraw(0);
+        return;
+    }
+    model->HealthCheckup_PageRectArray_SetToSingleRect(rect);
+    const TGPRectF& r = rect.Rect;
+    Operation_Watch(TrecNvx4PagePos::Create(rect.PageIndex, {r.X + r.Width / 2, r.Y + r.Height / 2}), vslPercent200);
+}
+
 void TFormNvx4Main::HighlightedMode_Toggle()
 {
     GetReferences().bHighlightedDisplayMode = !GetReferences().bHighlightedDisplayMode;

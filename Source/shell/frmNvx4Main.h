@@ -73,6 +73,10 @@ struct TrecNvx4MenuDef;
 struct TrecNvx4ToolBarDef;
 struct TrecNvx4ToolButtonRow;
 
+// Posted by the health-check report on a double-click on a line with a
+// finding: the error id in wParam, the item index in lParam.
+constexpr uint32_t WM_MY_HEALTHCHECKUP_ITEMCLICKED = WM_USER + 600;
+
 inline constexpr int32_t StatusBarPanelCount = 8;
 inline constexpr int32_t AuxInfoFlagCount = 13;
 
@@ -331,6 +335,11 @@ public:
     // The operation panel shown on its health-check page, the full rules
     // check run and the health-check report refreshed when it is open.
     bool Operation_HealthCheckup();
+    // WM_USER+600: item AItemIndex of the rules-check result of the error id
+    // in the low 7 bits of AErrorID becomes the model's health-check mark and
+    // the view shows it at 200 % around its centre; an item without a place
+    // clears the mark and repaints.
+    void OnMyMsg_HealthCheckupItemClicked(intptr_t AErrorID, intptr_t AItemIndex);
     void HighlightedMode_SetGroup(int32_t GroupIndex);
     void UpdateHMI_HighlightedMode();
 
@@ -592,7 +601,8 @@ protected:
     void changeEvent(QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
-    // The melody driver's notifications (WM_MELODY_NOTIFY).
+    // The posted messages: the melody driver's notifications
+    // (WM_MELODY_NOTIFY) and the health-check report's clicked item.
     void customEvent(QEvent* AEvent) override;
 
 private:

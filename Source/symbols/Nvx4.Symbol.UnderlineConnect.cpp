@@ -175,19 +175,20 @@ std::vector<TGPRectF> UnderlineConnect_GetRectArray_Lyrics(const INvx4UnderlineV
         AddLyricRunRects(AVoice, run, rects);
         run.clear();
     };
-    for (int32_t a = lyrics.StartIndex; a <= lyrics.GetEndIndex(); ++a) {
+    // One lyric: joined to the run, or the run closed before or after it.
+    const auto addLyric = [&](int32_t a) {
         TNvx4SymbolLyric* lyric = AVoice.UnderlineVoice_Lyric(a);
         const int32_t noteIndex = AVoice.UnderlineVoice_LyricNote(a);
         const TNvx4Symbol* note = AVoice.UnderlineVoice_Basic(noteIndex);
         if (!lyric || !note || !ARange.Include(noteIndex)) {
             closeRun();
-            continue;
+            return;
         }
         lyric->Update(false);
         const TrecNvx4SymbolLyric* rec = &lyric->SymbolRec;
         if (!rec->IsWithUnderline()) {
             closeRun();
-            continue;
+            return;
         }
         // A lyric of another verse, or one whose first character has no
         // underline, starts a run of its own.
@@ -205,7 +206,16 @@ std::vector<TGPRectF> UnderlineConnect_GetRectArray_Lyrics(const INvx4UnderlineV
                                TNvx4SymbolLyric::Underline_GetTotalDuration(rec) < note->GetDV() - ValueEps;
         if (bEndsHere)
             closeRun();
+    };
+    for (const TQkRange& part : AVoice.UnderlineVoice_LyricRangesOver(ARange)) {
+        if (part.IsInvalidOrEmpty())
+            continue;
+        // The lyrics between the runs hang outside the range: a run ends there.
+        closeRun();
+        for (int32_t a = part.StartIndex; a <= part.GetEndIndex(); ++a)
+            addLyric(a);
     }
     closeRun();
     return rects;
 }
+

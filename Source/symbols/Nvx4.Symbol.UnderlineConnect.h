@@ -24,6 +24,13 @@ public:
     virtual TNvx4Symbol* UnderlineVoice_Basic(int32_t AIndex) const = 0;
     // The attach indexes of the lyric symbols, in attach order; invalid when none.
     virtual TQkRange UnderlineVoice_LyricRange() const = 0;
+    // Runs of attach indexes, in attach order, that hold every lyric hanging
+    // on a basic symbol of ABasicRange (and maybe others): a voice of many
+    // lines answers only the lyrics near the range. All lyrics by default.
+    virtual std::vector<TQkRange> UnderlineVoice_LyricRangesOver(const TQkRange& /*ABasicRange*/) const
+    {
+        return {UnderlineVoice_LyricRange()};
+    }
     // The lyric at an attach index, nullptr when it is none.
     virtual TNvx4SymbolLyric* UnderlineVoice_Lyric(int32_t AAttachIndex) const = 0;
     // The basic index a lyric hangs on, -1 when none.

@@ -146,6 +146,7 @@ TEST(EditorMeasureOperationsTest, TheInsertDialogsInsertAtTheCaretOrNothingOnCan
         {"barline", &Editor::Operation_InsertBarline_WithDialog, "Dialog EditBarline"},
         {"accompaniment marker", &Editor::Operation_InsertAccompMarker_WithDialog, "Dialog EditAccompMarker"},
         {"return", &Editor::Operation_InsertReturn_WithDialog, "Dialog EditReturn"},
+        {"note", &Editor::Operation_InsertNote_WithDialog, "Dialog EditNote"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -159,6 +160,15 @@ TEST(EditorMeasureOperationsTest, TheInsertDialogsInsertAtTheCaretOrNothingOnCan
         EXPECT_EQ(s.Model().Basic_GetCount(), 5);
         EXPECT_EQ(s.Dialogs.Calls, (QStringList{QString::fromLatin1(c.Dialog), QString::fromLatin1(c.Dialog)}));
     }
+    // The note dialog opens on an added note "1"; its OK text is what is typed in.
+    TEditorScope s(VoiceDoc("1 2 3 4"));
+    s.PutCaret(1, true);
+    s.Dialogs.EditNoteAnswer = QStringLiteral("6_");
+    ASSERT_TRUE(s.Ed.Operation_InsertNote_WithDialog());
+    EXPECT_EQ(s.Dialogs.LastEditNote.EditType, setAdd);
+    EXPECT_EQ(s.Dialogs.LastEditNote.Value.ABCText, QStringLiteral("1"));
+    EXPECT_EQ(s.Voice(), QStringLiteral("1 2 6_3 4"));
+    EXPECT_EQ(s.Model().Basic_GetCount(), 5);
 }
 
 TEST(EditorMeasureOperationsTest, MetersConvertBetweenTwoFourAndFourFour)

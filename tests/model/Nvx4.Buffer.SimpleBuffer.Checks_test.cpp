@@ -4,6 +4,7 @@
 
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
+#include "BracedScoreSupport.h"
 #include "GDIPlusTestSupport.h"
 #include "ModelTestSupport.h"
 #include "PlannerTestSupport.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -213,6 +215,199 @@ TEST(RulesCheckTest, LineEndsAccidentalsAndUnmatchedAccompanimentMarkers)
     TFullyChecked open(VoiceDoc("1 2"));
     ASSERT_EQ(open.Model.RulesCheckResult().RulesCheckResult_ErrorArray_Line.size(), 1u);
     EXPECT_EQ(open.Model.RulesCheckResult().RulesCheckResult_ErrorArray_Line[0].Cause, 3);
+}
+
+TEST(RulesCheckTest, TitleItemsWrittenOutsideTheirBracesAreFlagged)
+{
+    struct TCase {
+        const char* Name;
+        const char* Title;
+        const char* KeyAndMeters;
+        const char* Expression;
+        bool bName, bKey, bTempo;
+    };
+    const TCase cases[] = {
+        {"all plain", "Title = 我的歌", "KeyAndMeters = 1=C", "Expression = J=90", true, true, true},
+        {"all braced", "Title = {我的歌}", "KeyAndMeters = {1=C}", "Expression = {J=90}", false, false, false},
+        // A name as wide as a quarter of the layout reads as a title without spacing.
+        {"a long plain name", "Title = 我的歌我的歌我的歌我的歌我的歌", "KeyAndMeters = {1=C}", "Expression = {J=90}",
+         false, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCompiledScore score(ScoreDoc({".Title", c.Title, c.KeyAndMeters, c.Expression, ".Voice", "1 2 3 4 |"}));
+        const TNvx4SimpleBuffer& m = score.Model;
+        const TrecNvx4SimpleBufferRulesCheckResult& r = m.RulesCheckResult();
+        EXPECT_EQ(r.RulesCheckResult_Error_TitleBlock_SongNameScatterAlign, c.bName);
+        EXPECT_EQ(r.RulesCheckResult_Error_TitleBlock_KeyAndMeters, c.bKey);
+        EXPECT_EQ(r.RulesCheckResult_Error_TitleBlock_Tempo, c.bTempo);
+        // A clicked flag shows its title item on page 0; a flag not set shows nothing.
+        const TrecNvx4RectAtPage tempo = m.RulesCheck_GetBounds_RectAtPage_FromErrorID(rcreTitleBlock_Tempo, 0);
+        EXPECT_EQ(tempo.PageIndex, c.bTempo ? 0 : -1);
+        if (c.bTempo)
+            EXPECT_EQ(tempo.Rect, m.Layout().TitleItemsBoundsArray[6]);
+    }
+    TCompiledScore untitled(VoiceDoc("1 2 3 4 |"));
+    EXPECT_FALSE(untitled.Model.RulesCheckResult().RulesCheckResult_Error_TitleBlock_Tempo);
+}
+
+TEST(RulesCheckTest, BracesOffTheirAutomaticPlaceAndStraightBracketMarksAreListed)
+{
+    TBracedScore score("1 2 | $ 3 4 | $ 5 6 |");
+    // A straight bracket drawn as a mark instead of a system brace.
+    const QString straight = QStringLiteral("Extend@@5(-0.5,0) = {\\xf0d4}");
+    TrecNvx4BracePosInfo now, automatic;
+    {
+        TCompiledScore first(score.Doc({score.Brace(0, 0, 1)}));
+        ASSERT_TRUE(first.Model.GetBracePosInfo_FromBrace(0, now, automatic));
+    }
+    // A bracket where automatic placement puts it, and one ALonger mm longer.
+    const auto bracket = [&automatic](float ALonger) {
+        return QStringLiteral("Brace@@1(-1.50,%1) = ZhiKuoHao, Right, %2, []")
+            .arg(QString::number(automatic.OffsetCoef.Y, 'f', 2),
+                 QString::number(automatic.Bottom - automatic.Top + ALonger, 'f', 1));
+    };
+    struct TCase {
+        float Longer;
+        std::vector<std::tuple<int32_t, int32_t, int32_t>> Expected;  // attach index, cause, points
+    };
+    const TCase cases[] = {
+        {0.0f, {{1, 1, 10}}},
+        {0.4f, {{1, 1, 10}}},
+        {3.0f, {{0, 0, 3}, {1, 1, 10}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Longer);
+        TFullyChecked checked(score.Doc({bracket(c.Longer), straight}));
+        const TNvx4SimpleBuffer& m = checked.Model;
+        ASSERT_EQ(m.Layout().SystemLineInfoArray[0].AttachIndex_Brace, 0);
+        ASSERT_TRUE(m.Attach_IsAttachExtend(1));
+        std::vector<std::tuple<int32_t, int32_t, int32_t>> items;
+        for (const TrecNvx4RulesCheckItem_Brace& item : m.RulesCheckResult().RulesCheckResult_ErrorArray_Brace)
+            items.emplace_back(item.SymbolIndex, item.Cause, item.GetScore());
+        EXPECT_EQ(items, c.Expected);
+        EXPECT_EQ(m.RulesCheck_GetBounds_RectAtPage_FromErrorID(rcreBracePos, 0).Rect,
+                  m.Attach_GetSymbolBounds_RectAtPage(std::get<0>(c.Expected[0])).Rect);
+    }
+}
+
+TEST(RulesCheckTest, MarksLyingOnEachOtherAreListedInPairs)
+{
+    struct TCase {
+        const char* Name;
+        const char* SecondOffset;
+        bool bListed;
+    };
+    const TCase cases[] = {
+        {"the same place", "0.00,-2.50", true},
+        {"a hair apart", "0.005,-2.50", true},
+        {"half a digit apart", "0.50,-2.50", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString second = QStringLiteral("Text@@2(%1) = AttachText1, rit.").arg(QString::fromUtf8(c.SecondOffset));
+        QString text = WordsDoc("1 2 3 4 |", {"W1@1,1:a b c d"});
+        text += QStringLiteral("\r.Attachments\rText@@2(0.00,-2.50) = AttachText1, rit.\r") + second;
+        TFullyChecked score(text);
+        const TNvx4SimpleBuffer& m = score.Model;
+        const auto& items = m.RulesCheckResult().RulesCheckResult_ErrorArray_AttachSymbolFullOverlay;
+        ASSERT_EQ(items.size(), c.bListed ? 1u : 0u);
+        if (!c.bListed)
+            continue;
+        EXPECT_TRUE(m.Attach_IsAttachText(items[0].AttachIndex1));
+        EXPECT_TRUE(m.Attach_IsAttachText(items[0].AttachIndex2));
+        EXPECT_NE(items[0].AttachIndex1, items[0].AttachIndex2);
+    }
+}
+
+TEST(RulesCheckTest, AccompanimentMarkersWithoutTheirPartnerAreListed)
+{
+    struct TCase {
+        const char* Voice;
+        std::vector<int32_t> Expected;
+    };
+    const TCase cases[] = {
+        {"( 1 2 ) 3 4 |", {}},
+        {"( 1 2 ) 3 ( 4 |", {5}},
+        {"1 ) 2 3 4 |", {1}},
+        // A second start before the end leaves the first without a partner.
+        {"( 1 ( 2 ) 3 |", {0}},
+    };
+    for (const TCase& c : cases) {
+        TFullyChecked score(VoiceDoc(c.Voice));
+        std::vector<int32_t> found;
+        for (const auto& item : score.Model.RulesCheckResult().RulesCheckResult_ErrorArray_AccompMarker)
+            found.push_back(item.SymbolIndex);
+        EXPECT_EQ(found, c.Expected) << c.Voice;
+    }
+}
+
+TEST(RulesCheckTest, PageSymbolsReachingOutOfTheLayoutAreListedWithTheDistance)
+{
+    const TGPRectF layout = GetDocOptions().GetLayoutRect();
+    QString text = ScoreDoc({".Voice", "1 2 3 4 |", ".Page"});
+    for (const float x : {layout.X + 10, layout.X - 8})
+        text += QStringLiteral("\rMemo@1,%1,%2 = 0, Memo1, AlignLeft, True, $FF000000, 一段话")
+                    .arg(x, 0, 'f', 2)
+                    .arg(layout.Y + 30, 0, 'f', 2);
+    TFullyChecked score(text);
+    const TNvx4SimpleBuffer& m = score.Model;
+    ASSERT_EQ(m.PageBuffer_GetCount(), 2);
+    const auto& items = m.RulesCheckResult().RulesCheckResult_ErrorArray_OutOfPageLayout_PageSymbol;
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].SymbolIndex, 1);
+    EXPECT_NEAR(items[0].Extra, 8.0f, 0.5f);
+    EXPECT_EQ(m.RulesCheck_GetBounds_RectAtPage_FromErrorID(rcreOutOfPageLayout_PageSymbol, 0).Rect,
+              m.Page_GetSymbolBounds_RectAtPage(1).Rect);
+}
+
+TEST(RulesCheckTest, AnOverlapOverALineBreakIsMarkedOnEachLine)
+{
+    TCompiledScore score(WordsDoc("1 2 3 4 | $ 5 6 7 1 |", {"W1@1,1:a b c d e f", "W1@1,3:w x y z"}));
+    const TNvx4SimpleBuffer& m = score.Model;
+    ASSERT_EQ(m.Line_GetCount(), 2);
+    const auto& items = m.RulesCheckResult().RulesCheckResult_ErrorArray_LyricOverlap;
+    ASSERT_EQ(items.size(), 1u);
+    const std::vector<TrecNvx4RectAtPage> rects = m._RulesCheck_LyricOverlap_GetTotalBounds_All(items[0]);
+    ASSERT_EQ(rects.size(), 2u);
+    // Each piece lies on its own line: between the first and the last lyric there.
+    for (int32_t line : {0, 1}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(rects[line].PageIndex, 0);
+        EXPECT_FALSE(rects[line].Rect.IsEmptyArea());
+        const TGPRectF lineRect = m.Line_GetLineRect(line);
+        EXPECT_GE(rects[line].Rect.Y, lineRect.Y);
+        EXPECT_LE(rects[line].Rect.GetBottom(), lineRect.GetBottom() + 0.01f);
+    }
+    // A clicked overlap shows its first piece.
+    EXPECT_EQ(m.RulesCheck_GetBounds_RectAtPage_FromErrorID(rcreLyricOverlap, 0).Rect, rects[0].Rect);
+}
+
+TEST(RulesCheckTest, AClickedReportLineShowsItsItemOrNothing)
+{
+    TFullyChecked score(VoiceDoc("1 #3 2 4 | 1 2 3 4 5 |"));
+    const TNvx4SimpleBuffer& m = score.Model;
+    ASSERT_EQ(m.RulesCheckResult().RulesCheckResult_ErrorArray_MeasureDVSum, std::vector<int32_t>{1});
+    struct TCase {
+        TNvx4RulesCheckResult_ErrorID ID;
+        int32_t Index;
+        TrecNvx4RectAtPage Expected;
+    };
+    const TCase cases[] = {
+        {rcrePitchAccidental, 0, m.Basic_GetSymbolBounds_RectAtPage(1)},
+        {rcreMeasureDVSum, 0, m.Basic_GetSymbolBounds_RectAtPage_Range(m.Measure_GetBasicIndexRange(1))},
+        {rcrePitchAccidental, 1, TrecNvx4RectAtPage()},
+        {rcrePitchAccidental, -1, TrecNvx4RectAtPage()},
+        {rcreNone, 0, TrecNvx4RectAtPage()},
+        {rcreLyircVerseTooSmall, 0, TrecNvx4RectAtPage()},
+        {rcreMeterChange, 0, TrecNvx4RectAtPage()},
+        {rcreTitleBlock_Tempo, 0, TrecNvx4RectAtPage()},
+    };
+    for (const TCase& c : cases) {
+        const TrecNvx4RectAtPage rect = m.RulesCheck_GetBounds_RectAtPage_FromErrorID(c.ID, c.Index);
+        EXPECT_EQ(rect.PageIndex, c.Expected.PageIndex) << c.ID << " " << c.Index;
+        EXPECT_EQ(rect.Rect, c.Expected.Rect) << c.ID << " " << c.Index;
+    }
 }
 
 TEST(RulesCheckTest, AClickedItemShowsWhereItLies)

@@ -392,7 +392,7 @@ TEST(SimpleBufferBuildTest, TimingMarksFollowTheBuildOrder)
     const QStringList tail{"SimBuf.Process-SectionsVoice",    "SimBuf.Process-SectionsLyric",
                            "SimBuf.Process-SectionsAttachments", "SimBuf.Process-SectionsPage",
                            "SimBuf.Process-LocateAllSymbols", "SimBuf.Process-Other",
-                           "Exit-SimBuf.Process",             "Exit-SimBuf.Create",
+                           "SimBuf.Process-RulesCheck",       "Exit-SimBuf.Process",             "Exit-SimBuf.Create",
                            "Enter-SimBuf.Destroy",            "SimBuf.Basic_Clear",
                            "SimBuf.Attach_Clear",             "SimBuf.Page_Clear",
                            "Exit-SimBuf.Destroy"};

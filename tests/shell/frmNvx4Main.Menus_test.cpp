@@ -646,7 +646,7 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopPage_Paste mnuPopStandard_AddAttachBrace mnuPopStandard_AddAttachExtend
     mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddBarNumbers mnuPopStandard_AddGeneralLine mnuPopStandard_AddKeyChange
     mnuPopStandard_AddTempoChange mnuPopStandard_CleanupForMakeTemplate mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
-    mnuPopStandard_EditParagraphAttribute mnuPopStandard_InsertNote
+    mnuPopStandard_EditParagraphAttribute
     mnuPopStandard_SinglePartReformat mnuPrint
     mnuQuickStart mnuRequestExportFolder mnuRewriteAccidental
     mnuSaveAsTemplate mnuSetupPaper mnuShouFengQinTool
@@ -810,6 +810,22 @@ TEST_F(TMainWindowTest, TheCustomOrderRowsAddTheSelectedMeasuresAndClearTheOrder
     EXPECT_EQ(order(), QString());
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(order(), QStringLiteral("{cpo:PO=3-4}"));
+}
+
+TEST_F(TMainWindowTest, TheInsertMenusNoteRowInsertsTheNoteOfItsDialogAtTheCaret)
+{
+    StartOnDocument("1 2 3 4");
+    Activate(Form.get());
+    TrecNvx4Selection caret;
+    caret.InitializeToEmpty(1, true);
+    Form->GetEditor()->SetSelection(caret);
+    User.EditNoteAnswer = QStringLiteral("5");
+    QAction* row = Form->findChild<QAction*>(QStringLiteral("mnuPopStandard_InsertNote"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->isEnabled());
+    row->trigger();
+    EXPECT_EQ(User.Calls, QStringList{QStringLiteral("Dialog EditNote")});
+    EXPECT_TRUE(Doc().GetLinesText().endsWith(QStringLiteral("1 2 53 4"))) << Doc().GetLinesText().toStdString();
 }
 
 TEST_F(TMainWindowTest, TheExtendMenuAddsAHairpinThroughItsDialogOnTheHighlightedNote)

@@ -4,9 +4,11 @@
 
 #include "MainWindowTestSupport.h"
 
+#include "MyUtils.Messages.h"
 #include "Nvx4.ShellServices.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -80,6 +82,33 @@ TEST_F(TMainWindowTest, TheHealthCheckKeyShowsThePanelOnItsCheckPageAfterTheFull
     EXPECT_EQ(Model().RulesCheckResult().RulesCheckResult_ErrorArray_PitchAccidental.size(), 1u);
 }
 
+TEST_F(TMainWindowTest, AClickedReportLineMarksItsItemAtTwiceTheSizeAndALineWithoutAPlaceClearsIt)
+{
+    StartOnDocument("1 #3 2 |");
+    Activate(Form.get());
+    Model().RulesCheck(false);
+    ASSERT_EQ(Model().RulesCheckResult().RulesCheckResult_ErrorArray_PitchAccidental.size(), 1u);
+    const auto marks = [this] {
+        return Model().RulesCheckResult().HealthCheckup_IndicatorForItemClicked_PageRectArray;
+    };
+    // Only the low seven bits name the check.
+    PostMessage(Form.get(), WM_MY_HEALTHCHECKUP_ITEMCLICKED, rcrePitchAccidental | 0x80, 0);
+    QCoreApplication::sendPostedEvents(Form.get());
+    ASSERT_EQ(marks().size(), 1u);
+    EXPECT_EQ(marks()[0].PageIndex, 0);
+    EXPECT_EQ(marks()[0].Rect, Model().Basic_GetSymbolBounds_RectAtPage(1).Rect);
+    EXPECT_FLOAT_EQ(Form->GetScorePanel()->GetViewScale(), 2.0f);
+    for (const auto& [id, index] : {std::pair{intptr_t{rcreLyircVerseTooSmall}, intptr_t{0}},
+                                    std::pair{intptr_t{rcrePitchAccidental}, intptr_t{1}}}) {
+        PostMessage(Form.get(), WM_MY_HEALTHCHECKUP_ITEMCLICKED, rcrePitchAccidental, 0);
+        QCoreApplication::sendPostedEvents(Form.get());
+        ASSERT_EQ(marks().size(), 1u);
+        PostMessage(Form.get(), WM_MY_HEALTHCHECKUP_ITEMCLICKED, id, index);
+        QCoreApplication::sendPostedEvents(Form.get());
+        EXPECT_TRUE(marks().empty()) << id << " " << index;
+    }
+}
+
 TEST_F(TMainWindowTest, TheCleanupRowsReportHowManyMarksOutsideThePagesTheyTouched)
 {
     const QString text = ScoreDoc({".Voice", "1 2 3 4", ".Attachments", "Text@@1(0.00,-2.50) = AttachText1, a",
@@ -121,4 +150,20 @@ TEST_F(TMainWindowTest, ReformattingNeedsTheCompiledTextAndIsOneUndoStep)
     EXPECT_EQ(Form->GetEditor()->GetUndoRedoBuffer()->GetCount(), steps + 1);
     QTest::keyClick(Form->GetScorePanel(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Doc().GetLinesText(), before);
+}
+
+TEST_F(TMainWindowTest, ReformattingDropsCommentsAndBlankLinesAndGivesEveryScoreLineOneTextLine)
+{
+    // Two text lines make the first score line; the return ends it inside a text line.
+    StartOnDocument("1 2 /* a comment */\r3 4 |\r\r\r5 6 $ 7 1 |");
+    Activate(Form.get());
+    Form->GetEditor()->SetCompiled(true);
+    const int32_t symbols = Model().Basic_GetCount();
+    Trigger(*Form, "mnuPopABCText_ReformatABCText");
+    const QString text = Doc().GetLinesText();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(".Voice\r1 2 3 4 |5 6 $\r 7 1 |"))) << text.toStdString();
+    EXPECT_EQ(Model().Basic_GetCount(), symbols);
+    // Already one text line per score line: nothing changes.
+    Trigger(*Form, "mnuPopABCText_ReformatABCText");
+    EXPECT_EQ(Doc().GetLinesText(), text);
 }
