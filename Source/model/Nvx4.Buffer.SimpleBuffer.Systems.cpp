@@ -135,6 +135,21 @@ void TNvx4SimpleBuffer::Process_System()
     System_GetLineRangeArray();
     System_GetLineInfoArray();
     System_GetMeasureInfoArray_Meter();
+    System_GetBarNumberArray_WithLongRest();
+}
+
+void TNvx4SimpleBuffer::System_GetBarNumberArray_WithLongRest()
+{
+    std::vector<int32_t>& numbers = FLayout.BarNumberArray_WithLongRest;
+    numbers.assign(1, 0);
+    for (size_t s = 0; s < FLayout.SystemLineInfoArray.size(); ++s) {
+        const int32_t count = FLayout.SystemLineInfoArray[s].MeasureIndexRange_System.Length;
+        for (int32_t k = 0; k < count; ++k) {
+            int32_t rests = 0;
+            const int32_t measure = System_GetMeasureIndexFromSystemInfo(static_cast<int32_t>(s), 0, k);
+            numbers.push_back(numbers.back() + (Measure_IsLongRest(measure, rests) ? rests : 1));
+        }
+    }
 }
 
 // Each search goes on after the system it found, so every line is looked at once.
