@@ -148,6 +148,28 @@ bool Editor::Operation_AdjustFangZiExtraYOffset_Highlight(float Delta)
     }));
 }
 
+bool Editor::Operation_EditFangZi(TNvx4SymbolEditType AEditType, int32_t AFangZiForDblClick, const QString& NewText_ABC,
+                                  bool bOnlyCalc)
+{
+    const bool bDirect = EditMode_IsStandard() && AFangZiForDblClick >= 0;
+    return EditResult_Done(RunEdit(
+        AEditType != setAdd && EditMode_IsStandardOrExtend(),
+        [=](TModel& AModel, TPlan& APlan) {
+            const int32_t picked = bDirect ? AFangZiForDblClick : AModel.Highlight_GetAttachIndex();
+            if (!bDirect && !AModel.Highlight_IsFangZi())
+                return false;
+            // The volta's symbols are built anew: a highlight on one would
+            // name another symbol after the edit.
+            if (!bDirect)
+                APlan.Highlight();
+            // The text is written once, at the left piece's barline.
+            return AModel.CanEditFangZi_MeasureRange(AEditType, TQkRange::Create(0, 0),
+                                                     AModel.GetAttachIndexOfFangZiLeftHeader(picked), NewText_ABC,
+                                                     APlan.Items, false);
+        },
+        OnlyCalc(bOnlyCalc)));
+}
+
 // ===========================================================================
 // Articulations
 // ===========================================================================

@@ -298,9 +298,10 @@ void TNvx4ScoreMouse::DblClick_StandardOrExtend(TShiftState AShift, const TrecNv
         }
         return;
     }
-    // The standard arc, the articulation and the volta's text have no
-    // editor of their own yet.
     switch (model.Attach_GetSymbolType(index)) {
+    case sbstArc: FEditor.Operation_DblClick_Arc(index); break;
+    case sbstArticulation: FEditor.Operation_DblClick_Articulation(index); break;
+    case sbstFangZi: FEditor.Operation_DblClick_FangZi(index); break;
     case sbstLyric:
         if (modifiers == 0)
             FEditor.DoEditLyricVerse(index);

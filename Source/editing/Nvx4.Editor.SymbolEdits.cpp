@@ -11,7 +11,10 @@
 
 #include "Nvx4.Editor.KeyTables.h"
 
+#include "Nvx4.Symbol.Arc.h"
+#include "Nvx4.Symbol.Articulation.h"
 #include "Nvx4.Symbol.AttachText.h"
+#include "Nvx4.Symbol.FangZi.h"
 #include "Nvx4.Symbol.Barline.h"
 #include "Nvx4.Symbol.Meter.h"
 #include "Nvx4.Symbol.Return.h"
@@ -415,6 +418,81 @@ bool Editor::EditTextWithDialog(int32_t AText)
         });
 }
 
+bool Editor::EditArcWithDialog(int32_t AArc, int32_t AApplyIndex)
+{
+    const TModel* model = GetSimpleBuffer();
+    const auto* arc = model && model->Attach_IsArc(AArc) ? Symbol_As<TNvx4SymbolArc>(model->Attach_GetSymbol(AArc)) : nullptr;
+    if (!arc)
+        return false;
+    TrecNvx4FormInfo_EditArc info;
+    info.EditType = setChange;
+    info.ArcABCInfo = arc->GetABCInfo();
+    return RunEditor(
+        info, [](TrecNvx4FormInfo_EditArc& I) { return GetDialogProvider().ShowFormEditArc(I); },
+        [&](const TrecNvx4FormInfo_EditArc& I, bool bOnlyCalc) {
+            return Operation_EditArc(bOnlyCalc ? setChange : I.EditType, AApplyIndex, I.ArcABCInfo, bOnlyCalc);
+        });
+}
+
+bool Editor::EditArticulationWithDialog(int32_t AArticulation, int32_t AApplyIndex)
+{
+    const TModel* model = GetSimpleBuffer();
+    const auto* mark = model && model->Attach_IsArticulation(AArticulation)
+                           ? Symbol_As<TNvx4SymbolArticulation>(model->Attach_GetSymbol(AArticulation))
+                           : nullptr;
+    if (!mark)
+        return false;
+    TrecNvx4FormInfo_EditArticulation info;
+    info.EditType = setChange;
+    info.Value = mark->SymbolRec;
+    return RunEditor(
+        info, [](TrecNvx4FormInfo_EditArticulation& I) { return GetDialogProvider().ShowFormEditArticulation(I); },
+        [&](const TrecNvx4FormInfo_EditArticulation& I, bool bOnlyCalc) {
+            return Operation_EditArticulation(bOnlyCalc ? setChange : I.EditType, AApplyIndex, I.Value.Articulation,
+                                              bOnlyCalc);
+        });
+}
+
+bool Editor::EditFangZiWithDialog(int32_t AFangZi, int32_t AApplyIndex)
+{
+    const TModel* model = GetSimpleBuffer();
+    if (!model || !model->Attach_IsFangZi(AFangZi))
+        return false;
+    TrecNvx4FormInfo_EditFangZi info;
+    info.EditType = setChange;
+    info.InitializeFromABCText(model->GetFangZiText(AFangZi));
+    return RunEditor(
+        info, [](TrecNvx4FormInfo_EditFangZi& I) { return GetDialogProvider().ShowFormEditFangZi(I); },
+        [&](const TrecNvx4FormInfo_EditFangZi& I, bool bOnlyCalc) {
+            return Operation_EditFangZi(bOnlyCalc ? setChange : I.EditType, AApplyIndex, I.GetABCText(), bOnlyCalc);
+        });
+}
+
+bool Editor::Operation_DblClick_Arc(int32_t AArc) { return EditArcWithDialog(AArc, AArc); }
+bool Editor::Operation_DblClick_Articulation(int32_t AArticulation)
+{
+    return EditArticulationWithDialog(AArticulation, AArticulation);
+}
+bool Editor::Operation_DblClick_FangZi(int32_t AFangZi) { return EditFangZiWithDialog(AFangZi, AFangZi); }
+
+bool Editor::EditHighlight_Arc()
+{
+    const TModel* model = GetSimpleBuffer();
+    return model && EditArcWithDialog(model->Highlight_GetAttachIndex(), -1);
+}
+
+bool Editor::EditHighlight_Articulation()
+{
+    const TModel* model = GetSimpleBuffer();
+    return model && EditArticulationWithDialog(model->Highlight_GetAttachIndex(), -1);
+}
+
+bool Editor::EditHighlight_FangZi()
+{
+    const TModel* model = GetSimpleBuffer();
+    return model && EditFangZiWithDialog(model->Highlight_GetAttachIndex(), -1);
+}
+
 bool Editor::Operation_DblClick_Note(int32_t ANote) { return EditNoteWithDialog(ANote, ANote); }
 bool Editor::Operation_DblClick_Barline(int32_t ABarline) { return EditBarlineWithDialog(ABarline, ABarline); }
 bool Editor::Operation_DblClick_Return(int32_t AReturn) { return EditReturnWithDialog(AReturn, AReturn); }
@@ -614,9 +692,10 @@ bool Editor::Operation_EditAttachments_Highlight()
     const TModel* model = GetSimpleBuffer();
     if (!model)
         return false;
-    // The standard arc, the articulation and the volta's text have no
-    // edit of their own yet: their editors come with their planners.
     switch (model->Highlight_GetSymbolType()) {
+    case sbstArc: return EditHighlight_Arc();
+    case sbstArticulation: return EditHighlight_Articulation();
+    case sbstFangZi: return EditHighlight_FangZi();
     case sbstLyric: return EditHighlight_LyricVerse();
     case sbstAttachText: return EditHighlight_AttachText();
     case sbstAttachFangZi: return EditHighlight_AttachFangZi();

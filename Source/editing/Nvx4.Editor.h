@@ -462,6 +462,12 @@ public:
     bool Operation_AddFangZi_FromSelection_AutoVerseNumber(bool bShowMessage);
     // The highlighted volta raised or lowered by Delta line heights.
     bool Operation_AdjustFangZiExtraYOffset_Highlight(float Delta);
+    // The text of a volta of the voice rewritten (setChange, "[" + text and
+    // its closing blank) or removed: the double-clicked volta AFangZiForDblClick
+    // in standard mode, else the highlighted one; either piece of a wrapped
+    // volta stands for it. setAdd is refused: voltas are added over measures.
+    bool Operation_EditFangZi(TNvx4SymbolEditType AEditType, int32_t AFangZiForDblClick, const QString& NewText_ABC,
+                              bool bOnlyCalc);
     // An arc changed or removed: the double-clicked arc AArcForDblClick in
     // standard mode, else the highlighted one; a refusal shows a hint.
     bool Operation_EditArc(TNvx4SymbolEditType AEditType, int32_t AArcForDblClick, const TrecNvx4ArcABCInfo& NewValue,
@@ -635,6 +641,11 @@ public:
     bool Operation_DblClick_AccompMarker(int32_t AAccompMarker);
     bool Operation_DblClick_Text(int32_t AText);
     bool Operation_DblClick_Lyric(int32_t ALyric);
+    // The marks written in the notes' own text: a standard arc, an
+    // articulation, and a volta's text (either piece of a wrapped volta).
+    bool Operation_DblClick_Arc(int32_t AArc);
+    bool Operation_DblClick_Articulation(int32_t AArticulation);
+    bool Operation_DblClick_FangZi(int32_t AFangZi);
     // Without modifiers a drawing of lines and curves opens its own editor.
     bool Operation_DblClick_AttachText(int32_t AAttachText, TShiftState AShift);
     bool Operation_DblClick_AttachArc(int32_t AAttachArc);
@@ -651,6 +662,9 @@ public:
     bool EditHighlight_Return();
     bool EditHighlight_AccompMarker();
     bool EditHighlight_Text();
+    bool EditHighlight_Arc();
+    bool EditHighlight_Articulation();
+    bool EditHighlight_FangZi();
     bool EditHighlight_AttachText();
     bool EditHighlight_AttachArc();
     bool EditHighlight_AttachFangZi();
@@ -1140,6 +1154,9 @@ private:
     bool EditReturnWithDialog(int32_t AReturn, int32_t AApplyIndex);
     bool EditAccompMarkerWithDialog(int32_t AAccompMarker, int32_t AApplyIndex);
     bool EditTextWithDialog(int32_t AText);
+    bool EditArcWithDialog(int32_t AArc, int32_t AApplyIndex);
+    bool EditArticulationWithDialog(int32_t AArticulation, int32_t AApplyIndex);
+    bool EditFangZiWithDialog(int32_t AFangZi, int32_t AApplyIndex);
     using TNvx4AttachTextStepper = bool (TNvx4SimpleBuffer::*)(bool, TrecNvx4ABCTextReplaceItem&) const;
     // A picked text or play mark added at the caret or highlight.
     bool AddPickedAttachText(const QString& AText_ABC, bool bPlayMark);

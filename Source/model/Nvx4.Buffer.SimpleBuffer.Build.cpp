@@ -169,6 +169,7 @@ void TNvx4SimpleBuffer::ClearAfterFailedBuild()
     FLayout.AccompMarkerRangeArray.clear();
     FLayout.SystemLineRangeArray.clear();
     FLayout.SystemLineInfoArray.clear();
+    FLayout.BarNumberArray_WithLongRest.clear();
     FLayout.PageTitleBlockInfoArray_WithAttachPos.clear();
     ChangesDuringCompile_Drop();
     FLayout.AttachIndexArrayOfPage.clear();

@@ -153,6 +153,11 @@ struct TrecNvx4SimpleBufferLayout {
     // ---- Systems as ranges of line indexes (Process_System, after the layout) ----
     TRangeArray SystemLineRangeArray;
     TNvx4SystemLineInfoArray SystemLineInfoArray;
+    // The measures written before each system measure, a long-rest bar of
+    // part 0 counted by its rest count; one more entry than system measures,
+    // the last the whole count (Process_System). Bar numbers read it instead
+    // of counting from the first measure each time.
+    std::vector<int32_t> BarNumberArray_WithLongRest;
 
     // ---- Title block (the title step, before the layout) ----
     // The lowest top the first line of page 0 may have, below the title block (mm).

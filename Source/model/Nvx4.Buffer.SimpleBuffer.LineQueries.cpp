@@ -761,10 +761,11 @@ QString TNvx4SimpleBuffer::GetBarNumberOfMeasure(int32_t AMeasureIndex) const
 {
     if (!Measure_CheckIndex(AMeasureIndex))
         return QString();
-    const int32_t systemMeasure = System_GetSystemMeasureIndexFromMeasureIndex(AMeasureIndex);
-    if (systemMeasure >= 0 && IsMultiParts())
-        return Format("%d(%d)", AMeasureIndex + 1, systemMeasure + 1);
-    return Format("%d", AMeasureIndex + 1);
+    if (System_GetSystemMeasureIndexFromMeasureIndex(AMeasureIndex) < 0)
+        return Format("%d", AMeasureIndex + 1);
+    // The number counts every measure a long rest before it stands for.
+    const int32_t number = GetBarNumberWithLongRestFromMeasureIndex(AMeasureIndex) + 1;
+    return IsMultiParts() ? Format("%d(%d)", AMeasureIndex + 1, number) : Format("%d", number);
 }
 
 bool TNvx4SimpleBuffer::Measure_IsLongRest(int32_t AMeasure, int32_t& RestCount) const
@@ -795,15 +796,12 @@ bool TNvx4SimpleBuffer::Measure_IsLongRest(int32_t AMeasure, int32_t& RestCount)
 
 int32_t TNvx4SimpleBuffer::GetMeasureCount_WithLongRest(const TQkRange& ASystemMeasureRange) const
 {
+    const std::vector<int32_t>& numbers = FLayout.BarNumberArray_WithLongRest;
+    // One entry more than system measures: a range past them is invalid.
     if (!ASystemMeasureRange.IsValid() || ASystemMeasureRange.Length <= 0 ||
-        ASystemMeasureRange.GetEndIndex() >= GetSystemMeasureCount())
+        ASystemMeasureRange.GetEndIndex() + 1 >= static_cast<int32_t>(numbers.size()))
         return 0;
-    int32_t count = 0;
-    for (int32_t s = ASystemMeasureRange.StartIndex; s <= ASystemMeasureRange.GetEndIndex(); ++s) {
-        int32_t rests = 0;
-        count += Measure_IsLongRest(System_GetMeasureIndexFromSystemMeasureIndexAndPartIndex(s, 0), rests) ? rests : 1;
-    }
-    return count;
+    return numbers[ASystemMeasureRange.GetEndIndex() + 1] - numbers[ASystemMeasureRange.StartIndex];
 }
 
 int32_t TNvx4SimpleBuffer::GetBarNumberWithLongRestFromMeasureIndex(int32_t AMeasure) const
@@ -811,7 +809,8 @@ int32_t TNvx4SimpleBuffer::GetBarNumberWithLongRestFromMeasureIndex(int32_t AMea
     if (!Measure_CheckIndex(AMeasure))
         return -1;
     const int32_t systemMeasure = System_GetSystemMeasureIndexFromMeasureIndex(AMeasure);
-    return systemMeasure > 0 ? GetMeasureCount_WithLongRest(TQkRange::Create(0, systemMeasure)) : 0;
+    const std::vector<int32_t>& numbers = FLayout.BarNumberArray_WithLongRest;
+    return systemMeasure > 0 && systemMeasure < static_cast<int32_t>(numbers.size()) ? numbers[systemMeasure] : 0;
 }
 
 TrecNvx4Meter TNvx4SimpleBuffer::GetFinalMeterFromBasicIndex(int32_t ABasicIndex, bool bBackwardSearchWhenReturn) const

@@ -135,6 +135,35 @@ void TNvx4SimpleBuffer::Process_System()
     System_GetLineRangeArray();
     System_GetLineInfoArray();
     System_GetMeasureInfoArray_Meter();
+    System_GetBarNumberArray_WithLongRest();
+}
+
+void TNvx4SimpleBuffer::System_GetBarNumberArray_WithLongRest()
+{
+    // Long rests are rare: when no line of the attachments section is one,
+    // every measure counts 1 and no symbol is visited.
+    bool bAnyLongRest = false;
+    for (const TrecNvx4AttachmentsItemWithParseInfo& line : FABCBuffer->Section_Attachments.Buffer) {
+        int32_t type = -1;
+        float length = 0;
+        QString text;
+        if (line.Value.IsText() && line.Value.GetText().IsInsideMeasureSymbol(type, length, text) && type == 0) {
+            bAnyLongRest = true;
+            break;
+        }
+    }
+    std::vector<int32_t>& numbers = FLayout.BarNumberArray_WithLongRest;
+    numbers.assign(1, 0);
+    for (size_t s = 0; s < FLayout.SystemLineInfoArray.size(); ++s) {
+        const int32_t count = FLayout.SystemLineInfoArray[s].MeasureIndexRange_System.Length;
+        for (int32_t k = 0; k < count; ++k) {
+            int32_t rests = 1;
+            if (bAnyLongRest &&
+                !Measure_IsLongRest(System_GetMeasureIndexFromSystemInfo(static_cast<int32_t>(s), 0, k), rests))
+                rests = 1;
+            numbers.push_back(numbers.back() + rests);
+        }
+    }
 }
 
 // Each search goes on after the system it found, so every line is looked at once.

@@ -3873,10 +3873,13 @@ private:
     void ProcessAutoAlign_AttachBranches();
     void ProcessAutoAlign_WrappedAttachArcsAndFangZis();
     void Process_System();
-    // ---- Systems.cpp: the three steps of Process_System ----
+    // ---- Systems.cpp: the four steps of Process_System ----
     void System_GetLineRangeArray();
     void System_GetLineInfoArray();
     void System_GetMeasureInfoArray_Meter();
+    // The written measures before each system measure, long rests of part
+    // 0 counted by their rest count: one walk over the measures.
+    void System_GetBarNumberArray_WithLongRest();
 
     // ---- Arcs.cpp (GetArcInfoArray, GetArcPasses and CreateArcs above) ----
     // Pairs the arc marks of the voice into ArcRangeArray.

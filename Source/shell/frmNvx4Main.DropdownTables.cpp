@@ -110,6 +110,13 @@ void ToggleDuration(F& f, A&)
 }
 void SetUnderline(F& f, A& AItem) { Ed(f).Operation_SetUnderline_CaretOrSelection(AItem.data().toInt()); }
 void ToggleUnderline(F& f, A&) { Ed(f).Operation_ToggleUnderline_CaretOrSelection(false); }
+// Qt has moved the check mark already: it is put back to the mode, which
+// outside extend mode does not change.
+void ToggleContinuePastesMode(F& f, A& AItem)
+{
+    Ed(f).Operation_ContinuePastesMode_Toggle();
+    AItem.setChecked(Ed(f).GetContinuePastesMode());
+}
 void SetAccidental(F& f, A& AItem)
 {
     Ed(f).Operation_ChangeNote_SetAccidental_CaretOrSelection(TNvx4Accidental(AItem.data().toInt()), false);
@@ -720,7 +727,8 @@ const TNvx4DropdownTable& AttachExtendMenu()
               u"(2) 按下Ctrl再鼠标拖动某个扩展符号到某个音符(或者小节线)上面，松开鼠标，就完成了复制粘贴.\r\n"),
         Shared(0, u"符号收藏夹", "Alt+G", "the command of 查看 > 符号收藏夹", "mnuSymbolFavorites"),
         // Its check mark is the continuous-paste mode, kept by the mode's owner.
-        Pending(0, u"连续粘贴模式", "Alt+R", "Operation_ContinuePastesMode_Toggle", 0, mrfCheckable),
+        {0, drkCommand, u"连续粘贴模式", "Alt+R", "Operation_ContinuePastesMode_Toggle", ToggleContinuePastesMode, u"", u"",
+         0, "", mrfCheckable},
         HowTo(0, u"相关说明", "", u"详见帮助菜单当中的图文教程：怎样打器乐谱。\r\n"),
     };
     return rows;

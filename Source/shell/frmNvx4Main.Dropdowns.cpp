@@ -100,6 +100,14 @@ void TFormNvx4Main::DropdownMenuItemClick(QAction& AItem, const TrecNvx4Dropdown
     }
 }
 
+void TFormNvx4Main::ContinuePastesModeChanged(bool bOn)
+{
+    const auto* menu = findChild<QMenu*>(QStringLiteral("DropdownMenu_AttachExtend"));
+    for (QAction* item : menu ? menu->actions() : QList<QAction*>())
+        if (item->isCheckable() && item->text().startsWith(QStringLiteral("连续粘贴模式")))
+            item->setChecked(bOn);
+}
+
 void TFormNvx4Main::DropdownMenu_MetersClick(QAction& AItem)
 {
     int32_t numerator = 0;

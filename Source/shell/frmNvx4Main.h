@@ -540,6 +540,8 @@ public:
     // The mouse handling of the score view.
     TNvx4ScoreMouse* GetScoreMouse() const { return FScoreMouse.get(); }
     void LyricLockModeChanged() override { UpdateStatusBar_LyricLockMode(); }
+    // The check mark of 连续粘贴模式 in the extend-mode drop-down menu follows the mode.
+    void ContinuePastesModeChanged(bool bOn) override;
     int32_t PopupLyricPrefixMenu(const QStringList& AItems, int32_t ALyric) override;
     int32_t PopupMenuAtCursor(const QString& AHeading, const QStringList& AItems) override;
 

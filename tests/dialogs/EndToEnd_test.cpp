@@ -8,6 +8,8 @@
 #include "FakeClock.h"
 
 #include <QKeyEvent>
+#include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -28,6 +30,26 @@ protected:
         QCoreApplication::sendEvent(view, &press);
         QKeyEvent release(QEvent::KeyRelease, AQtKey, AModifiers, AText);
         QCoreApplication::sendEvent(view, &release);
+    }
+
+    // The centre of the attached symbol AAttach on the score view.
+    QPoint AttachCentre(int32_t AAttach)
+    {
+        const TRect r =
+            Model().GetDeviceRectOfSymbol(Form->GetScorePanel()->GetViewContext(), {sbtAttach, AAttach});
+        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    }
+    // The first attached symbol of kind AKind on the basic symbol ABasic; -1.
+    int32_t AttachOf(TNvx4SymbolType AKind, int32_t ABasic)
+    {
+        for (int32_t k = 0; k < Model().Attach_GetCount(); ++k)
+            if (Model().Attach_GetSymbolType(k) == AKind && Model().Attach_GetBasicIndex(k) == ABasic)
+                return k;
+        return -1;
+    }
+    void DoubleClick(const QPoint& AAt)
+    {
+        QTest::mouseDClick(Form->GetScorePanel()->viewport(), Qt::LeftButton, {}, AAt);
     }
 
     TNvx4HMIDialogProviderScope Provider;
@@ -101,6 +123,57 @@ TEST_F(DialogsEndToEndTest, F11TypesTheKeyInWordsAndTheCorrectedCodesReachTheSco
 
     PressKey(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Doc().GetLinesText(), before);
+}
+
+// The marks written in the notes' own text open their editors by a double
+// click in standard mode and by Enter on the highlight in extend mode; each
+// OK is one undo step.
+TEST_F(DialogsEndToEndTest, VoiceArcsArticulationsAndVoltasOpenTheirEditorsByDoubleClickAndEnter)
+{
+    StartOnDocument("(1 2) {DunYin}3 |[1. 4 :| 5 |]");
+    Activate(Form.get());
+    const QString original = Doc().GetLinesText();
+
+    Runner.Then(QStringLiteral("TNvx4FormEditArc"), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("修改弧线(标准弧线，普通弧线)"));
+        Child<QSpinBox>(d, "sedTupletNumber")->setValue(2);
+    });
+    DoubleClick(AttachCentre(Model().ArcInfoArray_GetAttachIndexFromItemIndex(0)));
+    EXPECT_TRUE(Doc().GetLinesText().contains(QStringLiteral("{(2}1 2)"))) << Doc().GetLinesText().toStdString();
+
+    Runner.Then(QStringLiteral("TNvx4FormEditArticulation"), [](QDialog& d) {
+        EXPECT_EQ(Child<TQkRadioGroup>(d, "rdgType")->GetItemIndex(), int(mfsaDunYin));
+        Child<TQkRadioGroup>(d, "rdgType")->GetButton(mfsaZhongYin)->click();
+    });
+    DoubleClick(AttachCentre(AttachOf(sbstArticulation, 2)));
+    EXPECT_TRUE(Doc().GetLinesText().contains(QStringLiteral("{ZhongYin}3"))) << Doc().GetLinesText().toStdString();
+
+    // The volta's dialog shows its text; its remove takes the volta away.
+    Runner.ThenButton(
+        QStringLiteral("TNvx4FormEditFangZi"),
+        [](QDialog& d) { EXPECT_EQ(d.windowTitle(), QStringLiteral("修改房子")); }, QStringLiteral("删除"));
+    DoubleClick(AttachCentre(Model().Layout().FangZiInfoArray[0].GetAttachIndex()));
+    EXPECT_TRUE(Model().Layout().FangZiInfoArray.empty());
+    EXPECT_FALSE(Doc().GetLinesText().contains(QStringLiteral("[1."))) << Doc().GetLinesText().toStdString();
+
+    // Extend mode: a click highlights the articulation, Enter edits it.
+    PressKey(Qt::Key_F1);
+    ASSERT_EQ(Form->GetEditMode(), emExtend);
+    const int32_t accent = AttachOf(sbstArticulation, 2);
+    QTest::mouseClick(Form->GetScorePanel()->viewport(), Qt::LeftButton, {}, AttachCentre(accent));
+    ASSERT_EQ(Form->GetEditor()->GetHighlight().AttachIndex, accent);
+    Runner.Then(QStringLiteral("TNvx4FormEditArticulation"), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("修改技法记号"));
+        Child<TQkRadioGroup>(d, "rdgType")->GetButton(mfsaBaoChiYin)->click();
+    });
+    PressKey(Qt::Key_Return);
+    EXPECT_TRUE(Doc().GetLinesText().contains(QStringLiteral("{BaoChiYin}3"))) << Doc().GetLinesText().toStdString();
+
+    // Four edits, four steps back.
+    for (int k = 0; k < 4; ++k)
+        PressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().GetLinesText(), original);
+    EXPECT_EQ(Runner.Log.size(), 4);
 }
 
 TEST_F(DialogsEndToEndTest, AChineseCharacterHintSetToOnceShowsOnceInTheRun)

@@ -82,6 +82,43 @@ TEST(EditorClipboardTest, CopyAndPasteByKeysAndUndo)
     EXPECT_EQ(s.Sent.size(), 1);
 }
 
+// A temporary voice hung on a copied note is pasted with the run: a second
+// voice on the pasted note, its notes unchanged, drawn and aligned like the
+// first; the one after the caret moves on with its note.
+TEST(EditorClipboardTest, ATemporaryVoiceInTheCopiedRunIsPastedOnItsNote)
+{
+    // 0:1 1:2 2:| 3:3 4:4 5:| 6:5 7:$; voices on note 2 and on note 5.
+    TClipboardScope s(VoiceDoc("1 2 | 3 4 | 5 $") +
+                      QStringLiteral("\r.Attachments\rBranch@@2(0.00,-2.70) = False, 4, 4, 0, {6 7}"
+                                     "\rBranch@@7(0.00,-2.70) = False, 4, 4, 0, {1 2}"));
+    const QString original = s.Text();
+    const auto branches = [&s] {
+        QStringList found;
+        for (int32_t k = 0; k < s.Model().Attach_GetCount(); ++k)
+            if (s.Model().Attach_IsAttachBranch(k)) {
+                const TNvx4Symbol* branch = s.Model().Attach_GetSymbol(k);
+                EXPECT_GT(branch->GetBoundsWithPos().Width, 0) << k;
+                // The anchor, then the voice's notes as the line writes them.
+                const QString line = s.Model().Attachments_GetItemPtr_FromAttachIndex(k)->ToABCText();
+                const qsizetype open = line.indexOf(u'{');
+                found << QString::number(s.Model().Attach_GetBasicIndex(k)) + line.mid(open, line.indexOf(u'}') - open + 1);
+            }
+        found.sort();
+        return found.join(u' ');
+    };
+    ASSERT_EQ(branches(), QStringLiteral("1{6 7} 6{1 2}"));
+
+    s.Ed.SetSelectionFromBasicIndexRange(TQkRange::Create(0, 3));
+    s.Press('C', ssCtrl);
+    s.PutCaret(5, true);
+    s.Press('V', ssCtrl);
+    // 0:1 1:2 2:| 3:3 4:4 5:| 6:1 7:2 8:| 9:5 10:$
+    EXPECT_EQ(s.Voice(), QStringLiteral("1 2 | 3 4 | 1 2 | 5 $"));
+    EXPECT_EQ(branches(), QStringLiteral("1{6 7} 7{6 7} 9{1 2}"));
+    s.Press('Z', ssCtrl);
+    EXPECT_EQ(s.Text(), original);
+}
+
 TEST(EditorClipboardTest, ACutDeletesTheRunInOneUndoStepAndIsNotSent)
 {
     TClipboardScope s(VoiceDoc("1 2 3 $"));

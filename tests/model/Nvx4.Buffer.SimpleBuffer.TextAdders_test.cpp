@@ -145,6 +145,13 @@ TEST(TextAddersTest, LongRestQueriesCountABarByItsNumber)
     EXPECT_EQ(score.Model.GetBarNumberWithLongRestFromMeasureIndex(9), -1);
     // A range past the last system measure counts nothing.
     EXPECT_EQ(score.Model.GetMeasureCount_WithLongRest(TQkRange::Create(2, 5)), 0);
+    EXPECT_EQ(score.Model.GetMeasureCount_WithLongRest(TQkRange::Create(1, 2)), 5);
+    // The bar numbers drawn on the score count every measure a long rest
+    // before them stands for.
+    QStringList numbers;
+    for (int32_t m = 0; m < 4; ++m)
+        numbers << score.Model.GetBarNumberOfMeasure(m);
+    EXPECT_EQ(numbers, (QStringList{"1", "2", "6", "7"}));
 }
 
 TEST(TextAddersTest, ALongRestBarHidesItsMeasureAndIsAtLeastFiveMillimetres)

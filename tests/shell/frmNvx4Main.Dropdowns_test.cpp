@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -249,8 +250,7 @@ const char16_t StillDisabledRows[] =
     u"DropdownMenu_AttachFangZi: 无定次反复|DropdownMenu_AttachFangZi: 波浪线|DropdownMenu_AttachFangZi: 虚线|"
     u"DropdownMenu_AttachFangZi: 直线|DropdownMenu_AttachFangZi: 更多的线条符号…|"
     u"DropdownMenu_AttachExtend: 添加…|DropdownMenu_AttachExtend: 简易添加…|"
-    u"DropdownMenu_AttachExtend: 通用线条…|DropdownMenu_AttachExtend: 符号收藏夹|"
-    u"DropdownMenu_AttachExtend: 连续粘贴模式";
+    u"DropdownMenu_AttachExtend: 通用线条…|DropdownMenu_AttachExtend: 符号收藏夹";
 
 TEST_F(TDropdownTest, OnlyTheRowsWhoseOperationIsNotBuiltAreGreyed)
 {
@@ -616,4 +616,35 @@ TEST_F(TDropdownTest, ClearingAllStandardArcsFromTheArcMenuRemovesEverySlurAsOne
     EXPECT_EQ(Voice().simplified(), QStringLiteral("1 2 3 4"));
     QTest::keyClick(Form->GetScorePanel(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Voice(), before);
+}
+
+// The check mark of 连续粘贴模式 is the mode itself: the row toggles it in
+// extend mode only, Alt+R and Esc move the mark too, and a change of edit
+// mode takes it away.
+TEST_F(TDropdownTest, TheContinuousPasteRowTogglesTheModeAndItsCheckMarkFollowsTheKeys)
+{
+    StartOnDocument("1 2 3 4");
+    Editor& editor = *Form->GetEditor();
+    QAction& row = Item("tbtnAttachExtend", QStringLiteral("连续粘贴模式"));
+    ASSERT_TRUE(row.isEnabled());
+    const auto expectMode = [&](bool bOn, const char* AStep) {
+        EXPECT_EQ(editor.GetContinuePastesMode(), bOn) << AStep;
+        EXPECT_EQ(row.isChecked(), bOn) << AStep;
+    };
+    row.trigger();
+    expectMode(false, "standard mode has no continuous paste");
+
+    QTest::keyClick(Form->GetScorePanel(), Qt::Key_F1);
+    ASSERT_EQ(Form->GetEditMode(), emExtend);
+    row.trigger();
+    expectMode(true, "row on");
+    row.trigger();
+    expectMode(false, "row off");
+    QTest::keyClick(Form->GetScorePanel(), Qt::Key_R, Qt::AltModifier);
+    expectMode(true, "Alt+R");
+    QTest::keyClick(Form->GetScorePanel(), Qt::Key_Escape);
+    expectMode(false, "Esc");
+    row.trigger();
+    editor.Operation_SetEditMode(emPage);
+    expectMode(false, "another edit mode");
 }
