@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QSaveFile>
+#include <QStringEncoder>
 #include <QSysInfo>
 
 namespace {
@@ -147,11 +147,10 @@ TFormCheckMp3Mp4::TFormCheckMp3Mp4(const TrecNvx4DiagnosticActions& AActions)
            [] { TQkMyUtilsWindows::MyShellExec_SoundSettings(true); });
     button("btnSaveToFile", QStringLiteral("保存到NvxAV.txt"), [this] {
         const QString text = memDeviceList->toPlainText().replace(u'\n', CrLf);
-        QByteArray bytes("\xFF\xFE", 2);
-        bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-        QSaveFile file(QDir(GetProgramFolder()).filePath(QStringLiteral("NvxAV.txt")));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            GetDialogProvider().ShowMessage(QStringLiteral("保存失败：\r\n") + file.errorString(), QString());
+        QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        const QString path = QDir(GetProgramFolder()).filePath(QStringLiteral("NvxAV.txt"));
+        if (!WriteWholeFile(path, encoder.encode(text)))
+            GetDialogProvider().ShowMessage(QStringLiteral("保存失败：\r\n") + QDir::toNativeSeparators(path), QString());
     });
     sbtnPlayMusic = AddButton(QStringLiteral("sbtnPlayMusic"), QStringLiteral("播放音乐，以便进行录音测试"),
                               {460, y, 170, 28}, {});

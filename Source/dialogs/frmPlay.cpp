@@ -4,6 +4,7 @@
 #include "MyUtils.Format.h"
 #include "MyUtils.Melody.h"
 #include "MyUtils.Messages.h"
+#include "MyUtils.Windows.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.Folders.h"
 #include "Nvx4.Buffer.MelodyDriver.h"
@@ -22,10 +23,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSlider>
-#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTimer>
 #include <QToolButton>
 
@@ -105,24 +105,11 @@ void FavoriteSongs_Clean(QStringList& AList)
 QStringList FavoriteSongs_Load()
 {
     QStringList list;
-    QFile file(FavoriteSongsPath());
     // A list that cannot be read is as good as none: the default list
     // serves, where an error would end the menu.
-    if (file.exists() && file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        QStringDecoder decoder(QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8));
-        const QString text = decoder.decode(bytes);
-        if (!decoder.hasError()) {
-            for (QString line : text.split(u'\n')) {
-                if (line.endsWith(u'\r'))
-                    line.chop(1);
-                if (!line.isEmpty())
-                    list << line;
-            }
-        } else
-            list = FavoriteSongs_GetDefaultList();
-    } else
+    if (!QFileInfo::exists(FavoriteSongsPath()) || !ReadTextList(FavoriteSongsPath(), list))
         list = FavoriteSongs_GetDefaultList();
+    list.removeAll(QString());
     FavoriteSongs_Clean(list);
     return list;
 }
@@ -133,11 +120,8 @@ bool FavoriteSongs_Save(QStringList& AList)
     QString text;
     for (const QString& entry : AList)
         text += entry + QStringLiteral("\r\n");
-    QByteArray bytes("\xFF\xFE", 2);
-    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    // The old list stays until the new one is fully written.
-    QSaveFile file(FavoriteSongsPath());
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    return WriteWholeFile(FavoriteSongsPath(), encoder.encode(text));
 }
 
 // ---------------------------------------------------------------------------

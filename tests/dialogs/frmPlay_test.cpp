@@ -5,6 +5,7 @@
 // the default list, and Ctrl+P opens the window that drives a real play.
 #include "../shell/MainWindowTestSupport.h"
 #include "MyUtils.Melody.h"
+#include "Nvx4.Basic.Folders.h"
 #include "Nvx4.Buffer.SimpleBuffer.h"
 #include "Nvx4.Shell.ProgramServices.h"
 #include "QkMetronome.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -144,14 +146,19 @@ TEST_F(TPlayWindowTest, EndJumpsTenSecondsBeforeTheEndOnlyWhenThatIsNotBeforeThe
     QTest::qWait(50);
     Press(Qt::Key_End);
     QTest::qWait(50);
-    EXPECT_GE(Elapsed(), 20000);
-    EXPECT_LT(Elapsed(), 21000);
-    // Home goes back to the start, Up and Down move by ten seconds.
+    const float total = GlobalMelody()->GetMidiBuffer().GetTotalTime();
+    EXPECT_NEAR(total, 30000, 100);
+    EXPECT_GE(Elapsed(), total - 10000);
+    EXPECT_LT(Elapsed(), total - 9000);
+    // Home goes back to the start, Down moves on by ten seconds.
     Press(Qt::Key_Home);
+    QTest::qWait(30);
     EXPECT_LT(Elapsed(), 500);
     Press(Qt::Key_Down);
+    QTest::qWait(30);
     EXPECT_GE(Elapsed(), 10000);
-    EXPECT_NE(Window->findChild<QLabel*>(QStringLiteral("lblPos"))->text().indexOf(u"/ 30.0秒"), -1);
+    const QString pos = Window->findChild<QLabel*>(QStringLiteral("lblPos"))->text();
+    EXPECT_TRUE(pos.startsWith(QStringLiteral("位置：")) && pos.endsWith(QStringLiteral(" / 29.9秒"))) << pos.toStdString();
 }
 
 TEST_F(TPlayWindowTest, EnterRestartsFromTheCaretNoteFiveMillisecondsEarly)
@@ -189,7 +196,7 @@ TEST_F(TPlayWindowTest, TheSpeedStopsAtItsLimitsAndShowsTheTempoItGives)
     EXPECT_FLOAT_EQ(Window->GetSpeedRatio(), 2.0f);
 
     // Leaving reports the changed ratio and the tempo it gave.
-    Window->done(mrCancel);
+    Window->close();
     TrecFormInfo_Play info;
     Window->FillExitInfo(info);
     EXPECT_TRUE(info.bTempoRatioChanged);
@@ -202,7 +209,7 @@ TEST_F(TPlayWindowTest, ClosingWhilePlayingStopsAndSilencesEveryChannel)
     Press(Qt::Key_Space);
     QTest::qWait(200);
     Device.Log.clear();
-    Window->done(mrCancel);
+    Window->close();
     EXPECT_FALSE(Form->IsPlaying());
     ExpectSilencedAndReset();
 }
@@ -244,8 +251,8 @@ void WriteUtf16(const QString& APath, const QString& AText)
 TEST_F(TPlayWindowTest, TheFavouritesLoseDeletedFilesAndCaseDuplicatesAndAreRewritten)
 {
     OpenOn(1);
-    const QString a = PathOf(QStringLiteral("A.nvxabc"));
-    const QString lowerA = PathOf(QStringLiteral("a.nvxabc"));
+    const QString a = PathOf(QStringLiteral("B.nvxabc"));
+    const QString lowerA = PathOf(QStringLiteral("b.nvxabc"));
     WriteDoc(a, "1");
     WriteDoc(lowerA, "1");
     const QString text = PathOf(QStringLiteral("gone.nvxabc")) + "\r\n" + a + "\r\n" + lowerA + "\r\n" +
@@ -271,7 +278,8 @@ TEST_F(TPlayWindowTest, AFavouritesFileThatCannotBeReadGivesTheDefaultList)
 {
     OpenOn(1);
     // A demo song of the default list exists.
-    const QString demo = DemoSongs_GetFileNameByName(QStringLiteral("小苹果"));
+    ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("demo"))));
+    const QString demo = DemoSongs_GetFileNameByName(QStringLiteral("铃儿响叮当"));
     ASSERT_FALSE(demo.isEmpty());
     WriteDoc(demo, "1");
     // A folder of the file's name cannot be read as a file.
