@@ -1,11 +1,12 @@
 // The program entry: the dialogs area's provider gives every dialog of the
 // editing window and the shell its window, and its preview routine draws
 // the notation of the shell's drawn menus; everything else happens in the
-// shell's program run.
+// shell's program run, whose play command opens the play window.
 #include "Nvx4.Component.PopupMenu_SetDuration.h"
 #include "Nvx4.HMI.Common.h"
 #include "Nvx4.HMI.DialogProvider.h"
 #include "Nvx4.Shell.Program.h"
+#include "frmPlay.h"
 
 int main(int argc, char** argv)
 {
@@ -15,5 +16,5 @@ int main(int argc, char** argv)
         HMI_DrawABCTextToCanvas_VertCenter(AABCText, QString(), false, false, bounds, 0xFF000000, APt, ACanvas,
                                            HMI_GetPreviewScale(), nssNormal);
     });
-    return Shell_RunProgram(argc, argv);
+    return Shell_RunProgram(argc, argv, ShowFormPlay);
 }

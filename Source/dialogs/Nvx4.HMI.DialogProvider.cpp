@@ -1,5 +1,6 @@
 #include "Nvx4.HMI.DialogProvider.h"
 
+#include "frmCheckDevices.h"
 #include "frmImportMidiFile.h"
 #include "frmNvx4AddTupletArc.h"
 #include "frmNvx4EditAccompMarker.h"
@@ -71,6 +72,16 @@ bool TNvx4HMIDialogProvider::ShowFormSetNoteStyleAndColorFromSelection(
     TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection& AInfo)
 {
     return ::ShowFormSetNoteStyleAndColorFromSelection(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormCheckMidiOutDevice(const TrecNvx4DiagnosticActions& AActions)
+{
+    return ::ShowFormCheckMidiOutDevice(AActions);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormCheckMp3Mp4(const TrecNvx4DiagnosticActions& AActions)
+{
+    return ::ShowFormCheckMp3Mp4(AActions);
 }
 
 bool TNvx4HMIDialogProvider::ShowFormImportMidiFile(TrecFormInfo_ImportMidiFile& AInfo)

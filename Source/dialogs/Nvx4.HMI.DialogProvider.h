@@ -22,6 +22,8 @@ public:
     bool ShowFormAddTupletArc(TrecNvx4FormInfo_AddTupletArc& AInfo) override;
     bool ShowFormSetNoteStyleAndColorFromSelection(TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection& AInfo) override;
     bool ShowFormImportMidiFile(TrecFormInfo_ImportMidiFile& AInfo) override;
+    bool ShowFormCheckMidiOutDevice(const TrecNvx4DiagnosticActions& AActions) override;
+    bool ShowFormCheckMp3Mp4(const TrecNvx4DiagnosticActions& AActions) override;
     bool ShowFormViewAutoSaveFiles(TrecNvx5FormInfo_ViewAutoSaveFiles& AInfo) override;
     bool ShowFormEditTitleBlock(TrecNvx4FormInfo_EditTitleBlock& AInfo, bool& bFontSizeAdjusted, bool bForPageSymbol,
                                 int32_t AInitItem) override;

@@ -31,6 +31,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct TNvx4DocInfo;
@@ -373,6 +374,16 @@ struct TrecFormInfo_GetComplexPlaySymbolABCText {
     void SetToDefault() { ABCText.clear(); }
 };
 
+// What the diagnostic windows ask of the main window: open the demo MIDI
+// file, record the test tune and measure it, play the test music until
+// stopped (the start returns once it is stopped).
+struct TrecNvx4DiagnosticActions {
+    std::function<void()> TestMidiFile;
+    std::function<void(float& Peak, float& Rms)> TestRecordLevel_GetLevel;
+    std::function<void()> TestRecord_PlayMusic_Start;
+    std::function<void()> TestRecord_PlayMusic_Stop;
+};
+
 class TQkDialogProvider {
 public:
     virtual ~TQkDialogProvider() = default;
@@ -476,6 +487,9 @@ public:
     // record holds where the text goes and the conversion's options (every
     // channel, with header and labels, when Shift alone was down at OK).
     virtual bool ShowFormImportMidiFile(TrecFormInfo_ImportMidiFile& /*AInfo*/) { return false; }
+    // The silent-playback and recording checks; false when there is no such window.
+    virtual bool ShowFormCheckMidiOutDevice(const TrecNvx4DiagnosticActions& /*AActions*/) { return false; }
+    virtual bool ShowFormCheckMp3Mp4(const TrecNvx4DiagnosticActions& /*AActions*/) { return false; }
     // What to do with a mark dragged too far: on OK, Value 0 re-anchors it,
     // 1 keeps its anchor.
     virtual bool ShowFormQueryWhenDraggingAttachmentsTooFar(TrecNvx5FormInfo_QueryWhenDraggingAttachmentsTooFar& /*AInfo*/)

@@ -389,6 +389,11 @@ bool TQkMyUtilsWindows::MyShellExec_Osk(bool bShowMessage)
     return RunTool({"osk.exe", {"onboard", "florence"}}, bShowMessage);
 }
 
+bool TQkMyUtilsWindows::MyShellExec_SoundSettings(bool bShowMessage)
+{
+    return RunTool({"mmsys.cpl", {"pavucontrol"}}, bShowMessage);
+}
+
 bool TQkMyUtilsWindows::MyVisitURL(const QString& AUrl, bool bWith360Warning)
 {
     if (bWith360Warning) {

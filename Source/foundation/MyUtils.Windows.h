@@ -144,6 +144,8 @@ public:
     static bool MyShellExec_CharMap(bool bShowMessage);
     static bool MyShellExec_EudcEdit(bool bShowMessage);
     static bool MyShellExec_Osk(bool bShowMessage);
+    // The desktop's sound settings (the recording and playback devices).
+    static bool MyShellExec_SoundSettings(bool bShowMessage);
     static bool MyVisitURL(const QString& AUrl, bool bWith360Warning);
     static bool OpenExeplorerAndSelectFolder(const QString& APath, bool bShowErrorMessage);
 

@@ -715,6 +715,13 @@ struct TrecNvx4References {
     // The two conditions handed to the duration grouping.
     bool bAllNotesMustBe4th = false;
     bool bStartAtFullBeat = false;
+    // The play window: where it stood last in this run ((0, 0) until it was
+    // placed), whether the notice about the score's play marks was shown,
+    // and whether the hint about a missing initial tempo may show (again
+    // after each document load).
+    QPoint PlayWindowPos{0, 0};
+    bool bPlayWindow_ComplexPlayNoticeShown = false;
+    bool bPlayWindow_NoInitTempoHintArmed = true;
 
     void SetToDefault() { *this = TrecNvx4References(); }
 };

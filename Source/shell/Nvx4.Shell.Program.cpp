@@ -9,7 +9,7 @@
 
 #include <memory>
 
-int Shell_RunProgram(int argc, char** argv)
+int Shell_RunProgram(int argc, char** argv, TNvx4PlayWindowShow APlayWindow)
 {
     TNvx4Application app(argc, argv);
     CrashGuard_Install();
@@ -17,7 +17,7 @@ int Shell_RunProgram(int argc, char** argv)
     UnitStartup_RunAll();
     int result = 0;
     {
-        TNvx4ProgramShellServices services;
+        TNvx4ProgramShellServices services(std::move(APlayWindow));
         TNvx4ShellServicesScope servicesScope(services);
         auto form = std::make_unique<TFormNvx4Main>();
         if (form->FormCreate()) {

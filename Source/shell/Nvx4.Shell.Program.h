@@ -4,5 +4,8 @@
 // and shown, the message loop, and the finalisations after the window is
 // gone. A refused program folder ends the run after its messages.
 
-// Runs the program; answers the process's exit code.
-int Shell_RunProgram(int argc, char** argv);
+#include "Nvx4.Shell.ProgramServices.h"
+
+// Runs the program with APlayWindow as its play window; answers the
+// process's exit code.
+int Shell_RunProgram(int argc, char** argv, TNvx4PlayWindowShow APlayWindow = {});

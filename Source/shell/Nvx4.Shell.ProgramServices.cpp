@@ -3,6 +3,7 @@
 #include "MyUtils.Melody.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Buffer.SimpleBuffer.h"
+#include "frmNvx4Main.h"
 
 #include <memory>
 
@@ -13,10 +14,19 @@ void TNvx4ProgramShellServices::Melody_Create(bool bUseDirectMusic)
 
 void TNvx4ProgramShellServices::Melody_Free() { SetGlobalMelody(nullptr); }
 
-void TNvx4ProgramShellServices::PlayWindow_Run(TNvx4SimpleBuffer& AModel, TrecFormInfo_Play& /*AInfo*/)
+void TNvx4ProgramShellServices::PlayWindow_Run(TFormNvx4Main& AMainForm, TrecFormInfo_Play& AInfo)
 {
-    if (AModel.Melody_IsPlaying())
-        AModel.Melody_SetPlayOn(false, 1.0f);
+    if (FPlayWindow) {
+        FPlayWindow(AMainForm, AInfo);
+        return;
+    }
+    TNvx4SimpleBuffer* model = AMainForm.GetSimpleBuffer();
+    if (!model)
+        return;
+    if (model->Melody_IsPlaying())
+        model->Melody_SetPlayOn(false, 1.0f);
     else
-        AModel.MakeBufferAndPlay(GetApplicationOptions().MakeBufferOptions, true, 1.0f, true);
+        model->MakeBufferAndPlay(GetApplicationOptions().MakeBufferOptions, true, 1.0f, true);
 }
+
+void TNvx4ProgramShellServices::MissingTempoWarning_Rearm() { GetReferences().bPlayWindow_NoInitTempoHintArmed = true; }

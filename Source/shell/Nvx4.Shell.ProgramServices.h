@@ -8,17 +8,30 @@
 
 #include "Nvx4.ShellServices.h"
 
+#include <functional>
+
+// The play window of the dialogs area: shown modally over the main window,
+// it fills AInfo when it closes.
+using TNvx4PlayWindowShow = std::function<void(TFormNvx4Main& AMainForm, TrecFormInfo_Play& AInfo)>;
+
 class TNvx4ProgramShellServices : public INvx4ShellServices {
 public:
+    // APlayWindow empty: the play command plays without a window.
+    explicit TNvx4ProgramShellServices(TNvx4PlayWindowShow APlayWindow = {}) : FPlayWindow(std::move(APlayWindow)) {}
     // Makes the melody driver (through DirectMusic or the MIDI output) and
     // installs it as the one driver; a machine without sound is told why.
     void Melody_Create(bool bUseDirectMusic) override;
     // Frees the driver; nothing plays afterwards.
     void Melody_Free() override;
-    // Until the play window exists: the caret song plays from its start
-    // with the stored play options at ratio 1.0, and the call returns at
-    // once; while a song plays, the call stops it.
-    void PlayWindow_Run(TNvx4SimpleBuffer& AModel, TrecFormInfo_Play& AInfo) override;
+    // The play window when one was given. Without it the caret song plays
+    // from its start with the stored play options at ratio 1.0, and the
+    // call returns at once; while a song plays, the call stops it.
+    void PlayWindow_Run(TFormNvx4Main& AMainForm, TrecFormInfo_Play& AInfo) override;
+    // A loaded document may warn once more about its missing initial tempo.
+    void MissingTempoWarning_Rearm() override;
+
+private:
+    TNvx4PlayWindowShow FPlayWindow;
 };
 
 // Installs AServices for its lifetime and puts the services before back.

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-class TNvx4SimpleBuffer;
+class TFormNvx4Main;
 
 // What the play window reports when it closes.
 struct TrecFormInfo_Play {
@@ -29,8 +29,8 @@ public:
     // Created with the main window, freed with it.
     virtual void Melody_Create(bool /*bUseDirectMusic*/) {}
     virtual void Melody_Free() {}
-    // The play window on the caret song of AModel; nothing without it.
-    virtual void PlayWindow_Run(TNvx4SimpleBuffer& /*AModel*/, TrecFormInfo_Play& /*AInfo*/) {}
+    // The play window on the caret song of AMainForm's document; nothing without it.
+    virtual void PlayWindow_Run(TFormNvx4Main& /*AMainForm*/, TrecFormInfo_Play& /*AInfo*/) {}
 
     // ---- Float tool window ----
     virtual bool FloatTool_Exists() const { return false; }

@@ -57,7 +57,7 @@ bool TFormNvx4Main::Operation_Play()
             Operation_SetAuxInfoVisibleToNone(true);
     }
     TrecFormInfo_Play info;
-    ShellServices().PlayWindow_Run(*model, info);
+    ShellServices().PlayWindow_Run(*this, info);
     // The play window may leave a song playing; the window comes back when
     // it ends or is stopped.
     FbPlayStarted = model->Melody_IsPlaying();
@@ -164,6 +164,27 @@ TNvx4MidiNoteArray TFormNvx4Main::GetMidiNotesFromBasicIndex(int32_t AIndex) con
     if (!model || !model->Basic_IsNote(AIndex))
         return {};
     return model->Basic_GetSymbol(AIndex)->BasicInfo().MidiNotes;
+}
+
+bool TFormNvx4Main::Operation_LoadFileAndPlay(const QString& AFileName, float ASpeedRatio)
+{
+    if (!Operation_OpenFile(AFileName))
+        return false;
+    TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    return model && model->MakeBufferAndPlay(GetApplicationOptions().MakeBufferOptions, true, ASpeedRatio, true);
+}
+
+TrecNvx4DiagnosticActions TFormNvx4Main::GetDiagnosticActions()
+{
+    return {[this] { TestMidiFile(); },
+            [this](float& Peak, float& Rms) { TestRecordLevel_GetLevel(Peak, Rms); },
+            [this] { TestRecord_PlayMusic_Start(); }, [this] { TestRecord_PlayMusic_Stop(); }};
+}
+
+bool TFormNvx4Main::IncludeComplexPlaySymbolForCurrentSong() const
+{
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    return model && model->Song_IncludeComplexPlaySymbol(model->GetSongOfCaret());
 }
 
 bool TFormNvx4Main::NeedWarningIfNoInitTempo() const

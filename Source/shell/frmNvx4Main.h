@@ -574,6 +574,14 @@ public:
     QPoint GetInitPosOfPlayWindow(const QSize& APlayWindowSize) const;
     // The MIDI notes of a note of the current model; empty otherwise.
     TNvx4MidiNoteArray GetMidiNotesFromBasicIndex(int32_t AIndex) const;
+    // Opens AFileName (asking about unsaved work as the open command does)
+    // and plays its caret song from the start at ASpeedRatio; false when the
+    // file is not opened or nothing plays.
+    bool Operation_LoadFileAndPlay(const QString& AFileName, float ASpeedRatio);
+    // The test operations as the diagnostic windows call them.
+    TrecNvx4DiagnosticActions GetDiagnosticActions();
+    // The caret song holds a complex play mark.
+    bool IncludeComplexPlaySymbolForCurrentSong() const;
     // The caret song has notes and no initial tempo.
     bool NeedWarningIfNoInitTempo() const;
     int32_t GetNonEmptyParagraphCountFromSelection() const;

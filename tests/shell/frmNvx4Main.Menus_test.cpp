@@ -612,7 +612,7 @@ TEST_F(TMainWindowTest, HiddenItemsCarryTheirKeysOutsideEveryMenu)
 const char StillDisabledMenuItems[] = R"(
     mnuAddBeatDrawing mnuAddDoReMi mnuAdjustFontSize mnuApplicationOptions
     mnuApplyTemplate mnuCalcKeyAndTempo
-    mnuCheckMidiOutDevice mnuCheckRecording mnuCleanupForMakeTemplate mnuContact
+    mnuCleanupForMakeTemplate mnuContact
     mnuDrumPitchFavorites
     mnuEditAccompOptions mnuEditArcOptions mnuEditChordOptions mnuEditDrumPitchCharOptions
     mnuEditFitFactorOptions mnuEditHorzSpacing mnuEditLyricOptions mnuEditNoteFonts

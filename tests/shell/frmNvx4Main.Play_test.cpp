@@ -198,3 +198,26 @@ TEST_F(TMainWindowPlayTest, CtrlPPlaysEveryPartOfTheSongAndEscStopsIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TMainWindowPlayTest, TheToolsMenuOpensTheChecksWithTheMainWindowsTests)
+{
+    Start();
+    for (const char* name : {"mnuCheckMidiOutDevice", "mnuCheckRecording"}) {
+        SCOPED_TRACE(name);
+        QAction* item = Form->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled());
+        User.Calls.clear();
+        item->trigger();
+        ASSERT_EQ(User.Calls.size(), 1);
+        EXPECT_TRUE(User.Calls[0].startsWith(QStringLiteral("Dialog CheckM")));
+        // The window's "open MIDI file" button reaches the main window's test.
+        ASSERT_TRUE(User.LastDiagnosticActions.TestMidiFile);
+        User.LastDiagnosticActions.TestMidiFile();
+        EXPECT_TRUE(User.Calls.last().contains(QStringLiteral("文件不存在：")));
+    }
+}
+
+} // namespace

@@ -130,7 +130,7 @@ TEST_F(TMainWindowPlayingNoteTest, OnlyNoteOnsReachTheScore)
 class TAnsweringPlayWindow : public INvx4ShellServices {
 public:
     TrecFormInfo_Play Answer;
-    void PlayWindow_Run(TNvx4SimpleBuffer&, TrecFormInfo_Play& AInfo) override { AInfo = Answer; }
+    void PlayWindow_Run(TFormNvx4Main&, TrecFormInfo_Play& AInfo) override { AInfo = Answer; }
 };
 
 TEST_F(TMainWindowPlayingNoteTest, AChangedSpeedIsOfferedAsTheSongsTempo)

@@ -280,6 +280,19 @@ public:
     // The MIDI import dialog: "Dialog ImportMidiFile", OK by the script; OK
     // makes the choice ImportMidiFileChoice makes on the record it was
     // opened with (kept in LastImportMidiFile).
+    // The diagnostic windows: "Dialog CheckMidiOutDevice" / "Dialog
+    // CheckMp3Mp4", the actions they were given kept.
+    TrecNvx4DiagnosticActions LastDiagnosticActions;
+    bool ShowFormCheckMidiOutDevice(const TrecNvx4DiagnosticActions& AActions) override
+    {
+        LastDiagnosticActions = AActions;
+        return Dialog("CheckMidiOutDevice");
+    }
+    bool ShowFormCheckMp3Mp4(const TrecNvx4DiagnosticActions& AActions) override
+    {
+        LastDiagnosticActions = AActions;
+        return Dialog("CheckMp3Mp4");
+    }
     std::function<void(TrecFormInfo_ImportMidiFile&)> ImportMidiFileChoice;
     TrecFormInfo_ImportMidiFile LastImportMidiFile;
     bool ShowFormImportMidiFile(TrecFormInfo_ImportMidiFile& AInfo) override
