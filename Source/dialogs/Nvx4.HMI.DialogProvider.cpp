@@ -15,6 +15,7 @@
 #include "frmNvx4SelectPitches.h"
 #include "frmNvx5ViewAutoSaveFiles.h"
 #include "frmNvx4Transpose.h"
+#include "frmNvx4WithinSymbolEdit_AttachBranch.h"
 #include "frmNvx5SetNoteStyleAndColorFromSelection.h"
 
 bool TNvx4HMIDialogProvider::ShowFormEditNote(TrecNvx4FormInfo_EditNote& AInfo) { return ::ShowFormEditNote(AInfo); }
@@ -56,6 +57,11 @@ bool TNvx4HMIDialogProvider::ShowFormViewAutoSaveFiles(TrecNvx5FormInfo_ViewAuto
 }
 
 bool TNvx4HMIDialogProvider::ShowFormTranspose(TrecNvx4FormInfo_Transpose& AInfo) { return ::ShowFormTranspose(AInfo); }
+
+bool TNvx4HMIDialogProvider::ShowFormWithinSymbolEdit_AttachBranch(TrecNvx4FormInfo_WithinSymbolEdit_AttachBranch& AInfo)
+{
+    return ::ShowFormWithinSymbolEdit_AttachBranch(AInfo);
+}
 
 bool TNvx4HMIDialogProvider::ShowFormAddTupletArc(TrecNvx4FormInfo_AddTupletArc& AInfo)
 {
