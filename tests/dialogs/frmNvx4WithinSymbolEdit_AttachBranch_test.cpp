@@ -37,7 +37,9 @@ TEST_F(BranchToolWindowTest, ButtonsKeysAndClosingArriveAsQueuedCalls)
     });
     EXPECT_TRUE(ShowFormWithinSymbolEdit_AttachBranch(info));
     QCoreApplication::processEvents();
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("button 14 0"), QStringLiteral("key 65 1"), QStringLiteral("close")}));
+    // The Shift key itself comes first, as the keyboard reports it.
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("button 14 0"), QStringLiteral("key 16 1"), QStringLiteral("key 65 1"),
+                                  QStringLiteral("close")}));
 }
 
 TEST_F(BranchToolWindowTest, EveryTagOfTheProtocolHasOneButton)
