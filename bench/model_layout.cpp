@@ -42,6 +42,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QStringList>
 
 #include <algorithm>
 #include <ctime>
@@ -301,6 +302,51 @@ void BM_RulesCheck(benchmark::State& state)
     state.counters["pages"] = model.GetPagesCount();
 }
 
+// The generated score with an auto-aligned branch on the first note of every
+// fourth measure.
+QString WithAutoAlignedBranches(const QString& AText)
+{
+    int32_t measures = 0;
+    {
+        TNvx4ABCBuffer buffer(AText);
+        TNvx4SimpleBuffer model(buffer);
+        measures = model.Measure_GetCount();
+    }
+    QStringList lines;
+    for (int32_t m = 1; m <= measures; m += 4)
+        lines << QStringLiteral("Branch@%1,1(0,-3) = True, 4, 4, 0, {3_ 4_ 5 6 - }").arg(m);
+    const QString section = QStringLiteral("\r.Attachments\r");
+    QString text = AText;
+    const qsizetype at = text.indexOf(section);
+    if (at < 0)
+        return text + section + lines.join(u'\r');
+    return text.insert(at + section.size(), lines.join(u'\r') + u'\r');
+}
+
+// The compile with an auto-aligned branch every fourth measure: the
+// alignment pass runs in every compile and must stay linear (the argument
+// is the pages).
+void BM_CompileScore_AutoAlignedBranches(benchmark::State& state)
+{
+    const TMeasuringFontScope font;
+    int notes = 0;
+    const QString text =
+        WithAutoAlignedBranches(GenerateScore(static_cast<int>(state.range(0)) * NotesPerPage, notes, 1));
+    CompileMs(text);
+    int32_t branches = 0;
+    for (auto _ : state) {
+        TNvx4ABCBuffer buffer(text);
+        TNvx4SimpleBuffer model(buffer);
+        branches = 0;
+        for (int32_t k = 0; k < model.Attach_GetCount(); ++k)
+            branches += model.Attach_IsAttachBranch(k) ? 1 : 0;
+        benchmark::DoNotOptimize(model.Layout().PageInfoArray.data());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * notes);
+    state.counters["branches"] = branches;
+}
+
+
 // Every page of the compiled score drawn one after another as the screen
 // draws them (joined underlines, lyrics, marks) into one 100 DPI page image;
 // the arguments are pages and the coloured display mode.
@@ -344,6 +390,7 @@ BENCHMARK(BM_CompileScore)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawPages)->Args({10, 0})->Args({100, 0})->Args({100, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileScore_BarNumbers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileScore_AutoAlignedBranches)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RulesCheck)->Args({10, 1})->Args({100, 1})->Args({10, 0})->Args({100, 0})->Unit(benchmark::kMillisecond);
 // Twelve rounds: the medians of 120 small and 12 large compiles; the
 // argument is the verses.

@@ -17,6 +17,7 @@
 #include "frmNvx5ViewAutoSaveFiles.h"
 #include "frmNvx4Transpose.h"
 #include "frmSpeedEntryByPlay.h"
+#include "frmNvx4WithinSymbolEdit_AttachBranch.h"
 #include "frmNvx5SetNoteStyleAndColorFromSelection.h"
 
 bool TNvx4HMIDialogProvider::ShowFormEditNote(TrecNvx4FormInfo_EditNote& AInfo) { return ::ShowFormEditNote(AInfo); }
@@ -61,6 +62,11 @@ bool TNvx4HMIDialogProvider::ShowFormTranspose(TrecNvx4FormInfo_Transpose& AInfo
 bool TNvx4HMIDialogProvider::ShowFormSpeedEntryByPlay(TrecNvx4Info_SpeedEntryByPlay& AInfo)
 {
     return ::ShowFormSpeedEntryByPlay(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormWithinSymbolEdit_AttachBranch(TrecNvx4FormInfo_WithinSymbolEdit_AttachBranch& AInfo)
+{
+    return ::ShowFormWithinSymbolEdit_AttachBranch(AInfo);
 }
 
 bool TNvx4HMIDialogProvider::ShowFormAddTupletArc(TrecNvx4FormInfo_AddTupletArc& AInfo)

@@ -19,6 +19,7 @@ public:
     bool ShowFormSelectPitches(TrecNvx4FormInfo_SelectPitches& AInfo) override;
     bool ShowFormTranspose(TrecNvx4FormInfo_Transpose& AInfo) override;
     bool ShowFormSpeedEntryByPlay(TrecNvx4Info_SpeedEntryByPlay& AInfo) override;
+    bool ShowFormWithinSymbolEdit_AttachBranch(TrecNvx4FormInfo_WithinSymbolEdit_AttachBranch& AInfo) override;
     bool ShowFormAddTupletArc(TrecNvx4FormInfo_AddTupletArc& AInfo) override;
     bool ShowFormSetNoteStyleAndColorFromSelection(TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection& AInfo) override;
     bool ShowFormImportMidiFile(TrecFormInfo_ImportMidiFile& AInfo) override;

@@ -10,6 +10,7 @@
 
 #include "MyUtils.GDIPlus.Types.h"
 #include "MyUtils.MidiRecorder.h"
+#include "MyUtils.KeyCodes.h"
 #include "MyUtils.Range.h"
 #include "Nvx4.ABC.MeterAndKey.h"
 #include "Nvx4.ABC.SectionAttachments.h"
@@ -214,6 +215,27 @@ struct TrecNvx4FormInfo_SelectPitches {
     TNvx4PitchArray NewPitches;
 
     void SetToDefault() { *this = TrecNvx4FormInfo_SelectPitches(); }
+};
+
+// The brackets at the two ends of an attached branch, each present or not
+// and hidden or not.
+struct TrecNvx5FormInfo_SetupAccompMarkerForAttachBranch {
+    bool bWithLeft = false;
+    bool bLeftIsHide = false;
+    bool bWithRight = false;
+    bool bRightIsHide = false;
+};
+
+// The tool window of in-place branch editing: the branch's rectangle on the
+// screen (the window places itself by it) and the three messages it sends
+// back, each a queued call on the editing window: a key with its shift
+// state (all keys but Enter and Esc, which close the window), a button by
+// its tag with the shift state at the click, and its closing.
+struct TrecNvx4FormInfo_WithinSymbolEdit_AttachBranch {
+    TRect SymbolRect_Screen;
+    std::function<void(uint16_t AKey, TShiftState AShift)> OnKeyDown;
+    std::function<void(int32_t ATag, TShiftState AShift)> OnButtonClick;
+    std::function<void()> OnClose;
 };
 
 // The transposition dialog: the offset in semitones, and the pitch class
@@ -442,6 +464,15 @@ public:
     virtual bool ShowFormEditFangZi(TrecNvx4FormInfo_EditFangZi& /*AInfo*/) { return false; }
     virtual bool ShowFormSelectPitches(TrecNvx4FormInfo_SelectPitches& /*AInfo*/) { return false; }
     virtual bool ShowFormTranspose(TrecNvx4FormInfo_Transpose& /*AInfo*/) { return false; }
+    virtual bool ShowFormSetupAccompMarkerForAttachBranch(TrecNvx5FormInfo_SetupAccompMarkerForAttachBranch& /*AInfo*/)
+    {
+        return false;
+    }
+    // The in-place branch editor's tool window, modal; it closes with OK.
+    virtual bool ShowFormWithinSymbolEdit_AttachBranch(TrecNvx4FormInfo_WithinSymbolEdit_AttachBranch& /*AInfo*/)
+    {
+        return false;
+    }
     virtual bool ShowFormAddTupletArc(TrecNvx4FormInfo_AddTupletArc& /*AInfo*/) { return false; }
     virtual bool ShowFormSetupGroupedBraces(TrecNvx5FormInfo_SetupGroupedBraces& /*AInfo*/) { return false; }
     // The note-entry window records until it is closed with Esc or EXIT

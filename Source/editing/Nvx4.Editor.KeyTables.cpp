@@ -544,7 +544,8 @@ const TNvx4KeyTable& KeyTable_Extend_Basic()
             {Key('W'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(3)", nullptr, AddPickedText<3>},
             {Key('T'), ShiftCtrl, "Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple", nullptr,
              AddPlayMark},
-            Pending(Key('Y'), Ctrl, "Operation_HideAndConvertToAttachBranch_Highlight"),
+            {Key('Y'), Ctrl, "Operation_HideAndConvertToAttachBranch_Highlight", nullptr,
+             [](Editor& E, uint16_t) { return E.Operation_HideAndConvertToAttachBranch_Highlight(); }},
             {F(4), NoMod, "Operation_AddOrRemoveArc_Forward", nullptr,
              [](Editor& E, uint16_t) { return E.Operation_AddOrRemoveArc_Forward(false, false); }},
             {F(5), NoMod, "Operation_AddAttachText_CaretOrHighlight_WithDialog", nullptr,
@@ -664,7 +665,8 @@ const TNvx4KeyTable& KeyTable_Extend_ByHighlight()
             Pending(Key('D'), Ctrl, "Operation_CheckAttachBranch_Highlight", HighlightIsBranch),
             {Key('Q'), Ctrl, "Operation_CopyAttachBranchToInternalClipboard_Highlight", HighlightIsBranch,
              [](Editor& E, uint16_t) { return E.Operation_CopyAttachBranchToInternalClipboard_Highlight(); }},
-            Pending(Key('Y'), Ctrl, "Operation_ConvertAttachBranchToMelodyOfSecondVerse_Highlight", HighlightIsBranch),
+            {Key('Y'), Ctrl, "Operation_ConvertAttachBranchToMelodyOfSecondVerse_Highlight", HighlightIsBranch,
+             [](Editor& E, uint16_t) { return E.Operation_ConvertAttachBranchToMelodyOfSecondVerse_Highlight(); }},
         };
         t.insert(t.end(), rest.begin(), rest.end());
         return t;

@@ -78,6 +78,8 @@ const TNvx4KeyTable& KeyTable_Page();
 const TNvx4KeyTable& KeyTable_Layout_Caret();
 const TNvx4KeyTable& KeyTable_Layout_Highlight();
 const TNvx4KeyTable& KeyTable_Layout_Rest();
+// In-place editing of an attached branch: every key goes here first.
+const TNvx4KeyTable& KeyTable_InPlaceBranch();
 // Every table with its number ("1", "2", ..., "6b", ..., "13"), for the tests.
 struct TrecNvx4NamedKeyTable {
     const char* Name;

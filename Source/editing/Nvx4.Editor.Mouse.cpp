@@ -242,11 +242,14 @@ void TNvx4ScoreMouse::OnScorePanelEvent_PaintBoxMouseDblClick(TShiftState AShift
         }
         symbol.InitializeToAttach(lyrics.front());
     }
-    // A temporary voice's modifier commands belong to its in-place editing,
-    // which is not built yet: with a modifier the double click does nothing.
+    // A temporary voice double-clicked with a modifier: its own commands
+    // (none while it is edited in place).
     if (symbol.IsAttach() && model->Attach_IsAttachBranch(symbol.BufferInex) &&
-        (KeyShift_Modifiers(AShift) != 0 || FEditor.GetWithinSymbolEditStatusInfo().bEnable))
+        (KeyShift_Modifiers(AShift) != 0 || FEditor.GetWithinSymbolEditStatusInfo().bEnable)) {
+        if (!FEditor.GetWithinSymbolEditStatusInfo().bEnable)
+            DblClick_AttachBranchWithModifiers(AShift, symbol.BufferInex);
         return;
+    }
     switch (FEditor.GetEditMode()) {
     case emStandard:
     case emExtend: DblClick_StandardOrExtend(AShift, symbol); break;
@@ -256,6 +259,20 @@ void TNvx4ScoreMouse::OnScorePanelEvent_PaintBoxMouseDblClick(TShiftState AShift
         else if (symbol.IsPage() && model->PageBuffer_IsTitleBlock(symbol.BufferInex))
             FEditor.Operation_DblClick_TitleBlockAsPageSymbol(symbol.BufferInex);
         break;
+    default: break;
+    }
+}
+
+void TNvx4ScoreMouse::DblClick_AttachBranchWithModifiers(TShiftState AShift, int32_t AAttachBranch)
+{
+    switch (KeyShift_Modifiers(AShift)) {
+    case ssShift:
+        if (FEditor.WithinSymbolEdit_EnableForAttachBranch(AAttachBranch))
+            FEditor.Operation_WithinSymbolEdit_AttachBranch_ShowEditorWindow();
+        break;
+    case ssCtrl: FEditor.Operation_EditAttachBranch_ToggleAutoAlign(AAttachBranch); break;
+    case ssAlt: FEditor.Operation_EditAttachBranch_ToggleStyle(AAttachBranch); break;
+    case ssShift | ssCtrl: FEditor.Operation_AttachBranch_CopyToInternalClipboard(AAttachBranch, true); break;
     default: break;
     }
 }

@@ -63,6 +63,10 @@ private:
     void PreviewNote(const TrecNvx4SymbolBufferIndex& ASymbol) const;
     // Right button: true while the move belongs to the pan.
     bool MouseMove_Pan(const TPoint& APt);
+    // A temporary voice double-clicked with a modifier. Shift: in-place
+    // editing with its tool window; Ctrl: auto-align toggled; Alt: the style
+    // stepped; Shift+Ctrl: its notes copied.
+    void DblClick_AttachBranchWithModifiers(TShiftState AShift, int32_t AAttachBranch);
     // The double click's editor of a symbol in standard or extend mode.
     void DblClick_StandardOrExtend(TShiftState AShift, const TrecNvx4SymbolBufferIndex& ASymbol);
     // Standard and layout mode: the caret follows the left button.

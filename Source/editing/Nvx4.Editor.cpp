@@ -44,7 +44,12 @@ constexpr float PaperSizeEps = 0.01f;
 
 } // namespace
 
-Editor::Editor(INvx4EditorView* AView) : FRichEdit(FSession), FView(AView) {}
+Editor::Editor(INvx4EditorView* AView) : FRichEdit(FSession), FView(AView)
+{
+    // The branch editor's own key table takes the keys while editing in
+    // place, unless a window installs another handler.
+    FInPlaceKeyHandler = [this](uint16_t AKey, TShiftState AShift) { KeyDown_WithinSymbolEdit_AttachBranch(AKey, AShift); };
+}
 
 Editor::~Editor() = default;
 

@@ -77,6 +77,14 @@ public:
     virtual void EditModeChanged(TNvx4EditMode /*AEditMode*/) {}
     // Pops up the duration menu at the caret or the selection.
     virtual void CreateAndPopupMenuForSetDuration_FromCaretOrSelection() {}
+    // The duration menu for the pitches of an attached branch's note, at
+    // the tool window's button or at the branch cursor; AOnChosen runs with
+    // the duration the user picks. false when no menu was shown.
+    virtual bool PopupMenuForSetDuration_WithinAttachBranch(const TNvx4PitchArray& /*APitches*/, bool /*bFromButton*/,
+                                                            std::function<void(TNvx4Duration)> /*AOnChosen*/)
+    {
+        return false;
+    }
     // Pops up the duration-group menu there; false when it has no entries.
     virtual bool CreateAndPopupMenuForSetDVGroup_FromCaretOrSelection() { return false; }
     // Shows the other of the score tab and the text tab.
@@ -728,6 +736,86 @@ public:
     // previous handler is answered.
     using TInPlaceKeyHandler = std::function<void(uint16_t Key, TShiftState Shift)>;
     TInPlaceKeyHandler SetInPlaceKeyHandler(TInPlaceKeyHandler AHandler);
+
+    // ---- In-place editing of an attached branch (BranchEditing.cpp) ----
+    // The in-place operations work on the highlighted branch while in-place
+    // editing names it, at the branch cursor; each applies its plan, puts
+    // the cursor where the planner says and takes one undo step holding
+    // both. A refusal changes nothing.
+    bool Operation_WithinSymbolEdit_AttachBranch_InsertNote(int32_t ADigit, int32_t AOctave, int32_t AAccidental,
+                                                            TNvx4Duration ADuration);
+    bool Operation_WithinSymbolEdit_AttachBranch_InsertBarline();
+    bool Operation_WithinSymbolEdit_AttachBranch_InsertAccompMarker(bool bRight);
+    bool Operation_WithinSymbolEdit_AttachBranch_DeleteBasicSymbol(bool bForBackspace);
+    bool Operation_WithinSymbolEdit_AttachBranch_SetDuration(TNvx4Duration NewDuration);
+    bool Operation_WithinSymbolEdit_AttachBranch_ToggleDuration(bool bPrev, bool bDetail);
+    bool Operation_WithinSymbolEdit_AttachBranch_ToggleRightDot();
+    bool Operation_WithinSymbolEdit_AttachBranch_ToggleRightline();
+    bool Operation_WithinSymbolEdit_AttachBranch_ToggleUnderline();
+    bool Operation_WithinSymbolEdit_AttachBranch_ToggleAccidental();
+    bool Operation_WithinSymbolEdit_AttachBranch_ChangeOctave(bool bDecrease);
+    bool Operation_WithinSymbolEdit_AttachBranch_AddOrRemoveChordPitch(int32_t ADigit, int32_t AOctave,
+                                                                       int32_t AAccidental);
+    bool Operation_WithinSymbolEdit_AttachBranch_AddOrRemoveGracePitch(int32_t ADigit, int32_t AOctave,
+                                                                       int32_t AAccidental);
+    bool Operation_WithinSymbolEdit_AttachBranch_AddArc();
+    bool Operation_WithinSymbolEdit_AttachBranch_ExtendArc();
+    // Adds an arc; where adding is refused, extends the one there.
+    bool Operation_WithinSymbolEdit_AttachBranch_AddOrExtendArc();
+    bool Operation_WithinSymbolEdit_AttachBranch_Add3TupletArc();
+    // An auto-aligned branch answers with a message and changes nothing.
+    bool Operation_WithinSymbolEdit_AttachBranch_AdjustSymbolSpacing(bool bDecrease, bool bSmallStep, bool bOnlyCalc);
+    bool Operation_WithinSymbolEdit_AttachBranch_AdjustLength(float LengthDelta_mm, float PosDelta_mm);
+    bool Operation_WithinSymbolEdit_AttachBranch_ToggleArticulation(bool bEditPosIsRight, bool bOnlyCalc);
+    bool Operation_WithinSymbolEdit_AttachBranch_ToggleHideLevel(bool bEditPosIsRight, bool bOnlyCalc);
+    bool Operation_WithinSymbolEdit_AttachBranch_ToggleAllBarlineHideLevel();
+    bool Operation_WithinSymbolEdit_AttachBranch_UnlockAll();
+    bool Operation_WithinSymbolEdit_AttachBranch_ToggleSubStyleBetweenAutoAndZip();
+    bool Operation_WithinSymbolEdit_AttachBranch_ToggleAutoAlign();
+    bool Operation_WithinSymbolEdit_AttachBranch_SetupAccompMarkerOfTwoSides_WithDialog();
+    bool Operation_WithinSymbolEdit_AttachBranch_MoveUp(bool bSmall);
+    bool Operation_WithinSymbolEdit_AttachBranch_MoveDown(bool bSmall);
+    bool Operation_WithinSymbolEdit_AttachBranch_MoveLeft(bool bSmall);
+    bool Operation_WithinSymbolEdit_AttachBranch_MoveRight(bool bSmall);
+    // The cursor moved without a text change or undo step.
+    bool Operation_WithinSymbolEdit_AttachBranch_MovePosHome();
+    bool Operation_WithinSymbolEdit_AttachBranch_MovePosEnd();
+    bool Operation_WithinSymbolEdit_AttachBranch_MovePosPrev();
+    bool Operation_WithinSymbolEdit_AttachBranch_MovePosNext();
+    // The duration menu for the note at the cursor.
+    bool CreateAndPopupMenuForSetDuration_WithinAttachBranch(bool bFromButton);
+    // bWholeBranch: extend mode, in-place editing off, the highlighted
+    // branch; else the note at the branch cursor while editing in place.
+    bool Operation_EditAttachBranch_Transpose(bool bWholeBranch, int32_t Offset, bool bSemitone, bool bEditPosIsRight,
+                                              bool bOnlyCalc);
+    // ---- branch operations outside in-place editing ----
+    bool Operation_InlineEditAttachBranch(TNvx4InlineChangeAction Action);
+    bool Operation_EditAttachBranch_AdjustLengthAndPos(float LengthDelta_mm, float PosDelta_mm);
+    bool Operation_EditAttachBranch_ToggleAutoAlign(int32_t AIndex);
+    bool Operation_EditAttachBranch_ToggleStyle(int32_t AIndex);
+    bool Operation_AttachBranch_CopyToInternalClipboard(int32_t AAttachBranch, bool bShowMessage);
+    // The highlighted chord note hidden and made a branch of its own.
+    bool Operation_HideAndConvertToAttachBranch_Highlight();
+    // The highlighted branch moved under the first lyric line, squeezed.
+    bool Operation_ConvertAttachBranchToMelodyOfSecondVerse_Highlight();
+    // Highlights the branch and switches in-place editing on for it, the
+    // cursor at its end; false for a non-branch.
+    bool WithinSymbolEdit_EnableForAttachBranch(int32_t AAttachBranch);
+    // The tool window, modal, placed from the branch's rectangle on the screen.
+    bool Operation_WithinSymbolEdit_AttachBranch_ShowEditorWindow();
+    // The keys while editing in place (every key is taken; nothing
+    // happens while in-place editing is off).
+    bool KeyDown_WithinSymbolEdit_AttachBranch(uint16_t Key, TShiftState Shift);
+    // The tool window's three messages: a key (Ctrl+Z undoes and redoes at
+    // once when the undo left in-place editing), a button by its tag, and
+    // its closing (in-place editing ends).
+    void WithinSymbolEdit_AttachBranch_ToolKeyDown(uint16_t Key, TShiftState Shift);
+    void WithinSymbolEdit_AttachBranch_ToolButtonClick(int32_t ATag, TShiftState Shift);
+    void WithinSymbolEdit_AttachBranch_ToolClose();
+    // Enter or Esc: in-place editing off; false when it was off.
+    bool WithinSymbolEdit_AttachBranch_Disable();
+    // One step undone, and redone at once when it left in-place editing.
+    bool WithinSymbolEdit_AttachBranch_UndoStayingInPlace();
     // The view shows the text tab.
     bool IsTextTabShown() const;
     // A message the key handler posted, now handled: WM_MY_SETDURATION
@@ -1113,6 +1201,26 @@ public:
     void MyCopyDataMsg(const QByteArray& AFrame);
 
 private:
+    // ---- in-place branch editing (BranchEditing.cpp) ----
+    // The highlight is a branch that in-place editing names (the light
+    // guard asks only that in-place editing is on for an attached branch).
+    bool WithinSymbolEdit_BranchGuard() const;
+    bool WithinSymbolEdit_LightGuard() const;
+    // A branch planner asked with the branch and the cursor: fills the plan
+    // and, for the operations that move the cursor, NewEditPos.
+    using TBranchPlanner = std::function<bool(TNvx4SimpleBuffer& AModel, int32_t AAttachBranch, int32_t EditPos,
+                                              TrecNvx4EditPlan& APlan, int32_t& NewEditPos)>;
+    // The common steps of an in-place edit: plan, apply with one undo
+    // step, then the cursor (bMoveCursor) and the editing flag back onto the
+    // recompiled model.
+    bool RunBranchEdit(bool bGuard, const TBranchPlanner& APlanner, bool bMoveCursor, bool bOnlyCalc = false);
+    // The cursor moved (when given) and the editing flag set again, when the
+    // recompiled model still edits in place.
+    void WithinSymbolEdit_AfterEdit(std::optional<int32_t> ANewEditPos);
+    // ADirection: 0 up, 1 down, 2 left, 3 right.
+    bool WithinSymbolEdit_MoveBranch(int32_t ADirection, bool bSmall);
+    bool WithinSymbolEdit_MoveCursor(bool (TNvx4SimpleBuffer::*AMove)());
+
     // The edit-by-type family of the attachments kinds, by the kind's
     // worker and highlight wrapper.
     using TAttachmentsWorker = bool (TNvx4SimpleBuffer::*)(TNvx4SymbolEditType, int32_t, int32_t,

@@ -55,6 +55,7 @@ constexpr TGPColor ColorGrey = 0xFF808080u;
 constexpr TGPColor ColorBlue = 0xFF0000FFu;
 constexpr TGPColor ColorRed = 0xFFFF0000u;
 constexpr TGPColor ColorPurple = 0xFF800080u;
+constexpr TGPColor ColorGreen = 0xFF008000u;
 
 // Fills the text's path, its anchor point at APt; answers its bounds.
 TGPRectF FillText(const IGPGraphics& g, const QString& AText, const TGPPointF& APt, TTextRectPos AAnchor,
@@ -633,9 +634,25 @@ void TNvx4SimpleBuffer::DrawPageBreakMarker(const TrecNvx4ViewContext& AView) co
     }
 }
 
-void TNvx4SimpleBuffer::DrawWithinSymbolEditStatusIndicator(const TrecNvx4ViewContext& /*AView*/) const
+void TNvx4SimpleBuffer::DrawWithinSymbolEditStatusIndicator(const TrecNvx4ViewContext& AView) const
 {
-    // The frame of in-place editing joins with the in-place editor.
+    const IGPGraphics& g = AView.Graphics;
+    const TrecNvx4WithinSymbolEditStatusInfo& info = InternalStatus.WithinSymbolEditStatusInfo;
+    if (!g || !AView.Geometry || !info.bEnable || !info.IsBranch() || !WithinSymbolEdit_GetSymbol())
+        return;
+    const TrecNvx4RectAtPage bounds = Attach_GetSymbolBounds_RectAtPage(info.BufferIndex_Branch);
+    if (bounds.PageIndex < 0)
+        return;
+    // The branch framed 5 pixels outside its bounds, whatever the zoom.
+    TRect frame = AView.Geometry->PageRectToDeviceRect(bounds);
+    frame = TRect::FromQRect(frame.ToQRect().adjusted(-5, -5, 5, 5));
+    TQkGDIPlusDrawing::DrawRectangle_Dashed_Hair(g, AView.Geometry->DeviceRectToViewRect(frame), ColorBlue);
+    const QRect cursor = WithinSymbolEdit_GetCursorRect_View(AView);
+    if (!cursor.isNull())
+        TQkGDIPlusDrawing::FillRect_DeviceUnit(
+            g, TGPRectF(static_cast<float>(cursor.left()), static_cast<float>(cursor.top()), 1,
+                        static_cast<float>(cursor.height())),
+            ColorGreen);
 }
 
 // ---------------------------------------------------------------------------

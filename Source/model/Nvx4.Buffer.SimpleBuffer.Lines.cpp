@@ -230,10 +230,3 @@ bool TNvx4SimpleBuffer::AllParagraphJustifyHorzIsTrue(bool bSelectionOnly) const
     return true;
 }
 
-// ===========================================================================
-// What hangs across line ends
-// ===========================================================================
-
-// Needs: the pages laid out. Writes: the advance widths of the attached
-// branches that align with the voice.
-void TNvx4SimpleBuffer::ProcessAutoAlign_AttachBranches() {}

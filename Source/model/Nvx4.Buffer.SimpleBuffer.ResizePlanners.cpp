@@ -293,9 +293,14 @@ bool TNvx4SimpleBuffer::CanResizeAttachmentsSymbol(int32_t AAttachments, const T
         bPlanned = true;
         break;
     }
-    default:
-        // A temporary voice is resized by the attached-branch planners.
-        return false;
+    case satitBranch:
+        // A temporary voice is stretched through its own spacing; the left
+        // handle also moves it by the delta so that its right end stays.
+        if (!IsHorzHandle(info))
+            return false;
+        return CanEditAttachBranch_AdjustLengthAndPos(AAttachments, info.LengthDelta,
+                                                      info.IsToLeft() ? -info.LengthDelta : 0, TextReplaceItems);
+    default: return false;
     }
     if (!bPlanned)
         return false;

@@ -1802,7 +1802,8 @@ public:
     // The mark's line rewritten with its length changed by the handle's
     // delta (held to the kind's shortest length) and its offset moved so
     // that the far end, or the centre of a centred kind, stays; refused for
-    // a handle across the mark's axis and for a temporary voice.
+    // a handle across the mark's axis. A temporary voice is widened through
+    // its spacing (and moved by the delta from its left handle).
     bool CanResizeAttachmentsSymbol(int32_t AAttachments, const TrecNvx4SymbolResizeInfo& ResizeInfo,
                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     // A length key's action as a resize at the right (bottom) handle, the
@@ -1865,6 +1866,149 @@ public:
     bool CanEditAttachBrace(TNvx4SymbolEditType AEditType, int32_t ABasicIndex, int32_t AAttachBrace,
                             const TrecNvx4SectionItem_Attachments& NewValue,
                             TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+
+    // ---- Attached branches: edits inside a branch (BranchPlanners.cpp) ----
+    // Each asks the branch's compiled voice and places its answer in the
+    // document: every item is moved by the start of the branch's voice
+    // token + 1. Refused (outs emptied) when AAttachBranch is no branch, its
+    // voice did not compile or its voice token is missing. EditPos is the
+    // branch's edit position (-1 home); with bEditPosIsRight the symbol
+    // after the caret (EditPos + 1) is meant.
+    // The note inserted at EditPos; NewEditPos its last position.
+    bool CanEditAttachBranch_InsertSymbol_PureNote(int32_t AAttachBranch, int32_t EditPos,
+                                                   const TrecNvx4MusicPureNote& APPureNote, int32_t& NewEditPos,
+                                                   TrecNvx4ABCTextReplaceItem& AItem) const;
+    // A barline inserted (the cursor one on) or an existing one toggled (the cursor stays on it).
+    bool CanEditAttachBranch_InsertSymbol_Barline(int32_t AAttachBranch, int32_t EditPos, int32_t& NewEditPos,
+                                                  TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanEditAttachBranch_InsertSymbol_AccompMarker(int32_t AAttachBranch, int32_t EditPos, bool bRight,
+                                                       int32_t& NewEditPos, TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanEditAttachBranch_DeleteBasicSymbol(int32_t AAttachBranch, int32_t EditPos, bool bForBackspace,
+                                               int32_t& NewEditPos, TNvx4ABCTextReplaceItems& AItems) const;
+    // Refused at home; NewEditPos the note's last position.
+    bool CanEditAttachBranch_SetDuration(int32_t AAttachBranch, int32_t EditPos, TNvx4Duration NewDuration,
+                                         int32_t& NewEditPos, TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanEditAttachBranch_ToggleDuration(int32_t AAttachBranch, int32_t EditPos, bool bPrev, bool bDetail,
+                                            int32_t& NewEditPos, TrecNvx4ABCTextReplaceItem& AItem) const;
+    // Refused at home.
+    bool CanEditAttachBranch_ChangeOctave(int32_t AAttachBranch, int32_t EditPos, bool bDecrease,
+                                          TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanEditAttachBranch_ToggleAccidental(int32_t AAttachBranch, int32_t EditPos,
+                                              TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanEditAttachBranch_AddOrRemoveChordPitch(int32_t AAttachBranch, int32_t EditPos, const TrecNvx4Pitch& APitch,
+                                                   TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanEditAttachBranch_AddOrRemoveGracePitch(int32_t AAttachBranch, int32_t EditPos, const TrecNvx4Pitch& APitch,
+                                                   TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanEditAttachBranch_AddArc(int32_t AAttachBranch, int32_t EditPos, TNvx4ABCTextReplaceItems& AItems) const;
+    bool CanEditAttachBranch_Add3TupletArc(int32_t AAttachBranch, int32_t EditPos,
+                                           TNvx4ABCTextReplaceItems& AItems) const;
+    bool CanEditAttachBranch_ExtendArc(int32_t AAttachBranch, int32_t EditPos, TNvx4ABCTextReplaceItems& AItems) const;
+    bool CanEditAttachBranch_ToggleArticulation(int32_t AAttachBranch, int32_t EditPos, bool bEditPosIsRight,
+                                                TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanEditAttachBranch_ToggleHideLevel(int32_t AAttachBranch, int32_t EditPos, bool bEditPosIsRight,
+                                             TrecNvx4ABCTextReplaceItem& AItem) const;
+    // NewEditPos the note's first position.
+    bool CanEditAttachBranch_ToggleRightDot(int32_t AAttachBranch, int32_t EditPos, bool bEditPosIsRight,
+                                            int32_t& NewEditPos, TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanEditAttachBranch_ToggleRightline(int32_t AAttachBranch, int32_t EditPos, bool bEditPosIsRight,
+                                             int32_t& NewEditPos, TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanEditAttachBranch_ToggleUnderline(int32_t AAttachBranch, int32_t EditPos, bool bEditPosIsRight,
+                                             int32_t& NewEditPos, TrecNvx4ABCTextReplaceItem& AItem) const;
+    // At home the whole branch, else the note at the cursor.
+    bool CanEditAttachBranch_Transpose(int32_t AAttachBranch, int32_t EditPos, int32_t Offset, bool bSemitone,
+                                       bool bEditPosIsRight, TNvx4ABCTextReplaceItems& AItems) const;
+    // Refused on an auto-aligned branch: its spacing is the alignment's.
+    bool CanEditAttachBranch_AdjustSymbolSpacing(int32_t AAttachBranch, int32_t EditPos,
+                                                 TNvx4InlineChangeAction_AWCoef AAction, float NewValue_AWCoef,
+                                                 TrecNvx4ABCTextReplaceItem& AItem) const;
+    // The branch Delta_mm wider; an auto-aligned one loses its alignment.
+    bool CanEditAttachBranch_AdjustAWCoef_All(int32_t AAttachBranch, float Delta_mm,
+                                              TNvx4ABCTextReplaceItems& AItems) const;
+    bool CanEditAttachBranch_UnlockAll(int32_t AAttachBranch, TNvx4ABCTextReplaceItems& AItems) const;
+    bool CanEditAttachBranch_ToggleAllBarlineHideLevel(int32_t AAttachBranch, TNvx4ABCTextReplaceItems& AItems) const;
+    bool CanEditAttachBranch_SetupAccompMarkerOfTwoSides(int32_t AAttachBranch, bool bWithLeft, bool bLeftIsHide,
+                                                         bool bWithRight, bool bRightIsHide,
+                                                         TNvx4ABCTextReplaceItems& AItems) const;
+    // The note at the cursor (refused at home and on any other symbol).
+    bool CanEditAttachBranch_GetDuration(int32_t AAttachBranch, int32_t EditPos, TNvx4Duration& Value) const;
+    bool CanEditAttachBranch_GetPitches(int32_t AAttachBranch, int32_t EditPos, TNvx4PitchArray& Value) const;
+    // false for a non-branch.
+    bool CanEditAttachBranch_GetAutoAlign(int32_t AAttachBranch) const;
+    bool CanEditAttachBranch_GetSubStyleToForceUse(int32_t AAttachBranch, bool& bForceUseSubStyle,
+                                                   TNvx4NoteSubStyle& SubStyleToForceUse) const;
+    // The brackets at the branch's two ends; false for a non-branch.
+    bool GetAttachBranchInfo_AccompMarkerOfTwoSides(int32_t AAttachBranch, bool& bWithLeft, bool& bLeftIsHide,
+                                                    bool& bWithRight, bool& bRightIsHide) const;
+
+    // ---- Attached branches: the item as a whole (BranchPlanners.cpp) ----
+    // The auto-align token rewritten; refused when it already is NewValue.
+    bool CanEditAttachBranch_SetAutoAlign(int32_t AAttachBranch, bool NewValue, TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanEditAttachBranch_ToggleAutoAlign(int32_t AAttachBranch, TrecNvx4ABCTextReplaceItem& AItem) const;
+    // The whole line rewritten with the style stepped (automatic, zip, small).
+    bool CanEditAttachBranch_ToggleStyle(int32_t AAttachBranch, TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanEditAttachBranch_ChangeSubStyleToForceUse(int32_t AAttachBranch, bool NewValue_bForceUseSubStyle,
+                                                      TNvx4NoteSubStyle NewValue_SubStyleToForceUse,
+                                                      TrecNvx4ABCTextReplaceItem& AItem) const;
+    // Forced becomes automatic, automatic becomes forced zip.
+    bool CanEditAttachBranch_ToggleSubStyleToForceUse_BetweenAutoAndZip(int32_t AAttachBranch,
+                                                                        TrecNvx4ABCTextReplaceItem& AItem) const;
+    bool CanEditAttachBranch_SetOffsetCoefAndChangeSubStyleToForceUse(int32_t AAttachBranch,
+                                                                      const TGPPointF& NewOffsetCoef,
+                                                                      TNvx4NoteSubStyle NewSubStyleToForceUse,
+                                                                      TrecNvx4ABCTextReplaceItem& AItem) const;
+    // Wider by LengthDelta_mm, then moved right by PosDelta_mm (when not 0).
+    bool CanEditAttachBranch_AdjustLengthAndPos(int32_t AAttachBranch, float LengthDelta_mm, float PosDelta_mm,
+                                                TNvx4ABCTextReplaceItems& AItems) const;
+
+    // ---- Attached branches: made from and made into melody (BranchPlanners.cpp) ----
+    // A branch of the range's notes hung on ASourceIndex (a note). Refused
+    // when the voice text would pass the longest a branch keeps, rather
+    // than cutting symbols off.
+    bool CanConvertRange_ToAttachBranch(const TQkRange& ABasicIndexRange, int32_t ASourceIndex,
+                                        const TGPPointF& OffsetCoef, const TrecNvx4Meter& InitMeter,
+                                        int32_t InitBeatPos_8thCount, TNvx4AttachmentsOcupyTypes Ocupy,
+                                        bool bAutoAlign, bool bForceUseSubStyle, TNvx4NoteSubStyle SubStyleToForceUse,
+                                        TGPColor Color, bool bAutoColor, bool bAddHidedAccompMarkerStart_AtStart,
+                                        bool bAddHidedAccompMarkerEnd_AtEnd, bool bForceHideLevelToDisplayAll,
+                                        TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The range (on one line) as a branch on its first note, black, not forced.
+    bool CanConvertSelection_ToAttachBranch_Range(const TQkRange& ABasicIndexRange, float OffsetCoefY,
+                                                  TNvx4AttachmentsOcupyTypes Ocupy, bool bAutoAlign,
+                                                  TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // A chord note hidden and a branch of it hung on it.
+    bool CanHideAndAddAttachBranch(int32_t ANote, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanHideAndAddAttachBranch_Highlight(TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                             TrecNvx4Highlight& NewHighlight) const;
+    // The measure's meter and the note's beat in eighths (invalid and 0 for no note in a measure).
+    void GetInitMeterAndInitBeatPosForAddAttachBranch_FromBasicIndex(int32_t ABasicIndex, TrecNvx4Meter& AInitMeter,
+                                                                     int32_t& AInitBeatPos_8thCount) const;
+    void GetInitMeterAndInitBeatPosForAddAttachBranch(TrecNvx4Meter& AInitMeter, int32_t& AInitBeatPos_8thCount) const;
+    // The branch's voice appended to the main voice; the branch stays.
+    bool CanConvertAttachBranchToMelody(int32_t ABranch, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // Room made under the first lyric line and the branch placed there, squeezed.
+    bool CanConvertAttachBranchToMelodyOfSecondVerse(int32_t AAttachBranch,
+                                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanConvertAttachBranchToMelodyOfSecondVerse_Highlight(TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                               TrecNvx4Highlight& NewHighlight) const;
+    // The symbol's beat position in its measure (quarters); 0 for an invalid index.
+    float GetBeatPos(int32_t ABasicIndex) const;
+
+    // ---- Attached branches: alignment with the main voice (BranchAlign.cpp) ----
+    // The spacing that stands each branch symbol over the main-voice beat it
+    // sounds with, and the branch's X offset coefficient: false unless the
+    // branch hangs in a measure with notes, has a note, starts on a main
+    // note's beat and has no more symbols than the table holds.
+    bool GetBranchAlignBranchInfo(int32_t AAttachBranch, TrecNvx4AttachBranchAutoAlignInfo& BranchAlignInfo,
+                                  const TrecNvx4AttachBranchData*& APBranchData, float& NewOffsetCoefX) const;
+    // The alignment written into the branch's voice text and its offset.
+    bool CanAlignBranch(int32_t AAttachBranch, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanAlignBranch_Highlight(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Highlight& NewHighlight) const;
+    // Page X of a beat (quarters) in a main-voice measure; 0 for a negative
+    // beat, an invalid measure or one without notes. Reads that measure only.
+    float GetPagePosXFromBeatPos(int32_t AMeasureIndex, float ABeatPos) const;
+    // The note a branch dropped at page X PosX on the line would hang on and
+    // its beat there; false for a line without notes or right of a final barline.
+    bool GetBeatPosWithinMeasureFromPosX(int32_t ALineIndex, float PosX, int32_t& AttachTo, float& BeatPos) const;
     // The workers on the highlight: setChange and setRemove act on the
     // highlighted mark of the kind (kept highlighted, or the highlight
     // cleared), setAdd hangs the mark on the highlighted basic symbol or the

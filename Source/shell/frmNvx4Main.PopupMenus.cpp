@@ -13,6 +13,7 @@
 #include "Nvx4.Symbol.Note.h"
 #include "frmNvx4Main.ToolBarTables.h"
 
+#include <QCursor>
 #include <QPainter>
 #include <QToolButton>
 
@@ -173,6 +174,23 @@ void TFormNvx4Main::CreateAndPopupMenuForSetDuration_FromButton(QWidget* AButton
 void TFormNvx4Main::CreateAndPopupMenuForSetDuration_FromCaretOrSelection()
 {
     CreateAndPopupMenuForSetDuration_FromScreenPos(GetPopPosForPopupMenu_FromCaretOrSelection());
+}
+
+bool TFormNvx4Main::PopupMenuForSetDuration_WithinAttachBranch(const TNvx4PitchArray& APitches, bool bFromButton,
+                                                               std::function<void(TNvx4Duration)> AOnChosen)
+{
+    DiscardMenu(FPopupMenuForSetDuration);
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    if (!model)
+        return false;
+    FPopupMenuForSetDuration = new TNvxPopmenu_SetDuration(this, APitches, std::move(AOnChosen));
+    QPoint at = QCursor::pos();
+    if (!bFromButton) {
+        const QRect cursor = model->WithinSymbolEdit_GetCursorRect_View(ScorePanel->GetViewContext());
+        at = ScorePanel->viewport()->mapToGlobal(QPoint(cursor.right() + 4, cursor.top()));
+    }
+    FPopupMenuForSetDuration->Popup(at);
+    return true;
 }
 
 // ===========================================================================

@@ -462,6 +462,10 @@ public:
     void CreateAndPopupMenuForSetDuration_FromScreenPos(const QPoint& AScreenPos);
     void CreateAndPopupMenuForSetDuration_FromButton(QWidget* AButton);
     void CreateAndPopupMenuForSetDuration_FromCaretOrSelection() override;
+    // The duration menu of an attached branch's note edited in place: at the
+    // mouse (the tool window's button was just clicked) or at the branch cursor.
+    bool PopupMenuForSetDuration_WithinAttachBranch(const TNvx4PitchArray& APitches, bool bFromButton,
+                                                    std::function<void(TNvx4Duration)> AOnChosen) override;
     // The screen point under a button's bottom-left corner; (0, 0) for none.
     QPoint GetPopPosForPopupMenu_FromButton(QWidget* AButton) const;
     // 4 pixels right of the caret, or of the selection's top-right corner.

@@ -481,3 +481,27 @@ TEST(ScoreMouseTest, InPageModeEnterOnAHighlightedMemoOpensItsEditor)
     EXPECT_EQ(s.Model().PageBuffer_GetCount(), 0);
     EXPECT_TRUE(s.Ed.GetHighlight().IsEmpty());
 }
+
+TEST(ScoreMouseTest, ATemporaryVoiceStretchesFromItsRightHandleAndItsModifierDoubleClicksRunItsCommands)
+{
+    TMouseScope s(ScoreDoc({".Voice", "1 2 3 4", ".Attachments", "Branch@1,1(0,-3) = False, 4, 4, 0, {3 4 5}"}));
+    s.Ed.Operation_SetEditMode(emExtend);
+    ASSERT_TRUE(s.Model().Attach_IsAttachBranch(0));
+    const float width = s.Model().Attach_GetSymbol(0)->GetBounds().Width;
+    const TRect branch = s.AttachRect(0);
+    const TPoint grip{branch.Right - branch.Width() / 8, (branch.Top + branch.Bottom) / 2};
+    s.Drag(grip, {grip.X + s.Px(4), grip.Y});
+    EXPECT_NEAR(s.Model().Attach_GetSymbol(0)->GetBounds().Width, width + 4, 0.4f);
+
+    const TPoint centre = s.Centre(s.AttachRect(0));
+    s.Mouse.OnScorePanelEvent_PaintBoxMouseDblClick(ssCtrl, centre);
+    EXPECT_TRUE(s.Item(0).Branch.bAutoAlign) << "Ctrl: alignment toggled";
+    s.Mouse.OnScorePanelEvent_PaintBoxMouseDblClick(ssAlt, centre);
+    EXPECT_TRUE(s.Item(0).Branch.GetZipStyle()) << "Alt: the style stepped";
+    s.Mouse.OnScorePanelEvent_PaintBoxMouseDblClick(ssShift | ssCtrl, centre);
+    ASSERT_FALSE(s.Dialogs.Calls.isEmpty());
+    EXPECT_TRUE(s.Dialogs.Calls.back().startsWith(QStringLiteral("Message: 已经将临时声部的内容音符复制")));
+    s.Mouse.OnScorePanelEvent_PaintBoxMouseDblClick(ssShift, s.Centre(s.AttachRect(0)));
+    EXPECT_TRUE(s.Model().WithinSymbolEdit_GetEnable()) << "Shift: edited in place";
+    EXPECT_EQ(s.Model().Highlight_GetAttachIndex(), 0);
+}

@@ -1,3 +1,4 @@
+#include "GDIPlusTestSupport.h"
 #include "ModelTestSupport.h"
 #include "Nvx4.Symbol.AttachBranch.h"
 
@@ -265,3 +266,46 @@ TEST_F(HighlightTest, TheBranchCursorIsDrawnThroughTheViewGeometry)
 }
 
 } // namespace
+
+TEST_F(HighlightTest, EditingInPlaceFramesTheBranchAndShowsTheCursorBar)
+{
+    TrecNvx4WithinSymbolEditStatusInfo& info = FModel.InternalStatus.WithinSymbolEditStatusInfo;
+    info.bEnable = true;
+    info.BufferIndex_Branch = 2;
+    info.WithinSymbolPos_Branch = 0;
+    FModel.Highlight_Set(Attach(2));
+    // 10 device pixels a millimetre, page 0 20 mm right of and below the
+    // device origin (the branch reaches above its line).
+    TQkScorePanelGeometry geometry(254, 254);
+    geometry.SetClientSize(QSize(800, 600));
+    geometry.SetPageCount(1);
+    geometry.GetCalcInfo();
+    const TGPPointF at = geometry.GetPageRect(0).GetLocation() - TGPPointF(20, 20);
+    geometry.SetTransformInfo_Location(at);
+    const auto draw = [&] {
+        QImage image(2300, 1500, QImage::Format_ARGB32);
+        image.fill(0xFFFFFFFFu);
+        IGPGraphics g = MakeMillimetreGraphics(image, 254);
+        g->TranslateTransform(-at.X, -at.Y);
+        FModel.DrawWithinSymbolEditStatusIndicator(ViewContext_Create(geometry, g));
+        g.reset();
+        return image;
+    };
+    const auto isBlue = [](QRgb c) { return qBlue(c) > 150 && qRed(c) < 120 && qGreen(c) < 120; };
+    const auto isGreen = [](QRgb c) { return qGreen(c) > 90 && qRed(c) < 90 && qBlue(c) < 90; };
+    const QImage image = draw();
+    const QRect frame = geometry.PageRectToDeviceRect(FModel.Attach_GetSymbolBounds_RectAtPage(2)).ToQRect().adjusted(-5, -5, 5, 5);
+    ASSERT_TRUE(image.rect().contains(frame));
+    int blueOnFrame = 0;
+    for (int x = frame.left(); x <= frame.right(); ++x)
+        blueOnFrame += isBlue(image.pixel(x, frame.top())) || isBlue(image.pixel(x, frame.top() + 1)) ? 1 : 0;
+    EXPECT_GT(blueOnFrame, 0) << "the dashed frame 5 pixels outside the branch";
+    const QRect cursor = FModel.WithinSymbolEdit_GetCursorRect_View(ViewContext_Create(geometry));
+    EXPECT_TRUE(isGreen(image.pixel(cursor.left(), cursor.center().y()))) << "the bar at the cursor";
+    EXPECT_FALSE(isGreen(image.pixel(cursor.left() + 3, cursor.center().y()))) << "one pixel wide";
+
+    info.bEnable = false;
+    const QImage off = draw();
+    for (int x = frame.left(); x <= frame.right(); ++x)
+        ASSERT_EQ(off.pixel(x, frame.top()), 0xFFFFFFFFu) << "nothing while not editing";
+}

@@ -9,6 +9,7 @@
 #include "Nvx4.ABC.SectionOptions.h"
 #include "Nvx4.Basic.Folders.h"
 #include "Nvx4.Basic.OperationHints.h"
+#include "Nvx4.Symbol.AttachBranch.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -628,10 +629,8 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopExtend_BraceAddRepeatDots
     mnuPopExtend_BraceAddVertLine mnuPopExtend_BraceExtraLine0
     mnuPopExtend_BraceExtraLine1 mnuPopExtend_BraceExtraLine2 mnuPopExtend_BraceRemoveSolidLines
-    mnuPopExtend_BranchCheck mnuPopExtend_BranchNarrower mnuPopExtend_BranchOctaveDown
-    mnuPopExtend_BranchOctaveUp mnuPopExtend_BranchThirdDown mnuPopExtend_BranchThirdUp mnuPopExtend_BranchToSecondVerse
-    mnuPopExtend_BranchWider mnuPopExtend_ConvertToDrum
-    mnuPopExtend_HideAndAddAttachText mnuPopExtend_HideAndAddExtend mnuPopExtend_HideAndConvertToBranch mnuPopExtend_LyricDownCoarse
+    mnuPopExtend_BranchCheck mnuPopExtend_ConvertToDrum
+    mnuPopExtend_HideAndAddAttachText mnuPopExtend_HideAndAddExtend mnuPopExtend_LyricDownCoarse
     mnuPopExtend_LyricDownFine
     mnuPopExtend_LyricUpCoarse mnuPopExtend_LyricUpFine
     mnuPopExtend_MoveLyricsLeft mnuPopExtend_MoveLyricsRight mnuPopExtend_PartNameFromList
@@ -1205,6 +1204,27 @@ TEST_F(TMainWindowTest, TheHiddenPlayingEntryInsertsThePlayedMelodyAtTheCaretInO
     Form->Operation_SetEditMode(emPage);
     item->trigger();
     EXPECT_EQ(User.Calls, QStringList{QStringLiteral("Message: 此功能必须在标准模式下操作！")});
+}
+
+TEST_F(TMainWindowTest, TheHighlightedBranchMenuTransposesAndWidensTheBranch)
+{
+    StartOnDocument("1 2 3 4 |");
+    AppendText(QStringLiteral("\r.Attachments\rBranch@1,1(0,-2.7) = False, 4, 4, 0, {3 4}"));
+    Editor& editor = *Form->GetEditor();
+    editor.Redraw(false);
+    editor.Operation_SetEditMode(emExtend);
+    editor.SetHighlight(TrecNvx4Highlight::CreateAttach(0));
+    ASSERT_TRUE(Model().Highlight_IsAttachBranch());
+    const auto voice = [this] {
+        const auto* branch = Symbol_As<TNvx4SymbolAttachBranch>(Model().Attach_GetSymbol(0));
+        return branch ? branch->GetABCText().simplified() : QString();
+    };
+    Form->GetAction(QStringLiteral("mnuPopExtend_BranchThirdUp"))->trigger();
+    EXPECT_EQ(voice(), QStringLiteral("5 6"));
+    const QString before = Doc().GetLinesText();
+    Form->GetAction(QStringLiteral("mnuPopExtend_BranchWider"))->trigger();
+    EXPECT_NE(Doc().GetLinesText(), before);
+    EXPECT_TRUE(voice().contains(QStringLiteral("{C:"))) << "the spacing written into the voice";
 }
 
 } // namespace
