@@ -24,6 +24,13 @@ const char16_t* const MsgAutoAlignedSpacing =
 const char16_t* const MsgCopiedBranchNotes =
     u"已经将临时声部的内容音符复制到了程序内部的剪贴板当中。后续可以在适当地方粘贴(必须是标准模式)。";
 
+const char16_t* const MsgBranchCheckFailed = u"对该临时声部进行了检测，检测失败(无结果)。";
+const char16_t* const MsgBranchCheckCorrected =
+    u"对该临时声部进行了检测，已发现可疑问题并予以修正。\r\n修正后的参数分别是：\r\n"
+    u"关联符号：%1, 初始节拍位置：%2, 初始拍号：%3/%4\r\n\r\n";
+const char16_t* const MsgBranchCheckClean = u"对该临时声部进行了检测，没有发现可疑问题。\r\n\r\n";
+const char16_t* const MsgBranchCheckNote = u"注意：检测之前，务必让临时声部的第一个音符对齐主声部的相应位置。";
+
 // The pitch of a note key or button: digits 1 to 7 (0 a rest) in the
 // octave, anything else the rhythm note X.
 TrecNvx4Pitch PitchOf(int32_t ADigit, int32_t AOctave, int32_t AAccidental)
@@ -460,6 +467,41 @@ bool Editor::Operation_AttachBranch_CopyToInternalClipboard(int32_t AAttachBranc
     if (bShowMessage)
         ShowMessage(QString::fromUtf16(MsgCopiedBranchNotes));
     return true;
+}
+
+bool Editor::Operation_AttachBranch_Check(int32_t AAttachBranch, bool bShowMessage)
+{
+    const TModel* model = GetSimpleBuffer();
+    TrecNvx5AttachBranchCheckResult result;
+    TrecNvx4ABCTextReplaceItem item;
+    if (!model || !model->AttachBranch_Check(AAttachBranch, result, item)) {
+        if (bShowMessage)
+            ShowMessage(QString::fromUtf16(MsgBranchCheckFailed));
+        return false;
+    }
+    if (item.IsInvalid()) {
+        if (bShowMessage)
+            ShowMessage(QString::fromUtf16(MsgBranchCheckClean) + QString::fromUtf16(MsgBranchCheckNote));
+        return true;
+    }
+    const bool bDone = EditResult_Done(RunEdit(true, [&](TModel&, TPlan& APlan) {
+        APlan.SingleItem() = item;
+        return true;
+    }));
+    if (bDone && bShowMessage)
+        ShowMessage(QString::fromUtf16(MsgBranchCheckCorrected)
+                        .arg(result.AttachTo_NewValue)
+                        .arg(result.InitBeatPos_NewValue_8th)
+                        .arg(result.InitMeter_NewValue.FenZi)
+                        .arg(result.InitMeter_NewValue.FenMu) +
+                    QString::fromUtf16(MsgBranchCheckNote));
+    return bDone;
+}
+
+bool Editor::Operation_CheckAttachBranch_Highlight()
+{
+    const TModel* model = GetSimpleBuffer();
+    return CheckHighlightIsAttach(false) && Operation_AttachBranch_Check(model->Highlight_GetAttachIndex(), true);
 }
 
 bool Editor::Operation_HideAndConvertToAttachBranch_Highlight()

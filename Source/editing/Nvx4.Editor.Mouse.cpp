@@ -272,6 +272,7 @@ void TNvx4ScoreMouse::DblClick_AttachBranchWithModifiers(TShiftState AShift, int
         break;
     case ssCtrl: FEditor.Operation_EditAttachBranch_ToggleAutoAlign(AAttachBranch); break;
     case ssAlt: FEditor.Operation_EditAttachBranch_ToggleStyle(AAttachBranch); break;
+    case ssCtrl | ssAlt: FEditor.Operation_AttachBranch_Check(AAttachBranch, true); break;
     case ssShift | ssCtrl: FEditor.Operation_AttachBranch_CopyToInternalClipboard(AAttachBranch, true); break;
     default: break;
     }

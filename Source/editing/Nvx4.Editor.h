@@ -794,6 +794,10 @@ public:
     bool Operation_EditAttachBranch_ToggleAutoAlign(int32_t AIndex);
     bool Operation_EditAttachBranch_ToggleStyle(int32_t AIndex);
     bool Operation_AttachBranch_CopyToInternalClipboard(int32_t AAttachBranch, bool bShowMessage);
+    // Checks a branch against the main voice and writes the corrections it
+    // finds as one undo step, telling the user what was found.
+    bool Operation_AttachBranch_Check(int32_t AAttachBranch, bool bShowMessage);
+    bool Operation_CheckAttachBranch_Highlight();
     // The highlighted chord note hidden and made a branch of its own.
     bool Operation_HideAndConvertToAttachBranch_Highlight();
     // The highlighted branch moved under the first lyric line, squeezed.

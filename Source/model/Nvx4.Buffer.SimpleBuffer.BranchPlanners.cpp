@@ -478,6 +478,71 @@ bool TNvx4SimpleBuffer::CanEditAttachBranch_ToggleStyle(int32_t AAttachBranch, T
                              [](TrecNvx4SymbolAttachBranchValue& ABranch, auto&) { ABranch.ToggleStyle(); });
 }
 
+// The branch's first note is taken to stand where it sounds: the main
+// voice's beat under it tells which note the branch belongs to, where in
+// the measure it starts and in which meter.
+bool TNvx4SimpleBuffer::AttachBranch_Check(int32_t AAttachBranch, TrecNvx5AttachBranchCheckResult& CheckResult,
+                                           TrecNvx4ABCTextReplaceItem& AItem) const
+{
+    AItem.SetToInvalid();
+    CheckResult = TrecNvx5AttachBranchCheckResult();
+    const auto* branch = Symbol_As<TNvx4SymbolAttachBranch>(Attach_GetSymbol(AAttachBranch));
+    const TrecNvx4AttachBranchData* data = branch ? AttachBranch_GetDataPtr(AAttachBranch) : nullptr;
+    const int32_t anchor = branch ? Attach_GetBasicIndex(AAttachBranch) : -1;
+    const int32_t line = GetLineIndexFromBasicIndex(anchor);
+    if (!data || !branch->SymbolRec.InitMeter.IsValid() || GetMeasureIndexFromBasicIndex(anchor) < 0 || line < 0)
+        return false;
+
+    float firstNoteX = 0;
+    float firstMeasureSum = 0;
+    bool bFirstMeasureEndsWithBarline = false;
+    data->ForCheck_GetInfo(firstNoteX, firstMeasureSum, bFirstMeasureEndsWithBarline);
+    const float halves = firstMeasureSum * 2;
+    if (firstNoteX < 0 || firstMeasureSum == 0 || std::fabs(halves - std::nearbyint(halves)) > 0.01f)
+        return false;
+
+    const float branchX = Attach_GetPagePos(AAttachBranch).PosAtPage.X;
+    int32_t attachTo = -1;
+    float beatPos = 0;
+    if (!GetBeatPosWithinMeasureFromPosX(line, branchX + firstNoteX, attachTo, beatPos))
+        return false;
+    // Halves round to even, as every eighth count of the branches does.
+    int32_t eighths = static_cast<int32_t>(std::nearbyint(beatPos * 2));
+    const TrecNvx4Meter meter = GetFinalMeterFromBasicIndex(attachTo, false);
+    if (!meter.IsValid())
+        return false;
+    if (bFirstMeasureEndsWithBarline) {
+        // A branch whose first measure is closed starts as far before that
+        // barline as the measure holds.
+        eighths = static_cast<int32_t>(std::nearbyint((meter.GetFullDV() - firstMeasureSum) * 2));
+        if (eighths < 0)
+            return false;
+    }
+    const int32_t atBranchX = GetBasicIndexFromPosXAndLineIndex(branchX, line, true);
+    if (Basic_CheckIndex(atBranchX) && GetMeasureIndexFromBasicIndex(atBranchX) == GetMeasureIndexFromBasicIndex(attachTo))
+        attachTo = atBranchX;
+
+    CheckResult.AttachTo_NewValue = attachTo;
+    CheckResult.AttachTo_bNeedCorrect = attachTo != anchor;
+    CheckResult.InitBeatPos_NewValue_Single = beatPos;
+    CheckResult.InitBeatPos_NewValue_8th = eighths;
+    CheckResult.InitBeatPos_bNeedCorrect = eighths != branch->SymbolRec.InitBeatPos_8thCount;
+    CheckResult.InitMeter_NewValue = meter;
+    CheckResult.InitMeter_bNeedCorrect = meter != branch->SymbolRec.InitMeter;
+    if (!CheckResult.NeedsCorrection())
+        return true;
+
+    TrecNvx4SectionItem_Attachments item;
+    TQkRange range;
+    if (BranchLine(*this, AAttachBranch, item, range)) {
+        item.Header.HorzLocation.InitializeToAbsLocate_BasicIndex(attachTo);
+        item.Branch.InitMeter = meter;
+        item.Branch.InitBeatPos_8thCount = eighths;
+        CanEditAttachBranch(setChange, -1, AAttachBranch, item, AItem);
+    }
+    return true;
+}
+
 bool TNvx4SimpleBuffer::CanEditAttachBranch_ChangeSubStyleToForceUse(int32_t AAttachBranch,
                                                                      bool NewValue_bForceUseSubStyle,
                                                                      TNvx4NoteSubStyle NewValue_SubStyleToForceUse,

@@ -338,6 +338,22 @@ struct TNvxAttachBranchPlayInfoItem {
     bool PlayModeIsMelodyDiff() const { return PlayMode == abpmPlayAsMelodyDiff; }
 };
 
+// What checking an attached branch against the main voice found: the note
+// it should hang on, its start within that measure (in quarters and in
+// eighths) and the meter it starts in, each with whether it differs from
+// what the branch says now.
+struct TrecNvx5AttachBranchCheckResult {
+    bool AttachTo_bNeedCorrect = false;
+    int32_t AttachTo_NewValue = -1;
+    bool InitBeatPos_bNeedCorrect = false;
+    float InitBeatPos_NewValue_Single = 0;
+    int32_t InitBeatPos_NewValue_8th = 0;
+    bool InitMeter_bNeedCorrect = false;
+    TrecNvx4Meter InitMeter_NewValue;
+
+    bool NeedsCorrection() const { return AttachTo_bNeedCorrect || InitBeatPos_bNeedCorrect || InitMeter_bNeedCorrect; }
+};
+
 // Where the playing-note indicator stands for one playing note: its page,
 // the top and bottom of its system and of the part lines in play at the
 // note's X (page and view), the view rectangles of the playing measure

@@ -1944,6 +1944,12 @@ public:
     // The auto-align token rewritten; refused when it already is NewValue.
     bool CanEditAttachBranch_SetAutoAlign(int32_t AAttachBranch, bool NewValue, TrecNvx4ABCTextReplaceItem& AItem) const;
     bool CanEditAttachBranch_ToggleAutoAlign(int32_t AAttachBranch, TrecNvx4ABCTextReplaceItem& AItem) const;
+    // Compares a branch with the layout: the note under its first note's
+    // page X, the beat there and the meter of that measure. False when the
+    // branch, its first measure or that place cannot be read. AItem is the
+    // line rewritten with the corrections, invalid when nothing differs.
+    bool AttachBranch_Check(int32_t AAttachBranch, TrecNvx5AttachBranchCheckResult& CheckResult,
+                            TrecNvx4ABCTextReplaceItem& AItem) const;
     // The whole line rewritten with the style stepped (automatic, zip, small).
     bool CanEditAttachBranch_ToggleStyle(int32_t AAttachBranch, TrecNvx4ABCTextReplaceItem& AItem) const;
     bool CanEditAttachBranch_ChangeSubStyleToForceUse(int32_t AAttachBranch, bool NewValue_bForceUseSubStyle,

@@ -174,3 +174,42 @@ TEST(BranchEditingTest, ToolButtonsByTagAndShiftState)
     scope.Ed.WithinSymbolEdit_AttachBranch_ToolButtonClick(0, 0);
     EXPECT_EQ(scope.Branch(), QStringLiteral("3 4"));
 }
+
+// Ctrl+D on a highlighted branch reads where its first note stands against
+// the main voice and writes the start that place gives; a branch already
+// right is only reported.
+TEST(BranchEditingTest, CtrlDCorrectsTheStartOfABranchFromWhereItsFirstNoteStands)
+{
+    struct TCase {
+        const char* Name;
+        const char* Line;
+        const char* Expected; // the branch line after the check, "" unchanged
+        const char* Message;
+    } cases[] = {
+        {"start stated wrongly", "Branch@1,1(0,-2.7) = False, 4, 4, 2, {3 4}", "(0.00,-2.70) = False, 4, 4, 0, {3 4}",
+         "对该临时声部进行了检测，已发现可疑问题并予以修正。"},
+        {"on the third note", "Branch@1,3(0,-2.7) = False, 4, 4, 0, {3 4}", "(0.00,-2.70) = False, 4, 4, 4, {3 4}",
+         "对该临时声部进行了检测，已发现可疑问题并予以修正。"},
+        {"already right", "Branch@1,3(0,-2.7) = False, 4, 4, 4, {3 4}", "", "对该临时声部进行了检测，没有发现可疑问题。"},
+        {"first measure not in halves", "Branch@1,1(0,-2.7) = False, 4, 4, 0, {3__ 4}", "",
+         "对该临时声部进行了检测，检测失败(无结果)。"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TEditorScope s(ScoreDoc({".Voice", "1 2 3 4 | 5 6 7 1", ".Attachments", c.Line}));
+        s.Ed.Operation_SetEditMode(emExtend);
+        s.Ed.SetHighlight(TrecNvx4Highlight::CreateAttach(0));
+        const QString before = s.Text();
+        uint16_t key = 'D';
+        s.Ed.FormKeyDown(key, ssCtrl);
+        ASSERT_FALSE(s.Dialogs.Calls.isEmpty());
+        EXPECT_TRUE(s.Dialogs.Calls.back().contains(QString::fromUtf8(c.Message))) << s.Dialogs.Calls.back().toStdString();
+        if (*c.Expected == 0) {
+            EXPECT_EQ(s.Text(), before);
+            continue;
+        }
+        EXPECT_TRUE(s.Text().contains(QString::fromUtf8(c.Expected))) << s.Text().toStdString();
+        s.Ed.Operation_Undo();
+        EXPECT_EQ(s.Text(), before) << "one undo step";
+    }
+}

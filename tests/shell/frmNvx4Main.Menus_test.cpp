@@ -629,7 +629,7 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopExtend_BraceAddRepeatDots
     mnuPopExtend_BraceAddVertLine mnuPopExtend_BraceExtraLine0
     mnuPopExtend_BraceExtraLine1 mnuPopExtend_BraceExtraLine2 mnuPopExtend_BraceRemoveSolidLines
-    mnuPopExtend_BranchCheck mnuPopExtend_ConvertToDrum
+    mnuPopExtend_ConvertToDrum
     mnuPopExtend_HideAndAddAttachText mnuPopExtend_HideAndAddExtend mnuPopExtend_LyricDownCoarse
     mnuPopExtend_LyricDownFine
     mnuPopExtend_LyricUpCoarse mnuPopExtend_LyricUpFine
@@ -1206,7 +1206,7 @@ TEST_F(TMainWindowTest, TheHiddenPlayingEntryInsertsThePlayedMelodyAtTheCaretInO
     EXPECT_EQ(User.Calls, QStringList{QStringLiteral("Message: 此功能必须在标准模式下操作！")});
 }
 
-TEST_F(TMainWindowTest, TheHighlightedBranchMenuTransposesAndWidensTheBranch)
+TEST_F(TMainWindowTest, TheHighlightedBranchMenuTransposesWidensAndChecksTheBranch)
 {
     StartOnDocument("1 2 3 4 |");
     AppendText(QStringLiteral("\r.Attachments\rBranch@1,1(0,-2.7) = False, 4, 4, 0, {3 4}"));
@@ -1225,6 +1225,11 @@ TEST_F(TMainWindowTest, TheHighlightedBranchMenuTransposesAndWidensTheBranch)
     Form->GetAction(QStringLiteral("mnuPopExtend_BranchWider"))->trigger();
     EXPECT_NE(Doc().GetLinesText(), before);
     EXPECT_TRUE(voice().contains(QStringLiteral("{C:"))) << "the spacing written into the voice";
+
+    User.Calls.clear();
+    Form->GetAction(QStringLiteral("mnuPopExtend_BranchCheck"))->trigger();
+    ASSERT_FALSE(User.Calls.isEmpty());
+    EXPECT_TRUE(User.Calls.back().startsWith(QStringLiteral("Message: 对该临时声部进行了检测"))) << User.Calls.back().toStdString();
 }
 
 } // namespace
