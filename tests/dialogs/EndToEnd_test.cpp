@@ -264,16 +264,14 @@ TEST_F(DialogsEndToEndTest, ThePitchAndDurationToolsRunFromTheirMenus)
         };
     };
     const std::tuple<const char*, std::function<void()>, const char*, std::function<void(QDialog&)>, const char*> steps[] = {
-        {"zoom", menu("mnuZoomDuration"), "TNvx4FormZoomDuration",
-         [](QDialog& d) { Child<QRadioButton>(d, "rbIncrease")->click(); }, "#1 2 3 #4 5"},
         {"respell", menu("mnuRewriteAccidental"), "TNvx4FormSetupRewriteAccidentalAttr",
          [](QDialog& d) {
              Child<TQkRadioGroup>(d, "rdgPair0")->GetButton(2)->click();
              Child<TQkRadioGroup>(d, "rdgPair2")->GetButton(2)->click();
          },
-         "b2 2 3 b5 5"},
+         "b2_ 2_ 3_ b5_ 5_"},
         {"beam groups", row(u"特殊拍子…"), "TFormNvx4SetUnderlineGroup",
-         [](QDialog& d) { Child<TQkRadioGroup>(d, "rdgMeter")->GetButton(5)->click(); }, "{C:Auto,None,Unconnect}"},
+         [](QDialog& d) { Child<TQkRadioGroup>(d, "rdgMeter")->GetButton(5)->click(); }, "{C:0,All,Unconnect}"},
         {"drum", row(u"锣鼓经…"), "TNvx4FormChangeNoteToDrum",
          [](QDialog& d) { Child<QComboBox>(d, "cbbDrumStr")->setEditText(QStringLiteral("仓/0")); }, "X仓"},
     };

@@ -137,8 +137,8 @@ TEST(EditorPitchToolsTest, SelectionToolsChangeTheDocumentInOneStep)
              s.Tools.GroupsAnswer = {3, 2};
              s.Select(0, 4);
          }, Groups, true,
-         "1_{C:Auto,None,Connect} 2_{C:Auto,None,Connect} 3_{C:Auto,None,Unconnect} 4_{C:Auto,None,Connect} "
-         "5_{C:Auto,None,Unconnect}"},
+         "1_{C:0,All,Connect} 2_{C:0,All,Connect} 3_{C:0,All,Unconnect} 4_{C:0,All,Connect} "
+         "5_{C:0,All,Unconnect}"},
         {"respelling the selection", "#1 #4 #5", [](TToolScope& s) {
              s.Tools.RewriteAnswer.Data.fill(aditFlat);
              s.Select(1, 2);

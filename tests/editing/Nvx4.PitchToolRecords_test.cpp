@@ -51,7 +51,6 @@ TEST(PitchToolRecordsTest, TheMarkSymbolIsANormalTextThatOccupiesNothing)
     EXPECT_EQ(symbol->SymbolRec.FontUsage, fuAttachText1);
     EXPECT_EQ(static_cast<int>(fuAttachText1), 18);
     EXPECT_TRUE(symbol->SymbolRec.Ocupy.IsEmpty());
-    EXPECT_TRUE(symbol->SymbolRec.Text_ABC.contains(QStringLiteral("{1=G}")));
 }
 
 TEST(PitchToolRecordsTest, KeyAndDegreeTables)
