@@ -2,7 +2,10 @@
 
 #include "frmCheckDevices.h"
 #include "frmImportMidiFile.h"
+#include "frmNvx4AddKeyChange.h"
 #include "frmNvx4AddTupletArc.h"
+#include "frmNvx4CalcKeyAndTempo.h"
+#include "frmNvx4ChangeNoteToDrum.h"
 #include "frmNvx4EditAccompMarker.h"
 #include "frmNvx4EditArc.h"
 #include "frmNvx4EditArticulation.h"
@@ -14,6 +17,10 @@
 #include "frmNvx4EditTitleBlock.h"
 #include "frmNvx4OperationHint.h"
 #include "frmNvx4SelectPitches.h"
+#include "frmNvx4SetUnderlineGroup.h"
+#include "frmNvx4SetupRewriteAccidentalAttr.h"
+#include "frmNvx4ZoomDuration.h"
+#include "frmNvx5InputDrumChar.h"
 #include "frmNvx5ViewAutoSaveFiles.h"
 #include "frmNvx4Transpose.h"
 #include "frmSpeedEntryByPlay.h"
@@ -72,6 +79,38 @@ bool TNvx4HMIDialogProvider::ShowFormWithinSymbolEdit_AttachBranch(TrecNvx4FormI
 bool TNvx4HMIDialogProvider::ShowFormAddTupletArc(TrecNvx4FormInfo_AddTupletArc& AInfo)
 {
     return ::ShowFormAddTupletArc(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormCalcKeyAndTempo(TrecNvx4FormInfo_CalcKeyAndTempo& AInfo)
+{
+    return ::ShowFormCalcKeyAndTempo(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormAddKeyChange(TrecNvx4FormInfo_AddKeyChange& AInfo)
+{
+    return ::ShowFormAddKeyChange(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormSetUnderlineGroup(TrecNvx4FormInfo_SetUnderlineGroup& AInfo)
+{
+    return ::ShowFormSetUnderlineGroup(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormZoomDuration(bool& bDecrease) { return ::ShowFormZoomDuration(bDecrease); }
+
+bool TNvx4HMIDialogProvider::ShowFormSetupRewriteAccidentalAttr(TrecNvx4RewriteAccidentAttr& AInfo)
+{
+    return ::ShowFormSetupRewriteAccidentalAttr(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormChangeNoteToDrum(TrecNvx4FormInfo_ChangeNoteToDrum& AInfo)
+{
+    return ::ShowFormChangeNoteToDrum(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormInputDrumChar(TrecFormInfo_InputDrumChar& AInfo)
+{
+    return ::ShowFormInputDrumChar(AInfo);
 }
 
 bool TNvx4HMIDialogProvider::ShowFormSetNoteStyleAndColorFromSelection(

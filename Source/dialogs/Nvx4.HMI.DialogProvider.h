@@ -21,6 +21,13 @@ public:
     bool ShowFormSpeedEntryByPlay(TrecNvx4Info_SpeedEntryByPlay& AInfo) override;
     bool ShowFormWithinSymbolEdit_AttachBranch(TrecNvx4FormInfo_WithinSymbolEdit_AttachBranch& AInfo) override;
     bool ShowFormAddTupletArc(TrecNvx4FormInfo_AddTupletArc& AInfo) override;
+    bool ShowFormCalcKeyAndTempo(TrecNvx4FormInfo_CalcKeyAndTempo& AInfo) override;
+    bool ShowFormAddKeyChange(TrecNvx4FormInfo_AddKeyChange& AInfo) override;
+    bool ShowFormSetUnderlineGroup(TrecNvx4FormInfo_SetUnderlineGroup& AInfo) override;
+    bool ShowFormZoomDuration(bool& bDecrease) override;
+    bool ShowFormSetupRewriteAccidentalAttr(TrecNvx4RewriteAccidentAttr& AInfo) override;
+    bool ShowFormChangeNoteToDrum(TrecNvx4FormInfo_ChangeNoteToDrum& AInfo) override;
+    bool ShowFormInputDrumChar(TrecFormInfo_InputDrumChar& AInfo) override;
     bool ShowFormSetNoteStyleAndColorFromSelection(TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection& AInfo) override;
     bool ShowFormImportMidiFile(TrecFormInfo_ImportMidiFile& AInfo) override;
     bool ShowFormCheckMidiOutDevice(const TrecNvx4DiagnosticActions& AActions) override;

@@ -25,6 +25,7 @@
 #include "Nvx4.Basic.OperationHints.h"
 #include "Nvx4.Basic.Pitches.h"
 #include "Nvx4.Buffer.SimpleBuffer.Records.h"
+#include "Nvx4.PitchToolRecords.h"
 #include "Nvx4.Symbol.Articulation.h"
 #include "Nvx4.Symbol.FangZi.h"
 
@@ -474,6 +475,17 @@ public:
         return false;
     }
     virtual bool ShowFormAddTupletArc(TrecNvx4FormInfo_AddTupletArc& /*AInfo*/) { return false; }
+    // The key-and-tempo finder; true when it was closed with OK (its
+    // insert buttons have changed the document by then, either way).
+    virtual bool ShowFormCalcKeyAndTempo(TrecNvx4FormInfo_CalcKeyAndTempo& /*AInfo*/) { return false; }
+    virtual bool ShowFormAddKeyChange(TrecNvx4FormInfo_AddKeyChange& /*AInfo*/) { return false; }
+    virtual bool ShowFormSetUnderlineGroup(TrecNvx4FormInfo_SetUnderlineGroup& /*AInfo*/) { return false; }
+    // bDecrease: halve the durations instead of doubling them.
+    virtual bool ShowFormZoomDuration(bool& /*bDecrease*/) { return false; }
+    // On OK the mode is rmCustom with the five chosen spellings.
+    virtual bool ShowFormSetupRewriteAccidentalAttr(TrecNvx4RewriteAccidentAttr& /*AInfo*/) { return false; }
+    virtual bool ShowFormChangeNoteToDrum(TrecNvx4FormInfo_ChangeNoteToDrum& /*AInfo*/) { return false; }
+    virtual bool ShowFormInputDrumChar(TrecFormInfo_InputDrumChar& /*AInfo*/) { return false; }
     virtual bool ShowFormSetupGroupedBraces(TrecNvx5FormInfo_SetupGroupedBraces& /*AInfo*/) { return false; }
     // The note-entry window records until it is closed with Esc or EXIT
     // (true, the record holding the last recording's text and the chosen

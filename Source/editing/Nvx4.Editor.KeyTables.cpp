@@ -412,7 +412,8 @@ const TNvx4KeyTable& KeyTable_Standard_Rest()
          ChangeHideLevel<shlDurationExclude>},
         {Key('Y'), Ctrl, "Operation_DeleteReturnOfCaretLine", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_DeleteReturnOfCaretLine(); }},
-        Pending(F(12), Ctrl, "Operation_CalcKeyAndTempo"),
+        {F(12), Ctrl, "Operation_CalcKeyAndTempo", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_CalcKeyAndTempo(); }},
     };
     return table;
 }

@@ -444,6 +444,23 @@ public:
     bool Operation_Transpose_CaretOrSelection_WithoutDialog(int32_t Offset, bool bSemitone);
     bool Operation_Transpose_Selection_WithDialog_Semitone();
 
+    // ---- Key, tempo, pitch and duration tools (Editor.PitchTools.cpp) ----
+    // The key-and-tempo finder; its insert buttons rewrite the title's first
+    // key and initial tempo at once, one undo step each.
+    bool Operation_CalcKeyAndTempo();
+    // A modulation mark on the next note after the caret or highlight.
+    bool Operation_AddKeyChange_CaretOrHighlight_WithDialog();
+    // The caret note's pitches become the chosen chord; the note sounds.
+    bool Operation_SetPitchesOfChord_Caret_WithDialog();
+    bool Operation_SetUnderlineGroup_Selection_WithDialog();
+    // The selection (else the caret's note) doubled or halved.
+    bool Operation_ZoomDuration_Selection_WithDialog();
+    // The selection, else the whole document.
+    bool Operation_RewriteAccidental_Selection_WithDialog();
+    // With a selection its notes become drum characters; without one the
+    // characters are inserted at the caret as quarter notes.
+    bool Operation_ChangeToToDrum_CaretOrSelection();
+
     // ---- Arcs and tuplet arcs ----
     bool Operation_AddOrExtendArc_From_Caret_Backward();
     bool Operation_AddOrExtendArc_From_Caret_Forward();

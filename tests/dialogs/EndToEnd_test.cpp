@@ -8,6 +8,7 @@
 #include "FakeClock.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTest>
 
@@ -190,3 +191,119 @@ TEST_F(DialogsEndToEndTest, AChineseCharacterHintSetToOnceShowsOnceInTheRun)
 }
 
 } // namespace
+
+// Ctrl+F12 opens the finder: a clicked G named as degree 1 gives the key,
+// four taps on the space bar the tempo; F9 and F11 write them into the
+// title at once, one undo step each, and Esc closes the window.
+TEST_F(DialogsEndToEndTest, CtrlF12FindsKeyAndTempoAndWritesThemIntoTheTitle)
+{
+    const QString path = PathOf("song.nvxabc");
+    ASSERT_TRUE(ABCDocument_Save(path, ScoreDoc({".Title", "Title = 老歌", "KeyAndMeters = {1=C,2/4}", "",
+                                                 ".Voice", "1 2 | 3 4 |"})));
+    CommandLine = {path};
+    Start();
+    TFakeClockScope clock;
+    const QString before = Doc().GetLinesText();
+    Runner.Then(QStringLiteral("TNvx4FormCalcKeyAndTempo"), [&clock](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("测调和测速"));
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d, 1000));
+        auto* keyboard = d.findChild<QWidget*>(QStringLiteral("imgKeyboard"));
+        ASSERT_NE(keyboard, nullptr);
+        QTest::mousePress(keyboard, Qt::LeftButton, {}, QPoint(4 * 24 + 12, 90));  // G
+        QTest::mouseRelease(keyboard, Qt::LeftButton, {}, QPoint(4 * 24 + 12, 90));
+        QTest::keyClick(&d, Qt::Key_F1);
+        EXPECT_EQ(Child<QLabel>(d, "lblTranspose")->text(), QStringLiteral("移调：7 --> G"));
+        QTest::keyClick(&d, Qt::Key_F9);
+        for (int tap = 0; tap < 4; ++tap) {
+            clock.Clock().Advance(500);
+            QTest::keyClick(&d, Qt::Key_Space);
+        }
+        EXPECT_EQ(Child<QLabel>(d, "lblTempo")->text(), QStringLiteral("速度(拍/分)：120.0"));
+        QTest::keyClick(&d, Qt::Key_F11);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    }, TModalEnd::None);
+    PressKey(Qt::Key_F12, Qt::ControlModifier);
+    EXPECT_EQ(Runner.Log.size(), 1);
+    const QString& title = Model().GetABCBuffer().Section_Title.Buffer.ABCTextArray[tbitKeyAndMeters];
+    EXPECT_TRUE(title.startsWith(QStringLiteral("{1=G"))) << title.toStdString();
+    EXPECT_TRUE(Doc().GetLinesText().contains(QStringLiteral("{J=120}"))) << Doc().GetLinesText().toStdString();
+
+    PressKey(Qt::Key_Z, Qt::ControlModifier);
+    PressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().GetLinesText(), before);
+}
+
+namespace {
+
+// The drop-down row of a toolbar button captioned ACaption (its key label aside).
+QAction* DropdownRow(QWidget& AForm, const QString& ACaption)
+{
+    for (QAction* item : AForm.findChildren<QAction*>())
+        if (!item->objectName().startsWith(QStringLiteral("mnu")) && item->text().section(u'\t', 0, 0) == ACaption)
+            return item;
+    return nullptr;
+}
+
+} // namespace
+
+// The pitch and duration tools from their menu rows and drop-down rows:
+// each dialog answers and the voice changes as one undo step.
+TEST_F(DialogsEndToEndTest, ThePitchAndDurationToolsRunFromTheirMenus)
+{
+    StartOnDocument("#1_ 2_ 3_ #4_ 5_");
+    const QString original = Doc().GetLinesText();
+    auto selectAll = [this] { Form->GetEditor()->SetSelectionFromBasicIndexRange(TQkRange::Create2(0, 4)); };
+    auto menu = [this](const char* AName) { return [this, AName] { Form->GetAction(QString::fromLatin1(AName))->trigger(); }; };
+    auto row = [this](const char16_t* ACaption) {
+        return [this, ACaption] {
+            QAction* item = DropdownRow(*Form, QString::fromUtf16(ACaption));
+            ASSERT_NE(item, nullptr);
+            EXPECT_TRUE(item->isEnabled());
+            item->trigger();
+        };
+    };
+    const std::tuple<const char*, std::function<void()>, const char*, std::function<void(QDialog&)>, const char*> steps[] = {
+        {"respell", menu("mnuRewriteAccidental"), "TNvx4FormSetupRewriteAccidentalAttr",
+         [](QDialog& d) {
+             Child<TQkRadioGroup>(d, "rdgPair0")->GetButton(2)->click();
+             Child<TQkRadioGroup>(d, "rdgPair2")->GetButton(2)->click();
+         },
+         "b2_ 2_ 3_ b5_ 5_"},
+        {"beam groups", row(u"特殊拍子…"), "TFormNvx4SetUnderlineGroup",
+         [](QDialog& d) { Child<TQkRadioGroup>(d, "rdgMeter")->GetButton(5)->click(); }, "{C:0,All,Unconnect}"},
+        {"drum", row(u"锣鼓经…"), "TNvx4FormChangeNoteToDrum",
+         [](QDialog& d) { Child<QComboBox>(d, "cbbDrumStr")->setEditText(QStringLiteral("仓/0")); }, "X仓"},
+    };
+    int32_t done = 0;
+    for (const auto& [name, open, window, fill, expected] : steps) {
+        SCOPED_TRACE(name);
+        selectAll();
+        Runner.Then(QString::fromLatin1(window), fill);
+        open();
+        EXPECT_TRUE(Doc().GetLinesText().contains(QString::fromUtf8(expected))) << Doc().GetLinesText().toStdString();
+        ++done;
+    }
+    // The chord dialog from its row, on the note left of the caret.
+    Form->GetEditor()->SetSelectionFromBasicIndexRange(TQkRange::Create2(0, 0));
+    TrecNvx4Selection caret;
+    caret.InitializeToEmpty(0, true);
+    Form->GetEditor()->SetSelection(caret);
+    Runner.Then(QStringLiteral("TNvx4FormSelectPitches"), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("设置和弦音"));
+        QTest::keyClick(&d, Qt::Key_Backspace);
+        QTest::keyClick(&d, Qt::Key_1);
+        QTest::keyClick(&d, Qt::Key_3);
+    });
+    row(u"设置和弦音…")();
+    EXPECT_TRUE(Doc().GetLinesText().contains(QStringLiteral("[13]"))) << Doc().GetLinesText().toStdString();
+    // The modulation mark from the standard-mode context menu.
+    Runner.Then(QStringLiteral("TNvx4FormAddKeyChange"),
+                [](QDialog& d) { Child<QComboBox>(d, "cbbNewKey")->setCurrentIndex(3); });
+    menu("mnuPopStandard_AddKeyChange")();
+    EXPECT_TRUE(Doc().GetLinesText().contains(QStringLiteral("{1=D}"))) << Doc().GetLinesText().toStdString();
+    EXPECT_EQ(Runner.Log.size(), done + 2);
+    for (int32_t i = 0; i < done + 2; ++i)
+        PressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().GetLinesText(), original);
+}

@@ -612,7 +612,7 @@ TEST_F(TMainWindowTest, HiddenItemsCarryTheirKeysOutsideEveryMenu)
 // ever added to it.
 const char StillDisabledMenuItems[] = R"(
     mnuAddBeatDrawing mnuAddDoReMi mnuAdjustFontSize mnuApplicationOptions
-    mnuApplyTemplate mnuCalcKeyAndTempo
+    mnuApplyTemplate
     mnuCleanupForMakeTemplate mnuContact
     mnuDrumPitchFavorites
     mnuEditAccompOptions mnuEditArcOptions mnuEditChordOptions mnuEditDrumPitchCharOptions
@@ -624,7 +624,7 @@ const char StillDisabledMenuItems[] = R"(
     mnuMultiExports mnuOnlineOCR mnuOperatingInstruction
     mnuOperationPanel mnuPopExtend_AddArcToFitLyric mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch
     mnuPopExtend_AddAttachExtend mnuPopExtend_AddAttachExtendSimple mnuPopExtend_AddGeneralLine mnuPopExtend_AddHorzWaveline
-    mnuPopExtend_AddKeyChange mnuPopExtend_AddTempoChange
+    mnuPopExtend_AddTempoChange
     mnuPopExtend_AddVertLine
     mnuPopExtend_BraceAddRepeatDots
     mnuPopExtend_BraceAddVertLine mnuPopExtend_BraceExtraLine0
@@ -643,16 +643,15 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopLayout_ScatterBarlines mnuPopLayout_SetIndent
     mnuPopPage_AddMemo mnuPopPage_AddTitleBlock
     mnuPopPage_Paste mnuPopStandard_AddAttachBrace mnuPopStandard_AddAttachExtend
-    mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddBarNumbers mnuPopStandard_AddGeneralLine mnuPopStandard_AddKeyChange
+    mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddBarNumbers mnuPopStandard_AddGeneralLine
     mnuPopStandard_AddTempoChange mnuPopStandard_CleanupForMakeTemplate mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
     mnuPopStandard_EditParagraphAttribute
     mnuPopStandard_SinglePartReformat mnuPrint
-    mnuQuickStart mnuRequestExportFolder mnuRewriteAccidental
+    mnuQuickStart mnuRequestExportFolder
     mnuSaveAsTemplate mnuSetupPaper mnuShouFengQinTool
     mnuSingAssistant mnuStaffToJP
     mnuStartWorkWindow mnuSymbolFavorites mnuTaoDiTool mnuTutorialVideo1
     mnuTutorialVideo2 mnuVideo mnuVirtualKeyboard
-    mnuZoomDuration
 )";
 
 TEST_F(TMainWindowTest, OnlyTheItemsOfUnbuiltOperationsAreGreyed)
