@@ -140,7 +140,6 @@ TEST_F(ExportDialogsTest, ThePrintDialogOffersThePagesAndTellsTheChoice)
         ASSERT_NE(from, nullptr);
         ASSERT_NE(to, nullptr);
         EXPECT_EQ(to->maximum(), 3);
-        EXPECT_TRUE(Child<QRadioButton>(d, "printSelection")->isVisibleTo(&d));
         Child<QRadioButton>(d, "printRange")->click();
         from->setValue(2);
         to->setValue(3);

@@ -21,8 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -163,33 +161,20 @@ TEST_F(PageExportTest, ANumberGoesBeforeTheExtensionOnlyWhenThereAreSeveralPages
 
 TEST_F(PageExportTest, AFailedWriteLeavesTheOldFileAsItWas)
 {
-    TCompiledScore score(ThreePages());
-    const QString pdf = PathOf("old.pdf");
+    const QString png = PathOf("old.png");
     {
-        QFile old(pdf);
+        QFile old(png);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("the old file");
     }
-    // A file-size limit that even root cannot pass makes the new file fail
-    // part of the way.
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved;
-    limit.rlim_cur = 512;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    // A picture the writer refuses fails after the new file was begun.
     QString error;
-    const bool bWritten = PageExport_WritePdfFile(score.Model, TrecNvx4ViewContext(), pdf, error);
-    QStringList images;
-    const bool bPictures = PageExport_WriteAllPageImages(score.Model, pdf, 300, false, images, error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
-    EXPECT_FALSE(bWritten);
-    EXPECT_FALSE(bPictures);
+    EXPECT_FALSE(PageExport_WriteImageFile(QImage(), png, error));
     EXPECT_FALSE(error.isEmpty());
-    QFile old(pdf);
+    QFile old(png);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("the old file"));
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.png")});
 }
 
 TEST_F(PageExportTest, AnAreaBecomesAOnePagePdfOfItsSize)

@@ -14,7 +14,6 @@
 #include "RecordingMidiOut.h"
 
 #include <QClipboard>
-#include <QComboBox>
 #include <QFileDialog>
 #include <QMimeData>
 #include <QPrinter>
@@ -205,10 +204,10 @@ TEST_F(TMainWindowExportTest, ThePictureFilterDecidesTransparencyAndExtension)
     // Switching the filter in the dialog changes the default extension.
     TrecNvx4FileDialogInfo info = User.LastFilterDialog;
     std::unique_ptr<QFileDialog> dialog(FileDialog_Create(info, true, false, nullptr));
-    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-    ASSERT_NE(types, nullptr);
-    types->setCurrentIndex(2);
-    types->activated(2);
+    const QString gif = dialog->nameFilters().value(2);
+    ASSERT_TRUE(gif.startsWith(QStringLiteral("gif文件")));
+    dialog->selectNameFilter(gif);
+    emit dialog->filterSelected(gif);  // as the dialog tells of the user's choice
     EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("gif"));
     // Another dialog is left alone.
     dialog->setObjectName(QStringLiteral("OtherDialog"));
@@ -340,8 +339,8 @@ TEST_F(TMainWindowMidiExportTest, EachPartGetsATrackAndThePlayOptionsStayAsTheyW
     EXPECT_EQ(back->GetChannelNoteOnEventCount(1), 4);
     std::set<int32_t> trackChannels;
     int tracksWithNotes = 0;
-    for (int32_t channel : reader.ChannelNoVsTrackNo)
-        if (channel >= 0 && channel < 2) {
+    for (int32_t track = 0; track < back->GetTrackCount(); ++track)
+        if (const int32_t channel = reader.ChannelNoVsTrackNo[track]; channel >= 0 && channel < 2) {
             trackChannels.insert(channel);
             ++tracksWithNotes;
         }
