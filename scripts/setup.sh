@@ -9,6 +9,7 @@ PACKAGES=(
   cmake ninja-build ccache pkg-config g++
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   zlib1g-dev
+  libgif-dev qt6-image-formats-plugins poppler-utils
   libfluidsynth-dev fluidsynth timgm6mb-soundfont
   librtmidi-dev libasound2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -1,6 +1,9 @@
 #include "Nvx4.HMI.DialogProvider.h"
 
 #include "frmCheckDevices.h"
+#include "frmEditPageNumber.h"
+#include "frmExtractParts.h"
+#include "frmSelectFormatAndRes.h"
 #include "frmImportMidiFile.h"
 #include "frmNvx4AddKeyChange.h"
 #include "frmNvx4AddTupletArc.h"
@@ -26,6 +29,11 @@
 #include "frmSpeedEntryByPlay.h"
 #include "frmNvx4WithinSymbolEdit_AttachBranch.h"
 #include "frmNvx5SetNoteStyleAndColorFromSelection.h"
+#include "Nvx4.ModalRunner.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
 
 bool TNvx4HMIDialogProvider::ShowFormEditNote(TrecNvx4FormInfo_EditNote& AInfo) { return ::ShowFormEditNote(AInfo); }
 
@@ -144,4 +152,43 @@ bool TNvx4HMIDialogProvider::ShowOperationHintWindow(TNvx4OperationHintType ATyp
                                                      const TrecNvx4OperationHintData& AData)
 {
     return ShowFormOperationHint(AType, AData);
+}
+
+bool TNvx4HMIDialogProvider::ShowPrintDialog(TrecNvx4FormInfo_Print& AInfo)
+{
+    if (!AInfo.Printer)
+        return false;
+    QPrintDialog dialog(AInfo.Printer, QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
+    dialog.setMinMax(1, AInfo.PageCount);
+    dialog.setFromTo(AInfo.FromPage, AInfo.ToPage);
+    if (ModalRunner_Run(dialog) != QDialog::Accepted)
+        return false;
+    switch (dialog.printRange()) {
+    case QAbstractPrintDialog::Selection: AInfo.PrintRange = prSelection; break;
+    case QAbstractPrintDialog::PageRange:
+        AInfo.PrintRange = prPageRange;
+        AInfo.FromPage = dialog.fromPage();
+        AInfo.ToPage = dialog.toPage();
+        break;
+    default: AInfo.PrintRange = prAllPages; break;
+    }
+    return true;
+}
+
+bool TNvx4HMIDialogProvider::ShowFormSelectFormatAndResForExportImage(TrecNvx4FormInfo_SelectFormatAndRes& AInfo)
+{
+    return ::ShowFormSelectFormatAndResForExportImage(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditPageNumber(TrecFormInfo_EditPageNumber& AInfo)
+{
+    return ::ShowFormEditPageNumber(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormExtractParts(TrecFormInfo_ExtractParts& AInfo)
+{
+    return ::ShowFormExtractParts(AInfo);
 }

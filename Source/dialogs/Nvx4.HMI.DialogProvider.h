@@ -36,6 +36,11 @@ public:
     bool ShowFormEditTitleBlock(TrecNvx4FormInfo_EditTitleBlock& AInfo, bool& bFontSizeAdjusted, bool bForPageSymbol,
                                 int32_t AInitItem) override;
 
+    bool ShowPrintDialog(TrecNvx4FormInfo_Print& AInfo) override;
+    bool ShowFormSelectFormatAndResForExportImage(TrecNvx4FormInfo_SelectFormatAndRes& AInfo) override;
+    bool ShowFormEditPageNumber(TrecFormInfo_EditPageNumber& AInfo) override;
+    bool ShowFormExtractParts(TrecFormInfo_ExtractParts& AInfo) override;
+
 protected:
     bool ShowOperationHintWindow(TNvx4OperationHintType AType, const TrecNvx4OperationHintData& AData) override;
 };

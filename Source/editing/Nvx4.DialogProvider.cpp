@@ -162,11 +162,13 @@ QStringList NameFilters(const QString& AFilter)
     return filters;
 }
 
-QString RunFileDialog(const TrecNvx4FileDialogInfo& AInfo, bool bSave)
+QString RunFileDialog(const TrecNvx4FileDialogInfo& AInfo, bool bSave, int32_t* AChosenFilterIndex = nullptr)
 {
     std::unique_ptr<QFileDialog> dialog(FileDialog_Create(AInfo, bSave, true, QApplication::activeWindow()));
     if (ModalRunner_Run(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
+    if (AChosenFilterIndex)
+        *AChosenFilterIndex = static_cast<int32_t>(dialog->nameFilters().indexOf(dialog->selectedNameFilter())) + 1;
     return dialog->selectedFiles().constFirst();
 }
 
@@ -184,6 +186,12 @@ QFileDialog* FileDialog_Create(const TrecNvx4FileDialogInfo& AInfo, bool bSave, 
     // name is replaced only after the question.
     dialog->setFileMode(bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    const QStringList filters = dialog->nameFilters();
+    if (AInfo.FilterIndex >= 1 && AInfo.FilterIndex <= filters.size())
+        dialog->selectNameFilter(filters[AInfo.FilterIndex - 1]);
+    if (AInfo.OnTypeChange)
+        QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                         [dialog, handler = AInfo.OnTypeChange](const QString&) { handler(*dialog); });
     if (!AInfo.FileName.isEmpty())
         dialog->selectFile(AInfo.FileName);
     return dialog;
@@ -197,6 +205,11 @@ QString TQkMessageBoxDialogProvider::ShowOpenFileDialog(const TrecNvx4FileDialog
 QString TQkMessageBoxDialogProvider::ShowSaveFileDialog(const TrecNvx4FileDialogInfo& AInfo)
 {
     return RunFileDialog(AInfo, true);
+}
+
+QString TQkMessageBoxDialogProvider::ShowSaveFileDialog_WithFilterIndex(TrecNvx4FileDialogInfo& AInfo)
+{
+    return RunFileDialog(AInfo, true, &AInfo.FilterIndex);
 }
 
 bool TQkMessageBoxDialogProvider::ShowFormNewFile(TrecNvx4FormInfo_NewFile& AInfo)

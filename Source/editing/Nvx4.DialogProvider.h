@@ -39,6 +39,7 @@
 struct TNvx4DocInfo;
 
 class QFileDialog;
+class QPrinter;
 class QWidget;
 
 // The answer of a modal window (a window closed by its close box answers
@@ -57,6 +58,62 @@ struct TrecNvx4FileDialogInfo {
     QString DefaultExt;
     // The dialog's object name ("OpenFileDialog", "SaveAsFileDialog").
     QString Name;
+    // The filter shown first (1 = the first pair); on OK of a dialog run
+    // with ShowSaveFileDialog_WithFilterIndex, the filter chosen.
+    int32_t FilterIndex = 1;
+    // Called when the user picks another filter (nothing when empty).
+    std::function<void(QFileDialog&)> OnTypeChange;
+};
+
+// The print dialog: it offers pages 1 .. PageCount and the choice of the
+// caret's page ("selection"); on OK PrintRange says which pages, FromPage
+// and ToPage (1-based) those of the "pages" choice, and Printer (borrowed,
+// set by the caller) is set up for the job.
+enum TNvx4PrintRange : uint8_t { prAllPages, prSelection, prPageRange };
+struct TrecNvx4FormInfo_Print {
+    int32_t PageCount = 1;
+    TNvx4PrintRange PrintRange = prAllPages;
+    int32_t FromPage = 1;
+    int32_t ToPage = 1;
+    QPrinter* Printer = nullptr;
+};
+
+// The page-number format dialog ("选择页码格式"): the template of the page
+// header or footer text.
+struct TrecFormInfo_EditPageNumber {
+    QString Value;
+    // The product's web address the eleventh example names (none: the
+    // example is the sentence alone).
+    QString ProductWebAddress;
+    // Draws the page-number text of the document's first page with a
+    // template on a surface in millimetres (the opener's document); the
+    // preview stays blank without it.
+    std::function<void(const IGPGraphics& g, const QString& ATemplate)> DrawPreview;
+
+    void SetToDefault() { Value.clear(); }
+};
+
+// The extract-part dialog ("提取分谱").
+struct TrecFormInfo_ExtractParts {
+    int32_t PartsCount = 0;
+    int32_t PartIndexToExtract = -1;
+    bool bDeleteEmptyLine = false;
+    // Part 0 (the first part) is kept as well as the extracted one.
+    bool bWithFirstPart = false;
+
+    void SetToDefault() { *this = TrecFormInfo_ExtractParts(); }
+    // PartsCount in 2..32.
+    bool CheckPartsCount() const { return PartsCount >= 2 && PartsCount <= 32; }
+    // Every part but the extracted one, ascending; part 0 kept with
+    // bWithFirstPart; empty below two parts.
+    std::vector<int32_t> GetPartsToDelete() const
+    {
+        std::vector<int32_t> indexes;
+        for (int32_t k = 0; PartsCount >= 2 && k < PartsCount; ++k)
+            if (k != PartIndexToExtract && !(bWithFirstPart && k == 0))
+                indexes.push_back(k);
+        return indexes;
+    }
 };
 
 // The auto-save viewer's record: the full path of the copy the user chose
@@ -431,6 +488,21 @@ public:
     virtual QString ShowSaveFileDialog(const TrecNvx4FileDialogInfo& /*AInfo*/) { return {}; }
     // The new-document dialog on AInfo; true on OK with AInfo read back.
     virtual bool ShowFormNewFile(TrecNvx4FormInfo_NewFile& /*AInfo*/) { return false; }
+    // The save-as dialog of AInfo that also tells the chosen filter
+    // (AInfo.FilterIndex) and calls AInfo.OnTypeChange on a change of filter.
+    virtual QString ShowSaveFileDialog_WithFilterIndex(TrecNvx4FileDialogInfo& AInfo) { return ShowSaveFileDialog(AInfo); }
+    // The print dialog on AInfo.Printer; true on OK with AInfo's choice.
+    virtual bool ShowPrintDialog(TrecNvx4FormInfo_Print& /*AInfo*/) { return false; }
+    // "选择导出图像的格式和分辨率"; the page size comes back unchanged.
+    virtual bool ShowFormSelectFormatAndResForExportImage(TrecNvx4FormInfo_SelectFormatAndRes& /*AInfo*/) { return false; }
+    // "选择页码格式"; on OK Value holds what the format edit holds.
+    virtual bool ShowFormEditPageNumber(TrecFormInfo_EditPageNumber& /*AInfo*/) { return false; }
+    // "提取分谱": the part to extract and the two flags.
+    virtual bool ShowFormExtractParts(TrecFormInfo_ExtractParts& /*AInfo*/) { return false; }
+    // "设置导出midi参数" on a copy of the make-buffer options. Until its window
+    // exists it answers OK with the options unchanged: its choice at
+    // creation, "侧重播放", keeps the options of playing.
+    virtual bool ShowFormSetupMakeBufferOptionsBeforeExportMidi(TrecNvx5MakeBufferOptions& /*AOptions*/) { return true; }
     // The auto-save viewer ("查看自动保存的文件"); true for OK.
     virtual bool ShowFormViewAutoSaveFiles(TrecNvx5FormInfo_ViewAutoSaveFiles& /*AInfo*/) { return false; }
     // The modal dialogs: each shows its record, answers true on OK (or on
@@ -566,6 +638,7 @@ public:
     TNvx4ModalResult ShowFormQuerySave() override;
     QString ShowOpenFileDialog(const TrecNvx4FileDialogInfo& AInfo) override;
     QString ShowSaveFileDialog(const TrecNvx4FileDialogInfo& AInfo) override;
+    QString ShowSaveFileDialog_WithFilterIndex(TrecNvx4FileDialogInfo& AInfo) override;
     // Until the new-document window exists: a blank document at its defaults.
     bool ShowFormNewFile(TrecNvx4FormInfo_NewFile& AInfo) override;
     // Until its window exists: a message box with a button for each answer.

@@ -309,12 +309,13 @@ bool TNvx4SimpleBuffer::Draw_AllSymbols_ToPrinter(const TrecNvx4ViewContext& AVi
     return painter.end() && bDrawn;
 }
 
-void TNvx4SimpleBuffer::Draw_PageAsPrinted(const IGPGraphics& g, int32_t APageIndex, const IGPBitmap& ABkGndImage)
+void TNvx4SimpleBuffer::Draw_PageAsPrinted(const IGPGraphics& g, int32_t APageIndex, const IGPBitmap& ABkGndImage,
+                                           bool bTransparent)
 {
     TPaperScope paper(InternalStatus.Highlight);
     TrecNvx4DrawOptions options;
     options.SetToDefault();
-    options.bFillBkGnd = true;
+    options.bFillBkGnd = !bTransparent;
     options.ABkGndImage = ABkGndImage;
     Draw_AllSymbolsToPage_3(g, APageIndex, options);
 }

@@ -1617,8 +1617,10 @@ public:
     // One page as printing draws it, on g in page millimetres: the paper
     // filled, ABkGndImage (when given) over it, and the page without the
     // highlight and the display aids (both put back). Pages handed out as
-    // pictures are drawn so too.
-    void Draw_PageAsPrinted(const IGPGraphics& g, int32_t APageIndex, const IGPBitmap& ABkGndImage = IGPBitmap());
+    // pictures are drawn so too; with bTransparent the paper is left unfilled
+    // (a picture for slides), ABkGndImage then unused.
+    void Draw_PageAsPrinted(const IGPGraphics& g, int32_t APageIndex, const IGPBitmap& ABkGndImage = IGPBitmap(),
+                            bool bTransparent = false);
     // Prints the pages of the range on APrinter (a printer or a PDF writer),
     // its paper the document's, without display aids, each page over AView's
     // page picture; AView's caret is hidden for the job. The caret,

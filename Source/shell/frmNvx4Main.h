@@ -38,6 +38,7 @@
 #include "Nvx4.Component.ABCSynRichEdit.h"
 #include "Nvx4.Component.PopupMenu_SetDuration.h"
 #include "Nvx4.Component.ScorePanel.h"
+#include "Nvx4.DialogProvider.h"
 #include "frmNvx4Main.DropdownTables.h"
 #include "Nvx4.Editor.h"
 #include "Nvx4.AutoSaveWorker.h"
@@ -60,6 +61,7 @@
 #include <optional>
 
 class QAction;
+class QFileDialog;
 class QToolBar;
 class QToolButton;
 class QLabel;
@@ -233,6 +235,46 @@ public:
     // then a redraw and, with bAddUndoItem, an undo step. false (nothing
     // written) for a paper that does not check and without a document.
     bool _Operation_SetupPaper(const TrecNvx4DocOptionsParam_Paper& Param_Paper, bool bShowMessage, bool bAddUndoItem);
+
+    // ---- Printing, export and part extraction (frmNvx4Main.Export.cpp) ----
+    // The checks before any output, stopping at the first that fails: an
+    // empty document ("文档是空的."), a poor health check (hint 0 with its
+    // report), unsaved changes (hint 2), the "两端对齐" button up (hint 1).
+    bool CheckBeforeOutput();
+    // Hint 3, the checks, the print dialog; the chosen pages printed under
+    // the document's name with the window's updates locked. true when printed.
+    bool Operation_Print();
+    // The 0-based pages of the print dialog's choice: all, the caret's page
+    // (selection) or from .. to.
+    static TQkRange Print_GetPageRange(const TrecNvx4FormInfo_Print& AInfo, int32_t ACaretPage);
+    // Hint 4, the checks, the format dialog, the file dialog, then a picture per page.
+    void Operation_ExportAllPagesToImageFile2();
+    // The picture file dialog starting at InitFileName with the filter of
+    // AFormat; on OK the chosen path and whether "透明png文件" was chosen.
+    bool ShowExportToImageFileDialog(const QString& InitFileName, int32_t AFormat, QString& FileName,
+                                     bool& bTransparentPNG);
+    // A new filter of the picture dialog sets its default extension; other
+    // dialogs are left alone.
+    static void OnExportToImageFileDialogTypeChange(QFileDialog& Sender);
+    // The default extension of filter AFilterIndex (1-based) of the picture dialog.
+    static QString ExportImage_DefaultExtOfFilterIndex(int32_t AFilterIndex);
+    // Hint 6, the checks, the file dialog, the PDF of every page.
+    bool Operation_ExportToPdf();
+    // Hint 8, the checks and warnings; no word processor can be automated
+    // here, so it ends with the failure message that points to the clipboard.
+    bool Operation_ExportToWordDoc();
+    // Hint 12, the saved check, the file dialog, the parameters window; the
+    // caret song's buffer made with those options without playing and
+    // written as a MIDI file. The stored play options are left as they were.
+    bool Operation_ExportToMidi();
+    // The page of the caret, or ASelectingArea when it is valid and holds
+    // symbols, to the clipboard as a PNG picture and as PDF.
+    bool Operation_CopyCurrPageOrSelectionToWindowsClipboard(const TrecNvx4RectAtPage& ASelectingArea);
+    // The program's "demo/export" folder opened after the question.
+    bool RequestExportFolder();
+    // One part of a multi-part score kept, the others deleted (one undo
+    // step), then save-as under a name of the part. true when lines were deleted.
+    bool Operation_ExtractParts_Method2();
 
     // ---- Auto-save, reminders (frmNvx4Main.AutoSave.cpp) ----
     // Hands a copy of the document text to the auto-save worker unless the
@@ -620,6 +662,15 @@ protected:
     void customEvent(QEvent* AEvent) override;
 
 private:
+    // The export folder and proposed file of a kind, from the file-location rules.
+    bool CheckBeforeWordExport();
+    // A save dialog of an export kind starting in AFolder; the chosen
+    // folder is remembered in AFolderToRemember.
+    QString ShowExportSaveDialog(const QString& ATitle, const QString& AFolder, const QString& AFileName,
+                                 const QString& AFilter, const QString& ADefaultExt, QString& AFolderToRemember);
+    // The steps of part extraction after the dialog.
+    bool ExtractParts_DeleteOtherParts(const TrecFormInfo_ExtractParts& AInfo, const TQkRange& ALines);
+    void ExtractParts_SaveAs(int32_t APartIndex, const QString& AScoreFileName);
     // After a play: the caret shown, the auxiliary information as before.
     void AfterPlay();
     // The test tune once: each note 400 ms with window events processed, a

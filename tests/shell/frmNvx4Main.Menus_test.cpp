@@ -618,8 +618,8 @@ const char StillDisabledMenuItems[] = R"(
     mnuEditAccompOptions mnuEditArcOptions mnuEditChordOptions mnuEditDrumPitchCharOptions
     mnuEditFitFactorOptions mnuEditHorzSpacing mnuEditLyricOptions mnuEditNoteFonts
     mnuEditSpecialMeterOptions mnuEditTextFonts mnuEditVertSpacing
-    mnuEnlargePageHeight mnuExportImage mnuExportMidi mnuExportMp3Mp4
-    mnuExportPdf mnuExportToClipboard mnuExportWord mnuExtractParts
+    mnuEnlargePageHeight mnuExportMp3Mp4
+    
     mnuFloatTool
     mnuMultiExports mnuOnlineOCR mnuOperatingInstruction
     mnuOperationPanel mnuPopExtend_AddArcToFitLyric mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch
@@ -646,8 +646,8 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddBarNumbers mnuPopStandard_AddGeneralLine
     mnuPopStandard_AddTempoChange mnuPopStandard_CleanupForMakeTemplate mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
     mnuPopStandard_EditParagraphAttribute
-    mnuPopStandard_SinglePartReformat mnuPrint
-    mnuQuickStart mnuRequestExportFolder
+    mnuPopStandard_SinglePartReformat
+    mnuQuickStart
     mnuSaveAsTemplate mnuSetupPaper mnuShouFengQinTool
     mnuSingAssistant mnuStaffToJP
     mnuStartWorkWindow mnuSymbolFavorites mnuTaoDiTool mnuTutorialVideo1

@@ -351,6 +351,52 @@ public:
         return Enter(EditLyricAnswers, AInfo);
     }
 
+    // The output dialogs: "Dialog <name>", OK by the script, the user's
+    // part (when set) filling the record before the answer. The picture
+    // file dialog records "SaveAs: ..." and chooses the next of
+    // FilterIndexAnswers (the one it was given once used up).
+    std::function<void(TrecNvx4FormInfo_Print&)> PrintUser;
+    TrecNvx4FormInfo_Print LastPrint;
+    bool ShowPrintDialog(TrecNvx4FormInfo_Print& AInfo) override
+    {
+        LastPrint = AInfo;
+        if (PrintUser)
+            PrintUser(AInfo);
+        return Dialog("Print");
+    }
+    std::deque<int32_t> FilterIndexAnswers;
+    TrecNvx4FileDialogInfo LastFilterDialog;
+    QString ShowSaveFileDialog_WithFilterIndex(TrecNvx4FileDialogInfo& AInfo) override
+    {
+        LastFilterDialog = AInfo;
+        AInfo.FilterIndex = Next(FilterIndexAnswers, AInfo.FilterIndex);
+        return ShowSaveFileDialog(AInfo);
+    }
+    std::function<void(TrecNvx4FormInfo_SelectFormatAndRes&)> SelectFormatAndResUser;
+    bool ShowFormSelectFormatAndResForExportImage(TrecNvx4FormInfo_SelectFormatAndRes& AInfo) override
+    {
+        if (SelectFormatAndResUser)
+            SelectFormatAndResUser(AInfo);
+        return Dialog("SelectFormatAndRes");
+    }
+    // The MIDI export's parameters window: "Dialog SetupMakeBufferOptionsBeforeExportMidi".
+    std::function<void(TrecNvx5MakeBufferOptions&)> MidiOptionsUser;
+    bool ShowFormSetupMakeBufferOptionsBeforeExportMidi(TrecNvx5MakeBufferOptions& AOptions) override
+    {
+        if (MidiOptionsUser)
+            MidiOptionsUser(AOptions);
+        return Dialog("SetupMakeBufferOptionsBeforeExportMidi");
+    }
+    std::function<void(TrecFormInfo_ExtractParts&)> ExtractPartsUser;
+    TrecFormInfo_ExtractParts LastExtractParts;
+    bool ShowFormExtractParts(TrecFormInfo_ExtractParts& AInfo) override
+    {
+        LastExtractParts = AInfo;
+        if (ExtractPartsUser)
+            ExtractPartsUser(AInfo);
+        return Dialog("ExtractParts");
+    }
+
 private:
     bool Attachments(const char* AKind, TrecNvx4FormInfo_EditAttachments& AInfo)
     {
