@@ -29,6 +29,20 @@ public:
     bool ShowFormEditTitleBlock(TrecNvx4FormInfo_EditTitleBlock& AInfo, bool& bFontSizeAdjusted, bool bForPageSymbol,
                                 int32_t AInitItem) override;
 
+    // The document dialogs.
+    bool ShowFormDocInfo(const TNvx4DocInfo& AInfo) override;
+    bool ShowFormSetupPaper(TNvx4FormEditOptions_SetupPaper& AInfo) override;
+    bool ShowFormEditOptions_TextFonts(TrecNvx4FormInfo_EditTextFonts& AInfo) override;
+    bool ShowFormEditOptions_NoteFonts(TrecNvx4FormInfo_EditNoteFonts& AInfo) override;
+    bool ShowFormEditOptions_HorzSpacing(TrecNvx4FormInfo_EditOptions_HorzSpacing& AInfo) override;
+    bool ShowFormEditOptions_VertSpacing(TrecNvx4FormInfo_EditOptions_VertSpacing& AInfo) override;
+    bool ShowFormEditOptions_FitFactor(TrecNvx4DocOptionsParam_FitFactor& AValue) override;
+    // New documents and templates.
+    bool ShowFormNewFile(TrecNvx4FormInfo_NewFile& AInfo) override;
+    TNvx4ModalResult ShowFormQuerySave() override;
+    bool ShowFormSaveAsTemplate(QString& FileName) override;
+    bool ShowFormSelectTemplate(TrecNvx5FormInfo_SelectTemplate& AInfo) override;
+
 protected:
     bool ShowOperationHintWindow(TNvx4OperationHintType AType, const TrecNvx4OperationHintData& AData) override;
 };

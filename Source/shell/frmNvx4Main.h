@@ -234,6 +234,22 @@ public:
     // written) for a paper that does not check and without a document.
     bool _Operation_SetupPaper(const TrecNvx4DocOptionsParam_Paper& Param_Paper, bool bShowMessage, bool bAddUndoItem);
 
+    // ---- Templates (frmNvx4Main.Templates.cpp) ----
+    // Operation_NewFileFromTemplate: a template chosen, then the unsaved-work
+    // question, then a new unnamed document of the template's text.
+    // The whole text written as the template the dialog names (replacing
+    // one only when the user agreed, and only once the new file is
+    // complete); a missing template folder is made and the user asked to
+    // try again.
+    bool Operation_SaveAsTemplate();
+    // After the OK/Cancel question, the contents cleared (title texts,
+    // melody, lyrics, marks, page symbols), the settings kept: one undo step.
+    bool Operation_Cleanup_ForMakeTemplate();
+    // After the question and the selection, the document takes the
+    // template's options and fonts sections and the line places of its
+    // title block, keeping every text: one undo step.
+    bool Operation_ApplyTemplate();
+
     // ---- Auto-save, reminders (frmNvx4Main.AutoSave.cpp) ----
     // Hands a copy of the document text to the auto-save worker unless the
     // text equals the last copy's; the periodic count starts again either way.

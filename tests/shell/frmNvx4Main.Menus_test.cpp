@@ -612,12 +612,12 @@ TEST_F(TMainWindowTest, HiddenItemsCarryTheirKeysOutsideEveryMenu)
 // ever added to it.
 const char StillDisabledMenuItems[] = R"(
     mnuAddBeatDrawing mnuAddDoReMi mnuAdjustFontSize mnuApplicationOptions
-    mnuApplyTemplate mnuCalcKeyAndTempo
-    mnuCleanupForMakeTemplate mnuContact
+    mnuCalcKeyAndTempo
+    mnuContact
     mnuDrumPitchFavorites
     mnuEditAccompOptions mnuEditArcOptions mnuEditChordOptions mnuEditDrumPitchCharOptions
-    mnuEditFitFactorOptions mnuEditHorzSpacing mnuEditLyricOptions mnuEditNoteFonts
-    mnuEditSpecialMeterOptions mnuEditTextFonts mnuEditVertSpacing
+    mnuEditLyricOptions
+    mnuEditSpecialMeterOptions
     mnuEnlargePageHeight mnuExportImage mnuExportMidi mnuExportMp3Mp4
     mnuExportPdf mnuExportToClipboard mnuExportWord mnuExtractParts
     mnuFloatTool
@@ -644,11 +644,11 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopPage_AddMemo mnuPopPage_AddTitleBlock
     mnuPopPage_Paste mnuPopStandard_AddAttachBrace mnuPopStandard_AddAttachExtend
     mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddBarNumbers mnuPopStandard_AddGeneralLine mnuPopStandard_AddKeyChange
-    mnuPopStandard_AddTempoChange mnuPopStandard_CleanupForMakeTemplate mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
+    mnuPopStandard_AddTempoChange mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
     mnuPopStandard_EditParagraphAttribute
     mnuPopStandard_SinglePartReformat mnuPrint
     mnuQuickStart mnuRequestExportFolder mnuRewriteAccidental
-    mnuSaveAsTemplate mnuSetupPaper mnuShouFengQinTool
+    mnuShouFengQinTool
     mnuSingAssistant mnuStaffToJP
     mnuStartWorkWindow mnuSymbolFavorites mnuTaoDiTool mnuTutorialVideo1
     mnuTutorialVideo2 mnuVideo mnuVirtualKeyboard
