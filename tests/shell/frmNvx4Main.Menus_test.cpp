@@ -757,9 +757,9 @@ TEST_F(TMainWindowTest, AGreyedItemsKeyGoesOnToTheScoreViewAndDeleteDoesNothingI
     QWidget* view = Form->GetScorePanel();
     TKeyPressCounter counter;
     view->installEventFilter(&counter);
-    // Ctrl+Z runs 编辑 > 撤消; Ctrl+F5 of the greyed 编辑 > 设置文本字体… reaches the view.
+    // Ctrl+Z runs 编辑 > 撤消; Ctrl+Shift+F5 of the greyed 导出 > 复制到剪贴板 reaches the view.
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(view, Qt::Key_F5, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier);
     view->removeEventFilter(&counter);
     EXPECT_EQ(counter.Keys, QList<int>{Qt::Key_F5});
 
