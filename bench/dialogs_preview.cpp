@@ -3,7 +3,10 @@
 // editor's page preview of a text with 40 notes in it, and the note
 // editor's preview of a 40-note text at scale 2 (filled again, as every
 // change of a control fills it). Each must stay well under a frame (16 ms)
-// so that typing in a dialog never lags.
+// so that typing in a dialog never lags. Likewise one redraw of the
+// horizontal-spacing previews (both sample lines, the dialog's groups
+// swapped into the document options and put back), so that its up-downs
+// never lag.
 #include "BenchMain.h"
 #include "MyUtils.GDIPlus.Graphics.h"
 #include "Nvx4.Basic.AppOptions.h"
@@ -11,6 +14,7 @@
 #include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.Basic.PureNoteStyle.h"
 #include "frmNvx4EditNote.h"
+#include "frmNvx4EditOptions_HorzSpacing.h"
 #include "frmNvx4EditText.h"
 
 #include <QApplication>
@@ -30,9 +34,9 @@ QString FortyNotes(const QString& ASeparator)
 }
 
 // The number of dark pixels of the form's preview (not its grey guides).
-int InkPixels(QWidget& AForm)
+int InkPixels(QWidget& AForm, const QString& AName = QStringLiteral("imgPreview"))
 {
-    const QImage& image = AForm.findChild<TQkPreviewImage*>(QStringLiteral("imgPreview"))->GetImage();
+    const QImage& image = AForm.findChild<TQkPreviewImage*>(AName)->GetImage();
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -99,6 +103,22 @@ void BM_NoteEditorPreview(benchmark::State& state)
         form.SetHMIFromInfo(info);
 }
 BENCHMARK(BM_NoteEditorPreview)->Unit(benchmark::kMillisecond);
+
+void BM_HorzSpacingPreview(benchmark::State& state)
+{
+    const TBenchGlobals globals;
+    TNvx4FormEditOptions_HorzSpacing form;
+    TrecNvx4FormInfo_EditOptions_HorzSpacing info;
+    info.Value.SetHorzSpacingFavoriteIndex(hsfVeryWidely);
+    form.SetHMIFromInfo(info);
+    if (InkPixels(form, QStringLiteral("imgPreview1")) < 200 || InkPixels(form, QStringLiteral("imgPreview2")) < 200) {
+        state.SkipWithError("a spacing preview is empty");
+        return;
+    }
+    for (auto _ : state)
+        form.UpdatePreview();
+}
+BENCHMARK(BM_HorzSpacingPreview)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -18,6 +18,17 @@
 #include "frmNvx4EditNote.h"
 #include "frmNvx4EditText.h"
 #include "frmNvx4EditTitleBlock.h"
+#include "frmNvx4DocInfo.h"
+#include "frmNvx4NewFile.h"
+#include "frmNvx4QuerySave.h"
+#include "frmNvx5SaveAsTemplate.h"
+#include "frmNvx5SelectTemplate.h"
+#include "frmNvx4EditNoteFonts.h"
+#include "frmNvx4EditTextFonts.h"
+#include "frmNvx4EditOptions_FitFactor.h"
+#include "frmNvx4EditOptions_HorzSpacing.h"
+#include "frmNvx4EditOptions_VertSpacing.h"
+#include "frmNvx4SetupPaper.h"
 #include "frmNvx4OperationHint.h"
 #include "frmNvx4SelectPitches.h"
 #include "frmNvx4SetUnderlineGroup.h"
@@ -191,4 +202,47 @@ bool TNvx4HMIDialogProvider::ShowFormEditPageNumber(TrecFormInfo_EditPageNumber&
 bool TNvx4HMIDialogProvider::ShowFormExtractParts(TrecFormInfo_ExtractParts& AInfo)
 {
     return ::ShowFormExtractParts(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormDocInfo(const TNvx4DocInfo& AInfo) { return ::ShowFormDocInfo(AInfo); }
+
+bool TNvx4HMIDialogProvider::ShowFormSetupPaper(TNvx4FormEditOptions_SetupPaper& AInfo)
+{
+    return ::ShowFormSetupPaper(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditOptions_HorzSpacing(TrecNvx4FormInfo_EditOptions_HorzSpacing& AInfo)
+{
+    return ::ShowFormEditOptions_HorzSpacing(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditOptions_VertSpacing(TrecNvx4FormInfo_EditOptions_VertSpacing& AInfo)
+{
+    return ::ShowFormEditOptions_VertSpacing(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditOptions_FitFactor(TrecNvx4DocOptionsParam_FitFactor& AValue)
+{
+    return ::ShowFormEditOptions_FitFactor(AValue);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditOptions_TextFonts(TrecNvx4FormInfo_EditTextFonts& AInfo)
+{
+    return ::ShowFormEditOptions_TextFonts(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditOptions_NoteFonts(TrecNvx4FormInfo_EditNoteFonts& AInfo)
+{
+    return ::ShowFormEditOptions_NoteFonts(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormNewFile(TrecNvx4FormInfo_NewFile& AInfo) { return ::ShowFormNewFile(AInfo); }
+
+TNvx4ModalResult TNvx4HMIDialogProvider::ShowFormQuerySave() { return ::ShowFormQuerySave(); }
+
+bool TNvx4HMIDialogProvider::ShowFormSaveAsTemplate(QString& FileName) { return ::ShowFormSaveAsTemplate(FileName); }
+
+bool TNvx4HMIDialogProvider::ShowFormSelectTemplate(TrecNvx5FormInfo_SelectTemplate& AInfo)
+{
+    return ::ShowFormSelectTemplate(AInfo);
 }

@@ -40,6 +40,19 @@ public:
     bool ShowFormSelectFormatAndResForExportImage(TrecNvx4FormInfo_SelectFormatAndRes& AInfo) override;
     bool ShowFormEditPageNumber(TrecFormInfo_EditPageNumber& AInfo) override;
     bool ShowFormExtractParts(TrecFormInfo_ExtractParts& AInfo) override;
+    // The document dialogs.
+    bool ShowFormDocInfo(const TNvx4DocInfo& AInfo) override;
+    bool ShowFormSetupPaper(TNvx4FormEditOptions_SetupPaper& AInfo) override;
+    bool ShowFormEditOptions_TextFonts(TrecNvx4FormInfo_EditTextFonts& AInfo) override;
+    bool ShowFormEditOptions_NoteFonts(TrecNvx4FormInfo_EditNoteFonts& AInfo) override;
+    bool ShowFormEditOptions_HorzSpacing(TrecNvx4FormInfo_EditOptions_HorzSpacing& AInfo) override;
+    bool ShowFormEditOptions_VertSpacing(TrecNvx4FormInfo_EditOptions_VertSpacing& AInfo) override;
+    bool ShowFormEditOptions_FitFactor(TrecNvx4DocOptionsParam_FitFactor& AValue) override;
+    // New documents and templates.
+    bool ShowFormNewFile(TrecNvx4FormInfo_NewFile& AInfo) override;
+    TNvx4ModalResult ShowFormQuerySave() override;
+    bool ShowFormSaveAsTemplate(QString& FileName) override;
+    bool ShowFormSelectTemplate(TrecNvx5FormInfo_SelectTemplate& AInfo) override;
 
 protected:
     bool ShowOperationHintWindow(TNvx4OperationHintType AType, const TrecNvx4OperationHintData& AData) override;

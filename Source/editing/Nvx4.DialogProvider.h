@@ -26,6 +26,7 @@
 #include "Nvx4.Basic.Pitches.h"
 #include "Nvx4.Buffer.SimpleBuffer.Records.h"
 #include "Nvx4.PitchToolRecords.h"
+#include "Nvx4.DialogProvider.DocRecords.h"
 #include "Nvx4.Symbol.Articulation.h"
 #include "Nvx4.Symbol.FangZi.h"
 
@@ -129,6 +130,8 @@ struct TrecNvx4FormInfo_NewFile {
     // 0 blank document, 1 from a template, 2 from another document
     // (contents removed, settings kept).
     int32_t Choice = 0;
+    // The paper and title block of a blank document.
+    TNvx4FormEditOptions_SetupPaper Blank_PaperSetup;
     TrecNvx4SectionTitleBuffer Blank_TitleSetup;
     QString Template_FileName;
     QString Another_FileName;
@@ -611,8 +614,20 @@ public:
     {
         return false;
     }
-    // The document's statistics, shown read-only.
-    virtual void ShowFormDocInfo(const TNvx4DocInfo& /*AInfo*/) {}
+    // The document's statistics, shown read-only; true only when closed with Enter.
+    virtual bool ShowFormDocInfo(const TNvx4DocInfo& /*AInfo*/) { return false; }
+    // The document dialogs: each true on OK with the record read back.
+    virtual bool ShowFormEditOptions_TextFonts(TrecNvx4FormInfo_EditTextFonts& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditOptions_NoteFonts(TrecNvx4FormInfo_EditNoteFonts& /*AInfo*/) { return false; }
+    virtual bool ShowFormSetupPaper(TNvx4FormEditOptions_SetupPaper& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditOptions_HorzSpacing(TrecNvx4FormInfo_EditOptions_HorzSpacing& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditOptions_VertSpacing(TrecNvx4FormInfo_EditOptions_VertSpacing& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditOptions_FitFactor(TrecNvx4DocOptionsParam_FitFactor& /*Value*/) { return false; }
+    // "存为模板": on OK the template's full path.
+    virtual bool ShowFormSaveAsTemplate(QString& /*FileName*/) { return false; }
+    // "从模板新建": on OK the chosen template's full path (templates it
+    // deleted are gone even on Cancel).
+    virtual bool ShowFormSelectTemplate(TrecNvx5FormInfo_SelectTemplate& /*AInfo*/) { return false; }
     // The batch window for the marks of an area; it sends its operation to
     // the main window itself.
     virtual bool ShowFormProcessAttachmentsOfSelection(TrecFormInfo_ProcessAttachmentsOfSelection& /*AInfo*/)

@@ -44,6 +44,8 @@
 #include <optional>
 
 struct TrecNvx4SectionTitleBuffer;
+struct TrecNvx4ABCParseInfo_OptionItem;
+struct TrecNvx4ABCParseInfo_FontInfo;
 
 // What the editor needs of the score view. The main window implements it
 // over its score view control; tests run without one.
@@ -579,6 +581,31 @@ public:
     // without a document.
     bool Operation_EidtOptions_SetHorzSpacingFavorites_NoDialog(TNvx4HorzSpacingFavorites Favorite);
     bool Operation_EidtOptions_SetVertSpacingFavorites_NoDialog(TNvx4VertSpacingFavorites Favorite);
+
+    // ---- The document dialogs (Editor.Options.cpp) ----
+    // Each opens its dialog on the current document's values (the global
+    // document options, the music font's fonts); on OK the groups (fonts)
+    // that changed are written into the options (fonts) section as one
+    // replacement list, recompiled and repainted: one undo step. Cancel, an
+    // OK that changes nothing and no document answer false.
+    bool Operation_SetupPaper();
+    bool Operation_EditNoteFonts();
+    bool Operation_EditTextFonts(int32_t AInitPageIndex);
+    bool Operation_EditOptions_HorzSpacing();
+    bool Operation_EditOptions_VertSpacing();
+    bool Operation_EditOptions_FitFactor();
+    // Both horizontal-spacing groups widened (narrowed with bNarrow) by 1.05
+    // (bFine) or 1.2: one undo step.
+    bool Operation_QuickAdjustHorzSpacing(bool bNarrow, bool bFine);
+    // The lyric-to-score gap stepped by 0.05, never to 0: one undo step.
+    bool Operation_QuickAdjustVertSpacing(bool bNarrow);
+    // The option lines AOptions, the font lines AFonts and (when given) the
+    // title block written as one edit, one undo step: the first line of each
+    // section edits it (or appends it whole), the others follow on the
+    // recompiled text. false when there is nothing to write.
+    bool EditSettingsItems(const std::vector<TrecNvx4ABCParseInfo_OptionItem>& AOptions,
+                           const std::vector<TrecNvx4ABCParseInfo_FontInfo>& AFonts,
+                           const TrecNvx4SectionTitleBuffer* ATitle = nullptr);
 
     // ---- The title block (Editor.TitleBlock.cpp) ----
     // The title-block editor at the item AInitItem (-1 none) on the song's

@@ -456,7 +456,7 @@ const TNvx4DropdownTable& LyricMenu()
             u"(2) 利用工具栏按钮“字体大小”来调整歌词的大小.\r\n"
             u"(3) 按Ctrl+Shift+]增大歌词字体，按Ctrl+Shift+[减小歌词字体.\r\n\r\n"
             u"是否现在就调用“设置文本字体”？ (快捷键为Ctrl+F5)\r\n",
-            "Operation_EditTextFonts(1)", nullptr),
+            "Operation_EditTextFonts(1)", [](F& f, A&) { Ed(f).Operation_EditTextFonts(1); }),
         HowTo(0, u"复制粘贴歌词", "",
               u"可以从网页或者Word等处复制粘贴歌词到本软件当中：\r\n\r\n"
               u"(1) 先复制。在网页或者Word等程序当中选中要复制的歌词，按Ctrl+C(或者选择右键菜单“复制”).\r\n\r\n"

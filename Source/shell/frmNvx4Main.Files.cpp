@@ -13,6 +13,7 @@
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.Folders.h"
 #include "Nvx4.DialogProvider.h"
+#include "Nvx4.Editor.SettingsItems.h"
 #include "Nvx4.ShellServices.h"
 
 #include <QClipboard>
@@ -276,23 +277,15 @@ bool TFormNvx4Main::Operation_NewFile()
     default: break;
     }
     LoadFile(QString(), QString(), true, true);
-    // The title block of the dialog written into the new document: an edit
-    // like any other, but modified only when the title was changed.
-    const TNvx4EditResult result = FEditor->RunEdit(true, [&info](TNvx4SimpleBuffer& AModel, TrecNvx4EditPlan& APlan) {
-        return AModel.GetABCBuffer().SectionTitle_EditTitleBlock(info.Blank_TitleSetup, APlan.SingleItem());
-    });
-    if (result == erApplied)
+    // The paper and title block of the dialog written into the new document
+    // as one edit, but modified only when the title was changed.
+    TrecNvx4ABCParseInfo_OptionItem paper = OptionItem_FromDocOptions(soitPaper, GetDocOptions());
+    paper.Param_Paper = info.Blank_PaperSetup.Value;
+    const bool bApplied = FEditor->EditSettingsItems(OptionItems_Changed({paper}), {}, &info.Blank_TitleSetup);
+    if (bApplied)
         ABCSynRichEdit->MyUpdateModifiedStatus(info.bTitleChanged);
     UpdateFormCaption();
     return true;
-}
-
-bool TFormNvx4Main::Operation_NewFileFromTemplate()
-{
-    if (!ABCSynRichEdit || !CheckIfOpenFileIsModified())
-        return false;
-    const QString chosen = ShowOpenNvxFileDialog();
-    return !chosen.isEmpty() && LoadFile(QString(), chosen, true, true);
 }
 
 bool TFormNvx4Main::Operation_OpenFile(const QString& NewFile)

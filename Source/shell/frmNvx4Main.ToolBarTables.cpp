@@ -71,6 +71,17 @@ void NotePressed(F& f, A& AButton, M AModifiers)
     f.InsertOrChangePitch_FromToolButton(pitch, AModifiers, true);
 }
 
+// Spacing buttons: tag 1 narrows. Coarse steps when exactly Shift is held.
+void QuickAdjustHorzSpacing(F& f, A& AButton, M AModifiers)
+{
+    Ed(f).Operation_QuickAdjustHorzSpacing(AButton.data().toInt() == 1, AModifiers != Qt::ShiftModifier);
+}
+
+void QuickAdjustVertSpacing(F& f, A& AButton, M /*AModifiers*/)
+{
+    Ed(f).Operation_QuickAdjustVertSpacing(AButton.data().toInt() == 1);
+}
+
 void RestOrX(F& f, A& AButton, M AModifiers)
 {
     TrecNvx4Pitch pitch;
@@ -383,12 +394,10 @@ const TNvx4ToolBarTable& LayoutButtons1()
                u"重排", "mnuPopStandard_SinglePartReformat"),
         Drop("tbtnHorzSpacingFavorite", u"", u"设置全局性的音符间距(水平定位). 快捷键Ctrl+F7.", u"间距",
              "DropdownMenu_HorzSpacingFavorite"),
-        Pending("tbtnHorzSpacingNarrow", u"", u"减小全局间距. 快捷键Alt+[", u"间距-", "Operation_QuickAdjustHorzSpacing"),
-        Pending("tbtnHorzSpacingWide", u"", u"增大全局间距. 快捷键Alt+]", u"间距+", "Operation_QuickAdjustHorzSpacing"),
-        Pending("tbtnVertSpacingNarrow", u"", u"减小全局行距. 快捷键Alt+Shift+[", u"行距-",
-                "Operation_QuickAdjustVertSpacing"),
-        Pending("tbtnVertSpacingWide", u"", u"增大全局行距. 快捷键Alt+Shift+]", u"行距+",
-                "Operation_QuickAdjustVertSpacing"),
+        Own("tbtnHorzSpacingNarrow", u"", u"减小全局间距. 快捷键Alt+[", u"间距-", QuickAdjustHorzSpacing, 1),
+        Own("tbtnHorzSpacingWide", u"", u"增大全局间距. 快捷键Alt+]", u"间距+", QuickAdjustHorzSpacing, 0),
+        Own("tbtnVertSpacingNarrow", u"", u"减小全局行距. 快捷键Alt+Shift+[", u"行距-", QuickAdjustVertSpacing, 1),
+        Own("tbtnVertSpacingWide", u"", u"增大全局行距. 快捷键Alt+Shift+]", u"行距+", QuickAdjustVertSpacing, 0),
         Pending("tbtnParagraphGapLess", u"", u"减小光标行与下一行的间距. 也可选区操作. 快捷键Shift+[.", u"段距-",
                 "Operation_AdjustParagraphGap_CarentOrSelection"),
         Pending("tbtnParagraphGapMore", u"", u"增大光标行与下一行的间距. 也可选区操作. 快捷键Shift+].", u"段距+",

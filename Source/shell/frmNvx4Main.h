@@ -275,6 +275,21 @@ public:
     // One part of a multi-part score kept, the others deleted (one undo
     // step), then save-as under a name of the part. true when lines were deleted.
     bool Operation_ExtractParts_Method2();
+    // ---- Templates (frmNvx4Main.Templates.cpp) ----
+    // Operation_NewFileFromTemplate: a template chosen, then the unsaved-work
+    // question, then a new unnamed document of the template's text.
+    // The whole text written as the template the dialog names (replacing
+    // one only when the user agreed, and only once the new file is
+    // complete); a missing template folder is made and the user asked to
+    // try again.
+    bool Operation_SaveAsTemplate();
+    // After the OK/Cancel question, the contents cleared (title texts,
+    // melody, lyrics, marks, page symbols), the settings kept: one undo step.
+    bool Operation_Cleanup_ForMakeTemplate();
+    // After the question and the selection, the document takes the
+    // template's options and fonts sections and the line places of its
+    // title block, keeping every text: one undo step.
+    bool Operation_ApplyTemplate();
 
     // ---- Auto-save, reminders (frmNvx4Main.AutoSave.cpp) ----
     // Hands a copy of the document text to the auto-save worker unless the

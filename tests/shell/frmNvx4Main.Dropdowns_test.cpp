@@ -211,18 +211,17 @@ TEST_F(TDropdownTest, EveryMenuHangsOnItsButtonWithTheRowsAndKeyLabelsInOrderAnd
 // The rows greyed because their operation is not built yet; the list only
 // shrinks as the operations come. How-to and titled rows never wait.
 const char16_t StillDisabledRows[] =
-    u"DropdownMenu_TitleBlock: 设置字体…|DropdownMenu_AdjustFontSize: 设置音符字体|"
-    u"DropdownMenu_AdjustFontSize: 设置文本字体|DropdownMenu_AdjustFontSize: 设置颜色|"
+    u"DropdownMenu_AdjustFontSize: 设置颜色|"
     u"DropdownMenu_Notes: 切换|DropdownMenu_Notes: 修改|DropdownMenu_Notes: 自动|"
-    u"DropdownMenu_Notes: 连接|DropdownMenu_Notes: 不连接|DropdownMenu_Notes: 设置音符字体|"
+    u"DropdownMenu_Notes: 连接|DropdownMenu_Notes: 不连接|"
     u"DropdownMenu_Notes: 设置锣鼓经|"
     u"DropdownMenu_GraceAndChord: 转换选区到和弦|DropdownMenu_GraceAndChord: 设置和弦参数|"
     u"DropdownMenu_ArcAndFangiZi: 全局修改弧线的形状和定位|DropdownMenu_ArcAndFangiZi: 添加特殊弧线-左半边|"
     u"DropdownMenu_ArcAndFangiZi: 添加特殊弧线-右半边|DropdownMenu_ArcAndFangiZi: 添加特殊弧线-完整|"
     u"DropdownMenu_ArcAndFangiZi: 添加特殊房子-左半边|DropdownMenu_ArcAndFangiZi: 添加特殊房子-右半边|"
     u"DropdownMenu_ArcAndFangiZi: 添加特殊房子-完整|DropdownMenu_ArcAndFangiZi: 一键反加弧线|"
-    u"DropdownMenu_Lyric: 设置歌词字体|DropdownMenu_Text: 添加速度表情…|"
-    u"DropdownMenu_Text: 添加小节序号-批量…|DropdownMenu_Text: 设置文字字体|DropdownMenu_AttachBranch: 转换选区为临时声部|"
+    u"DropdownMenu_Text: 添加速度表情…|"
+    u"DropdownMenu_Text: 添加小节序号-批量…|DropdownMenu_AttachBranch: 转换选区为临时声部|"
     u"DropdownMenu_AttachBranch: 粘贴为临时声部|DropdownMenu_AttachBranch: 添加临时声部(在线编辑)…|"
     u"DropdownMenu_AttachBranch: 添加临时声部(ABC代码)…|DropdownMenu_AttachBranch: 选区声部一变二|"
     u"DropdownMenu_Brace: -->(&1) 对齐节拍|DropdownMenu_Brace: -->(&2) +连谱号|"

@@ -612,14 +612,12 @@ TEST_F(TMainWindowTest, HiddenItemsCarryTheirKeysOutsideEveryMenu)
 // ever added to it.
 const char StillDisabledMenuItems[] = R"(
     mnuAddBeatDrawing mnuAddDoReMi mnuAdjustFontSize mnuApplicationOptions
-    mnuApplyTemplate
-    mnuCleanupForMakeTemplate mnuContact
+    mnuContact
     mnuDrumPitchFavorites
     mnuEditAccompOptions mnuEditArcOptions mnuEditChordOptions mnuEditDrumPitchCharOptions
-    mnuEditFitFactorOptions mnuEditHorzSpacing mnuEditLyricOptions mnuEditNoteFonts
-    mnuEditSpecialMeterOptions mnuEditTextFonts mnuEditVertSpacing
+    mnuEditLyricOptions
+    mnuEditSpecialMeterOptions
     mnuEnlargePageHeight mnuExportMp3Mp4
-    
     mnuFloatTool
     mnuMultiExports mnuOnlineOCR mnuOperatingInstruction
     mnuOperationPanel mnuPopExtend_AddArcToFitLyric mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch
@@ -644,11 +642,11 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopPage_AddMemo mnuPopPage_AddTitleBlock
     mnuPopPage_Paste mnuPopStandard_AddAttachBrace mnuPopStandard_AddAttachExtend
     mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddBarNumbers mnuPopStandard_AddGeneralLine
-    mnuPopStandard_AddTempoChange mnuPopStandard_CleanupForMakeTemplate mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
+    mnuPopStandard_AddTempoChange mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
     mnuPopStandard_EditParagraphAttribute
     mnuPopStandard_SinglePartReformat
     mnuQuickStart
-    mnuSaveAsTemplate mnuSetupPaper mnuShouFengQinTool
+    mnuShouFengQinTool
     mnuSingAssistant mnuStaffToJP
     mnuStartWorkWindow mnuSymbolFavorites mnuTaoDiTool mnuTutorialVideo1
     mnuTutorialVideo2 mnuVideo mnuVirtualKeyboard
@@ -756,11 +754,20 @@ TEST_F(TMainWindowTest, AGreyedItemsKeyGoesOnToTheScoreViewAndDeleteDoesNothingI
     QWidget* view = Form->GetScorePanel();
     TKeyPressCounter counter;
     view->installEventFilter(&counter);
-    // Ctrl+Z runs 编辑 > 撤消; Ctrl+F5 of the greyed 编辑 > 设置文本字体… reaches the view.
+    // Ctrl+Z runs 编辑 > 撤消; the key of a greyed main-menu item reaches the view.
+    QAction* greyed = nullptr;
+    for (QAction* action : Form->findChildren<QAction*>())
+        if (!action->isEnabled() && !action->shortcut().isEmpty() && action->objectName().startsWith(u"mnu") &&
+            !action->objectName().startsWith(u"mnuPop")) {
+            greyed = action;
+            break;
+        }
+    ASSERT_NE(greyed, nullptr);
+    const QKeyCombination key = greyed->shortcut()[0];
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(view, Qt::Key_F5, Qt::ControlModifier);
+    QTest::keyClick(view, key.key(), key.keyboardModifiers());
     view->removeEventFilter(&counter);
-    EXPECT_EQ(counter.Keys, QList<int>{Qt::Key_F5});
+    EXPECT_EQ(counter.Keys, QList<int>{key.key()}) << greyed->objectName().toStdString();
 
     const QString text = Doc().GetLinesText();
     Form->Operation_SetEditMode(emLayout);

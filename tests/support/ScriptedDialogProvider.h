@@ -223,10 +223,11 @@ public:
     }
     // The statistics window: what it showed (it has no answer).
     TNvx4DocInfo LastDocInfo;
-    void ShowFormDocInfo(const TNvx4DocInfo& AInfo) override
+    bool ShowFormDocInfo(const TNvx4DocInfo& AInfo) override
     {
         LastDocInfo = AInfo;
         Calls << QStringLiteral("Dialog DocInfo");
+        return false;
     }
     // The batch window for the marks of an area: what it was opened with.
     TrecFormInfo_ProcessAttachmentsOfSelection LastProcessAttachments;
