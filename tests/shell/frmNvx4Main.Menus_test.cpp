@@ -611,7 +611,7 @@ TEST_F(TMainWindowTest, HiddenItemsCarryTheirKeysOutsideEveryMenu)
 // operation enables its items and takes them off this list; nothing is
 // ever added to it.
 const char StillDisabledMenuItems[] = R"(
-    mnuAddBeatDrawing mnuAddDoReMi mnuAdjustFontSize mnuApplicationOptions
+    mnuAddBeatDrawing mnuAddDoReMi mnuAdjustFontSize
     mnuApplyTemplate mnuCalcKeyAndTempo
     mnuCleanupForMakeTemplate mnuContact
     mnuDrumPitchFavorites
@@ -639,14 +639,14 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopLayout_EditParagraphAttribute mnuPopLayout_IndentLess mnuPopLayout_IndentMore
     mnuPopLayout_JustifySelectedLinesAll
     mnuPopLayout_MakeInto mnuPopLayout_MakeIntoSingleLine mnuPopLayout_MakeOut
-    mnuPopLayout_MeasureNarrower mnuPopLayout_MeasureWider mnuPopLayout_PowerRestore
+    mnuPopLayout_MeasureNarrower mnuPopLayout_MeasureWider
     mnuPopLayout_ScatterBarlines mnuPopLayout_SetIndent
     mnuPopPage_AddMemo mnuPopPage_AddTitleBlock
     mnuPopPage_Paste mnuPopStandard_AddAttachBrace mnuPopStandard_AddAttachExtend
     mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddBarNumbers mnuPopStandard_AddGeneralLine mnuPopStandard_AddKeyChange
     mnuPopStandard_AddTempoChange mnuPopStandard_CleanupForMakeTemplate mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
     mnuPopStandard_EditParagraphAttribute
-    mnuPopStandard_SinglePartReformat mnuPrint
+    mnuPrint
     mnuQuickStart mnuRequestExportFolder mnuRewriteAccidental
     mnuSaveAsTemplate mnuSetupPaper mnuShouFengQinTool
     mnuSingAssistant mnuStaffToJP
