@@ -23,6 +23,18 @@ inline double Bench_Median(std::vector<double> AValues)
     return *middle;
 }
 
+// The medians of the rounds of a 10-page and a 100-page size and their
+// ratio, as the linearity benchmarks report them.
+inline void Bench_ReportLinearity(benchmark::State& state, const std::vector<double>& ASmallMs,
+                                  const std::vector<double>& ALargeMs)
+{
+    const double smallMedian = Bench_Median(ASmallMs);
+    const double largeMedian = Bench_Median(ALargeMs);
+    state.counters["ms_10pp"] = smallMedian;
+    state.counters["ms_100pp"] = largeMedian;
+    state.counters["ratio"] = largeMedian / smallMedian;
+}
+
 // With a QApplication as TApplication, the benchmarks may make widgets.
 template <typename TApplication = QGuiApplication>
 int RunBenchmarksWithGui(int argc, char** argv)

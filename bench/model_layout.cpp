@@ -141,11 +141,7 @@ void BM_Linearity(benchmark::State& state)
         round += largeMs.back();
         state.SetIterationTime(round / 1e3);
     }
-    const double smallMedian = Bench_Median(smallMs);
-    const double largeMedian = Bench_Median(largeMs);
-    state.counters["ms_10pp"] = smallMedian;
-    state.counters["ms_100pp"] = largeMedian;
-    state.counters["ratio"] = largeMedian / smallMedian;
+    Bench_ReportLinearity(state, smallMs, largeMs);
 }
 
 // The processor time of this thread so far, in milliseconds.

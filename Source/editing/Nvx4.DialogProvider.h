@@ -410,6 +410,18 @@ struct TrecNvx4FormInfo_EditTitleBlock {
     void SetToDefault() { *this = TrecNvx4FormInfo_EditTitleBlock(); }
 };
 
+// The single-part re-layout dialog ("单声部重排"): the selected lines'
+// measure count (shown only), the measures per line (2 to 32), whether the
+// barlines are aligned and whether the last line is filled with hidden rest measures.
+struct TrecNvx4FormInfo_SinglePartReformat {
+    int32_t TotalMeasureCount = 0;
+    int32_t MeasureCountPerLine = 4;
+    bool bAlignBarlines = false;
+    bool bFillWithHidedRestMeasures = false;
+
+    void SetToDefault() { *this = TrecNvx4FormInfo_SinglePartReformat(); }
+};
+
 // The question when an attached mark was dragged far from the symbol it
 // hangs on: Value 0 hangs it on the nearest symbol, 1 keeps its anchor.
 struct TrecNvx5FormInfo_QueryWhenDraggingAttachmentsTooFar {
@@ -562,6 +574,11 @@ public:
     virtual bool ShowFormChangeNoteToDrum(TrecNvx4FormInfo_ChangeNoteToDrum& /*AInfo*/) { return false; }
     virtual bool ShowFormInputDrumChar(TrecFormInfo_InputDrumChar& /*AInfo*/) { return false; }
     virtual bool ShowFormSetupGroupedBraces(TrecNvx5FormInfo_SetupGroupedBraces& /*AInfo*/) { return false; }
+    // The in-line multi-part dialog: on OK the chosen direction (true: from several parts to one).
+    virtual bool ShowFormLineMiddleMultiParts(bool& /*bMultiPartsToSinglePart*/) { return false; }
+    virtual bool ShowFormSinglePartReformat(TrecNvx4FormInfo_SinglePartReformat& /*AInfo*/) { return false; }
+    // The application options opened on tab AInitTabIndex; true on OK (the options saved).
+    virtual bool ShowFormEditApplicationOptions(int32_t /*AInitTabIndex*/) { return false; }
     // The note-entry window records until it is closed with Esc or EXIT
     // (true, the record holding the last recording's text and the chosen
     // meter, tap and grid); its close box answers false.

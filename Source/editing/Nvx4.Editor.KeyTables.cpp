@@ -110,6 +110,9 @@ bool StepAttachText(Editor& E, uint16_t)
     return E.Key_StepHighlightedAttachText(bPrevious);
 }
 
+// Shift+Ctrl+D: the selected paragraphs made one system, no part names, not across pages.
+bool ReformatSystemLine(Editor& E, uint16_t) { return E.Operation_ReformatSystemLine_Selection(false, false, true, true); }
+
 // A pending row: the operation's name, no action.
 TrecNvx4KeyRow Pending(uint16_t AKey, uint8_t AShift, const char* AOperation,
                        bool (*ACondition)(const Editor&) = nullptr, TNvx4KeyHandled AHandled = khAlways)
@@ -338,7 +341,7 @@ const TNvx4KeyTable& KeyTable_Standard_Insert()
         {Key('0'), Ctrl, "Operation_InsertSymbol_Meter(0/4)", nullptr, InsertMeter<0, 4>},
         {Key('B'), ShiftCtrl, "Operation_AddBarNumber_Caret", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_AddBarNumber_Caret(); }},
-        Pending(Key('D'), ShiftCtrl, "Operation_ReformatSystemLine_Selection"),
+        {Key('D'), ShiftCtrl, "Operation_ReformatSystemLine_Selection", nullptr, ReformatSystemLine},
         {Key('F'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(5)", nullptr, AddPickedText<5>},
         {Key('T'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0)", nullptr, AddPickedText<0>},
         {Key('W'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(3)", nullptr, AddPickedText<3>},
@@ -746,7 +749,7 @@ const TNvx4KeyTable& KeyTable_Layout_Rest()
          [](Editor& E, uint16_t) { return E.Operation_InsertSymbol_Return(); }},
         {VK_RETURN, Ctrl, "Operation_InsertPageBreak", nullptr, InsertPageBreak},
         {Key('A'), Ctrl, "Operation_SelectAll", nullptr, [](Editor& E, uint16_t) { return E.Operation_SelectAll(); }},
-        Pending(Key('D'), ShiftCtrl, "Operation_ReformatSystemLine_Selection"),
+        {Key('D'), ShiftCtrl, "Operation_ReformatSystemLine_Selection", nullptr, ReformatSystemLine},
         {Key('Y'), Ctrl, "Operation_DeleteReturnOfCaretLine", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_DeleteReturnOfCaretLine(); }},
         {F(3), NoMod, "Operation_UnlockAWCoefAndRemoveIndent_SelectedLines", nullptr,
@@ -762,7 +765,8 @@ const TNvx4KeyTable& KeyTable_Layout_Rest()
         {F(7), NoMod, "the align-and-brace button's drop-down menu", nullptr,
          [](Editor& E, uint16_t) { return E.GetView() && E.GetView()->PopupBraceMenu(); }},
         Pending(F(8), Alt, "toggle the line-lock button"),
-        Pending(F(8), Shift, "Operation_SinglePartReformat_WithDialog"),
+        {F(8), Shift, "Operation_SinglePartReformat_WithDialog", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_SinglePartReformat_WithDialog(); }},
     };
     return table;
 }

@@ -1109,6 +1109,63 @@ public:
     // The model's statistics in their read-only window; false without a model.
     bool Operation_ShowDocInfo();
 
+    // =======================================================================
+    // Layout of several parts (Editor.MultiParts.cpp). Commands of several
+    // steps recompile after each; their undo step is as each says.
+    // =======================================================================
+
+    // ---- The lines of a part group made one system ----
+    // Standard or layout mode: the selected lines' paragraphs indented, a
+    // system brace over them (existing braces removed first unless
+    // bNotRemoveBraceBeforeAdding; hidden with bHideBrace), the part names
+    // before them, their beats aligned; bShowMessageBeforeOperation checks
+    // the lines first, bShowMessageAfterOperation says when a step failed;
+    // one undo step with bAddUndoItem. True when every requested step was done.
+    bool Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines(
+        bool bProcessIndent, bool bProcessBrace, bool bProcessPartName, bool bProcessAlignLines,
+        bool bShowMessageBeforeOperation, bool bShowMessageAfterOperation, bool bAddUndoItem,
+        bool bNotRemoveBraceBeforeAdding, bool bHideBrace);
+    // The same for justified documents: the justification is taken off
+    // around the work and put back (its check ignores the justification).
+    bool Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines_2(
+        bool bProcessIndent, bool bProcessBrace, bool bProcessPartName, bool bProcessAlignLines,
+        bool bShowMessageBeforeOperation, bool bShowMessageAfterOperation, bool bAddUndoItem,
+        bool bNotRemoveBraceBeforeAdding, bool bHideBrace);
+    // The selected paragraphs (each of at most two lines) made one line each
+    // and then one system; across a page break with bProcessSelectionOverPage.
+    bool Operation_ReformatSystemLine_Selection(bool bWithPartName, bool bProcessSelectionOverPage, bool bShowMessage,
+                                                bool bAddUndoItem);
+
+    // ---- In-line multi-part passages ----
+    // The direction chosen in its dialog, then the passage; always false.
+    bool Operation_LineMiddleMultiParts_WithDialog();
+    // The selected part lines made an in-line multi-part passage: the first
+    // part's stretch copied into the others and hidden there, the
+    // paragraphs made single lines, the beats aligned, a hidden system brace
+    // and a bracket at the switch. No roll-back; see the .cpp for the undo steps.
+    bool Operation_LineMiddleMultiParts_Selection_New(bool bMultiPartsToSinglePart);
+
+    // ---- Single-part lines re-laid ----
+    // Every selected paragraph of two lines made one line fitted to the
+    // width; no message; an undo step only with bAddUndoItem.
+    bool Operation_MakeIntoPagraphToSingleLine_SelectedLines(bool bShowMessage, bool bAddUndoItem);
+    // The re-layout dialog on the selected single-part lines; Cancel answers false.
+    bool Operation_SinglePartReformat_WithDialog();
+    // The selected lines re-laid to Info's measures per line (the last
+    // filled with hidden rest measures when asked); one undo step with bAddUndoItem.
+    bool Operation_SinglePartReformat(const TrecNvx4FormInfo_SinglePartReformat& Info, bool bShowMessage,
+                                      bool bAddUndoItem);
+
+    // ---- Temporary voices; the whole document back to single parts ----
+    // Layout mode: the highlighted temporary voice aligned with its notes.
+    bool Operation_AlignBranch_Highlight(bool bOnlyCalc);
+    // The selected lines without system braces, part names, barline joins,
+    // indents and locked spacing; nothing else deleted.
+    bool Operation_System_RestoreToSinglePart_SelectedLines_NewMethod(bool bShowMessage, bool bAddUndoItem);
+    // After a yes/no box, the restore over the whole document; the user's
+    // selection comes back. False on No.
+    bool Operation_PowerRestore();
+
     // ---- Checks before paragraphs become systems and back ----
     // The selection's paragraphs can be joined into systems (standard or
     // layout mode; an empty selection always says so); the non-empty
@@ -1341,6 +1398,12 @@ private:
     bool ResetTypedNoteCount(TNvx4EditResult AResult);
     // Steps 3 to 5 of the ritual for one plan: apply, store, redraw.
     void ApplyEditPlan(const TrecNvx4EditPlan& APlan, const TrecNvx4EditOptions& AOptions);
+    // One step of a command of several: applied without an undo step of its own; true when applied.
+    bool RunStep(const TNvx4EditPlanner& APlanner);
+    // The reformatting of Operation_ReformatSystemLine_Selection.
+    bool ReformatSelectedParagraphsIntoSystem(bool bWithPartName);
+    // The selection's lines are single-part and no return among them carries marks.
+    bool CheckSinglePartLinesOfSelection(bool bShowMessage, bool bShowSelectionMessage) const;
     // The title section written from the document's title buffer as AChange
     // leaves it: one edit; false when AChange or the writer refuses.
     bool EditTitleBuffer(const std::function<bool(TrecNvx4SectionTitleBuffer&)>& AChange);

@@ -3076,6 +3076,66 @@ public:
     bool CanRemoveParagraphIndent_Selection(TNvx4ABCTextReplaceItems& TextReplaceItems,
                                             TrecNvx4Selection& NewSelection) const;
 
+    // ---- In-line multi-part passages (MultiPartPlanners.cpp) ----
+    // Whether the part lines (first part first) make an in-line multi-part
+    // passage: from one part to several (the first part starts alone) or,
+    // with bMultiPartsToSinglePart, from several to one (the first part goes
+    // on alone). On true: the first part's stretch the others lack, for each
+    // other part where its copy goes and the range to hide once pasted, and
+    // the symbol that carries the bracket at the switch (-1 when none).
+    // Plans no items.
+    bool LineMiddleMultiParts_Check(const std::vector<int32_t>& PartLineArray, bool bMultiPartsToSinglePart,
+                                    TQkRange& BasicIndexRange_NeedCopyOfFistPart,
+                                    std::vector<TQkRange>& BasicIndexRangeArray_NeedHideOfOtherPart,
+                                    std::vector<int32_t>& PastePosArray_OtherPart, int32_t& BraceAttachTo) const;
+    // Every range hidden wholly; true when at least one gave items.
+    bool LineMiddleMultiParts_CanHideRangeArray(const std::vector<TQkRange>& ABasicIndexRangeArray,
+                                                TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The range put in the standard-mode clipboard slot (replacing what the
+    // user copied) and pasted at InsertPos. Writes the slot even when the
+    // paste is refused.
+    bool _CopyBasicIndexRangeToPos(const TQkRange& ABasicIndexRange, int32_t InsertPos, bool bPasteLyrics,
+                                   TNvx4ABCTextReplaceItems& TextReplaceItems);
+    // A square bracket over the lines at the switch symbol AttachTo, opening
+    // towards the several parts.
+    bool LineMiddleMultiParts_CanAddMiddleBrace(int32_t AttachTo, const TQkRange& NonEmptyLineRange,
+                                                bool bMultiPartsToSinglePart,
+                                                TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The measure's line joined to the non-empty line before it up to the
+    // measure's end, its spacing unlocked and then zoomed to the line width;
+    // refused when that takes a factor outside 0.45 .. 3.0.
+    bool Layout_CanMakeInto_NewMethod(int32_t AMeasureIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The marks located by basic index on a symbol of ABasicRange moved
+    // AShift symbols back (they will stand before the symbols that were before them).
+    void AppendReanchoredMarks(const TQkRange& ABasicRange, int32_t AShift,
+                               TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // A paragraph of exactly two lines made one.
+    bool Layout_CanMakeIntoParagraphToSingleLine(int32_t AParagraphIndex,
+                                                 TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Every paragraph of the range that can be made one line; true when one could.
+    bool Layout_CanMakeIntoParagraphToSingleLine_FromParagraphRange(const TQkRange& AParagraphRange,
+                                                                    TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+
+    // ---- The lines of a part group laid out as one system (SystemAlignPlanners.cpp) ----
+    // The lines (AlignLines_GetLinesFromLineRange) locked so that the symbols
+    // at the same beat of corresponding measures stand at one page x, each
+    // gap as wide as the widest line needs it. The lines must have equal
+    // measure counts and measure durations (the align check), else refused.
+    bool AlignLines_CanAlignBeats_FromLineRange(const TQkRange& ALineRange,
+                                                TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // A square system brace at the start of the non-empty lines of the
+    // range (hidden with bHide); refused for fewer than two lines.
+    bool System_CanAddSystemBrace_FromLineRange(const TQkRange& ALineRange, bool bHide,
+                                                TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // Part name k of APartNames before the first symbol of the k-th
+    // non-empty line of the range, as far as there are names; the part
+    // names already on those symbols are deleted first.
+    bool System_CanAddPartNames_FromLineRange(const TQkRange& ALineRange, const QStringList& APartNames,
+                                              TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Every part name on a symbol of the lines deleted.
+    bool System_CanDeletePartNames_FromLineRange(const TQkRange& ALineRange,
+                                                 TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+
     // ---- The internal clipboards (ClipboardPlanners.cpp) ----
     // The copy planners are the only planners that write: a slot of the
     // session (InternalStatus); they plan no text change. A cut copies, then

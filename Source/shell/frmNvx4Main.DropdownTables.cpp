@@ -179,7 +179,7 @@ const TNvx4DropdownTable& AdjustFontSizeMenu()
         AskShared(0, u"设置文本字体", u"此功能位于菜单“编辑-->设置文本字体…”当中. 是否现在就调用？",
                   "Operation_EditTextFonts(0)", "mnuEditTextFonts"),
         Ask(0, u"设置颜色", u"此功能位于菜单“工具-->选项-->页面1”当中. 是否现在就调用？",
-            "Operation_EditApplicationOptions(1)", nullptr),
+            "Operation_EditApplicationOptions(1)", [](F& f, A&) { f.Operation_EditApplicationOptions(1); }),
     };
     return rows;
 }
@@ -574,33 +574,43 @@ const TNvx4DropdownTable& AttachBranchMenu()
     return rows;
 }
 
+// A "-->" row of the multiple-parts menu: its call by tag and the keys held.
+void RunBraceRow(F& f, A& a)
+{
+    const TrecNvx4BraceMenuCall c = f.DropdownMenu_Brace_CallOfItem(a);
+    auto run = c.bVariant2 ? &Editor::Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines_2
+                           : &Editor::Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines;
+    (f.GetEditor()->*run)(c.bProcessIndent, c.bProcessBrace, c.bProcessPartName, c.bProcessAlignLines,
+                          c.bShowMessageBeforeOperation, c.bShowMessageAfterOperation, c.bAddUndoItem,
+                          c.bNotRemoveBraceBeforeAdding, c.bHideBrace);
+}
+
 const TNvx4DropdownTable& BraceMenu()
 {
     // The seven "-->" rows carry their row of the call table as their tag.
     static const TNvx4DropdownTable rows{
-        Pending(0, u"-->(&1) 对齐节拍", "", "Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines_2",
-                0),
-        Pending(0, u"-->(&2) +连谱号", "", "Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines",
-                1),
-        Pending(0, u"-->(&3) +声部名称", "", "Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines",
-                2),
-        Pending(0, u"-->(&4) 缩进+连谱号", "",
-                "Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines", 3),
-        Pending(0, u"-->(&5) 缩进+连谱号+声部名称", "",
-                "Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines", 4),
-        Pending(0, u"-->(&6) 缩进+连谱号+对齐节拍", "Alt+F7",
-                "Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines_2", 5),
-        Pending(0, u"-->(&7) 缩进+连谱号+声部名称+对齐节拍", "Ctrl+Alt+F7",
-                "Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines_2", 6),
+        Cmd(0, u"-->(&1) 对齐节拍", "", "Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines_2", RunBraceRow, 0),
+        Cmd(0, u"-->(&2) +连谱号", "", "Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines", RunBraceRow, 1),
+        Cmd(0, u"-->(&3) +声部名称", "", "Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines", RunBraceRow, 2),
+        Cmd(0, u"-->(&4) 缩进+连谱号", "",
+                "Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines", RunBraceRow, 3),
+        Cmd(0, u"-->(&5) 缩进+连谱号+声部名称", "",
+                "Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines", RunBraceRow, 4),
+        Cmd(0, u"-->(&6) 缩进+连谱号+对齐节拍", "Alt+F7",
+                "Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines_2", RunBraceRow, 5),
+        Cmd(0, u"-->(&7) 缩进+连谱号+声部名称+对齐节拍", "Ctrl+Alt+F7",
+                "Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines_2", RunBraceRow, 6),
         Pending(0, u"常规处理…", "Ctrl+D", "Operation_ReformatSystemLine_Multi_FromSeletion_WithDialog"),
-        Pending(0, u"简易处理", "Ctrl+Shift+D", "Operation_ReformatSystemLine_Selection(false, false, true, true)"),
+        Cmd(0, u"简易处理", "Ctrl+Shift+D", "Operation_ReformatSystemLine_Selection(false, false, true, true)",
+            [](F& f, A&) { f.GetEditor()->Operation_ReformatSystemLine_Selection(false, false, true, true); }),
         Heading(0, u"将选区行作为多声部处理："),
-        Pending(0, u"(&A) 还原成单声部", "Shift+Alt+F7",
-                "Operation_System_RestoreToSinglePart_SelectedLines_NewMethod(true, true)"),
+        Cmd(0, u"(&A) 还原成单声部", "Shift+Alt+F7", "Operation_System_RestoreToSinglePart_SelectedLines_NewMethod(true, true)",
+            [](F& f, A&) { f.GetEditor()->Operation_System_RestoreToSinglePart_SelectedLines_NewMethod(true, true); }),
         Shared(0, u"(&D) 压缩到单行", "", "Operation_MakeIntoSingleLine_Selection(true, true)",
                "mnuPopLayout_MakeIntoSingleLine"),
         Pending(0, u"(&E) 声部一变二", "", "Operation_System_ConvertSelectionToTwoBranches"),
-        Pending(0, u"(&F) 行间多声部…", "", "Operation_LineMiddleMultiParts_WithDialog"),
+        Cmd(0, u"(&F) 行间多声部…", "", "Operation_LineMiddleMultiParts_WithDialog",
+            [](F& f, A&) { f.GetEditor()->Operation_LineMiddleMultiParts_WithDialog(); }),
         Pending(0, u"(&H) 压缩行距", "", "Operation_System_UpdateLineGap_SelectedLines_New"),
         Pending(0, u"(&I) 修正连谱号位置和长短", "", "Operation_System_Brace_UpdateLengthAndPos_SelectedLines"),
         Pending(0, u"(&J) 添加贯通小节线", "", "Operation_System_Brace_AddSolidLineToBarline_SelectedLines(false)", 0),
@@ -615,11 +625,11 @@ const TNvx4DropdownTable& BraceMenu()
         Ask(0, u"修改声部名称列表",
             u"在扩展模式下，点击高亮某个声部名称，按上下翻页键即可调整声部名称, 也可双击修改.\r\n\r\n"
             u"如果想修改后续新添加的声部名称列表，请在菜单“工具-->选项-->多声部”当中进行设置. 是否现在就调用？\r\n",
-            "Operation_EditApplicationOptions(4)", nullptr),
+            "Operation_EditApplicationOptions(4)", [](F& f, A&) { f.Operation_EditApplicationOptions(4); }),
         Ask(0, u"修改连谱号的类型",
             u"(在标准模式或者扩展模式下)双击某个连谱号即可修改这个连谱号的类型(直括号/花括号/带有直线的花括号).\r\n\r\n"
             u"如果想修改后续新添加的连谱号的默认类型，请在菜单“工具-->选项-->多声部”当中进行设置. 是否现在就调用？\r\n",
-            "Operation_EditApplicationOptions(4)", nullptr),
+            "Operation_EditApplicationOptions(4)", [](F& f, A&) { f.Operation_EditApplicationOptions(4); }),
         Sub(0, u"其他"),
         Shared(1, u"提取分谱…", "", "Operation_ExtractParts_Method2", "mnuExtractParts"),
         Pending(1, u"分谱合成总谱…", "", "Operation_ParagraphsToSystems_WithDialog(true)"),

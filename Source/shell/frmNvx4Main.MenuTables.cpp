@@ -272,7 +272,8 @@ const TNvx4MenuTable& ViewMenu()
 const TNvx4MenuTable& ToolsMenu()
 {
     static const TNvx4MenuTable rows{
-        Pending(0, "ApplicationOptions", u"选项…", "Alt+F12", "Operation_EditApplicationOptions(0)"),
+        Item(0, "ApplicationOptions", u"选项…", "Alt+F12", "Operation_EditApplicationOptions(0)",
+             [](F& f, A&) { f.Operation_EditApplicationOptions(0); }),
         // A checkable item has flipped its mark when its command runs: the
         // mark now is the negation of the one the user saw.
         Item(0, "StayOnTop", u"窗口总在最前", "", "SetStayOnTop",
@@ -425,7 +426,8 @@ const TNvx4MenuTable& StandardModeMenu()
             Pending(1, "ComplexOrder_Detail", u"详细设置…", "", "Operation_ComplexOrder_DetailSetupWithDialog"),
             Item(0, "AddComplexPlaySymbol", u"添加播放记号…", "Ctrl+Shift+T",
                  "Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple", AddPlayMark),
-            Pending(0, "SinglePartReformat", u"单声部重排…", "", "Operation_SinglePartReformat_WithDialog"),
+            Item(0, "SinglePartReformat", u"单声部重排…", "", "Operation_SinglePartReformat_WithDialog",
+                 [](F& f, A&) { f.GetEditor()->Operation_SinglePartReformat_WithDialog(); }),
             Sep(0),
             Sub(0, "Insert", u"插入"),
             Item(1, "InsertNote", u"音符…", "", "Operation_InsertNote_WithDialog",
@@ -812,7 +814,8 @@ const TNvx4MenuTable& LayoutModeMenu()
             Pending(0, "MakeIntoSingleLine", u"选区内各段压缩为单行", "Alt+F2",
                     "Operation_MakeIntoSingleLine_Selection(true, true)"),
             Pending(0, "AlignLines", u"弹出多声部菜单", "F7", "Operation_AlignLines(false, false)"),
-            Pending(0, "PowerRestore", u"强力还原(整个文档)", "", "Operation_PowerRestore"),
+            Item(0, "PowerRestore", u"强力还原(整个文档)", "", "Operation_PowerRestore",
+                 [](F& f, A&) { f.GetEditor()->Operation_PowerRestore(); }),
         };
         return Join(std::move(t), rest);
     }();

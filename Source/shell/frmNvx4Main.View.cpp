@@ -8,6 +8,8 @@
 #include "MyUtils.Format.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.EditRecords.h"
+#include "MyUtils.GDIPlus.Path.h"
+#include "Nvx4.DialogProvider.h"
 #include "Nvx4.ShellServices.h"
 
 #include <QAction>
@@ -680,4 +682,22 @@ void TFormNvx4Main::MySetFocus()
 {
     if (ScorePanel && PageControlIsScore())
         ScorePanel->setFocus();
+}
+
+bool TFormNvx4Main::Operation_EditApplicationOptions(int32_t AInitTabIndex)
+{
+    if (!GetDialogProvider().ShowFormEditApplicationOptions(AInitTabIndex))
+        return false;
+    ScorePanel->UpdatePageBkGndImage();
+    FEditor->UpdatePartNameInfo();
+    LoadFileLocationInfoFromOptions();
+    UpdateHMI_HighlightedMode();
+    GUseGDIWhenCreateTextPath() = GetApplicationOptions().bUseGDIWhenCreateTextPath;
+    FEditor->Redraw(false);
+    return true;
+}
+
+void TFormNvx4Main::LoadFileLocationInfoFromOptions()
+{
+    GetReferences().FileLocationInfo = GetApplicationOptions().FileLocationInfo;
 }

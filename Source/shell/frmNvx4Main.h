@@ -438,6 +438,13 @@ public:
     bool Operation_Redo();
     // The text view's syntax colouring (and read-only state) switched.
     bool Operation_ToggleABCSynHighlight();
+    // The application-options dialog on tab AInitTabIndex; on OK the page
+    // background, part names, remembered folders, colour-mode switches and
+    // text-outline switch are taken from the options again and the score
+    // redrawn. False on Cancel.
+    bool Operation_EditApplicationOptions(int32_t AInitTabIndex);
+    // The remembered folders of the options copied into the references.
+    void LoadFileLocationInfoFromOptions();
     // The work area turned to the score tab.
     void ShowScoreTab();
     // The text view's selection to the clipboard / the clipboard's text into it.

@@ -211,7 +211,6 @@ TEST_F(TDropdownTest, EveryMenuHangsOnItsButtonWithTheRowsAndKeyLabelsInOrderAnd
 // The rows greyed because their operation is not built yet; the list only
 // shrinks as the operations come. How-to and titled rows never wait.
 const char16_t StillDisabledRows[] =
-    u"DropdownMenu_AdjustFontSize: 设置颜色|"
     u"DropdownMenu_Notes: 切换|DropdownMenu_Notes: 修改|DropdownMenu_Notes: 自动|"
     u"DropdownMenu_Notes: 连接|DropdownMenu_Notes: 不连接|"
     u"DropdownMenu_Notes: 设置锣鼓经|"
@@ -224,17 +223,13 @@ const char16_t StillDisabledRows[] =
     u"DropdownMenu_Text: 添加小节序号-批量…|DropdownMenu_AttachBranch: 转换选区为临时声部|"
     u"DropdownMenu_AttachBranch: 粘贴为临时声部|DropdownMenu_AttachBranch: 添加临时声部(在线编辑)…|"
     u"DropdownMenu_AttachBranch: 添加临时声部(ABC代码)…|DropdownMenu_AttachBranch: 选区声部一变二|"
-    u"DropdownMenu_Brace: -->(&1) 对齐节拍|DropdownMenu_Brace: -->(&2) +连谱号|"
-    u"DropdownMenu_Brace: -->(&3) +声部名称|DropdownMenu_Brace: -->(&4) 缩进+连谱号|"
-    u"DropdownMenu_Brace: -->(&5) 缩进+连谱号+声部名称|DropdownMenu_Brace: -->(&6) 缩进+连谱号+对齐节拍|"
-    u"DropdownMenu_Brace: -->(&7) 缩进+连谱号+声部名称+对齐节拍|DropdownMenu_Brace: 常规处理…|"
-    u"DropdownMenu_Brace: 简易处理|DropdownMenu_Brace: (&A) 还原成单声部|DropdownMenu_Brace: (&D) 压缩到单行|"
-    u"DropdownMenu_Brace: (&E) 声部一变二|DropdownMenu_Brace: (&F) 行间多声部…|DropdownMenu_Brace: (&H) 压缩行距|"
+    u"DropdownMenu_Brace: 常规处理…|DropdownMenu_Brace: (&D) 压缩到单行|"
+    u"DropdownMenu_Brace: (&E) 声部一变二|DropdownMenu_Brace: (&H) 压缩行距|"
     u"DropdownMenu_Brace: (&I) 修正连谱号位置和长短|DropdownMenu_Brace: (&J) 添加贯通小节线|"
     u"DropdownMenu_Brace: (&K) 添加贯通小节线-仅行末|DropdownMenu_Brace: (&L)添加局部贯通小节线|"
     u"DropdownMenu_Brace: (&M) 添加反复圆点|DropdownMenu_Brace: (&N) 删除贯通小节线和圆点|"
     u"DropdownMenu_Brace: (&O) 添加出头线-1个声部|DropdownMenu_Brace: (&P) 添加出头线-2个声部|"
-    u"DropdownMenu_Brace: (&Q) 删除出头线|DropdownMenu_Brace: 修改声部名称列表|DropdownMenu_Brace: 修改连谱号的类型|"
+    u"DropdownMenu_Brace: (&Q) 删除出头线|"
     u"DropdownMenu_Brace: 提取分谱…|DropdownMenu_Brace: 分谱合成总谱…|DropdownMenu_Brace: 总谱分解成分谱|"
     u"DropdownMenu_Articulations: DS1|DropdownMenu_Articulations: DS2|"
     u"DropdownMenu_Articulations: DS3|DropdownMenu_Articulations: DS1.2|"

@@ -611,7 +611,7 @@ TEST_F(TMainWindowTest, HiddenItemsCarryTheirKeysOutsideEveryMenu)
 // operation enables its items and takes them off this list; nothing is
 // ever added to it.
 const char StillDisabledMenuItems[] = R"(
-    mnuAddBeatDrawing mnuAddDoReMi mnuAdjustFontSize mnuApplicationOptions
+    mnuAddBeatDrawing mnuAddDoReMi mnuAdjustFontSize
     mnuContact
     mnuDrumPitchFavorites
     mnuEditAccompOptions mnuEditArcOptions mnuEditChordOptions mnuEditDrumPitchCharOptions
@@ -637,14 +637,13 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopLayout_EditParagraphAttribute mnuPopLayout_IndentLess mnuPopLayout_IndentMore
     mnuPopLayout_JustifySelectedLinesAll
     mnuPopLayout_MakeInto mnuPopLayout_MakeIntoSingleLine mnuPopLayout_MakeOut
-    mnuPopLayout_MeasureNarrower mnuPopLayout_MeasureWider mnuPopLayout_PowerRestore
+    mnuPopLayout_MeasureNarrower mnuPopLayout_MeasureWider
     mnuPopLayout_ScatterBarlines mnuPopLayout_SetIndent
     mnuPopPage_AddMemo mnuPopPage_AddTitleBlock
     mnuPopPage_Paste mnuPopStandard_AddAttachBrace mnuPopStandard_AddAttachExtend
     mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddBarNumbers mnuPopStandard_AddGeneralLine
     mnuPopStandard_AddTempoChange mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
     mnuPopStandard_EditParagraphAttribute
-    mnuPopStandard_SinglePartReformat
     mnuQuickStart
     mnuShouFengQinTool
     mnuSingAssistant mnuStaffToJP

@@ -223,6 +223,29 @@ public:
     }
     // The statistics window: what it showed (it has no answer).
     TNvx4DocInfo LastDocInfo;
+    // The in-line multi-part dialog: what it was opened with, and the direction it answers OK with.
+    std::optional<bool> LastLineMiddleMultiPartsInit;
+    bool LineMiddleMultiPartsChoice = false;
+    bool ShowFormLineMiddleMultiParts(bool& bMultiPartsToSinglePart) override
+    {
+        LastLineMiddleMultiPartsInit = bMultiPartsToSinglePart;
+        bMultiPartsToSinglePart = LineMiddleMultiPartsChoice;
+        return Dialog("LineMiddleMultiParts");
+    }
+    // The single-part re-layout dialog: what it was opened with, and what OK hands back.
+    TrecNvx4FormInfo_SinglePartReformat LastSinglePartReformat;
+    std::function<void(TrecNvx4FormInfo_SinglePartReformat&)> SinglePartReformatUser;
+    bool ShowFormSinglePartReformat(TrecNvx4FormInfo_SinglePartReformat& AInfo) override
+    {
+        LastSinglePartReformat = AInfo;
+        if (SinglePartReformatUser)
+            SinglePartReformatUser(AInfo);
+        return Dialog("SinglePartReformat");
+    }
+    bool ShowFormEditApplicationOptions(int32_t AInitTabIndex) override
+    {
+        return Dialog(QStringLiteral("EditApplicationOptions %1").arg(AInitTabIndex).toUtf8().constData());
+    }
     bool ShowFormDocInfo(const TNvx4DocInfo& AInfo) override
     {
         LastDocInfo = AInfo;
