@@ -12,7 +12,9 @@
 #include "frmNvx4EditNote.h"
 #include "frmNvx4EditText.h"
 #include "frmNvx4EditTitleBlock.h"
+#include "frmNvx4OperatingInstruction.h"
 #include "frmNvx4OperationHint.h"
+#include "frmNvx4StartWork.h"
 #include "frmNvx4SelectPitches.h"
 #include "frmNvx5ViewAutoSaveFiles.h"
 #include "frmNvx4Transpose.h"
@@ -106,3 +108,17 @@ bool TNvx4HMIDialogProvider::ShowOperationHintWindow(TNvx4OperationHintType ATyp
 {
     return ShowFormOperationHint(AType, AData);
 }
+
+bool TNvx4HMIDialogProvider::ShowFormOperatingInstruction_InputKeyword(
+    TrecNvx4FormInfo_OperatingInstruction_InputKeyword& AInfo)
+{
+    return ::ShowFormOperatingInstruction_InputKeyword(AInfo);
+}
+
+void TNvx4HMIDialogProvider::ShowFormOperatingInstruction_ViewSearchResults(
+    TrecNvx4FormInfo_OperatingInstruction_ViewSearchResults& AInfo)
+{
+    ::ShowFormOperatingInstruction_ViewSearchResults(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormStartWork(TrecNvx4FormInfo_StartWork& AInfo) { return ::ShowFormStartWork(AInfo); }

@@ -621,8 +621,8 @@ const char StillDisabledMenuItems[] = R"(
     mnuEnlargePageHeight mnuExportImage mnuExportMidi mnuExportMp3Mp4
     mnuExportPdf mnuExportToClipboard mnuExportWord mnuExtractParts
     mnuFloatTool
-    mnuMultiExports mnuOnlineOCR mnuOperatingInstruction
-    mnuOperationPanel mnuPopExtend_AddArcToFitLyric mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch
+    mnuMultiExports mnuOnlineOCR
+    mnuPopExtend_AddArcToFitLyric mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch
     mnuPopExtend_AddAttachExtend mnuPopExtend_AddAttachExtendSimple mnuPopExtend_AddGeneralLine mnuPopExtend_AddHorzWaveline
     mnuPopExtend_AddKeyChange mnuPopExtend_AddTempoChange
     mnuPopExtend_AddVertLine
@@ -647,10 +647,10 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopStandard_AddTempoChange mnuPopStandard_CleanupForMakeTemplate mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
     mnuPopStandard_EditParagraphAttribute
     mnuPopStandard_SinglePartReformat mnuPrint
-    mnuQuickStart mnuRequestExportFolder mnuRewriteAccidental
+    mnuRequestExportFolder mnuRewriteAccidental
     mnuSaveAsTemplate mnuSetupPaper mnuShouFengQinTool
     mnuSingAssistant mnuStaffToJP
-    mnuStartWorkWindow mnuSymbolFavorites mnuTaoDiTool mnuTutorialVideo1
+    mnuSymbolFavorites mnuTaoDiTool mnuTutorialVideo1
     mnuTutorialVideo2 mnuVideo mnuVirtualKeyboard
     mnuZoomDuration
 )";
