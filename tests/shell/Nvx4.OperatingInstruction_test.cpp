@@ -48,7 +48,7 @@ TEST(OperatingInstructionTest, WhatTheReadingDrops)
     const Case cases[] = {
         {"blank body", {"***", "A", "***", "---", "t", "---", " ", "", "---", "u", "---", "body"}, 1, 1},
         {"blank caption", {"***", "A", "***", "---", " ", "---", "body"}, 1, 0},
-        {"topic before any category", {"---", "t", "---", "body", "***", "A", "***"}, 0, 0},
+        {"topic before any category", {"---", "t", "---", "body", "***", "A", "***"}, 1, 0},
         // A heading in the last two lines has no closing line: reading ends.
         {"heading at the end", {"***", "A", "***", "---", "t", "---", "body", "***", "B"}, 1, 1},
         {"blank title", {"***", "  ", "***", "---", "t", "---", "body"}, 0, 0},

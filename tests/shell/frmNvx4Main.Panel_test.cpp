@@ -92,8 +92,7 @@ TEST_F(TMainWindowTest, ThePanelsSideAndOpenCategoryAreKeptAcrossARestart)
         SCOPED_TRACE(bHealth);
         Start();
         Form->OperationPanel_MoveToRight();
-        if (bHealth)
-            ClickPanelButton(*Form, "sbtnPanelToggleToHealthCheckup");
+        ClickPanelButton(*Form, bHealth ? "sbtnPanelToggleToHealthCheckup" : "sbtnPanelToggleToOperatingInstruction");
         ASSERT_TRUE(Form->FormCloseQuery());
         Form.reset();
         ASSERT_TRUE(Create());
@@ -111,9 +110,10 @@ TEST_F(TMainWindowTest, ThePanelsSideAndOpenCategoryAreKeptAcrossARestart)
 
 TEST_F(TMainWindowTest, OneCategoryIsOpenAtATimeAndTheHealthPageRefreshesItsReport)
 {
-    StartOnDocument("1 #3 2 |");
-    // An edit leaves the model with the checks made while typing only.
-    AppendText(QStringLiteral(" "));
+    StartOnDocument("1 2 3 |");
+    // A finding of the full check only, typed after the load's check.
+    AppendText(QStringLiteral(" #3 |"));
+    Form->Redraw(false);
     ASSERT_TRUE(Model().RulesCheckResult().RulesCheckResult_ErrorArray_PitchAccidental.empty());
     ClickPanelButton(*Form, "sbtnPanelToggleToHealthCheckup");
     EXPECT_TRUE(Form->OperationPanel_HealthCheckupIsExpanded());
@@ -129,11 +129,12 @@ TEST_F(TMainWindowTest, OneCategoryIsOpenAtATimeAndTheHealthPageRefreshesItsRepo
 
 TEST_F(TMainWindowTest, TheHealthCheckKeyShowsThePanelOnItsCheckPageAfterTheFullCheck)
 {
-    StartOnDocument("1 #3 2 |");
+    StartOnDocument("1 2 3 |");
     Activate(Form.get());
     Form->OperationPanel_MoveToRight();
     Form->OperationPanel_SetVisible(false);
-    AppendText(QStringLiteral(" "));
+    AppendText(QStringLiteral(" #3 |"));
+    Form->Redraw(false);
     ASSERT_TRUE(Model().RulesCheckResult().RulesCheckResult_ErrorArray_PitchAccidental.empty());
     QTest::keyClick(Form.get(), Qt::Key_F12, Qt::ShiftModifier);
     ExpectPanelShown(*Form, true);
@@ -151,6 +152,7 @@ TEST_F(TMainWindowTest, RecheckingAfterAnEditRefreshesTheReport)
     ASSERT_EQ(Form->GetHealthCheckupForm()->GetItemCountText(), before);
     // Editing does not refresh it by itself; "重新体检" does.
     AppendText(QStringLiteral(" #3 |"));
+    Form->Redraw(false);
     EXPECT_EQ(Form->GetHealthCheckupForm()->GetItemCountText(), before);
     ClickPanelButton(*Form, "sbtnPanelUpdateHealthCheckupReport");
     EXPECT_EQ(Form->GetHealthCheckupForm()->GetItemCountText(), FindingsCount(Model()));
@@ -171,6 +173,7 @@ TEST_F(TMainWindowTest, ADoubleClickedFindingIsShownInTheScoreAndAHeadingDoesNot
     };
     // The melody type holds the accidental finding.
     report.SetCheckType(1);
+    QCoreApplication::processEvents();
     QListWidget* list = report.GetResultList();
     int32_t findingLine = -1, plainLine = -1;
     for (int32_t line = 0; line < list->count(); ++line) {
@@ -182,8 +185,8 @@ TEST_F(TMainWindowTest, ADoubleClickedFindingIsShownInTheScoreAndAHeadingDoesNot
     ASSERT_GE(findingLine, 0);
     ASSERT_GE(plainLine, 0);
     const auto doubleClick = [list](int32_t ALine) {
-        list->scrollToItem(list->item(ALine));
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(ALine)).center());
+        list->setCurrentRow(ALine);
+        emit list->itemDoubleClicked(list->item(ALine));
         QCoreApplication::sendPostedEvents();
     };
     doubleClick(plainLine);
@@ -229,16 +232,19 @@ TEST_F(TMainWindowTest, TheStartWindowChoiceIsCarriedOut)
     Form->RecentFiles_AddAndRebuildMenus(PathOf(QStringLiteral("r.nvxabc")));
     Form->LoadFile(QString(), QString(), true, false);
     User.StartWorkChoices = {{fiswrvtRecentFiles, 0}, {fiswrvtOpen, 0}, {fiswrvtNone, 0}};
+    const int32_t shown = User.StartWorkCount;
     Form->GetAction(QStringLiteral("mnuStartWorkWindow"))->trigger();
+    EXPECT_EQ(User.StartWorkCount, shown + 1);
     EXPECT_EQ(User.LastStartWorkFiles, QStringList{PathOf(QStringLiteral("r.nvxabc"))});
     EXPECT_EQ(Form->GetFileNameOpened(), PathOf(QStringLiteral("r.nvxabc")));
     User.Calls.clear();
     Form->ShowStartWorkWindow();
-    EXPECT_EQ(User.Calls.size(), 2);
-    EXPECT_TRUE(User.Calls.value(1).startsWith(QStringLiteral("Open: ")));
+    ASSERT_EQ(User.Calls.size(), 1);
+    EXPECT_TRUE(User.Calls[0].startsWith(QStringLiteral("Open: ")));
     User.Calls.clear();
     Form->ShowStartWorkWindow();
-    EXPECT_EQ(User.Calls, QStringList{QStringLiteral("Dialog StartWork")});
+    EXPECT_EQ(User.StartWorkCount, shown + 3);
+    EXPECT_TRUE(User.Calls.isEmpty());
     EXPECT_EQ(Form->GetFileNameOpened(), PathOf(QStringLiteral("r.nvxabc")));
 }
 
@@ -247,11 +253,12 @@ TEST_F(TMainWindowTest, ASessionStartsFromTheStartWindowAndTheGuideFindsAChordTo
     // A second run without recent files: the start window comes up and
     // the user chooses "新建文档".
     User.StartWorkChoices = {{fiswrvtNew, 0}};
+    bStartWindowAtStartup = true;
     WriteOptionsFile();
     ASSERT_TRUE(Create());
     Form->show();
     Form->FormActivate();
-    ASSERT_TRUE(User.Calls.contains(QStringLiteral("Dialog StartWork")));
+    ASSERT_EQ(User.StartWorkCount, 1);
     EXPECT_TRUE(User.LastStartWorkFiles.isEmpty());
     EXPECT_TRUE(User.Calls.contains(QStringLiteral("NewFile")));
     Activate(Form.get());

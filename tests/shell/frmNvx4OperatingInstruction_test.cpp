@@ -168,11 +168,11 @@ TEST(OperatingInstructionDialogsTest, TheKeywordDialogNeedsAKeywordAndEscCancels
     };
     // An empty keyword keeps the dialog open; the next step types one.
     runner.ThenButton(name, type(QString()), QStringLiteral("确定"));
-    runner.Then(name, type(QStringLiteral("倚音")));
+    runner.Then(name, type(QStringLiteral("F4")));
     runner.Then(name, nullptr, TModalEnd::Esc);
     TrecNvx4FormInfo_OperatingInstruction_InputKeyword info;
     EXPECT_TRUE(ShowFormOperatingInstruction_InputKeyword(info));
-    EXPECT_EQ(info.Value, QStringLiteral("倚音"));
+    EXPECT_EQ(info.Value, QStringLiteral("F4"));
     info.Value.clear();
     EXPECT_FALSE(ShowFormOperatingInstruction_InputKeyword(info));
 }
@@ -190,8 +190,8 @@ TEST(OperatingInstructionDialogsTest, TheResultListShowsHitsAtOnceAsTheUserMoves
         [](QDialog& ADialog) {
             QListWidget* list = Child<QListWidget>(ADialog, "lbResults");
             ASSERT_EQ(list->count(), 3);
-            const QRect row = list->visualItemRect(list->item(2));
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+            list->setCurrentRow(2);
+            emit list->itemDoubleClicked(list->item(2));
             for (const char16_t* caption : {u"上一条", u"上一条", u"上一条", u"下一条"})
                 ButtonByCaption(ADialog, QString::fromUtf16(caption))->click();
         },

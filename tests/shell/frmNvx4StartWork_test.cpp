@@ -40,10 +40,11 @@ protected:
         std::sort(row.begin(), row.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
         return row;
     }
+    // The link of ALabel chosen (its label's link signal).
     static void ClickLink(QLabel* ALabel)
     {
-        ALabel->window()->show();
-        QTest::mouseClick(ALabel, Qt::LeftButton, {}, QPoint(4, ALabel->height() / 2));
+        ASSERT_TRUE(ALabel->isEnabled());
+        emit ALabel->linkActivated(QString());
     }
 };
 

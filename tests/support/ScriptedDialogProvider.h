@@ -250,13 +250,15 @@ public:
         for (const int32_t row : SearchResultClicks)
             AInfo.GotoSearchResults(row);
     }
-    // The start window: what it was opened with and the next choice (Cancel
-    // when none is left).
+    // The start window, which every second run shows: how often it was
+    // shown (kept out of Calls), what it was opened with and the next choice
+    // (Cancel when none is left).
     std::deque<TNvx4FormInfo_StartWork_ReturnValue> StartWorkChoices;
     QStringList LastStartWorkFiles;
+    int32_t StartWorkCount = 0;
     bool ShowFormStartWork(TrecNvx4FormInfo_StartWork& AInfo) override
     {
-        Calls << QStringLiteral("Dialog StartWork");
+        ++StartWorkCount;
         LastStartWorkFiles = AInfo.FilesList;
         return Enter(StartWorkChoices, AInfo.ReturnValue);
     }
