@@ -29,7 +29,9 @@
 #include "frmNvx4EditOptions_HorzSpacing.h"
 #include "frmNvx4EditOptions_VertSpacing.h"
 #include "frmNvx4SetupPaper.h"
+#include "frmNvx4OperatingInstruction.h"
 #include "frmNvx4OperationHint.h"
+#include "frmNvx4StartWork.h"
 #include "frmNvx4SelectPitches.h"
 #include "frmNvx4SetUnderlineGroup.h"
 #include "frmNvx4SetupRewriteAccidentalAttr.h"
@@ -246,3 +248,16 @@ bool TNvx4HMIDialogProvider::ShowFormSelectTemplate(TrecNvx5FormInfo_SelectTempl
 {
     return ::ShowFormSelectTemplate(AInfo);
 }
+bool TNvx4HMIDialogProvider::ShowFormOperatingInstruction_InputKeyword(
+    TrecNvx4FormInfo_OperatingInstruction_InputKeyword& AInfo)
+{
+    return ::ShowFormOperatingInstruction_InputKeyword(AInfo);
+}
+
+void TNvx4HMIDialogProvider::ShowFormOperatingInstruction_ViewSearchResults(
+    TrecNvx4FormInfo_OperatingInstruction_ViewSearchResults& AInfo)
+{
+    ::ShowFormOperatingInstruction_ViewSearchResults(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormStartWork(TrecNvx4FormInfo_StartWork& AInfo) { return ::ShowFormStartWork(AInfo); }

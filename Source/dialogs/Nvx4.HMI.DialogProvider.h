@@ -35,6 +35,10 @@ public:
     bool ShowFormViewAutoSaveFiles(TrecNvx5FormInfo_ViewAutoSaveFiles& AInfo) override;
     bool ShowFormEditTitleBlock(TrecNvx4FormInfo_EditTitleBlock& AInfo, bool& bFontSizeAdjusted, bool bForPageSymbol,
                                 int32_t AInitItem) override;
+    bool ShowFormOperatingInstruction_InputKeyword(TrecNvx4FormInfo_OperatingInstruction_InputKeyword& AInfo) override;
+    void ShowFormOperatingInstruction_ViewSearchResults(
+        TrecNvx4FormInfo_OperatingInstruction_ViewSearchResults& AInfo) override;
+    bool ShowFormStartWork(TrecNvx4FormInfo_StartWork& AInfo) override;
 
     bool ShowPrintDialog(TrecNvx4FormInfo_Print& AInfo) override;
     bool ShowFormSelectFormatAndResForExportImage(TrecNvx4FormInfo_SelectFormatAndRes& AInfo) override;

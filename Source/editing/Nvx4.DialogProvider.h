@@ -30,7 +30,9 @@
 #include "Nvx4.Symbol.Articulation.h"
 #include "Nvx4.Symbol.FangZi.h"
 
+#include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -479,6 +481,45 @@ struct TrecNvx4DiagnosticActions {
     std::function<void()> TestRecord_PlayMusic_Stop;
 };
 
+// The operating guide's keyword dialog: the keyword (in and out) and where
+// the dialog opens on the screen.
+struct TrecNvx4FormInfo_OperatingInstruction_InputKeyword {
+    QString Value;
+    QPoint WindowsPos_LT;
+};
+
+// The guide's search results: the keyword, the numbered captions of the hits,
+// where the list opens, and what shows hit i in the guide (the list calls it
+// on a double-click and on its previous and next buttons).
+struct TrecNvx4FormInfo_OperatingInstruction_ViewSearchResults {
+    QString Keyword;
+    QStringList Results;
+    QPoint WindowsPos_LT;
+    std::function<void(int32_t AIndex)> GotoSearchResults;
+};
+
+// What the start window chose.
+enum TNvx4FormInfo_StartWork_ReturnValueType : uint8_t {
+    fiswrvtNone,
+    fiswrvtRecentFiles,
+    fiswrvtDemoSongs,
+    fiswrvtNew,
+    fiswrvtNewFrom,
+    fiswrvtOpen,
+    fiswrvtQuickStart,
+    fiswrvtIntroBasic
+};
+struct TNvx4FormInfo_StartWork_ReturnValue {
+    TNvx4FormInfo_StartWork_ReturnValueType aType = fiswrvtNone;
+    int32_t aData = 0; // the recent-file index or the song number
+};
+// The start window's argument: the recent documents (most recent first) and
+// the choice.
+struct TrecNvx4FormInfo_StartWork {
+    QStringList FilesList;
+    TNvx4FormInfo_StartWork_ReturnValue ReturnValue;
+};
+
 class TQkDialogProvider {
 public:
     virtual ~TQkDialogProvider() = default;
@@ -645,6 +686,18 @@ public:
     // "从模板新建": on OK the chosen template's full path (templates it
     // deleted are gone even on Cancel).
     virtual bool ShowFormSelectTemplate(TrecNvx5FormInfo_SelectTemplate& /*AInfo*/) { return false; }
+    // The operating guide's keyword dialog; true with a non-empty keyword.
+    virtual bool ShowFormOperatingInstruction_InputKeyword(TrecNvx4FormInfo_OperatingInstruction_InputKeyword& /*AInfo*/)
+    {
+        return false;
+    }
+    // The guide's result list, until it is closed.
+    virtual void ShowFormOperatingInstruction_ViewSearchResults(
+        TrecNvx4FormInfo_OperatingInstruction_ViewSearchResults& /*AInfo*/)
+    {
+    }
+    // The start window; true when it closed with a choice (fiswrvtNone included).
+    virtual bool ShowFormStartWork(TrecNvx4FormInfo_StartWork& /*AInfo*/) { return false; }
     // The batch window for the marks of an area; it sends its operation to
     // the main window itself.
     virtual bool ShowFormProcessAttachmentsOfSelection(TrecFormInfo_ProcessAttachmentsOfSelection& /*AInfo*/)

@@ -1,7 +1,7 @@
 #pragma once
 // What the main window asks of the parts of the program that live in their
-// own windows and workers: the melody driver, the float tool window, the
-// operation panel with its health check and the start window. Each part installs its
+// own windows and workers: the melody driver, and the float tool window.
+// Each part installs its
 // implementation at start-up; until one is installed every call does
 // nothing and answers "nothing there", so the main window runs without
 // them. Tests install recording fakes and put the previous services back.
@@ -45,21 +45,6 @@ public:
     virtual void FloatTool_ShowPage(int32_t /*APageIndex*/) {}
     // Rebuilds its text-symbol buttons for the document's attachment-text font.
     virtual void FloatTool_UpdateTextSymbols() {}
-
-    // ---- Operation panel ----
-    // Shown or hidden, docked right or left, the health-check page or the
-    // operating guide open.
-    virtual void OperationPanel_Restore(bool /*bShow*/, bool /*bRight*/, bool /*bHealthCheck*/) {}
-    // The panel's state as the layout stores it; false when there is no panel.
-    virtual bool OperationPanel_GetState(bool& /*bShow*/, bool& /*bRight*/, bool& /*bHealthCheck*/) const
-    {
-        return false;
-    }
-    // Refreshes the health-check report when it is open.
-    virtual void HealthCheck_RefreshIfOpen() {}
-
-    // ---- Start window ----
-    virtual void StartWorkWindow_Show() {}
 
     // Arms the once-per-document warning about a missing initial tempo.
     virtual void MissingTempoWarning_Rearm() {}

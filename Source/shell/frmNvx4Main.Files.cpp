@@ -144,7 +144,7 @@ void TFormNvx4Main::FinishDocumentLoad(const QString& FileName, bool bNeedAutoSa
     UpdateFormCaption();
     ShowMissingFontsMessage();
     services.FloatTool_UpdateTextSymbols();
-    services.HealthCheck_RefreshIfOpen();
+    HealthCheckup_UpdateReportIfShown();
     SetLyricLockMode(llmAuto);
     if (bNeedAutoSave && !FileName.isEmpty())
         AutoSave();

@@ -251,8 +251,10 @@ const TNvx4MenuTable& ViewMenu()
         const TNvx4MenuTable rest{
             Sub(0, "HighlightedModeGroup", u"多彩模式", mrfCheckable),
             Sep(0),
-            Pending(0, "OperationPanel", u"操作面板", "", "OperationPanel_SetVisible", 0, mrfCheckable),
-            Pending(0, "StartWorkWindow", u"开始工作窗口", "", "ShowStartWorkWindow"),
+            Item(0, "OperationPanel", u"操作面板", "", "OperationPanel_SetVisible",
+                 [](F& f, A&) { f.OperationPanel_SetVisible(!f.OperationPanel_IsVisible()); }, 0, mrfCheckable),
+            Item(0, "StartWorkWindow", u"开始工作窗口", "", "ShowStartWorkWindow",
+                 [](F& f, A&) { f.ShowStartWorkWindow(); }),
             Pending(0, "FloatTool", u"浮动工具窗口", "F12", "Operation_ToggleFloatTool", 0, mrfCheckable),
             Pending(0, "DrumPitchFavorites", u"锣鼓经收藏夹", "Ctrl+G", "the floating tool's drum-pitch favourites"),
             Pending(0, "SymbolFavorites", u"符号收藏夹", "Alt+G", "the floating tool's symbol favourites"),
@@ -335,8 +337,10 @@ const TNvx4MenuTable& HelpMenu()
     static const TNvx4MenuTable rows = [] {
         TNvx4MenuTable t{
             Item(0, "Video", u"视频介绍", "", "mnuVideoClick", [](F& f, A&) { f.mnuVideoClick(); }),
-            Pending(0, "QuickStart", u"快速入门", "Alt+F1", "the quick-start window"),
-            Pending(0, "OperatingInstruction", u"操作指南", "Shift+F1", "the operation panel's operating-guide page"),
+            Item(0, "QuickStart", u"快速入门", "Alt+F1", "ShowQuickStartWindow",
+                 [](F& f, A&) { f.ShowQuickStartWindow(true); }),
+            Item(0, "OperatingInstruction", u"操作指南", "Shift+F1", "the operation panel's operating-guide page",
+                 [](F& f, A&) { f.Operation_ShowOperatingInstruction(); }),
             Sub(0, "Tutorials", u"图文教程"),
             Item(1, "TutorialVideo1", u"教学视频1", "", "mnuTutorialVideo1Click",
                  [](F& f, A&) { f.mnuTutorialVideo1Click(); }),

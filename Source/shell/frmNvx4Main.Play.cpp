@@ -261,19 +261,3 @@ void TFormNvx4Main::TestRecord_PlayMusic_Start()
     while (bTestRecord_PlayingMusic && GlobalMelody())
         PlayTestTune([this] { return bTestRecord_PlayingMusic; });
 }
-
-void TFormNvx4Main::customEvent(QEvent* AEvent)
-{
-    if (AEvent->type() != TQkPostedMessageEvent::EventType())
-        return QMainWindow::customEvent(AEvent);
-    const auto* message = static_cast<TQkPostedMessageEvent*>(AEvent);
-    if (message->Msg == WM_MY_HEALTHCHECKUP_ITEMCLICKED)
-        return OnMyMsg_HealthCheckupItemClicked(message->WParam, message->LParam);
-    if (message->Msg != WM_MELODY_NOTIFY)
-        return;
-    // The end of the buffer: the play is over as after a stop.
-    if (message->WParam == mnkEndPlay)
-        StopPlaying();
-    else
-        OnMyMsg_UpdateDisplay_WhenPlaying(message->WParam, message->LParam);
-}

@@ -291,13 +291,9 @@ bool TFormNvx4Main::Operation_ToggleAuxInfo(int32_t AFlagIndex)
 
 bool TFormNvx4Main::Operation_HealthCheckup()
 {
-    INvx4ShellServices& services = ShellServices();
-    bool bShow = false, bRight = false, bHealthCheck = false;
-    services.OperationPanel_GetState(bShow, bRight, bHealthCheck);
-    services.OperationPanel_Restore(true, bRight, true);
-    if (TNvx4SimpleBuffer* model = GetEditor() ? GetEditor()->GetSimpleBuffer() : nullptr)
-        model->RulesCheck(false);
-    services.HealthCheck_RefreshIfOpen();
+    OperationPanel_SetVisible(true);
+    // Opening the category runs the full check and refreshes the report.
+    OperationPanel_ExpandHealthCheckup();
     return true;
 }
 

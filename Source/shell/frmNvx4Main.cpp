@@ -116,6 +116,8 @@ TFormNvx4Main::TFormNvx4Main(QWidget* AParent) : QMainWindow(AParent)
 
 TFormNvx4Main::~TFormNvx4Main()
 {
+    // The quick-start window has no owner: it goes with this window.
+    delete FQuickStartForm;
     if (!FbCreated)
         return;
     if (tmrGeneral)
@@ -196,6 +198,7 @@ bool TFormNvx4Main::FormCreate()
     CreateMenus();
     CreateDropdownMenus();
     CreateToolBars();
+    OperationPanel_EmbedForms();
     InstallMessageBoxHandler();
     ShellServices().Melody_Create(GetApplicationOptions().Play.bUseDirectMusic);
     InstallPlaybackServices();
@@ -409,11 +412,10 @@ void TFormNvx4Main::FormActivate()
     if (layout.bKeepLastWindowPosAndSizeWhenStartup)
         RestoreWindowPosAndSize();
     if (layout.bKeepLastWindowPosAndSizeWhenStartup)
-        ShellServices().OperationPanel_Restore(layout.LastStatus_MainForm.bShowPanel,
-                                               layout.LastStatus_MainForm.bPanelPosIsRight,
-                                               layout.LastStatus_MainForm.bToggleToHealthCheck);
+        OperationPanel_Restore(layout.LastStatus_MainForm.bShowPanel, layout.LastStatus_MainForm.bPanelPosIsRight,
+                               layout.LastStatus_MainForm.bToggleToHealthCheck);
     else
-        ShellServices().OperationPanel_Restore(true, false, false);
+        OperationPanel_Restore(true, false, false);
     ShellServices().FloatTool_SetVisible(!layout.bKeepLastWindowPosAndSizeWhenStartup ||
                                          layout.LastStatus_FloatToolForm.bShow);
     Operation_SetViewScaleLevel(GetApplicationOptions().General.ViewScaleLevelWhenStartup);
@@ -430,7 +432,7 @@ void TFormNvx4Main::FormActivate()
 void TFormNvx4Main::ShowStartWorkWindowAtStartup(bool bAllowed)
 {
     if (bAllowed && !IsFirstRun() && GetApplicationOptions().General.LastWindowsState.bShowStartWorkWindowWhenStartup)
-        ShellServices().StartWorkWindow_Show();
+        ShowStartWorkWindow();
 }
 
 void TFormNvx4Main::ShowFirstRunMessage()
@@ -500,7 +502,7 @@ void TFormNvx4Main::SaveWindowPosAndSize()
     mainForm.Pos = pos();
     mainForm.Size = size();
     bool bShow = false, bRight = false, bHealthCheck = false;
-    if (ShellServices().OperationPanel_GetState(bShow, bRight, bHealthCheck)) {
+    if (OperationPanel_GetState(bShow, bRight, bHealthCheck)) {
         mainForm.bShowPanel = bShow;
         mainForm.bPanelPosIsRight = bRight;
         mainForm.bToggleToHealthCheck = bHealthCheck;

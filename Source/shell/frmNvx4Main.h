@@ -44,7 +44,11 @@
 #include "Nvx4.AutoSaveWorker.h"
 #include "Nvx4.Editor.Mouse.h"
 #include "Nvx4.RecentFiles.h"
+#include "frmNvx4HealthCheckup.h"
+#include "frmNvx4OperatingInstruction.h"
+#include "frmNvx4QuickStart.h"
 
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -62,6 +66,7 @@
 
 class QAction;
 class QFileDialog;
+class QDockWidget;
 class QToolBar;
 class QToolButton;
 class QLabel;
@@ -75,9 +80,6 @@ struct TrecNvx4MenuDef;
 struct TrecNvx4ToolBarDef;
 struct TrecNvx4ToolButtonRow;
 
-// Posted by the health-check report on a double-click on a line with a
-// finding: the error id in wParam, the item index in lParam.
-constexpr uint32_t WM_MY_HEALTHCHECKUP_ITEMCLICKED = WM_USER + 600;
 
 inline constexpr int32_t StatusBarPanelCount = 8;
 inline constexpr int32_t AuxInfoFlagCount = 13;
@@ -400,6 +402,49 @@ public:
     void HighlightedMode_SetGroup(int32_t GroupIndex);
     void UpdateHMI_HighlightedMode();
 
+    // ---- Operation panel and start window (frmNvx4Main.Panel.cpp) ----
+    // The panel (docked left, hidden bar none) with the guide and the
+    // health-check report in their categories, the guide's open; once,
+    // while the window is created.
+    void OperationPanel_EmbedForms();
+    void EmbedOperatingInstructionForm();
+    void EmbedHealthCheckupForm();
+    // The hook of the virtual keyboard's category: nothing until its window exists.
+    void EmbedVirtualKBForm();
+    // Shown or hidden with the menu tick and the toolbar button.
+    void OperationPanel_SetVisible(bool bVisible);
+    // Docked left (the side button offers "右侧") / right ("左侧") / the other side.
+    void OperationPanel_MoveToLeft();
+    void OperationPanel_MoveToRight();
+    void OperationPanel_MoveToOtherSide();
+    // One category open, the others collapsed; the health check's refreshes its report.
+    void OperationPanel_ExpandOperatingInstruction();
+    void OperationPanel_ExpandHealthCheckup();
+    bool OperationPanel_IsVisible() const;
+    bool OperationPanel_IsAtRight() const;
+    bool OperationPanel_HealthCheckupIsExpanded() const;
+    bool OperationPanel_OperatingInstructionIsExpanded() const;
+    // The stored layout: side, visibility, the health check's or the guide's category.
+    void OperationPanel_Restore(bool bShow, bool bRight, bool bHealthCheck);
+    // The layout to store: shown (with its guide), docked right, the health
+    // check open; false when there is no panel.
+    bool OperationPanel_GetState(bool& bShow, bool& bRight, bool& bHealthCheck) const;
+    // Shift+F1: the panel shown on the guide.
+    void Operation_ShowOperatingInstruction();
+    // The full rules check and the report refreshed, when the report exists.
+    void HealthCheckup_UpdateReportIfShown();
+    QDockWidget* GetOperationPanel() const { return Panel; }
+    TNvx4FormOperatingInstruction* GetOperatingInstructionForm() const { return FOperatingInstructionForm; }
+    TFormNvx4HealthCheckup* GetHealthCheckupForm() const { return FHealthCheckupForm; }
+    // true opens the quick-start window when it is not showing (without an
+    // owner, modeless); false closes it.
+    void ShowQuickStartWindow(bool bNewStatus);
+    bool QuickStart_IsShowing() const;
+    TFormNvx4QuickStart* GetQuickStartForm() const { return FQuickStartForm; }
+    // The start window with the recent documents; its choice carried out
+    // (a recent document, a demo song, a new document, the open dialog).
+    void ShowStartWorkWindow();
+
     // ---- Menus (frmNvx4Main.Menus.cpp) ----
     // Attaches the context menu that fits the view: the text menu on the
     // text tab, else the menu of the edit mode to the score view.
@@ -679,8 +724,7 @@ protected:
     void changeEvent(QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
-    // The posted messages: the melody driver's notifications
-    // (WM_MELODY_NOTIFY) and the health-check report's clicked item.
+    // The posted messages, through the one table of frmNvx4Main.Messages.
     void customEvent(QEvent* AEvent) override;
 
 private:
@@ -832,6 +876,22 @@ private:
     // The score texts of the grouping menu's items, kept while it lives.
     QStringList FDVGroupTexts;
     QPointer<TNvxPopmenu_SetDuration> FPopupMenuForSetDuration;
+    // The operation panel's categories.
+    enum : int32_t { PanelCategoryOperatingInstruction, PanelCategoryHealthCheckup, PanelCategoryCount };
+    struct TrecPanelCategory {
+        QToolButton* Header = nullptr;
+        QWidget* Body = nullptr;
+    };
+    void OperationPanel_CreateControls();
+    void OperationPanel_ExpandCategory(int32_t AIndex);
+    bool OperationPanel_CategoryIsExpanded(int32_t AIndex) const;
+    void OperationPanel_MoveTo(bool bRight);
+    QPointer<QDockWidget> Panel;
+    QToolButton* sbtnPanelMoveToAnotherSide = nullptr;
+    std::array<TrecPanelCategory, PanelCategoryCount> FPanelCategories{};
+    QPointer<TNvx4FormOperatingInstruction> FOperatingInstructionForm;
+    QPointer<TFormNvx4HealthCheckup> FHealthCheckupForm;
+    QPointer<TFormNvx4QuickStart> FQuickStartForm;
     QString FIntroductionPageAddress;
     QString FOnlineOCRPageAddress;
     // The message boxes of the platform layer as they were before this window.

@@ -96,6 +96,7 @@ protected:
     void WriteOptionsFile()
     {
         SetProgramFolder(Dir.path());
+        GetApplicationOptions().General.LastWindowsState.bShowStartWorkWindowWhenStartup = bStartWindowAtStartup;
         ASSERT_TRUE(GetApplicationOptions().SaveToFile());
     }
     // A document of the voice text AVoice at APath (folders made).
@@ -153,6 +154,8 @@ protected:
     QStringList CommandLine{QStringLiteral("--none")};
     // The crash tests keep a marker a window left, as a killed run leaves it.
     bool bKeepRunMarker = false;
+    // A second run shows the start window only in the tests that ask for it.
+    bool bStartWindowAtStartup = false;
     std::unique_ptr<TTestFormNvx4Main> Form;
 
 private:

@@ -619,8 +619,8 @@ const char StillDisabledMenuItems[] = R"(
     mnuEditSpecialMeterOptions
     mnuEnlargePageHeight mnuExportMp3Mp4
     mnuFloatTool
-    mnuMultiExports mnuOnlineOCR mnuOperatingInstruction
-    mnuOperationPanel mnuPopExtend_AddArcToFitLyric mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch
+    mnuMultiExports mnuOnlineOCR
+    mnuPopExtend_AddArcToFitLyric mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch
     mnuPopExtend_AddAttachExtend mnuPopExtend_AddAttachExtendSimple mnuPopExtend_AddGeneralLine mnuPopExtend_AddHorzWaveline
     mnuPopExtend_AddTempoChange
     mnuPopExtend_AddVertLine
@@ -644,10 +644,9 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddBarNumbers mnuPopStandard_AddGeneralLine
     mnuPopStandard_AddTempoChange mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
     mnuPopStandard_EditParagraphAttribute
-    mnuQuickStart
     mnuShouFengQinTool
     mnuSingAssistant mnuStaffToJP
-    mnuStartWorkWindow mnuSymbolFavorites mnuTaoDiTool mnuTutorialVideo1
+    mnuSymbolFavorites mnuTaoDiTool mnuTutorialVideo1
     mnuTutorialVideo2 mnuVideo mnuVirtualKeyboard
 )";
 

@@ -1,11 +1,11 @@
 // The rules check in the main window: faults found while the user types,
-// the health check from its menu row and key, and the clean-up rows of the
+// the clicked line of the health-check report (its key and panel:
+// frmNvx4Main.Panel_test), and the clean-up rows of the
 // standard context menu with the counts they report.
 
 #include "MainWindowTestSupport.h"
 
 #include "MyUtils.Messages.h"
-#include "Nvx4.ShellServices.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -14,33 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The operation panel and health-check window as the shell calls them.
-class TRecordingPanel : public INvx4ShellServices {
-public:
-    TRecordingPanel() : FPrevious(ShellServices_Set(this)) {}
-    ~TRecordingPanel() override { ShellServices_Set(FPrevious); }
-    TRecordingPanel(const TRecordingPanel&) = delete;
-    TRecordingPanel& operator=(const TRecordingPanel&) = delete;
-
-    QStringList Calls;
-
-    void OperationPanel_Restore(bool bShow, bool bRight, bool bHealthCheck) override
-    {
-        Calls << QStringLiteral("Panel %1 %2 %3").arg(bShow).arg(bRight).arg(bHealthCheck);
-    }
-    bool OperationPanel_GetState(bool& bShow, bool& bRight, bool& bHealthCheck) const override
-    {
-        bShow = false;
-        bRight = true;
-        bHealthCheck = false;
-        return true;
-    }
-    void HealthCheck_RefreshIfOpen() override { Calls << QStringLiteral("Refresh"); }
-
-private:
-    INvx4ShellServices* FPrevious;
-};
 
 void Trigger(TTestFormNvx4Main& AForm, const char* AName)
 {
@@ -68,18 +41,6 @@ TEST_F(TMainWindowTest, ANoteTypedIntoAFullMeasureIsListedAtOnceAndUndoClearsIt)
     QTest::keyClick(Form->GetScorePanel(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(Model().RulesCheckResult().RulesCheckResult_ErrorArray_MeasureDVSum.empty());
     EXPECT_EQ(Model().Layout().MeasureInfoArray[0].ErrorType, detFine);
-}
-
-TEST_F(TMainWindowTest, TheHealthCheckKeyShowsThePanelOnItsCheckPageAfterTheFullCheck)
-{
-    TRecordingPanel panel;
-    StartOnDocument("1 #3 2 |");
-    Activate(Form.get());
-    panel.Calls.clear();
-    ASSERT_TRUE(Model().RulesCheckResult().RulesCheckResult_ErrorArray_PitchAccidental.empty());
-    QTest::keyClick(Form.get(), Qt::Key_F12, Qt::ShiftModifier);
-    EXPECT_EQ(panel.Calls, (QStringList{QStringLiteral("Panel 1 1 1"), QStringLiteral("Refresh")}));
-    EXPECT_EQ(Model().RulesCheckResult().RulesCheckResult_ErrorArray_PitchAccidental.size(), 1u);
 }
 
 TEST_F(TMainWindowTest, AClickedReportLineMarksItsItemAtTwiceTheSizeAndALineWithoutAPlaceClearsIt)

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <vector>
 #include <functional>
 #include <optional>
 
@@ -251,6 +252,39 @@ public:
         LastDocInfo = AInfo;
         Calls << QStringLiteral("Dialog DocInfo");
         return false;
+    }
+    // The guide's keyword dialog: the next keyword (Cancel when none is left),
+    // and the result list: the hits it showed and the rows the user
+    // double-clicks in it.
+    std::deque<QString> Keywords;
+    TrecNvx4FormInfo_OperatingInstruction_InputKeyword LastKeywordDialog;
+    bool ShowFormOperatingInstruction_InputKeyword(TrecNvx4FormInfo_OperatingInstruction_InputKeyword& AInfo) override
+    {
+        Calls << QStringLiteral("Dialog InputKeyword");
+        LastKeywordDialog = AInfo;
+        return Enter(Keywords, AInfo.Value);
+    }
+    QStringList LastSearchResults;
+    std::vector<int32_t> SearchResultClicks;
+    void ShowFormOperatingInstruction_ViewSearchResults(
+        TrecNvx4FormInfo_OperatingInstruction_ViewSearchResults& AInfo) override
+    {
+        Calls << QStringLiteral("Dialog ViewSearchResults");
+        LastSearchResults = AInfo.Results;
+        for (const int32_t row : SearchResultClicks)
+            AInfo.GotoSearchResults(row);
+    }
+    // The start window, which every second run shows: how often it was
+    // shown (kept out of Calls), what it was opened with and the next choice
+    // (Cancel when none is left).
+    std::deque<TNvx4FormInfo_StartWork_ReturnValue> StartWorkChoices;
+    QStringList LastStartWorkFiles;
+    int32_t StartWorkCount = 0;
+    bool ShowFormStartWork(TrecNvx4FormInfo_StartWork& AInfo) override
+    {
+        ++StartWorkCount;
+        LastStartWorkFiles = AInfo.FilesList;
+        return Enter(StartWorkChoices, AInfo.ReturnValue);
     }
     // The batch window for the marks of an area: what it was opened with.
     TrecFormInfo_ProcessAttachmentsOfSelection LastProcessAttachments;

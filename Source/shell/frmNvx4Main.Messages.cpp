@@ -1,0 +1,95 @@
+// The messages the main window receives, one row per message: its number
+// and its handler, or none while its sender is not built (or, for the
+// request to end the program at once, deliberately: any local process
+// could end it without the save question). Dropped files and the clipboard
+// slots of other running copies arrive as drop events and through the
+// instance link instead of window messages; the duration and grouping keys
+// post to the editor itself.
+
+#include "frmNvx4Main.h"
+
+#include "MyUtils.Melody.h"
+
+#include <array>
+
+namespace {
+
+using TMessageHandler = void (*)(TFormNvx4Main& AForm, intptr_t AWParam, intptr_t ALParam);
+
+struct TrecNvx4MainWindowMessage {
+    uint32_t Msg;
+    TMessageHandler Handler;
+};
+
+void MelodyNotify(TFormNvx4Main& AForm, intptr_t AWParam, intptr_t ALParam)
+{
+    // The end of the buffer: the play is over as after a stop.
+    if (AWParam == mnkEndPlay)
+        AForm.StopPlaying();
+    else
+        AForm.OnMyMsg_UpdateDisplay_WhenPlaying(AWParam, ALParam);
+}
+
+void HealthCheckupItemClicked(TFormNvx4Main& AForm, intptr_t AWParam, intptr_t ALParam)
+{
+    AForm.OnMyMsg_HealthCheckupItemClicked(AWParam, ALParam);
+}
+
+// A window was hidden whose hiding asks nothing of the main window.
+void Nothing(TFormNvx4Main&, intptr_t, intptr_t) {}
+
+constexpr uint32_t U(uint32_t AOffset) { return WM_USER + AOffset; }
+
+constexpr std::array<TrecNvx4MainWindowMessage, 36> MainWindowMessages{{
+    {0x4A, nullptr},   // WM_COPYDATA: the instance link carries the slots
+    {0x233, nullptr},  // WM_DROPFILES: drop events
+    {U(91), nullptr},  // the request to end at once: not built
+    {U(97), nullptr},  // the duration menu: posted to the editor
+    {U(98), nullptr},  // the grouping key: posted to the editor
+    {WM_MELODY_NOTIFY, MelodyNotify},
+    {U(200), nullptr}, // float tool
+    {U(201), nullptr},
+    {U(202), nullptr},
+    {U(203), nullptr},
+    {U(204), nullptr},
+    {U(205), nullptr},
+    {U(206), nullptr},
+    {U(207), nullptr},
+    {U(208), nullptr},
+    {U(210), nullptr},
+    {U(211), nullptr},
+    {U(212), nullptr},
+    {U(213), nullptr},
+    {U(299), nullptr},
+    {U(300), nullptr}, // advance-width adjust window
+    {U(301), nullptr},
+    {WM_MY_OPERATINGINSTRUCTIONFORMHIDE, Nothing},
+    {WM_MY_QUICKSTARTFORMHIDE, Nothing},
+    {U(400), nullptr}, // ocarina tool
+    {U(401), nullptr},
+    {U(420), nullptr}, // accordion tool
+    {U(421), nullptr},
+    {U(422), nullptr},
+    {U(498), nullptr},
+    {U(499), nullptr},
+    {WM_MY_HEALTHCHECKUP_ITEMCLICKED, HealthCheckupItemClicked},
+    {U(700), nullptr}, // batch changes of attachments
+    {U(800), nullptr}, // font-size adjust window
+    {U(900), nullptr}, // virtual keyboard
+    {U(1000), nullptr}, // end of a recorded play
+}};
+
+} // namespace
+
+void TFormNvx4Main::customEvent(QEvent* AEvent)
+{
+    if (AEvent->type() != TQkPostedMessageEvent::EventType())
+        return QMainWindow::customEvent(AEvent);
+    const auto* message = static_cast<TQkPostedMessageEvent*>(AEvent);
+    for (const TrecNvx4MainWindowMessage& row : MainWindowMessages)
+        if (row.Msg == message->Msg) {
+            if (row.Handler)
+                row.Handler(*this, message->WParam, message->LParam);
+            return;
+        }
+}
