@@ -269,6 +269,8 @@ void TFormNvx4Main::customEvent(QEvent* AEvent)
     const auto* message = static_cast<TQkPostedMessageEvent*>(AEvent);
     if (message->Msg == WM_MY_HEALTHCHECKUP_ITEMCLICKED)
         return OnMyMsg_HealthCheckupItemClicked(message->WParam, message->LParam);
+    if (OnMyMsg_ToolWindows(message->Msg, message->WParam, message->LParam))
+        return;
     if (message->Msg != WM_MELODY_NOTIFY)
         return;
     // The end of the buffer: the play is over as after a stop.

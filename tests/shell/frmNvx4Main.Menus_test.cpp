@@ -611,16 +611,14 @@ TEST_F(TMainWindowTest, HiddenItemsCarryTheirKeysOutsideEveryMenu)
 // operation enables its items and takes them off this list; nothing is
 // ever added to it.
 const char StillDisabledMenuItems[] = R"(
-    mnuAddBeatDrawing mnuAddDoReMi mnuAdjustFontSize mnuApplicationOptions
+    mnuAddBeatDrawing mnuAddDoReMi mnuApplicationOptions
     mnuApplyTemplate mnuCalcKeyAndTempo
     mnuCleanupForMakeTemplate mnuContact
-    mnuDrumPitchFavorites
     mnuEditAccompOptions mnuEditArcOptions mnuEditChordOptions mnuEditDrumPitchCharOptions
     mnuEditFitFactorOptions mnuEditHorzSpacing mnuEditLyricOptions mnuEditNoteFonts
     mnuEditSpecialMeterOptions mnuEditTextFonts mnuEditVertSpacing
     mnuEnlargePageHeight mnuExportImage mnuExportMidi mnuExportMp3Mp4
     mnuExportPdf mnuExportToClipboard mnuExportWord mnuExtractParts
-    mnuFloatTool
     mnuMultiExports mnuOnlineOCR mnuOperatingInstruction
     mnuOperationPanel mnuPopExtend_AddArcToFitLyric mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch
     mnuPopExtend_AddAttachExtend mnuPopExtend_AddAttachExtendSimple mnuPopExtend_AddGeneralLine mnuPopExtend_AddHorzWaveline
@@ -648,9 +646,9 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopStandard_EditParagraphAttribute
     mnuPopStandard_SinglePartReformat mnuPrint
     mnuQuickStart mnuRequestExportFolder mnuRewriteAccidental
-    mnuSaveAsTemplate mnuSetupPaper mnuShouFengQinTool
+    mnuSaveAsTemplate mnuSetupPaper
     mnuSingAssistant mnuStaffToJP
-    mnuStartWorkWindow mnuSymbolFavorites mnuTaoDiTool mnuTutorialVideo1
+    mnuStartWorkWindow mnuTutorialVideo1
     mnuTutorialVideo2 mnuVideo mnuVirtualKeyboard
     mnuZoomDuration
 )";
