@@ -10,6 +10,7 @@
 // main window reads the position/size and fine/coarse choices back.
 // Switching the page switches the edit mode. GUI thread only.
 
+#include "Nvx4.Basic.Types.h"
 #include "Nvx4.ExtendSymbols.h"
 
 #include <QImage>
