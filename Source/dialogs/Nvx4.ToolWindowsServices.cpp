@@ -4,6 +4,11 @@
 #include "frmShouFengQinFloatTool.h"
 #include "frmTaoDiTools.h"
 
+TNvx4ToolWindowsShellServices::TNvx4ToolWindowsShellServices(TNvx4PlayWindowShow APlayWindow)
+    : TNvx4ProgramShellServices(std::move(APlayWindow))
+{
+}
+
 TNvx4ToolWindowsShellServices::~TNvx4ToolWindowsShellServices() { ToolWindows_Free(); }
 
 void TNvx4ToolWindowsShellServices::ToolWindows_Create(TFormNvx4Main& AMainForm)

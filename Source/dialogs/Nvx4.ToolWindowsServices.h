@@ -17,7 +17,8 @@ class TFormShouFengQinFloatTool;
 
 class TNvx4ToolWindowsShellServices : public TNvx4ProgramShellServices {
 public:
-    using TNvx4ProgramShellServices::TNvx4ProgramShellServices;
+    // Out of line, where the windows' classes are complete.
+    explicit TNvx4ToolWindowsShellServices(TNvx4PlayWindowShow APlayWindow = {});
     ~TNvx4ToolWindowsShellServices() override;
 
     void ToolWindows_Create(TFormNvx4Main& AMainForm) override;

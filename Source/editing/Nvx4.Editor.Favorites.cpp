@@ -4,10 +4,10 @@
 #include "Nvx4.ABC.SectionAttachments.h"
 #include "Nvx4.Buffer.SimpleBuffer.h"
 #include "Nvx4.Symbol.Note.h"
+#include "MyUtils.Windows.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -154,9 +154,7 @@ bool Favorites_WriteFileLines(const QString& AFileName, const QStringList& ALine
     QString text;
     for (const QString& line : ALines)
         text += line + QLatin1String("\r\n");
-    const QByteArray bytes = encoder.encode(text);
-    QSaveFile file(AFileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return WriteWholeFile(AFileName, encoder.encode(text));
 }
 
 // ===========================================================================

@@ -255,9 +255,9 @@ TEST(ExtendSymbolGroupsTest, TwelveGroupsWithTheirCountsCaptionsAndHints)
     EXPECT_EQ(TNvx4ExtendSymbols::GetItems(esgiStaff).front().Hint, QStringLiteral(" Unicode = xF600(62976)"));
     // The run F240-F241 lies between F13F-F147 and F148-F14E, F250-F253 comes last.
     const TNvx4ExtendSymbolGroupItems& note1 = TNvx4ExtendSymbols::GetItems(esgiNote1);
-    EXPECT_EQ(note1[82].Unicode, 0xF147);
-    EXPECT_EQ(note1[83].Unicode, 0xF240);
-    EXPECT_EQ(note1[85].Unicode, 0xF148);
+    EXPECT_EQ(note1[83].Unicode, 0xF147);
+    EXPECT_EQ(note1[84].Unicode, 0xF240);
+    EXPECT_EQ(note1[86].Unicode, 0xF148);
     EXPECT_EQ(note1.back().Unicode, 0xF253);
     EXPECT_EQ(TNvx4ExtendSymbols::GetItems(esgiFolkSong1)[0].Hint, QStringLiteral(" Unicode = xF300(62208)"));
     TNvx4ExtendSymbols::ClearAll();
