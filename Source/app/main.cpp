@@ -6,6 +6,7 @@
 #include "Nvx4.HMI.Common.h"
 #include "Nvx4.HMI.DialogProvider.h"
 #include "Nvx4.Shell.Program.h"
+#include "Nvx4.ToolWindowsServices.h"
 #include "frmPlay.h"
 
 int main(int argc, char** argv)
@@ -16,5 +17,7 @@ int main(int argc, char** argv)
         HMI_DrawABCTextToCanvas_VertCenter(AABCText, QString(), false, false, bounds, 0xFF000000, APt, ACanvas,
                                            HMI_GetPreviewScale(), nssNormal);
     });
-    return Shell_RunProgram(argc, argv, ShowFormPlay);
+    return Shell_RunProgram(argc, argv, ShowFormPlay, [](TNvx4PlayWindowShow APlayWindow) {
+        return std::make_unique<TNvx4ToolWindowsShellServices>(std::move(APlayWindow));
+    });
 }

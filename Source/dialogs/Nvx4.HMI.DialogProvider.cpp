@@ -1,5 +1,6 @@
 #include "Nvx4.HMI.DialogProvider.h"
 
+#include "frmAdjustFontSize.h"
 #include "frmCheckDevices.h"
 #include "frmEditPageNumber.h"
 #include "frmExtractParts.h"
@@ -139,6 +140,8 @@ bool TNvx4HMIDialogProvider::ShowFormSetNoteStyleAndColorFromSelection(
 {
     return ::ShowFormSetNoteStyleAndColorFromSelection(AInfo);
 }
+
+void TNvx4HMIDialogProvider::ShowFormAdjustFontSize() { ::ShowFormAdjustFontSize(); }
 
 bool TNvx4HMIDialogProvider::ShowFormCheckMidiOutDevice(const TrecNvx4DiagnosticActions& AActions)
 {

@@ -31,6 +31,7 @@ public:
     bool ShowFormSetNoteStyleAndColorFromSelection(TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection& AInfo) override;
     bool ShowFormImportMidiFile(TrecFormInfo_ImportMidiFile& AInfo) override;
     bool ShowFormCheckMidiOutDevice(const TrecNvx4DiagnosticActions& AActions) override;
+    void ShowFormAdjustFontSize() override;
     bool ShowFormCheckMp3Mp4(const TrecNvx4DiagnosticActions& AActions) override;
     bool ShowFormViewAutoSaveFiles(TrecNvx5FormInfo_ViewAutoSaveFiles& AInfo) override;
     bool ShowFormEditTitleBlock(TrecNvx4FormInfo_EditTitleBlock& AInfo, bool& bFontSizeAdjusted, bool bForPageSymbol,

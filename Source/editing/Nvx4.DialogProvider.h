@@ -665,6 +665,8 @@ public:
     virtual bool ShowFormImportMidiFile(TrecFormInfo_ImportMidiFile& /*AInfo*/) { return false; }
     // The silent-playback and recording checks; false when there is no such window.
     virtual bool ShowFormCheckMidiOutDevice(const TrecNvx4DiagnosticActions& /*AActions*/) { return false; }
+    // The window of the note, lyric and title font sizes, until it is closed.
+    virtual void ShowFormAdjustFontSize() {}
     virtual bool ShowFormCheckMp3Mp4(const TrecNvx4DiagnosticActions& /*AActions*/) { return false; }
     // What to do with a mark dragged too far: on OK, Value 0 re-anchors it,
     // 1 keeps its anchor.

@@ -173,7 +173,8 @@ const TNvx4KeyTable& KeyTable_Global()
          [](Editor& E, uint16_t) { return E.Operation_ToggleParagraphJustifyHorz_Selection(); }},
         {F(11), NoMod, "Operation_EditTitleBlock", IsScoreTab,
          [](Editor& E, uint16_t) { return E.Operation_EditTitleBlock(-1); }, khNever},
-        Pending(F(12), NoMod, "Operation_ToggleFloatTool", IsScoreTab),
+        {F(12), NoMod, "Operation_ToggleFloatTool", IsScoreTab,
+         [](Editor& E, uint16_t) { return E.GetView() && E.GetView()->ToggleFloatTool(); }},
         Pending(Key('S'), Ctrl, "Operation_SaveFile", IsScoreTab),
         {Key('Z'), Ctrl, "Operation_Undo", IsScoreTab, [](Editor& E, uint16_t) { return E.Operation_Undo(); }},
         {Key('Z'), ShiftCtrl, "Operation_Redo", IsScoreTab, [](Editor& E, uint16_t) { return E.Operation_Redo(); }},
@@ -502,7 +503,8 @@ const TNvx4KeyTable& KeyTable_Extend_Any()
     static const TNvx4KeyTable table{
         {VK_SPACE, NoMod, "Operation_SetHighlightToNextNote", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_SetHighlightToNextNote(); }, khWhenDone},
-        Pending(Key('R'), Ctrl, "Operation_FavoriteKey_AddItem_FromHighlight"),
+        {Key('R'), Ctrl, "Operation_FavoriteKey_AddItem_FromHighlight", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_FavoriteKey_AddItem_FromHighlight(); }},
         {Key('R'), Alt, "Operation_ContinuePastesMode_Enter", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_ContinuePastesMode_Enter(); }},
         {VK_DELETE, NoMod, "Operation_Delete_ExtendMode", nullptr,
@@ -511,8 +513,9 @@ const TNvx4KeyTable& KeyTable_Extend_Any()
          [](Editor& E, uint16_t) { return E.Operation_ToggleHighlight_ExtendMode(false, false); }},
         {VK_TAB, Shift, "Operation_ToggleHighlight_ExtendMode(bBackward)", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_ToggleHighlight_ExtendMode(true, false); }},
-        Pending(KeyAny, Shift, "Operation_FavoriteKey_CopyAttachmentsSymbol_Highlight_FromKeyCode", nullptr,
-                khWhenDone),
+        {KeyAny, Shift, "Operation_FavoriteKey_CopyAttachmentsSymbol_Highlight_FromKeyCode", nullptr,
+         [](Editor& E, uint16_t AKey) { return E.Operation_FavoriteKey_CopyAttachmentsSymbol_Highlight_FromKeyCode(AKey); },
+         khWhenDone},
     };
     return table;
 }

@@ -29,6 +29,7 @@
 #include "Nvx4.DialogProvider.h"
 #include "Nvx4.Component.ABCSynRichEdit.h"
 #include "Nvx4.Editor.DragRecords.h"
+#include "Nvx4.Editor.Favorites.h"
 #include "Nvx4.Symbol.Barline.h"
 #include "Nvx4.UndoRedo.h"
 
@@ -136,6 +137,8 @@ public:
     virtual int32_t PopupMenuAtCursor(const QString& /*AHeading*/, const QStringList& /*AItems*/) { return -1; }
     // The continuous-paste mode of extend mode went on or off: its menu tick.
     virtual void ContinuePastesModeChanged(bool /*bOn*/) {}
+    // F12: the float tool window shown or hidden; false when there is none.
+    virtual bool ToggleFloatTool() { return false; }
 };
 
 // The services of playback and the usage record that editing calls; each
@@ -1246,6 +1249,32 @@ public:
     bool Operation_TaoDi_Delete_FromSelection();
 
     // =======================================================================
+    // The favourites and what the input tool windows enter (Editor.ToolWindows.cpp)
+    // =======================================================================
+
+    // The session's two palettes of favourites.
+    TNvx4Favorites& GetFavorites() { return FFavorites; }
+    const TNvx4Favorites& GetFavorites() const { return FFavorites; }
+    // Ctrl+R in extend mode: the highlighted attachments-section symbol into
+    // the lowest empty favourite slot; false without one or when all are used.
+    bool Operation_FavoriteKey_AddItem_FromHighlight();
+    // Shift+key: the highlighted attachments-section symbol into the slot of
+    // the key, whatever it held; false for a key of no slot.
+    bool Operation_FavoriteKey_CopyAttachmentsSymbol_Highlight_FromKeyCode(int32_t AKeyCode);
+    // Extend mode, a basic symbol highlighted: a glyph of the core font hung
+    // on it as an extend symbol / a character of a text font (fuAttachText3
+    // or fuAttachText4) as an attached text / a favourite's ".Attachments"
+    // line with its offsets. The new mark becomes the highlight.
+    bool Operation_AddExtendSymbol_Highlight(char16_t AUnicode);
+    bool Operation_AddTextFontChar_Highlight(QChar AChar, TNvx4FontUsage AFontUsage);
+    bool Operation_AddAttachmentsItem_Highlight(const QString& AABCText);
+    // The accordion's chord digit (1 .. 7, the circled digit of the core
+    // font as an internal drum pitch): a quarter note at the caret, or with
+    // bAbove a chord pitch stacked on the caret note. Standard mode only
+    // ("必须在标准模式下操作."), and not with a selection.
+    bool Operation_ShouFengQinChord_InsertDigit(int32_t Digit, bool bAbove);
+
+    // =======================================================================
     // Copy, cut, paste and delete by edit mode, the continuous paste of
     // extend mode, and the slots exchanged with other running copies
     // (Editor.Clipboard.cpp). Copies store the planner's selection or
@@ -1418,6 +1447,7 @@ private:
     TQkABCSynRichEdit FRichEdit;
     INvx4EditorView* FView;
     TNvx4EditorServices FServices;
+    TNvx4Favorites FFavorites;
     std::unique_ptr<TNvx4UndoRedoBuffer> FUndoRedoBuffer;
     TNvx4EditMode FEditMode = emStandard;
     bool bContinuePastesMode = false;

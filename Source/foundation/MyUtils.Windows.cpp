@@ -215,7 +215,10 @@ bool WriteWholeFile(const QString& AFileName, const QByteArray& ABytes)
     QSaveFile file(AFileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(ABytes) != ABytes.size()) {
+    // The bytes may still sit in the file's buffer after write(): a full
+    // disk shows only when they are flushed, and commit() would rename the
+    // cut-off file over the old one without noticing.
+    if (file.write(ABytes) != ABytes.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

@@ -78,8 +78,8 @@ const TStartupUnit StartupUnits[] = {
     // so the start-up has nothing left to choose; the finalisation clears
     // the program folder.
     {DoNothing, [] { SetProgramFolder(QString()); }},
-    {ExtendSymbolGroups_InitAll, DoNothing},
-    {[] { Editing().SelectPitchMenu_Create(); }, DoNothing},
+    {ExtendSymbolGroups_InitAll, [] { Editing().ExtendSymbolGroups_Free(); }},
+    {[] { Editing().SelectPitchMenu_Create(); }, [] { Editing().SelectPitchMenu_Free(); }},
     {[] { GPColorItems_Init(true); }, DoNothing},
 };
 constexpr size_t StartupUnitCount = std::size(StartupUnits);

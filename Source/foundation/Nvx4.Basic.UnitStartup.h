@@ -55,6 +55,9 @@ public:
     virtual void ExtendSymbolGroupInit_Other() {}
     // Creates the global pitch popup menu with no callback and both of its integers 0.
     virtual void SelectPitchMenu_Create() {}
+    // The finalisations: the twelve groups emptied, the pitch menu freed.
+    virtual void ExtendSymbolGroups_Free() {}
+    virtual void SelectPitchMenu_Free() {}
 };
 
 // Each installs an area's part (nullptr: steps that do nothing) and answers

@@ -3,6 +3,7 @@
 // records of the document into symbols, and the hide pass.
 
 #include "Nvx4.Buffer.SimpleBuffer.h"
+#include "Nvx4.Buffer.AttachmentsSymbols.h"
 
 #include "MyUtils.FineTimer.h"
 #include "MyUtils.Heap.h"
@@ -74,8 +75,8 @@ bool AttachmentsItem_GetPlace(const TrecNvx4AttachmentsItemWithParseInfo& AItem,
     return !header.IsInvalid();
 }
 
-// The symbol of an attachments-section item's kind made from its record;
-// null for an unknown kind or one whose symbol does not exist yet.
+} // namespace
+
 PNvx4Symbol AttachmentsItem_CreateSymbol(const TrecNvx4AttachmentsItemWithParseInfo& AItem)
 {
     const TrecNvx4AttachmentsItem& value = AItem.Value;
@@ -92,7 +93,6 @@ PNvx4Symbol AttachmentsItem_CreateSymbol(const TrecNvx4AttachmentsItemWithParseI
     }
 }
 
-} // namespace
 
 std::shared_ptr<const TNvx4DVGroupItems> DVGroupItems_GetCurrent() { return DVGroupSlot().Table; }
 

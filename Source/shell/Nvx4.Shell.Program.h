@@ -6,6 +6,15 @@
 
 #include "Nvx4.Shell.ProgramServices.h"
 
+#include <functional>
+#include <memory>
+
+// Makes the run's shell services around the play window (the higher areas
+// give the windows they build); empty: the shell's own.
+using TNvx4ShellServicesMaker =
+    std::function<std::unique_ptr<TNvx4ProgramShellServices>(TNvx4PlayWindowShow APlayWindow)>;
+
 // Runs the program with APlayWindow as its play window; answers the
 // process's exit code.
-int Shell_RunProgram(int argc, char** argv, TNvx4PlayWindowShow APlayWindow = {});
+int Shell_RunProgram(int argc, char** argv, TNvx4PlayWindowShow APlayWindow = {},
+                     const TNvx4ShellServicesMaker& AMakeServices = {});

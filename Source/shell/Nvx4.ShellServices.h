@@ -45,6 +45,21 @@ public:
     virtual void FloatTool_ShowPage(int32_t /*APageIndex*/) {}
     // Rebuilds its text-symbol buttons for the document's attachment-text font.
     virtual void FloatTool_UpdateTextSymbols() {}
+    // The item index of one of its position/size and fine/coarse choices
+    // ("rdgPositionOrSize_Extend", "rdgFineOrBigger_Page" ...); 0 without it.
+    virtual int32_t FloatTool_GetChoice(const QString& /*AName*/) const { return 0; }
+    // Shows it on the favourite-symbol (bKeys) or favourite-drum-pitch panel.
+    virtual void FloatTool_ShowFavoritesPanel(bool /*bKeys*/) {}
+    // Its favourite-symbol (bKeys) or drum-pitch buttons between normal and small.
+    virtual void FloatTool_ToggleSmallSizeButton(bool /*bKeys*/) {}
+
+    // ---- The input tool windows of the main window ----
+    // Made for AMainForm once it is built (its start-up), freed before it goes.
+    virtual void ToolWindows_Create(TFormNvx4Main& /*AMainForm*/) {}
+    virtual void ToolWindows_Free() {}
+    // The ocarina (0) and accordion (1) tool windows: shown or hidden.
+    virtual bool ToolWindow_IsVisible(int32_t /*AWindow*/) const { return false; }
+    virtual void ToolWindow_SetVisible(int32_t /*AWindow*/, bool /*bVisible*/) {}
 
     // Arms the once-per-document warning about a missing initial tempo.
     virtual void MissingTempoWarning_Rearm() {}

@@ -5,6 +5,7 @@
 #include "frmNvx4Main.MenuTables.h"
 
 #include "Nvx4.DialogProvider.h"
+#include "Nvx4.ShellServices.h"
 #include "frmNvx4Main.h"
 
 #include <QAction>
@@ -255,9 +256,12 @@ const TNvx4MenuTable& ViewMenu()
                  [](F& f, A&) { f.OperationPanel_SetVisible(!f.OperationPanel_IsVisible()); }, 0, mrfCheckable),
             Item(0, "StartWorkWindow", u"开始工作窗口", "", "ShowStartWorkWindow",
                  [](F& f, A&) { f.ShowStartWorkWindow(); }),
-            Pending(0, "FloatTool", u"浮动工具窗口", "F12", "Operation_ToggleFloatTool", 0, mrfCheckable),
-            Pending(0, "DrumPitchFavorites", u"锣鼓经收藏夹", "Ctrl+G", "the floating tool's drum-pitch favourites"),
-            Pending(0, "SymbolFavorites", u"符号收藏夹", "Alt+G", "the floating tool's symbol favourites"),
+            Item(0, "FloatTool", u"浮动工具窗口", "F12", "Operation_ToggleFloatTool",
+                 [](F& f, A&) { f.ToggleFloatTool(); }, 0, mrfCheckable),
+            Item(0, "DrumPitchFavorites", u"锣鼓经收藏夹", "Ctrl+G", "the floating tool's drum-pitch favourites",
+                 [](F&, A&) { ShellServices().FloatTool_ShowFavoritesPanel(false); }),
+            Item(0, "SymbolFavorites", u"符号收藏夹", "Alt+G", "the floating tool's symbol favourites",
+                 [](F&, A&) { ShellServices().FloatTool_ShowFavoritesPanel(true); }),
             Sep(0),
             Item(0, "HideToolBar", u"隐藏工具栏", "", "ShowAllToolBar(false)", [](F& f, A&) { f.ShowAllToolBar(false); }),
             Item(0, "ShowToolBar", u"恢复工具栏", "", "ShowAllToolBar(true)", [](F& f, A&) { f.ShowAllToolBar(true); }),
@@ -304,15 +308,18 @@ const TNvx4MenuTable& ToolsMenu()
              [](F& f, A&) { f.GetEditor()->Operation_ChangeMeter_24To44_Selection(); }),
         Item(1, "ChangeMeter_44To24", u"简易换拍：4/4-->2/4", "", "Operation_ChangeMeter_44To24",
              [](F& f, A&) { f.GetEditor()->Operation_ChangeMeter_44To24_Selection(); }),
-        Pending(0, "AdjustFontSize", u"调整字体大小…", "Ctrl+F", "ShowFormAdjustFontSize"),
+        Item(0, "AdjustFontSize", u"调整字体大小…", "Ctrl+F", "ShowFormAdjustFontSize",
+             [](F&, A&) { GetDialogProvider().ShowFormAdjustFontSize(); }),
         Item(0, "SetStyleAndColor", u"局部修改音符…", "", "Operation_SetSytleAndColor_Selection_WithDialog",
              [](F& f, A&) { f.GetEditor()->Operation_SetSytleAndColor_Selection_WithDialog(); }),
         Item(0, "ProcessAttachments", u"批量修改符号…", "", "Operation_ProcessAttachmentsOfSelectionMode",
              [](F& f, A&) { f.GetEditor()->Operation_ProcessAttachmentsOfSelectionMode(); }),
         Item(0, "ExtractParts", u"提取分谱…", "", "Operation_ExtractParts_Method2",
              [](F& f, A&) { f.Operation_ExtractParts_Method2(); }),
-        Pending(0, "ShouFengQinTool", u"手风琴谱…", "", "Operation_ToggleShouFengQinTool", 0, mrfCheckable),
-        Pending(0, "TaoDiTool", u"陶笛谱…", "", "Operation_ToggleTaoDiTool", 0, mrfCheckable),
+        Item(0, "ShouFengQinTool", u"手风琴谱…", "", "Operation_ToggleShouFengQinTool",
+             [](F& f, A&) { f.ToggleToolWindow(1); }, 0, mrfCheckable),
+        Item(0, "TaoDiTool", u"陶笛谱…", "", "Operation_ToggleTaoDiTool", [](F& f, A&) { f.ToggleToolWindow(0); }, 0,
+             mrfCheckable),
         Pending(0, "AddBeatDrawing", u"添加划拍符号…", "", "Operation_AddBeatDrawing_WithDialog"),
         Pending(0, "AddDoReMi", u"添加唱名…", "", "Operation_AddDoReMi_WithDialog"),
         Pending(0, "SingAssistant", u"歌声合成辅助…", "", "the singing-synthesis assistant window"),

@@ -86,6 +86,10 @@ void TFormNvx4Main::customEvent(QEvent* AEvent)
     if (AEvent->type() != TQkPostedMessageEvent::EventType())
         return QMainWindow::customEvent(AEvent);
     const auto* message = static_cast<TQkPostedMessageEvent*>(AEvent);
+    // The tool windows' rows (float tool, ocarina, accordion, font size,
+    // virtual keyboard) are answered by their own table.
+    if (OnMyMsg_ToolWindows(message->Msg, message->WParam, message->LParam))
+        return;
     for (const TrecNvx4MainWindowMessage& row : MainWindowMessages)
         if (row.Msg == message->Msg) {
             if (row.Handler)

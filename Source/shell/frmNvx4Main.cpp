@@ -126,6 +126,7 @@ TFormNvx4Main::~TFormNvx4Main()
     FAutoSaveWorker.reset();
     Application_SetExceptionHandler(std::move(FPreviousAppExceptionHandler));
     CrashGuard_Prepare({});
+    ShellServices().ToolWindows_Free();
     // The document and the controls go before the font and the drawing
     // target they use; the editor puts back the model service it installed.
     FEditor.reset();
@@ -211,6 +212,7 @@ bool TFormNvx4Main::FormCreate()
     UpdateEditModeHMI();
     UpdatePopMenu();
     UpdateStatusBar_LyricLockMode();
+    ToolWindows_Create();
     FbCreated = true;
     return true;
 }

@@ -658,6 +658,16 @@ public:
     int32_t PopupLyricPrefixMenu(const QStringList& AItems, int32_t ALyric) override;
     int32_t PopupMenuAtCursor(const QString& AHeading, const QStringList& AItems) override;
 
+    // ---- The input tool windows (frmNvx4Main.ToolWindows.cpp) ----
+    // F12: the float tool shown or hidden, its menu item and button ticked
+    // as it is; false when there is no float tool.
+    bool ToggleFloatTool() override;
+    // The ocarina (0) or accordion (1) tool window shown or hidden.
+    void ToggleToolWindow(int32_t AWindow);
+    // A message of the tool windows (WM_USER+200 .. +213, +299, +400, +401,
+    // +498, +499, +900) handled as their tables say; false for another.
+    bool OnMyMsg_ToolWindows(uint32_t AMsg, intptr_t AWParam, intptr_t ALParam);
+
     // ---- Playing (frmNvx4Main.Play.cpp) ----
     // The play command: the auxiliary information hidden while playing when
     // the options ask, the play window run (a second call stops a song
@@ -815,6 +825,12 @@ private:
     void UpdateEditModeHMI();
     void UpdateAuxInfoHMI();
     void UpdateViewScale_Menu();
+    // The favourites loaded from their files and the tool windows made (creation).
+    void ToolWindows_Create();
+    // The float tool's standard page (table A): a note, rest or other button.
+    void FloatToolStandardButton(int32_t ATag);
+    // An arrow key fed to the editor's key handler.
+    void FeedKey(uint16_t AKey, TShiftState AShift);
 
     bool FbCreated = false;
     bool FbActivated = false;

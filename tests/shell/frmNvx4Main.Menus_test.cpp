@@ -611,14 +611,12 @@ TEST_F(TMainWindowTest, HiddenItemsCarryTheirKeysOutsideEveryMenu)
 // operation enables its items and takes them off this list; nothing is
 // ever added to it.
 const char StillDisabledMenuItems[] = R"(
-    mnuAddBeatDrawing mnuAddDoReMi mnuAdjustFontSize
+    mnuAddBeatDrawing mnuAddDoReMi
     mnuContact
-    mnuDrumPitchFavorites
     mnuEditAccompOptions mnuEditArcOptions mnuEditChordOptions mnuEditDrumPitchCharOptions
     mnuEditLyricOptions
     mnuEditSpecialMeterOptions
     mnuEnlargePageHeight mnuExportMp3Mp4
-    mnuFloatTool
     mnuMultiExports mnuOnlineOCR
     mnuPopExtend_AddArcToFitLyric mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch
     mnuPopExtend_AddAttachExtend mnuPopExtend_AddAttachExtendSimple mnuPopExtend_AddGeneralLine mnuPopExtend_AddHorzWaveline
@@ -644,9 +642,8 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddBarNumbers mnuPopStandard_AddGeneralLine
     mnuPopStandard_AddTempoChange mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
     mnuPopStandard_EditParagraphAttribute
-    mnuShouFengQinTool
     mnuSingAssistant mnuStaffToJP
-    mnuSymbolFavorites mnuTaoDiTool mnuTutorialVideo1
+    mnuTutorialVideo1
     mnuTutorialVideo2 mnuVideo mnuVirtualKeyboard
 )";
 
