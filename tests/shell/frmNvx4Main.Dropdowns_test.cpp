@@ -230,7 +230,7 @@ const char16_t StillDisabledRows[] =
     u"DropdownMenu_Brace: (&M) 添加反复圆点|DropdownMenu_Brace: (&N) 删除贯通小节线和圆点|"
     u"DropdownMenu_Brace: (&O) 添加出头线-1个声部|DropdownMenu_Brace: (&P) 添加出头线-2个声部|"
     u"DropdownMenu_Brace: (&Q) 删除出头线|"
-    u"DropdownMenu_Brace: 提取分谱…|DropdownMenu_Brace: 分谱合成总谱…|DropdownMenu_Brace: 总谱分解成分谱|"
+    u"DropdownMenu_Brace: 分谱合成总谱…|DropdownMenu_Brace: 总谱分解成分谱|"
     u"DropdownMenu_Articulations: DS1|DropdownMenu_Articulations: DS2|"
     u"DropdownMenu_Articulations: DS3|DropdownMenu_Articulations: DS1.2|"
     u"DropdownMenu_Articulations: DS1.3|DropdownMenu_Articulations: DS2.3|"
@@ -244,7 +244,7 @@ const char16_t StillDisabledRows[] =
     u"DropdownMenu_AttachFangZi: 无定次反复|DropdownMenu_AttachFangZi: 波浪线|DropdownMenu_AttachFangZi: 虚线|"
     u"DropdownMenu_AttachFangZi: 直线|DropdownMenu_AttachFangZi: 更多的线条符号…|"
     u"DropdownMenu_AttachExtend: 添加…|DropdownMenu_AttachExtend: 简易添加…|"
-    u"DropdownMenu_AttachExtend: 通用线条…|DropdownMenu_AttachExtend: 符号收藏夹";
+    u"DropdownMenu_AttachExtend: 通用线条…";
 
 TEST_F(TDropdownTest, OnlyTheRowsWhoseOperationIsNotBuiltAreGreyed)
 {
@@ -264,7 +264,8 @@ TEST_F(TDropdownTest, OnlyTheRowsWhoseOperationIsNotBuiltAreGreyed)
             }
         });
     }
-    EXPECT_EQ(greyed, QString::fromUtf16(StillDisabledRows).split(u'|'));
+    // Compared as text so that a failure names the rows.
+    EXPECT_EQ(greyed.join(u'|').toStdString(), QString::fromUtf16(StillDisabledRows).toStdString());
 }
 
 // ---------------------------------------------------------------------------
