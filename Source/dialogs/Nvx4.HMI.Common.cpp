@@ -632,3 +632,11 @@ float HMI_GetPreviewScale()
     const float width = GetDocOptions().Param_MainDigit.GetWidth();
     return width > 0 ? 3.0f * 0.8f / width : 1.0f;
 }
+
+QStringList HMI_LinesOf(std::span<const char16_t* const> ALines)
+{
+    QStringList lines;
+    for (const char16_t* line : ALines)
+        lines << QString::fromUtf16(line);
+    return lines;
+}

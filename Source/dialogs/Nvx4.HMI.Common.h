@@ -28,8 +28,10 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
+#include <span>
 #include <memory>
 #include <vector>
 
@@ -177,3 +179,6 @@ bool HMI_DrawLyricPreview(QPainter& ACanvas, const TrecNvx4SymbolLyric& ARecord,
 // document's main digit width, so that previews show digits at their
 // default size.
 float HMI_GetPreviewScale();
+
+// The texts of a table of lines (help texts, tips), one QString each.
+QStringList HMI_LinesOf(std::span<const char16_t* const> ALines);

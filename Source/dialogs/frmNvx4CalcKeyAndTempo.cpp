@@ -1,5 +1,6 @@
 #include "frmNvx4CalcKeyAndTempo.h"
 
+#include "Nvx4.HMI.Common.h"
 #include "MyUtils.Clock.h"
 #include "MyUtils.Format.h"
 #include "MyUtils.Melody.h"
@@ -144,10 +145,7 @@ TNvx4FormCalcKeyAndTempo::~TNvx4FormCalcKeyAndTempo() { SetLumetoKeyEnabled(fals
 
 QString TNvx4FormCalcKeyAndTempo::HelpText()
 {
-    QStringList lines;
-    for (const char16_t* line : HelpLines)
-        lines << QString::fromUtf16(line);
-    return lines.join(u'\n');
+    return HMI_LinesOf(HelpLines).join(u'\n');
 }
 
 void TNvx4FormCalcKeyAndTempo::SetHMIFromInfo(const TrecNvx4FormInfo_CalcKeyAndTempo& AInfo)

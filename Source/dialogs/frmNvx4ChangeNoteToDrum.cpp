@@ -19,10 +19,7 @@ const char16_t* const CommonTips[] = {
 
 QStringList Tips(const char16_t* AFirst)
 {
-    QStringList lines{QString::fromUtf16(AFirst), QString()};
-    for (const char16_t* line : CommonTips)
-        lines << QString::fromUtf16(line);
-    return lines;
+    return QStringList{QString::fromUtf16(AFirst), QString()} + HMI_LinesOf(CommonTips);
 }
 
 } // namespace

@@ -547,10 +547,7 @@ void TNvx4FormEditTitleBlock::FillSample()
 
 void TNvx4FormEditTitleBlock::ShowHelp()
 {
-    QStringList lines;
-    for (const char16_t* line : HelpLines)
-        lines << QString::fromUtf16(line);
-    GetDialogProvider().ShowMessage(lines.join(QStringLiteral("\r\n")), QStringLiteral("帮助"));
+    GetDialogProvider().ShowMessage(HMI_LinesOf(HelpLines).join(QStringLiteral("\r\n")), QStringLiteral("帮助"));
 }
 
 void TNvx4FormEditTitleBlock::ShowFontHint()

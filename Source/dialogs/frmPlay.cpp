@@ -1,5 +1,6 @@
 #include "frmPlay.h"
 
+#include "Nvx4.HMI.Common.h"
 #include "MidiFile.h"
 #include "MyUtils.Format.h"
 #include "MyUtils.Melody.h"
@@ -68,10 +69,7 @@ QString AsciiLower(const QString& AText)
 
 QString Lines(std::initializer_list<const char16_t*> ALines)
 {
-    QStringList lines;
-    for (const char16_t* line : ALines)
-        lines << QString::fromUtf16(line);
-    return lines.join(QStringLiteral("\r\n"));
+    return HMI_LinesOf(std::span(ALines.begin(), ALines.size())).join(QStringLiteral("\r\n"));
 }
 
 } // namespace

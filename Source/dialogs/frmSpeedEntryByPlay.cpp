@@ -93,10 +93,7 @@ TNvx4FormSpeedEntryByPlay::~TNvx4FormSpeedEntryByPlay() { SetLumetoKeyEnabled(fa
 
 QString TNvx4FormSpeedEntryByPlay::HelpText()
 {
-    QStringList lines;
-    for (const char16_t* line : HelpLines)
-        lines << QString::fromUtf16(line);
-    return lines.join(u'\n');
+    return HMI_LinesOf(HelpLines).join(u'\n');
 }
 
 void TNvx4FormSpeedEntryByPlay::SetHMIFromInfo(const TrecNvx4Info_SpeedEntryByPlay& AInfo)
