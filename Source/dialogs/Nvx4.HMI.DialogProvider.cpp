@@ -1,12 +1,21 @@
 #include "Nvx4.HMI.DialogProvider.h"
 
+#include "frmAddBeatDrawing.h"
+#include "frmAddDoReMi.h"
 #include "frmAdjustFontSize.h"
 #include "frmCheckDevices.h"
 #include "frmEditPageNumber.h"
 #include "frmExtractParts.h"
 #include "frmSelectFormatAndRes.h"
 #include "frmImportMidiFile.h"
+#include "frmEditCustomPlayOrder.h"
+#include "frmInsertedSymbolChoices.h"
+#include "frmNvx4AddBarNumber.h"
+#include "frmNvx4AddGeneralLineSymbol.h"
+#include "frmNvx4AddInsideMeasureSymbol.h"
 #include "frmNvx4AddKeyChange.h"
+#include "frmNvx5SinglePartReformat.h"
+#include "frmProcessAttachmentsOfSelection.h"
 #include "frmNvx4AddTupletArc.h"
 #include "frmNvx4CalcKeyAndTempo.h"
 #include "frmNvx4ChangeNoteToDrum.h"
@@ -264,3 +273,52 @@ void TNvx4HMIDialogProvider::ShowFormOperatingInstruction_ViewSearchResults(
 }
 
 bool TNvx4HMIDialogProvider::ShowFormStartWork(TrecNvx4FormInfo_StartWork& AInfo) { return ::ShowFormStartWork(AInfo); }
+
+bool TNvx4HMIDialogProvider::ShowFormAddBarNumber(TrecNvx4FormInfo_AddBarNumber& AInfo)
+{
+    return ::ShowFormAddBarNumber(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormProcessAttachmentsOfSelection(TrecFormInfo_ProcessAttachmentsOfSelection& AInfo,
+                                                                   QObject* AMainForm)
+{
+    return ::ShowFormProcessAttachmentsOfSelection(AInfo, AMainForm);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormSinglePartReformat(TrecNvx4FormInfo_SinglePartReformat& AInfo)
+{
+    return ::ShowFormSinglePartReformat(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditCustomPlayOrder(TrecNvx5FormInfo_EditCustomPlayOrder& AInfo,
+                                                         INvx4EditorView* AView)
+{
+    return ::ShowFormEditCustomPlayOrder(AInfo, AView);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormAddInsideMeasureSymbol(TrecNvx4FormInfo_AddInsideMeasureSymbol& AInfo)
+{
+    return ::ShowFormAddInsideMeasureSymbol(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormAddGeneralLineSymbol(TrecNvx4FormInfo_AddGeneralLineSymbol& AInfo)
+{
+    return ::ShowFormAddGeneralLineSymbol(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormAddGuZhengHuaZhiSymbol(uint8_t& SymbolType)
+{
+    return ::ShowFormAddGuZhengHuaZhiSymbol(SymbolType);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormInsertRestMeasures(TrecFormInfo_InsertRestMeasures& AInfo)
+{
+    return ::ShowFormInsertRestMeasures(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormAddDoReMi(TrecFormInfo_AddDoReMi& AInfo) { return ::ShowFormAddDoReMi(AInfo); }
+
+bool TNvx4HMIDialogProvider::ShowFormAddBeatDrawing(TrecFormInfo_AddBeatDrawing& AInfo)
+{
+    return ::ShowFormAddBeatDrawing(AInfo);
+}

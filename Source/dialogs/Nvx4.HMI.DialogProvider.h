@@ -40,6 +40,18 @@ public:
     void ShowFormOperatingInstruction_ViewSearchResults(
         TrecNvx4FormInfo_OperatingInstruction_ViewSearchResults& AInfo) override;
     bool ShowFormStartWork(TrecNvx4FormInfo_StartWork& AInfo) override;
+    // The inserted-symbol tools, the batch window and the layout and play-order editors.
+    bool ShowFormAddBarNumber(TrecNvx4FormInfo_AddBarNumber& AInfo) override;
+    bool ShowFormAddDoReMi(TrecFormInfo_AddDoReMi& AInfo) override;
+    bool ShowFormAddBeatDrawing(TrecFormInfo_AddBeatDrawing& AInfo) override;
+    bool ShowFormAddGuZhengHuaZhiSymbol(uint8_t& SymbolType) override;
+    bool ShowFormInsertRestMeasures(TrecFormInfo_InsertRestMeasures& AInfo) override;
+    bool ShowFormAddGeneralLineSymbol(TrecNvx4FormInfo_AddGeneralLineSymbol& AInfo) override;
+    bool ShowFormAddInsideMeasureSymbol(TrecNvx4FormInfo_AddInsideMeasureSymbol& AInfo) override;
+    bool ShowFormProcessAttachmentsOfSelection(TrecFormInfo_ProcessAttachmentsOfSelection& AInfo,
+                                               QObject* AMainForm) override;
+    bool ShowFormSinglePartReformat(TrecNvx4FormInfo_SinglePartReformat& AInfo) override;
+    bool ShowFormEditCustomPlayOrder(TrecNvx5FormInfo_EditCustomPlayOrder& AInfo, INvx4EditorView* AView) override;
 
     bool ShowPrintDialog(TrecNvx4FormInfo_Print& AInfo) override;
     bool ShowFormSelectFormatAndResForExportImage(TrecNvx4FormInfo_SelectFormatAndRes& AInfo) override;

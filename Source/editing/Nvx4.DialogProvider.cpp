@@ -2,6 +2,7 @@
 
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.OperationHints.h"
+#include "MyUtils.Format.h"
 #include "Nvx4.ABC.SectionLyrics.h"
 #include "Nvx4.ModalRunner.h"
 
@@ -359,4 +360,24 @@ TQkDialogProvider* SetDialogProvider(TQkDialogProvider* AProvider)
     TQkDialogProvider* previous = InstalledProvider();
     InstalledProvider() = AProvider;
     return previous;
+}
+
+QString TrecNvx4FormInfo_AddInsideMeasureSymbol::ToABCText() const
+{
+    return Format("{ims:%d,%.1f,%s}", AType, 20.0f, AText);
+}
+
+QString TrecNvx4FormInfo_AddGeneralLineSymbol::ToABCText() const
+{
+    return TrecNvx4SymbolAttachText::GetABCTextOfGeneralLine(AType, false, ALength, AText, ATextPos, AbFangZiIsDown);
+}
+
+TrecNvx4SymbolAttachText TrecNvx4FormInfo_AddGeneralLineSymbol::ToRecNvx4SymbolAttachText() const
+{
+    TrecNvx4SymbolAttachText record;
+    record.SetToDefault();
+    record.SetABCTextFromEscapedText(ToABCText());
+    record.FontUsage = fuAttachText1;
+    record.Transform.FromRotateAngle(ARotateAngle);
+    return record;
 }

@@ -20,6 +20,7 @@
 #include "Nvx4.ABC.SymbolLyricRecord.h"
 #include "Nvx4.ABC.SymbolRecords.h"
 #include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Basic.BeatDrawing.h"
 #include "Nvx4.Basic.EditRecords.h"
 #include "Nvx4.Basic.MidiImport.h"
 #include "Nvx4.Basic.OperationHints.h"
@@ -42,6 +43,8 @@
 struct TNvx4DocInfo;
 
 class QFileDialog;
+class QObject;
+class INvx4EditorView;
 class QPrinter;
 class QWidget;
 
@@ -412,14 +415,78 @@ struct TrecNvx4FormInfo_EditTitleBlock {
     void SetToDefault() { *this = TrecNvx4FormInfo_EditTitleBlock(); }
 };
 
+// The bar-number dialog ("批量添加小节序号"): which measures of the
+// selected lines get a number and how it is drawn. Its remove button
+// answers the defaults with EveryCount BarNumber_RemoveOnly: the old
+// numbers are removed and none added.
+struct TrecNvx4FormInfo_AddBarNumber {
+    static constexpr int32_t BarNumber_RemoveOnly = 9999;
+    TrecNvx4BarNumberMode Mode;
+    TrecNvx4BarNumberStyle Style;
+
+    void SetToDefault() { *this = TrecNvx4FormInfo_AddBarNumber(); }
+    // The answer of the remove button.
+    bool IsRemoveOnly() const { return !Mode.bEveryLine && Mode.EveryCount == BarNumber_RemoveOnly; }
+};
+
+// The in-measure symbol dialog ("转换成小节内部符号"): AType 0 a
+// multi-measure rest, 1 a free rest, 2 a measure repeat; AText the count
+// as decimal text.
+struct TrecNvx4FormInfo_AddInsideMeasureSymbol {
+    int32_t AType = 0;
+    QString AText;
+
+    void SetToDefault() { *this = TrecNvx4FormInfo_AddInsideMeasureSymbol(); }
+    // "{ims:%d,%.1f,%s}" of the type, the length 20.0 and the text.
+    QString ToABCText() const;
+};
+
+// The general line dialog ("添加通用线条符号"): a horizontal line, arrow,
+// wave or volta drawn as a special text, its length in millimetres, the
+// volta's text and its place, whether the volta opens downwards, and the
+// rotation in degrees.
+struct TrecNvx4FormInfo_AddGeneralLineSymbol {
+    TNvx4GeneralLineType AType = gltSolidLine;
+    float ALength = 20.0f;
+    QString AText;
+    TNvx4FangZiTextPos ATextPos = fztpMiddle;
+    bool AbFangZiIsDown = false;
+    float ARotateAngle = 0;
+
+    void SetToDefault() { *this = TrecNvx4FormInfo_AddGeneralLineSymbol(); }
+    // "{glh:type,length,text,position,True|False}".
+    QString ToABCText() const;
+    // That text as a special text (font usage of attached texts, no sides)
+    // turned by ARotateAngle.
+    TrecNvx4SymbolAttachText ToRecNvx4SymbolAttachText() const;
+};
+
+// The conducting-figure dialog ("添加划拍符号"): how the figures are
+// added; bDelete (its remove button) asks only to remove the figures there are.
+struct TrecFormInfo_AddBeatDrawing {
+    TrecBeatDrawingOperationInfo Value;
+    bool bDelete = false;
+
+    void SetToDefault() { *this = TrecFormInfo_AddBeatDrawing(); }
+};
+
+// The solfège names dialog ("添加唱名"): where and how the names are written;
+// bDelete (its remove button) asks only to remove the names there are.
+struct TrecFormInfo_AddDoReMi {
+    TrecDoReMiOperationInfo Value;
+    bool bDelete = false;
+
+    void SetToDefault() { *this = TrecFormInfo_AddDoReMi(); }
+};
+
 // The single-part re-layout dialog ("单声部重排"): the selected lines'
 // measure count (shown only), the measures per line (2 to 32), whether the
 // barlines are aligned and whether the last line is filled with hidden rest measures.
 struct TrecNvx4FormInfo_SinglePartReformat {
-    int32_t TotalMeasureCount = 0;
+    int32_t TotalMeasureCount = 40;
     int32_t MeasureCountPerLine = 4;
-    bool bAlignBarlines = false;
-    bool bFillWithHidedRestMeasures = false;
+    bool bScatterBarlines = false;
+    bool bInsertRestMeasuresToFitMeasureCount = false;
 
     void SetToDefault() { *this = TrecNvx4FormInfo_SinglePartReformat(); }
 };
@@ -618,6 +685,14 @@ public:
     // The in-line multi-part dialog: on OK the chosen direction (true: from several parts to one).
     virtual bool ShowFormLineMiddleMultiParts(bool& /*bMultiPartsToSinglePart*/) { return false; }
     virtual bool ShowFormSinglePartReformat(TrecNvx4FormInfo_SinglePartReformat& /*AInfo*/) { return false; }
+    virtual bool ShowFormAddGeneralLineSymbol(TrecNvx4FormInfo_AddGeneralLineSymbol& /*AInfo*/) { return false; }
+    // True on OK (bDelete false) and on its remove button (bDelete true, the
+    // rest of the record as it was).
+    virtual bool ShowFormAddDoReMi(TrecFormInfo_AddDoReMi& /*AInfo*/) { return false; }
+    virtual bool ShowFormAddBeatDrawing(TrecFormInfo_AddBeatDrawing& /*AInfo*/) { return false; }
+    virtual bool ShowFormAddInsideMeasureSymbol(TrecNvx4FormInfo_AddInsideMeasureSymbol& /*AInfo*/) { return false; }
+    // True on OK and on the remove button (the defaults with EveryCount 9999).
+    virtual bool ShowFormAddBarNumber(TrecNvx4FormInfo_AddBarNumber& /*AInfo*/) { return false; }
     // The application options opened on tab AInitTabIndex; true on OK (the options saved).
     virtual bool ShowFormEditApplicationOptions(int32_t /*AInitTabIndex*/) { return false; }
     // The note-entry window records until it is closed with Esc or EXIT
@@ -646,8 +721,13 @@ public:
     virtual bool ShowFormEditAttachText_GetABCText(TrecNvx4FormInfo_GetABCTextOfAttachText& /*AInfo*/) { return false; }
     // The play-mark builder; on OK AInfo.ABCText holds the mark.
     virtual bool ShowFormGetComplexPlaySymbolABCText(TrecFormInfo_GetComplexPlaySymbolABCText& /*AInfo*/) { return false; }
-    // On OK, Data holds the edited pieces.
-    virtual bool ShowFormEditCustomPlayOrder(TrecNvx5FormInfo_EditCustomPlayOrder& /*AInfo*/) { return false; }
+    // On OK, Data holds the edited pieces. AView (may be null) is the score
+    // behind it, which the dialog repaints, zooms and pans.
+    virtual bool ShowFormEditCustomPlayOrder(TrecNvx5FormInfo_EditCustomPlayOrder& /*AInfo*/,
+                                             INvx4EditorView* /*AView*/)
+    {
+        return false;
+    }
     virtual bool ShowFormSelectLyricLockMode(TrecNvx4FormInfo_SelectLyricLockMode& /*AInfo*/) { return false; }
     // ATextRange: the part of the verse's text selected when it opens.
     virtual bool ShowFormEditLyricVerse(TrecNvx4FormInfo_EditLyricVerse& /*AInfo*/, const TQkRange& /*ATextRange*/)
@@ -700,9 +780,11 @@ public:
     }
     // The start window; true when it closed with a choice (fiswrvtNone included).
     virtual bool ShowFormStartWork(TrecNvx4FormInfo_StartWork& /*AInfo*/) { return false; }
-    // The batch window for the marks of an area; it sends its operation to
-    // the main window itself.
-    virtual bool ShowFormProcessAttachmentsOfSelection(TrecFormInfo_ProcessAttachmentsOfSelection& /*AInfo*/)
+    // The batch window for the marks of an area or of the selected notes;
+    // it sends each operation to AMainForm itself (WM_USER+700, applied
+    // before the send returns) and stays open until it is closed.
+    virtual bool ShowFormProcessAttachmentsOfSelection(TrecFormInfo_ProcessAttachmentsOfSelection& /*AInfo*/,
+                                                       QObject* /*AMainForm*/)
     {
         return false;
     }

@@ -62,6 +62,84 @@ bool Editor::Operation_AddBarNumber_Caret()
     }));
 }
 
+bool Editor::Operation_AddBarNumber_Selection_WithDialog()
+{
+    if (!GetSimpleBuffer() || !CheckSelectionNotEmpty_StandardMode())
+        return false;
+    TrecNvx4FormInfo_AddBarNumber info;
+    if (!GetDialogProvider().ShowFormAddBarNumber(info))
+        return false;
+    return EditResult_Done(RunEdit(true, [&info](TModel& AModel, TPlan& APlan) {
+        return AModel.CanAddBarNumbers_Selection(info.Mode, info.Style, info.IsRemoveOnly(), APlan.Items);
+    }));
+}
+
+bool Editor::Operation_ChangeMeasureToInsideMeasureSymbol_Caret_WithDialog()
+{
+    if (!GetSimpleBuffer() || !CheckCaretWithoutSelection())
+        return false;
+    TrecNvx4FormInfo_AddInsideMeasureSymbol info;
+    if (!GetDialogProvider().ShowFormAddInsideMeasureSymbol(info))
+        return false;
+    return EditResult_Done(RunEdit(true, [&info](TModel& AModel, TPlan& APlan) {
+        return AModel.LongRest_CanAdd_BasicIndex(AModel.GetCaretEditPos(), info.AText, APlan.Items, info.AType);
+    }));
+}
+
+bool Editor::Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog()
+{
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    if (!model)
+        return false;
+    int32_t anchor = -1;
+    float width = 0;
+    if (EditMode_IsStandard() && !model->Selection_IsEmpty()) {
+        const TQkRange selected = model->Selection_GetBasicRange();
+        anchor = selected.StartIndex;
+        const TNvx4Symbol* first = model->Basic_GetSymbol(selected.StartIndex);
+        const TNvx4Symbol* last = model->Basic_GetSymbol(selected.GetEndIndex());
+        if (first && last && model->Range_AtSameLine(selected))
+            width = last->GetBoundsWithPos().GetRight() - first->GetBoundsWithPos().X;
+    } else if (!CheckCaretOrHighlightedBasic(anchor)) {
+        return false;
+    }
+    TrecNvx4FormInfo_AddGeneralLineSymbol info;
+    if (!GetDialogProvider().ShowFormAddGeneralLineSymbol(info))
+        return false;
+    if (width > 0)
+        info.ALength = width;
+    const bool bExtend = EditMode_IsExtend();
+    return EditResult_Done(RunEdit(true, [&](TModel& AModel, TPlan& APlan) {
+        const TGPPointF offset = SymbolText_GetDefaultOffset(ABC_GetTextFirstElementType(info.ToABCText()));
+        if (!AModel.GeneralLineSymbol_CanAdd_BasicIndex(anchor, info.AType, info.ALength, info.AText, info.ATextPos,
+                                                        info.AbFangZiIsDown, info.ARotateAngle, offset.X, offset.Y,
+                                                        APlan.SingleItem()))
+            return false;
+        if (bExtend)
+            APlan.Highlight(AModel.GetNewHighlightForAddAttachments());
+        return true;
+    }));
+}
+
+bool Editor::Operation_AddDoReMi_WithDialog()
+{
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    if (!model)
+        return false;
+    if (!EditMode_IsStandardOrLayout()) {
+        ShowMessage(QStringLiteral("必须在标准模式下进行此操作."));
+        return false;
+    }
+    TrecFormInfo_AddDoReMi info;
+    if (!GetDialogProvider().ShowFormAddDoReMi(info))
+        return false;
+    const TQkRange range =
+        model->Selection_IsEmpty() ? TQkRange::Create(0, model->Basic_GetCount()) : model->Selection_GetBasicRange();
+    return EditResult_Done(RunEdit(true, [&](TModel& AModel, TPlan& APlan) {
+        return AModel.CanAddDoReMi_Range(range, info.Value, info.bDelete, APlan.Items);
+    }));
+}
+
 bool Editor::AddPickedAttachText(const QString& AText_ABC, bool bPlayMark)
 {
     int32_t anchor = -1;

@@ -6,6 +6,9 @@
 
 namespace {
 
+// Ctrl+L of standard and extend mode: the general line dialog.
+bool AddGeneralLine(Editor& E, uint16_t) { return E.Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog(); }
+
 constexpr uint8_t NoMod = 0;
 constexpr uint8_t Shift = ssShift;
 constexpr uint8_t Alt = ssAlt;
@@ -322,6 +325,7 @@ const TNvx4KeyTable& KeyTable_Standard_TypedSymbol()
     return table;
 }
 
+
 const TNvx4KeyTable& KeyTable_Standard_Insert()
 {
     static const TNvx4KeyTable table{
@@ -340,6 +344,11 @@ const TNvx4KeyTable& KeyTable_Standard_Insert()
         {Key('7'), Ctrl, "Operation_InsertSymbol_Meter(12/8)", nullptr, InsertMeter<12, 8>},
         {Key('9'), Ctrl, "Operation_InsertSymbol_Meter(9/8)", nullptr, InsertMeter<9, 8>},
         {Key('0'), Ctrl, "Operation_InsertSymbol_Meter(0/4)", nullptr, InsertMeter<0, 4>},
+        {Key('R'), Ctrl, "Operation_ChangeMeasureToInsideMeasureSymbol_Caret_WithDialog", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ChangeMeasureToInsideMeasureSymbol_Caret_WithDialog(); }},
+        {Key('L'), Ctrl, "Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog", nullptr, AddGeneralLine},
+        {Key('B'), Ctrl, "Operation_AddBarNumber_Selection_WithDialog", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_AddBarNumber_Selection_WithDialog(); }},
         {Key('B'), ShiftCtrl, "Operation_AddBarNumber_Caret", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_AddBarNumber_Caret(); }},
         {Key('D'), ShiftCtrl, "Operation_ReformatSystemLine_Selection", nullptr, ReformatSystemLine},
@@ -535,6 +544,8 @@ const TNvx4KeyTable& KeyTable_Extend_Basic()
         t.push_back({VK_RIGHT, ShiftCtrl, move, nullptr, MoveAttachmentsOfBasic<false, false>});
         t.push_back({VK_DOWN, ShiftCtrl, move, nullptr, MoveAttachmentsOfBasic<true, false>});
         const TNvx4KeyTable rest{
+            {Key('L'), Ctrl, "Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog", nullptr,
+             AddGeneralLine},
             {VK_DELETE, ShiftCtrl, "Operation_AttachmentsOfSingleBasicSymbol_Remove_Highlight", nullptr,
              [](Editor& E, uint16_t) { return E.Operation_AttachmentsOfSingleBasicSymbol_Remove_Highlight(); }},
             {Key('C'), ShiftCtrl, "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Copy", nullptr,

@@ -333,7 +333,7 @@ bool Editor::Operation_SinglePartReformat(const TrecNvx4FormInfo_SinglePartRefor
         kept.Length += inserted;
         return true;
     }) || bChanged;
-    if (Info.bFillWithHidedRestMeasures)
+    if (Info.bInsertRestMeasuresToFitMeasureCount)
         bChanged = RunStep([&kept, &Info](TModel& AModel, TPlan& APlan) {
             int32_t inserted = 0;
             const TQkRange lines = AModel.GetLineRangeFromBasicIndexRange(kept);

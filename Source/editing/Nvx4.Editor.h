@@ -121,6 +121,8 @@ public:
     virtual void SetMouseCursor(TNvx4MouseCursor /*ACursor*/) {}
     // The view location moved by AOffset (mm of the view plane), redrawn.
     virtual void Pan(const TGPPointF& /*AOffset*/) {}
+    // The score zoomed by AFactor about the centre of the view, redrawn.
+    virtual void ZoomAtCenter(float /*AFactor*/) {}
     // The context menu of the tab and the edit mode at the device point.
     virtual void PopupContextMenu(const TPoint& /*APt*/) {}
     // The mouse moved over the score: the status bar's cursor fields.
@@ -572,6 +574,10 @@ public:
     // Standard mode with a selection: the marks of the selected symbols
     // counted by kind and handed to the batch window.
     bool Operation_ProcessAttachmentsOfSelectionMode();
+    // One operation of the batch window (WM_USER+700): the marks of its
+    // kinds on the selection or in its area changed as one edit, one undo
+    // step; the copy of an area is the shell's. False when nothing changed.
+    bool Operation_ProcessAttachments(const TrecNvx5AttachmentsOperation& AOperation);
     // An arrow key with a highlighted mark (table of the extend mode, or of
     // the layout mode with bLayout) or page symbol, turned into its action
     // and run; true when taken.
@@ -1188,6 +1194,24 @@ public:
     // ---- Adding ----
     // A bar number in the caret's measure (standard mode, empty selection).
     bool Operation_AddBarNumber_Caret();
+    // Standard mode with a selection: the bar-number dialog at its
+    // defaults, then the selected lines' numbers renewed (or only removed
+    // by the dialog's remove button) in one undo step.
+    bool Operation_AddBarNumber_Selection_WithDialog();
+    // Standard mode without a selection: the in-measure symbol dialog at its
+    // defaults, then the caret's measure hidden and the chosen mark (a
+    // multi-measure rest, a free rest or a measure repeat with its count)
+    // hung on its middle, one undo step.
+    bool Operation_ChangeMeasureToInsideMeasureSymbol_Caret_WithDialog();
+    // Standard or layout mode: the solfège names dialog, then the names of
+    // the selection (the whole document without one) renewed or only
+    // removed, one undo step.
+    bool Operation_AddDoReMi_WithDialog();
+    // The general line dialog, then the line on the caret's note (standard
+    // mode), the selection's first note (its length the selection's width
+    // when the selection lies in one line) or the highlighted symbol
+    // (extend mode), one undo step.
+    bool Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog();
     // A text of the ready-made picker opened at InitPageIndex, on the
     // caret's symbol (standard mode) or the highlighted one (extend mode,
     // where the new text becomes the highlight); Cancel answers false.

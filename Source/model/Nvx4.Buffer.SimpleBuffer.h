@@ -2132,6 +2132,19 @@ public:
     bool AttachmentsOperation_SymbolWithinSelectingArea(int32_t AAttachIndex, const TrecNvx4RectAtPage& ASelectingArea) const;
     static bool AttachmentsOperation_AttachmentsIsTypeOf(const TNvx4Symbol* AAttachments,
                                                         TNvx5AttachmentsOperationObjectSet Objects);
+    // The attachments items the batch operation works on, in attach order:
+    // those of a kind in AOperation.Objects hung on the selected symbols,
+    // or lying within the dragged area (BatchPlanners.cpp).
+    std::vector<int32_t> AttachmentsOperation_GetAttachIndexArray(const TrecNvx5AttachmentsOperation& AOperation) const;
+    // One batch operation over those items as one replacement list: a
+    // delete, a small move or size step of the kind's own (kinds without
+    // one skipped), an offset coefficient X or Y set, both scales set
+    // (kinds with a transform), a colour (0 automatic) or the vertical
+    // alignment of each line's items (Data 0 tops to the highest top,
+    // 1 centres to their mean, 2 bottoms to the lowest bottom). False when
+    // nothing changes; the copy to the clipboard is no text change.
+    bool AttachmentsOperation_CanApply(const TrecNvx5AttachmentsOperation& AOperation,
+                                       TNvx4ABCTextReplaceItems& TextReplaceItems) const;
 
     // ---- Attach-text and extended-symbol adders (TextAdders.cpp) ----
     // A text appended on the basic symbol with the given offset, transform,
@@ -2163,16 +2176,44 @@ public:
     bool CanAddBarNumber_FromBasicIndex(int32_t ABasicIndex, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
     bool CanAddBarNumber_FromMeasure(int32_t MeasureIndex, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
     bool CanAddBarNumber_Caret(TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
-    // A long-rest bar "{ims:0,length,text}" on the symbol.
+    // The bar numbers of the selected lines (BarNumbers.cpp): every bar
+    // number hung in those lines removed, then (unless bOnlyRemove) one
+    // number at the first measure of each line (AMode.bEveryLine) or at
+    // each measure that holds a multiple of AMode.EveryCount measures
+    // counted from the first line's first measure, long rests by their
+    // length; that measure is AMode.Start, and the style gives the
+    // offset, scale, sides, frame and digits. One replacement list.
+    bool CanAddBarNumbers_Selection(const TrecNvx4BarNumberMode& AMode, const TrecNvx4BarNumberStyle& AStyle,
+                                    bool bOnlyRemove, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The attachments item of a bar number AValue in AStyle.
+    static TrecNvx4SectionItem_Attachments BarNumber_GetItem(int32_t AValue, const TrecNvx4BarNumberStyle& AStyle);
+    // The solfège names of a range (DoReMi.cpp): every name already on its
+    // symbols (a plain text that is one of the seven) removed, then (unless
+    // bOnlyRemove) the name of the main pitch over each shown note that is
+    // no rest or drum note, in AInfo's place, scale, sides and colour.
+    bool CanAddDoReMi_Range(const TQkRange& ABasicIndexRange, const TrecDoReMiOperationInfo& AInfo, bool bOnlyRemove,
+                            TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    static TrecNvx4SectionItem_Attachments DoReMi_GetItem(const QString& AName, const TrecDoReMiOperationInfo& AInfo);
+    // Adds to TextReplaceItems the removal of every attachments item on the
+    // symbols of the range that AIsRemoved picks (by attach index)
+    // (BatchPlanners.cpp).
+    void PlanRemoveAttachments_Range(const TQkRange& ABasicIndexRange, const std::function<bool(int32_t)>& AIsRemoved,
+                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Adds the lines of new attachments items as one insertion, so that a
+    // document without the section gets one section; nothing for no lines.
+    void PlanAppendAttachments(const QStringList& ALines, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // A long-rest bar "{ims:0,length,text}" on the symbol; AType 1 makes it
+    // a free rest, 2 a measure repeat.
     bool LongRest_CanAdd_NewMethod_2(int32_t ABasicIndex, float ALength, const QString& AText, float OffsetCoefX,
-                                     float OffsetCoefY, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+                                     float OffsetCoefY, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                     int32_t AType = 0) const;
     // A long-rest bar over a range of one line (at least 5 mm long, hung on
     // the symbol nearest its middle) and every symbol of the range hidden.
     bool LongRest_CanAdd_Range_2(const TQkRange& ABasicIndexRange, const QString& AText,
-                                 TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+                                 TNvx4ABCTextReplaceItems& TextReplaceItems, int32_t AType = 0) const;
     // Over the measure of the index without its barline.
     bool LongRest_CanAdd_BasicIndex(int32_t ABasicIndex, const QString& AText,
-                                    TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+                                    TNvx4ABCTextReplaceItems& TextReplaceItems, int32_t AType = 0) const;
     // Over the caret's measure (the selection kept) or the selected range
     // (the selection emptied); refused while something is highlighted.
     bool LongRest_CanAdd_CaretOrSelection(const QString& AText, TNvx4ABCTextReplaceItems& TextReplaceItems,

@@ -79,6 +79,7 @@ void AddPickedText(F& f, A& AItem)
     f.GetEditor()->Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(AItem.data().toInt());
 }
 void AddPlayMark(F& f, A&) { f.GetEditor()->Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple(); }
+void AddGeneralLine(F& f, A&) { f.GetEditor()->Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog(); }
 
 void ToggleAuxInfoFlag(F& f, A& AItem) { f.Operation_ToggleAuxInfo(AItem.data().toInt()); }
 void HorzSpacingPreset(F& f, A& AItem) { f.mnuHorzSpacingFavoriteClick(AItem); }
@@ -321,7 +322,8 @@ const TNvx4MenuTable& ToolsMenu()
         Item(0, "TaoDiTool", u"陶笛谱…", "", "Operation_ToggleTaoDiTool", [](F& f, A&) { f.ToggleToolWindow(0); }, 0,
              mrfCheckable),
         Pending(0, "AddBeatDrawing", u"添加划拍符号…", "", "Operation_AddBeatDrawing_WithDialog"),
-        Pending(0, "AddDoReMi", u"添加唱名…", "", "Operation_AddDoReMi_WithDialog"),
+        Item(0, "AddDoReMi", u"添加唱名…", "", "Operation_AddDoReMi_WithDialog",
+             [](F& f, A&) { f.GetEditor()->Operation_AddDoReMi_WithDialog(); }),
         Pending(0, "SingAssistant", u"歌声合成辅助…", "", "the singing-synthesis assistant window"),
         Item(0, "SpeedEntry", u"演奏出谱…", "", "Operation_SpeedEntry",
              [](F& f, A&) { f.GetEditor()->Operation_SpeedEntry(); }, 0, mrfHidden),
@@ -433,8 +435,8 @@ const TNvx4MenuTable& StandardModeMenu()
             Item(1, "ComplexOrder_AddFromSelection", u"从选区添加", "",
                  "Operation_ComplexOrder_AddMeasureRangeFromSelection",
                  [](F& f, A&) { f.GetEditor()->Operation_ComplexOrder_AddMeasureRangeFromSelection(); }),
-            // The order's editor window is not built yet.
-            Pending(1, "ComplexOrder_Detail", u"详细设置…", "", "Operation_ComplexOrder_DetailSetupWithDialog"),
+            Item(1, "ComplexOrder_Detail", u"详细设置…", "", "Operation_ComplexOrder_DetailSetupWithDialog",
+                 [](F& f, A&) { f.GetEditor()->Operation_ComplexOrder_DetailSetupWithDialog(); }),
             Item(0, "AddComplexPlaySymbol", u"添加播放记号…", "Ctrl+Shift+T",
                  "Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple", AddPlayMark),
             Item(0, "SinglePartReformat", u"单声部重排…", "", "Operation_SinglePartReformat_WithDialog",
@@ -472,17 +474,19 @@ const TNvx4MenuTable& StandardModeMenu()
                     "Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(8)", 8),
             Pending(1, "AddAttachBrace", u"连谱号(大括号)…", "Ctrl+E",
                     "Operation_AddAttachBrace_CaretOrHighlight_WithDialog"),
-            Pending(1, "AddGeneralLine", u"通用线条…", "Ctrl+L",
-                    "Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog"),
+            Item(1, "AddGeneralLine", u"通用线条…", "Ctrl+L",
+                 "Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog", AddGeneralLine),
             Item(1, "AddKeyChange", u"转调标记…", "Ctrl+K", "Operation_AddKeyChange_CaretOrHighlight_WithDialog",
                  [](F& f, A&) { f.GetEditor()->Operation_AddKeyChange_CaretOrHighlight_WithDialog(); }),
             Pending(1, "AddTempoChange", u"速度表情…", "Ctrl+J",
                     "Operation_AddTempoChange_CaretOrHighlight_WithDialog"),
-            Pending(1, "AddBarNumbers", u"小节序号-批量…", "Ctrl+B", "Operation_AddBarNumber_Selection_WithDialog"),
+            Item(1, "AddBarNumbers", u"小节序号-批量…", "Ctrl+B", "Operation_AddBarNumber_Selection_WithDialog",
+                 [](F& f, A&) { f.GetEditor()->Operation_AddBarNumber_Selection_WithDialog(); }),
             Item(1, "AddBarNumber", u"小节序号-单独", "Ctrl+Shift+B", "Operation_AddBarNumber_Caret",
                  [](F& f, A&) { f.GetEditor()->Operation_AddBarNumber_Caret(); }),
-            Pending(0, "ConvertToLongRest", u"转换成长休止…", "Ctrl+R",
-                    "Operation_ChangeMeasureToInsideMeasureSymbol_Caret_WithDialog"),
+            Item(0, "ConvertToLongRest", u"转换成长休止…", "Ctrl+R",
+                 "Operation_ChangeMeasureToInsideMeasureSymbol_Caret_WithDialog",
+                 [](F& f, A&) { f.GetEditor()->Operation_ChangeMeasureToInsideMeasureSymbol_Caret_WithDialog(); }),
             Item(0, "DeleteReturnOfCaretLine", u"删除行末回车", "Ctrl+Y", "Operation_DeleteReturnOfCaretLine",
                  [](F& f, A&) { f.GetEditor()->Operation_DeleteReturnOfCaretLine(); }),
             Pending(0, "EditParagraphAttribute", u"编辑段落属性…", "Alt+Enter",
@@ -592,8 +596,8 @@ const TNvx4MenuTable& ExtendModeMenu()
             Pending(1, "AddAttachExtendSimple", u"-->扩展符号(简易)…", "Ctrl+Q",
                     "Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(8)", 8),
             Pending(1, "AddAttachBrace", u"-->连谱号…", "Ctrl+E", "Operation_AddAttachBrace_CaretOrHighlight_WithDialog"),
-            Pending(1, "AddGeneralLine", u"-->通用线条…", "Ctrl+L",
-                    "Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog"),
+            Item(1, "AddGeneralLine", u"-->通用线条…", "Ctrl+L",
+                 "Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog", AddGeneralLine),
             Item(1, "AddVertWaveline", u"-->琶音记号", "Ctrl+P", "Operation_AddVertWaveline_Highlight",
                  [](F& f, A&) { f.GetEditor()->Operation_AddVertWaveline_Highlight(); }),
             Pending(1, "AddHorzWaveline", u"-->波浪线", "Ctrl+B", "Operation_AddHorzWaveline_Highlight"),

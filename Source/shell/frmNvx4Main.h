@@ -399,6 +399,10 @@ public:
     // the view shows it at 200 % around its centre; an item without a place
     // clears the mark and repaints.
     void OnMyMsg_HealthCheckupItemClicked(intptr_t AErrorID, intptr_t AItemIndex);
+    // WM_USER+700 of the batch window: the operation record at AOperation
+    // (valid during the call) applied to the score, one undo step, or the
+    // dragged area copied to the clipboard.
+    void MyWM_AttachmentsTool_ButtonClick(intptr_t AOperation, intptr_t ALParam);
     void HighlightedMode_SetGroup(int32_t GroupIndex);
     void UpdateHMI_HighlightedMode();
 
@@ -648,6 +652,7 @@ public:
     void SetDragFeedback(const TrecNvx4DragFeedback& AFeedback) override;
     void SetMouseCursor(TNvx4MouseCursor ACursor) override;
     void Pan(const TGPPointF& AOffset) override { Operation_Pan(AOffset); }
+    void ZoomAtCenter(float AFactor) override { Operation_ZoomAtScorePanelCenter(AFactor); }
     void PopupContextMenu(const TPoint& APt) override;
     void MouseMoved(const TPoint& APt) override { UpdateStatusBar_CursorInfo(APt); }
     // The mouse handling of the score view.

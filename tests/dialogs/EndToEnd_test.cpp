@@ -7,6 +7,7 @@
 #include "DialogTestSupport.h"
 #include "FakeClock.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSpinBox>
@@ -306,4 +307,76 @@ TEST_F(DialogsEndToEndTest, ThePitchAndDurationToolsRunFromTheirMenus)
     for (int32_t i = 0; i < done + 2; ++i)
         PressKey(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Doc().GetLinesText(), original);
+}
+
+TEST_F(DialogsEndToEndTest, TheBatchWindowMovesAndColoursTheSelectedTextsOneUndoStepPerButton)
+{
+    // Texts on notes 0 and 1, a third on note 3.
+    TrecNvx4SectionItem_Attachments item;
+    item.SetToDefaultForText();
+    item.Text.SetABCText(QStringLiteral("p"));
+    QString doc = VoiceDoc("1 2 3 4 |") + QStringLiteral("\r.Attachments");
+    for (int32_t basic : {0, 1, 3}) {
+        item.Header.HorzLocation.InitializeToAbsLocate_BasicIndex(basic);
+        doc += u'\r' + item.ToABCText();
+    }
+    const QString path = PathOf("texts.nvxabc");
+    ASSERT_TRUE(ABCDocument_Save(path, doc));
+    CommandLine = {path};
+    Start();
+    const QString before = Doc().GetLinesText();
+    Form->GetEditor()->SetSelectionFromBasicIndexRange(TQkRange::Create(0, 2));
+    const auto click = [](QDialog& d, const char* ACaption) {
+        ButtonByCaption(d, QString::fromUtf8(ACaption))->click();
+    };
+    Runner.ThenButton(QStringLiteral("TFormProcessAttachmentsOfSelection"), [&](QDialog& d) {
+        EXPECT_EQ(Child<QCheckBox>(d, "cbAttachText")->text(), QStringLiteral("特殊文字  (2个)"));
+        Child<QCheckBox>(d, "cbAttachText")->click();
+        click(d, "上移");
+        click(d, "上移");
+        Child<QComboBox>(d, "cbColor")->setCurrentText(QStringLiteral("Red"));
+        click(d, "设定颜色");
+    }, QStringLiteral("关闭"));
+    Form->findChild<QAction*>(QStringLiteral("mnuProcessAttachments"))->trigger();
+    int32_t changed = 0;
+    for (int32_t k = 0; k < Model().Attach_GetCount(); ++k) {
+        const TrecNvx4AttachmentsItem* found = Model().Attachments_GetItemPtr_FromAttachIndex(k);
+        ASSERT_NE(found, nullptr);
+        TrecNvx4SectionItem_Attachments mark;
+        found->CopyTo(mark);
+        const bool bSelected = Model().Attach_GetBasicIndex(k) < 2;
+        EXPECT_NEAR(mark.Header.OffsetCoef.Y, bSelected ? -2.2f : -2.0f, 1e-4) << k;
+        EXPECT_EQ(mark.Text.bAutoColor, !bSelected) << k;
+        changed += bSelected && mark.Text.Color == 0xFFFF0000u ? 1 : 0;
+    }
+    EXPECT_EQ(changed, 2);
+    for (int i = 0; i < 3; ++i)
+        PressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().GetLinesText(), before);
+}
+
+TEST_F(DialogsEndToEndTest, CtrlBNumbersTheSelectedLinesInOneUndoStep)
+{
+    StartOnDocument("1 2 3 4 | 1 2 3 4 | $ 5 6 7 1 | 5 6 7 1 | $ 2 3 4 5 | 2 3 4 5 |");
+    ASSERT_EQ(Model().Line_GetCount(), 3);
+    const QString before = Doc().GetLinesText();
+    Form->GetEditor()->SetSelectionFromBasicIndexRange(
+        TQkRange::Create2(0, Model().Line_GetBasicIndexRange_NoReturn(2).GetEndIndex()));
+    Runner.Then(QStringLiteral("TNvx4FormAddBarNumber"), [](QDialog& d) {
+        Child<QRadioButton>(d, "rbEveryLine")->click();
+        Child<QSpinBox>(d, "sedStart")->setValue(1);
+    });
+    PressKey(Qt::Key_B, Qt::ControlModifier);
+    QStringList numbers;
+    for (int32_t k = 0; k < Model().Attach_GetCount(); ++k) {
+        QString text;
+        int32_t frame = 0;
+        if (Model().Attach_IsAttachText_BarNumber(k, text, frame))
+            numbers << QStringLiteral("%1@%2").arg(text).arg(
+                Model().GetLineIndexFromBasicIndex(Model().Attach_GetBasicIndex(k)));
+    }
+    numbers.sort();
+    EXPECT_EQ(numbers, (QStringList{"01@0", "03@1", "05@2"}));
+    PressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().GetLinesText(), before);
 }

@@ -220,7 +220,7 @@ const char16_t StillDisabledRows[] =
     u"DropdownMenu_ArcAndFangiZi: 添加特殊房子-左半边|DropdownMenu_ArcAndFangiZi: 添加特殊房子-右半边|"
     u"DropdownMenu_ArcAndFangiZi: 添加特殊房子-完整|DropdownMenu_ArcAndFangiZi: 一键反加弧线|"
     u"DropdownMenu_Text: 添加速度表情…|"
-    u"DropdownMenu_Text: 添加小节序号-批量…|DropdownMenu_AttachBranch: 转换选区为临时声部|"
+    u"DropdownMenu_AttachBranch: 转换选区为临时声部|"
     u"DropdownMenu_AttachBranch: 粘贴为临时声部|DropdownMenu_AttachBranch: 添加临时声部(在线编辑)…|"
     u"DropdownMenu_AttachBranch: 添加临时声部(ABC代码)…|DropdownMenu_AttachBranch: 选区声部一变二|"
     u"DropdownMenu_Brace: 常规处理…|DropdownMenu_Brace: (&D) 压缩到单行|"
@@ -242,9 +242,8 @@ const char16_t StillDisabledRows[] =
     u"DropdownMenu_AttachArc: 特殊弧线-右半边|DropdownMenu_AttachFangZi: 特殊房子-完整|"
     u"DropdownMenu_AttachFangZi: 特殊房子-左半边|DropdownMenu_AttachFangZi: 特殊房子-右半边|"
     u"DropdownMenu_AttachFangZi: 无定次反复|DropdownMenu_AttachFangZi: 波浪线|DropdownMenu_AttachFangZi: 虚线|"
-    u"DropdownMenu_AttachFangZi: 直线|DropdownMenu_AttachFangZi: 更多的线条符号…|"
-    u"DropdownMenu_AttachExtend: 添加…|DropdownMenu_AttachExtend: 简易添加…|"
-    u"DropdownMenu_AttachExtend: 通用线条…";
+    u"DropdownMenu_AttachFangZi: 直线|"
+    u"DropdownMenu_AttachExtend: 添加…|DropdownMenu_AttachExtend: 简易添加…";
 
 TEST_F(TDropdownTest, OnlyTheRowsWhoseOperationIsNotBuiltAreGreyed)
 {
