@@ -1082,6 +1082,35 @@ public:
     bool Operation_JustifyCaretLine_AdjustAllSymbol(bool bIgnoreLockedAWCoef, bool bOnlyCalc);
     bool Operation_JustifyCaretLine_AdjustLastSymbol(bool bOnlyCalc);
     bool Operation_JustifyCaretLine_AdjustSelectedMeasures(bool bIgnoreLockedAWCoef, bool bOnlyCalc);
+    // The caret symbol's spacing, or the caret measure's width, stepped to the
+    // layout grid (smaller with bDecrease); nothing may be selected.
+    bool Operation_AdjustAWCoefToGrid_Caret(bool bDecrease, bool bOnlyCalc);
+    bool Operation_AdjustMeasureWidthToGrid_Caret(bool bDecrease, bool bIgnoreLockedAWCoef, bool bOnlyCalc);
+    // The two above as the layout toolbar runs them: bKeepWidth (the
+    // line-lock button) keeps the rest of the line where it was.
+    bool Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline(bool bKeepWidth, bool bBarlineMode, bool bDecrease,
+                                                            bool bOnlyCalc);
+    // The next line's first measure pulled into the caret line, or the caret
+    // line's last measure pushed out to the next line; both lines are then
+    // stretched to the margin.
+    bool Operation_AdjustMeasureCount_MakeInto_Caret_NewMethod(bool bNormalMode);
+    bool Operation_AdjustMeasureCount_MakeOut_Caret_NewMethod(bool bNormalMode);
+    // The lines of each selected paragraph made one line.
+    bool Operation_MakeIntoSingleLine_Selection(bool bShowMessage, bool bAddUndoItem);
+    // The selected lines' notes at the same beat of corresponding measures
+    // placed one above the other.
+    bool Operation_AlignLines(bool bUseNewMethod, bool bOnlyCalc);
+    // The indent of the selection's paragraphs (or the caret's) one grid step.
+    bool Operation_AdjustParagraphIndent_Grid(bool bDecrease, bool bOnlyCalc);
+    // The layout toolbar's extension-dash gap buttons: the caret note's right
+    // dot gap, or its dash gap AIndex, one grid step wider (narrower with
+    // bShiftOnly); layout mode, nothing selected or highlighted.
+    bool AdjustRightlineSpacingForToolBarButton(int32_t AIndex, bool bShiftOnly);
+    // Every selected line stretched to the right edge.
+    bool Operation_JustifySelectedLines_AdjustAllSymbol(bool bIgnoreLockedAWCoef, bool bOnlyCalc);
+    // The measures of each selected line made equally wide, each line keeping
+    // its width; standard or layout mode with a selection.
+    bool Operation_ScatterBarlines_KeepWidth_SelectedLines(bool bShowMessage, bool bAddUndoItem);
     // The caret's line (the selected measures) one grid step wider, or narrower with bDecrease.
     bool Operation_AdjustLineWidth_Delta_Caret(bool bDecrease, bool bIgnoreLockedAWCoef, bool bOnlyCalc);
     bool Operation_AdjustMeasureWidth_Delta(bool bDecrease, bool bIgnoreLockedAWCoef, bool bOnlyCalc);
@@ -1429,6 +1458,8 @@ private:
     void ApplyEditPlan(const TrecNvx4EditPlan& APlan, const TrecNvx4EditOptions& AOptions);
     // One step of a command of several: applied without an undo step of its own; true when applied.
     bool RunStep(const TNvx4EditPlanner& APlanner);
+    // The caret line and the next spaced afresh (their widths unlocked), one step.
+    void RespaceLineAndNext(int32_t ALineIndex);
     // The reformatting of Operation_ReformatSystemLine_Selection.
     bool ReformatSelectedParagraphsIntoSystem(bool bWithPartName);
     // The selection's lines are single-part and no return among them carries marks.

@@ -82,8 +82,9 @@ TEST(TextSteppersTest, EachStepperMovesItsValueOneStep)
         TrecNvx4ABCTextReplaceItem item;
         const bool bDone = (score.Model.*c.Stepper)(0, c.bDecrease, item);
         ASSERT_EQ(bDone, c.Expected != nullptr);
-        if (bDone)
+        if (bDone) {
             EXPECT_EQ(FirstMarkText(score, item), QString::fromUtf8(c.Expected));
+        }
     }
 }
 

@@ -631,12 +631,8 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopExtend_LyricUpCoarse mnuPopExtend_LyricUpFine
     mnuPopExtend_MoveLyricsLeft mnuPopExtend_MoveLyricsRight mnuPopExtend_PartNameFromList
     mnuPopExtend_ToggleHideLevel
-    mnuPopLayout_AWCoefNarrower mnuPopLayout_AWCoefWider mnuPopLayout_AlignLines
-    mnuPopLayout_EditParagraphAttribute mnuPopLayout_IndentLess mnuPopLayout_IndentMore
-    mnuPopLayout_JustifySelectedLinesAll
-    mnuPopLayout_MakeInto mnuPopLayout_MakeIntoSingleLine mnuPopLayout_MakeOut
-    mnuPopLayout_MeasureNarrower mnuPopLayout_MeasureWider
-    mnuPopLayout_ScatterBarlines mnuPopLayout_SetIndent
+    mnuPopLayout_EditParagraphAttribute
+    mnuPopLayout_SetIndent
     mnuPopPage_AddMemo mnuPopPage_AddTitleBlock
     mnuPopPage_Paste mnuPopStandard_AddAttachBrace mnuPopStandard_AddAttachExtend
     mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddBarNumbers mnuPopStandard_AddGeneralLine
