@@ -25,6 +25,7 @@
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.EditRecords.h"
+#include "Nvx4.Basic.TaoDi.h"
 #include "Nvx4.Buffer.SimpleBuffer.Records.h"
 #include "Nvx4.DialogProvider.h"
 #include "Nvx4.Component.ABCSynRichEdit.h"
@@ -1276,6 +1277,9 @@ public:
     bool Operation_TaoDi_Change_FromSelection(TNvx4InlineChangeAction AAction);
     bool Operation_TaoDi_Color_FromSelection(TGPColor NewColor);
     bool Operation_TaoDi_Delete_FromSelection();
+    // A fingering chart of AStyle under every note that has none (the key
+    // of the title block decides the automatic fingering), one undo step.
+    bool Operation_TaoDi_Add_FromSelection_Auto(TNvx4TaoDiStyle AStyle, TNvx4TaoDiFinger AFinger);
 
     // =======================================================================
     // The favourites and what the input tool windows enter (Editor.ToolWindows.cpp)
@@ -1297,11 +1301,22 @@ public:
     bool Operation_AddExtendSymbol_Highlight(char16_t AUnicode);
     bool Operation_AddTextFontChar_Highlight(QChar AChar, TNvx4FontUsage AFontUsage);
     bool Operation_AddAttachmentsItem_Highlight(const QString& AABCText);
+    // The drum-pitch palette's "添加外部锣鼓经…" / "添加内部锣鼓经…": a
+    // character typed in the drum-character dialog / a glyph chosen in the
+    // extended-symbol picker into the lowest empty slot. Standard mode only;
+    // a character the palette holds already: "已经存在相同的锣鼓经字符！".
+    bool Operation_AppendFavoriteDrumPitchItem_External_WithDialog();
+    bool Operation_AppendFavoriteDrumPitchItem_Internal_WithDialog();
     // The accordion's chord digit (1 .. 7, the circled digit of the core
     // font as an internal drum pitch): a quarter note at the caret, or with
     // bAbove a chord pitch stacked on the caret note. Standard mode only
     // ("必须在标准模式下操作."), and not with a selection.
     bool Operation_ShouFengQinChord_InsertDigit(int32_t Digit, bool bAbove);
+    // The accordion's "调大" / "调小": the document's size of the characters
+    // drawn from the core font as drum pitches (the chord digits among
+    // them) one step of 0.1 up or down, within 0.5 .. 3.0; one undo step,
+    // false at the limit.
+    bool EditShouFengQinChord_AdjustInternalDrumCharSize(bool bIncrease);
 
     // =======================================================================
     // Copy, cut, paste and delete by edit mode, the continuous paste of

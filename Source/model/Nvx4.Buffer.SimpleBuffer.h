@@ -103,6 +103,7 @@
 #include "Nvx4.Basic.BeatDrawing.h"
 #include "Nvx4.Basic.EditRecords.h"
 #include "Nvx4.Basic.PlayOptions.h"
+#include "Nvx4.Basic.TaoDi.h"
 #include "Nvx4.Buffer.AlignErrors.h"
 #include "Nvx4.Buffer.RepeatSymbols.h"
 #include "Nvx4.Buffer.SimpleBuffer.Data.h"
@@ -2266,6 +2267,14 @@ public:
     bool CanDeleteTaoDi_FromBasicIndex(int32_t ABasicIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool CanDeleteTaoDi_FromRange(const TQkRange& ABasicIndexRange, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool CanDeleteTaoDi_FromSelection(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
+    // An ocarina fingering chart (Nvx4.Basic.TaoDi) of AStyle under each
+    // note of the selection (the whole document without one) that sounds
+    // within the instrument's range and has no chart yet; all in one
+    // replacement. Rests, drum notes and other symbols are passed over.
+    // Refused while something is highlighted or when no note takes a
+    // chart; the selection kept.
+    bool CanAddTaoDi_FromSelection(TNvx4TaoDiStyle AStyle, TNvx4TaoDiFinger AFinger,
+                                   TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
 
     // =======================================================================
     // Lyric verses (Lyrics.cpp, LyricTexts.cpp). The verses are the lines of
@@ -3925,9 +3934,19 @@ private:
                             TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool TaoDi_CanPlanSelection(const TNvx4TaoDiPlanner& APlanner, TNvx4ABCTextReplaceItems& TextReplaceItems,
                                 TrecNvx4Selection& NewSelection) const;
+    // The selection or the whole document, NewSelection the selection kept;
+    // false while something is highlighted.
+    bool TaoDi_GetSelectionRange(TQkRange& ARange, TrecNvx4Selection& NewSelection) const;
     TNvx4TaoDiPlanner TaoDiColorPlanner(TGPColor NewColor) const;
     TNvx4TaoDiPlanner TaoDiChangePlanner(TNvx4InlineChangeAction AAction) const;
     TNvx4TaoDiPlanner TaoDiDeletePlanner() const;
+    // The attachments line of the chart under the note at ABasicIndex whose
+    // digit 1 lies AFingerOffset semitones above the instrument's C; false
+    // for no note, a rest or drum note, a note out of range or one that
+    // carries a chart already.
+    bool TaoDi_GetChartItemText(int32_t ABasicIndex, TNvx4TaoDiStyle AStyle, int32_t AFingerOffset,
+                                QString& AItemText) const;
+    bool Basic_WithTaoDi(int32_t ABasicIndex) const;
 
     TrecNvx4SimpleBufferStore FStore;
     TrecNvx4SimpleBufferLayout FLayout;

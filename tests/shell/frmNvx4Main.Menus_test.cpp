@@ -640,7 +640,7 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopStandard_EditParagraphAttribute
     mnuSingAssistant mnuStaffToJP
     mnuTutorialVideo1
-    mnuTutorialVideo2 mnuVideo mnuVirtualKeyboard
+    mnuTutorialVideo2 mnuVideo
 )";
 
 TEST_F(TMainWindowTest, OnlyTheItemsOfUnbuiltOperationsAreGreyed)
