@@ -276,43 +276,32 @@ bool Editor::Operation_MakeIntoPagraphToSingleLine_SelectedLines(bool /*bShowMes
 
 bool Editor::Operation_AdjustMeasureCount_MakeInto_Caret_NewMethod(bool /*bNormalMode*/)
 {
-    const TModel* model = GetSimpleBuffer();
-    if (!model || !EditMode_IsLayout())
-        return false;
-    const int32_t line = model->GetLineIndexOfCaret();
-    bool bMovedReturn = false;
-    if (!RunStep([line, &bMovedReturn](TModel& AModel, TPlan& APlan) {
-            return AModel.Layout_CanPullMeasureIn(line, APlan.Items, bMovedReturn);
-        }))
-        return false;
-    if (bMovedReturn)
-        RespaceLineAndNext(line);
-    UndoRedo_AddItem();
-    return true;
-}
-
-void Editor::RespaceLineAndNext(int32_t ALineIndex)
-{
-    // A measure moved across a return brings its locked widths along.
-    RunStep([ALineIndex](TModel& AModel, TPlan& APlan) {
-        const int32_t next = AModel.Line_FindNextNonEmptyLine(ALineIndex, false);
-        return next >= 0 && AModel.CanUnlockAWCoef_LineRange(TQkRange::Create2(ALineIndex, next), APlan.Items);
-    });
+    return MoveMeasureAtCaretLine(&TModel::Layout_CanPullMeasureIn);
 }
 
 bool Editor::Operation_AdjustMeasureCount_MakeOut_Caret_NewMethod(bool /*bNormalMode*/)
 {
+    return MoveMeasureAtCaretLine(&TModel::Layout_CanMakeOut_NewMethod);
+}
+
+bool Editor::MoveMeasureAtCaretLine(TMeasureMovePlanner APlanner)
+{
     const TModel* model = GetSimpleBuffer();
     if (!model || !EditMode_IsLayout())
         return false;
     const int32_t line = model->GetLineIndexOfCaret();
     bool bMovedReturn = false;
-    if (!RunStep([line, &bMovedReturn](TModel& AModel, TPlan& APlan) {
-            return AModel.Layout_CanMakeOut_NewMethod(line, APlan.Items, bMovedReturn);
+    if (!RunStep([line, APlanner, &bMovedReturn](TModel& AModel, TPlan& APlan) {
+            return (AModel.*APlanner)(line, APlan.Items, bMovedReturn);
         }))
         return false;
+    // A measure moved across a return brings its locked widths along: the
+    // two lines are spaced afresh.
     if (bMovedReturn)
-        RespaceLineAndNext(line);
+        RunStep([line](TModel& AModel, TPlan& APlan) {
+            const int32_t next = AModel.Line_FindNextNonEmptyLine(line, false);
+            return next >= 0 && AModel.CanUnlockAWCoef_LineRange(TQkRange::Create2(line, next), APlan.Items);
+        });
     UndoRedo_AddItem();
     return true;
 }

@@ -1473,8 +1473,9 @@ private:
     void ApplyEditPlan(const TrecNvx4EditPlan& APlan, const TrecNvx4EditOptions& AOptions);
     // One step of a command of several: applied without an undo step of its own; true when applied.
     bool RunStep(const TNvx4EditPlanner& APlanner);
-    // The caret line and the next spaced afresh (their widths unlocked), one step.
-    void RespaceLineAndNext(int32_t ALineIndex);
+    // A measure moved between the caret line and the next by APlanner, in one undo step.
+    using TMeasureMovePlanner = bool (TNvx4SimpleBuffer::*)(int32_t, TNvx4ABCTextReplaceItems&, bool&) const;
+    bool MoveMeasureAtCaretLine(TMeasureMovePlanner APlanner);
     // The reformatting of Operation_ReformatSystemLine_Selection.
     bool ReformatSelectedParagraphsIntoSystem(bool bWithPartName);
     // The selection's lines are single-part and no return among them carries marks.
