@@ -86,6 +86,19 @@ bool RunWithHint(Editor& AEditor, bool bGuard, const TNvx4EditPlanner& APlanner,
     return EditResult_Done(result);
 }
 
+// The grid steps at the caret: layout mode, and nothing selected (which
+// is said), then the edit with its refusal hint.
+bool RunAtCaretWithHint(Editor& AEditor, const TNvx4EditPlanner& APlanner, bool bOnlyCalc, const char* AHint)
+{
+    if (!AEditor.EditMode_IsLayout())
+        return false;
+    if (!AEditor.GetSelection().IsEmpty()) {
+        GetDialogProvider().ShowOperationFailedHint(Text(MsgNoSelectionAllowed));
+        return false;
+    }
+    return RunWithHint(AEditor, true, APlanner, bOnlyCalc, Text(AHint));
+}
+
 } // namespace
 
 bool Editor::AllParagraphIsJustifyHorz(bool bSelectionOnly) const
@@ -220,42 +233,30 @@ bool Editor::Operation_AdjustAWCoefToGrid_Caret(bool bDecrease, bool bOnlyCalc)
 
 bool Editor::Operation_AdjustMeasureWidthToGrid_Caret(bool bDecrease, bool bIgnoreLockedAWCoef, bool bOnlyCalc)
 {
-    if (!EditMode_IsLayout())
-        return false;
-    if (!Selection_IsEmpty()) {
-        GetDialogProvider().ShowOperationFailedHint(Text(MsgNoSelectionAllowed));
-        return false;
-    }
-    return RunWithHint(
-        *this, true,
+    return RunAtCaretWithHint(
+        *this,
         [bDecrease, bIgnoreLockedAWCoef](TModel& AModel, TPlan& APlan) {
             return AModel.CanAdjustMeasureWidthToGrid_Caret(bDecrease, bIgnoreLockedAWCoef, false, APlan.Items);
         },
-        bOnlyCalc, Text(MsgAdjustMeasureWidthToGrid));
+        bOnlyCalc, MsgAdjustMeasureWidthToGrid);
 }
 
 bool Editor::Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline(bool bKeepWidth, bool bBarlineMode, bool bDecrease,
                                                                 bool bOnlyCalc)
 {
-    if (!EditMode_IsLayout())
-        return false;
-    if (!Selection_IsEmpty()) {
-        GetDialogProvider().ShowOperationFailedHint(Text(MsgNoSelectionAllowed));
-        return false;
-    }
     if (bBarlineMode)
-        return RunWithHint(
-            *this, true,
+        return RunAtCaretWithHint(
+            *this,
             [bDecrease, bKeepWidth](TModel& AModel, TPlan& APlan) {
                 return AModel.CanAdjustMeasureWidthToGrid_Caret(bDecrease, true, bKeepWidth, APlan.Items);
             },
-            bOnlyCalc, Text(MsgAdjustMeasureWidthToGrid));
-    return RunWithHint(
-        *this, true,
+            bOnlyCalc, MsgAdjustMeasureWidthToGrid);
+    return RunAtCaretWithHint(
+        *this,
         [bDecrease, bKeepWidth](TModel& AModel, TPlan& APlan) {
             return AModel.CanAdjustAWCoefToGrid_Caret(bDecrease, bKeepWidth, APlan.Items);
         },
-        bOnlyCalc, Text(MsgAdjustAWCoefToGrid));
+        bOnlyCalc, MsgAdjustAWCoefToGrid);
 }
 
 bool Editor::AdjustRightlineSpacingForToolBarButton(int32_t AIndex, bool bShiftOnly)
