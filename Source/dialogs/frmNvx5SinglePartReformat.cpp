@@ -38,15 +38,15 @@ void TFormNvx5SinglePartReformat::SetHMIFromInfo(const TrecNvx4FormInfo_SinglePa
     TQkMyUtilsVCL::Label_SetText(lblTotalMeasureCount,
                                  QStringLiteral("目前选区行内总共有%1个小节").arg(AInfo.TotalMeasureCount));
     TQkMyUtilsVCL::SpinEdit_SetValue(sedMeasureCountPerLine, AInfo.MeasureCountPerLine);
-    TQkMyUtilsVCL::CheckBox_SetChecked(cbScatterBarlines, AInfo.bScatterBarlines);
-    TQkMyUtilsVCL::CheckBox_SetChecked(cbInsertRestMeasures, AInfo.bInsertRestMeasuresToFitMeasureCount);
+    TQkMyUtilsVCL::CheckBox_SetChecked(cbScatterBarlines, AInfo.bAlignBarlines);
+    TQkMyUtilsVCL::CheckBox_SetChecked(cbInsertRestMeasures, AInfo.bFillWithHidedRestMeasures);
 }
 
 void TFormNvx5SinglePartReformat::GetInfoFromHMI(TrecNvx4FormInfo_SinglePartReformat& AInfo) const
 {
     AInfo.MeasureCountPerLine = ClampedValue(*sedMeasureCountPerLine);
-    AInfo.bScatterBarlines = cbScatterBarlines->isChecked();
-    AInfo.bInsertRestMeasuresToFitMeasureCount = cbInsertRestMeasures->isChecked();
+    AInfo.bAlignBarlines = cbScatterBarlines->isChecked();
+    AInfo.bFillWithHidedRestMeasures = cbInsertRestMeasures->isChecked();
 }
 
 bool ShowFormSinglePartReformat(TrecNvx4FormInfo_SinglePartReformat& AInfo)

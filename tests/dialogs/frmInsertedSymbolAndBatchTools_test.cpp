@@ -8,11 +8,14 @@
 #include "Nvx4.Editor.h"
 #include "Nvx4.ToolWindowMessages.h"
 #include "frmEditCustomPlayOrder.h"
+#include "frmInsertedSymbolChoices.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QSpinBox>
+#include <QToolButton>
 
 #include <vector>
 
@@ -217,7 +220,7 @@ TEST_F(InsertedSymbolToolsTest, TheReformatDialogHoldsTheCountToItsRange)
     TrecNvx4FormInfo_SinglePartReformat info;
     info.TotalMeasureCount = 17;
     info.MeasureCountPerLine = 6;
-    info.bScatterBarlines = true;
+    info.bAlignBarlines = true;
     Runner.Then(QStringLiteral("TFormNvx5SinglePartReformat"), [](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("单声部重排"));
         EXPECT_EQ(Child<QLabel>(d, "lblTotalMeasureCount")->text(), QStringLiteral("目前选区行内总共有17个小节"));
@@ -225,8 +228,8 @@ TEST_F(InsertedSymbolToolsTest, TheReformatDialogHoldsTheCountToItsRange)
     ASSERT_TRUE(GetDialogProvider().ShowFormSinglePartReformat(info));
     EXPECT_EQ(info.TotalMeasureCount, 17);
     EXPECT_EQ(info.MeasureCountPerLine, 6);
-    EXPECT_TRUE(info.bScatterBarlines);
-    EXPECT_FALSE(info.bInsertRestMeasuresToFitMeasureCount);
+    EXPECT_TRUE(info.bAlignBarlines);
+    EXPECT_FALSE(info.bFillWithHidedRestMeasures);
 
     struct TCase {
         const char* Typed;
@@ -243,13 +246,13 @@ TEST_F(InsertedSymbolToolsTest, TheReformatDialogHoldsTheCountToItsRange)
         ASSERT_TRUE(GetDialogProvider().ShowFormSinglePartReformat(info));
         EXPECT_EQ(info.MeasureCountPerLine, c.Expected);
     }
-    EXPECT_TRUE(info.bInsertRestMeasuresToFitMeasureCount == false);  // ticked twice
+    EXPECT_TRUE(info.bFillWithHidedRestMeasures == false);  // ticked twice
     const TrecNvx4FormInfo_SinglePartReformat kept = info;
     Runner.Then(QStringLiteral("TFormNvx5SinglePartReformat"), [](QDialog& d) {
         Child<QCheckBox>(d, "cbScatterBarlines")->click();
     }, TModalEnd::Esc);
     EXPECT_FALSE(GetDialogProvider().ShowFormSinglePartReformat(info));
-    EXPECT_EQ(info.bScatterBarlines, kept.bScatterBarlines);
+    EXPECT_EQ(info.bAlignBarlines, kept.bAlignBarlines);
 }
 
 // ---------------------------------------------------------------------------

@@ -145,7 +145,7 @@ TEST(EditorMultiPartsTest, ShiftF8ReLaysSinglePartLines)
     s.SelectLines(0, 4);
     s.Dialogs.SinglePartReformatUser = [](TrecNvx4FormInfo_SinglePartReformat& AInfo) {
         AInfo.MeasureCountPerLine = 4;
-        AInfo.bInsertRestMeasuresToFitMeasureCount = true;
+        AInfo.bFillWithHidedRestMeasures = true;
     };
     const int32_t steps = s.UndoSteps();
     const QString before = s.Text();
