@@ -2,6 +2,7 @@
 
 #include "MyUtils.VCL.h"
 #include "Nvx4.HMI.Common.h"
+#include "Nvx4.HMI.RemoveButton.h"
 
 #include <QCheckBox>
 
@@ -66,17 +67,4 @@ void TFormAddBeatDrawing::GetInfoFromHMI(TrecFormInfo_AddBeatDrawing& AInfo) con
     AInfo.bDelete = false;
 }
 
-bool ShowFormAddBeatDrawing(TrecFormInfo_AddBeatDrawing& AInfo)
-{
-    TFormAddBeatDrawing form;
-    form.SetHMIFromInfo(AInfo);
-    const int result = form.ShowModal();
-    if (result == mrAbort) {
-        AInfo.bDelete = true;
-        return true;
-    }
-    if (result != mrOk)
-        return false;
-    form.GetInfoFromHMI(AInfo);
-    return true;
-}
+bool ShowFormAddBeatDrawing(TrecFormInfo_AddBeatDrawing& AInfo) { return HMI_ShowFormWithRemove<TFormAddBeatDrawing>(AInfo); }

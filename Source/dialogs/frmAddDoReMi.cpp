@@ -2,6 +2,7 @@
 
 #include "MyUtils.VCL.h"
 #include "Nvx4.HMI.Common.h"
+#include "Nvx4.HMI.RemoveButton.h"
 
 #include <QCheckBox>
 
@@ -62,17 +63,4 @@ void TFormAddDoReMi::GetInfoFromHMI(TrecFormInfo_AddDoReMi& AInfo) const
     AInfo.bDelete = false;
 }
 
-bool ShowFormAddDoReMi(TrecFormInfo_AddDoReMi& AInfo)
-{
-    TFormAddDoReMi form;
-    form.SetHMIFromInfo(AInfo);
-    const int result = form.ShowModal();
-    if (result == mrAbort) {
-        AInfo.bDelete = true;
-        return true;
-    }
-    if (result != mrOk)
-        return false;
-    form.GetInfoFromHMI(AInfo);
-    return true;
-}
+bool ShowFormAddDoReMi(TrecFormInfo_AddDoReMi& AInfo) { return HMI_ShowFormWithRemove<TFormAddDoReMi>(AInfo); }

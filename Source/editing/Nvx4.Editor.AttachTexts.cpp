@@ -9,6 +9,8 @@
 
 #include "Nvx4.ABC.SectionAttachments.h"
 #include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Buffer.BeatDrawingPlanner.h"
 #include "Nvx4.DialogProvider.h"
 #include "Nvx4.Symbol.Text.h"
 
@@ -123,6 +125,33 @@ bool Editor::Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog()
 
 bool Editor::Operation_AddDoReMi_WithDialog()
 {
+    TQkRange range;
+    TrecFormInfo_AddDoReMi info;
+    if (!CheckStandardOrLayoutRange(range) || !GetDialogProvider().ShowFormAddDoReMi(info))
+        return false;
+    return EditResult_Done(RunEdit(true, [&](TModel& AModel, TPlan& APlan) {
+        return AModel.CanAddDoReMi_Range(range, info.Value, info.bDelete, APlan.Items);
+    }));
+}
+
+bool Editor::Operation_AddBeatDrawing_WithDialog()
+{
+    TQkRange range;
+    if (!CheckStandardOrLayoutRange(range))
+        return false;
+    TrecFormInfo_AddBeatDrawing info;
+    const float digitHeight = GetNormalDigitSize().Height;
+    if (digitHeight > 2 && digitHeight < 20)
+        info.Value.Height_mm = digitHeight;
+    if (!GetDialogProvider().ShowFormAddBeatDrawing(info))
+        return false;
+    return EditResult_Done(RunEdit(true, [&](TModel& AModel, TPlan& APlan) {
+        return SimpleBuffer_CanAddBeatDrawing_Range(AModel, range, info.Value, info.bDelete, APlan.Items);
+    }));
+}
+
+bool Editor::CheckStandardOrLayoutRange(TQkRange& ARange) const
+{
     const TNvx4SimpleBuffer* model = GetSimpleBuffer();
     if (!model)
         return false;
@@ -130,14 +159,9 @@ bool Editor::Operation_AddDoReMi_WithDialog()
         ShowMessage(QStringLiteral("必须在标准模式下进行此操作."));
         return false;
     }
-    TrecFormInfo_AddDoReMi info;
-    if (!GetDialogProvider().ShowFormAddDoReMi(info))
-        return false;
-    const TQkRange range =
-        model->Selection_IsEmpty() ? TQkRange::Create(0, model->Basic_GetCount()) : model->Selection_GetBasicRange();
-    return EditResult_Done(RunEdit(true, [&](TModel& AModel, TPlan& APlan) {
-        return AModel.CanAddDoReMi_Range(range, info.Value, info.bDelete, APlan.Items);
-    }));
+    ARange = model->Selection_IsEmpty() ? TQkRange::Create(0, model->Basic_GetCount())
+                                        : model->Selection_GetBasicRange();
+    return true;
 }
 
 bool Editor::AddPickedAttachText(const QString& AText_ABC, bool bPlayMark)

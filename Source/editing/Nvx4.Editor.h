@@ -371,6 +371,9 @@ public:
     bool CheckSelectionNotEmpty_StandardMode(bool bShowMessage = true) const;
     bool CheckSelectionNotEmpty_StandardOrLayoutMode(bool bShowMessage = true) const;
     bool CheckCaretOrHighlightedBasic(int32_t& ABasicIndex, bool bShowMessage = true) const;
+    // Standard or layout mode (else its message): ARange the selection, or
+    // the whole document without one.
+    bool CheckStandardOrLayoutRange(TQkRange& ARange) const;
     // The message is always shown.
     bool CheckDocNotEmpty() const;
     bool CheckGlobalLineGap(bool bShowMessage) const;
@@ -1237,6 +1240,10 @@ public:
     // the selection (the whole document without one) renewed or only
     // removed, one undo step.
     bool Operation_AddDoReMi_WithDialog();
+    // Standard or layout mode: the conducting-figure dialog (its figure
+    // height the normal digit's), then the figures of the selection (the
+    // whole document without one) renewed or only removed, one undo step.
+    bool Operation_AddBeatDrawing_WithDialog();
     // The general line dialog, then the line on the caret's note (standard
     // mode), the selection's first note (its length the selection's width
     // when the selection lies in one line) or the highlighted symbol

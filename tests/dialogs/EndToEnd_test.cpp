@@ -4,6 +4,7 @@
 
 #include "../shell/MainWindowTestSupport.h"
 
+#include "BarNumberMarks.h"
 #include "DialogTestSupport.h"
 #include "FakeClock.h"
 
@@ -367,15 +368,8 @@ TEST_F(DialogsEndToEndTest, CtrlBNumbersTheSelectedLinesInOneUndoStep)
         Child<QSpinBox>(d, "sedStart")->setValue(1);
     });
     PressKey(Qt::Key_B, Qt::ControlModifier);
-    QStringList numbers;
-    for (int32_t k = 0; k < Model().Attach_GetCount(); ++k) {
-        QString text;
-        int32_t frame = 0;
-        if (Model().Attach_IsAttachText_BarNumber(k, text, frame))
-            numbers << QStringLiteral("%1@%2").arg(text).arg(
-                Model().GetLineIndexFromBasicIndex(Model().Attach_GetBasicIndex(k)));
-    }
-    numbers.sort();
+    const QStringList numbers =
+        BarNumbersAt(Model(), [this](int32_t ABasic) { return Model().GetLineIndexFromBasicIndex(ABasic); });
     EXPECT_EQ(numbers, (QStringList{"01@0", "03@1", "05@2"}));
     PressKey(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Doc().GetLinesText(), before);

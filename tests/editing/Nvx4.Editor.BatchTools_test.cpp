@@ -4,6 +4,7 @@
 
 #include "Nvx4.Editor.h"
 
+#include "BarNumberMarks.h"
 #include "EditorTestSupport.h"
 #include "Nvx4.ABC.SymbolText.h"
 
@@ -50,16 +51,7 @@ struct TBatchScope : TEditorScope {
     // "number@measure" of each bar number, in attach order.
     QStringList BarNumbers()
     {
-        QStringList numbers;
-        for (int32_t k = 0; k < Model().Attach_GetCount(); ++k) {
-            QString text;
-            int32_t frame = 0;
-            if (Model().Attach_IsAttachText_BarNumber(k, text, frame))
-                numbers << QStringLiteral("%1@%2").arg(text).arg(
-                    Model().GetMeasureIndexFromBasicIndex(Model().Attach_GetBasicIndex(k)));
-        }
-        numbers.sort();
-        return numbers;
+        return BarNumbersAt(Model(), [this](int32_t ABasic) { return Model().GetMeasureIndexFromBasicIndex(ABasic); });
     }
     // The attachments items of attached texts, in attach order.
     std::vector<TItem> Texts()

@@ -315,6 +315,16 @@ public:
             DoReMiUser(AInfo);
         return Dialog("AddDoReMi");
     }
+    // The conducting-figure dialog: what it was opened with, and what OK hands back.
+    TrecFormInfo_AddBeatDrawing LastAddBeatDrawing;
+    std::function<void(TrecFormInfo_AddBeatDrawing&)> BeatDrawingUser;
+    bool ShowFormAddBeatDrawing(TrecFormInfo_AddBeatDrawing& AInfo) override
+    {
+        LastAddBeatDrawing = AInfo;
+        if (BeatDrawingUser)
+            BeatDrawingUser(AInfo);
+        return Dialog("AddBeatDrawing");
+    }
     // The in-measure symbol dialog: what OK hands back.
     std::function<void(TrecNvx4FormInfo_AddInsideMeasureSymbol&)> InsideMeasureSymbolUser;
     bool ShowFormAddInsideMeasureSymbol(TrecNvx4FormInfo_AddInsideMeasureSymbol& AInfo) override
