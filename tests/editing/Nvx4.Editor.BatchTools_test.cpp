@@ -211,7 +211,6 @@ TEST(EditorBatchToolsTest, VerticalAlignmentMovesEachLinesMarksToOneEdge)
 {
     TBatchScope s(Doc("1 2 3 4 |", {TextOn(0, QStringLiteral("x"), {0, -2.0f}), TextOn(1, QStringLiteral("x"), {0, -3.0f}),
                                    TextOn(2, QStringLiteral("x"), {0, -4.0f})}));
-    s.Ed.SetSelectionFromBasicIndexRange(TQkRange::Create(0, 3));
     struct TCase {
         int32_t Mode;
         float Expected;
@@ -220,6 +219,8 @@ TEST(EditorBatchToolsTest, VerticalAlignmentMovesEachLinesMarksToOneEdge)
     // to the mean (-3), bottoms to the lowest (-2).
     for (const TCase c : {TCase{0, -4.0f}, TCase{1, -3.0f}, TCase{2, -2.0f}}) {
         SCOPED_TRACE(c.Mode);
+        // Undo gives back the selection of the snapshot before it: none.
+        s.Ed.SetSelectionFromBasicIndexRange(TQkRange::Create(0, 3));
         TrecNvx5AttachmentsOperation align = Operation(aotVertAlign, {aooAttachText});
         align.Data.SetValue_Integer(c.Mode);
         ASSERT_TRUE(s.Ed.Operation_ProcessAttachments(align));
