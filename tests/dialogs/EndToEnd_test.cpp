@@ -346,7 +346,8 @@ TEST_F(DialogsEndToEndTest, TheBatchWindowMovesAndColoursTheSelectedTextsOneUndo
         TrecNvx4SectionItem_Attachments mark;
         found->CopyTo(mark);
         const bool bSelected = Model().Attach_GetBasicIndex(k) < 2;
-        EXPECT_NEAR(mark.Header.OffsetCoef.Y, bSelected ? -2.2f : -2.0f, 1e-4) << k;
+        // Two steps of 0.1 up from where the texts were written.
+        EXPECT_NEAR(mark.Header.OffsetCoef.Y, item.Header.OffsetCoef.Y - (bSelected ? 0.2f : 0.0f), 1e-4) << k;
         EXPECT_EQ(mark.Text.bAutoColor, !bSelected) << k;
         changed += bSelected && mark.Text.Color == 0xFFFF0000u ? 1 : 0;
     }
