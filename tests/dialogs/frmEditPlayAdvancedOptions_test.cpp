@@ -16,6 +16,15 @@ using PlayAdvancedOptionsTest = TDialogTest;
 
 const QString FormName = QStringLiteral("TFormEditPlayAdvancedOptions");
 
+// The options file's image with AOptions as its advanced play settings:
+// equal images, equal records field for field.
+QByteArray ImageOf(const TrecApplicationOptions_PlayAdvancedOptions& AOptions)
+{
+    TrecNvx4ApplicationOptions all;
+    all.Play.AdvancedOptions = AOptions;
+    return RawImage_FromRecord(all);
+}
+
 TEST_F(PlayAdvancedOptionsTest, AnUnchangedOKGivesTheRecordBackAndCancelKeepsIt)
 {
     TrecApplicationOptions_PlayAdvancedOptions options;
@@ -32,7 +41,7 @@ TEST_F(PlayAdvancedOptionsTest, AnUnchangedOKGivesTheRecordBackAndCancelKeepsIt)
     options.aRecord.WaterMarkTextForMp4 = QStringLiteral("水印");
     options.aRecord.Mp4CoverText_Title = QStringLiteral("标题");
     options.aRecord.ScreenAreaRangeForRecording = sarrMainWindow;
-    const QByteArray image = RawImage_FromRecord(options);
+    const QByteArray image = ImageOf(options);
 
     TrecApplicationOptions_PlayAdvancedOptions edited = options;
     Runner.Then(FormName, [](QDialog& d) {
@@ -41,14 +50,14 @@ TEST_F(PlayAdvancedOptionsTest, AnUnchangedOKGivesTheRecordBackAndCancelKeepsIt)
         EXPECT_EQ(Child<QComboBox>(d, "cbbReverbType")->currentText(), QStringLiteral("很大"));
     });
     EXPECT_TRUE(ShowFormEditPlayAdvancedOptions(edited));
-    EXPECT_EQ(RawImage_FromRecord(edited), image);
+    EXPECT_EQ(ImageOf(edited), image);
 
     Runner.Then(FormName, [](QDialog& d) {
         Child<QComboBox>(d, "cbbIndicatorShape")->setCurrentIndex(0);
         ButtonByCaption(d, QStringLiteral("恢复缺省"))->click();
     }, TModalEnd::Esc);
     EXPECT_FALSE(ShowFormEditPlayAdvancedOptions(edited));
-    EXPECT_EQ(RawImage_FromRecord(edited), image);
+    EXPECT_EQ(ImageOf(edited), image);
 }
 
 TEST_F(PlayAdvancedOptionsTest, TheDefaultsAndTheEngineChoicesAreReadBack)

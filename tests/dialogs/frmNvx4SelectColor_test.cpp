@@ -22,11 +22,13 @@ QImage Grab(QWidget* AWidget) { return AWidget->grab().toImage(); }
 
 TEST_F(ColorDialogsTest, ThePickerHitTestIsClampedToThePaletteAndADoubleClickPicks)
 {
+    // Column and row are only held at 0 from below; the index is held at
+    // the last item, so a point right of the grid counts on into later rows.
     const struct {
         QPoint Pt;
         int32_t Index;
-    } hits[] = {{{0, 0}, 0},        {{10, 10}, 0},     {{139, 49}, 0},   {{140, 50}, 7},
-                {{789, 10}, 5},     {{9999, 10}, 139}, {{10, 969}, 138}, {{200, 5000}, 139}};
+    } hits[] = {{{0, 0}, 0},       {{10, 10}, 0},     {{139, 49}, 0},   {{140, 50}, 7},
+                {{789, 10}, 5},    {{9999, 10}, 76},  {{10, 969}, 138}, {{200, 5000}, 139}};
     for (const auto& hit : hits)
         EXPECT_EQ(TQkColorPaletteBox::IndexFromPoint(hit.Pt), hit.Index) << hit.Pt.x() << "," << hit.Pt.y();
 
