@@ -27,6 +27,11 @@
 #include "frmNvx4EditNoteFonts.h"
 #include "frmNvx4EditTextFonts.h"
 #include "frmNvx4EditOptions_FitFactor.h"
+#include "frmNvx4EditOptions_Notation.h"
+#include "frmShowFineTimerResults.h"
+#include "frmEditPlayAdvancedOptions.h"
+#include "frmNvx4EditApplicationOptions.h"
+#include "frmNvx4SelectColor.h"
 #include "frmNvx4EditOptions_HorzSpacing.h"
 #include "frmNvx4EditOptions_VertSpacing.h"
 #include "frmNvx4SetupPaper.h"
@@ -237,6 +242,36 @@ bool TNvx4HMIDialogProvider::ShowFormEditOptions_FitFactor(TrecNvx4DocOptionsPar
     return ::ShowFormEditOptions_FitFactor(AValue);
 }
 
+bool TNvx4HMIDialogProvider::ShowFormEditOptions_Arc(TrecNvx4FormInfo_EditOptions_Arc& AInfo)
+{
+    return ::ShowFormEditOptions_Arc(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditOptions_Chord(TrecNvx4FormInfo_EditOptions_Chord& AInfo)
+{
+    return ::ShowFormEditOptions_Chord(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditOptions_Accomp(TrecNvx4DocOptionsParam_Accomp& AValue)
+{
+    return ::ShowFormEditOptions_Accomp(AValue);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditOptions_DrumPitchChar(TrecNvx4DocOptionsParam_DrumPitchChar& AValue)
+{
+    return ::ShowFormEditOptions_DrumPitchChar(AValue);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditOptions_Lyric(TrecNvx4FormInfo_EditOptions_Lyric& AInfo)
+{
+    return ::ShowFormEditOptions_Lyric(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditOptions_SpecialMeter(TrecNvx4FormInfo_EditOptions_SpecialMeter& AInfo)
+{
+    return ::ShowFormEditOptions_SpecialMeter(AInfo);
+}
+
 bool TNvx4HMIDialogProvider::ShowFormEditOptions_TextFonts(TrecNvx4FormInfo_EditTextFonts& AInfo)
 {
     return ::ShowFormEditOptions_TextFonts(AInfo);
@@ -270,3 +305,29 @@ void TNvx4HMIDialogProvider::ShowFormOperatingInstruction_ViewSearchResults(
 }
 
 bool TNvx4HMIDialogProvider::ShowFormStartWork(TrecNvx4FormInfo_StartWork& AInfo) { return ::ShowFormStartWork(AInfo); }
+
+void TNvx4HMIDialogProvider::ShowFormShowFineTimerResults(const QStringList* AReport, int32_t ATextPathCount,
+                                                          int32_t ACoreCharPathCount)
+{
+    ::ShowFormShowFineTimerResults(AReport, ATextPathCount, ACoreCharPathCount);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditApplicationOptions(int32_t AInitTabIndex)
+{
+    return ::ShowFormEditApplicationOptions(AInitTabIndex);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormSelectColor(TrecNvx4FormInfo_SelectColor& AInfo)
+{
+    return ::ShowFormSelectColor(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormSetColorForHighlightedMode(TrecNvx4FormInfo_SetColorForHighlightedMode& AInfo)
+{
+    return ::ShowFormSetColorForHighlightedMode(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditPlayAdvancedOptions(TrecApplicationOptions_PlayAdvancedOptions& AInfo)
+{
+    return ::ShowFormEditPlayAdvancedOptions(AInfo);
+}

@@ -48,12 +48,24 @@ public:
     bool ShowFormExtractParts(TrecFormInfo_ExtractParts& AInfo) override;
     // The document dialogs.
     bool ShowFormDocInfo(const TNvx4DocInfo& AInfo) override;
+    bool ShowFormEditApplicationOptions(int32_t AInitTabIndex) override;
+    bool ShowFormEditPlayAdvancedOptions(TrecApplicationOptions_PlayAdvancedOptions& AInfo) override;
+    bool ShowFormSelectColor(TrecNvx4FormInfo_SelectColor& AInfo) override;
+    bool ShowFormSetColorForHighlightedMode(TrecNvx4FormInfo_SetColorForHighlightedMode& AInfo) override;
+    void ShowFormShowFineTimerResults(const QStringList* AReport, int32_t ATextPathCount,
+                                      int32_t ACoreCharPathCount) override;
     bool ShowFormSetupPaper(TNvx4FormEditOptions_SetupPaper& AInfo) override;
     bool ShowFormEditOptions_TextFonts(TrecNvx4FormInfo_EditTextFonts& AInfo) override;
     bool ShowFormEditOptions_NoteFonts(TrecNvx4FormInfo_EditNoteFonts& AInfo) override;
     bool ShowFormEditOptions_HorzSpacing(TrecNvx4FormInfo_EditOptions_HorzSpacing& AInfo) override;
     bool ShowFormEditOptions_VertSpacing(TrecNvx4FormInfo_EditOptions_VertSpacing& AInfo) override;
     bool ShowFormEditOptions_FitFactor(TrecNvx4DocOptionsParam_FitFactor& AValue) override;
+    bool ShowFormEditOptions_Arc(TrecNvx4FormInfo_EditOptions_Arc& AInfo) override;
+    bool ShowFormEditOptions_Chord(TrecNvx4FormInfo_EditOptions_Chord& AInfo) override;
+    bool ShowFormEditOptions_Accomp(TrecNvx4DocOptionsParam_Accomp& AValue) override;
+    bool ShowFormEditOptions_DrumPitchChar(TrecNvx4DocOptionsParam_DrumPitchChar& AValue) override;
+    bool ShowFormEditOptions_Lyric(TrecNvx4FormInfo_EditOptions_Lyric& AInfo) override;
+    bool ShowFormEditOptions_SpecialMeter(TrecNvx4FormInfo_EditOptions_SpecialMeter& AInfo) override;
     // New documents and templates.
     bool ShowFormNewFile(TrecNvx4FormInfo_NewFile& AInfo) override;
     TNvx4ModalResult ShowFormQuerySave() override;

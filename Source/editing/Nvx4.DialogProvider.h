@@ -83,6 +83,21 @@ struct TrecNvx4FormInfo_Print {
 
 // The page-number format dialog ("选择页码格式"): the template of the page
 // header or footer text.
+// The named-colour picker: the palette's background and the colour chosen.
+struct TrecNvx4FormInfo_SelectColor {
+    TGPColor Color_BackGnd = 0xFFFFFFFFu;
+    TGPColor Color_Selected = 0xFF000000u;
+
+    // Opaque white and opaque black.
+    void SetToDefault() { *this = TrecNvx4FormInfo_SelectColor(); }
+};
+
+// The multicolour scheme dialog edits the current colour group of a copy of
+// the page colours.
+struct TrecNvx4FormInfo_SetColorForHighlightedMode {
+    TrecNvx4ApplicationOptions_Page_Color Value;
+};
+
 struct TrecFormInfo_EditPageNumber {
     QString Value;
     // The product's web address the eleventh example names (none: the
@@ -642,6 +657,17 @@ public:
     virtual bool ShowFormSinglePartReformat(TrecNvx4FormInfo_SinglePartReformat& /*AInfo*/) { return false; }
     // The application options opened on tab AInitTabIndex; true on OK (the options saved).
     virtual bool ShowFormEditApplicationOptions(int32_t /*AInitTabIndex*/) { return false; }
+    // The advanced play and recording dialog on a copy of the options'
+    // advanced play settings; true on OK with the copy edited.
+    virtual bool ShowFormEditPlayAdvancedOptions(TrecApplicationOptions_PlayAdvancedOptions& /*AInfo*/) { return false; }
+    // The named-colour picker: on OK Color_Selected is the colour double-clicked.
+    virtual bool ShowFormSelectColor(TrecNvx4FormInfo_SelectColor& /*AInfo*/) { return false; }
+    // The multicolour scheme dialog on a copy of the page colours; true on
+    // OK with the copy edited ("应用" has changed the options at once).
+    virtual bool ShowFormSetColorForHighlightedMode(TrecNvx4FormInfo_SetColorForHighlightedMode& /*AInfo*/)
+    {
+        return false;
+    }
     // The note-entry window records until it is closed with Esc or EXIT
     // (true, the record holding the last recording's text and the chosen
     // meter, tap and grid); its close box answers false.
@@ -698,6 +724,12 @@ public:
     }
     // The document's statistics, shown read-only; true only when closed with Enter.
     virtual bool ShowFormDocInfo(const TNvx4DocInfo& /*AInfo*/) { return false; }
+    // The timing-results window with the music font's two cache counts and
+    // the timing report; nothing without a report.
+    virtual void ShowFormShowFineTimerResults(const QStringList* /*AReport*/, int32_t /*ATextPathCount*/,
+                                              int32_t /*ACoreCharPathCount*/)
+    {
+    }
     // The document dialogs: each true on OK with the record read back.
     virtual bool ShowFormEditOptions_TextFonts(TrecNvx4FormInfo_EditTextFonts& /*AInfo*/) { return false; }
     virtual bool ShowFormEditOptions_NoteFonts(TrecNvx4FormInfo_EditNoteFonts& /*AInfo*/) { return false; }
@@ -705,6 +737,13 @@ public:
     virtual bool ShowFormEditOptions_HorzSpacing(TrecNvx4FormInfo_EditOptions_HorzSpacing& /*AInfo*/) { return false; }
     virtual bool ShowFormEditOptions_VertSpacing(TrecNvx4FormInfo_EditOptions_VertSpacing& /*AInfo*/) { return false; }
     virtual bool ShowFormEditOptions_FitFactor(TrecNvx4DocOptionsParam_FitFactor& /*Value*/) { return false; }
+    // The notation option dialogs: each true on OK with its group read back.
+    virtual bool ShowFormEditOptions_Arc(TrecNvx4FormInfo_EditOptions_Arc& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditOptions_Chord(TrecNvx4FormInfo_EditOptions_Chord& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditOptions_Accomp(TrecNvx4DocOptionsParam_Accomp& /*Value*/) { return false; }
+    virtual bool ShowFormEditOptions_DrumPitchChar(TrecNvx4DocOptionsParam_DrumPitchChar& /*Value*/) { return false; }
+    virtual bool ShowFormEditOptions_Lyric(TrecNvx4FormInfo_EditOptions_Lyric& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditOptions_SpecialMeter(TrecNvx4FormInfo_EditOptions_SpecialMeter& /*AInfo*/) { return false; }
     // "存为模板": on OK the template's full path.
     virtual bool ShowFormSaveAsTemplate(QString& /*FileName*/) { return false; }
     // "从模板新建": on OK the chosen template's full path (templates it

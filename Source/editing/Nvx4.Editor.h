@@ -598,6 +598,14 @@ public:
     bool Operation_EditOptions_HorzSpacing();
     bool Operation_EditOptions_VertSpacing();
     bool Operation_EditOptions_FitFactor();
+    // The notation option dialogs: on OK the group, when changed, written
+    // as one option line in one undo step.
+    bool Operation_EditOptions_Arc();
+    bool Operation_EditOptions_Chord();
+    bool Operation_EditOptions_Accomp();
+    bool Operation_EditOptions_DrumPitchChar();
+    bool Operation_EditOptions_Lyric();
+    bool Operation_EditOptions_SpecialMeter();
     // Both horizontal-spacing groups widened (narrowed with bNarrow) by 1.05
     // (bFine) or 1.2: one undo step.
     bool Operation_QuickAdjustHorzSpacing(bool bNarrow, bool bFine);
