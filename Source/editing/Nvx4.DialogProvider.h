@@ -37,9 +37,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 struct TNvx4DocInfo;
+class TNvx4SimpleBuffer;
 
 class QFileDialog;
 class QPrinter;
@@ -190,6 +192,11 @@ struct TrecNvx4FormInfo_EditLinesAndCurves {
     TrecLinesAndCurvesData Data;
 
     void SetToDefault() { *this = TrecNvx4FormInfo_EditLinesAndCurves(); }
+    // The drawing of a text that is one lines-and-curves element; no nodes
+    // and no flags for any other text.
+    void InitializeFromABCText(const QString& sABCText);
+    // The drawing's element, "{lac:" nodes and flags "}".
+    QString ToABCText() const;
 };
 
 // The hide-level dialog of the selected symbols.
@@ -464,6 +471,29 @@ struct TrecNvx4FormInfo_GetABCTextOfAttachText {
     void SetToDefaultForInternalUsage() { *this = TrecNvx4FormInfo_GetABCTextOfAttachText(); }
 };
 
+// The extended-symbol picker: who asks (the simple add command shows its
+// tip), the palette page it opens at and, on OK, the chosen character as
+// "\\x" and four upper-case hexadecimal digits.
+struct TrecNvx4FormInfo_GetABCTextOfAttachExtend {
+    bool bForExternalUsage = false;
+    int32_t InitPageIndex = 8;
+    QString ABCText;
+
+    // For the simple add command: its tip shown, page 0.
+    void SetToDefaultForExternalUsage()
+    {
+        *this = TrecNvx4FormInfo_GetABCTextOfAttachExtend();
+        bForExternalUsage = true;
+        InitPageIndex = 0;
+    }
+    // For every other caller: page 8.
+    void SetToDefaultForInternalUsage() { *this = TrecNvx4FormInfo_GetABCTextOfAttachExtend(); }
+    // The first character of the code with its escapes read; 0 for none.
+    char16_t GetUnicode() const;
+    // One glyph of that character, no sides, both scales 1.
+    void ToRecNvx4SymbolAttachExtend(TrecNvx4SymbolAttachExtend& AValue) const;
+};
+
 // The play-mark builder: on OK the built mark's text.
 struct TrecFormInfo_GetComplexPlaySymbolABCText {
     QString ABCText;
@@ -523,6 +553,16 @@ struct TrecNvx4FormInfo_StartWork {
 class TQkDialogProvider {
 public:
     virtual ~TQkDialogProvider() = default;
+
+    // The document model the attachment editors' previews read (the anchor
+    // and its marks, drawn in the previews' colours for one draw) while one
+    // of them runs; borrowed, null without one.
+    TNvx4SimpleBuffer* GetModelForPreviews() const { return FModelForPreviews; }
+    // Sets it; answers the one it replaces.
+    TNvx4SimpleBuffer* SetModelForPreviews(TNvx4SimpleBuffer* AModel)
+    {
+        return std::exchange(FModelForPreviews, AModel);
+    }
 
     // A plain message with an OK button.
     virtual void ShowMessage(const QString& AText, const QString& ACaption) = 0;
@@ -706,6 +746,31 @@ public:
     {
         return false;
     }
+    // The extended-symbol picker opened at AInfo.InitPageIndex; on OK
+    // ABCText holds the chosen character's code.
+    virtual bool ShowFormEditAttachExtend_GetABCText(TrecNvx4FormInfo_GetABCTextOfAttachExtend& /*AInfo*/)
+    {
+        return false;
+    }
+
+private:
+    TNvx4SimpleBuffer* FModelForPreviews = nullptr;
+};
+
+// Hands the attachment editors the model for the scope's lifetime.
+class TQkDialogModelScope {
+public:
+    TQkDialogModelScope(TQkDialogProvider& AProvider, TNvx4SimpleBuffer* AModel)
+        : FProvider(AProvider), FPrevious(AProvider.SetModelForPreviews(AModel))
+    {
+    }
+    ~TQkDialogModelScope() { FProvider.SetModelForPreviews(FPrevious); }
+    TQkDialogModelScope(const TQkDialogModelScope&) = delete;
+    TQkDialogModelScope& operator=(const TQkDialogModelScope&) = delete;
+
+private:
+    TQkDialogProvider& FProvider;
+    TNvx4SimpleBuffer* FPrevious;
 };
 
 // Shows messages, questions and hints in message boxes, each through the
