@@ -10,6 +10,7 @@
 #include "Nvx4.Basic.MusicFont.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QSpinBox>
 #include <QToolButton>
 
