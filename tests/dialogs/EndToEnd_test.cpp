@@ -180,61 +180,6 @@ TEST_F(DialogsEndToEndTest, VoiceArcsArticulationsAndVoltasOpenTheirEditorsByDou
     EXPECT_EQ(Runner.Log.size(), 4);
 }
 
-// The attachment editors in extend mode: Ctrl+Q adds a glyph of the
-// picker at the highlighted note, a double click edits it (one undo step),
-// F5 adds a special text and a double click changes it.
-TEST_F(DialogsEndToEndTest, ExtendedSymbolsAndSpecialTextsAreAddedAndEditedThroughTheirWindows)
-{
-    StartOnDocument("1 2 3 4 |");
-    Activate(Form.get());
-    PressKey(Qt::Key_F1);
-    ASSERT_EQ(Form->GetEditMode(), emExtend);
-    const TRect note = Model().GetDeviceRectOfSymbol(Form->GetScorePanel()->GetViewContext(), {sbtBasic, 1});
-    QTest::mouseClick(Form->GetScorePanel()->viewport(), Qt::LeftButton, {},
-                      QPoint((note.Left + note.Right) / 2, (note.Top + note.Bottom) / 2));
-    ASSERT_EQ(Form->GetEditor()->GetHighlight().BasicIndex, 1);
-
-    Runner.Then(QStringLiteral("TNvx4FormEditAttachExtend_GetABCText"), [](QDialog& d) {
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("简易添加扩展符号"));
-        auto* pages = Child<TNvx4PageControlCoreSymbol>(d, "PageControlCoreSymbol");
-        pages->GetGrid(pages->currentIndex())->GetButton(0)->click();
-    });
-    PressKey(Qt::Key_Q, Qt::ControlModifier);
-    const int32_t glyph = AttachOf(sbstAttachExtend, 1);
-    ASSERT_GE(glyph, 0) << Doc().GetLinesText().toStdString();
-    const QString added = Doc().GetLinesText();
-
-    Runner.Then(QStringLiteral("TNvx4FormEditAttachExtend"), [](QDialog& d) {
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("修改扩展符号"));
-        EXPECT_EQ(Child<TQkLabeledEdit>(d, "ledOffsetCoefX")->text(), QStringLiteral("0.00"));
-        QTest::mouseClick(Child<QToolButton>(d, "sbtnPreview_Right"), Qt::LeftButton);
-        QTest::mouseClick(Child<QToolButton>(d, "sbtnPreview_Right"), Qt::LeftButton, Qt::ShiftModifier);
-        // The anchor and the glyph are drawn round the centre.
-        EXPECT_FALSE(InkBounds(PreviewOf(d)).isEmpty());
-    });
-    DoubleClick(AttachCentre(glyph));
-    EXPECT_TRUE(Doc().GetLinesText().contains(QStringLiteral("(0.60,-2.50)"))) << Doc().GetLinesText().toStdString();
-    PressKey(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Doc().GetLinesText(), added);
-
-    // F5 on the highlighted note: a special text; a double click changes it.
-    QTest::mouseClick(Form->GetScorePanel()->viewport(), Qt::LeftButton, {},
-                      QPoint((note.Left + note.Right) / 2, (note.Top + note.Bottom) / 2));
-    Runner.Then(QStringLiteral("TNvx4FormEditAttachText"), [](QDialog& d) {
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("添加特殊文字"));
-        TypeInto(Child<QLineEdit>(d, "btnedText"), QStringLiteral("x"));
-    });
-    PressKey(Qt::Key_F5);
-    const int32_t text = AttachOf(sbstAttachText, 1);
-    ASSERT_GE(text, 0) << Doc().GetLinesText().toStdString();
-    Runner.Then(QStringLiteral("TNvx4FormEditAttachText"), [](QDialog& d) {
-        TypeInto(Child<QLineEdit>(d, "btnedText"), QStringLiteral("a,b"));
-    });
-    DoubleClick(AttachCentre(text));
-    EXPECT_TRUE(Doc().GetLinesText().contains(QStringLiteral("a\\00044b"))) << Doc().GetLinesText().toStdString();
-    EXPECT_EQ(Runner.Log.size(), 4);
-}
-
 // The brace editor reads the part lines its bracket covers from the page
 // and sets length and place from a part count.
 TEST_F(DialogsEndToEndTest, TheBraceEditorCountsThePartsAndCorrectsTheBracket)

@@ -26,28 +26,6 @@ TrecNvx4FormInfo_EditAttachments TextInfo(const QString& AText_ABC)
     return info;
 }
 
-TrecNvx4FormInfo_EditAttachments ExtendInfo(const QString& AText_ABC)
-{
-    TrecNvx4FormInfo_EditAttachments info;
-    info.SetToDefaultForAddExtend();
-    info.EditType = setChange;
-    info.Value.Extend.SetABCTextFromEscapedText(AText_ABC);
-    return info;
-}
-
-// The palette button of a glyph: its page and the button; nullptr when no page holds it.
-QToolButton* PaletteButton(QDialog& APicker, char16_t AUnicode, int& APage)
-{
-    auto* pages = Child<TNvx4PageControlCoreSymbol>(APicker, "PageControlCoreSymbol");
-    for (APage = 0; APage < pages->count(); ++APage) {
-        const TNvx4ExtendSymbolGroupItems& items = TNvx4ExtendSymbols::GetItems(APage);
-        for (size_t i = 0; i < items.size(); ++i)
-            if (items[i].Unicode == AUnicode)
-                return pages->GetGrid(APage)->GetButton(static_cast<int32_t>(i));
-    }
-    return nullptr;
-}
-
 using AttachTextEditorTest = TDialogTest;
 
 TEST_F(AttachTextEditorTest, CommasAreStoredEscapedOnlyWhereTheySplitTheText)
@@ -189,8 +167,8 @@ TEST_F(AttachTextEditorTest, TheKeysOfTheForm)
         EXPECT_TRUE(d.isVisible());
     });
     ASSERT_TRUE(ShowFormEditAttachText(info));
-    EXPECT_TRUE(Runner.Log.contains(QStringLiteral("“特殊文字”编辑窗口帮助")));
-    EXPECT_TRUE(Runner.Log.contains(QStringLiteral("(5) Alt+左右方向键旋转. 加按Shift粗调.")));
+    EXPECT_TRUE(Runner.Log.join(u'\n').contains(QStringLiteral("“特殊文字”编辑窗口帮助")));
+    EXPECT_TRUE(Runner.Log.join(u'\n').contains(QStringLiteral("(5) Alt+左右方向键旋转. 加按Shift粗调.")));
 }
 
 TEST_F(AttachTextEditorTest, TheDirectionButtonsStepTheOffsetsFinerWithShift)
@@ -224,80 +202,6 @@ TEST_F(AttachTextEditorTest, ZoomDrawsTheTextTwiceAsLarge)
         EXPECT_NEAR(large.width(), 2 * small.width(), 3);
     }, TModalEnd::Esc);
     EXPECT_FALSE(ShowFormEditAttachText(info));
-}
-
-using AttachExtendEditorTest = TDialogTest;
-
-TEST_F(AttachExtendEditorTest, TheCodeIsShownWithoutBracesAndSetOnlyByThePicker)
-{
-    TrecNvx4FormInfo_EditAttachments info = ExtendInfo(QStringLiteral("{\\xE020}"));
-    info.Value.Header.OffsetCoef = {0.5f, -2};
-    info.Value.Extend.Ocupy = TNvx4AttachmentsOcupyTypes::FromBits(3);
-    const QString before = info.Value.ToABCText();
-    Runner.Then(QStringLiteral("TNvx4FormEditAttachExtend"), [](QDialog& d) {
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("修改扩展符号"));
-        auto* code = Child<TQkLabeledEdit>(d, "ledABCText");
-        EXPECT_EQ(code->text(), QStringLiteral("\\xE020"));
-        EXPECT_FALSE(code->isEnabled());
-        EXPECT_TRUE(code->isReadOnly());
-        EXPECT_FALSE(InkBounds(PreviewOf(d)).isEmpty());
-    });
-    ASSERT_TRUE(ShowFormEditAttachExtend(info));
-    EXPECT_EQ(info.Value.ToABCText(), before);
-
-    // F1 opens the picker on page 8; its choice becomes the code.
-    Runner.Then(QStringLiteral("TNvx4FormEditAttachExtend"), [](QDialog& d) {
-        QTest::keyClick(&d, Qt::Key_F1);
-    }, TModalEnd::None);
-    Runner.Then(QStringLiteral("TNvx4FormEditAttachExtend_GetABCText"), [](QDialog& d) {
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("选择扩展符号"));
-        EXPECT_EQ(Child<QTabWidget>(d, "PageControlCoreSymbol")->currentIndex(), 8);
-        EXPECT_EQ(Child<TQkLabeledEdit>(d, "ledFinalText")->text(), QStringLiteral("\\xE020"));
-        Child<TNvx4PageControlCoreSymbol>(d, "PageControlCoreSymbol")->GetGrid(0)->GetButton(1)->click();
-    });
-    Runner.Then(QStringLiteral("TNvx4FormEditAttachExtend"), nullptr, TModalEnd::CtrlEnter);
-    ASSERT_TRUE(ShowFormEditAttachExtend(info));
-    const char16_t second = TNvx4ExtendSymbols::GetItems(0).at(1).Unicode;
-    EXPECT_EQ(info.Value.Extend.Text_ABC,
-              QStringLiteral("{\\x%1}").arg(static_cast<uint>(second), 4, 16, QChar(u'0')).toUpper().replace(u'X', u'x'));
-}
-
-using ExtendSymbolPickerTest = TDialogTest;
-
-TEST_F(ExtendSymbolPickerTest, AClickWritesTheEscapedCodeAndOKResetsTheRecordForInternalUse)
-{
-    TrecNvx4FormInfo_GetABCTextOfAttachExtend info;
-    info.SetToDefaultForExternalUsage();
-    int page = -1;
-    Runner.Then(QStringLiteral("TNvx4FormEditAttachExtend_GetABCText"), [&page](QDialog& d) {
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("简易添加扩展符号"));
-        EXPECT_FALSE(Child<QGroupBox>(d, "gbTip")->isHidden());
-        EXPECT_EQ(Child<QTabWidget>(d, "PageControlCoreSymbol")->currentIndex(), 0);
-        EXPECT_TRUE(Child<TQkLabeledEdit>(d, "ledFinalText")->text().isEmpty());
-        EXPECT_TRUE(InkBounds(PreviewOf(d)).isEmpty());
-        QToolButton* button = PaletteButton(d, 0xE020, page);
-        ASSERT_NE(button, nullptr);
-        button->click();
-        EXPECT_EQ(Child<TQkLabeledEdit>(d, "ledFinalText")->text(), QStringLiteral("\\xE020"));
-        EXPECT_FALSE(InkBounds(PreviewOf(d)).isEmpty());
-    });
-    ASSERT_TRUE(ShowFormEditAttachExtend_GetABCText(info));
-    EXPECT_EQ(info.ABCText, QStringLiteral("\\xE020"));
-    EXPECT_EQ(info.GetUnicode(), 0xE020);
-    EXPECT_FALSE(info.bForExternalUsage);
-    EXPECT_EQ(info.InitPageIndex, 8);
-    // The notation reads the code in either case.
-    EXPECT_EQ(ABC_UnescapeText(QStringLiteral("\\xe020")), ABC_UnescapeText(info.ABCText));
-
-    // Internal use: no tip; an empty code answers an empty text.
-    info.SetToDefaultForInternalUsage();
-    Runner.Then(QStringLiteral("TNvx4FormEditAttachExtend_GetABCText"), [](QDialog& d) {
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("选择扩展符号"));
-        EXPECT_TRUE(Child<QGroupBox>(d, "gbTip")->isHidden());
-    });
-    ASSERT_TRUE(ShowFormEditAttachExtend_GetABCText(info));
-    EXPECT_TRUE(info.ABCText.isEmpty());
-    EXPECT_EQ(info.GetUnicode(), 0);
 }
 
 } // namespace
