@@ -38,6 +38,7 @@
 #include "frmNvx4SetupRewriteAccidentalAttr.h"
 #include "frmNvx4ZoomDuration.h"
 #include "frmNvx5InputDrumChar.h"
+#include "frmNvx4GetABCTextOfAttachExtend.h"
 #include "frmNvx5ViewAutoSaveFiles.h"
 #include "frmNvx4Transpose.h"
 #include "frmSpeedEntryByPlay.h"
@@ -49,7 +50,6 @@
 #include "frmNvx4EditAttachExtend.h"
 #include "frmNvx4EditAttachFangZi.h"
 #include "frmNvx4EditAttachOften.h"
-#include "frmNvx4EditAttachExtend_GetABCText.h"
 #include "frmNvx4EditAttachText.h"
 #include "frmNvx5EditLinesAndCurves.h"
 #include "Nvx4.ModalRunner.h"
@@ -142,6 +142,11 @@ bool TNvx4HMIDialogProvider::ShowFormChangeNoteToDrum(TrecNvx4FormInfo_ChangeNot
 bool TNvx4HMIDialogProvider::ShowFormInputDrumChar(TrecFormInfo_InputDrumChar& AInfo)
 {
     return ::ShowFormInputDrumChar(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditAttachExtend_GetABCText(TrecNvx4FormInfo_GetABCTextOfAttachExtend& AInfo)
+{
+    return ::ShowFormEditAttachExtend_GetABCText(AInfo);
 }
 
 bool TNvx4HMIDialogProvider::ShowFormSetNoteStyleAndColorFromSelection(
@@ -284,11 +289,6 @@ bool TNvx4HMIDialogProvider::ShowFormEditAttachText(TrecNvx4FormInfo_EditAttachm
 bool TNvx4HMIDialogProvider::ShowFormEditAttachExtend(TrecNvx4FormInfo_EditAttachments& AInfo)
 {
     return ::ShowFormEditAttachExtend(AInfo);
-}
-
-bool TNvx4HMIDialogProvider::ShowFormEditAttachExtend_GetABCText(TrecNvx4FormInfo_GetABCTextOfAttachExtend& AInfo)
-{
-    return ::ShowFormEditAttachExtend_GetABCText(AInfo);
 }
 
 bool TNvx4HMIDialogProvider::ShowFormEditAttachFangZi(TrecNvx4FormInfo_EditAttachments& AInfo)

@@ -3,7 +3,7 @@
 #include "MyUtils.VCL.h"
 #include "Nvx4.ABC.Common.h"
 #include "Nvx4.HMI.Common.h"
-#include "frmNvx4EditAttachExtend_GetABCText.h"
+#include "frmNvx4GetABCTextOfAttachExtend.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.OperationHints.h"
+#include "Nvx4.Basic.TextScan.h"
 #include "Nvx4.ABC.SectionLyrics.h"
 #include "Nvx4.ModalRunner.h"
 
@@ -50,6 +51,17 @@ bool RunMessageBox(QMessageBox& ABox, const QAbstractButton* AButton)
 }
 
 } // namespace
+
+char16_t TrecNvx4FormInfo_GetABCTextOfAttachExtend::GetUnicode() const
+{
+    const QString text = ABC_UnescapeText(ABCText);
+    return text.isEmpty() ? char16_t(0) : text.at(0).unicode();
+}
+
+void TrecNvx4FormInfo_GetABCTextOfAttachExtend::ToRecNvx4SymbolAttachExtend(TrecNvx4SymbolAttachExtend& AValue) const
+{
+    AValue.Initialize(GetUnicode(), 1, 1, {});
+}
 
 void TQkMessageBoxDialogProvider::ShowMessage(const QString& AText, const QString& ACaption)
 {
@@ -362,20 +374,6 @@ TQkDialogProvider* SetDialogProvider(TQkDialogProvider* AProvider)
     TQkDialogProvider* previous = InstalledProvider();
     InstalledProvider() = AProvider;
     return previous;
-}
-
-// ===========================================================================
-// The extended-symbol picker's record
-
-char16_t TrecNvx4FormInfo_GetABCTextOfAttachExtend::GetUnicode() const
-{
-    const QString text = ABC_UnescapeText(ABCText);
-    return text.isEmpty() ? char16_t(0) : text.at(0).unicode();
-}
-
-void TrecNvx4FormInfo_GetABCTextOfAttachExtend::ToRecNvx4SymbolAttachExtend(TrecNvx4SymbolAttachExtend& AValue) const
-{
-    AValue.Initialize(GetUnicode(), 1, 1, {});
 }
 
 // ===========================================================================

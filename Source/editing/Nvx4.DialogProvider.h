@@ -199,6 +199,24 @@ struct TrecNvx4FormInfo_EditLinesAndCurves {
     QString ToABCText() const;
 };
 
+// The extended-symbol picker: one glyph of the core font chosen, as its
+// escaped code ("\xE020").
+struct TrecNvx4FormInfo_GetABCTextOfAttachExtend {
+    bool bForExternalUsage = false;
+    // The palette page it opens on.
+    int32_t InitPageIndex = 8;
+    QString ABCText;
+
+    // The main window's simple add of an extended symbol: page 0.
+    void SetToDefaultForExternalUsage() { *this = {true, 0, QString()}; }
+    // Every other caller: page 8.
+    void SetToDefaultForInternalUsage() { *this = {false, 8, QString()}; }
+    // The first character of the decoded text; 0 when it is empty.
+    char16_t GetUnicode() const;
+    // One glyph of that character, no reserved space, both scales 1.
+    void ToRecNvx4SymbolAttachExtend(TrecNvx4SymbolAttachExtend& AValue) const;
+};
+
 // The hide-level dialog of the selected symbols.
 struct TrecNvx4FormInfo_HideLevel {
     TNvx4SymbolHideLevel Value = shlNone;
@@ -471,29 +489,6 @@ struct TrecNvx4FormInfo_GetABCTextOfAttachText {
     void SetToDefaultForInternalUsage() { *this = TrecNvx4FormInfo_GetABCTextOfAttachText(); }
 };
 
-// The extended-symbol picker: who asks (the simple add command shows its
-// tip), the palette page it opens at and, on OK, the chosen character as
-// "\\x" and four upper-case hexadecimal digits.
-struct TrecNvx4FormInfo_GetABCTextOfAttachExtend {
-    bool bForExternalUsage = false;
-    int32_t InitPageIndex = 8;
-    QString ABCText;
-
-    // For the simple add command: its tip shown, page 0.
-    void SetToDefaultForExternalUsage()
-    {
-        *this = TrecNvx4FormInfo_GetABCTextOfAttachExtend();
-        bForExternalUsage = true;
-        InitPageIndex = 0;
-    }
-    // For every other caller: page 8.
-    void SetToDefaultForInternalUsage() { *this = TrecNvx4FormInfo_GetABCTextOfAttachExtend(); }
-    // The first character of the code with its escapes read; 0 for none.
-    char16_t GetUnicode() const;
-    // One glyph of that character, no sides, both scales 1.
-    void ToRecNvx4SymbolAttachExtend(TrecNvx4SymbolAttachExtend& AValue) const;
-};
-
 // The play-mark builder: on OK the built mark's text.
 struct TrecFormInfo_GetComplexPlaySymbolABCText {
     QString ABCText;
@@ -654,6 +649,12 @@ public:
     virtual bool ShowFormSetupRewriteAccidentalAttr(TrecNvx4RewriteAccidentAttr& /*AInfo*/) { return false; }
     virtual bool ShowFormChangeNoteToDrum(TrecNvx4FormInfo_ChangeNoteToDrum& /*AInfo*/) { return false; }
     virtual bool ShowFormInputDrumChar(TrecFormInfo_InputDrumChar& /*AInfo*/) { return false; }
+    // On OK ABCText holds the chosen glyph and the record is reset to the
+    // internal-usage defaults around it.
+    virtual bool ShowFormEditAttachExtend_GetABCText(TrecNvx4FormInfo_GetABCTextOfAttachExtend& /*AInfo*/)
+    {
+        return false;
+    }
     virtual bool ShowFormSetupGroupedBraces(TrecNvx5FormInfo_SetupGroupedBraces& /*AInfo*/) { return false; }
     // The in-line multi-part dialog: on OK the chosen direction (true: from several parts to one).
     virtual bool ShowFormLineMiddleMultiParts(bool& /*bMultiPartsToSinglePart*/) { return false; }
@@ -743,12 +744,6 @@ public:
     // The batch window for the marks of an area; it sends its operation to
     // the main window itself.
     virtual bool ShowFormProcessAttachmentsOfSelection(TrecFormInfo_ProcessAttachmentsOfSelection& /*AInfo*/)
-    {
-        return false;
-    }
-    // The extended-symbol picker opened at AInfo.InitPageIndex; on OK
-    // ABCText holds the chosen character's code.
-    virtual bool ShowFormEditAttachExtend_GetABCText(TrecNvx4FormInfo_GetABCTextOfAttachExtend& /*AInfo*/)
     {
         return false;
     }

@@ -1,11 +1,12 @@
-// The special-text and extended-symbol editors and the extended-symbol picker.
+// The special-text and extended-symbol editors.
 
 #include "frmNvx4EditAttachExtend.h"
-#include "frmNvx4EditAttachExtend_GetABCText.h"
 #include "frmNvx4EditAttachText.h"
 #include "frmFloatTool.h"
+#include "frmNvx4GetABCTextOfAttachExtend.h"
 
 #include "DialogTestSupport.h"
+#include "ExtendSymbolGroupsScope.h"
 #include "MyUtils.VCL.h"
 #include "Nvx4.ABC.Common.h"
 #include "Nvx4.ExtendSymbols.h"
@@ -23,6 +24,15 @@ TrecNvx4FormInfo_EditAttachments TextInfo(const QString& AText_ABC)
     info.SetToDefaultForAddText();
     info.EditType = setChange;
     info.Value.Text.SetABCTextFromEscapedText(AText_ABC);
+    return info;
+}
+
+TrecNvx4FormInfo_EditAttachments ExtendInfo(const QString& AText_ABC)
+{
+    TrecNvx4FormInfo_EditAttachments info;
+    info.SetToDefaultForAddExtend();
+    info.EditType = setChange;
+    info.Value.Extend.SetABCTextFromEscapedText(AText_ABC);
     return info;
 }
 
@@ -202,6 +212,47 @@ TEST_F(AttachTextEditorTest, ZoomDrawsTheTextTwiceAsLarge)
         EXPECT_NEAR(large.width(), 2 * small.width(), 3);
     }, TModalEnd::Esc);
     EXPECT_FALSE(ShowFormEditAttachText(info));
+}
+
+// The picker the editor opens draws its palette from the extend-symbol groups.
+class AttachExtendEditorTest : public TDialogTest {
+protected:
+    TExtendSymbolGroupsScope Groups;
+};
+
+TEST_F(AttachExtendEditorTest, TheCodeIsShownWithoutBracesAndSetOnlyByThePicker)
+{
+    TrecNvx4FormInfo_EditAttachments info = ExtendInfo(QStringLiteral("{\\xE020}"));
+    info.Value.Header.OffsetCoef = {0.5f, -2};
+    info.Value.Extend.Ocupy = TNvx4AttachmentsOcupyTypes::FromBits(3);
+    const QString before = info.Value.ToABCText();
+    Runner.Then(QStringLiteral("TNvx4FormEditAttachExtend"), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("修改扩展符号"));
+        auto* code = Child<TQkLabeledEdit>(d, "ledABCText");
+        EXPECT_EQ(code->text(), QStringLiteral("\\xE020"));
+        EXPECT_FALSE(code->isEnabled());
+        EXPECT_TRUE(code->isReadOnly());
+        EXPECT_FALSE(InkBounds(PreviewOf(d)).isEmpty());
+    });
+    ASSERT_TRUE(ShowFormEditAttachExtend(info));
+    EXPECT_EQ(info.Value.ToABCText(), before);
+
+    // F1 opens the picker on page 8 with the code; its choice becomes the code.
+    Runner.Then(QStringLiteral("TNvx4FormEditAttachExtend"), [](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_F1);
+    }, TModalEnd::None);
+    Runner.Then(QStringLiteral("TNvx4FormGetABCTextOfAttachExtend"), [](QDialog& d) {
+        auto& picker = static_cast<TNvx4FormGetABCTextOfAttachExtend&>(d);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("选择扩展符号"));
+        EXPECT_EQ(picker.GetPalette()->currentIndex(), 8);
+        EXPECT_EQ(picker.GetCodeBox()->text(), QStringLiteral("\\xE020"));
+        picker.GetPalette()->GetGrid(0)->GetButton(1)->click();
+    });
+    Runner.Then(QStringLiteral("TNvx4FormEditAttachExtend"), nullptr, TModalEnd::CtrlEnter);
+    ASSERT_TRUE(ShowFormEditAttachExtend(info));
+    const char16_t second = TNvx4ExtendSymbols::GetItems(0).at(1).Unicode;
+    EXPECT_EQ(info.Value.Extend.Text_ABC,
+              QStringLiteral("{\\x%1}").arg(static_cast<uint>(second), 4, 16, QChar(u'0')).toUpper().replace(u'X', u'x'));
 }
 
 } // namespace
