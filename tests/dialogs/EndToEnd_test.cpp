@@ -6,8 +6,10 @@
 
 #include "DialogTestSupport.h"
 #include "BracedScoreSupport.h"
+#include "ExtendSymbolGroupsScope.h"
 #include "FakeClock.h"
 #include "frmFloatTool.h"
+#include "frmNvx4GetABCTextOfAttachExtend.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -177,6 +179,62 @@ TEST_F(DialogsEndToEndTest, VoiceArcsArticulationsAndVoltasOpenTheirEditorsByDou
     for (int k = 0; k < 4; ++k)
         PressKey(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Doc().GetLinesText(), original);
+    EXPECT_EQ(Runner.Log.size(), 4);
+}
+
+// The attachment editors in extend mode: Ctrl+Q adds a glyph of the
+// picker at the highlighted note, a double click edits it (one undo step),
+// F5 adds a special text and a double click changes it.
+TEST_F(DialogsEndToEndTest, ExtendedSymbolsAndSpecialTextsAreAddedAndEditedThroughTheirWindows)
+{
+    TExtendSymbolGroupsScope groups;
+    StartOnDocument("1 2 3 4 |");
+    Activate(Form.get());
+    PressKey(Qt::Key_F1);
+    ASSERT_EQ(Form->GetEditMode(), emExtend);
+    const TRect note = Model().GetDeviceRectOfSymbol(Form->GetScorePanel()->GetViewContext(), {sbtBasic, 1});
+    QTest::mouseClick(Form->GetScorePanel()->viewport(), Qt::LeftButton, {},
+                      QPoint((note.Left + note.Right) / 2, (note.Top + note.Bottom) / 2));
+    ASSERT_EQ(Form->GetEditor()->GetHighlight().BasicIndex, 1);
+
+    Runner.Then(QStringLiteral("TNvx4FormGetABCTextOfAttachExtend"), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("简易添加扩展符号"));
+        TNvx4PageControlCoreSymbol* pages = static_cast<TNvx4FormGetABCTextOfAttachExtend&>(d).GetPalette();
+        pages->GetGrid(pages->currentIndex())->GetButton(0)->click();
+    });
+    PressKey(Qt::Key_Q, Qt::ControlModifier);
+    const int32_t glyph = AttachOf(sbstAttachExtend, 1);
+    ASSERT_GE(glyph, 0) << Doc().GetLinesText().toStdString();
+    const QString added = Doc().GetLinesText();
+
+    Runner.Then(QStringLiteral("TNvx4FormEditAttachExtend"), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("修改扩展符号"));
+        EXPECT_EQ(Child<TQkLabeledEdit>(d, "ledOffsetCoefX")->text(), QStringLiteral("0.00"));
+        QTest::mouseClick(Child<QToolButton>(d, "sbtnPreview_Right"), Qt::LeftButton);
+        QTest::mouseClick(Child<QToolButton>(d, "sbtnPreview_Right"), Qt::LeftButton, Qt::ShiftModifier);
+        // The anchor and the glyph are drawn round the centre.
+        EXPECT_FALSE(InkBounds(PreviewOf(d)).isEmpty());
+    });
+    DoubleClick(AttachCentre(glyph));
+    EXPECT_TRUE(Doc().GetLinesText().contains(QStringLiteral("(0.60,-2.50)"))) << Doc().GetLinesText().toStdString();
+    PressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().GetLinesText(), added);
+
+    // F5 on the highlighted note: a special text; a double click changes it.
+    QTest::mouseClick(Form->GetScorePanel()->viewport(), Qt::LeftButton, {},
+                      QPoint((note.Left + note.Right) / 2, (note.Top + note.Bottom) / 2));
+    Runner.Then(QStringLiteral("TNvx4FormEditAttachText"), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("添加特殊文字"));
+        TypeInto(Child<QLineEdit>(d, "btnedText"), QStringLiteral("x"));
+    });
+    PressKey(Qt::Key_F5);
+    const int32_t text = AttachOf(sbstAttachText, 1);
+    ASSERT_GE(text, 0) << Doc().GetLinesText().toStdString();
+    Runner.Then(QStringLiteral("TNvx4FormEditAttachText"), [](QDialog& d) {
+        TypeInto(Child<QLineEdit>(d, "btnedText"), QStringLiteral("a,b"));
+    });
+    DoubleClick(AttachCentre(text));
+    EXPECT_TRUE(Doc().GetLinesText().contains(QStringLiteral("a\\00044b"))) << Doc().GetLinesText().toStdString();
     EXPECT_EQ(Runner.Log.size(), 4);
 }
 
