@@ -12,6 +12,7 @@
 #include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.Buffer.SimpleBuffer.h"
 #include "Nvx4.DialogProvider.h"
+#include "PreviewInk.h"
 #include "frmNvx4EditAttachBrace.h"
 #include "frmNvx4EditAttachText.h"
 
@@ -36,17 +37,6 @@ int32_t FirstAttachOf(const TNvx4SimpleBuffer& AModel, TNvx4SymbolType AKind)
         if (AModel.Attach_GetSymbolType(k) == AKind)
             return k;
     return -1;
-}
-
-// The number of dark pixels of the form's preview.
-int InkPixels(QWidget& AForm, const QString& AName)
-{
-    const QImage& image = AForm.findChild<TQkPreviewImage*>(AName)->GetImage();
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
-    return count;
 }
 
 void BM_BracePagePreview(benchmark::State& state)
