@@ -13,6 +13,7 @@
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.Basic.PureNoteStyle.h"
+#include "PreviewInk.h"
 #include "frmNvx4EditNote.h"
 #include "frmNvx4EditOptions_HorzSpacing.h"
 #include "frmNvx4EditText.h"
@@ -31,17 +32,6 @@ QString FortyNotes(const QString& ASeparator)
     for (int i = 0; i < 40; ++i)
         notes << QString::fromLatin1(Notes[i % 8]);
     return notes.join(ASeparator);
-}
-
-// The number of dark pixels of the form's preview (not its grey guides).
-int InkPixels(QWidget& AForm, const QString& AName = QStringLiteral("imgPreview"))
-{
-    const QImage& image = AForm.findChild<TQkPreviewImage*>(AName)->GetImage();
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
-    return count;
 }
 
 // The document defaults, a music font and a measuring target, as the

@@ -49,6 +49,14 @@
 #include "frmSpeedEntryByPlay.h"
 #include "frmNvx4WithinSymbolEdit_AttachBranch.h"
 #include "frmNvx5SetNoteStyleAndColorFromSelection.h"
+#include "frmNvx4EditAttachArc.h"
+#include "frmNvx4EditAttachBrace.h"
+#include "frmNvx4EditAttachDynamic.h"
+#include "frmNvx4EditAttachExtend.h"
+#include "frmNvx4EditAttachFangZi.h"
+#include "frmNvx4EditAttachOften.h"
+#include "frmNvx4EditAttachText.h"
+#include "frmNvx5EditLinesAndCurves.h"
 #include "Nvx4.ModalRunner.h"
 
 #include <QApplication>
@@ -330,4 +338,46 @@ bool TNvx4HMIDialogProvider::ShowFormSetColorForHighlightedMode(TrecNvx4FormInfo
 bool TNvx4HMIDialogProvider::ShowFormEditPlayAdvancedOptions(TrecApplicationOptions_PlayAdvancedOptions& AInfo)
 {
     return ::ShowFormEditPlayAdvancedOptions(AInfo);
+}
+
+// ---- The attachment editors ----
+
+bool TNvx4HMIDialogProvider::ShowFormEditAttachText(TrecNvx4FormInfo_EditAttachments& AInfo)
+{
+    return ::ShowFormEditAttachText(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditAttachExtend(TrecNvx4FormInfo_EditAttachments& AInfo)
+{
+    return ::ShowFormEditAttachExtend(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditAttachFangZi(TrecNvx4FormInfo_EditAttachments& AInfo)
+{
+    return ::ShowFormEditAttachFangZi(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditAttachArc(TrecNvx4FormInfo_EditAttachments& AInfo)
+{
+    return ::ShowFormEditAttachArc(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditAttachDynamic(TrecNvx4FormInfo_EditAttachments& AInfo)
+{
+    return ::ShowFormEditAttachDynamic(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditAttachOften(TrecNvx4FormInfo_EditAttachments& AInfo)
+{
+    return ::ShowFormEditAttachOften(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditAttachBrace(TrecNvx4FormInfo_EditAttachments& AInfo)
+{
+    return ::ShowFormEditAttachBrace(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditLinesAndCurves(TrecNvx4FormInfo_EditLinesAndCurves& AInfo)
+{
+    return ::ShowFormEditLinesAndCurves(AInfo);
 }

@@ -71,6 +71,15 @@ public:
     TNvx4ModalResult ShowFormQuerySave() override;
     bool ShowFormSaveAsTemplate(QString& FileName) override;
     bool ShowFormSelectTemplate(TrecNvx5FormInfo_SelectTemplate& AInfo) override;
+    // The attachment editors and the extended-symbol picker.
+    bool ShowFormEditAttachText(TrecNvx4FormInfo_EditAttachments& AInfo) override;
+    bool ShowFormEditAttachExtend(TrecNvx4FormInfo_EditAttachments& AInfo) override;
+    bool ShowFormEditAttachFangZi(TrecNvx4FormInfo_EditAttachments& AInfo) override;
+    bool ShowFormEditAttachArc(TrecNvx4FormInfo_EditAttachments& AInfo) override;
+    bool ShowFormEditAttachDynamic(TrecNvx4FormInfo_EditAttachments& AInfo) override;
+    bool ShowFormEditAttachOften(TrecNvx4FormInfo_EditAttachments& AInfo) override;
+    bool ShowFormEditAttachBrace(TrecNvx4FormInfo_EditAttachments& AInfo) override;
+    bool ShowFormEditLinesAndCurves(TrecNvx4FormInfo_EditLinesAndCurves& AInfo) override;
 
 protected:
     bool ShowOperationHintWindow(TNvx4OperationHintType AType, const TrecNvx4OperationHintData& AData) override;

@@ -37,9 +37,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 struct TNvx4DocInfo;
+class TNvx4SimpleBuffer;
 
 class QFileDialog;
 class QPrinter;
@@ -205,6 +207,11 @@ struct TrecNvx4FormInfo_EditLinesAndCurves {
     TrecLinesAndCurvesData Data;
 
     void SetToDefault() { *this = TrecNvx4FormInfo_EditLinesAndCurves(); }
+    // The drawing of a text that is one lines-and-curves element; no nodes
+    // and no flags for any other text.
+    void InitializeFromABCText(const QString& sABCText);
+    // The drawing's element, "{lac:" nodes and flags "}".
+    QString ToABCText() const;
 };
 
 // The extended-symbol picker: one glyph of the core font chosen, as its
@@ -221,6 +228,8 @@ struct TrecNvx4FormInfo_GetABCTextOfAttachExtend {
     void SetToDefaultForInternalUsage() { *this = {false, 8, QString()}; }
     // The first character of the decoded text; 0 when it is empty.
     char16_t GetUnicode() const;
+    // One glyph of that character, no reserved space, both scales 1.
+    void ToRecNvx4SymbolAttachExtend(TrecNvx4SymbolAttachExtend& AValue) const;
 };
 
 // The hide-level dialog of the selected symbols.
@@ -555,6 +564,16 @@ class TQkDialogProvider {
 public:
     virtual ~TQkDialogProvider() = default;
 
+    // The document model the attachment editors' previews read (the anchor
+    // and its marks, drawn in the previews' colours for one draw) while one
+    // of them runs; borrowed, null without one.
+    TNvx4SimpleBuffer* GetModelForPreviews() const { return FModelForPreviews; }
+    // Sets it; answers the one it replaces.
+    TNvx4SimpleBuffer* SetModelForPreviews(TNvx4SimpleBuffer* AModel)
+    {
+        return std::exchange(FModelForPreviews, AModel);
+    }
+
     // A plain message with an OK button.
     virtual void ShowMessage(const QString& AText, const QString& ACaption) = 0;
     // A question; true for Yes.
@@ -767,6 +786,25 @@ public:
     {
         return false;
     }
+
+private:
+    TNvx4SimpleBuffer* FModelForPreviews = nullptr;
+};
+
+// Hands the attachment editors the model for the scope's lifetime.
+class TQkDialogModelScope {
+public:
+    TQkDialogModelScope(TQkDialogProvider& AProvider, TNvx4SimpleBuffer* AModel)
+        : FProvider(AProvider), FPrevious(AProvider.SetModelForPreviews(AModel))
+    {
+    }
+    ~TQkDialogModelScope() { FProvider.SetModelForPreviews(FPrevious); }
+    TQkDialogModelScope(const TQkDialogModelScope&) = delete;
+    TQkDialogModelScope& operator=(const TQkDialogModelScope&) = delete;
+
+private:
+    TQkDialogProvider& FProvider;
+    TNvx4SimpleBuffer* FPrevious;
 };
 
 // Shows messages, questions and hints in message boxes, each through the

@@ -98,6 +98,10 @@ bool AddPickedText(Editor& E, uint16_t)
     return E.Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(APage);
 }
 bool AddPlayMark(Editor& E, uint16_t) { return E.Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple(); }
+// A glyph of the extended-symbol picker, opened at its eighth page.
+bool AddPickedExtend(Editor& E, uint16_t) { return E.Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(8); }
+bool AddAttachExtend(Editor& E, uint16_t) { return E.Operation_AddAttachExtend_CaretOrHighlight_WithDialog(); }
+bool AddAttachBrace(Editor& E, uint16_t) { return E.Operation_AddAttachBrace_CaretOrHighlight_WithDialog(); }
 // PgUp and PgDn on a highlighted glyph or attached text.
 template <bool bPrevious>
 bool StepGlyph(Editor& E, uint16_t)
@@ -347,6 +351,9 @@ const TNvx4KeyTable& KeyTable_Standard_Insert()
         {Key('T'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0)", nullptr, AddPickedText<0>},
         {Key('W'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(3)", nullptr, AddPickedText<3>},
         {Key('T'), ShiftCtrl, "Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple", nullptr, AddPlayMark},
+        {Key('Q'), Ctrl, "Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(8)", nullptr, AddPickedExtend},
+        {F(7), Alt, "Operation_AddAttachExtend_CaretOrHighlight_WithDialog", nullptr, AddAttachExtend},
+        {Key('E'), Ctrl, "Operation_AddAttachBrace_CaretOrHighlight_WithDialog", nullptr, AddAttachBrace},
         {Key('I'), Ctrl, "Operation_InsertBarline_WithDialog", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_InsertBarline_WithDialog(); }},
         {Key('M'), Ctrl, "Operation_InsertMeter_WithDialog", nullptr,
@@ -675,6 +682,16 @@ const TNvx4KeyTable& KeyTable_Extend_ByHighlight()
              [](Editor& E, uint16_t) { return E.Operation_CopyAttachBranchToInternalClipboard_Highlight(); }},
             {Key('Y'), Ctrl, "Operation_ConvertAttachBranchToMelodyOfSecondVerse_Highlight", HighlightIsBranch,
              [](Editor& E, uint16_t) { return E.Operation_ConvertAttachBranchToMelodyOfSecondVerse_Highlight(); }},
+            {Key('Q'), Ctrl, "Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(8)", nullptr,
+             AddPickedExtend},
+            {F(7), NoMod, "Operation_AddAttachExtend_CaretOrHighlight_WithDialog", nullptr, AddAttachExtend},
+            {Key('E'), Ctrl, "Operation_AddAttachBrace_CaretOrHighlight_WithDialog", nullptr, AddAttachBrace},
+            {Key('M'), Ctrl, "Operation_HideAndAddExtendSymbol_Highlight_WithDialog", nullptr,
+             [](Editor& E, uint16_t) { return E.Operation_HideAndAddExtendSymbol_Highlight_WithDialog(); }},
+            {Key('M'), ShiftCtrl, "Operation_HideAndAddAttachText_Highlight_WithDialog", nullptr,
+             [](Editor& E, uint16_t) { return E.Operation_HideAndAddAttachText_Highlight_WithDialog(); }},
+            {Key('G'), ShiftCtrl, "Operation_ConvertHighlightNoteToDrum_CoreFont_WithDialog", nullptr,
+             [](Editor& E, uint16_t) { return E.Operation_ConvertHighlightNoteToDrum_CoreFont_WithDialog(); }},
         };
         t.insert(t.end(), rest.begin(), rest.end());
         return t;

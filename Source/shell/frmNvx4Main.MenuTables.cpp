@@ -79,6 +79,13 @@ void AddPickedText(F& f, A& AItem)
     f.GetEditor()->Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(AItem.data().toInt());
 }
 void AddPlayMark(F& f, A&) { f.GetEditor()->Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple(); }
+// A glyph of the extended-symbol picker opened at the page the row's tag names.
+void AddPickedExtend(F& f, A& AItem)
+{
+    f.GetEditor()->Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(AItem.data().toInt());
+}
+void AddAttachExtend(F& f, A&) { f.GetEditor()->Operation_AddAttachExtend_CaretOrHighlight_WithDialog(); }
+void AddAttachBrace(F& f, A&) { f.GetEditor()->Operation_AddAttachBrace_CaretOrHighlight_WithDialog(); }
 
 void ToggleAuxInfoFlag(F& f, A& AItem) { f.Operation_ToggleAuxInfo(AItem.data().toInt()); }
 void HorzSpacingPreset(F& f, A& AItem) { f.mnuHorzSpacingFavoriteClick(AItem); }
@@ -473,12 +480,12 @@ const TNvx4MenuTable& StandardModeMenu()
                  "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(3)", AddPickedText, 3),
             Item(1, "AddAttachTextCircledNote", u"圆圈音符…", "",
                  "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(6)", AddPickedText, 6),
-            Pending(1, "AddAttachExtend", u"扩展符号…", "Alt+F7",
-                    "Operation_AddAttachExtend_CaretOrHighlight_WithDialog"),
-            Pending(1, "AddAttachExtendSimple", u"扩展符号(简易)…", "Ctrl+Q",
-                    "Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(8)", 8),
-            Pending(1, "AddAttachBrace", u"连谱号(大括号)…", "Ctrl+E",
-                    "Operation_AddAttachBrace_CaretOrHighlight_WithDialog"),
+            Item(1, "AddAttachExtend", u"扩展符号…", "Alt+F7", "Operation_AddAttachExtend_CaretOrHighlight_WithDialog",
+                 AddAttachExtend),
+            Item(1, "AddAttachExtendSimple", u"扩展符号(简易)…", "Ctrl+Q",
+                 "Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(8)", AddPickedExtend, 8),
+            Item(1, "AddAttachBrace", u"连谱号(大括号)…", "Ctrl+E", "Operation_AddAttachBrace_CaretOrHighlight_WithDialog",
+                 AddAttachBrace),
             Pending(1, "AddGeneralLine", u"通用线条…", "Ctrl+L",
                     "Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog"),
             Item(1, "AddKeyChange", u"转调标记…", "Ctrl+K", "Operation_AddKeyChange_CaretOrHighlight_WithDialog",
@@ -530,12 +537,15 @@ const TNvx4MenuTable& ExtendModeMenu()
             Sub(0, "HighlightNote", u"高亮的音符"),
             Pending(1, "ToggleHideLevel", u"切换隐藏", "Ctrl+H", "Operation_ToggleHideLevel_Highlight"),
             Sub(1, "ConvertNote", u"改成其他符号"),
-            Pending(2, "ConvertToDrum", u"扩展符号作为锣鼓经…", "Ctrl+Shift+G",
-                    "Operation_ConvertHighlightNoteToDrum_CoreFont_WithDialog"),
-            Pending(2, "HideAndAddExtend", u"隐藏并添加扩展符号…", "Ctrl+M",
-                    "Operation_HideAndAddExtendSymbol_Highlight_WithDialog"),
-            Pending(2, "HideAndAddAttachText", u"隐藏并添加特殊文字…", "Ctrl+Shift+M",
-                    "Operation_HideAndAddAttachText_Highlight_WithDialog"),
+            Item(2, "ConvertToDrum", u"扩展符号作为锣鼓经…", "Ctrl+Shift+G",
+                 "Operation_ConvertHighlightNoteToDrum_CoreFont_WithDialog",
+                 [](F& f, A&) { f.GetEditor()->Operation_ConvertHighlightNoteToDrum_CoreFont_WithDialog(); }),
+            Item(2, "HideAndAddExtend", u"隐藏并添加扩展符号…", "Ctrl+M",
+                 "Operation_HideAndAddExtendSymbol_Highlight_WithDialog",
+                 [](F& f, A&) { f.GetEditor()->Operation_HideAndAddExtendSymbol_Highlight_WithDialog(); }),
+            Item(2, "HideAndAddAttachText", u"隐藏并添加特殊文字…", "Ctrl+Shift+M",
+                 "Operation_HideAndAddAttachText_Highlight_WithDialog",
+                 [](F& f, A&) { f.GetEditor()->Operation_HideAndAddAttachText_Highlight_WithDialog(); }),
             Item(2, "HideAndConvertToBranch", u"隐藏并转为临时声部", "Ctrl+Y",
                  "Operation_HideAndConvertToAttachBranch_Highlight",
                  [](F& f, A&) { f.GetEditor()->Operation_HideAndConvertToAttachBranch_Highlight(); }),
@@ -585,8 +595,8 @@ const TNvx4MenuTable& ExtendModeMenu()
                  [](F& f, A&) { f.GetEditor()->Operation_AddAttachDynamic_CaretOrHighlight_WithDialog(); }),
             Item(1, "AddAttachOften", u"-->特殊记号…", "", "Operation_AddAttachOften_CaretOrHighlight_WithDialog",
                  [](F& f, A&) { f.GetEditor()->Operation_AddAttachOften_CaretOrHighlight_WithDialog(); }),
-            Pending(1, "AddAttachExtend", u"-->扩展符号…", "F7",
-                    "Operation_AddAttachExtend_CaretOrHighlight_WithDialog"),
+            Item(1, "AddAttachExtend", u"-->扩展符号…", "F7", "Operation_AddAttachExtend_CaretOrHighlight_WithDialog",
+                 AddAttachExtend),
             Pending(1, "AddAttachBranch", u"-->临时声部…", "", "Operation_AddAttachBranch_Normal(true)"),
             Item(1, "AddAttachTextSimple", u"-->特殊文字(简易)…", "Ctrl+T",
                  "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0)", AddPickedText, 0),
@@ -596,9 +606,10 @@ const TNvx4MenuTable& ExtendModeMenu()
                  "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(3)", AddPickedText, 3),
             Item(1, "AddAttachTextCircledNote", u"-->圆圈音符…", "Ctrl+D",
                  "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(6)", AddPickedText, 6),
-            Pending(1, "AddAttachExtendSimple", u"-->扩展符号(简易)…", "Ctrl+Q",
-                    "Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(8)", 8),
-            Pending(1, "AddAttachBrace", u"-->连谱号…", "Ctrl+E", "Operation_AddAttachBrace_CaretOrHighlight_WithDialog"),
+            Item(1, "AddAttachExtendSimple", u"-->扩展符号(简易)…", "Ctrl+Q",
+                 "Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(8)", AddPickedExtend, 8),
+            Item(1, "AddAttachBrace", u"-->连谱号…", "Ctrl+E", "Operation_AddAttachBrace_CaretOrHighlight_WithDialog",
+                 AddAttachBrace),
             Pending(1, "AddGeneralLine", u"-->通用线条…", "Ctrl+L",
                     "Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog"),
             Item(1, "AddVertWaveline", u"-->琶音记号", "Ctrl+P", "Operation_AddVertWaveline_Highlight",

@@ -242,7 +242,6 @@ const char16_t StillDisabledRows[] =
     u"DropdownMenu_AttachFangZi: 特殊房子-左半边|DropdownMenu_AttachFangZi: 特殊房子-右半边|"
     u"DropdownMenu_AttachFangZi: 无定次反复|DropdownMenu_AttachFangZi: 波浪线|DropdownMenu_AttachFangZi: 虚线|"
     u"DropdownMenu_AttachFangZi: 直线|DropdownMenu_AttachFangZi: 更多的线条符号…|"
-    u"DropdownMenu_AttachExtend: 添加…|DropdownMenu_AttachExtend: 简易添加…|"
     u"DropdownMenu_AttachExtend: 通用线条…";
 
 TEST_F(TDropdownTest, OnlyTheRowsWhoseOperationIsNotBuiltAreGreyed)

@@ -615,15 +615,14 @@ const char StillDisabledMenuItems[] = R"(
     mnuContact
     mnuEnlargePageHeight mnuExportMp3Mp4
     mnuMultiExports mnuOnlineOCR
-    mnuPopExtend_AddArcToFitLyric mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch
-    mnuPopExtend_AddAttachExtend mnuPopExtend_AddAttachExtendSimple mnuPopExtend_AddGeneralLine mnuPopExtend_AddHorzWaveline
+    mnuPopExtend_AddArcToFitLyric mnuPopExtend_AddAttachBranch
+    mnuPopExtend_AddGeneralLine mnuPopExtend_AddHorzWaveline
     mnuPopExtend_AddTempoChange
     mnuPopExtend_AddVertLine
     mnuPopExtend_BraceAddRepeatDots
     mnuPopExtend_BraceAddVertLine mnuPopExtend_BraceExtraLine0
     mnuPopExtend_BraceExtraLine1 mnuPopExtend_BraceExtraLine2 mnuPopExtend_BraceRemoveSolidLines
-    mnuPopExtend_ConvertToDrum
-    mnuPopExtend_HideAndAddAttachText mnuPopExtend_HideAndAddExtend mnuPopExtend_LyricDownCoarse
+    mnuPopExtend_LyricDownCoarse
     mnuPopExtend_LyricDownFine
     mnuPopExtend_LyricUpCoarse mnuPopExtend_LyricUpFine
     mnuPopExtend_MoveLyricsLeft mnuPopExtend_MoveLyricsRight mnuPopExtend_PartNameFromList
@@ -631,8 +630,8 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopLayout_EditParagraphAttribute
     mnuPopLayout_SetIndent
     mnuPopPage_AddMemo mnuPopPage_AddTitleBlock
-    mnuPopPage_Paste mnuPopStandard_AddAttachBrace mnuPopStandard_AddAttachExtend
-    mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddBarNumbers mnuPopStandard_AddGeneralLine
+    mnuPopPage_Paste
+    mnuPopStandard_AddBarNumbers mnuPopStandard_AddGeneralLine
     mnuPopStandard_AddTempoChange mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
     mnuPopStandard_EditParagraphAttribute
     mnuSingAssistant mnuStaffToJP
