@@ -330,6 +330,7 @@ void TrecNvx4FormInfo_EditLyricVerse::SetToDefault()
 {
     EditType = setAdd;
     Value.SetToDefault();
+    ScoreModel = nullptr;
 }
 
 void TrecNvx4FormInfo_EditText::SetToDefault()

@@ -632,16 +632,15 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopExtend_MoveLyricsLeft mnuPopExtend_MoveLyricsRight mnuPopExtend_PartNameFromList
     mnuPopExtend_ToggleHideLevel
     mnuPopLayout_AWCoefNarrower mnuPopLayout_AWCoefWider mnuPopLayout_AlignLines
-    mnuPopLayout_EditParagraphAttribute mnuPopLayout_IndentLess mnuPopLayout_IndentMore
+    mnuPopLayout_IndentLess mnuPopLayout_IndentMore
     mnuPopLayout_JustifySelectedLinesAll
     mnuPopLayout_MakeInto mnuPopLayout_MakeIntoSingleLine mnuPopLayout_MakeOut
     mnuPopLayout_MeasureNarrower mnuPopLayout_MeasureWider
     mnuPopLayout_ScatterBarlines mnuPopLayout_SetIndent
-    mnuPopPage_AddMemo mnuPopPage_AddTitleBlock
+    mnuPopPage_AddTitleBlock
     mnuPopPage_Paste mnuPopStandard_AddAttachBrace mnuPopStandard_AddAttachExtend
     mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddBarNumbers mnuPopStandard_AddGeneralLine
     mnuPopStandard_AddTempoChange mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
-    mnuPopStandard_EditParagraphAttribute
     mnuSingAssistant mnuStaffToJP
     mnuTutorialVideo1
     mnuTutorialVideo2 mnuVideo mnuVirtualKeyboard
