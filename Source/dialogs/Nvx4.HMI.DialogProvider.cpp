@@ -43,6 +43,7 @@
 #include "frmNvx4SetupRewriteAccidentalAttr.h"
 #include "frmNvx4ZoomDuration.h"
 #include "frmNvx5InputDrumChar.h"
+#include "frmNvx4GetABCTextOfAttachExtend.h"
 #include "frmNvx5ViewAutoSaveFiles.h"
 #include "frmNvx4Transpose.h"
 #include "frmSpeedEntryByPlay.h"
@@ -138,6 +139,11 @@ bool TNvx4HMIDialogProvider::ShowFormChangeNoteToDrum(TrecNvx4FormInfo_ChangeNot
 bool TNvx4HMIDialogProvider::ShowFormInputDrumChar(TrecFormInfo_InputDrumChar& AInfo)
 {
     return ::ShowFormInputDrumChar(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditAttachExtend_GetABCText(TrecNvx4FormInfo_GetABCTextOfAttachExtend& AInfo)
+{
+    return ::ShowFormEditAttachExtend_GetABCText(AInfo);
 }
 
 bool TNvx4HMIDialogProvider::ShowFormSetNoteStyleAndColorFromSelection(

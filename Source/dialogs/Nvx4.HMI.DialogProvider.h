@@ -28,6 +28,7 @@ public:
     bool ShowFormSetupRewriteAccidentalAttr(TrecNvx4RewriteAccidentAttr& AInfo) override;
     bool ShowFormChangeNoteToDrum(TrecNvx4FormInfo_ChangeNoteToDrum& AInfo) override;
     bool ShowFormInputDrumChar(TrecFormInfo_InputDrumChar& AInfo) override;
+    bool ShowFormEditAttachExtend_GetABCText(TrecNvx4FormInfo_GetABCTextOfAttachExtend& AInfo) override;
     bool ShowFormSetNoteStyleAndColorFromSelection(TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection& AInfo) override;
     bool ShowFormImportMidiFile(TrecFormInfo_ImportMidiFile& AInfo) override;
     bool ShowFormCheckMidiOutDevice(const TrecNvx4DiagnosticActions& AActions) override;

@@ -2,6 +2,7 @@
 
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.OperationHints.h"
+#include "Nvx4.Basic.TextScan.h"
 #include "Nvx4.ABC.SectionLyrics.h"
 #include "Nvx4.ModalRunner.h"
 
@@ -47,6 +48,12 @@ bool RunMessageBox(QMessageBox& ABox, const QAbstractButton* AButton)
 }
 
 } // namespace
+
+char16_t TrecNvx4FormInfo_GetABCTextOfAttachExtend::GetUnicode() const
+{
+    const QString text = ABC_UnescapeText(ABCText);
+    return text.isEmpty() ? char16_t(0) : text.at(0).unicode();
+}
 
 void TQkMessageBoxDialogProvider::ShowMessage(const QString& AText, const QString& ACaption)
 {

@@ -193,6 +193,22 @@ struct TrecNvx4FormInfo_EditLinesAndCurves {
     void SetToDefault() { *this = TrecNvx4FormInfo_EditLinesAndCurves(); }
 };
 
+// The extended-symbol picker: one glyph of the core font chosen, as its
+// escaped code ("\xE020").
+struct TrecNvx4FormInfo_GetABCTextOfAttachExtend {
+    bool bForExternalUsage = false;
+    // The palette page it opens on.
+    int32_t InitPageIndex = 8;
+    QString ABCText;
+
+    // The main window's simple add of an extended symbol: page 0.
+    void SetToDefaultForExternalUsage() { *this = {true, 0, QString()}; }
+    // Every other caller: page 8.
+    void SetToDefaultForInternalUsage() { *this = {false, 8, QString()}; }
+    // The first character of the decoded text; 0 when it is empty.
+    char16_t GetUnicode() const;
+};
+
 // The hide-level dialog of the selected symbols.
 struct TrecNvx4FormInfo_HideLevel {
     TNvx4SymbolHideLevel Value = shlNone;
@@ -618,6 +634,12 @@ public:
     virtual bool ShowFormSetupRewriteAccidentalAttr(TrecNvx4RewriteAccidentAttr& /*AInfo*/) { return false; }
     virtual bool ShowFormChangeNoteToDrum(TrecNvx4FormInfo_ChangeNoteToDrum& /*AInfo*/) { return false; }
     virtual bool ShowFormInputDrumChar(TrecFormInfo_InputDrumChar& /*AInfo*/) { return false; }
+    // On OK ABCText holds the chosen glyph and the record is reset to the
+    // internal-usage defaults around it.
+    virtual bool ShowFormEditAttachExtend_GetABCText(TrecNvx4FormInfo_GetABCTextOfAttachExtend& /*AInfo*/)
+    {
+        return false;
+    }
     virtual bool ShowFormSetupGroupedBraces(TrecNvx5FormInfo_SetupGroupedBraces& /*AInfo*/) { return false; }
     // The in-line multi-part dialog: on OK the chosen direction (true: from several parts to one).
     virtual bool ShowFormLineMiddleMultiParts(bool& /*bMultiPartsToSinglePart*/) { return false; }

@@ -267,6 +267,13 @@ bool Editor::Operation_TaoDi_Color_FromSelection(TGPColor NewColor)
     });
 }
 
+bool Editor::Operation_TaoDi_Add_FromSelection_Auto(TNvx4TaoDiStyle AStyle, TNvx4TaoDiFinger AFinger)
+{
+    return RunTaoDiEdit([AStyle, AFinger](TModel& AModel, TPlan& APlan) {
+        return AModel.CanAddTaoDi_FromSelection(AStyle, AFinger, APlan.Items, APlan.Selection());
+    });
+}
+
 bool Editor::Operation_TaoDi_Delete_FromSelection()
 {
     return RunTaoDiEdit([](TModel& AModel, TPlan& APlan) {

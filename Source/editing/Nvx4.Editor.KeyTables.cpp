@@ -770,6 +770,45 @@ const TNvx4KeyTable& KeyTable_Layout_Rest()
         Pending(F(8), Alt, "toggle the line-lock button"),
         {F(8), Shift, "Operation_SinglePartReformat_WithDialog", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_SinglePartReformat_WithDialog(); }},
+        // The keys the layout context menu and toolbar name for their commands.
+        {F(8), NoMod, "Operation_ScatterBarlines_KeepWidth_SelectedLines", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ScatterBarlines_KeepWidth_SelectedLines(true, true); }},
+        {F(4), NoMod, "Operation_JustifySelectedLines_AdjustAllSymbol", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_JustifySelectedLines_AdjustAllSymbol(true, false); }},
+        {F(2), NoMod, "Operation_AdjustMeasureCount_MakeInto_Caret_NewMethod", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_AdjustMeasureCount_MakeInto_Caret_NewMethod(true); }},
+        {F(2), Shift, "Operation_AdjustMeasureCount_MakeOut_Caret_NewMethod", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_AdjustMeasureCount_MakeOut_Caret_NewMethod(true); }},
+        {F(2), Alt, "Operation_MakeIntoSingleLine_Selection", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_MakeIntoSingleLine_Selection(true, true); }},
+        {VK_SPACE, NoMod, "Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline", nullptr,
+         [](Editor& E, uint16_t) {
+             return E.Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline(E.IsKeepWidthMode(), false, false, false);
+         }},
+        {VK_SPACE, Shift, "Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline", nullptr,
+         [](Editor& E, uint16_t) {
+             return E.Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline(E.IsKeepWidthMode(), false, true, false);
+         }},
+        {F(5), NoMod, "Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline", nullptr,
+         [](Editor& E, uint16_t) {
+             return E.Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline(E.IsKeepWidthMode(), true, false, false);
+         }},
+        {F(5), Shift, "Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline", nullptr,
+         [](Editor& E, uint16_t) {
+             return E.Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline(E.IsKeepWidthMode(), true, true, false);
+         }},
+        {VK_OEM_4, Alt, "Operation_QuickAdjustHorzSpacing", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_QuickAdjustHorzSpacing(true, true); }},
+        {VK_OEM_6, Alt, "Operation_QuickAdjustHorzSpacing", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_QuickAdjustHorzSpacing(false, true); }},
+        {VK_OEM_4, ShiftAlt, "Operation_QuickAdjustVertSpacing", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_QuickAdjustVertSpacing(true); }},
+        {VK_OEM_6, ShiftAlt, "Operation_QuickAdjustVertSpacing", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_QuickAdjustVertSpacing(false); }},
+        {Key('M'), Ctrl, "Operation_AdjustParagraphIndent_Grid", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_AdjustParagraphIndent_Grid(false, false); }},
+        {Key('M'), ShiftCtrl, "Operation_AdjustParagraphIndent_Grid", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_AdjustParagraphIndent_Grid(true, false); }},
     };
     return table;
 }

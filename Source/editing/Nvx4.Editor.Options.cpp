@@ -8,6 +8,8 @@
 #include "Nvx4.Buffer.SimpleBuffer.h"
 #include "Nvx4.Editor.SettingsItems.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr float WideVertSpacingFactor = 1.5f;
@@ -67,6 +69,10 @@ bool Editor::Operation_EidtOptions_SetVertSpacingFavorites_NoDialog(TNvx4VertSpa
 // ===========================================================================
 
 namespace {
+
+constexpr float InternalDrumCharScaleStep = 0.1f;
+constexpr float InternalDrumCharScaleMin = 0.5f;
+constexpr float InternalDrumCharScaleMax = 3.0f;
 
 constexpr float QuickHorzSpacingFactor_Fine = 1.05f;
 constexpr float QuickHorzSpacingFactor_Coarse = 1.2f;
@@ -224,4 +230,17 @@ bool Editor::Operation_EditTextFonts(int32_t AInitPageIndex)
         return false;
     const TNvx4FontItems changed = FontItems_Changed(info.Value);
     return !changed.empty() && EditSettingsItems({}, changed);
+}
+
+bool Editor::EditShouFengQinChord_AdjustInternalDrumCharSize(bool bIncrease)
+{
+    TrecNvx4DocOptionsParam_DrumPitchChar param = GetDocOptions().Param_DrumPitchChar;
+    const float step = bIncrease ? InternalDrumCharScaleStep : -InternalDrumCharScaleStep;
+    // Kept to the two decimals the options line writes.
+    const float scale = std::round((param.CoreFont_Scale + step) * 100.0f) / 100.0f;
+    if (!GetSimpleBuffer() || scale < InternalDrumCharScaleMin - 0.001f || scale > InternalDrumCharScaleMax + 0.001f)
+        return false;
+    param.CoreFont_Scale = scale;
+    return EditResult_Done(
+        RunEdit(true, EditOptionItem(OptionItem(soitDrumPitchChar, &I::Param_DrumPitchChar, param))));
 }

@@ -25,6 +25,7 @@
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.EditRecords.h"
+#include "Nvx4.Basic.TaoDi.h"
 #include "Nvx4.Buffer.SimpleBuffer.Records.h"
 #include "Nvx4.DialogProvider.h"
 #include "Nvx4.Component.ABCSynRichEdit.h"
@@ -1091,6 +1092,35 @@ public:
     bool Operation_JustifyCaretLine_AdjustAllSymbol(bool bIgnoreLockedAWCoef, bool bOnlyCalc);
     bool Operation_JustifyCaretLine_AdjustLastSymbol(bool bOnlyCalc);
     bool Operation_JustifyCaretLine_AdjustSelectedMeasures(bool bIgnoreLockedAWCoef, bool bOnlyCalc);
+    // The caret symbol's spacing, or the caret measure's width, stepped to the
+    // layout grid (smaller with bDecrease); nothing may be selected.
+    bool Operation_AdjustAWCoefToGrid_Caret(bool bDecrease, bool bOnlyCalc);
+    bool Operation_AdjustMeasureWidthToGrid_Caret(bool bDecrease, bool bIgnoreLockedAWCoef, bool bOnlyCalc);
+    // The two above as the layout toolbar runs them: bKeepWidth (the
+    // line-lock button) keeps the rest of the line where it was.
+    bool Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline(bool bKeepWidth, bool bBarlineMode, bool bDecrease,
+                                                            bool bOnlyCalc);
+    // The next line's first measure pulled into the caret line, or the caret
+    // line's last measure pushed out to the next line; both lines are then
+    // stretched to the margin.
+    bool Operation_AdjustMeasureCount_MakeInto_Caret_NewMethod(bool bNormalMode);
+    bool Operation_AdjustMeasureCount_MakeOut_Caret_NewMethod(bool bNormalMode);
+    // The lines of each selected paragraph made one line.
+    bool Operation_MakeIntoSingleLine_Selection(bool bShowMessage, bool bAddUndoItem);
+    // The selected lines' notes at the same beat of corresponding measures
+    // placed one above the other.
+    bool Operation_AlignLines(bool bUseNewMethod, bool bOnlyCalc);
+    // The indent of the selection's paragraphs (or the caret's) one grid step.
+    bool Operation_AdjustParagraphIndent_Grid(bool bDecrease, bool bOnlyCalc);
+    // The layout toolbar's extension-dash gap buttons: the caret note's right
+    // dot gap, or its dash gap AIndex, one grid step wider (narrower with
+    // bShiftOnly); layout mode, nothing selected or highlighted.
+    bool AdjustRightlineSpacingForToolBarButton(int32_t AIndex, bool bShiftOnly);
+    // Every selected line stretched to the right edge.
+    bool Operation_JustifySelectedLines_AdjustAllSymbol(bool bIgnoreLockedAWCoef, bool bOnlyCalc);
+    // The measures of each selected line made equally wide, each line keeping
+    // its width; standard or layout mode with a selection.
+    bool Operation_ScatterBarlines_KeepWidth_SelectedLines(bool bShowMessage, bool bAddUndoItem);
     // The caret's line (the selected measures) one grid step wider, or narrower with bDecrease.
     bool Operation_AdjustLineWidth_Delta_Caret(bool bDecrease, bool bIgnoreLockedAWCoef, bool bOnlyCalc);
     bool Operation_AdjustMeasureWidth_Delta(bool bDecrease, bool bIgnoreLockedAWCoef, bool bOnlyCalc);
@@ -1256,6 +1286,9 @@ public:
     bool Operation_TaoDi_Change_FromSelection(TNvx4InlineChangeAction AAction);
     bool Operation_TaoDi_Color_FromSelection(TGPColor NewColor);
     bool Operation_TaoDi_Delete_FromSelection();
+    // A fingering chart of AStyle under every note that has none (the key
+    // of the title block decides the automatic fingering), one undo step.
+    bool Operation_TaoDi_Add_FromSelection_Auto(TNvx4TaoDiStyle AStyle, TNvx4TaoDiFinger AFinger);
 
     // =======================================================================
     // The favourites and what the input tool windows enter (Editor.ToolWindows.cpp)
@@ -1277,11 +1310,22 @@ public:
     bool Operation_AddExtendSymbol_Highlight(char16_t AUnicode);
     bool Operation_AddTextFontChar_Highlight(QChar AChar, TNvx4FontUsage AFontUsage);
     bool Operation_AddAttachmentsItem_Highlight(const QString& AABCText);
+    // The drum-pitch palette's "添加外部锣鼓经…" / "添加内部锣鼓经…": a
+    // character typed in the drum-character dialog / a glyph chosen in the
+    // extended-symbol picker into the lowest empty slot. Standard mode only;
+    // a character the palette holds already: "已经存在相同的锣鼓经字符！".
+    bool Operation_AppendFavoriteDrumPitchItem_External_WithDialog();
+    bool Operation_AppendFavoriteDrumPitchItem_Internal_WithDialog();
     // The accordion's chord digit (1 .. 7, the circled digit of the core
     // font as an internal drum pitch): a quarter note at the caret, or with
     // bAbove a chord pitch stacked on the caret note. Standard mode only
     // ("必须在标准模式下操作."), and not with a selection.
     bool Operation_ShouFengQinChord_InsertDigit(int32_t Digit, bool bAbove);
+    // The accordion's "调大" / "调小": the document's size of the characters
+    // drawn from the core font as drum pitches (the chord digits among
+    // them) one step of 0.1 up or down, within 0.5 .. 3.0; one undo step,
+    // false at the limit.
+    bool EditShouFengQinChord_AdjustInternalDrumCharSize(bool bIncrease);
 
     // =======================================================================
     // Copy, cut, paste and delete by edit mode, the continuous paste of
@@ -1438,6 +1482,9 @@ private:
     void ApplyEditPlan(const TrecNvx4EditPlan& APlan, const TrecNvx4EditOptions& AOptions);
     // One step of a command of several: applied without an undo step of its own; true when applied.
     bool RunStep(const TNvx4EditPlanner& APlanner);
+    // A measure moved between the caret line and the next by APlanner, in one undo step.
+    using TMeasureMovePlanner = bool (TNvx4SimpleBuffer::*)(int32_t, TNvx4ABCTextReplaceItems&, bool&) const;
+    bool MoveMeasureAtCaretLine(TMeasureMovePlanner APlanner);
     // The reformatting of Operation_ReformatSystemLine_Selection.
     bool ReformatSelectedParagraphsIntoSystem(bool bWithPartName);
     // The selection's lines are single-part and no return among them carries marks.

@@ -176,7 +176,13 @@ public:
     void tmrGeneralTimer();
     void SaveWindowPosAndSize();
     void RestoreWindowPosAndSize();
+    // Shown or hidden as stored; at the stored corner when the window fits
+    // on the screen there, else beside the main window.
     void RestoreWindowPosAndSize_FloatToolForm();
+    // The float tool right of the main window's frame, or left of it, at the
+    // frame's top; where neither side has room, inside its right edge just
+    // below the menu bar. Always within the screen's free area.
+    void PlaceFloatToolBesideMainWindow();
     void RestoreWindowPosAndSize_MainForm();
 
     // ---- Document file commands ----
@@ -409,7 +415,8 @@ public:
     void OperationPanel_EmbedForms();
     void EmbedOperatingInstructionForm();
     void EmbedHealthCheckupForm();
-    // The hook of the virtual keyboard's category: nothing until its window exists.
+    // The virtual keyboard in its category; where the services build none,
+    // the category and its page button are left out.
     void EmbedVirtualKBForm();
     // Shown or hidden with the menu tick and the toolbar button.
     void OperationPanel_SetVisible(bool bVisible);
@@ -420,6 +427,8 @@ public:
     // One category open, the others collapsed; the health check's refreshes its report.
     void OperationPanel_ExpandOperatingInstruction();
     void OperationPanel_ExpandHealthCheckup();
+    void OperationPanel_ExpandVirtualKB();
+    bool OperationPanel_VirtualKBIsExpanded() const;
     bool OperationPanel_IsVisible() const;
     bool OperationPanel_IsAtRight() const;
     bool OperationPanel_HealthCheckupIsExpanded() const;
@@ -431,6 +440,8 @@ public:
     bool OperationPanel_GetState(bool& bShow, bool& bRight, bool& bHealthCheck) const;
     // Shift+F1: the panel shown on the guide.
     void Operation_ShowOperatingInstruction();
+    // Alt+J: the panel shown on the virtual keyboard.
+    void Operation_ShowVirtualKB();
     // The full rules check and the report refreshed, when the report exists.
     void HealthCheckup_UpdateReportIfShown();
     QDockWidget* GetOperationPanel() const { return Panel; }
@@ -582,6 +593,9 @@ public:
     // "设置时值" and "音值组合".
     void tbtnToolBarModeStandard_Buttons_SetDurationClick();
     void tbtnToolBarModeStandard_Buttons_ToggleDVGroupClick();
+    // The grouping buttons' first two steps: one note selected, or one note
+    // just typed at the caret, pops the duration menu instead.
+    bool DVGroupButton_ShowsDurationMenu() const;
 
     // ---- Caption, status bar, redraw ----
     void UpdateFormCaption();
@@ -829,8 +843,15 @@ private:
     void ToolWindows_Create();
     // The float tool's standard page (table A): a note, rest or other button.
     void FloatToolStandardButton(int32_t ATag);
+    // Its grouping button (tag 25): one selected note, or one note just
+    // typed at the caret, gets the duration menu under the button; else the
+    // grouping menu.
+    void FloatToolToggleDVGroup();
     // An arrow key fed to the editor's key handler.
     void FeedKey(uint16_t AKey, TShiftState AShift);
+    // The ocarina tool's "添加指法": hole count + 256 x fingering; values
+    // outside the tool's items add nothing.
+    void AddTaoDiCharts(intptr_t ALParam);
 
     bool FbCreated = false;
     bool FbActivated = false;
@@ -893,7 +914,12 @@ private:
     QStringList FDVGroupTexts;
     QPointer<TNvxPopmenu_SetDuration> FPopupMenuForSetDuration;
     // The operation panel's categories.
-    enum : int32_t { PanelCategoryOperatingInstruction, PanelCategoryHealthCheckup, PanelCategoryCount };
+    enum : int32_t {
+        PanelCategoryOperatingInstruction,
+        PanelCategoryHealthCheckup,
+        PanelCategoryVirtualKB,
+        PanelCategoryCount
+    };
     struct TrecPanelCategory {
         QToolButton* Header = nullptr;
         QWidget* Body = nullptr;

@@ -223,7 +223,7 @@ const char16_t StillDisabledRows[] =
     u"DropdownMenu_Text: 添加小节序号-批量…|DropdownMenu_AttachBranch: 转换选区为临时声部|"
     u"DropdownMenu_AttachBranch: 粘贴为临时声部|DropdownMenu_AttachBranch: 添加临时声部(在线编辑)…|"
     u"DropdownMenu_AttachBranch: 添加临时声部(ABC代码)…|DropdownMenu_AttachBranch: 选区声部一变二|"
-    u"DropdownMenu_Brace: 常规处理…|DropdownMenu_Brace: (&D) 压缩到单行|"
+    u"DropdownMenu_Brace: 常规处理…|"
     u"DropdownMenu_Brace: (&E) 声部一变二|DropdownMenu_Brace: (&H) 压缩行距|"
     u"DropdownMenu_Brace: (&I) 修正连谱号位置和长短|DropdownMenu_Brace: (&J) 添加贯通小节线|"
     u"DropdownMenu_Brace: (&K) 添加贯通小节线-仅行末|DropdownMenu_Brace: (&L)添加局部贯通小节线|"

@@ -631,19 +631,14 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopExtend_LyricUpCoarse mnuPopExtend_LyricUpFine
     mnuPopExtend_MoveLyricsLeft mnuPopExtend_MoveLyricsRight mnuPopExtend_PartNameFromList
     mnuPopExtend_ToggleHideLevel
-    mnuPopLayout_AWCoefNarrower mnuPopLayout_AWCoefWider mnuPopLayout_AlignLines
-    mnuPopLayout_IndentLess mnuPopLayout_IndentMore
-    mnuPopLayout_JustifySelectedLinesAll
-    mnuPopLayout_MakeInto mnuPopLayout_MakeIntoSingleLine mnuPopLayout_MakeOut
-    mnuPopLayout_MeasureNarrower mnuPopLayout_MeasureWider
-    mnuPopLayout_ScatterBarlines mnuPopLayout_SetIndent
+    mnuPopLayout_SetIndent
     mnuPopPage_AddTitleBlock
     mnuPopPage_Paste mnuPopStandard_AddAttachBrace mnuPopStandard_AddAttachExtend
     mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddBarNumbers mnuPopStandard_AddGeneralLine
     mnuPopStandard_AddTempoChange mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
     mnuSingAssistant mnuStaffToJP
     mnuTutorialVideo1
-    mnuTutorialVideo2 mnuVideo mnuVirtualKeyboard
+    mnuTutorialVideo2 mnuVideo
 )";
 
 TEST_F(TMainWindowTest, OnlyTheItemsOfUnbuiltOperationsAreGreyed)
@@ -748,20 +743,23 @@ TEST_F(TMainWindowTest, AGreyedItemsKeyGoesOnToTheScoreViewAndDeleteDoesNothingI
     QWidget* view = Form->GetScorePanel();
     TKeyPressCounter counter;
     view->installEventFilter(&counter);
-    // Ctrl+Z runs 编辑 > 撤消; the key of a greyed main-menu item reaches the view.
+    // Ctrl+Z runs 编辑 > 撤消; the key of a greyed main-menu item reaches the
+    // view. Every main-menu key is built now, so one item is greyed here.
     QAction* greyed = nullptr;
     for (QAction* action : Form->findChildren<QAction*>())
-        if (!action->isEnabled() && !action->shortcut().isEmpty() && action->objectName().startsWith(u"mnu") &&
-            !action->objectName().startsWith(u"mnuPop")) {
+        if (!action->shortcut().isEmpty() && action->objectName().startsWith(u"mnu") &&
+            !action->objectName().startsWith(u"mnuPop") && action->shortcut()[0].key() != Qt::Key_Z) {
             greyed = action;
             break;
         }
     ASSERT_NE(greyed, nullptr);
+    greyed->setEnabled(false);
     const QKeyCombination key = greyed->shortcut()[0];
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(view, key.key(), key.keyboardModifiers());
     view->removeEventFilter(&counter);
     EXPECT_EQ(counter.Keys, QList<int>{key.key()}) << greyed->objectName().toStdString();
+    greyed->setEnabled(true);
 
     const QString text = Doc().GetLinesText();
     Form->Operation_SetEditMode(emLayout);
