@@ -112,7 +112,7 @@ TNvx4FormEditMemo::TNvx4FormEditMemo()
     imgPreview_Text = AddPreviewImage(QStringLiteral("imgPreview_Text"), QRect(424, 8, 324, 120));
     imgPreview_Page = AddPreviewImage(QStringLiteral("imgPreview_Page"), QRect(424, 136, 324, 340));
     AddButton(QStringLiteral("btnPreview"), QStringLiteral("预览"), QRect(12, 486, 75, 25), [this] { UpdatePreviews(); });
-    btnOK = AddButton(QStringLiteral("btnOK"), QStringLiteral("确定"), QRect(511, 486, 75, 25), [this] { OKClick(); });
+    btnOK = AddButton(QStringLiteral("btnOK"), QStringLiteral("确定"), QRect(511, 486, 75, 25), [this] { btnOKClick(); });
     btnCancel =
         AddButton(QStringLiteral("btnCancel"), QStringLiteral("取消"), QRect(592, 486, 75, 25), [this] { btnCancelClick(); });
     btnRemove =
@@ -185,7 +185,7 @@ bool TNvx4FormEditMemo::Check(bool bShowMessage)
     return false;
 }
 
-void TNvx4FormEditMemo::OKClick()
+void TNvx4FormEditMemo::btnOKClick()
 {
     if (!Check(true))
         return;

@@ -30,12 +30,13 @@ public:
     ~TNvx4FormEditMemo() override;
     void SetHMIFromInfo(const TrecNvx4FormInfo_EditPageSymbol& AInfo);
     void GetInfoFromHMI(TrecNvx4FormInfo_EditPageSymbol& AInfo) const;
+    // OK warns before an overlong text is cut, whether by the button or by Ctrl+Enter.
+    void btnOKClick() override;
 
 protected:
     bool Check(bool bShowMessage) override;
 
 private:
-    void OKClick();
     // The symbol of the controls placed on its page; nullptr for a blank text.
     std::unique_ptr<TNvx4SymbolMemo> CreateSymbol() const;
     void UpdatePreviews();

@@ -37,13 +37,6 @@ const TNvx4SymbolNote* NoteAt(const TNvx4SimpleBuffer& AModel, int32_t ABasicInd
     return Symbol_As<TNvx4SymbolNote>(AModel.Basic_GetSymbol(ABasicIndex));
 }
 
-// The return that closes the paragraph of a basic index; -1 when it ends otherwise.
-int32_t Paragraph_GetReturnBasicIndex(const TNvx4SimpleBuffer& AModel, int32_t ABasicIndex)
-{
-    const int32_t last = AModel.Paragraph_GetLastBasicIndexFromBasicIndex(ABasicIndex);
-    return AModel.Basic_IsReturn(last) ? last : -1;
-}
-
 using TModel = TNvx4SimpleBuffer;
 using TPlan = TrecNvx4EditPlan;
 
@@ -383,7 +376,7 @@ bool Editor::Operation_EditSymbol_Return(TNvx4SymbolEditType AEditType, int32_t 
         if (model->Basic_IsReturn(AReturnForDblClick))
             index = AReturnForDblClick;
         else if (model->Selection_IsEmpty())
-            index = Paragraph_GetReturnBasicIndex(*model, model->GetCaretEditPos());
+            index = model->Paragraph_GetReturnBasicIndex(model->GetCaretEditPos());
         break;
     case emExtend:
         if (model->Highlight_IsReturn())
@@ -391,7 +384,7 @@ bool Editor::Operation_EditSymbol_Return(TNvx4SymbolEditType AEditType, int32_t 
         break;
     case emLayout:
         if (model->Selection_IsEmpty() && model->Highlight_IsEmpty())
-            index = Paragraph_GetReturnBasicIndex(*model, model->GetCaretEditPos());
+            index = model->Paragraph_GetReturnBasicIndex(model->GetCaretEditPos());
         break;
     default: break;
     }
@@ -408,7 +401,7 @@ bool Editor::Operation_EditCurrParagraphAttribute(bool bOnlyCalc)
         !model->Highlight_IsEmpty())
         return false;
     const int32_t caret = model->GetCaretEditPos();
-    const int32_t ret = Paragraph_GetReturnBasicIndex(*model, caret);
+    const int32_t ret = model->Paragraph_GetReturnBasicIndex(caret);
     const int32_t last = model->Paragraph_GetLastBasicIndexFromBasicIndex(caret);
     if (ret < 0 && last < 0)
         return false;

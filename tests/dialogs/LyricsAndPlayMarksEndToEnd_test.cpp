@@ -74,7 +74,7 @@ TEST_F(LyricsAndPlayMarksEndToEndTest, AltEnterChangesTheParagraphOrGivesItARetu
         EXPECT_EQ(d.windowTitle(), QStringLiteral("修改段落属性"));
         Child<QCheckBox>(d, "cbNewPage")->click();
     });
-    PressKey(Qt::Key_Enter, Qt::AltModifier);
+    PressKey(Qt::Key_Return, Qt::AltModifier);
     EXPECT_EQ(Runner.Log.size(), 1);
     const QString changed = Doc().GetLinesText();
     EXPECT_NE(changed, original);

@@ -151,18 +151,19 @@ TEST_F(LyricVerseEditorTest, BlankTextsAndBadPositionsKeepTheDialogOpen)
     Runner.Then(QStringLiteral("MessageBox"), nullptr);
     Runner.Then(QStringLiteral("TNvx4FormEditLyricVerse"), nullptr, TModalEnd::Esc);
     EXPECT_FALSE(GetDialogProvider().ShowFormEditLyricVerse(info, TQkRange::Create(0, 0)));
-    ASSERT_EQ(Runner.Log.size(), 5);
+    // A form that stays open is logged once; its messages follow it.
+    ASSERT_EQ(Runner.Log.size(), 3) << Runner.Log.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(Runner.Log[1].endsWith(QStringLiteral("正在添加歌词段落，歌词内容不能是空的。\n\n"
                                                       "如果您不想添加歌词段落，应当点击“取消”按钮。")))
         << Runner.Log[1].toStdString();
-    EXPECT_TRUE(Runner.Log[3].endsWith(QStringLiteral("存在非法数值！")));
+    EXPECT_TRUE(Runner.Log[2].endsWith(QStringLiteral("存在非法数值！")));
 
     info = ChangedVerse();
     Runner.Then(QStringLiteral("TNvx4FormEditLyricVerse"), [](QDialog& d) { Memo(d)->clear(); }, TModalEnd::CtrlEnter);
     Runner.Then(QStringLiteral("MessageBox"), nullptr);
     Runner.Then(QStringLiteral("TNvx4FormEditLyricVerse"), nullptr, TModalEnd::Esc);
     EXPECT_FALSE(GetDialogProvider().ShowFormEditLyricVerse(info, TQkRange::Create(0, 0)));
-    EXPECT_TRUE(Runner.Log[6].endsWith(QStringLiteral("正在修改歌词段落。歌词内容不能是空的。\n\n"
+    EXPECT_TRUE(Runner.Log[4].endsWith(QStringLiteral("正在修改歌词段落。歌词内容不能是空的。\n\n"
                                                       "如果您想删除歌词段落，应当点击“删除”按钮。")));
 }
 

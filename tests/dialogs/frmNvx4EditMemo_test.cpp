@@ -104,6 +104,7 @@ TEST_F(MemoEditorTest, AnOverlongTextIsCutWithAMessage)
                 [](QDialog& d) { TextOf(d)->setPlainText(QString(5001, u'a')); }, TModalEnd::CtrlEnter);
     Runner.Then(QStringLiteral("MessageBox"), nullptr);
     ASSERT_TRUE(GetDialogProvider().ShowFormEditMemo(info));
+    ASSERT_EQ(Runner.Log.size(), 2) << Runner.Log.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(Runner.Log[1].endsWith(QStringLiteral("文字字数过多，超过了5000字(目前是5001字)，将被截断。")));
     EXPECT_EQ(info.Value.Memo.PrivateOptions.ABCText, QString(5000, u'a'));
 }

@@ -170,6 +170,7 @@ TEST_F(ReturnAndLyricEditorTest, TheLyricChecksCountAndBlankAndRemoveWorks)
     Runner.ThenButton(QStringLiteral("TNvx4FormEditLyric"), nullptr, QStringLiteral("删除"));
     ASSERT_TRUE(GetDialogProvider().ShowFormEditLyric(info, nullptr));
     EXPECT_EQ(info.EditType, setRemove);
+    ASSERT_EQ(Runner.Log.size(), 3) << Runner.Log.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(Runner.Log[1].endsWith(QStringLiteral("居中字符数量超出范围！")));
-    EXPECT_TRUE(Runner.Log[3].endsWith(QStringLiteral("歌词文本不能是空的！")));
+    EXPECT_TRUE(Runner.Log[2].endsWith(QStringLiteral("歌词文本不能是空的！")));
 }
