@@ -14,6 +14,11 @@
 #include "frmNvx4EditArc.h"
 #include "frmNvx4EditArticulation.h"
 #include "frmNvx4EditBarline.h"
+#include "frmNvx4EditLyricVerse.h"
+#include "frmNvx4EditMemo.h"
+#include "frmGetComplexPlaySymbolABCText.h"
+#include "frmNvx4EditAttachText_GetABCText.h"
+#include "frmNvx4EditReturnAndLyric.h"
 #include "frmNvx4EditFangZi.h"
 #include "frmNvx4EditMeter.h"
 #include "frmNvx4EditNote.h"
@@ -380,4 +385,28 @@ bool TNvx4HMIDialogProvider::ShowFormEditAttachBrace(TrecNvx4FormInfo_EditAttach
 bool TNvx4HMIDialogProvider::ShowFormEditLinesAndCurves(TrecNvx4FormInfo_EditLinesAndCurves& AInfo)
 {
     return ::ShowFormEditLinesAndCurves(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditLyricVerse(TrecNvx4FormInfo_EditLyricVerse& AInfo, const TQkRange& ATextRange)
+{
+    return ::ShowFormEditLyricVerse(AInfo, ATextRange, AInfo.ScoreModel);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditMemo(TrecNvx4FormInfo_EditPageSymbol& AInfo) { return ::ShowFormEditMemo(AInfo); }
+
+bool TNvx4HMIDialogProvider::ShowFormEditReturn(TrecNvx4FormInfo_EditReturn& AInfo) { return ::ShowFormEditReturn(AInfo); }
+
+bool TNvx4HMIDialogProvider::ShowFormEditLyric(TrecNvx4FormInfo_EditLyric& AInfo, const TNvx4Symbol* ABasicSymbol)
+{
+    return ::ShowFormEditLyric(AInfo, ABasicSymbol);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditAttachText_GetABCText(TrecNvx4FormInfo_GetABCTextOfAttachText& AInfo)
+{
+    return ::ShowFormEditAttachText_GetABCText(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormGetComplexPlaySymbolABCText(TrecFormInfo_GetComplexPlaySymbolABCText& AInfo)
+{
+    return ::ShowFormGetComplexPlaySymbolABCText(AInfo);
 }

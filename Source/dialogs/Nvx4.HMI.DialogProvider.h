@@ -41,6 +41,13 @@ public:
     void ShowFormOperatingInstruction_ViewSearchResults(
         TrecNvx4FormInfo_OperatingInstruction_ViewSearchResults& AInfo) override;
     bool ShowFormStartWork(TrecNvx4FormInfo_StartWork& AInfo) override;
+    // Temporary voices, text boxes, paragraphs, lyrics and the special texts.
+    bool ShowFormEditLyricVerse(TrecNvx4FormInfo_EditLyricVerse& AInfo, const TQkRange& ATextRange) override;
+    bool ShowFormEditMemo(TrecNvx4FormInfo_EditPageSymbol& AInfo) override;
+    bool ShowFormEditReturn(TrecNvx4FormInfo_EditReturn& AInfo) override;
+    bool ShowFormEditAttachText_GetABCText(TrecNvx4FormInfo_GetABCTextOfAttachText& AInfo) override;
+    bool ShowFormGetComplexPlaySymbolABCText(TrecFormInfo_GetComplexPlaySymbolABCText& AInfo) override;
+    bool ShowFormEditLyric(TrecNvx4FormInfo_EditLyric& AInfo, const TNvx4Symbol* ABasicSymbol) override;
 
     bool ShowPrintDialog(TrecNvx4FormInfo_Print& AInfo) override;
     bool ShowFormSelectFormatAndResForExportImage(TrecNvx4FormInfo_SelectFormatAndRes& AInfo) override;

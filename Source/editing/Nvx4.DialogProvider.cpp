@@ -345,6 +345,7 @@ void TrecNvx4FormInfo_EditLyricVerse::SetToDefault()
 {
     EditType = setAdd;
     Value.SetToDefault();
+    ScoreModel = nullptr;
 }
 
 void TrecNvx4FormInfo_EditText::SetToDefault()

@@ -427,6 +427,9 @@ struct TrecNvx4FormInfo_SelectLyricLockMode {
 struct TrecNvx4FormInfo_EditLyricVerse {
     TNvx4SymbolEditType EditType = setAdd;
     TrecNvx4LyricVerseInfo Value;
+    // Borrowed: the score whose notes the dialog's preview lays the verse
+    // under (none: no preview).
+    const TNvx4SimpleBuffer* ScoreModel = nullptr;
 
     // setAdd and the verse info's defaults.
     void SetToDefault();

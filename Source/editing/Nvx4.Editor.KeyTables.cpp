@@ -68,6 +68,7 @@ bool SetEditMode(Editor& E, uint16_t)
 }
 bool Swallow(Editor&, uint16_t) { return true; }
 bool InsertPageBreak(Editor& E, uint16_t) { return E.Operation_InsertPageBreak(false, false); }
+bool EditParagraphAttribute(Editor& E, uint16_t) { return E.Operation_EditCurrParagraphAttribute(false); }
 // The window's play command (it answers false whatever it did).
 bool Play(Editor& E, uint16_t) { return E.GetView() && E.GetView()->Operation_Play(); }
 bool AddLyricVerse(Editor& E, uint16_t) { return E.Operation_AddLyricVerse_CaretOrHighlight_WithDialog(); }
@@ -401,6 +402,7 @@ const TNvx4KeyTable& KeyTable_Standard_Rest()
         {VK_RETURN, NoMod, "Operation_InsertSymbol_Return", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_InsertSymbol_Return(); }},
         {VK_RETURN, Ctrl, "Operation_InsertPageBreak", nullptr, InsertPageBreak},
+        {VK_RETURN, Alt, "Operation_EditCurrParagraphAttribute", nullptr, EditParagraphAttribute},
         {Key('1'), Shift, "Operation_AddOrRemoveArticulation(mfsaBoYin)", nullptr, AddOrRemoveArticulation<mfsaBoYin>},
         {Key('2'), Shift, "Operation_AddOrRemoveArticulation(mfsaZhongYin)", nullptr,
          AddOrRemoveArticulation<mfsaZhongYin>},
@@ -768,6 +770,7 @@ const TNvx4KeyTable& KeyTable_Layout_Rest()
         {VK_RETURN, NoMod, "Operation_InsertSymbol_Return", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_InsertSymbol_Return(); }},
         {VK_RETURN, Ctrl, "Operation_InsertPageBreak", nullptr, InsertPageBreak},
+        {VK_RETURN, Alt, "Operation_EditCurrParagraphAttribute", nullptr, EditParagraphAttribute},
         {Key('A'), Ctrl, "Operation_SelectAll", nullptr, [](Editor& E, uint16_t) { return E.Operation_SelectAll(); }},
         {Key('D'), ShiftCtrl, "Operation_ReformatSystemLine_Selection", nullptr, ReformatSystemLine},
         {Key('Y'), Ctrl, "Operation_DeleteReturnOfCaretLine", nullptr,

@@ -665,6 +665,20 @@ bool Editor::Operation_DblClick_Memo(int32_t AMemo)
                                     &Editor::Operation_EditMemo, AMemo, AMemo);
 }
 
+bool Editor::Operation_AddMemo_WithDialog()
+{
+    const TModel* model = GetSimpleBuffer();
+    if (!model || !EditMode_IsPage())
+        return false;
+    TrecNvx4FormInfo_EditPageSymbol info;
+    info.EditType = setAdd;
+    info.Value.SetToDefaultForMemo();
+    const TrecNvx4PagePos at = model->PageMode_GetPagePosOfScoreCenter(FView ? FView->GetViewContext() : TrecNvx4ViewContext());
+    if (at.IsValid())
+        info.Value.Header.Location = at;
+    return GetDialogProvider().ShowFormEditMemo(info) && Operation_EditMemo(setAdd, -1, info.Value, false);
+}
+
 bool Editor::Operation_DblClick_TitleBlockAsPageSymbol(int32_t ATitleBlock)
 {
     return EditPageSymbolWithDialog(&TModel::PageBuffer_IsTitleBlock,

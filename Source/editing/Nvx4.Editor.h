@@ -722,6 +722,9 @@ public:
     bool Operation_DblClick_AttachBrace(int32_t AAttachBrace);
     bool Operation_DblClick_AttachBranch(int32_t AAttachBranch);
     bool Operation_DblClick_Memo(int32_t AMemo);
+    // Page mode: the text-box dialog for a new box at the page position of
+    // the score area's centre; OK adds it (one undo step).
+    bool Operation_AddMemo_WithDialog();
     bool Operation_DblClick_TitleBlockAsPageSymbol(int32_t ATitleBlock);
     bool EditHighlight_Note();
     bool EditHighlight_Barline();
@@ -954,6 +957,12 @@ public:
     bool Operation_InsertAccompMarker_WithDialog();
     bool Operation_InsertBarline_WithDialog();
     bool Operation_InsertReturn_WithDialog();
+    // Standard or layout mode without a selection: the paragraph dialog on
+    // the return that closes the caret's paragraph; OK changes it (one
+    // undo step), or puts one with the dialog's options after the
+    // paragraph's last symbol when it has none. bOnlyCalc answers whether
+    // the dialog would open.
+    bool Operation_EditCurrParagraphAttribute(bool bOnlyCalc);
     // Standard mode ("此功能必须在标准模式下操作！" elsewhere) without a
     // selection: the note-entry window in the caret's meter, opened with
     // the tap and grid chosen last in this editor; a played melody it hands

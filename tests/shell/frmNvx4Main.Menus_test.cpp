@@ -627,13 +627,11 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopExtend_LyricUpCoarse mnuPopExtend_LyricUpFine
     mnuPopExtend_MoveLyricsLeft mnuPopExtend_MoveLyricsRight mnuPopExtend_PartNameFromList
     mnuPopExtend_ToggleHideLevel
-    mnuPopLayout_EditParagraphAttribute
     mnuPopLayout_SetIndent
-    mnuPopPage_AddMemo mnuPopPage_AddTitleBlock
+    mnuPopPage_AddTitleBlock
     mnuPopPage_Paste
     mnuPopStandard_AddBarNumbers mnuPopStandard_AddGeneralLine
     mnuPopStandard_AddTempoChange mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
-    mnuPopStandard_EditParagraphAttribute
     mnuSingAssistant mnuStaffToJP
     mnuTutorialVideo1
     mnuTutorialVideo2 mnuVideo
