@@ -53,6 +53,13 @@ public:
                                                QObject* AMainForm) override;
     bool ShowFormSinglePartReformat(TrecNvx4FormInfo_SinglePartReformat& AInfo) override;
     bool ShowFormEditCustomPlayOrder(TrecNvx5FormInfo_EditCustomPlayOrder& AInfo, INvx4EditorView* AView) override;
+    // Temporary voices, text boxes, paragraphs, lyrics and the special texts.
+    bool ShowFormEditLyricVerse(TrecNvx4FormInfo_EditLyricVerse& AInfo, const TQkRange& ATextRange) override;
+    bool ShowFormEditMemo(TrecNvx4FormInfo_EditPageSymbol& AInfo) override;
+    bool ShowFormEditReturn(TrecNvx4FormInfo_EditReturn& AInfo) override;
+    bool ShowFormEditAttachText_GetABCText(TrecNvx4FormInfo_GetABCTextOfAttachText& AInfo) override;
+    bool ShowFormGetComplexPlaySymbolABCText(TrecFormInfo_GetComplexPlaySymbolABCText& AInfo) override;
+    bool ShowFormEditLyric(TrecNvx4FormInfo_EditLyric& AInfo, const TNvx4Symbol* ABasicSymbol) override;
 
     bool ShowPrintDialog(TrecNvx4FormInfo_Print& AInfo) override;
     bool ShowFormSelectFormatAndResForExportImage(TrecNvx4FormInfo_SelectFormatAndRes& AInfo) override;
@@ -60,17 +67,38 @@ public:
     bool ShowFormExtractParts(TrecFormInfo_ExtractParts& AInfo) override;
     // The document dialogs.
     bool ShowFormDocInfo(const TNvx4DocInfo& AInfo) override;
+    bool ShowFormEditApplicationOptions(int32_t AInitTabIndex) override;
+    bool ShowFormEditPlayAdvancedOptions(TrecApplicationOptions_PlayAdvancedOptions& AInfo) override;
+    bool ShowFormSelectColor(TrecNvx4FormInfo_SelectColor& AInfo) override;
+    bool ShowFormSetColorForHighlightedMode(TrecNvx4FormInfo_SetColorForHighlightedMode& AInfo) override;
+    void ShowFormShowFineTimerResults(const QStringList* AReport, int32_t ATextPathCount,
+                                      int32_t ACoreCharPathCount) override;
     bool ShowFormSetupPaper(TNvx4FormEditOptions_SetupPaper& AInfo) override;
     bool ShowFormEditOptions_TextFonts(TrecNvx4FormInfo_EditTextFonts& AInfo) override;
     bool ShowFormEditOptions_NoteFonts(TrecNvx4FormInfo_EditNoteFonts& AInfo) override;
     bool ShowFormEditOptions_HorzSpacing(TrecNvx4FormInfo_EditOptions_HorzSpacing& AInfo) override;
     bool ShowFormEditOptions_VertSpacing(TrecNvx4FormInfo_EditOptions_VertSpacing& AInfo) override;
     bool ShowFormEditOptions_FitFactor(TrecNvx4DocOptionsParam_FitFactor& AValue) override;
+    bool ShowFormEditOptions_Arc(TrecNvx4FormInfo_EditOptions_Arc& AInfo) override;
+    bool ShowFormEditOptions_Chord(TrecNvx4FormInfo_EditOptions_Chord& AInfo) override;
+    bool ShowFormEditOptions_Accomp(TrecNvx4DocOptionsParam_Accomp& AValue) override;
+    bool ShowFormEditOptions_DrumPitchChar(TrecNvx4DocOptionsParam_DrumPitchChar& AValue) override;
+    bool ShowFormEditOptions_Lyric(TrecNvx4FormInfo_EditOptions_Lyric& AInfo) override;
+    bool ShowFormEditOptions_SpecialMeter(TrecNvx4FormInfo_EditOptions_SpecialMeter& AInfo) override;
     // New documents and templates.
     bool ShowFormNewFile(TrecNvx4FormInfo_NewFile& AInfo) override;
     TNvx4ModalResult ShowFormQuerySave() override;
     bool ShowFormSaveAsTemplate(QString& FileName) override;
     bool ShowFormSelectTemplate(TrecNvx5FormInfo_SelectTemplate& AInfo) override;
+    // The attachment editors and the extended-symbol picker.
+    bool ShowFormEditAttachText(TrecNvx4FormInfo_EditAttachments& AInfo) override;
+    bool ShowFormEditAttachExtend(TrecNvx4FormInfo_EditAttachments& AInfo) override;
+    bool ShowFormEditAttachFangZi(TrecNvx4FormInfo_EditAttachments& AInfo) override;
+    bool ShowFormEditAttachArc(TrecNvx4FormInfo_EditAttachments& AInfo) override;
+    bool ShowFormEditAttachDynamic(TrecNvx4FormInfo_EditAttachments& AInfo) override;
+    bool ShowFormEditAttachOften(TrecNvx4FormInfo_EditAttachments& AInfo) override;
+    bool ShowFormEditAttachBrace(TrecNvx4FormInfo_EditAttachments& AInfo) override;
+    bool ShowFormEditLinesAndCurves(TrecNvx4FormInfo_EditLinesAndCurves& AInfo) override;
 
 protected:
     bool ShowOperationHintWindow(TNvx4OperationHintType AType, const TrecNvx4OperationHintData& AData) override;

@@ -65,7 +65,7 @@ void TNvx4FormGetABCTextOfAttachExtend::UpdatePreview()
         return;
     }
     TrecNvx4SymbolAttachExtend rec;
-    rec.Initialize(info.GetUnicode(), 1.0f, 1.0f, {});
+    info.ToRecNvx4SymbolAttachExtend(rec);
     TNvx4SymbolAttachExtend symbol(&rec);
     imgPreview->ShowSymbol(symbol);
 }

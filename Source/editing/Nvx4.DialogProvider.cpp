@@ -1,4 +1,7 @@
 #include "Nvx4.DialogProvider.h"
+#include "Nvx4.ABC.Common.h"
+#include "Nvx4.Symbol.AttachText.h"
+#include "Nvx4.Symbol.Text.h"
 
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.OperationHints.h"
@@ -54,6 +57,11 @@ char16_t TrecNvx4FormInfo_GetABCTextOfAttachExtend::GetUnicode() const
 {
     const QString text = ABC_UnescapeText(ABCText);
     return text.isEmpty() ? char16_t(0) : text.at(0).unicode();
+}
+
+void TrecNvx4FormInfo_GetABCTextOfAttachExtend::ToRecNvx4SymbolAttachExtend(TrecNvx4SymbolAttachExtend& AValue) const
+{
+    AValue.Initialize(GetUnicode(), 1, 1, {});
 }
 
 void TQkMessageBoxDialogProvider::ShowMessage(const QString& AText, const QString& ACaption)
@@ -338,6 +346,7 @@ void TrecNvx4FormInfo_EditLyricVerse::SetToDefault()
 {
     EditType = setAdd;
     Value.SetToDefault();
+    ScoreModel = nullptr;
 }
 
 void TrecNvx4FormInfo_EditText::SetToDefault()
@@ -388,3 +397,16 @@ TrecNvx4SymbolAttachText TrecNvx4FormInfo_AddGeneralLineSymbol::ToRecNvx4SymbolA
     record.Transform.FromRotateAngle(ARotateAngle);
     return record;
 }
+// ===========================================================================
+// The drawing editor's record
+
+void TrecNvx4FormInfo_EditLinesAndCurves::InitializeFromABCText(const QString& sABCText)
+{
+    SetToDefault();
+    TrecNvx4SymbolAttachText text;
+    text.SetABCTextFromEscapedText(sABCText);
+    if (!SymbolAttachText_IsLinesAndCurves(text, Data))
+        SetToDefault();
+}
+
+QString TrecNvx4FormInfo_EditLinesAndCurves::ToABCText() const { return TNvx4SymbolText::GetABCText_LinesAndCurves(Data); }

@@ -38,9 +38,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 struct TNvx4DocInfo;
+class TNvx4SimpleBuffer;
 
 class QFileDialog;
 class QObject;
@@ -86,6 +88,21 @@ struct TrecNvx4FormInfo_Print {
 
 // The page-number format dialog ("选择页码格式"): the template of the page
 // header or footer text.
+// The named-colour picker: the palette's background and the colour chosen.
+struct TrecNvx4FormInfo_SelectColor {
+    TGPColor Color_BackGnd = 0xFFFFFFFFu;
+    TGPColor Color_Selected = 0xFF000000u;
+
+    // Opaque white and opaque black.
+    void SetToDefault() { *this = TrecNvx4FormInfo_SelectColor(); }
+};
+
+// The multicolour scheme dialog edits the current colour group of a copy of
+// the page colours.
+struct TrecNvx4FormInfo_SetColorForHighlightedMode {
+    TrecNvx4ApplicationOptions_Page_Color Value;
+};
+
 struct TrecFormInfo_EditPageNumber {
     QString Value;
     // The product's web address the eleventh example names (none: the
@@ -193,6 +210,11 @@ struct TrecNvx4FormInfo_EditLinesAndCurves {
     TrecLinesAndCurvesData Data;
 
     void SetToDefault() { *this = TrecNvx4FormInfo_EditLinesAndCurves(); }
+    // The drawing of a text that is one lines-and-curves element; no nodes
+    // and no flags for any other text.
+    void InitializeFromABCText(const QString& sABCText);
+    // The drawing's element, "{lac:" nodes and flags "}".
+    QString ToABCText() const;
 };
 
 // The extended-symbol picker: one glyph of the core font chosen, as its
@@ -209,6 +231,8 @@ struct TrecNvx4FormInfo_GetABCTextOfAttachExtend {
     void SetToDefaultForInternalUsage() { *this = {false, 8, QString()}; }
     // The first character of the decoded text; 0 when it is empty.
     char16_t GetUnicode() const;
+    // One glyph of that character, no reserved space, both scales 1.
+    void ToRecNvx4SymbolAttachExtend(TrecNvx4SymbolAttachExtend& AValue) const;
 };
 
 // The hide-level dialog of the selected symbols.
@@ -406,6 +430,9 @@ struct TrecNvx4FormInfo_SelectLyricLockMode {
 struct TrecNvx4FormInfo_EditLyricVerse {
     TNvx4SymbolEditType EditType = setAdd;
     TrecNvx4LyricVerseInfo Value;
+    // Borrowed: the score whose notes the dialog's preview lays the verse
+    // under (none: no preview).
+    const TNvx4SimpleBuffer* ScoreModel = nullptr;
 
     // setAdd and the verse info's defaults.
     void SetToDefault();
@@ -607,6 +634,16 @@ class TQkDialogProvider {
 public:
     virtual ~TQkDialogProvider() = default;
 
+    // The document model the attachment editors' previews read (the anchor
+    // and its marks, drawn in the previews' colours for one draw) while one
+    // of them runs; borrowed, null without one.
+    TNvx4SimpleBuffer* GetModelForPreviews() const { return FModelForPreviews; }
+    // Sets it; answers the one it replaces.
+    TNvx4SimpleBuffer* SetModelForPreviews(TNvx4SimpleBuffer* AModel)
+    {
+        return std::exchange(FModelForPreviews, AModel);
+    }
+
     // A plain message with an OK button.
     virtual void ShowMessage(const QString& AText, const QString& ACaption) = 0;
     // A question; true for Yes.
@@ -717,6 +754,17 @@ public:
     virtual bool ShowFormAddBarNumber(TrecNvx4FormInfo_AddBarNumber& /*AInfo*/) { return false; }
     // The application options opened on tab AInitTabIndex; true on OK (the options saved).
     virtual bool ShowFormEditApplicationOptions(int32_t /*AInitTabIndex*/) { return false; }
+    // The advanced play and recording dialog on a copy of the options'
+    // advanced play settings; true on OK with the copy edited.
+    virtual bool ShowFormEditPlayAdvancedOptions(TrecApplicationOptions_PlayAdvancedOptions& /*AInfo*/) { return false; }
+    // The named-colour picker: on OK Color_Selected is the colour double-clicked.
+    virtual bool ShowFormSelectColor(TrecNvx4FormInfo_SelectColor& /*AInfo*/) { return false; }
+    // The multicolour scheme dialog on a copy of the page colours; true on
+    // OK with the copy edited ("应用" has changed the options at once).
+    virtual bool ShowFormSetColorForHighlightedMode(TrecNvx4FormInfo_SetColorForHighlightedMode& /*AInfo*/)
+    {
+        return false;
+    }
     // The note-entry window records until it is closed with Esc or EXIT
     // (true, the record holding the last recording's text and the chosen
     // meter, tap and grid); its close box answers false.
@@ -778,6 +826,12 @@ public:
     }
     // The document's statistics, shown read-only; true only when closed with Enter.
     virtual bool ShowFormDocInfo(const TNvx4DocInfo& /*AInfo*/) { return false; }
+    // The timing-results window with the music font's two cache counts and
+    // the timing report; nothing without a report.
+    virtual void ShowFormShowFineTimerResults(const QStringList* /*AReport*/, int32_t /*ATextPathCount*/,
+                                              int32_t /*ACoreCharPathCount*/)
+    {
+    }
     // The document dialogs: each true on OK with the record read back.
     virtual bool ShowFormEditOptions_TextFonts(TrecNvx4FormInfo_EditTextFonts& /*AInfo*/) { return false; }
     virtual bool ShowFormEditOptions_NoteFonts(TrecNvx4FormInfo_EditNoteFonts& /*AInfo*/) { return false; }
@@ -785,6 +839,13 @@ public:
     virtual bool ShowFormEditOptions_HorzSpacing(TrecNvx4FormInfo_EditOptions_HorzSpacing& /*AInfo*/) { return false; }
     virtual bool ShowFormEditOptions_VertSpacing(TrecNvx4FormInfo_EditOptions_VertSpacing& /*AInfo*/) { return false; }
     virtual bool ShowFormEditOptions_FitFactor(TrecNvx4DocOptionsParam_FitFactor& /*Value*/) { return false; }
+    // The notation option dialogs: each true on OK with its group read back.
+    virtual bool ShowFormEditOptions_Arc(TrecNvx4FormInfo_EditOptions_Arc& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditOptions_Chord(TrecNvx4FormInfo_EditOptions_Chord& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditOptions_Accomp(TrecNvx4DocOptionsParam_Accomp& /*Value*/) { return false; }
+    virtual bool ShowFormEditOptions_DrumPitchChar(TrecNvx4DocOptionsParam_DrumPitchChar& /*Value*/) { return false; }
+    virtual bool ShowFormEditOptions_Lyric(TrecNvx4FormInfo_EditOptions_Lyric& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditOptions_SpecialMeter(TrecNvx4FormInfo_EditOptions_SpecialMeter& /*AInfo*/) { return false; }
     // "存为模板": on OK the template's full path.
     virtual bool ShowFormSaveAsTemplate(QString& /*FileName*/) { return false; }
     // "从模板新建": on OK the chosen template's full path (templates it
@@ -810,6 +871,25 @@ public:
     {
         return false;
     }
+
+private:
+    TNvx4SimpleBuffer* FModelForPreviews = nullptr;
+};
+
+// Hands the attachment editors the model for the scope's lifetime.
+class TQkDialogModelScope {
+public:
+    TQkDialogModelScope(TQkDialogProvider& AProvider, TNvx4SimpleBuffer* AModel)
+        : FProvider(AProvider), FPrevious(AProvider.SetModelForPreviews(AModel))
+    {
+    }
+    ~TQkDialogModelScope() { FProvider.SetModelForPreviews(FPrevious); }
+    TQkDialogModelScope(const TQkDialogModelScope&) = delete;
+    TQkDialogModelScope& operator=(const TQkDialogModelScope&) = delete;
+
+private:
+    TQkDialogProvider& FProvider;
+    TNvx4SimpleBuffer* FPrevious;
 };
 
 // Shows messages, questions and hints in message boxes, each through the

@@ -218,6 +218,60 @@ bool Editor::Operation_HideAndAddExtendSymbol_Highlight(char16_t AUnicode, float
     }));
 }
 
+bool Editor::PickExtendSymbol(bool bForExternalUsage, int32_t AInitPageIndex, char16_t& AUnicode) const
+{
+    TrecNvx4FormInfo_GetABCTextOfAttachExtend info;
+    if (bForExternalUsage)
+        info.SetToDefaultForExternalUsage();
+    else
+        info.SetToDefaultForInternalUsage();
+    if (AInitPageIndex >= 0)
+        info.InitPageIndex = AInitPageIndex;
+    if (!GetDialogProvider().ShowFormEditAttachExtend_GetABCText(info))
+        return false;
+    AUnicode = info.GetUnicode();
+    return AUnicode != 0;
+}
+
+bool Editor::Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(int32_t InitPageIndex)
+{
+    int32_t anchor = -1;
+    char16_t glyph = 0;
+    if (!GetSimpleBuffer() || !CheckCaretOrHighlightedBasic(anchor) || !PickExtendSymbol(true, InitPageIndex, glyph))
+        return false;
+    const bool bExtend = EditMode_IsExtend();
+    return EditResult_Done(RunEdit(true, [&](TModel& AModel, TPlan& APlan) {
+        TrecNvx4SectionItem_Attachments_Header header;
+        header.SetToDefaultForExtend();
+        if (!AModel.CanAddAttachExtendSymbol(anchor, glyph, header.OffsetCoef.X, header.OffsetCoef.Y, 1, 1, {}, 0,
+                                             APlan.SingleItem()))
+            return false;
+        if (bExtend)
+            APlan.Highlight(AModel.GetNewHighlightForAddAttachments());
+        return true;
+    }));
+}
+
+bool Editor::Operation_HideAndAddExtendSymbol_Highlight_WithDialog()
+{
+    int32_t basic = -1;
+    char16_t glyph = 0;
+    if (!CheckHighlightIsBasicSymbol(basic) || !PickExtendSymbol(false, -1, glyph))
+        return false;
+    return Operation_HideAndAddExtendSymbol_Highlight(glyph, 0, 0, 1, 1, {});
+}
+
+bool Editor::Operation_ConvertHighlightNoteToDrum_CoreFont_WithDialog()
+{
+    int32_t basic = -1;
+    char16_t glyph = 0;
+    if (!CheckHighlightIsBasicSymbol(basic) || !PickExtendSymbol(false, -1, glyph))
+        return false;
+    return EditResult_Done(RunEdit(true, [&](TModel& AModel, TPlan& APlan) {
+        return AModel.CanChangeNoteToDrum(basic, QString(QChar(glyph)), true, APlan.SingleItem());
+    }));
+}
+
 bool Editor::Operation_AddVertWaveline_Highlight()
 {
     return EditResult_Done(RunEdit(CheckHighlightIsNote(), [](TModel& AModel, TPlan& APlan) {

@@ -71,6 +71,7 @@ bool SetEditMode(Editor& E, uint16_t)
 }
 bool Swallow(Editor&, uint16_t) { return true; }
 bool InsertPageBreak(Editor& E, uint16_t) { return E.Operation_InsertPageBreak(false, false); }
+bool EditParagraphAttribute(Editor& E, uint16_t) { return E.Operation_EditCurrParagraphAttribute(false); }
 // The window's play command (it answers false whatever it did).
 bool Play(Editor& E, uint16_t) { return E.GetView() && E.GetView()->Operation_Play(); }
 bool AddLyricVerse(Editor& E, uint16_t) { return E.Operation_AddLyricVerse_CaretOrHighlight_WithDialog(); }
@@ -101,6 +102,10 @@ bool AddPickedText(Editor& E, uint16_t)
     return E.Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(APage);
 }
 bool AddPlayMark(Editor& E, uint16_t) { return E.Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple(); }
+// A glyph of the extended-symbol picker, opened at its eighth page.
+bool AddPickedExtend(Editor& E, uint16_t) { return E.Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(8); }
+bool AddAttachExtend(Editor& E, uint16_t) { return E.Operation_AddAttachExtend_CaretOrHighlight_WithDialog(); }
+bool AddAttachBrace(Editor& E, uint16_t) { return E.Operation_AddAttachBrace_CaretOrHighlight_WithDialog(); }
 // PgUp and PgDn on a highlighted glyph or attached text.
 template <bool bPrevious>
 bool StepGlyph(Editor& E, uint16_t)
@@ -356,6 +361,9 @@ const TNvx4KeyTable& KeyTable_Standard_Insert()
         {Key('T'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0)", nullptr, AddPickedText<0>},
         {Key('W'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(3)", nullptr, AddPickedText<3>},
         {Key('T'), ShiftCtrl, "Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple", nullptr, AddPlayMark},
+        {Key('Q'), Ctrl, "Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(8)", nullptr, AddPickedExtend},
+        {F(7), Alt, "Operation_AddAttachExtend_CaretOrHighlight_WithDialog", nullptr, AddAttachExtend},
+        {Key('E'), Ctrl, "Operation_AddAttachBrace_CaretOrHighlight_WithDialog", nullptr, AddAttachBrace},
         {Key('I'), Ctrl, "Operation_InsertBarline_WithDialog", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_InsertBarline_WithDialog(); }},
         {Key('M'), Ctrl, "Operation_InsertMeter_WithDialog", nullptr,
@@ -403,6 +411,7 @@ const TNvx4KeyTable& KeyTable_Standard_Rest()
         {VK_RETURN, NoMod, "Operation_InsertSymbol_Return", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_InsertSymbol_Return(); }},
         {VK_RETURN, Ctrl, "Operation_InsertPageBreak", nullptr, InsertPageBreak},
+        {VK_RETURN, Alt, "Operation_EditCurrParagraphAttribute", nullptr, EditParagraphAttribute},
         {Key('1'), Shift, "Operation_AddOrRemoveArticulation(mfsaBoYin)", nullptr, AddOrRemoveArticulation<mfsaBoYin>},
         {Key('2'), Shift, "Operation_AddOrRemoveArticulation(mfsaZhongYin)", nullptr,
          AddOrRemoveArticulation<mfsaZhongYin>},
@@ -686,6 +695,16 @@ const TNvx4KeyTable& KeyTable_Extend_ByHighlight()
              [](Editor& E, uint16_t) { return E.Operation_CopyAttachBranchToInternalClipboard_Highlight(); }},
             {Key('Y'), Ctrl, "Operation_ConvertAttachBranchToMelodyOfSecondVerse_Highlight", HighlightIsBranch,
              [](Editor& E, uint16_t) { return E.Operation_ConvertAttachBranchToMelodyOfSecondVerse_Highlight(); }},
+            {Key('Q'), Ctrl, "Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(8)", nullptr,
+             AddPickedExtend},
+            {F(7), NoMod, "Operation_AddAttachExtend_CaretOrHighlight_WithDialog", nullptr, AddAttachExtend},
+            {Key('E'), Ctrl, "Operation_AddAttachBrace_CaretOrHighlight_WithDialog", nullptr, AddAttachBrace},
+            {Key('M'), Ctrl, "Operation_HideAndAddExtendSymbol_Highlight_WithDialog", nullptr,
+             [](Editor& E, uint16_t) { return E.Operation_HideAndAddExtendSymbol_Highlight_WithDialog(); }},
+            {Key('M'), ShiftCtrl, "Operation_HideAndAddAttachText_Highlight_WithDialog", nullptr,
+             [](Editor& E, uint16_t) { return E.Operation_HideAndAddAttachText_Highlight_WithDialog(); }},
+            {Key('G'), ShiftCtrl, "Operation_ConvertHighlightNoteToDrum_CoreFont_WithDialog", nullptr,
+             [](Editor& E, uint16_t) { return E.Operation_ConvertHighlightNoteToDrum_CoreFont_WithDialog(); }},
         };
         t.insert(t.end(), rest.begin(), rest.end());
         return t;
@@ -762,6 +781,7 @@ const TNvx4KeyTable& KeyTable_Layout_Rest()
         {VK_RETURN, NoMod, "Operation_InsertSymbol_Return", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_InsertSymbol_Return(); }},
         {VK_RETURN, Ctrl, "Operation_InsertPageBreak", nullptr, InsertPageBreak},
+        {VK_RETURN, Alt, "Operation_EditCurrParagraphAttribute", nullptr, EditParagraphAttribute},
         {Key('A'), Ctrl, "Operation_SelectAll", nullptr, [](Editor& E, uint16_t) { return E.Operation_SelectAll(); }},
         {Key('D'), ShiftCtrl, "Operation_ReformatSystemLine_Selection", nullptr, ReformatSystemLine},
         {Key('Y'), Ctrl, "Operation_DeleteReturnOfCaretLine", nullptr,

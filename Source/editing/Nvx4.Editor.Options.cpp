@@ -192,12 +192,72 @@ bool Editor::Operation_EditOptions_VertSpacing()
     });
 }
 
+
+namespace {
+
+// The option operation of a dialog editing a record around the group AField:
+// the record filled from the document, on OK its group written as one item.
+template <typename TInfo, typename TGroup>
+bool EditOptionGroupByDialog(Editor& AEditor, bool (TQkDialogProvider::*AShow)(TInfo&),
+                             TNvx4SectionOptionItemType AType, TGroup I::*AField)
+{
+    TInfo info;
+    info.SetToDefault();
+    return EditOptionsByDialog(AEditor, info, AShow, [AType, AField](const TInfo& AInfo) {
+        return TNvx4OptionItems{OptionItem(AType, AField, AInfo.Value)};
+    });
+}
+
+// The same for a dialog editing the plain group.
+template <typename TGroup>
+bool EditPlainOptionGroupByDialog(Editor& AEditor, bool (TQkDialogProvider::*AShow)(TGroup&),
+                                  TNvx4SectionOptionItemType AType, TGroup I::*AField, const TGroup& ACurrent)
+{
+    return EditOptionsByDialog(AEditor, ACurrent, AShow, [AType, AField](const TGroup& AValue) {
+        return TNvx4OptionItems{OptionItem(AType, AField, AValue)};
+    });
+}
+
+} // namespace
+
+bool Editor::Operation_EditOptions_Arc()
+{
+    return EditOptionGroupByDialog(*this, &TQkDialogProvider::ShowFormEditOptions_Arc, soitArc, &I::Param_Arc);
+}
+
+bool Editor::Operation_EditOptions_Chord()
+{
+    return EditOptionGroupByDialog(*this, &TQkDialogProvider::ShowFormEditOptions_Chord, soitChord, &I::Param_Chord);
+}
+
 bool Editor::Operation_EditOptions_FitFactor()
 {
-    return EditOptionsByDialog(*this, GetDocOptions().Param_FitFactor, &TQkDialogProvider::ShowFormEditOptions_FitFactor,
-                               [](const auto& AValue) {
-                                   return TNvx4OptionItems{OptionItem(soitFitFactor, &I::Param_FitFactor, AValue)};
-                               });
+    return EditPlainOptionGroupByDialog(*this, &TQkDialogProvider::ShowFormEditOptions_FitFactor, soitFitFactor,
+                                        &I::Param_FitFactor, GetDocOptions().Param_FitFactor);
+}
+
+bool Editor::Operation_EditOptions_Accomp()
+{
+    return EditPlainOptionGroupByDialog(*this, &TQkDialogProvider::ShowFormEditOptions_Accomp, soitAccomp,
+                                        &I::Param_Accomp, GetDocOptions().Param_Accomp);
+}
+
+bool Editor::Operation_EditOptions_DrumPitchChar()
+{
+    return EditPlainOptionGroupByDialog(*this, &TQkDialogProvider::ShowFormEditOptions_DrumPitchChar,
+                                        soitDrumPitchChar, &I::Param_DrumPitchChar,
+                                        GetDocOptions().Param_DrumPitchChar);
+}
+
+bool Editor::Operation_EditOptions_Lyric()
+{
+    return EditOptionGroupByDialog(*this, &TQkDialogProvider::ShowFormEditOptions_Lyric, soitLyric, &I::Param_Lyric);
+}
+
+bool Editor::Operation_EditOptions_SpecialMeter()
+{
+    return EditOptionGroupByDialog(*this, &TQkDialogProvider::ShowFormEditOptions_SpecialMeter, soitSpecialMeter,
+                                   &I::Param_SpecialMeter);
 }
 
 bool Editor::Operation_QuickAdjustHorzSpacing(bool bNarrow, bool bFine)

@@ -607,6 +607,14 @@ public:
     bool Operation_EditOptions_HorzSpacing();
     bool Operation_EditOptions_VertSpacing();
     bool Operation_EditOptions_FitFactor();
+    // The notation option dialogs: on OK the group, when changed, written
+    // as one option line in one undo step.
+    bool Operation_EditOptions_Arc();
+    bool Operation_EditOptions_Chord();
+    bool Operation_EditOptions_Accomp();
+    bool Operation_EditOptions_DrumPitchChar();
+    bool Operation_EditOptions_Lyric();
+    bool Operation_EditOptions_SpecialMeter();
     // Both horizontal-spacing groups widened (narrowed with bNarrow) by 1.05
     // (bFine) or 1.2: one undo step.
     bool Operation_QuickAdjustHorzSpacing(bool bNarrow, bool bFine);
@@ -693,6 +701,8 @@ public:
     bool Operation_AddAttachFangZi_CaretOrHighlight_WithDialog();
     bool Operation_AddAttachOften_CaretOrHighlight_WithDialog();
     bool Operation_AddAttachText_CaretOrHighlight_WithDialog();
+    bool Operation_AddAttachExtend_CaretOrHighlight_WithDialog();
+    bool Operation_AddAttachBrace_CaretOrHighlight_WithDialog();
 
     // ---- The symbol editors: the symbol's dialog on its value, and on OK
     // the dialog's edit applied (one undo step); false when the symbol is
@@ -721,6 +731,9 @@ public:
     bool Operation_DblClick_AttachBrace(int32_t AAttachBrace);
     bool Operation_DblClick_AttachBranch(int32_t AAttachBranch);
     bool Operation_DblClick_Memo(int32_t AMemo);
+    // Page mode: the text-box dialog for a new box at the page position of
+    // the score area's centre; OK adds it (one undo step).
+    bool Operation_AddMemo_WithDialog();
     bool Operation_DblClick_TitleBlockAsPageSymbol(int32_t ATitleBlock);
     bool EditHighlight_Note();
     bool EditHighlight_Barline();
@@ -953,6 +966,12 @@ public:
     bool Operation_InsertAccompMarker_WithDialog();
     bool Operation_InsertBarline_WithDialog();
     bool Operation_InsertReturn_WithDialog();
+    // Standard or layout mode without a selection: the paragraph dialog on
+    // the return that closes the caret's paragraph; OK changes it (one
+    // undo step), or puts one with the dialog's options after the
+    // paragraph's last symbol when it has none. bOnlyCalc answers whether
+    // the dialog would open.
+    bool Operation_EditCurrParagraphAttribute(bool bOnlyCalc);
     // Standard mode ("此功能必须在标准模式下操作！" elsewhere) without a
     // selection: the note-entry window in the caret's meter, opened with
     // the tap and grid chosen last in this editor; a played melody it hands
@@ -1260,6 +1279,20 @@ public:
     // becomes the highlight.
     bool Operation_HideAndAddExtendSymbol_Highlight(char16_t AUnicode, float OffsetCoefX, float OffsetCoefY,
                                                     float AScaleX, float AScaleY, TNvx4AttachmentsOcupyTypes AOcupy);
+    // A glyph of the extended-symbol picker (opened at InitPageIndex with its
+    // tip) on the caret's symbol (standard mode) or the highlighted one
+    // (extend mode, where it becomes the highlight); Cancel or no glyph
+    // answers false.
+    bool Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(int32_t InitPageIndex);
+    // The highlighted symbol hidden and the picked glyph put in its place.
+    bool Operation_HideAndAddExtendSymbol_Highlight_WithDialog();
+    // The highlighted note becomes a drum note of the picked glyph in the
+    // core font.
+    bool Operation_ConvertHighlightNoteToDrum_CoreFont_WithDialog();
+    // The special-text editor at the highlighted symbol; on OK the symbol
+    // hidden (a note keeping its duration) and the text added in its place,
+    // highlighted; one undo step.
+    bool Operation_HideAndAddAttachText_Highlight_WithDialog();
     // An arpeggio sign on the highlighted note, which it replaces as the highlight.
     bool Operation_AddVertWaveline_Highlight();
     // The zither dialog on the highlighted note: choices 2 to 5 hide it and
@@ -1448,6 +1481,8 @@ private:
     using TAttachmentsDialog = bool (TQkDialogProvider::*)(TrecNvx4FormInfo_EditAttachments&);
     bool EditAttachmentsWithDialog(bool (TNvx4SimpleBuffer::*AIsKind)(int32_t) const, TAttachmentsDialog ADialog,
                                    TAttachmentsApply AApply, int32_t AAttach, int32_t AApplyIndex);
+    // A mark's dialog with the document model handed to its previews.
+    bool RunAttachmentsDialog(TrecNvx4FormInfo_EditAttachments& AInfo, TAttachmentsDialog ADialog);
     // The edit-by-type operation of a page-symbol kind; an add outside page
     // mode is highlighted only with bHighlightAddedOutsidePageMode.
     using TPageSymbolWorker = bool (TNvx4SimpleBuffer::*)(TNvx4SymbolEditType, int32_t, const TrecNvx4SectionItem_Page&,
@@ -1477,6 +1512,8 @@ private:
     using TNvx4AttachTextStepper = bool (TNvx4SimpleBuffer::*)(bool, TrecNvx4ABCTextReplaceItem&) const;
     // A picked text or play mark added at the caret or highlight.
     bool AddPickedAttachText(const QString& AText_ABC, bool bPlayMark);
+    // The extended-symbol picker: the glyph chosen; false on Cancel or for no glyph.
+    bool PickExtendSymbol(bool bForExternalUsage, int32_t AInitPageIndex, char16_t& AUnicode) const;
     // One stepper of the highlighted attached text, in extend mode.
     bool StepHighlightedAttachText(TNvx4AttachTextStepper AStepper, bool bDecrease);
     // The ocarina edit in standard mode, else the message.

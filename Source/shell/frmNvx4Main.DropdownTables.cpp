@@ -725,8 +725,10 @@ const TNvx4DropdownTable& AttachTextMenu()
 const TNvx4DropdownTable& AttachExtendMenu()
 {
     static const TNvx4DropdownTable rows{
-        Pending(0, u"添加…", "F7", "Operation_AddAttachExtend_CaretOrHighlight_WithDialog"),
-        Pending(0, u"简易添加…", "Ctrl+Q", "Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(8)"),
+        Cmd(0, u"添加…", "F7", "Operation_AddAttachExtend_CaretOrHighlight_WithDialog",
+            [](F& f, A&) { f.GetEditor()->Operation_AddAttachExtend_CaretOrHighlight_WithDialog(); }),
+        Cmd(0, u"简易添加…", "Ctrl+Q", "Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(8)",
+            [](F& f, A&) { f.GetEditor()->Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(8); }),
         Cmd(0, u"通用线条…", "Ctrl+L", "Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog",
             AddGeneralLine),
         HowTo(0, u"修改删除", "",

@@ -491,8 +491,9 @@ public:
     // The gap the fourth rightline-gap button adjusts: 3 .. 7 for the item
     // of 增时线第4间隔 .. 第8间隔 carrying the check mark, 3 when none does.
     int32_t GetRightlineSpacingIndex_FromDropdownMenu() const;
-    // "Redraw": a full redraw between timing marks; with Ctrl alone held,
-    // then the start-up troubleshooting report (ShowAndClearAutoLoadInfo).
+    // "Redraw": a full redraw between timing marks; with Shift alone held,
+    // then the timing-results window, with Ctrl alone the start-up
+    // troubleshooting report (ShowAndClearAutoLoadInfo).
     void mnuRedrawClick(Qt::KeyboardModifiers AModifiers = Qt::NoModifier);
     bool Operation_Undo();
     bool Operation_Redo();

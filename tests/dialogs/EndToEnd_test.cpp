@@ -6,13 +6,18 @@
 
 #include "BarNumberMarks.h"
 #include "DialogTestSupport.h"
+#include "BracedScoreSupport.h"
+#include "ExtendSymbolGroupsScope.h"
 #include "FakeClock.h"
+#include "frmFloatTool.h"
+#include "frmNvx4GetABCTextOfAttachExtend.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -177,6 +182,96 @@ TEST_F(DialogsEndToEndTest, VoiceArcsArticulationsAndVoltasOpenTheirEditorsByDou
         PressKey(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Doc().GetLinesText(), original);
     EXPECT_EQ(Runner.Log.size(), 4);
+}
+
+// The attachment editors in extend mode: Ctrl+Q adds a glyph of the
+// picker at the highlighted note, a double click edits it (one undo step),
+// F5 adds a special text and a double click changes it.
+TEST_F(DialogsEndToEndTest, ExtendedSymbolsAndSpecialTextsAreAddedAndEditedThroughTheirWindows)
+{
+    TExtendSymbolGroupsScope groups;
+    StartOnDocument("1 2 3 4 |");
+    Activate(Form.get());
+    PressKey(Qt::Key_F1);
+    ASSERT_EQ(Form->GetEditMode(), emExtend);
+    const TRect note = Model().GetDeviceRectOfSymbol(Form->GetScorePanel()->GetViewContext(), {sbtBasic, 1});
+    QTest::mouseClick(Form->GetScorePanel()->viewport(), Qt::LeftButton, {},
+                      QPoint((note.Left + note.Right) / 2, (note.Top + note.Bottom) / 2));
+    ASSERT_EQ(Form->GetEditor()->GetHighlight().BasicIndex, 1);
+
+    Runner.Then(QStringLiteral("TNvx4FormGetABCTextOfAttachExtend"), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("简易添加扩展符号"));
+        TNvx4PageControlCoreSymbol* pages = static_cast<TNvx4FormGetABCTextOfAttachExtend&>(d).GetPalette();
+        pages->GetGrid(pages->currentIndex())->GetButton(0)->click();
+    });
+    PressKey(Qt::Key_Q, Qt::ControlModifier);
+    const int32_t glyph = AttachOf(sbstAttachExtend, 1);
+    ASSERT_GE(glyph, 0) << Doc().GetLinesText().toStdString();
+    const QString added = Doc().GetLinesText();
+
+    Runner.Then(QStringLiteral("TNvx4FormEditAttachExtend"), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("修改扩展符号"));
+        EXPECT_EQ(Child<TQkLabeledEdit>(d, "ledOffsetCoefX")->text(), QStringLiteral("0.00"));
+        QTest::mouseClick(Child<QToolButton>(d, "sbtnPreview_Right"), Qt::LeftButton);
+        QTest::mouseClick(Child<QToolButton>(d, "sbtnPreview_Right"), Qt::LeftButton, Qt::ShiftModifier);
+        // The anchor and the glyph are drawn round the centre.
+        EXPECT_FALSE(InkBounds(PreviewOf(d)).isEmpty());
+    });
+    DoubleClick(AttachCentre(glyph));
+    EXPECT_TRUE(Doc().GetLinesText().contains(QStringLiteral("(0.60,-2.50)"))) << Doc().GetLinesText().toStdString();
+    PressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().GetLinesText(), added);
+
+    // F5 on the highlighted note: a special text; a double click changes it.
+    QTest::mouseClick(Form->GetScorePanel()->viewport(), Qt::LeftButton, {},
+                      QPoint((note.Left + note.Right) / 2, (note.Top + note.Bottom) / 2));
+    Runner.Then(QStringLiteral("TNvx4FormEditAttachText"), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("添加特殊文字"));
+        TypeInto(Child<QLineEdit>(d, "btnedText"), QStringLiteral("x"));
+    });
+    PressKey(Qt::Key_F5);
+    const int32_t text = AttachOf(sbstAttachText, 1);
+    ASSERT_GE(text, 0) << Doc().GetLinesText().toStdString();
+    Runner.Then(QStringLiteral("TNvx4FormEditAttachText"), [](QDialog& d) {
+        TypeInto(Child<QLineEdit>(d, "btnedText"), QStringLiteral("a,b"));
+    });
+    DoubleClick(AttachCentre(text));
+    EXPECT_TRUE(Doc().GetLinesText().contains(QStringLiteral("a\\00044b"))) << Doc().GetLinesText().toStdString();
+    EXPECT_EQ(Runner.Log.size(), 4);
+}
+
+// The brace editor reads the part lines its bracket covers from the page
+// and sets length and place from a part count.
+TEST_F(DialogsEndToEndTest, TheBraceEditorCountsThePartsAndCorrectsTheBracket)
+{
+    const TBracedScore score("1 2 | $ 3 4 | $ 5 6 | $ 7 1 |");
+    const QString path = PathOf(QStringLiteral("braced.nvxabc"));
+    ASSERT_TRUE(ABCDocument_Save(path, score.Doc({score.Brace(0, 0, 2)})));
+    CommandLine = {path};
+    Start();
+    Activate(Form.get());
+    const int32_t brace = AttachOf(sbstAttachBrace, score.LineStarts[0]);
+    ASSERT_GE(brace, 0);
+    Runner.Then(QStringLiteral("TNvx4FormEditAttachBrace"), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("修改连谱号"));
+        EXPECT_EQ(Child<QSpinBox>(d, "sedTotalPartsCount")->value(), 3);
+        EXPECT_EQ(Child<QSpinBox>(d, "sedExtralinePartsCount")->value(), 0);
+        EXPECT_FALSE(InkBounds(PreviewOf(d, "imgPreview2")).isEmpty());
+        const float before = Child<TQkLabeledEdit>(d, "ledBracketLength")->text().toFloat();
+        Child<QSpinBox>(d, "sedTotalPartsCount")->setValue(2);
+        Child<QPushButton>(d, "btnCorrectLengthAndPos")->click();
+        EXPECT_LT(Child<TQkLabeledEdit>(d, "ledBracketLength")->text().toFloat(), before);
+        EXPECT_EQ(Child<QSpinBox>(d, "sedTotalPartsCount")->value(), 2);
+    });
+    DoubleClick(AttachCentre(brace));
+    TrecNvx4SectionItem_Attachments value;
+    Model().Attachments_GetItemPtr_FromAttachIndex(AttachOf(sbstAttachBrace, score.LineStarts[0]))->CopyTo(value);
+    int32_t total = 0;
+    int32_t extra = 0;
+    const TGPPointF top = Model().Basic_GetPagePos(score.LineStarts[0]).PosAtPage +
+                          DigitSizeCoefToPoint(value.Header.OffsetCoef);
+    ASSERT_TRUE(Model().SystemBrace_GetLineInfoFromYInfo(0, value.Brace.BracketLength, 0, top.Y, true, total, extra));
+    EXPECT_EQ(total, 2);
 }
 
 TEST_F(DialogsEndToEndTest, AChineseCharacterHintSetToOnceShowsOnceInTheRun)

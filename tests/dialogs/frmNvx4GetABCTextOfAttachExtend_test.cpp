@@ -4,6 +4,7 @@
 
 #include "DialogTestSupport.h"
 #include "ExtendSymbolGroupsScope.h"
+#include "Nvx4.ABC.Common.h"
 #include "frmFloatTool.h"
 #include "frmNvx4GetABCTextOfAttachExtend.h"
 
@@ -55,4 +56,27 @@ TEST_F(GetABCTextOfAttachExtendTest, TheSimpleAddShowsItsNoteAndOKWithoutAChoice
     EXPECT_TRUE(info.ABCText.isEmpty());
     EXPECT_EQ(info.GetUnicode(), 0);
     EXPECT_FALSE(info.bForExternalUsage) << "reset to the internal-usage defaults";
+}
+
+// The simple add's choice: the code in upper-case hexadecimal, the record
+// back at the internal-usage defaults, and the notation reading the code in
+// either case.
+TEST_F(GetABCTextOfAttachExtendTest, TheCodeIsUpperCaseHexAndReadsBackInEitherCase)
+{
+    TrecNvx4FormInfo_GetABCTextOfAttachExtend info;
+    info.SetToDefaultForExternalUsage();
+    const char16_t first = TNvx4ExtendSymbols::GetItems(0).at(0).Unicode;
+    const QString code = QStringLiteral("\\x") + QString::number(first, 16).toUpper().rightJustified(4, u'0');
+    Runner.Then(QStringLiteral("TNvx4FormGetABCTextOfAttachExtend"), [&code](QDialog& d) {
+        auto& form = static_cast<TNvx4FormGetABCTextOfAttachExtend&>(d);
+        form.GetPalette()->GetGrid(0)->GetButton(0)->click();
+        EXPECT_EQ(form.GetCodeBox()->text(), code);
+    });
+    ASSERT_TRUE(GetDialogProvider().ShowFormEditAttachExtend_GetABCText(info));
+    EXPECT_EQ(info.ABCText, code);
+    EXPECT_EQ(info.GetUnicode(), first);
+    EXPECT_EQ(info.InitPageIndex, 8);
+    EXPECT_FALSE(info.bForExternalUsage);
+    ASSERT_NE(code, code.toLower()) << "the code has hexadecimal letters";
+    EXPECT_EQ(ABC_UnescapeText(code.toLower()), QString(QChar(first)));
 }

@@ -213,9 +213,8 @@ TEST_F(TDropdownTest, EveryMenuHangsOnItsButtonWithTheRowsAndKeyLabelsInOrderAnd
 const char16_t StillDisabledRows[] =
     u"DropdownMenu_Notes: 切换|DropdownMenu_Notes: 修改|DropdownMenu_Notes: 自动|"
     u"DropdownMenu_Notes: 连接|DropdownMenu_Notes: 不连接|"
-    u"DropdownMenu_Notes: 设置锣鼓经|"
-    u"DropdownMenu_GraceAndChord: 转换选区到和弦|DropdownMenu_GraceAndChord: 设置和弦参数|"
-    u"DropdownMenu_ArcAndFangiZi: 全局修改弧线的形状和定位|DropdownMenu_ArcAndFangiZi: 添加特殊弧线-左半边|"
+    u"DropdownMenu_GraceAndChord: 转换选区到和弦|"
+    u"DropdownMenu_ArcAndFangiZi: 添加特殊弧线-左半边|"
     u"DropdownMenu_ArcAndFangiZi: 添加特殊弧线-右半边|DropdownMenu_ArcAndFangiZi: 添加特殊弧线-完整|"
     u"DropdownMenu_ArcAndFangiZi: 添加特殊房子-左半边|DropdownMenu_ArcAndFangiZi: 添加特殊房子-右半边|"
     u"DropdownMenu_ArcAndFangiZi: 添加特殊房子-完整|DropdownMenu_ArcAndFangiZi: 一键反加弧线|"
@@ -242,8 +241,7 @@ const char16_t StillDisabledRows[] =
     u"DropdownMenu_AttachArc: 特殊弧线-右半边|DropdownMenu_AttachFangZi: 特殊房子-完整|"
     u"DropdownMenu_AttachFangZi: 特殊房子-左半边|DropdownMenu_AttachFangZi: 特殊房子-右半边|"
     u"DropdownMenu_AttachFangZi: 无定次反复|DropdownMenu_AttachFangZi: 波浪线|DropdownMenu_AttachFangZi: 虚线|"
-    u"DropdownMenu_AttachFangZi: 直线|"
-    u"DropdownMenu_AttachExtend: 添加…|DropdownMenu_AttachExtend: 简易添加…";
+    u"DropdownMenu_AttachFangZi: 直线";
 
 TEST_F(TDropdownTest, OnlyTheRowsWhoseOperationIsNotBuiltAreGreyed)
 {

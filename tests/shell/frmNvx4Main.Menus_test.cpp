@@ -612,31 +612,21 @@ TEST_F(TMainWindowTest, HiddenItemsCarryTheirKeysOutsideEveryMenu)
 // ever added to it.
 const char StillDisabledMenuItems[] = R"(
     mnuContact
-    mnuEditAccompOptions mnuEditArcOptions mnuEditChordOptions mnuEditDrumPitchCharOptions
-    mnuEditLyricOptions
-    mnuEditSpecialMeterOptions
     mnuEnlargePageHeight mnuExportMp3Mp4
     mnuMultiExports mnuOnlineOCR
-    mnuPopExtend_AddArcToFitLyric mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch
-    mnuPopExtend_AddAttachExtend mnuPopExtend_AddAttachExtendSimple mnuPopExtend_AddHorzWaveline
+    mnuPopExtend_AddArcToFitLyric mnuPopExtend_AddAttachBranch mnuPopExtend_AddHorzWaveline
     mnuPopExtend_AddTempoChange
     mnuPopExtend_AddVertLine
     mnuPopExtend_BraceAddRepeatDots
     mnuPopExtend_BraceAddVertLine mnuPopExtend_BraceExtraLine0
     mnuPopExtend_BraceExtraLine1 mnuPopExtend_BraceExtraLine2 mnuPopExtend_BraceRemoveSolidLines
-    mnuPopExtend_ConvertToDrum
-    mnuPopExtend_HideAndAddAttachText mnuPopExtend_HideAndAddExtend mnuPopExtend_LyricDownCoarse
+    mnuPopExtend_LyricDownCoarse
     mnuPopExtend_LyricDownFine
     mnuPopExtend_LyricUpCoarse mnuPopExtend_LyricUpFine
     mnuPopExtend_MoveLyricsLeft mnuPopExtend_MoveLyricsRight mnuPopExtend_PartNameFromList
     mnuPopExtend_ToggleHideLevel
-    mnuPopLayout_EditParagraphAttribute
     mnuPopLayout_SetIndent
-    mnuPopPage_AddMemo mnuPopPage_AddTitleBlock
-    mnuPopPage_Paste mnuPopStandard_AddAttachBrace mnuPopStandard_AddAttachExtend
-    mnuPopStandard_AddAttachExtendSimple
-    mnuPopStandard_AddTempoChange
-    mnuPopStandard_EditParagraphAttribute
+    mnuPopPage_AddTitleBlock mnuPopPage_Paste mnuPopStandard_AddTempoChange
     mnuSingAssistant mnuStaffToJP
     mnuTutorialVideo1
     mnuTutorialVideo2 mnuVideo
