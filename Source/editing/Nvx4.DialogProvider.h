@@ -40,6 +40,7 @@
 #include <vector>
 
 struct TNvx4DocInfo;
+struct TrecExtractSingNameAndLyricsForXStudio;
 
 class QFileDialog;
 class QPrinter;
@@ -716,6 +717,8 @@ public:
     // The window of the note, lyric and title font sizes, until it is closed.
     virtual void ShowFormAdjustFontSize() {}
     virtual bool ShowFormCheckMp3Mp4(const TrecNvx4DiagnosticActions& /*AActions*/) { return false; }
+    // "歌声合成辅助" on the sung names; on OK the record holds the flag and the names.
+    virtual bool ShowFormXStudioTools(TrecExtractSingNameAndLyricsForXStudio& /*AInfo*/) { return false; }
     // What to do with a mark dragged too far: on OK, Value 0 re-anchors it,
     // 1 keeps its anchor.
     virtual bool ShowFormQueryWhenDraggingAttachmentsTooFar(TrecNvx5FormInfo_QueryWhenDraggingAttachmentsTooFar& /*AInfo*/)
