@@ -6,6 +6,8 @@
 #include "frmCheckDevices.h"
 #include "frmEditPageNumber.h"
 #include "frmExtractParts.h"
+#include "frmSetupMakeBufferOptionsBeforeExportMidi.h"
+#include "frmXStudioTools.h"
 #include "frmSelectFormatAndRes.h"
 #include "frmImportMidiFile.h"
 #include "frmEditCustomPlayOrder.h"
@@ -240,6 +242,16 @@ bool TNvx4HMIDialogProvider::ShowFormEditPageNumber(TrecFormInfo_EditPageNumber&
 bool TNvx4HMIDialogProvider::ShowFormExtractParts(TrecFormInfo_ExtractParts& AInfo)
 {
     return ::ShowFormExtractParts(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormXStudioTools(TrecExtractSingNameAndLyricsForXStudio& AInfo)
+{
+    return ::ShowFormXStudioTools(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormSetupMakeBufferOptionsBeforeExportMidi(TrecNvx5MakeBufferOptions& AOptions)
+{
+    return ::ShowFormSetupMakeBufferOptionsBeforeExportMidi(AOptions);
 }
 
 bool TNvx4HMIDialogProvider::ShowFormDocInfo(const TNvx4DocInfo& AInfo) { return ::ShowFormDocInfo(AInfo); }

@@ -34,6 +34,7 @@ public:
     bool ShowFormCheckMidiOutDevice(const TrecNvx4DiagnosticActions& AActions) override;
     void ShowFormAdjustFontSize() override;
     bool ShowFormCheckMp3Mp4(const TrecNvx4DiagnosticActions& AActions) override;
+    bool ShowFormXStudioTools(TrecExtractSingNameAndLyricsForXStudio& AInfo) override;
     bool ShowFormViewAutoSaveFiles(TrecNvx5FormInfo_ViewAutoSaveFiles& AInfo) override;
     bool ShowFormEditTitleBlock(TrecNvx4FormInfo_EditTitleBlock& AInfo, bool& bFontSizeAdjusted, bool bForPageSymbol,
                                 int32_t AInitItem) override;
@@ -65,6 +66,7 @@ public:
     bool ShowFormSelectFormatAndResForExportImage(TrecNvx4FormInfo_SelectFormatAndRes& AInfo) override;
     bool ShowFormEditPageNumber(TrecFormInfo_EditPageNumber& AInfo) override;
     bool ShowFormExtractParts(TrecFormInfo_ExtractParts& AInfo) override;
+    bool ShowFormSetupMakeBufferOptionsBeforeExportMidi(TrecNvx5MakeBufferOptions& AOptions) override;
     // The document dialogs.
     bool ShowFormDocInfo(const TNvx4DocInfo& AInfo) override;
     bool ShowFormEditApplicationOptions(int32_t AInitTabIndex) override;

@@ -43,6 +43,7 @@
 
 struct TNvx4DocInfo;
 class TNvx4SimpleBuffer;
+struct TrecExtractSingNameAndLyricsForXStudio;
 
 class QFileDialog;
 class QObject;
@@ -818,6 +819,8 @@ public:
     // The window of the note, lyric and title font sizes, until it is closed.
     virtual void ShowFormAdjustFontSize() {}
     virtual bool ShowFormCheckMp3Mp4(const TrecNvx4DiagnosticActions& /*AActions*/) { return false; }
+    // "歌声合成辅助" on the sung names; on OK the record holds the flag and the names.
+    virtual bool ShowFormXStudioTools(TrecExtractSingNameAndLyricsForXStudio& /*AInfo*/) { return false; }
     // What to do with a mark dragged too far: on OK, Value 0 re-anchors it,
     // 1 keeps its anchor.
     virtual bool ShowFormQueryWhenDraggingAttachmentsTooFar(TrecNvx5FormInfo_QueryWhenDraggingAttachmentsTooFar& /*AInfo*/)

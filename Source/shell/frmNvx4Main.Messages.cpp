@@ -40,6 +40,8 @@ void AttachmentsToolButtonClick(TFormNvx4Main& AForm, intptr_t AWParam, intptr_t
     AForm.MyWM_AttachmentsTool_ButtonClick(AWParam, ALParam);
 }
 
+void RecordedPlayEnded(TFormNvx4Main& AForm, intptr_t, intptr_t) { AForm.OnMyMsg_RecordedPlayEnded(); }
+
 // A window was hidden whose hiding asks nothing of the main window.
 void Nothing(TFormNvx4Main&, intptr_t, intptr_t) {}
 
@@ -81,7 +83,7 @@ constexpr std::array<TrecNvx4MainWindowMessage, 36> MainWindowMessages{{
     {U(700), AttachmentsToolButtonClick}, // batch changes of attachments, sent
     {U(800), nullptr}, // font-size adjust window
     {U(900), nullptr}, // virtual keyboard
-    {U(1000), nullptr}, // end of a recorded play
+    {U(1000), RecordedPlayEnded},
 }};
 
 } // namespace

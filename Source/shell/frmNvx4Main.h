@@ -39,6 +39,7 @@
 #include "Nvx4.Component.PopupMenu_SetDuration.h"
 #include "Nvx4.Component.ScorePanel.h"
 #include "Nvx4.DialogProvider.h"
+#include "Nvx4.PSC.h"
 #include "frmNvx4Main.DropdownTables.h"
 #include "Nvx4.Editor.h"
 #include "Nvx4.AutoSaveWorker.h"
@@ -409,6 +410,16 @@ public:
     // (valid during the call) applied to the score, one undo step, or the
     // dragged area copied to the clipboard.
     void MyWM_AttachmentsTool_ButtonClick(intptr_t AOperation, intptr_t ALParam);
+    // WM_USER+1000, the end of a recorded play (nothing sends it here: this
+    // program does not record): the play button let go, the mode's toolbars
+    // disabled while pending events run and 100 ms pass, then the problems of
+    // the last recording shown when there are any.
+    void OnMyMsg_RecordedPlayEnded();
+    // The statistics the recorder leaves for that message.
+    TrecScrCamInfo& GetLastScrCamInfo() { return FLastScrCamInfo; }
+    // The sung names read from "SingName.txt", the singing-synthesis
+    // assistant shown, and on OK the names written back.
+    bool ForXStudio_ExtractSingNameAndLyrics_WithDialog();
     void HighlightedMode_SetGroup(int32_t GroupIndex);
     void UpdateHMI_HighlightedMode();
 
@@ -910,6 +921,7 @@ private:
     QMenu* FMenu_DemoSongs = nullptr;
     std::unique_ptr<TNvx4RecentFilesMenu> FRecentFiles;
     std::array<QToolBar*, 8> FToolBars{};
+    TrecScrCamInfo FLastScrCamInfo;
     std::map<QString, QToolButton*> FToolButtons;
     // The table row of each button.
     std::map<const QToolButton*, const TrecNvx4ToolButtonRow*> FToolButtonRows;

@@ -626,8 +626,7 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopExtend_MoveLyricsLeft mnuPopExtend_MoveLyricsRight mnuPopExtend_PartNameFromList
     mnuPopExtend_ToggleHideLevel
     mnuPopLayout_SetIndent
-    mnuPopPage_AddTitleBlock mnuPopPage_Paste mnuPopStandard_AddTempoChange
-    mnuSingAssistant mnuStaffToJP
+    mnuPopPage_AddTitleBlock mnuPopPage_Paste mnuPopStandard_AddTempoChange mnuStaffToJP
     mnuTutorialVideo1
     mnuTutorialVideo2 mnuVideo
 )";
