@@ -40,6 +40,60 @@ protected:
     TScriptedModalRunner Runner;
 };
 
+TEST_F(TAssistantWindowsTest, TheAssistantShowsTheFilesNamesAndWritesThemBackOnOK)
+{
+    struct TCase {
+        const char* Name;
+        const char* FileText; // nullptr: no file
+        const char* Shown;
+    };
+    const TCase cases[] = {
+        {"no file", nullptr, "多来米发索拉西"},
+        {"five characters", "多来米发索", "多来米发索拉西"},
+        {"seven on two lines", "到锐米发\r\n扫拉西", "到锐米发扫拉西"},
+    };
+    Start();
+    Activate(Form.get());
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile::remove(SingNamePath());
+        if (c.FileText) {
+            QFile file(SingNamePath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(c.FileText));
+        }
+        const QByteArray before = ReadBytes(SingNamePath());
+        QString shown;
+        Runner.Then(
+            QStringLiteral("TFormXStudioTools"),
+            [&](QDialog& AForm) {
+                EXPECT_EQ(AForm.windowTitle(), QStringLiteral("歌声合成辅助"));
+                shown = Child<QComboBox>(AForm, "cbbSingNames")->currentText();
+                EXPECT_TRUE(Child<QCheckBox>(AForm, "cbWithZhuangShiYin")->isChecked());
+                EXPECT_FALSE(Child<QPushButton>(AForm, "btnMakeMidi")->isEnabled());
+                Child<QComboBox>(AForm, "cbbSingNames")->setEditText(QStringLiteral("兜锐米发搜拉西"));
+            },
+            TModalEnd::Esc);
+        OpenAssistant();
+        EXPECT_EQ(shown, QString::fromUtf8(c.Shown));
+        EXPECT_EQ(ReadBytes(SingNamePath()), before) << "Esc writes nothing";
+    }
+
+    // OK writes the names as UTF-16 text; a text shorter than seven keeps
+    // the names the window showed.
+    Runner.Then(QStringLiteral("TFormXStudioTools"), [](QDialog& AForm) {
+        Child<QComboBox>(AForm, "cbbSingNames")->setCurrentIndex(2);
+    });
+    OpenAssistant();
+    EXPECT_TRUE(ReadBytes(SingNamePath()).startsWith("\xFF\xFE"));
+    EXPECT_EQ(SingNameFileText(), QStringLiteral("兜锐米发搜拉西"));
+    Runner.Then(QStringLiteral("TFormXStudioTools"), [](QDialog& AForm) {
+        Child<QComboBox>(AForm, "cbbSingNames")->setEditText(QStringLiteral("多来"));
+    });
+    OpenAssistant();
+    EXPECT_EQ(SingNameFileText(), QStringLiteral("兜锐米发搜拉西"));
+}
+
 TEST_F(TAssistantWindowsTest, TheEndOfARecordedPlayShowsOnlyARecordingsProblems)
 {
     Start();
