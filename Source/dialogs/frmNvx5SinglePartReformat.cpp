@@ -42,6 +42,12 @@ void TFormNvx5SinglePartReformat::SetHMIFromInfo(const TrecNvx4FormInfo_SinglePa
     TQkMyUtilsVCL::CheckBox_SetChecked(cbInsertRestMeasures, AInfo.bFillWithHidedRestMeasures);
 }
 
+bool TFormNvx5SinglePartReformat::Check(bool bShowMessage)
+{
+    sedMeasureCountPerLine->setValue(ClampedValue(*sedMeasureCountPerLine));
+    return TNvx4HMIForm::Check(bShowMessage);
+}
+
 void TFormNvx5SinglePartReformat::GetInfoFromHMI(TrecNvx4FormInfo_SinglePartReformat& AInfo) const
 {
     AInfo.MeasureCountPerLine = ClampedValue(*sedMeasureCountPerLine);

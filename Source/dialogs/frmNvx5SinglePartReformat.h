@@ -13,6 +13,11 @@ public:
     // The spin edit and the two boxes; TotalMeasureCount stays.
     void GetInfoFromHMI(TrecNvx4FormInfo_SinglePartReformat& AInfo) const;
 
+protected:
+    // OK takes the count as typed, held to its range, before closing lets
+    // the spin edit put back its last valid value.
+    bool Check(bool bShowMessage) override;
+
 private:
     QLabel* lblTotalMeasureCount;
     QSpinBox* sedMeasureCountPerLine;
