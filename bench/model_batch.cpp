@@ -7,21 +7,10 @@
 // symbol and everything selected. Only the planning is timed. The goal: the
 // 100-page plan under 50 ms and at most 11 times the 10-page plan
 // (BM_BatchLinearity interleaves the sizes and reports their ratio).
-#include "BenchMain.h"
 #include "LayoutScore.h"
-#include "MeasuringFont.h"
-#include "Nvx4.ABC.Buffer.h"
-#include "Nvx4.Buffer.SimpleBuffer.h"
-
-#include <QElapsedTimer>
-
-#include <functional>
-#include <memory>
-#include <vector>
+#include "PlanBench.h"
 
 namespace {
-
-using TBatchPlanner = std::function<bool(const TNvx4SimpleBuffer&, TNvx4ABCTextReplaceItems&)>;
 
 constexpr int32_t TextEvery = 8;
 
@@ -30,7 +19,8 @@ QString ScoreWithTexts(int APages)
 {
     int notes = 0;
     QString text = LayoutScore::GenerateScore(APages * LayoutScore::NotesPerPage, notes);
-    const TNvx4ABCBuffer plain(text);
+    // The model is built on a writable buffer.
+    TNvx4ABCBuffer plain(text);
     const TNvx4SimpleBuffer model(plain);
     QStringList lines{QStringLiteral(".Attachments")};
     TrecNvx4SectionItem_Attachments item;
@@ -44,87 +34,38 @@ QString ScoreWithTexts(int APages)
     return text + u'\r' + lines.join(u'\r');
 }
 
-struct TSelectedScore {
-    explicit TSelectedScore(int APages)
-    {
-        Buffer = std::make_unique<TNvx4ABCBuffer>(ScoreWithTexts(APages));
-        Model = std::make_unique<TNvx4SimpleBuffer>(*Buffer);
-        Model->Selection_SetFromBasicIndexRange(TQkRange::Create(0, Model->Basic_GetCount()));
-    }
-    std::unique_ptr<TNvx4ABCBuffer> Buffer;
-    std::unique_ptr<TNvx4SimpleBuffer> Model;
-};
-
-double PlanMs(const TSelectedScore& AScore, const TBatchPlanner& APlanner, size_t& AItems)
-{
-    TNvx4ABCTextReplaceItems items;
-    QElapsedTimer timer;
-    timer.start();
-    APlanner(*AScore.Model, items);
-    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    AItems = items.size();
-    benchmark::DoNotOptimize(items.data());
-    return ms;
-}
-
-const TBatchPlanner MoveTextsUp = [](const TNvx4SimpleBuffer& AModel, TNvx4ABCTextReplaceItems& AItems) {
+const TBenchPlanner MoveTextsUp = [](const TNvx4SimpleBuffer& AModel, TNvx4ABCTextReplaceItems& AItems) {
     TrecNvx5AttachmentsOperation operation;
     operation.AType = aotMoveUp;
     operation.Objects.Include(aooAttachText);
     return AModel.AttachmentsOperation_CanApply(operation, AItems);
 };
-const TBatchPlanner BarNumbersEveryLine = [](const TNvx4SimpleBuffer& AModel, TNvx4ABCTextReplaceItems& AItems) {
+const TBenchPlanner BarNumbersEveryLine = [](const TNvx4SimpleBuffer& AModel, TNvx4ABCTextReplaceItems& AItems) {
     TrecNvx4BarNumberMode mode;
     mode.bEveryLine = true;
     return AModel.CanAddBarNumbers_Selection(mode, TrecNvx4BarNumberStyle(), false, AItems);
 };
 
-constexpr int SmallPages = 10;
-constexpr int LargePages = 100;
-constexpr int SmallPlansPerRound = 10;
-
-void BM_BatchPlan(benchmark::State& state, const TBatchPlanner& APlanner)
+void BM_BatchPlan(benchmark::State& state, const TBenchPlanner& APlanner)
 {
-    const TMeasuringFontScope font;
-    const TSelectedScore score(static_cast<int>(state.range(0)));
-    size_t items = 0;
-    for (auto _ : state)
-        state.SetIterationTime(PlanMs(score, APlanner, items) / 1e3);
-    state.counters["pages"] = score.Model->GetPagesCount();
-    state.counters["items"] = static_cast<double>(items);
+    PlanBench_One(state, ScoreWithTexts, APlanner);
 }
 
-void BM_BatchLinearity(benchmark::State& state, const TBatchPlanner& APlanner)
+void BM_BatchLinearity(benchmark::State& state, const TBenchPlanner& APlanner)
 {
-    const TMeasuringFontScope font;
-    const TSelectedScore small(SmallPages), large(LargePages);
-    std::vector<double> smallMs, largeMs;
-    size_t items = 0;
-    PlanMs(small, APlanner, items);
-    PlanMs(large, APlanner, items);
-    for (auto _ : state) {
-        double round = 0;
-        for (int k = 0; k < SmallPlansPerRound; ++k) {
-            smallMs.push_back(PlanMs(small, APlanner, items));
-            round += smallMs.back();
-        }
-        largeMs.push_back(PlanMs(large, APlanner, items));
-        round += largeMs.back();
-        state.SetIterationTime(round / 1e3);
-    }
-    Bench_ReportLinearity(state, smallMs, largeMs);
+    PlanBench_Linearity(state, ScoreWithTexts, APlanner);
 }
 
 } // namespace
 
 BENCHMARK_CAPTURE(BM_BatchPlan, MoveTextsUp, MoveTextsUp)
-    ->Arg(SmallPages)
-    ->Arg(LargePages)
+    ->Arg(PlanBench_SmallPages)
+    ->Arg(PlanBench_LargePages)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BatchPlan, BarNumbersEveryLine, BarNumbersEveryLine)
-    ->Arg(SmallPages)
-    ->Arg(LargePages)
+    ->Arg(PlanBench_SmallPages)
+    ->Arg(PlanBench_LargePages)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BatchLinearity, MoveTextsUp, MoveTextsUp)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
