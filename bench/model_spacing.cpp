@@ -5,7 +5,7 @@
 // overlap their neighbour (Layout_UnlockBarlineAW_WhenOverlap_CaretOrSelection),
 // planned on the layout benchmark's score of 10 and of 100 pages with the
 // whole score selected. Only the planning is timed; the model is built once
-// per size. BM_SpacingLinearity interleaves the sizes (ten small plans, then
+// per size, with its lines unjustified. BM_SpacingLinearity interleaves the sizes (ten small plans, then
 // one large, in rounds) and reports the median of each and their ratio,
 // which should stay at most 11.
 #include "LayoutScore.h"
@@ -13,10 +13,13 @@
 
 namespace {
 
+// The lines are left unjustified: the spacing commands refuse a justified
+// line (its spacing is the margin's, not the symbols').
 QString LayoutScoreOfPages(int APages)
 {
     int notes = 0;
-    return LayoutScore::GenerateScore(APages * LayoutScore::NotesPerPage, notes);
+    return LayoutScore::GenerateScore(APages * LayoutScore::NotesPerPage, notes)
+        .replace(QStringLiteral("$(True)"), QStringLiteral("$"));
 }
 
 const TBenchPlanner LockToGrid = [](const TNvx4SimpleBuffer& AModel, TNvx4ABCTextReplaceItems& AItems) {
