@@ -2,8 +2,10 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
+#include <QPainter>
 #include <QPointer>
 #include <QRawFont>
 #include <QTextBoundaryFinder>
@@ -200,7 +202,17 @@ public:
         QRawFont probe(AData, ReferencePixelSize, QFont::PreferNoHinting);
         face->Metrics = ReadDesignMetrics(probe);
         face->FRaw = QRawFont(AData, face->Metrics.UnitsPerEm, QFont::PreferNoHinting);
+        face->FData = AData;
         return face;
+    }
+
+    TGPFontFace() = default;
+    TGPFontFace(const TGPFontFace&) = delete;
+    TGPFontFace& operator=(const TGPFontFace&) = delete;
+    ~TGPFontFace()
+    {
+        if (FAppFontId >= 0)
+            QFontDatabase::removeApplicationFont(FAppFontId);
     }
 
     // A line's advance depends on nothing but its text, and a score measures
@@ -223,7 +235,58 @@ public:
         return Remembered(FLinePaths, ALine, [this](const QString& AKey) { return OutlineLine(AKey); });
     }
 
+    void DrawLine(QPainter& APainter, QStringView ALine) const
+    {
+        if (ALine.isEmpty())
+            return;
+        if (!FbMemory) {
+            APainter.setFont(FFont);
+            APainter.drawText(QPointF(0, 0), ALine.toString());
+            return;
+        }
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        double x = 0;
+        for (const auto& g : Glyphs(ALine)) {
+            if (g.Index != 0) {
+                indexes << g.Index;
+                positions << QPointF(x, 0);
+            }
+            x += g.Advance;
+        }
+        if (indexes.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(EmbeddableRaw());
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        APainter.drawGlyphRun(QPointF(0, 0), run);
+    }
+
 private:
+    // The face as a PDF writer can embed it. A font made straight from data
+    // has no file name, and the writer would draw its glyphs as outlines
+    // again; registered with the application's fonts (on the first text
+    // drawn, for as long as the face lives) it gets one.
+    const QRawFont& EmbeddableRaw() const
+    {
+        if (FAppFontId == AppFontNotTried) {
+            FAppFontId = QFontDatabase::addApplicationFontFromData(FData);
+            const QStringList families =
+                FAppFontId >= 0 ? QFontDatabase::applicationFontFamilies(FAppFontId) : QStringList();
+            if (!families.isEmpty()) {
+                QFont font(families.first());
+                font.setPixelSize(Metrics.UnitsPerEm);
+                font.setHintingPreference(QFont::PreferNoHinting);
+                font.setStyleStrategy(QFont::NoFontMerging);
+                const QRawFont raw = QRawFont::fromFont(font);
+                if (raw.isValid() && raw.familyName() == FRaw.familyName())
+                    FEmbeddable = raw;
+            }
+        }
+        return FEmbeddable.isValid() ? FEmbeddable : FRaw;
+    }
+
     // Looked up by the line itself: a remembered line costs no copy of its text.
     struct TLineHash {
         using is_transparent = void;
@@ -307,6 +370,10 @@ private:
     QFont FFont;
     std::optional<QFontMetricsF> FMetrics;
     QRawFont FRaw;
+    QByteArray FData;
+    static constexpr int AppFontNotTried = -2;
+    mutable int FAppFontId = AppFontNotTried;
+    mutable QRawFont FEmbeddable;
     mutable QHash<quint32, QPainterPath> FGlyphPaths;
     static constexpr qsizetype LineCacheLimit = 8192;
     mutable TLineCache<double> FAdvances;
@@ -435,6 +502,11 @@ double TGPFontFamily::GetAdvance(TGPFontStyle AStyle, QStringView ALine) const
 QPainterPath TGPFontFamily::GetLinePath(TGPFontStyle AStyle, QStringView ALine) const
 {
     return Face(AStyle).LinePath(ALine);
+}
+
+void TGPFontFamily::DrawLine(QPainter& APainter, TGPFontStyle AStyle, QStringView ALine) const
+{
+    Face(AStyle).DrawLine(APainter, ALine);
 }
 
 bool TGPFontFamily::HasOutline(TGPFontStyle AStyle, char32_t ACodePoint) const
@@ -668,6 +740,19 @@ QPainterPath TGPTextLayout::ToPath(const QString& AText) const
             path.addRect(line.X, baseline - Scale * m.StrikeoutPosition, line.Width, Scale * m.StrikeoutSize);
     }
     return path;
+}
+
+bool TGPTextLayout::DrawAsText(QPainter& APainter, const QString& AText) const
+{
+    if (!Family || (Style & (FontStyleUnderline | FontStyleStrikeout)))
+        return false;
+    for (const TGPTextLayoutLine& line : Lines) {
+        APainter.save();
+        APainter.setTransform(QTransform(Scale, 0, 0, Scale, line.X, line.Y + Ascent), true);
+        Family->DrawLine(APainter, Style, QStringView(AText).sliced(line.Start, line.Length));
+        APainter.restore();
+    }
+    return true;
 }
 
 TGPRectF TGPTextLayout::RangeBounds(const QString& AText, const TGPCharacterRange& ARange) const

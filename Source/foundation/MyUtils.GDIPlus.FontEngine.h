@@ -34,6 +34,8 @@
 #include <optional>
 #include <vector>
 
+class QPainter;
+
 class TGPFontFamily;
 class TGPFont;
 class TGPStringFormat;
@@ -101,6 +103,9 @@ public:
     // Glyph outlines of one line in design units, baseline on y = 0, pen
     // starting at x = 0, y growing downwards. Decorations are not included.
     QPainterPath GetLinePath(TGPFontStyle AStyle, QStringView ALine) const;
+    // The same glyphs drawn on APainter as text (a PDF keeps them as text in
+    // an embedded font subset, each glyph written once), at the same places.
+    void DrawLine(QPainter& APainter, TGPFontStyle AStyle, QStringView ALine) const;
     // true when the character has a glyph with an outline (fallback fonts
     // count for installed families).
     bool HasOutline(TGPFontStyle AStyle, char32_t ACodePoint) const;
@@ -179,6 +184,9 @@ struct TGPTextLayout {
 
     // Outlines (with underline and strikeout when the style asks).
     QPainterPath ToPath(const QString& AText) const;
+    // The glyphs of ToPath drawn as text on APainter in its current pen
+    // colour; false, drawing nothing, when the style asks for decorations.
+    bool DrawAsText(QPainter& APainter, const QString& AText) const;
     // The box of the characters of one range: the union of its parts on
     // every line; the zero rectangle when the range covers nothing.
     TGPRectF RangeBounds(const QString& AText, const TGPCharacterRange& ARange) const;

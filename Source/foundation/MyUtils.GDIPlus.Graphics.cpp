@@ -3,6 +3,7 @@
 #include "MyUtils.GDIPlus.FillCache.h"
 
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPaintDevice>
 #include <QPainterPathStroker>
 
@@ -292,7 +293,57 @@ void TGPGraphicsPath::Reset()
     FTypes.clear();
     FFillMode = FillModeAlternate;
     FbNewFigure = true;
+    DropTextRuns();
 }
+
+bool TGPGraphicsPath::IsTextOnly() const
+{
+    if (!HasText())
+        return false;
+    size_t covered = 0;
+    for (const TTextRun& run : *FTextRuns)
+        covered += run.PointCount;
+    return covered == FPoints.size();
+}
+
+void TGPGraphicsPath::DrawAsText(QPainter& APainter) const
+{
+    if (!FTextRuns)
+        return;
+    for (const TTextRun& run : *FTextRuns) {
+        APainter.save();
+        APainter.setTransform(run.Transform, true);
+        run.Layout.DrawAsText(APainter, run.Text);
+        APainter.restore();
+    }
+}
+
+IGPGraphicsPath TGPGraphicsPath::WithoutText() const
+{
+    std::vector<bool> bText(FPoints.size(), false);
+    if (FTextRuns)
+        for (const TTextRun& run : *FTextRuns)
+            std::fill_n(bText.begin() + static_cast<std::ptrdiff_t>(run.PointStart), run.PointCount, true);
+    auto rest = Create(FFillMode);
+    for (size_t i = 0; i < FPoints.size(); ++i)
+        if (!bText[i])
+            rest->AppendPoint(FPoints[i], FTypes[i]);
+    return rest;
+}
+
+void TGPGraphicsPath::AppendTextRuns(const std::vector<TTextRun>& ARuns, size_t APointStart)
+{
+    auto runs = std::make_shared<std::vector<TTextRun>>();
+    if (FTextRuns)
+        *runs = *FTextRuns;
+    for (TTextRun run : ARuns) {
+        run.PointStart += APointStart;
+        runs->push_back(std::move(run));
+    }
+    FTextRuns = std::move(runs);
+}
+
+void TGPGraphicsPath::DropTextRuns() { FTextRuns.reset(); }
 
 void TGPGraphicsPath::AppendPoint(const TGPPointF& APt, uint8_t AType)
 {
@@ -557,6 +608,8 @@ void TGPGraphicsPath::AddPath(const IGPGraphicsPath& ASource, bool bConnect)
     // Copy first: the source may be this path.
     const std::vector<TGPPointF> points = ASource->FPoints;
     const std::vector<uint8_t> types = ASource->FTypes;
+    const TTextRuns sourceRuns = ASource->FTextRuns;
+    const size_t start = FPoints.size();
     const bool bJoin = bConnect && !FbNewFigure && !FPoints.empty();
     for (size_t i = 0; i < points.size(); ++i) {
         if (i == 0 && bJoin) {
@@ -569,6 +622,10 @@ void TGPGraphicsPath::AddPath(const IGPGraphicsPath& ASource, bool bConnect)
         }
     }
     FbNewFigure = (FTypes.back() & PathPointTypeCloseSubpath) != 0;
+    // A joined first figure is no longer a glyph of its own: the source's
+    // strings then stay outlines.
+    if (sourceRuns && !bJoin)
+        AppendTextRuns(*sourceRuns, start);
 }
 
 void TGPGraphicsPath::AddSeparateFigures(const QPainterPath& AFigure)
@@ -623,7 +680,11 @@ void TGPGraphicsPath::AddString(const QString& AText, const IGPFontFamily& AFami
                                 float AEmSize, const TGPRectF& ALayoutRect, const IGPStringFormat& AFormat)
 {
     const TGPTextLayout layout = LayoutText(AText, AFamily, AStyle, AEmSize, ALayoutRect, AFormat.get());
+    const size_t before = FPoints.size();
     AddSeparateFigures(layout.ToPath(AText));
+    // Underlined or struck-out strings have figures text cannot draw.
+    if (!(AStyle & (FontStyleUnderline | FontStyleStrikeout)))
+        AppendTextRuns({TTextRun{layout, AText, QTransform(), 0, FPoints.size() - before}}, before);
 }
 
 void TGPGraphicsPath::Reverse()
@@ -652,6 +713,8 @@ void TGPGraphicsPath::Reverse()
     }
     FPoints = std::move(points);
     FTypes = std::move(types);
+    // The outlines no longer run as the glyphs do.
+    DropTextRuns();
 }
 
 void TGPGraphicsPath::Transform(const IGPMatrix& AMatrix)
@@ -664,6 +727,12 @@ void TGPGraphicsPath::Transform(const QTransform& AT)
 {
     for (auto& p : FPoints)
         p = FromQ(AT.map(ToQ(p)));
+    if (!FTextRuns)
+        return;
+    auto runs = std::make_shared<std::vector<TTextRun>>(*FTextRuns);
+    for (TTextRun& run : *runs)
+        run.Transform *= AT;
+    FTextRuns = std::move(runs);
 }
 
 void TGPGraphicsPath::Flatten(const IGPMatrix& AMatrix, float /*AFlatness*/)
@@ -918,6 +987,8 @@ IGPGraphics TGPGraphics::Begin(QPainter* APainter, bool bOwnsPainter, float ADpi
     g->FbOwnsPainter = bOwnsPainter;
     g->FDpiX = ADpiX > 0 ? ADpiX : 96;
     g->FDpiY = ADpiY > 0 ? ADpiY : 96;
+    const QPaintEngine* engine = APainter->paintEngine();
+    g->FbTextAsText = engine && engine->type() == QPaintEngine::Pdf;
     if (!bOwnsPainter)
         APainter->save();
     g->FBase = APainter->worldTransform();
@@ -1176,9 +1247,26 @@ void TGPGraphics::FillPath(const IGPBrush& ABrush, const IGPGraphicsPath& APath)
 {
     if (!ABrush || !APath || APath->GetPointCount() == 0)
         return;
-    if (ABrush->IsSolid() && TGPFillCache::Fill(*FPainter, *APath, ABrush->GetColor()))
+    if (FbTextAsText && ABrush->IsSolid() && APath->HasText()) {
+        FPainter->save();
+        FPainter->setPen(QPen(ToQColor(ABrush->GetColor())));
+        FPainter->setBrush(Qt::NoBrush);
+        APath->DrawAsText(*FPainter);
+        FPainter->restore();
+        // Underlines, dots and lines drawn with the glyphs stay outlines.
+        const IGPGraphicsPath rest = APath->WithoutText();
+        if (rest->GetPointCount() > 0)
+            FillShape(ABrush, *rest);
         return;
-    FPainter->fillPath(APath->ToQPainterPath(), ABrush->ToQBrush());
+    }
+    FillShape(ABrush, *APath);
+}
+
+void TGPGraphics::FillShape(const IGPBrush& ABrush, const TGPGraphicsPath& APath)
+{
+    if (ABrush->IsSolid() && TGPFillCache::Fill(*FPainter, APath, ABrush->GetColor()))
+        return;
+    FPainter->fillPath(APath.ToQPainterPath(), ABrush->ToQBrush());
 }
 
 void TGPGraphics::DrawPath(const IGPPen& APen, const IGPGraphicsPath& APath)
@@ -1274,6 +1362,15 @@ void TGPGraphics::DrawString(const QString& AText, const IGPFont& AFont, const T
         return;
     const TGPTextLayout layout =
         LayoutText(AText, AFont->GetFamily(), AFont->GetStyle(), GetFontEmSizeInWorld(AFont), ALayoutRect, AFormat.get());
+    if (FbTextAsText && ABrush->IsSolid()) {
+        FPainter->save();
+        FPainter->setPen(QPen(ToQColor(ABrush->GetColor())));
+        FPainter->setBrush(Qt::NoBrush);
+        const bool bDrawn = layout.DrawAsText(*FPainter, AText);
+        FPainter->restore();
+        if (bDrawn)
+            return;
+    }
     QPainterPath path = layout.ToPath(AText);
     path.setFillRule(Qt::WindingFill);
     const TGPTextRenderingHint hint = FState.TextHint;

@@ -217,7 +217,36 @@ public:
 
     QPainterPath ToQPainterPath() const;
 
+    // A device that keeps text (a PDF) gets the figures that came from
+    // AddString (moved by the path's transforms, or taken over from another
+    // path) as text in an embedded font, each glyph written once, instead of
+    // an outline per glyph; the other figures stay outlines.
+    bool HasText() const { return FTextRuns && !FTextRuns->empty(); }
+    // True when every figure came from AddString.
+    bool IsTextOnly() const;
+    // Those strings drawn as text on APainter in its pen colour.
+    void DrawAsText(QPainter& APainter) const;
+    // A new path of the figures that did not come from AddString.
+    IGPGraphicsPath WithoutText() const;
+
 private:
+    struct TTextRun {
+        TGPTextLayout Layout;
+        QString Text;
+        QTransform Transform;
+        // The figures the string gave: FPoints[PointStart, PointStart + PointCount).
+        size_t PointStart = 0;
+        size_t PointCount = 0;
+    };
+    // Shared between clones (a cached glyph path is cloned for every
+    // symbol that draws it); copied before a change.
+    using TTextRuns = std::shared_ptr<const std::vector<TTextRun>>;
+
+    // Takes over ARuns, whose points were appended from APointStart on
+    // (their own PointStart counts from there).
+    void AppendTextRuns(const std::vector<TTextRun>& ARuns, size_t APointStart);
+    void DropTextRuns();
+
     void AppendPoint(const TGPPointF& APt, uint8_t AType);
     // The tight bounds without a matrix or a pen.
     TGPRectF PointsBounds() const;
@@ -229,6 +258,7 @@ private:
     std::vector<uint8_t> FTypes;
     TGPFillMode FFillMode = FillModeAlternate;
     bool FbNewFigure = true;
+    TTextRuns FTextRuns;
 };
 
 // ---------------------------------------------------------------------------
@@ -355,11 +385,16 @@ private:
     bool UsePen(const IGPPen& APen);
     double DevicePerWorld() const;
     void FillQPath(const QPainterPath& APath, const QBrush& ABrush, bool bAntialias);
+    // The path's figures filled as outlines.
+    void FillShape(const IGPBrush& ABrush, const TGPGraphicsPath& APath);
     // Saves the painter (its clip) for the innermost saved state, once.
     void SavePainterForClip();
 
     QPainter* FPainter = nullptr;
     bool FbOwnsPainter = false;
+    // The device keeps text as text (a PDF): strings and text-only paths
+    // are drawn as text there.
+    bool FbTextAsText = false;
     std::unique_ptr<QImage> FOwnImage;
     QTransform FBase;
     float FDpiX = 96;

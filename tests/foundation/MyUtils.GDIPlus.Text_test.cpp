@@ -6,6 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
+
 namespace {
 
 constexpr float Dpi = 300;
@@ -189,6 +197,85 @@ TEST_F(TextTest, DrawOnAFrameworkCanvasInItsFont)
     EXPECT_GE(ink.top(), 10);
     // 12 points is 16 pixels at 96 DPI: the capitals are about 11 pixels high.
     EXPECT_NEAR(ink.height(), 16 * 0.73, 3);
+}
+
+// A string's path remembers its strings while nothing else joins it, also
+// through clones, transforms and paths that take it over.
+TEST_F(TextTest, AStringPathStaysTextUntilOtherFiguresJoinIt)
+{
+    const IGPGraphicsPath text = TQkGDIPlusPath::CreateTextPath_AtLT(Font, QStringLiteral("HH"), {1, 2});
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->IsTextOnly());
+    const IGPGraphicsPath moved = text->Clone();
+    moved->Transform(QTransform::fromTranslate(5, 0));
+    EXPECT_TRUE(moved->IsTextOnly());
+
+    const IGPGraphicsPath taken = TGPGraphicsPath::Create();
+    taken->AddPath(text, false);
+    taken->AddPath(moved, false);
+    EXPECT_TRUE(taken->IsTextOnly());
+    const struct {
+        const char* Name;
+        std::function<void(TGPGraphicsPath&)> Change;
+    } endings[] = {
+        {"a line", [](TGPGraphicsPath& P) { P.AddLine(0, 0, 3, 3); }},
+        {"a reversal", [](TGPGraphicsPath& P) { P.Reverse(); }},
+        {"a widening", [](TGPGraphicsPath& P) { P.Widen(TGPPen::Create(aclBlack, 0.1f)); }},
+    };
+    for (const auto& e : endings) {
+        const IGPGraphicsPath path = taken->Clone();
+        e.Change(*path);
+        EXPECT_FALSE(path->IsTextOnly()) << e.Name;
+    }
+    EXPECT_TRUE(taken->IsTextOnly());
+
+    // A note's digit joined with its underline: the digit stays text, the
+    // underline stays an outline of its own.
+    const IGPGraphicsPath note = TGPGraphicsPath::Create();
+    note->AddRectangle({0, 0, 4, 0.3f});
+    note->AddPath(text, false);
+    EXPECT_TRUE(note->HasText());
+    EXPECT_FALSE(note->IsTextOnly());
+    const IGPGraphicsPath rest = note->WithoutText();
+    EXPECT_EQ(rest->GetPointCount(), 4);
+    EXPECT_EQ(rest->GetBounds().Width, 4);
+    EXPECT_EQ(text->WithoutText()->GetPointCount(), 0);
+
+    const IGPFont underlined = TQkGDIPlusFont::CreateFont(QStringLiteral("DejaVu Sans"), 5, FontStyleUnderline,
+                                                          UnitMillimeter);
+    EXPECT_FALSE(TQkGDIPlusPath::CreateTextPath_AtLT(underlined, QStringLiteral("HH"), {1, 2})->IsTextOnly());
+}
+
+// On a PDF the strings are text in an embedded font: a reader finds the
+// words, and the glyphs of four hundred copies are written once.
+TEST_F(TextTest, APdfGetsTheStringsAsTextInAnEmbeddedFont)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("text.pdf"));
+    {
+        QPdfWriter writer(file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(300);
+        QPainter painter(&writer);
+        IGPGraphics g = TGPGraphics::FromPainter(&painter, 300, 300);
+        g->SetPageUnit(UnitMillimeter);
+        IGPGraphicsPath word = TQkGDIPlusPath::CreateTextPath_AtLT(Font, QStringLiteral("Tonlet"), {10, 10});
+        // A rule under the word, as a note's underline: it must not turn
+        // the word back into outlines.
+        word->AddRectangle({10, 16, 15, 0.3f});
+        for (int i = 0; i < 400; ++i) {
+            const IGPGraphicsPath copy = word->Clone();
+            copy->Transform(QTransform::fromTranslate((i % 10) * 19, (i / 10) * 6.5));
+            TQkGDIPlusPath::PathFill(g, copy, aclBlack, true);
+        }
+    }
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()).count(QStringLiteral("Tonlet")), 400);
+    // Outlines of six glyphs four hundred times take several hundred kilobytes.
+    EXPECT_LT(QFileInfo(file).size(), 60 * 1024);
 }
 
 } // namespace

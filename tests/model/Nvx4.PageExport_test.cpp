@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
@@ -86,6 +87,27 @@ TEST_F(PageExportTest, ThePdfHasOneA4PageOfVectorsPerPage)
     const QStringList rendered = QDir(Dir.path()).entryList({QStringLiteral("page*.png")});
     ASSERT_EQ(rendered.size(), 1);
     EXPECT_TRUE(HasInk(QImage(Dir.filePath(rendered.constFirst()))));
+}
+
+// The notes are text in the embedded music font (each glyph written once),
+// not an outline per digit: a long score stays a small file.
+TEST_F(PageExportTest, TheNotesAreTextInTheEmbeddedMusicFont)
+{
+    QString voice;
+    for (int i = 0; i < 200; ++i)
+        voice += QStringLiteral("1 2 3 4 | 5_ 6_ 7 1 2 | ");
+    TCompiledScore score(VoiceDoc(voice.toUtf8().constData()));
+    ASSERT_GE(score.Model.GetPagesCount(), 2);
+    const QString pdf = PathOf("long.pdf");
+    QString error;
+    ASSERT_TRUE(PageExport_WritePdfFile(score.Model, TrecNvx4ViewContext(), pdf, error)) << error.toStdString();
+    const QStringList fonts = RunTool(QStringLiteral("pdffonts"), {pdf}).split(u'\n', Qt::SkipEmptyParts);
+    // A header of two lines, then one line per font: name, type, encoding, emb ...
+    ASSERT_GE(fonts.size(), 3) << fonts.join(u'\n').toStdString();
+    for (qsizetype i = 2; i < fonts.size(); ++i)
+        EXPECT_TRUE(fonts[i].contains(QStringLiteral(" yes "))) << fonts[i].toStdString();
+    EXPECT_TRUE(fonts.join(u'\n').contains(QStringLiteral("NvxCore"))) << fonts.join(u'\n').toStdString();
+    EXPECT_LT(QFileInfo(pdf).size() / score.Model.GetPagesCount(), 40 * 1024);
 }
 
 TEST_F(PageExportTest, EachPageBecomesAPictureOfThePaperAtTheChosenResolution)
