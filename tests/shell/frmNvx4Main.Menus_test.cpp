@@ -815,6 +815,24 @@ TEST_F(TMainWindowTest, TheInsertMenusNoteRowInsertsTheNoteOfItsDialogAtTheCaret
     EXPECT_TRUE(Doc().GetLinesText().endsWith(QStringLiteral("1 2 53 4"))) << Doc().GetLinesText().toStdString();
 }
 
+TEST_F(TMainWindowTest, TheZoomDurationRowHalvesTheCaretNoteThroughItsDialog)
+{
+    StartOnDocument("1 2 3 4");
+    Activate(Form.get());
+    TrecNvx4Selection caret;
+    caret.InitializeToEmpty(1, false);
+    Form->GetEditor()->SetSelection(caret);
+    User.ZoomDecreaseAnswer = true;
+    QAction* row = Form->findChild<QAction*>(QStringLiteral("mnuZoomDuration"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->isEnabled());
+    row->trigger();
+    EXPECT_EQ(User.Calls, QStringList{QStringLiteral("Dialog ZoomDuration")});
+    EXPECT_TRUE(Doc().GetLinesText().endsWith(QStringLiteral("1 2_ 3 4"))) << Doc().GetLinesText().toStdString();
+    QTest::keyClick(Form->GetScorePanel(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(Doc().GetLinesText().endsWith(QStringLiteral("1 2 3 4"))) << Doc().GetLinesText().toStdString();
+}
+
 TEST_F(TMainWindowTest, TheExtendMenuAddsAHairpinThroughItsDialogOnTheHighlightedNote)
 {
     StartOnDocument("1 2 3 4");

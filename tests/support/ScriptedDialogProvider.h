@@ -110,6 +110,12 @@ public:
         return true;
     }
     bool ShowFormEditReturn(TrecNvx4FormInfo_EditReturn&) override { return Dialog("EditReturn"); }
+    // The duration-zoom dialog: its OK halves when ZoomDecreaseAnswer is set.
+    bool ZoomDecreaseAnswer = false;
+    bool ShowFormZoomDuration(bool& bDecrease) override
+    {
+        return Dialog("ZoomDuration") && (bDecrease = ZoomDecreaseAnswer, true);
+    }
     // The note-entry window: what it was opened with; its OK enters
     // SpeedEntryAnswer as the played text.
     TrecNvx4Info_SpeedEntryByPlay LastSpeedEntry;
