@@ -180,6 +180,46 @@ TEST_F(DocumentDialogsEndToEndTest, ATemplateSavedFromADocumentMakesTheNextNewDo
     EXPECT_EQ(Model().Basic_GetCount(), 1) << Doc().GetLinesText().toStdString();
 }
 
+TEST_F(DocumentDialogsEndToEndTest, ApplyingATemplateTakesItsPaperAndKeepsTheNotesInOneUndoableStep)
+{
+    StartOnDocument("1 2 3 4 | 5 6 7 1 |");
+    Activate(Form.get());
+    const int32_t notes = Model().Basic_GetCount();
+    // The template is this document as it is now, on A4 upright paper.
+    Runner.Then(QStringLiteral("TNvx5FormSaveAsTemplate"),
+                [](QDialog& d) { TypeInto(Child<QLineEdit>(d, "ledFileName"), QStringLiteral("竖排")); });
+    Runner.Then(QStringLiteral("MessageBox"), nullptr);  // the folder was made; try again
+    Trigger("mnuSaveAsTemplate");
+    Runner.Then(QStringLiteral("TNvx5FormSaveAsTemplate"),
+                [](QDialog& d) { TypeInto(Child<QLineEdit>(d, "ledFileName"), QStringLiteral("竖排")); });
+    Trigger("mnuSaveAsTemplate");
+    ASSERT_TRUE(QFileInfo(Template_GetFileName(QStringLiteral("竖排"))).isFile());
+    const float width = GetDocOptions().Param_Paper.Width;
+
+    // The document turns to landscape; the template turns it back.
+    Runner.Then(QStringLiteral("TNvx4FormEditOptions_SetupPaper"),
+                [](QDialog& d) { Child<TQkRadioGroup>(d, "rdgOrientation")->GetButton(1)->click(); });
+    Trigger("mnuSetupPaper");
+    const QString landscape = Doc().GetLinesText();
+    ASSERT_NE(GetDocOptions().Param_Paper.Width, width);
+
+    Runner.Then(QStringLiteral("YesNoBox"), nullptr);
+    Runner.Then(QStringLiteral("TNvx5FormSelectTemplate"),
+                [](QDialog& d) { Child<QListWidget>(d, "lbTemplateFiles")->setCurrentRow(0); });
+    Trigger("mnuApplyTemplate");
+    EXPECT_EQ(GetDocOptions().Param_Paper.Width, width);
+    EXPECT_EQ(Model().Basic_GetCount(), notes);
+    EXPECT_TRUE(Doc().GetLinesText().contains(QStringLiteral("1 2 3 4 | 5 6 7 1 |")));
+
+    QTest::keyClick(Form->GetScorePanel(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().GetLinesText(), landscape);
+
+    // Declining the question changes nothing.
+    Runner.Then(QStringLiteral("YesNoBox"), nullptr, TModalEnd::Esc);
+    Trigger("mnuApplyTemplate");
+    EXPECT_EQ(Doc().GetLinesText(), landscape);
+}
+
 TEST_F(DocumentDialogsEndToEndTest, TheArcOptionsFromTheMenuWriteOneUndoableLineAndTheOtherNotationDialogsOpen)
 {
     StartOnDocument("(1 2) 3 4 | 5 6 7 1 |");

@@ -10,6 +10,7 @@
 #include "frmNvx4DocInfo.h"
 #include "frmNvx4EditTextFonts.h"
 
+#include <QFontDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -274,6 +275,33 @@ TEST_F(TextFontsTest, TheUnitSwitchIsSavedAtOnceWhileCancelKeepsTheFonts)
     });
     EXPECT_TRUE(GetDialogProvider().ShowFormEditOptions_TextFonts(info));
     EXPECT_NEAR(info.Value.Value[fuTitle].Size, 18 * 25.4f / 72, 1e-4);
+}
+
+TEST_F(TextFontsTest, TheChooseButtonTakesTheFamilyOfTheFontDialogAndItsEscapeNothing)
+{
+    TrecNvx4FormInfo_EditTextFonts info;
+    info.Value = GMusicFont()->GetFontInfos();
+    const QString button = "btnFont_" + Key(fuLyric);
+    const QString label = "lblValue_" + Key(fuLyric);
+    const auto choose = [button](QDialog& d) { Child<QPushButton>(d, button.toLatin1().constData())->click(); };
+    const auto pickSerif = [](QDialog& d) {
+        static_cast<QFontDialog&>(d).setCurrentFont(QFont(QStringLiteral("DejaVu Serif"), 12));
+        d.accept();
+    };
+    const QString before = info.Value.Value[fuLyric].FamilyName;
+    Runner.Then(QStringLiteral("TNvx4FormEditOptions_TextFonts"), choose, TModalEnd::None)
+        .Then(QStringLiteral("FontDialog"), [](QDialog& d) { d.reject(); }, TModalEnd::None)
+        .Then(QStringLiteral("TNvx4FormEditOptions_TextFonts"), [label, before](QDialog& d) {
+            EXPECT_TRUE(Child<QLabel>(d, label.toLatin1().constData())->text().contains(before));
+        }, TModalEnd::None)
+        .Then(QStringLiteral("TNvx4FormEditOptions_TextFonts"), choose, TModalEnd::None)
+        .Then(QStringLiteral("FontDialog"), pickSerif, TModalEnd::None)
+        .ThenButton(QStringLiteral("TNvx4FormEditOptions_TextFonts"), [label](QDialog& d) {
+            EXPECT_TRUE(Child<QLabel>(d, label.toLatin1().constData())->text().contains(QStringLiteral("DejaVu Serif")));
+        }, QStringLiteral("确定"));
+    EXPECT_TRUE(GetDialogProvider().ShowFormEditOptions_TextFonts(info));
+    EXPECT_EQ(info.Value.Value[fuLyric].FamilyName, QStringLiteral("DejaVu Serif"));
+    EXPECT_NEAR(info.Value.Value[fuLyric].GetSizeOfPoint(), 12, 0.01);
 }
 
 } // namespace

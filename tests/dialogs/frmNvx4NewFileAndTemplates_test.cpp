@@ -110,6 +110,20 @@ TEST_F(NewFileAndTemplatesTest, ABlankDocumentTakesThePaperAndTitleSetUpInTheDia
     EXPECT_FALSE(info.bTitleChanged);
 }
 
+TEST_F(NewFileAndTemplatesTest, OtherSettingsSaysWhereTheyAreAndLeavesTheDialogAsItWas)
+{
+    TrecNvx4FormInfo_NewFile info;
+    Runner.Then(QStringLiteral("TNvx4FormNewFile"), [](QDialog& d) {
+        ButtonByCaption(d, QStringLiteral("其他设置…"))->click();
+    }, TModalEnd::None);
+    Runner.Then(QStringLiteral("MessageBox"), nullptr);
+    Runner.Then(QStringLiteral("TNvx4FormNewFile"), nullptr, TModalEnd::Esc);
+    EXPECT_FALSE(GetDialogProvider().ShowFormNewFile(info));
+    ASSERT_EQ(Runner.Log.size(), 2);
+    EXPECT_TRUE(Runner.Log.at(1).contains(QStringLiteral("在“编辑”菜单当中，可以进行全面的设置，比如：")));
+    EXPECT_TRUE(Runner.Log.at(1).contains(QStringLiteral("* 和弦参数")));
+}
+
 TEST_F(NewFileAndTemplatesTest, TheSaveQuestionAnswersByKeyButtonAndCloseBox)
 {
     const struct {
