@@ -67,6 +67,7 @@
 #include "frmNvx5SetNoteStyleAndColorFromSelection.h"
 #include "frmNvx4EditAttachArc.h"
 #include "frmNvx4EditAttachBrace.h"
+#include "frmNvx4EditAttachBranch.h"
 #include "frmNvx4EditAttachDynamic.h"
 #include "frmNvx4EditAttachExtend.h"
 #include "frmNvx4EditAttachFangZi.h"
@@ -450,6 +451,11 @@ bool TNvx4HMIDialogProvider::ShowFormEditAttachOften(TrecNvx4FormInfo_EditAttach
 bool TNvx4HMIDialogProvider::ShowFormEditAttachBrace(TrecNvx4FormInfo_EditAttachments& AInfo)
 {
     return ::ShowFormEditAttachBrace(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditAttachBranch(TrecNvx4FormInfo_EditAttachments& AInfo)
+{
+    return ::ShowFormEditAttachBranch(AInfo);
 }
 
 bool TNvx4HMIDialogProvider::ShowFormEditLinesAndCurves(TrecNvx4FormInfo_EditLinesAndCurves& AInfo)

@@ -100,6 +100,7 @@ public:
     bool ShowFormEditAttachDynamic(TrecNvx4FormInfo_EditAttachments& AInfo) override;
     bool ShowFormEditAttachOften(TrecNvx4FormInfo_EditAttachments& AInfo) override;
     bool ShowFormEditAttachBrace(TrecNvx4FormInfo_EditAttachments& AInfo) override;
+    bool ShowFormEditAttachBranch(TrecNvx4FormInfo_EditAttachments& AInfo) override;
     bool ShowFormEditLinesAndCurves(TrecNvx4FormInfo_EditLinesAndCurves& AInfo) override;
 
 protected:

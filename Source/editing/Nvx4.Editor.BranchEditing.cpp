@@ -535,6 +535,11 @@ bool Editor::WithinSymbolEdit_EnableForAttachBranch(int32_t AAttachBranch)
     return true;
 }
 
+bool Editor::WithinSymbolEdit_StartForAttachBranch(int32_t AAttachBranch)
+{
+    return WithinSymbolEdit_EnableForAttachBranch(AAttachBranch) && Operation_WithinSymbolEdit_AttachBranch_ShowEditorWindow();
+}
+
 bool Editor::Operation_WithinSymbolEdit_AttachBranch_ShowEditorWindow()
 {
     if (!WithinSymbolEdit_BranchGuard())

@@ -266,10 +266,7 @@ void TNvx4ScoreMouse::OnScorePanelEvent_PaintBoxMouseDblClick(TShiftState AShift
 void TNvx4ScoreMouse::DblClick_AttachBranchWithModifiers(TShiftState AShift, int32_t AAttachBranch)
 {
     switch (KeyShift_Modifiers(AShift)) {
-    case ssShift:
-        if (FEditor.WithinSymbolEdit_EnableForAttachBranch(AAttachBranch))
-            FEditor.Operation_WithinSymbolEdit_AttachBranch_ShowEditorWindow();
-        break;
+    case ssShift: FEditor.WithinSymbolEdit_StartForAttachBranch(AAttachBranch); break;
     case ssCtrl: FEditor.Operation_EditAttachBranch_ToggleAutoAlign(AAttachBranch); break;
     case ssAlt: FEditor.Operation_EditAttachBranch_ToggleStyle(AAttachBranch); break;
     case ssCtrl | ssAlt: FEditor.Operation_AttachBranch_Check(AAttachBranch, true); break;

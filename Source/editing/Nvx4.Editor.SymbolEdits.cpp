@@ -25,6 +25,10 @@ namespace {
 using TModel = TNvx4SimpleBuffer;
 using TPlan = TrecNvx4EditPlan;
 
+const char* const MsgNoNoteForBranch =
+    "找不到要添加临时声部的音符.\n\n"
+    "临时声部总是挂在同一行的音符上：标准模式下请把光标放在该音符旁，扩展模式下请高亮该音符.";
+
 TrecNvx4EditOptions Options(bool bOnlyCalc, bool bScrollToCaretVisible = false)
 {
     TrecNvx4EditOptions options;
@@ -40,6 +44,21 @@ const auto* BasicRecord(const TModel& AModel, int32_t ABasicIndex)
 {
     const auto* symbol = Symbol_As<TSymbol>(AModel.Basic_GetSymbol(ABasicIndex));
     return symbol ? &symbol->SymbolRec : nullptr;
+}
+
+// The note a new temporary voice hangs on: the first note on the line from
+// the highlight (extend mode) or from the caret (standard mode, no
+// selection); -1 when there is none.
+int32_t AttachBranchAnchorForAdd(const TModel& AModel, bool bExtend)
+{
+    int32_t start = -1;
+    if (bExtend)
+        start = AModel.Highlight_IsEmpty() ? -1 : AModel.GetBasicIndexOfHighlight();
+    else if (AModel.Selection_IsEmpty())
+        // The voice starts at the first note right of the caret:
+        // after a line's last note there is none.
+        start = AModel.GetCaretRightPos();
+    return start >= 0 ? AModel.Basic_FindNextNote_AtSameLine(start) : -1;
 }
 
 // The probe, the dialog and the apply of every editor: AApply(info, true)
@@ -139,14 +158,7 @@ bool Editor::Operation_EditAttachBranch(TNvx4SymbolEditType AEditType, int32_t A
             }
             if (AEditType != setAdd)
                 return false;
-            int32_t start = -1;
-            if (bExtend)
-                start = AModel.Highlight_IsEmpty() ? -1 : AModel.GetBasicIndexOfHighlight();
-            else if (AModel.Selection_IsEmpty())
-                // The voice starts at the first note right of the caret:
-                // after a line's last note there is none.
-                start = AModel.GetCaretRightPos();
-            const int32_t anchor = start >= 0 ? AModel.Basic_FindNextNote_AtSameLine(start) : -1;
+            const int32_t anchor = AttachBranchAnchorForAdd(AModel, bExtend);
             if (anchor < 0 || !AModel.CanEditAttachBranch(setAdd, anchor, -1, NewValue, item))
                 return false;
             if (bExtend)
@@ -645,12 +657,44 @@ bool Editor::Operation_DblClick_AttachBranch(int32_t AAttachBranch)
     line->CopyTo(info.Value);
     info.AttachTo = model->Attach_GetBasicIndex(AAttachBranch);
     info.AttachIndexToChange = AAttachBranch;
-    return RunEditor(
-        info, [](TrecNvx4FormInfo_EditAttachments& I) { return GetDialogProvider().ShowFormEditAttachBranch(I); },
-        [&](const TrecNvx4FormInfo_EditAttachments& I, bool bOnlyCalc) {
-            return EditAttachBranchFromDialog(*this, bOnlyCalc ? setChange : I.EditType, AAttachBranch, I.Value,
-                                              bOnlyCalc);
-        });
+    if (!RunEditor(
+            info, [](TrecNvx4FormInfo_EditAttachments& I) { return GetDialogProvider().ShowFormEditAttachBranch(I); },
+            [&](const TrecNvx4FormInfo_EditAttachments& I, bool bOnlyCalc) {
+                return EditAttachBranchFromDialog(*this, bOnlyCalc ? setChange : I.EditType, AAttachBranch, I.Value,
+                                                  bOnlyCalc);
+            }))
+        return false;
+    // A changed item keeps its place among the attachments.
+    return !info.bWithinSymbolEdit || info.EditType == setRemove || WithinSymbolEdit_StartForAttachBranch(AAttachBranch);
+}
+
+bool Editor::Operation_AddAttachBranch_Normal(bool bShowMessage)
+{
+    const TModel* model = GetSimpleBuffer();
+    if (!model || !EditMode_IsStandardOrExtend())
+        return false;
+    int32_t caret = -1;
+    if (!CheckCaretOrHighlightedBasic(caret, bShowMessage))
+        return false;
+    const int32_t anchor = AttachBranchAnchorForAdd(*model, EditMode_IsExtend());
+    if (anchor < 0) {
+        if (bShowMessage)
+            ShowMessage(QString::fromUtf8(MsgNoNoteForBranch));
+        return false;
+    }
+    if (bShowMessage && !GetDialogProvider().ShowOperationHint(ofhtAddAttachBranch, QString()))
+        return false;
+    TrecNvx4FormInfo_EditAttachments info;
+    info.SetToDefaultForAddBranch();
+    info.AttachTo = anchor;
+    model->GetInitMeterAndInitBeatPosForAddAttachBranch_FromBasicIndex(anchor, info.Value.Branch.InitMeter,
+                                                                        info.Value.Branch.InitBeatPos_8thCount);
+    // The index the new voice will have once the document is compiled again.
+    const int32_t branch = model->Attach_GetNewPosForAddAttachments();
+    if (!RunAttachmentsDialog(info, &TQkDialogProvider::ShowFormEditAttachBranch) || info.EditType != setAdd ||
+        !Operation_EditAttachBranch(setAdd, -1, info.Value, false, false))
+        return false;
+    return !info.bWithinSymbolEdit || WithinSymbolEdit_StartForAttachBranch(branch);
 }
 
 bool Editor::EditHighlight_AttachBranch()

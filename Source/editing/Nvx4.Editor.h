@@ -703,6 +703,11 @@ public:
     bool Operation_AddAttachText_CaretOrHighlight_WithDialog();
     bool Operation_AddAttachExtend_CaretOrHighlight_WithDialog();
     bool Operation_AddAttachBrace_CaretOrHighlight_WithDialog();
+    // After hint 20 (with bShowMessage, explaining a missing note too), the
+    // temporary-voice editor on a new voice starting with the meter and beat
+    // of its note; OK adds it there (one undo step) and, when the editor
+    // was left for editing in place, starts that on the new voice.
+    bool Operation_AddAttachBranch_Normal(bool bShowMessage);
 
     // ---- The symbol editors: the symbol's dialog on its value, and on OK
     // the dialog's edit applied (one undo step); false when the symbol is
@@ -875,6 +880,8 @@ public:
     // Highlights the branch and switches in-place editing on for it, the
     // cursor at its end; false for a non-branch.
     bool WithinSymbolEdit_EnableForAttachBranch(int32_t AAttachBranch);
+    // In-place editing switched on for the branch and its tool window shown.
+    bool WithinSymbolEdit_StartForAttachBranch(int32_t AAttachBranch);
     // The tool window, modal, placed from the branch's rectangle on the screen.
     bool Operation_WithinSymbolEdit_AttachBranch_ShowEditorWindow();
     // The keys while editing in place (every key is taken; nothing

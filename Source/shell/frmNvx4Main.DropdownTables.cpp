@@ -533,7 +533,8 @@ const TNvx4DropdownTable& AttachBranchMenu()
         Pending(0, u"转换选区为临时声部", "Alt+F11", "Operation_ConvertSelectionToAttachBranch"),
         Pending(0, u"粘贴为临时声部", "Ctrl+F11", "Operation_PasteAsAttachBranch"),
         Pending(0, u"添加临时声部(在线编辑)…", "Ctrl+Shift+F11", "Operation_AddAttachBranch_WithinSymbolEdit"),
-        Pending(0, u"添加临时声部(ABC代码)…", "", "Operation_AddAttachBranch_Normal(true)"),
+        Cmd(0, u"添加临时声部(ABC代码)…", "", "Operation_AddAttachBranch_Normal(true)",
+            [](F& f, A&) { Ed(f).Operation_AddAttachBranch_Normal(true); }),
         HowTo(0, u"移动修改删除临时声部", "",
               u"欲移动修改删除临时声部，可进行如下操作：\r\n"
               u"(1) 标准模式或者扩展模式下，双击临时声部. 进入普通编辑模式.\r\n"

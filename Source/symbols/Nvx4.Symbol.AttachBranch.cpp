@@ -207,3 +207,10 @@ bool TNvx4SymbolAttachBranch::RecordHasOwnHided(bool& bHided) const
     bHided = SymbolRec.bHide;
     return true;
 }
+
+bool AttachBranch_ABCTextHasSymbols(const QString& AABCText)
+{
+    TrecNvx4AttachBranchData data;
+    data.BuildFromABCText(AABCText, QString());
+    return data.Basic_GetCount() > 0;
+}

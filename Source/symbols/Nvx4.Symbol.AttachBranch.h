@@ -138,3 +138,7 @@ protected:
     bool RecordHasOwnHided(bool& bHided) const override;
 };
 using PNvx4SymbolAttachBranch = std::unique_ptr<TNvx4SymbolAttachBranch>;
+
+// Whether a branch's voice text yields at least one basic symbol (compiled
+// into a scratch voice on the current drawing target).
+bool AttachBranch_ABCTextHasSymbols(const QString& AABCText);

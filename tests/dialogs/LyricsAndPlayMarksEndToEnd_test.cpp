@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 
 namespace {
@@ -18,6 +19,24 @@ protected:
     void PressKey(int AQtKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier)
     {
         QTest::keyClick(Form->GetScorePanel(), static_cast<Qt::Key>(AQtKey), AModifiers);
+    }
+
+    // The row "添加临时声部(ABC代码)…" of the temporary voices' drop-down.
+    QAction* AddVoiceRow() const
+    {
+        for (QAction* item : Form->findChild<QMenu*>(QStringLiteral("DropdownMenu_AttachBranch"))->actions())
+            if (item->text().startsWith(QStringLiteral("添加临时声部(ABC代码)…")))
+                return item;
+        return nullptr;
+    }
+
+    // The attach index of the document's first temporary voice; -1 for none.
+    int32_t FirstAttachBranch()
+    {
+        for (int32_t k = 0; k < Model().Attach_GetCount(); ++k)
+            if (Model().Attach_IsAttachBranch(k))
+                return k;
+        return -1;
     }
 
     TNvx4HMIDialogProviderScope Provider;
@@ -86,4 +105,76 @@ TEST_F(LyricsAndPlayMarksEndToEndTest, AltEnterChangesTheParagraphOrGivesItARetu
 
     PressKey(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Doc().GetLinesText(), original);
+}
+
+TEST_F(LyricsAndPlayMarksEndToEndTest, TheVoiceRowAddsATemporaryVoiceToTheCaretNoteAndCtrlZTakesItBack)
+{
+    StartOnDocument("1 2 3 4 | 5 6 7 1g |");
+    Activate(Form.get());
+    const QString before = Doc().GetLinesText();
+    QAction* row = AddVoiceRow();
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->isEnabled());
+    Runner.Then(QStringLiteral("TNvx4FormOperationHint"), nullptr);
+    Runner.Then(QStringLiteral("TNvx4FormEditAttachBranch"), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("添加临时声部"));
+        EXPECT_EQ(Child<QComboBox>(d, "cbbInitMeter")->currentText(), QStringLiteral("4/4"));
+        TypeInto(Child<TQkLabeledEdit>(d, "ledABCText_Voice"), QStringLiteral("5_6_ 7"));
+        TypeInto(Child<TQkLabeledEdit>(d, "ledABCText_Lyrics"), QStringLiteral("/啦"));
+    });
+    row->trigger();
+    EXPECT_EQ(Runner.Log.size(), 2);
+    const QString after = Doc().GetLinesText();
+    const qsizetype attachments = after.indexOf(QStringLiteral(".Attachments\r"));
+    ASSERT_GE(attachments, 0) << after.toStdString();
+    EXPECT_TRUE(after.mid(attachments).contains(QStringLiteral("5_6_ 7"))) << after.toStdString();
+    const int32_t branch = FirstAttachBranch();
+    ASSERT_GE(branch, 0);
+    EXPECT_EQ(Model().Attach_GetBasicIndex(branch), Model().Basic_FindNextNote_AtSameLine(0));
+    EXPECT_EQ(Model().Attachments_GetItemPtr_FromAttachIndex(branch)->GetBranch().GetABCText_Lyrics(),
+              QStringLiteral("\u3000啦"));
+
+    PressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().GetLinesText(), before);
+
+    // In extend mode the context menu's row hangs it on the highlighted note.
+    Form->GetEditor()->Operation_SetEditMode(emExtend);
+    Form->GetEditor()->SetHighlight(TrecNvx4Highlight::CreateBasic(5));
+    Runner.Then(QStringLiteral("TNvx4FormOperationHint"), nullptr);
+    Runner.Then(QStringLiteral("TNvx4FormEditAttachBranch"), [](QDialog& d) {
+        TypeInto(Child<TQkLabeledEdit>(d, "ledABCText_Voice"), QStringLiteral("1 2"));
+    });
+    QAction* item = Form->GetAction(QStringLiteral("mnuPopExtend_AddAttachBranch"));
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(Runner.Log.size(), 4);
+    ASSERT_TRUE(Form->GetEditor()->GetHighlight().IsAttach());
+    const int32_t added = Form->GetEditor()->GetHighlight().AttachIndex;
+    EXPECT_TRUE(Model().Attach_IsAttachBranch(added));
+    EXPECT_EQ(Model().Attach_GetBasicIndex(added), 5);
+    PressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().GetLinesText(), before);
+}
+
+TEST_F(LyricsAndPlayMarksEndToEndTest, EditInPlaceHandsANewVoiceToTheInPlaceEditor)
+{
+    StartOnDocument("1 2 3 4 |");
+    Activate(Form.get());
+    Runner.Then(QStringLiteral("TNvx4FormOperationHint"), nullptr);
+    Runner.ThenButton(QStringLiteral("TNvx4FormEditAttachBranch"), nullptr, QStringLiteral("在线编辑"));
+    Runner.Then(QStringLiteral("TNvx4FormWithinSymbolEdit_AttachBranch"), [this](QDialog& d) {
+        EXPECT_TRUE(Model().WithinSymbolEdit_GetEnable());
+        QTest::keyClick(&d, Qt::Key_5);
+        QCoreApplication::processEvents();
+    }, TModalEnd::Esc);
+    QAction* row = AddVoiceRow();
+    ASSERT_NE(row, nullptr);
+    row->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Runner.Log.size(), 3);
+    EXPECT_FALSE(Model().WithinSymbolEdit_GetEnable());
+    const int32_t branch = FirstAttachBranch();
+    ASSERT_GE(branch, 0);
+    const QString voice = Model().Attachments_GetItemPtr_FromAttachIndex(branch)->GetBranch().GetABCText_Voice();
+    EXPECT_TRUE(voice.contains(u'5')) << voice.toStdString();
 }

@@ -183,3 +183,79 @@ TEST(SymbolEditsTest, TheF5KeysAddAnAttachedTextAndEditTheTextAtTheCaret)
     EXPECT_EQ(s.Dialogs.LastEditText.Text_ABC, QStringLiteral("abc"));
     EXPECT_TRUE(s.Text().contains(QStringLiteral("\"xyz\"")));
 }
+
+TEST(SymbolEditsTest, ANewVoiceStartsOnTheMeterAndBeatOfItsNoteAndIsAddedAsOneUndoStep)
+{
+    TEditorScope s(VoiceDoc("3/4 1 2 3 | 4 5 6"));
+    const QString before = s.Text();
+    // Caret before the third note (the meter is symbol 0): the voice hangs
+    // on it, two quarters into the measure.
+    s.PutCaret(3, false);
+    s.Dialogs.Answers = {true, true};
+    TrecNvx4FormInfo_EditAttachments shown;
+    s.Dialogs.EditAttachmentsUser = [&shown](TrecNvx4FormInfo_EditAttachments& AInfo) {
+        shown = AInfo;
+        AInfo.Value.Branch.SetABCText_Voice(QStringLiteral("6_7_"));
+    };
+    ASSERT_TRUE(s.Ed.Operation_AddAttachBranch_Normal(true));
+    EXPECT_EQ(s.Dialogs.Calls.at(0), QStringLiteral("Hint %1: ").arg(int(ofhtAddAttachBranch)));
+    EXPECT_EQ(s.Dialogs.Calls.at(1), QStringLiteral("Dialog EditAttachBranch"));
+    EXPECT_EQ(shown.EditType, setAdd);
+    EXPECT_EQ(shown.AttachTo, 3);
+    EXPECT_EQ(shown.Value.Branch.InitMeter, TrecNvx4Meter::Create(3, 4));
+    EXPECT_EQ(shown.Value.Branch.InitBeatPos_8thCount, 4);
+    ASSERT_TRUE(s.Model().Attach_IsAttachBranch(0));
+    EXPECT_EQ(s.Model().Attach_GetBasicIndex(0), 3);
+    EXPECT_EQ(s.Model().Attachments_GetItemPtr_FromAttachIndex(0)->GetBranch().GetABCText_Voice(),
+              QStringLiteral("6_7_"));
+    EXPECT_FALSE(s.Model().WithinSymbolEdit_GetEnable());
+    ASSERT_TRUE(s.Ed.Operation_Undo());
+    EXPECT_EQ(s.Text(), before);
+
+    // Hint answered No, or the dialog cancelled: nothing opens or changes.
+    for (const std::deque<bool>& answers : {std::deque<bool>{false}, std::deque<bool>{true, false}}) {
+        s.Dialogs.Answers = answers;
+        s.Dialogs.Calls.clear();
+        EXPECT_FALSE(s.Ed.Operation_AddAttachBranch_Normal(true));
+        EXPECT_EQ(s.Dialogs.Calls.size(), answers.size());
+        EXPECT_EQ(s.Text(), before);
+    }
+    // No note after the caret on its line: explained, no hint.
+    s.PutCaret(7, true);
+    s.Dialogs.Calls.clear();
+    EXPECT_FALSE(s.Ed.Operation_AddAttachBranch_Normal(true));
+    ASSERT_EQ(s.Dialogs.Calls.size(), 1);
+    EXPECT_TRUE(s.Dialogs.Calls.at(0).startsWith(QStringLiteral("Message: 找不到要添加临时声部的音符")));
+}
+
+TEST(SymbolEditsTest, AVoiceLeftForEditingInPlaceIsEditedInTheScoreAfterItsAddOrChange)
+{
+    TEditorScope s(VoiceDoc("1 2 3 4"));
+    s.PutCaret(1, false);
+    s.Dialogs.EditAttachmentsUser = [](TrecNvx4FormInfo_EditAttachments& AInfo) {
+        AInfo.Value.Branch.SetABCText_Voice(QStringLiteral("(  )"));
+        AInfo.bWithinSymbolEdit = true;
+    };
+    // Without the hint (the in-place button of a toolbar asks nothing).
+    ASSERT_TRUE(s.Ed.Operation_AddAttachBranch_Normal(false));
+    EXPECT_EQ(s.Dialogs.Calls, QStringList{"Dialog EditAttachBranch"});
+    ASSERT_TRUE(s.Model().Attach_IsAttachBranch(0));
+    EXPECT_TRUE(s.Model().WithinSymbolEdit_GetEnable());
+    EXPECT_EQ(s.Ed.GetHighlight().AttachIndex, 0);
+
+    TEditorScope c(VoiceDoc("1 2 3 4"));
+    c.PutCaret(1, false);
+    c.Dialogs.EditAttachmentsUser = [](TrecNvx4FormInfo_EditAttachments& AInfo) {
+        AInfo.Value.Branch.SetABCText_Voice(QStringLiteral("5 6"));
+    };
+    ASSERT_TRUE(c.Ed.Operation_AddAttachBranch_Normal(false));
+    c.Dialogs.EditAttachmentsUser = [](TrecNvx4FormInfo_EditAttachments& AInfo) {
+        EXPECT_EQ(AInfo.EditType, setChange);
+        AInfo.Value.Branch.SetABCText_Voice(QStringLiteral("5 6 7"));
+        AInfo.bWithinSymbolEdit = true;
+    };
+    ASSERT_TRUE(c.Ed.Operation_DblClick_AttachBranch(0));
+    EXPECT_EQ(c.Model().Attachments_GetItemPtr_FromAttachIndex(0)->GetBranch().GetABCText_Voice(),
+              QStringLiteral("5 6 7"));
+    EXPECT_TRUE(c.Model().WithinSymbolEdit_GetEnable());
+}

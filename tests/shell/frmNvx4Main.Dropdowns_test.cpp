@@ -221,7 +221,7 @@ const char16_t StillDisabledRows[] =
     u"DropdownMenu_Text: 添加速度表情…|"
     u"DropdownMenu_AttachBranch: 转换选区为临时声部|"
     u"DropdownMenu_AttachBranch: 粘贴为临时声部|DropdownMenu_AttachBranch: 添加临时声部(在线编辑)…|"
-    u"DropdownMenu_AttachBranch: 添加临时声部(ABC代码)…|DropdownMenu_AttachBranch: 选区声部一变二|"
+    u"DropdownMenu_AttachBranch: 选区声部一变二|"
     u"DropdownMenu_Brace: 常规处理…|"
     u"DropdownMenu_Brace: (&E) 声部一变二|DropdownMenu_Brace: (&H) 压缩行距|"
     u"DropdownMenu_Brace: (&I) 修正连谱号位置和长短|DropdownMenu_Brace: (&J) 添加贯通小节线|"

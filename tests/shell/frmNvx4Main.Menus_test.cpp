@@ -614,7 +614,7 @@ const char StillDisabledMenuItems[] = R"(
     mnuContact
     mnuEnlargePageHeight mnuExportMp3Mp4
     mnuMultiExports mnuOnlineOCR
-    mnuPopExtend_AddArcToFitLyric mnuPopExtend_AddAttachBranch mnuPopExtend_AddHorzWaveline
+    mnuPopExtend_AddArcToFitLyric mnuPopExtend_AddHorzWaveline
     mnuPopExtend_AddTempoChange
     mnuPopExtend_AddVertLine
     mnuPopExtend_BraceAddRepeatDots

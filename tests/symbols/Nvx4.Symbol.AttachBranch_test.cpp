@@ -48,6 +48,26 @@ TEST_F(AttachBranchTest, EmptyVoiceHasNoData)
     EXPECT_TRUE(blanks.GetDataPtr(false)->IsEmpty_Basic());
 }
 
+TEST_F(AttachBranchTest, AVoiceTextHasSymbolsOnlyWhenItCompilesToOne)
+{
+    const struct {
+        const char* Voice;
+        bool bHasSymbols;
+    } cases[] = {
+        {"", false},
+        {"   ", false},
+        {"abc", false},
+        {"1", true},
+        {"3_5_ 6_6__5__ | (6_3_) 2 | ", true},
+        // The bracket pair the dialog's in-place button writes for a blank melody.
+        {"(  )", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Voice);
+        EXPECT_EQ(AttachBranch_ABCTextHasSymbols(QString::fromUtf8(c.Voice)), c.bHasSymbols);
+    }
+}
+
 TEST_F(AttachBranchTest, DataIsBuiltOnDemandFromTheRecord)
 {
     TrecNvx4SymbolAttachBranch rec = Record("1 2 | 3-", "W1:我 们 好");
