@@ -130,13 +130,20 @@ TrecNvx4SymbolPureLyricData TNvx4SimpleBuffer::Lyric_Highlight_GetPureLyricData(
 
 TQkRange TNvx4SimpleBuffer::Lyric_GetAttachIndexRange() const
 {
-    int32_t first = 0;
-    while (first < Attach_GetCount() && !Attach_IsLyric(first))
-        ++first;
-    int32_t last = first;
-    while (last + 1 < Attach_GetCount() && Attach_IsLyric(last + 1))
-        ++last;
-    return first < Attach_GetCount() ? TQkRange::Create2(first, last) : TQkRange::Invalid();
+    // The compile makes the lyrics verse after verse, each verse's entries
+    // one run, so all of them run from the first verse's first entry to the
+    // last verse's last: read from the verses, not by walking every
+    // attachment (the drawing asks once per line).
+    int32_t first = -1;
+    int32_t last = -1;
+    for (const TrecNvx4ABCParseInfo_Lyrics_Verse& verse : FABCBuffer->Section_Lyrics.VerseBuffer) {
+        const TQkRange& range = verse.AttachIndexRange;
+        if (range.IsInvalidOrEmpty())
+            continue;
+        first = first < 0 ? range.StartIndex : std::min(first, range.StartIndex);
+        last = std::max(last, range.GetEndIndex());
+    }
+    return first >= 0 ? TQkRange::Create2(first, last) : TQkRange::Invalid();
 }
 
 TQkRange TNvx4SimpleBuffer::Lyric_GetAttachIndexRangeFromVerseBufferIndex(int32_t AVerseBufferIndex) const

@@ -68,6 +68,11 @@ TEST(LyricVerseModelTest, VersesKnowTheirNotesNumbersAndNeighbours)
     EXPECT_EQ(m.GetLyricVerseCountFromMeasureRange(TQkRange::Create2(0, 0)), 1);
     EXPECT_EQ(m.Lyric_GetVerseNumberRange(), TQkRange::Create2(0, 2));
     EXPECT_EQ(m.Lyric_GetFirstLyric(0, 2), m.Lyric_Find(1, 5));
+    // All lyric entries of both verses, and nothing else.
+    const TQkRange lyricEntries = m.Lyric_GetAttachIndexRange();
+    EXPECT_EQ(lyricEntries.Length, 6);
+    for (int32_t a = 0; a < m.Attach_GetCount(); ++a)
+        EXPECT_EQ(lyricEntries.Include(a), m.Attach_IsLyric(a)) << a;
     int32_t verses = 0, lyrics = 0;
     m.Lyric_GetInfo(verses, lyrics);
     EXPECT_EQ(verses, 2);
