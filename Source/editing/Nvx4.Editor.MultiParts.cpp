@@ -35,6 +35,8 @@ const char* const MsgPowerRestoreQuestion[] = {
 const char* const CaptionQuestion = "询问";
 // Room (mm) the indent leaves for the brace besides the widest part name.
 constexpr float SystemIndentForBrace = 5.0f;
+// The line a system brace reaches above its top when one is asked for (mm).
+constexpr float SystemBraceExtraLineLength = 5.0f;
 
 QString Text(const char* AUtf8) { return QString::fromUtf8(AUtf8); }
 
@@ -60,7 +62,7 @@ bool Editor::RunStep(const TNvx4EditPlanner& APlanner)
 bool Editor::Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines(
     bool bProcessIndent, bool bProcessBrace, bool bProcessPartName, bool bProcessAlignLines,
     bool bShowMessageBeforeOperation, bool bShowMessageAfterOperation, bool bAddUndoItem,
-    bool bNotRemoveBraceBeforeAdding, bool bHideBrace)
+    bool bNotRemoveBraceBeforeAdding, bool bHideBrace, const TNvx6SystemLineLayoutParams* ALayout)
 {
     const TModel* model = GetSimpleBuffer();
     if (!model || !EditMode_IsStandardOrLayout())
@@ -94,11 +96,15 @@ bool Editor::Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_Sel
         bChanged = RunStep([](TModel& AModel, TPlan& APlan) {
             return AModel.DeleteAllBraces_LineRange(AModel.Selection_GetLineRange(), APlan.Items);
         }) || bChanged;
-    step(bProcessBrace, [bHideBrace](TModel& AModel, TPlan& APlan) {
+    const TNvx4AttachBraceStyle style = ALayout ? ALayout->BraceStyle : absZhiKuoHao;
+    const float extraLine = ALayout && ALayout->bWithExtraLine ? SystemBraceExtraLineLength : 0.0f;
+    step(bProcessBrace, [bHideBrace, style, extraLine](TModel& AModel, TPlan& APlan) {
         return AModel.System_CanAddSystemBrace_FromLineRange(AModel.Selection_GetLineRange(), bHideBrace,
-                                                             APlan.SingleItem());
+                                                             APlan.SingleItem(), style, extraLine);
     });
-    const QStringList names = FPartNameStrings;
+    QStringList names = FPartNameStrings;
+    if (ALayout)
+        ALayout->SetStringsFromPartNames(&names);
     step(bProcessPartName, [names](TModel& AModel, TPlan& APlan) {
         return AModel.System_CanAddPartNames_FromLineRange(AModel.Selection_GetLineRange(), names, APlan.Items);
     });
@@ -115,7 +121,7 @@ bool Editor::Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_Sel
 bool Editor::Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines_2(
     bool bProcessIndent, bool bProcessBrace, bool bProcessPartName, bool bProcessAlignLines,
     bool bShowMessageBeforeOperation, bool bShowMessageAfterOperation, bool bAddUndoItem,
-    bool bNotRemoveBraceBeforeAdding, bool bHideBrace)
+    bool bNotRemoveBraceBeforeAdding, bool bHideBrace, const TNvx6SystemLineLayoutParams* ALayout)
 {
     const TModel* model = GetSimpleBuffer();
     if (!model)
@@ -132,7 +138,7 @@ bool Editor::Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_Sel
     auto plain = [&](bool bStepUndo) {
         return Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines(
             bProcessIndent, bProcessBrace, bProcessPartName, bProcessAlignLines, bShowMessageBeforeOperation,
-            bShowMessageAfterOperation, bStepUndo, bNotRemoveBraceBeforeAdding, bHideBrace);
+            bShowMessageAfterOperation, bStepUndo, bNotRemoveBraceBeforeAdding, bHideBrace, ALayout);
     };
     if (!AllParagraphIsJustifyHorz(false))
         return plain(bAddUndoItem);

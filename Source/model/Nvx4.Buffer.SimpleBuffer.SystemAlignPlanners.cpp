@@ -192,24 +192,26 @@ bool TNvx4SimpleBuffer::AlignLines_CanAlignBeats_FromLineRange(const TQkRange& A
 // ===========================================================================
 
 bool TNvx4SimpleBuffer::System_CanAddSystemBrace_FromLineRange(const TQkRange& ALineRange, bool bHide,
-                                                               TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
+                                                               TrecNvx4ABCTextReplaceItem& TextReplaceItem,
+                                                               TNvx4AttachBraceStyle AStyle,
+                                                               float AExtraLineLength) const
 {
     TextReplaceItem.SetToInvalid();
     if (!Line_CheckIndex(ALineRange) || AlignLines_GetLinesFromLineRange(ALineRange).size() < 2)
         return false;
     const TQkRange lines = GetNonEmptyLineRangeFromLineIndexRange(ALineRange);
     TrecNvx4BracePosInfo placement;
-    if (!GetBracePosInfo_ForAutoPlacement_FromLineRange(lines, 0, absZhiKuoHao, placement) ||
+    if (!GetBracePosInfo_ForAutoPlacement_FromLineRange(lines, 0, AStyle, placement) ||
         !Basic_CheckIndex(placement.FirstBasicIndex))
         return false;
-    TNvx4AttachBraceStyle style = absZhiKuoHao;
+    TNvx4AttachBraceStyle style = AStyle;
     if (bHide)
         BraceStyle_ToHide(style);
     TrecNvx4SectionItem_Attachments item;
     item.SetToDefaultForBrace();
     item.Header.InitializeToBrace(GetAbsHorzLocationFromBasicIndex_BarlineAndNoteOrBasicIndex(placement.FirstBasicIndex));
     item.Header.OffsetCoef = placement.OffsetCoef;
-    item.Brace.Initialize(placement.GetTotalLength(), style, abdRight, 0);
+    item.Brace.Initialize(placement.GetTotalLength(), style, abdRight, AExtraLineLength);
     return CanEditAttachBrace(setAdd, placement.FirstBasicIndex, -1, item, TextReplaceItem);
 }
 

@@ -642,7 +642,7 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddBarNumbers mnuPopStandard_AddGeneralLine
     mnuPopStandard_AddTempoChange mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
     mnuPopStandard_EditParagraphAttribute
-    mnuSingAssistant mnuStaffToJP
+    mnuSingAssistant
     mnuTutorialVideo1
     mnuTutorialVideo2 mnuVideo mnuVirtualKeyboard
 )";
