@@ -431,22 +431,10 @@ bool TNvx4SimpleBuffer::CanSetStyleAndColor_FromRange(const TQkRange& ABasicInde
                                                       TGPColor Color, TNvx4ABCTextReplaceItems& TextReplaceItems) const
 {
     TextReplaceItems.clear();
-    if (!Basic_CheckIndex(ABasicIndexRange) || !Line_IsAtSameLine_FromBasicIndexRange(ABasicIndexRange))
-        return false;
-    int32_t anchor = -1;
-    for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex() && anchor < 0; ++i)
-        if (Basic_IsNote(i))
-            anchor = i;
-    if (anchor < 0)
-        return false;
-    TrecNvx4Meter meter;
-    int32_t beat = 0;
-    GetInitMeterAndInitBeatPosForAddAttachBranch_FromBasicIndex(anchor, meter, beat);
     TrecNvx4ABCTextReplaceItem branch;
     // The voice is made from the symbols as they stand, hidden ones kept hidden.
-    if (!CanConvertRange_ToAttachBranch(ABasicIndexRange, anchor, TGPPointF(0, 0), meter, beat, {}, true,
-                                        bForceUseSubStyle, SubStyleToForceUse, Color, bAutoColor, false, false, false,
-                                        branch) ||
+    if (!CanConvertLineRange_ToAttachBranch(ABasicIndexRange, 0, {}, true, bForceUseSubStyle, SubStyleToForceUse, Color,
+                                            bAutoColor, branch) ||
         !CanChangeHideLevel_Range(ABasicIndexRange, shlAll, TextReplaceItems))
         return false;
     ABCTextReplaceItems_Add(TextReplaceItems, branch);

@@ -1983,6 +1983,11 @@ public:
     bool CanConvertSelection_ToAttachBranch_Range(const TQkRange& ABasicIndexRange, float OffsetCoefY,
                                                   TNvx4AttachmentsOcupyTypes Ocupy, bool bAutoAlign,
                                                   TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The same in a forced sub style (with bForceUseSubStyle) and Color (the ink with bAutoColor).
+    bool CanConvertLineRange_ToAttachBranch(const TQkRange& ABasicIndexRange, float OffsetCoefY,
+                                            TNvx4AttachmentsOcupyTypes Ocupy, bool bAutoAlign, bool bForceUseSubStyle,
+                                            TNvx4NoteSubStyle SubStyleToForceUse, TGPColor Color, bool bAutoColor,
+                                            TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
     // A chord note hidden and a branch of it hung on it.
     bool CanHideAndAddAttachBranch(int32_t ANote, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool CanHideAndAddAttachBranch_Highlight(TNvx4ABCTextReplaceItems& TextReplaceItems,
