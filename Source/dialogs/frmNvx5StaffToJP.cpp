@@ -30,7 +30,7 @@ QString DigitsText(TConvert AConvert)
     for (int digit = 1; digit <= 7; ++digit) {
         TrecNvx4Pitch pitch;
         pitch.Initialize_ToNormalPitch(digit, 0, 0);
-        text += Format("%s{C:%.2f} ", AConvert(pitch).ToABCText(false), PreviewDigitGap);
+        text += Format("%s{C:%.2f} ", AConvert(pitch).ToABCText(), PreviewDigitGap);
     }
     return text;
 }
