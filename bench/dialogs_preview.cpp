@@ -6,18 +6,26 @@
 // so that typing in a dialog never lags. Likewise one redraw of the
 // horizontal-spacing previews (both sample lines, the dialog's groups
 // swapped into the document options and put back), so that its up-downs
-// never lag.
+// never lag. And one preview of the lyric verse editor, which lays the verse
+// under the notes of the layout benchmark's score from a start in the
+// middle of it: it reads two lines of the score, so it must take about the
+// same time on 1, 10 and 100 pages.
 #include "BenchMain.h"
+#include "LayoutScore.h"
+#include "Nvx4.Buffer.SimpleBuffer.h"
+#include "frmNvx4EditLyricVerse.h"
 #include "MyUtils.GDIPlus.Graphics.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.Basic.PureNoteStyle.h"
+#include "PreviewInk.h"
 #include "frmNvx4EditNote.h"
 #include "frmNvx4EditOptions_HorzSpacing.h"
 #include "frmNvx4EditText.h"
 
 #include <QApplication>
+#include <QPushButton>
 
 #include <memory>
 
@@ -31,17 +39,6 @@ QString FortyNotes(const QString& ASeparator)
     for (int i = 0; i < 40; ++i)
         notes << QString::fromLatin1(Notes[i % 8]);
     return notes.join(ASeparator);
-}
-
-// The number of dark pixels of the form's preview (not its grey guides).
-int InkPixels(QWidget& AForm, const QString& AName = QStringLiteral("imgPreview"))
-{
-    const QImage& image = AForm.findChild<TQkPreviewImage*>(AName)->GetImage();
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
-    return count;
 }
 
 // The document defaults, a music font and a measuring target, as the
@@ -119,6 +116,33 @@ void BM_HorzSpacingPreview(benchmark::State& state)
         form.UpdatePreview();
 }
 BENCHMARK(BM_HorzSpacingPreview)->Unit(benchmark::kMillisecond);
+
+void BM_LyricVerseEditorPreview(benchmark::State& state)
+{
+    const TBenchGlobals globals;
+    int notes = 0;
+    TNvx4ABCBuffer buffer(LayoutScore::GenerateScore(static_cast<int>(state.range(0)) * LayoutScore::NotesPerPage, notes));
+    const TNvx4SimpleBuffer model(buffer);
+    TrecNvx4FormInfo_EditLyricVerse info;
+    info.SetToDefault();
+    info.EditType = setChange;
+    // A start in the middle of the score.
+    const int32_t measure = notes / 13;
+    info.Value.HorzLocation.InitializeToAbsLocate_BarlineAndNote(measure, 0);
+    info.Value.ABCText_Lyrics = QStringLiteral("春眠不觉晓处处闻啼鸟夜来风雨声花落知多少");
+    TNvx4FormEditLyricVerse form(&model, TQkRange::Create(0, 0));
+    form.SetEditType(setChange);
+    form.SetHMIFromInfo(info);
+    if (InkPixels(form) < 200) {
+        state.SkipWithError("the verse preview is empty");
+        return;
+    }
+    QPushButton* preview = form.findChild<QPushButton*>(QStringLiteral("btnPreview"));
+    for (auto _ : state)
+        preview->click();
+    state.counters["pages"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_LyricVerseEditorPreview)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,12 +1,23 @@
 #include "Nvx4.HMI.DialogProvider.h"
 
+#include "frmAddBeatDrawing.h"
+#include "frmAddDoReMi.h"
 #include "frmAdjustFontSize.h"
 #include "frmCheckDevices.h"
 #include "frmEditPageNumber.h"
 #include "frmExtractParts.h"
+#include "frmSetupMakeBufferOptionsBeforeExportMidi.h"
+#include "frmXStudioTools.h"
 #include "frmSelectFormatAndRes.h"
 #include "frmImportMidiFile.h"
+#include "frmEditCustomPlayOrder.h"
+#include "frmInsertedSymbolChoices.h"
+#include "frmNvx4AddBarNumber.h"
+#include "frmNvx4AddGeneralLineSymbol.h"
+#include "frmNvx4AddInsideMeasureSymbol.h"
 #include "frmNvx4AddKeyChange.h"
+#include "frmNvx5SinglePartReformat.h"
+#include "frmProcessAttachmentsOfSelection.h"
 #include "frmNvx4AddTupletArc.h"
 #include "frmNvx4CalcKeyAndTempo.h"
 #include "frmNvx4ChangeNoteToDrum.h"
@@ -14,6 +25,11 @@
 #include "frmNvx4EditArc.h"
 #include "frmNvx4EditArticulation.h"
 #include "frmNvx4EditBarline.h"
+#include "frmNvx4EditLyricVerse.h"
+#include "frmNvx4EditMemo.h"
+#include "frmGetComplexPlaySymbolABCText.h"
+#include "frmNvx4EditAttachText_GetABCText.h"
+#include "frmNvx4EditReturnAndLyric.h"
 #include "frmNvx4EditFangZi.h"
 #include "frmNvx4EditMeter.h"
 #include "frmNvx4EditNote.h"
@@ -27,6 +43,11 @@
 #include "frmNvx4EditNoteFonts.h"
 #include "frmNvx4EditTextFonts.h"
 #include "frmNvx4EditOptions_FitFactor.h"
+#include "frmNvx4EditOptions_Notation.h"
+#include "frmShowFineTimerResults.h"
+#include "frmEditPlayAdvancedOptions.h"
+#include "frmNvx4EditApplicationOptions.h"
+#include "frmNvx4SelectColor.h"
 #include "frmNvx4EditOptions_HorzSpacing.h"
 #include "frmNvx4EditOptions_VertSpacing.h"
 #include "frmNvx4SetupPaper.h"
@@ -38,6 +59,7 @@
 #include "frmNvx4SetupRewriteAccidentalAttr.h"
 #include "frmNvx4ZoomDuration.h"
 #include "frmNvx5InputDrumChar.h"
+#include "frmNvx4GetABCTextOfAttachExtend.h"
 #include "frmNvx5ViewAutoSaveFiles.h"
 #include "frmNvx4Transpose.h"
 #include "frmSpeedEntryByPlay.h"
@@ -53,6 +75,14 @@
 #include "frmNvx5StaffToJP.h"
 #include "frmParagraphesToSystems.h"
 #include "frmReformatSystemLines.h"
+#include "frmNvx4EditAttachArc.h"
+#include "frmNvx4EditAttachBrace.h"
+#include "frmNvx4EditAttachDynamic.h"
+#include "frmNvx4EditAttachExtend.h"
+#include "frmNvx4EditAttachFangZi.h"
+#include "frmNvx4EditAttachOften.h"
+#include "frmNvx4EditAttachText.h"
+#include "frmNvx5EditLinesAndCurves.h"
 #include "Nvx4.ModalRunner.h"
 
 #include <QApplication>
@@ -145,6 +175,11 @@ bool TNvx4HMIDialogProvider::ShowFormInputDrumChar(TrecFormInfo_InputDrumChar& A
     return ::ShowFormInputDrumChar(AInfo);
 }
 
+bool TNvx4HMIDialogProvider::ShowFormEditAttachExtend_GetABCText(TrecNvx4FormInfo_GetABCTextOfAttachExtend& AInfo)
+{
+    return ::ShowFormEditAttachExtend_GetABCText(AInfo);
+}
+
 bool TNvx4HMIDialogProvider::ShowFormSetNoteStyleAndColorFromSelection(
     TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection& AInfo)
 {
@@ -219,6 +254,16 @@ bool TNvx4HMIDialogProvider::ShowFormExtractParts(TrecFormInfo_ExtractParts& AIn
     return ::ShowFormExtractParts(AInfo);
 }
 
+bool TNvx4HMIDialogProvider::ShowFormXStudioTools(TrecExtractSingNameAndLyricsForXStudio& AInfo)
+{
+    return ::ShowFormXStudioTools(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormSetupMakeBufferOptionsBeforeExportMidi(TrecNvx5MakeBufferOptions& AOptions)
+{
+    return ::ShowFormSetupMakeBufferOptionsBeforeExportMidi(AOptions);
+}
+
 bool TNvx4HMIDialogProvider::ShowFormDocInfo(const TNvx4DocInfo& AInfo) { return ::ShowFormDocInfo(AInfo); }
 
 bool TNvx4HMIDialogProvider::ShowFormSetupPaper(TNvx4FormEditOptions_SetupPaper& AInfo)
@@ -239,6 +284,36 @@ bool TNvx4HMIDialogProvider::ShowFormEditOptions_VertSpacing(TrecNvx4FormInfo_Ed
 bool TNvx4HMIDialogProvider::ShowFormEditOptions_FitFactor(TrecNvx4DocOptionsParam_FitFactor& AValue)
 {
     return ::ShowFormEditOptions_FitFactor(AValue);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditOptions_Arc(TrecNvx4FormInfo_EditOptions_Arc& AInfo)
+{
+    return ::ShowFormEditOptions_Arc(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditOptions_Chord(TrecNvx4FormInfo_EditOptions_Chord& AInfo)
+{
+    return ::ShowFormEditOptions_Chord(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditOptions_Accomp(TrecNvx4DocOptionsParam_Accomp& AValue)
+{
+    return ::ShowFormEditOptions_Accomp(AValue);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditOptions_DrumPitchChar(TrecNvx4DocOptionsParam_DrumPitchChar& AValue)
+{
+    return ::ShowFormEditOptions_DrumPitchChar(AValue);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditOptions_Lyric(TrecNvx4FormInfo_EditOptions_Lyric& AInfo)
+{
+    return ::ShowFormEditOptions_Lyric(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditOptions_SpecialMeter(TrecNvx4FormInfo_EditOptions_SpecialMeter& AInfo)
+{
+    return ::ShowFormEditOptions_SpecialMeter(AInfo);
 }
 
 bool TNvx4HMIDialogProvider::ShowFormEditOptions_TextFonts(TrecNvx4FormInfo_EditTextFonts& AInfo)
@@ -327,3 +402,143 @@ bool TNvx4HMIDialogProvider::ShowFormQueryWhenDraggingAttachmentsTooFar(
 }
 
 bool TNvx4HMIDialogProvider::ShowFormStaffToJP(TrecFormInfo_StaffToJP& AInfo) { return ::ShowFormStaffToJP(AInfo); }
+bool TNvx4HMIDialogProvider::ShowFormAddBarNumber(TrecNvx4FormInfo_AddBarNumber& AInfo)
+{
+    return ::ShowFormAddBarNumber(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormProcessAttachmentsOfSelection(TrecFormInfo_ProcessAttachmentsOfSelection& AInfo,
+                                                                   QObject* AMainForm)
+{
+    return ::ShowFormProcessAttachmentsOfSelection(AInfo, AMainForm);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormSinglePartReformat(TrecNvx4FormInfo_SinglePartReformat& AInfo)
+{
+    return ::ShowFormSinglePartReformat(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditCustomPlayOrder(TrecNvx5FormInfo_EditCustomPlayOrder& AInfo,
+                                                         INvx4EditorView* AView)
+{
+    return ::ShowFormEditCustomPlayOrder(AInfo, AView);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormAddInsideMeasureSymbol(TrecNvx4FormInfo_AddInsideMeasureSymbol& AInfo)
+{
+    return ::ShowFormAddInsideMeasureSymbol(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormAddGeneralLineSymbol(TrecNvx4FormInfo_AddGeneralLineSymbol& AInfo)
+{
+    return ::ShowFormAddGeneralLineSymbol(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormAddGuZhengHuaZhiSymbol(uint8_t& SymbolType)
+{
+    return ::ShowFormAddGuZhengHuaZhiSymbol(SymbolType);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormInsertRestMeasures(TrecFormInfo_InsertRestMeasures& AInfo)
+{
+    return ::ShowFormInsertRestMeasures(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormAddDoReMi(TrecFormInfo_AddDoReMi& AInfo) { return ::ShowFormAddDoReMi(AInfo); }
+
+bool TNvx4HMIDialogProvider::ShowFormAddBeatDrawing(TrecFormInfo_AddBeatDrawing& AInfo)
+{
+    return ::ShowFormAddBeatDrawing(AInfo);
+}
+
+void TNvx4HMIDialogProvider::ShowFormShowFineTimerResults(const QStringList* AReport, int32_t ATextPathCount,
+                                                          int32_t ACoreCharPathCount)
+{
+    ::ShowFormShowFineTimerResults(AReport, ATextPathCount, ACoreCharPathCount);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditApplicationOptions(int32_t AInitTabIndex)
+{
+    return ::ShowFormEditApplicationOptions(AInitTabIndex);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormSelectColor(TrecNvx4FormInfo_SelectColor& AInfo)
+{
+    return ::ShowFormSelectColor(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormSetColorForHighlightedMode(TrecNvx4FormInfo_SetColorForHighlightedMode& AInfo)
+{
+    return ::ShowFormSetColorForHighlightedMode(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditPlayAdvancedOptions(TrecApplicationOptions_PlayAdvancedOptions& AInfo)
+{
+    return ::ShowFormEditPlayAdvancedOptions(AInfo);
+}
+
+// ---- The attachment editors ----
+
+bool TNvx4HMIDialogProvider::ShowFormEditAttachText(TrecNvx4FormInfo_EditAttachments& AInfo)
+{
+    return ::ShowFormEditAttachText(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditAttachExtend(TrecNvx4FormInfo_EditAttachments& AInfo)
+{
+    return ::ShowFormEditAttachExtend(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditAttachFangZi(TrecNvx4FormInfo_EditAttachments& AInfo)
+{
+    return ::ShowFormEditAttachFangZi(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditAttachArc(TrecNvx4FormInfo_EditAttachments& AInfo)
+{
+    return ::ShowFormEditAttachArc(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditAttachDynamic(TrecNvx4FormInfo_EditAttachments& AInfo)
+{
+    return ::ShowFormEditAttachDynamic(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditAttachOften(TrecNvx4FormInfo_EditAttachments& AInfo)
+{
+    return ::ShowFormEditAttachOften(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditAttachBrace(TrecNvx4FormInfo_EditAttachments& AInfo)
+{
+    return ::ShowFormEditAttachBrace(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditLinesAndCurves(TrecNvx4FormInfo_EditLinesAndCurves& AInfo)
+{
+    return ::ShowFormEditLinesAndCurves(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditLyricVerse(TrecNvx4FormInfo_EditLyricVerse& AInfo, const TQkRange& ATextRange)
+{
+    return ::ShowFormEditLyricVerse(AInfo, ATextRange, AInfo.ScoreModel);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditMemo(TrecNvx4FormInfo_EditPageSymbol& AInfo) { return ::ShowFormEditMemo(AInfo); }
+
+bool TNvx4HMIDialogProvider::ShowFormEditReturn(TrecNvx4FormInfo_EditReturn& AInfo) { return ::ShowFormEditReturn(AInfo); }
+
+bool TNvx4HMIDialogProvider::ShowFormEditLyric(TrecNvx4FormInfo_EditLyric& AInfo, const TNvx4Symbol* ABasicSymbol)
+{
+    return ::ShowFormEditLyric(AInfo, ABasicSymbol);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormEditAttachText_GetABCText(TrecNvx4FormInfo_GetABCTextOfAttachText& AInfo)
+{
+    return ::ShowFormEditAttachText_GetABCText(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormGetComplexPlaySymbolABCText(TrecFormInfo_GetComplexPlaySymbolABCText& AInfo)
+{
+    return ::ShowFormGetComplexPlaySymbolABCText(AInfo);
+}

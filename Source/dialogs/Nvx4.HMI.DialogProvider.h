@@ -28,11 +28,13 @@ public:
     bool ShowFormSetupRewriteAccidentalAttr(TrecNvx4RewriteAccidentAttr& AInfo) override;
     bool ShowFormChangeNoteToDrum(TrecNvx4FormInfo_ChangeNoteToDrum& AInfo) override;
     bool ShowFormInputDrumChar(TrecFormInfo_InputDrumChar& AInfo) override;
+    bool ShowFormEditAttachExtend_GetABCText(TrecNvx4FormInfo_GetABCTextOfAttachExtend& AInfo) override;
     bool ShowFormSetNoteStyleAndColorFromSelection(TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection& AInfo) override;
     bool ShowFormImportMidiFile(TrecFormInfo_ImportMidiFile& AInfo) override;
     bool ShowFormCheckMidiOutDevice(const TrecNvx4DiagnosticActions& AActions) override;
     void ShowFormAdjustFontSize() override;
     bool ShowFormCheckMp3Mp4(const TrecNvx4DiagnosticActions& AActions) override;
+    bool ShowFormXStudioTools(TrecExtractSingNameAndLyricsForXStudio& AInfo) override;
     bool ShowFormViewAutoSaveFiles(TrecNvx5FormInfo_ViewAutoSaveFiles& AInfo) override;
     bool ShowFormEditTitleBlock(TrecNvx4FormInfo_EditTitleBlock& AInfo, bool& bFontSizeAdjusted, bool bForPageSymbol,
                                 int32_t AInitItem) override;
@@ -40,19 +42,51 @@ public:
     void ShowFormOperatingInstruction_ViewSearchResults(
         TrecNvx4FormInfo_OperatingInstruction_ViewSearchResults& AInfo) override;
     bool ShowFormStartWork(TrecNvx4FormInfo_StartWork& AInfo) override;
+    // The inserted-symbol tools, the batch window and the layout and play-order editors.
+    bool ShowFormAddBarNumber(TrecNvx4FormInfo_AddBarNumber& AInfo) override;
+    bool ShowFormAddDoReMi(TrecFormInfo_AddDoReMi& AInfo) override;
+    bool ShowFormAddBeatDrawing(TrecFormInfo_AddBeatDrawing& AInfo) override;
+    bool ShowFormAddGuZhengHuaZhiSymbol(uint8_t& SymbolType) override;
+    bool ShowFormInsertRestMeasures(TrecFormInfo_InsertRestMeasures& AInfo) override;
+    bool ShowFormAddGeneralLineSymbol(TrecNvx4FormInfo_AddGeneralLineSymbol& AInfo) override;
+    bool ShowFormAddInsideMeasureSymbol(TrecNvx4FormInfo_AddInsideMeasureSymbol& AInfo) override;
+    bool ShowFormProcessAttachmentsOfSelection(TrecFormInfo_ProcessAttachmentsOfSelection& AInfo,
+                                               QObject* AMainForm) override;
+    bool ShowFormSinglePartReformat(TrecNvx4FormInfo_SinglePartReformat& AInfo) override;
+    bool ShowFormEditCustomPlayOrder(TrecNvx5FormInfo_EditCustomPlayOrder& AInfo, INvx4EditorView* AView) override;
+    // Temporary voices, text boxes, paragraphs, lyrics and the special texts.
+    bool ShowFormEditLyricVerse(TrecNvx4FormInfo_EditLyricVerse& AInfo, const TQkRange& ATextRange) override;
+    bool ShowFormEditMemo(TrecNvx4FormInfo_EditPageSymbol& AInfo) override;
+    bool ShowFormEditReturn(TrecNvx4FormInfo_EditReturn& AInfo) override;
+    bool ShowFormEditAttachText_GetABCText(TrecNvx4FormInfo_GetABCTextOfAttachText& AInfo) override;
+    bool ShowFormGetComplexPlaySymbolABCText(TrecFormInfo_GetComplexPlaySymbolABCText& AInfo) override;
+    bool ShowFormEditLyric(TrecNvx4FormInfo_EditLyric& AInfo, const TNvx4Symbol* ABasicSymbol) override;
 
     bool ShowPrintDialog(TrecNvx4FormInfo_Print& AInfo) override;
     bool ShowFormSelectFormatAndResForExportImage(TrecNvx4FormInfo_SelectFormatAndRes& AInfo) override;
     bool ShowFormEditPageNumber(TrecFormInfo_EditPageNumber& AInfo) override;
     bool ShowFormExtractParts(TrecFormInfo_ExtractParts& AInfo) override;
+    bool ShowFormSetupMakeBufferOptionsBeforeExportMidi(TrecNvx5MakeBufferOptions& AOptions) override;
     // The document dialogs.
     bool ShowFormDocInfo(const TNvx4DocInfo& AInfo) override;
+    bool ShowFormEditApplicationOptions(int32_t AInitTabIndex) override;
+    bool ShowFormEditPlayAdvancedOptions(TrecApplicationOptions_PlayAdvancedOptions& AInfo) override;
+    bool ShowFormSelectColor(TrecNvx4FormInfo_SelectColor& AInfo) override;
+    bool ShowFormSetColorForHighlightedMode(TrecNvx4FormInfo_SetColorForHighlightedMode& AInfo) override;
+    void ShowFormShowFineTimerResults(const QStringList* AReport, int32_t ATextPathCount,
+                                      int32_t ACoreCharPathCount) override;
     bool ShowFormSetupPaper(TNvx4FormEditOptions_SetupPaper& AInfo) override;
     bool ShowFormEditOptions_TextFonts(TrecNvx4FormInfo_EditTextFonts& AInfo) override;
     bool ShowFormEditOptions_NoteFonts(TrecNvx4FormInfo_EditNoteFonts& AInfo) override;
     bool ShowFormEditOptions_HorzSpacing(TrecNvx4FormInfo_EditOptions_HorzSpacing& AInfo) override;
     bool ShowFormEditOptions_VertSpacing(TrecNvx4FormInfo_EditOptions_VertSpacing& AInfo) override;
     bool ShowFormEditOptions_FitFactor(TrecNvx4DocOptionsParam_FitFactor& AValue) override;
+    bool ShowFormEditOptions_Arc(TrecNvx4FormInfo_EditOptions_Arc& AInfo) override;
+    bool ShowFormEditOptions_Chord(TrecNvx4FormInfo_EditOptions_Chord& AInfo) override;
+    bool ShowFormEditOptions_Accomp(TrecNvx4DocOptionsParam_Accomp& AValue) override;
+    bool ShowFormEditOptions_DrumPitchChar(TrecNvx4DocOptionsParam_DrumPitchChar& AValue) override;
+    bool ShowFormEditOptions_Lyric(TrecNvx4FormInfo_EditOptions_Lyric& AInfo) override;
+    bool ShowFormEditOptions_SpecialMeter(TrecNvx4FormInfo_EditOptions_SpecialMeter& AInfo) override;
     // New documents and templates.
     bool ShowFormNewFile(TrecNvx4FormInfo_NewFile& AInfo) override;
     TNvx4ModalResult ShowFormQuerySave() override;
@@ -70,6 +104,15 @@ public:
     bool ShowFormSetupAccompMarkerForAttachBranch(TrecNvx5FormInfo_SetupAccompMarkerForAttachBranch& AInfo) override;
     bool ShowFormQueryWhenDraggingAttachmentsTooFar(TrecNvx5FormInfo_QueryWhenDraggingAttachmentsTooFar& AInfo) override;
     bool ShowFormStaffToJP(TrecFormInfo_StaffToJP& AInfo) override;
+    // The attachment editors and the extended-symbol picker.
+    bool ShowFormEditAttachText(TrecNvx4FormInfo_EditAttachments& AInfo) override;
+    bool ShowFormEditAttachExtend(TrecNvx4FormInfo_EditAttachments& AInfo) override;
+    bool ShowFormEditAttachFangZi(TrecNvx4FormInfo_EditAttachments& AInfo) override;
+    bool ShowFormEditAttachArc(TrecNvx4FormInfo_EditAttachments& AInfo) override;
+    bool ShowFormEditAttachDynamic(TrecNvx4FormInfo_EditAttachments& AInfo) override;
+    bool ShowFormEditAttachOften(TrecNvx4FormInfo_EditAttachments& AInfo) override;
+    bool ShowFormEditAttachBrace(TrecNvx4FormInfo_EditAttachments& AInfo) override;
+    bool ShowFormEditLinesAndCurves(TrecNvx4FormInfo_EditLinesAndCurves& AInfo) override;
 
 protected:
     bool ShowOperationHintWindow(TNvx4OperationHintType AType, const TrecNvx4OperationHintData& AData) override;

@@ -130,7 +130,7 @@ public:
     void SetEditType(TNvx4SymbolEditType AEditType) { FEditType = AEditType; }
 
     // The handlers of the standard buttons.
-    void btnOKClick();
+    virtual void btnOKClick();
     void btnCancelClick();
     void btnRemoveClick();
 

@@ -3,6 +3,7 @@
 #include "frmFloatTool.h"
 #include "frmShouFengQinFloatTool.h"
 #include "frmTaoDiTools.h"
+#include "frmVirtualKB.h"
 
 TNvx4ToolWindowsShellServices::TNvx4ToolWindowsShellServices(TNvx4PlayWindowShow APlayWindow)
     : TNvx4ProgramShellServices(std::move(APlayWindow))
@@ -95,6 +96,16 @@ void TNvx4ToolWindowsShellServices::FloatTool_ShowFavoritesPanel(bool bKeys)
     else
         FFloatTool->ShowFavoriteDrumPitchPanel();
     FFloatTool->show();
+}
+
+QWidget* TNvx4ToolWindowsShellServices::VirtualKB_Create(QWidget* AParent, QObject* AMessageTarget)
+{
+    return new TNvx5FormVirtualKB(AParent, AMessageTarget);
+}
+
+QWidget* TNvx4ToolWindowsShellServices::FloatTool_GetButton(const QString& AName) const
+{
+    return FFloatTool ? FFloatTool->findChild<QWidget*>(AName) : nullptr;
 }
 
 void TNvx4ToolWindowsShellServices::FloatTool_ToggleSmallSizeButton(bool bKeys)

@@ -37,6 +37,8 @@ public:
     int32_t FloatTool_GetChoice(const QString& AName) const override;
     void FloatTool_ShowFavoritesPanel(bool bKeys) override;
     void FloatTool_ToggleSmallSizeButton(bool bKeys) override;
+    QWidget* FloatTool_GetButton(const QString& AName) const override;
+    QWidget* VirtualKB_Create(QWidget* AParent, QObject* AMessageTarget) override;
 
     TNvx4FormFloatTool* GetFloatTool() const { return FFloatTool.get(); }
     TNvx4FormTaoDiTool* GetTaoDiTool() const { return FTaoDiTool.get(); }

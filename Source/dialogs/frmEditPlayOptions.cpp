@@ -4,6 +4,7 @@
 #include "MyUtils.Format.h"
 #include "MyUtils.Melody.h"
 #include "Nvx4.Buffer.MelodyDriver.h"
+#include "frmSetupMetronomeVoice.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -154,9 +155,8 @@ TNvx5FormPlayOptions::TNvx5FormPlayOptions()
         FOptions.SetToDefault();
         RefreshControls();
     });
-    // The metronome-voice dialog is not part of this window yet.
-    AddButton(QStringLiteral("btnMetronomeVoice"), QStringLiteral("设置自动节拍和锣鼓经…"), {110, 385, 170, 26}, {})
-        ->setEnabled(false);
+    AddButton(QStringLiteral("btnMetronomeVoice"), QStringLiteral("设置自动节拍和锣鼓经…"), {110, 385, 170, 26},
+              [this] { EditMetronomeVoice(); });
     AddOKCancelRemove({440, 385, 80, 26}, {530, 385, 80, 26}, nullptr);
 }
 
@@ -246,6 +246,21 @@ void TNvx5FormPlayOptions::RefreshPartRows()
         PartsArray_Edit_PartVolume[i]->setText(Format("%d", volume));
     }
     FbFilling = bWasFilling;
+}
+
+void TNvx5FormPlayOptions::EditMetronomeVoice()
+{
+    TrecNvx5FormInfo_SetupMetronomeVoice block{FOptions.Metronome, FOptions.Drums};
+    if (!ShowFormSetupMetronomeVoice(block))
+        return;
+    // The notes and drums change; the switches stay as the play options set them.
+    TrecNvx5MakeBufferOptions_MetronomeData& m = FOptions.Metronome;
+    m.Note_First = block.Metronome.Note_First;
+    m.Note_Other = block.Metronome.Note_Other;
+    m.Jazz_Note_Bass = block.Metronome.Jazz_Note_Bass;
+    m.Jazz_Note_HiHat = block.Metronome.Jazz_Note_HiHat;
+    m.Jazz_Note_Snare = block.Metronome.Jazz_Note_Snare;
+    FOptions.Drums = block.Drums;
 }
 
 void TNvx5FormPlayOptions::RefreshSolo()

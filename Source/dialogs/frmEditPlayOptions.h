@@ -52,6 +52,7 @@ private:
     void TestVoice(int32_t AProgram, bool bDown);
     void ShowVoiceGroupMenu(int32_t ATag, QWidget* AButton);
     void ReadCheckBoxes();
+    void EditMetronomeVoice();
 
     TrecNvx5MakeBufferOptions FOptions;
     bool FbFilling = false;

@@ -282,9 +282,14 @@ QMenu* TNvx4FormFloatTool::CreatePaletteMenu(uint32_t AMsg, intptr_t AWParam, bo
         menu->addAction(QStringLiteral("添加符号…"), this,
                         [this] { GetDialogProvider().ShowMessage(AddSymbolHelp(), QString()); });
     else {
-        // The drum-character input and the extend-symbol picker are not built yet.
-        menu->addAction(QStringLiteral("添加外部锣鼓经…"))->setEnabled(false);
-        menu->addAction(QStringLiteral("添加内部锣鼓经…"))->setEnabled(false);
+        menu->addAction(QStringLiteral("添加外部锣鼓经…"), this, [this] {
+            if (Editor* editor = FMainForm.GetEditor())
+                editor->Operation_AppendFavoriteDrumPitchItem_External_WithDialog();
+        });
+        menu->addAction(QStringLiteral("添加内部锣鼓经…"), this, [this] {
+            if (Editor* editor = FMainForm.GetEditor())
+                editor->Operation_AppendFavoriteDrumPitchItem_Internal_WithDialog();
+        });
     }
     menu->addSeparator();
     for (int32_t tag = 0; tag < 5; ++tag)

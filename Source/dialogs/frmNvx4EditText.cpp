@@ -294,13 +294,8 @@ void TNvx4FormEditText::PasteMultiLineText()
 
 void TNvx4FormEditText::AutoCorrect()
 {
-    TrecNvx5FormInfo_DetectABCText info;
-    info.SetToDefault();
-    info.ABCText_Old = btnedText->text();
-    if (!ShowFormDetectABCText(info))
-        return;
-    TQkMyUtilsVCL::ButtonedEdit_SetText(btnedText, info.ABCText_New);
-    UpdatePreview();
+    if (ShowFormDetectABCText_ForEdit(btnedText))
+        UpdatePreview();
 }
 
 void TNvx4FormEditText::ShowHelp()

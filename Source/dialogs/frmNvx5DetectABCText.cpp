@@ -106,3 +106,14 @@ bool ShowFormDetectABCText(TrecNvx5FormInfo_DetectABCText& AInfo)
     form.GetInfoFromHMI(AInfo);
     return true;
 }
+
+bool ShowFormDetectABCText_ForEdit(TQkButtonedEdit* AEdit)
+{
+    TrecNvx5FormInfo_DetectABCText info;
+    info.SetToDefault();
+    info.ABCText_Old = AEdit->text();
+    if (!ShowFormDetectABCText(info))
+        return false;
+    TQkMyUtilsVCL::ButtonedEdit_SetText(AEdit, info.ABCText_New);
+    return true;
+}

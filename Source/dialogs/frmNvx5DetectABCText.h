@@ -13,6 +13,7 @@
 #include <memory>
 
 class QLabel;
+class TQkButtonedEdit;
 class TNvx4SymbolAttachText;
 
 // A preview symbol of the old (bOld) or new text: a special text in the
@@ -45,3 +46,6 @@ private:
 };
 
 bool ShowFormDetectABCText(TrecNvx5FormInfo_DetectABCText& AInfo);
+// The auto-correct dialog on the text of an edit; on OK the edit takes the
+// corrected text (its change events detached) and true is answered.
+bool ShowFormDetectABCText_ForEdit(TQkButtonedEdit* AEdit);

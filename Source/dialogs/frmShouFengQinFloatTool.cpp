@@ -82,9 +82,12 @@ TFormShouFengQinFloatTool::TFormShouFengQinFloatTool(TFormNvx4Main& AMainForm)
         grid->addWidget(button, 2 + column / 3, column % 3);
         ++column;
     }
-    // Stepping the digit's size is an operation not built yet.
-    GetButton(QStringLiteral("sbtnChordAdjustSizeUp"))->setEnabled(false);
-    GetButton(QStringLiteral("sbtnChordAdjustSizeDown"))->setEnabled(false);
+    for (const bool bIncrease : {true, false})
+        connect(GetButton(bIncrease ? QStringLiteral("sbtnChordAdjustSizeUp") : QStringLiteral("sbtnChordAdjustSizeDown")),
+                &QToolButton::clicked, this, [this, bIncrease] {
+                    if (Editor* editor = FMainForm.GetEditor())
+                        editor->EditShouFengQinChord_AdjustInternalDrumCharSize(bIncrease);
+                });
     connect(GetButton(QStringLiteral("sbtnHelp")), &QToolButton::clicked, this,
             [] { GetDialogProvider().ShowMessage(HelpText(), QString()); });
     layout->addWidget(chords);

@@ -73,8 +73,6 @@ TNvx4FormTaoDiTool::TNvx4FormTaoDiTool(TFormNvx4Main& AMainForm)
         else
             changeLayout->addWidget(button, (action - 1) / 2, (action - 1) % 2);
     }
-    // The charts themselves are made by an operation not built yet.
-    GetButton(QStringLiteral("btnAdd"))->setEnabled(false);
     auto* colors = new QGroupBox(QStringLiteral("颜色"), change);
     auto* colorLayout = new QVBoxLayout(colors);
     // The program has no ocarina colour option: "Auto" shows black.

@@ -68,6 +68,33 @@ struct TrecNvx4FormInfo_EditOptions_VertSpacing {
     void SetToDefault() { Value.SetToDefault(); }
 };
 
+// The notation option dialogs of arcs, chords, lyrics and special meters;
+// accompaniment and drum characters edit their plain group. SetToDefault
+// takes the group of the current document options.
+struct TrecNvx4FormInfo_EditOptions_Arc {
+    TrecNvx4DocOptionsParam_Arc Value;
+
+    void SetToDefault() { Value = GetDocOptions().Param_Arc; }
+};
+
+struct TrecNvx4FormInfo_EditOptions_Chord {
+    TrecNvx4DocOptionsParam_Chord Value;
+
+    void SetToDefault() { Value = GetDocOptions().Param_Chord; }
+};
+
+struct TrecNvx4FormInfo_EditOptions_Lyric {
+    TrecNvx4DocOptionsParam_Lyric Value;
+
+    void SetToDefault() { Value = GetDocOptions().Param_Lyric; }
+};
+
+struct TrecNvx4FormInfo_EditOptions_SpecialMeter {
+    TrecNvx4DocOptionsParam_SpecialMeter Value;
+
+    void SetToDefault() { Value = GetDocOptions().Param_SpecialMeter; }
+};
+
 // The save-as-template and template-selection dialogs: the full path of
 // the template.
 struct TrecNvx5FormInfo_SaveAsTemplate {

@@ -1,7 +1,12 @@
 #include "Nvx4.DialogProvider.h"
+#include "Nvx4.ABC.Common.h"
+#include "Nvx4.Symbol.AttachText.h"
+#include "Nvx4.Symbol.Text.h"
 
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.OperationHints.h"
+#include "MyUtils.Format.h"
+#include "Nvx4.Basic.TextScan.h"
 #include "Nvx4.ABC.SectionLyrics.h"
 #include "Nvx4.ModalRunner.h"
 
@@ -47,6 +52,17 @@ bool RunMessageBox(QMessageBox& ABox, const QAbstractButton* AButton)
 }
 
 } // namespace
+
+char16_t TrecNvx4FormInfo_GetABCTextOfAttachExtend::GetUnicode() const
+{
+    const QString text = ABC_UnescapeText(ABCText);
+    return text.isEmpty() ? char16_t(0) : text.at(0).unicode();
+}
+
+void TrecNvx4FormInfo_GetABCTextOfAttachExtend::ToRecNvx4SymbolAttachExtend(TrecNvx4SymbolAttachExtend& AValue) const
+{
+    AValue.Initialize(GetUnicode(), 1, 1, {});
+}
 
 void TQkMessageBoxDialogProvider::ShowMessage(const QString& AText, const QString& ACaption)
 {
@@ -330,6 +346,7 @@ void TrecNvx4FormInfo_EditLyricVerse::SetToDefault()
 {
     EditType = setAdd;
     Value.SetToDefault();
+    ScoreModel = nullptr;
 }
 
 void TrecNvx4FormInfo_EditText::SetToDefault()
@@ -360,3 +377,36 @@ TQkDialogProvider* SetDialogProvider(TQkDialogProvider* AProvider)
     InstalledProvider() = AProvider;
     return previous;
 }
+
+QString TrecNvx4FormInfo_AddInsideMeasureSymbol::ToABCText() const
+{
+    return Format("{ims:%d,%.1f,%s}", AType, 20.0f, AText);
+}
+
+QString TrecNvx4FormInfo_AddGeneralLineSymbol::ToABCText() const
+{
+    return TrecNvx4SymbolAttachText::GetABCTextOfGeneralLine(AType, false, ALength, AText, ATextPos, AbFangZiIsDown);
+}
+
+TrecNvx4SymbolAttachText TrecNvx4FormInfo_AddGeneralLineSymbol::ToRecNvx4SymbolAttachText() const
+{
+    TrecNvx4SymbolAttachText record;
+    record.SetToDefault();
+    record.SetABCTextFromEscapedText(ToABCText());
+    record.FontUsage = fuAttachText1;
+    record.Transform.FromRotateAngle(ARotateAngle);
+    return record;
+}
+// ===========================================================================
+// The drawing editor's record
+
+void TrecNvx4FormInfo_EditLinesAndCurves::InitializeFromABCText(const QString& sABCText)
+{
+    SetToDefault();
+    TrecNvx4SymbolAttachText text;
+    text.SetABCTextFromEscapedText(sABCText);
+    if (!SymbolAttachText_IsLinesAndCurves(text, Data))
+        SetToDefault();
+}
+
+QString TrecNvx4FormInfo_EditLinesAndCurves::ToABCText() const { return TNvx4SymbolText::GetABCText_LinesAndCurves(Data); }

@@ -20,6 +20,7 @@
 #include "Nvx4.ABC.SymbolLyricRecord.h"
 #include "Nvx4.ABC.SymbolRecords.h"
 #include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Basic.BeatDrawing.h"
 #include "Nvx4.Basic.EditRecords.h"
 #include "Nvx4.Basic.MidiImport.h"
 #include "Nvx4.Basic.OperationHints.h"
@@ -38,11 +39,16 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 struct TNvx4DocInfo;
+class TNvx4SimpleBuffer;
+struct TrecExtractSingNameAndLyricsForXStudio;
 
 class QFileDialog;
+class QObject;
+class INvx4EditorView;
 class QPrinter;
 class QWidget;
 
@@ -84,6 +90,21 @@ struct TrecNvx4FormInfo_Print {
 
 // The page-number format dialog ("选择页码格式"): the template of the page
 // header or footer text.
+// The named-colour picker: the palette's background and the colour chosen.
+struct TrecNvx4FormInfo_SelectColor {
+    TGPColor Color_BackGnd = 0xFFFFFFFFu;
+    TGPColor Color_Selected = 0xFF000000u;
+
+    // Opaque white and opaque black.
+    void SetToDefault() { *this = TrecNvx4FormInfo_SelectColor(); }
+};
+
+// The multicolour scheme dialog edits the current colour group of a copy of
+// the page colours.
+struct TrecNvx4FormInfo_SetColorForHighlightedMode {
+    TrecNvx4ApplicationOptions_Page_Color Value;
+};
+
 struct TrecFormInfo_EditPageNumber {
     QString Value;
     // The product's web address the eleventh example names (none: the
@@ -191,6 +212,29 @@ struct TrecNvx4FormInfo_EditLinesAndCurves {
     TrecLinesAndCurvesData Data;
 
     void SetToDefault() { *this = TrecNvx4FormInfo_EditLinesAndCurves(); }
+    // The drawing of a text that is one lines-and-curves element; no nodes
+    // and no flags for any other text.
+    void InitializeFromABCText(const QString& sABCText);
+    // The drawing's element, "{lac:" nodes and flags "}".
+    QString ToABCText() const;
+};
+
+// The extended-symbol picker: one glyph of the core font chosen, as its
+// escaped code ("\xE020").
+struct TrecNvx4FormInfo_GetABCTextOfAttachExtend {
+    bool bForExternalUsage = false;
+    // The palette page it opens on.
+    int32_t InitPageIndex = 8;
+    QString ABCText;
+
+    // The main window's simple add of an extended symbol: page 0.
+    void SetToDefaultForExternalUsage() { *this = {true, 0, QString()}; }
+    // Every other caller: page 8.
+    void SetToDefaultForInternalUsage() { *this = {false, 8, QString()}; }
+    // The first character of the decoded text; 0 when it is empty.
+    char16_t GetUnicode() const;
+    // One glyph of that character, no reserved space, both scales 1.
+    void ToRecNvx4SymbolAttachExtend(TrecNvx4SymbolAttachExtend& AValue) const;
 };
 
 // The hide-level dialog of the selected symbols.
@@ -388,6 +432,9 @@ struct TrecNvx4FormInfo_SelectLyricLockMode {
 struct TrecNvx4FormInfo_EditLyricVerse {
     TNvx4SymbolEditType EditType = setAdd;
     TrecNvx4LyricVerseInfo Value;
+    // Borrowed: the score whose notes the dialog's preview lays the verse
+    // under (none: no preview).
+    const TNvx4SimpleBuffer* ScoreModel = nullptr;
 
     // setAdd and the verse info's defaults.
     void SetToDefault();
@@ -411,6 +458,70 @@ struct TrecNvx4FormInfo_EditTitleBlock {
 
     // setAdd and an empty title block at the default line places.
     void SetToDefault() { *this = TrecNvx4FormInfo_EditTitleBlock(); }
+};
+
+// The bar-number dialog ("批量添加小节序号"): which measures of the
+// selected lines get a number and how it is drawn. Its remove button
+// answers the defaults with EveryCount BarNumber_RemoveOnly: the old
+// numbers are removed and none added.
+struct TrecNvx4FormInfo_AddBarNumber {
+    static constexpr int32_t BarNumber_RemoveOnly = 9999;
+    TrecNvx4BarNumberMode Mode;
+    TrecNvx4BarNumberStyle Style;
+
+    void SetToDefault() { *this = TrecNvx4FormInfo_AddBarNumber(); }
+    // The answer of the remove button.
+    bool IsRemoveOnly() const { return !Mode.bEveryLine && Mode.EveryCount == BarNumber_RemoveOnly; }
+};
+
+// The in-measure symbol dialog ("转换成小节内部符号"): AType 0 a
+// multi-measure rest, 1 a free rest, 2 a measure repeat; AText the count
+// as decimal text.
+struct TrecNvx4FormInfo_AddInsideMeasureSymbol {
+    int32_t AType = 0;
+    QString AText;
+
+    void SetToDefault() { *this = TrecNvx4FormInfo_AddInsideMeasureSymbol(); }
+    // "{ims:%d,%.1f,%s}" of the type, the length 20.0 and the text.
+    QString ToABCText() const;
+};
+
+// The general line dialog ("添加通用线条符号"): a horizontal line, arrow,
+// wave or volta drawn as a special text, its length in millimetres, the
+// volta's text and its place, whether the volta opens downwards, and the
+// rotation in degrees.
+struct TrecNvx4FormInfo_AddGeneralLineSymbol {
+    TNvx4GeneralLineType AType = gltSolidLine;
+    float ALength = 20.0f;
+    QString AText;
+    TNvx4FangZiTextPos ATextPos = fztpMiddle;
+    bool AbFangZiIsDown = false;
+    float ARotateAngle = 0;
+
+    void SetToDefault() { *this = TrecNvx4FormInfo_AddGeneralLineSymbol(); }
+    // "{glh:type,length,text,position,True|False}".
+    QString ToABCText() const;
+    // That text as a special text (font usage of attached texts, no sides)
+    // turned by ARotateAngle.
+    TrecNvx4SymbolAttachText ToRecNvx4SymbolAttachText() const;
+};
+
+// The conducting-figure dialog ("添加划拍符号"): how the figures are
+// added; bDelete (its remove button) asks only to remove the figures there are.
+struct TrecFormInfo_AddBeatDrawing {
+    TrecBeatDrawingOperationInfo Value;
+    bool bDelete = false;
+
+    void SetToDefault() { *this = TrecFormInfo_AddBeatDrawing(); }
+};
+
+// The solfège names dialog ("添加唱名"): where and how the names are written;
+// bDelete (its remove button) asks only to remove the names there are.
+struct TrecFormInfo_AddDoReMi {
+    TrecDoReMiOperationInfo Value;
+    bool bDelete = false;
+
+    void SetToDefault() { *this = TrecFormInfo_AddDoReMi(); }
 };
 
 // The single-part re-layout dialog ("单声部重排"): the selected lines'
@@ -525,6 +636,16 @@ class TQkDialogProvider {
 public:
     virtual ~TQkDialogProvider() = default;
 
+    // The document model the attachment editors' previews read (the anchor
+    // and its marks, drawn in the previews' colours for one draw) while one
+    // of them runs; borrowed, null without one.
+    TNvx4SimpleBuffer* GetModelForPreviews() const { return FModelForPreviews; }
+    // Sets it; answers the one it replaces.
+    TNvx4SimpleBuffer* SetModelForPreviews(TNvx4SimpleBuffer* AModel)
+    {
+        return std::exchange(FModelForPreviews, AModel);
+    }
+
     // A plain message with an OK button.
     virtual void ShowMessage(const QString& AText, const QString& ACaption) = 0;
     // A question; true for Yes.
@@ -615,6 +736,12 @@ public:
     virtual bool ShowFormSetupRewriteAccidentalAttr(TrecNvx4RewriteAccidentAttr& /*AInfo*/) { return false; }
     virtual bool ShowFormChangeNoteToDrum(TrecNvx4FormInfo_ChangeNoteToDrum& /*AInfo*/) { return false; }
     virtual bool ShowFormInputDrumChar(TrecFormInfo_InputDrumChar& /*AInfo*/) { return false; }
+    // On OK ABCText holds the chosen glyph and the record is reset to the
+    // internal-usage defaults around it.
+    virtual bool ShowFormEditAttachExtend_GetABCText(TrecNvx4FormInfo_GetABCTextOfAttachExtend& /*AInfo*/)
+    {
+        return false;
+    }
     virtual bool ShowFormSetupGroupedBraces(TrecNvx5FormInfo_SetupGroupedBraces& /*AInfo*/) { return false; }
     // The in-line multi-part dialog: on OK the chosen direction (true: from several parts to one).
     virtual bool ShowFormLineMiddleMultiParts(bool& /*bMultiPartsToSinglePart*/) { return false; }
@@ -630,8 +757,27 @@ public:
     // "线译简辅助工具": on OK the key and the kind of do chosen.
     virtual bool ShowFormStaffToJP(TrecFormInfo_StaffToJP& /*AInfo*/) { return false; }
     virtual bool ShowFormSinglePartReformat(TrecNvx4FormInfo_SinglePartReformat& /*AInfo*/) { return false; }
+    virtual bool ShowFormAddGeneralLineSymbol(TrecNvx4FormInfo_AddGeneralLineSymbol& /*AInfo*/) { return false; }
+    // True on OK (bDelete false) and on its remove button (bDelete true, the
+    // rest of the record as it was).
+    virtual bool ShowFormAddDoReMi(TrecFormInfo_AddDoReMi& /*AInfo*/) { return false; }
+    virtual bool ShowFormAddBeatDrawing(TrecFormInfo_AddBeatDrawing& /*AInfo*/) { return false; }
+    virtual bool ShowFormAddInsideMeasureSymbol(TrecNvx4FormInfo_AddInsideMeasureSymbol& /*AInfo*/) { return false; }
+    // True on OK and on the remove button (the defaults with EveryCount 9999).
+    virtual bool ShowFormAddBarNumber(TrecNvx4FormInfo_AddBarNumber& /*AInfo*/) { return false; }
     // The application options opened on tab AInitTabIndex; true on OK (the options saved).
     virtual bool ShowFormEditApplicationOptions(int32_t /*AInitTabIndex*/) { return false; }
+    // The advanced play and recording dialog on a copy of the options'
+    // advanced play settings; true on OK with the copy edited.
+    virtual bool ShowFormEditPlayAdvancedOptions(TrecApplicationOptions_PlayAdvancedOptions& /*AInfo*/) { return false; }
+    // The named-colour picker: on OK Color_Selected is the colour double-clicked.
+    virtual bool ShowFormSelectColor(TrecNvx4FormInfo_SelectColor& /*AInfo*/) { return false; }
+    // The multicolour scheme dialog on a copy of the page colours; true on
+    // OK with the copy edited ("应用" has changed the options at once).
+    virtual bool ShowFormSetColorForHighlightedMode(TrecNvx4FormInfo_SetColorForHighlightedMode& /*AInfo*/)
+    {
+        return false;
+    }
     // The note-entry window records until it is closed with Esc or EXIT
     // (true, the record holding the last recording's text and the chosen
     // meter, tap and grid); its close box answers false.
@@ -658,8 +804,13 @@ public:
     virtual bool ShowFormEditAttachText_GetABCText(TrecNvx4FormInfo_GetABCTextOfAttachText& /*AInfo*/) { return false; }
     // The play-mark builder; on OK AInfo.ABCText holds the mark.
     virtual bool ShowFormGetComplexPlaySymbolABCText(TrecFormInfo_GetComplexPlaySymbolABCText& /*AInfo*/) { return false; }
-    // On OK, Data holds the edited pieces.
-    virtual bool ShowFormEditCustomPlayOrder(TrecNvx5FormInfo_EditCustomPlayOrder& /*AInfo*/) { return false; }
+    // On OK, Data holds the edited pieces. AView (may be null) is the score
+    // behind it, which the dialog repaints, zooms and pans.
+    virtual bool ShowFormEditCustomPlayOrder(TrecNvx5FormInfo_EditCustomPlayOrder& /*AInfo*/,
+                                             INvx4EditorView* /*AView*/)
+    {
+        return false;
+    }
     virtual bool ShowFormSelectLyricLockMode(TrecNvx4FormInfo_SelectLyricLockMode& /*AInfo*/) { return false; }
     // ATextRange: the part of the verse's text selected when it opens.
     virtual bool ShowFormEditLyricVerse(TrecNvx4FormInfo_EditLyricVerse& /*AInfo*/, const TQkRange& /*ATextRange*/)
@@ -680,6 +831,8 @@ public:
     // The window of the note, lyric and title font sizes, until it is closed.
     virtual void ShowFormAdjustFontSize() {}
     virtual bool ShowFormCheckMp3Mp4(const TrecNvx4DiagnosticActions& /*AActions*/) { return false; }
+    // "歌声合成辅助" on the sung names; on OK the record holds the flag and the names.
+    virtual bool ShowFormXStudioTools(TrecExtractSingNameAndLyricsForXStudio& /*AInfo*/) { return false; }
     // What to do with a mark dragged too far: on OK, Value 0 re-anchors it,
     // 1 keeps its anchor.
     virtual bool ShowFormQueryWhenDraggingAttachmentsTooFar(TrecNvx5FormInfo_QueryWhenDraggingAttachmentsTooFar& /*AInfo*/)
@@ -688,6 +841,12 @@ public:
     }
     // The document's statistics, shown read-only; true only when closed with Enter.
     virtual bool ShowFormDocInfo(const TNvx4DocInfo& /*AInfo*/) { return false; }
+    // The timing-results window with the music font's two cache counts and
+    // the timing report; nothing without a report.
+    virtual void ShowFormShowFineTimerResults(const QStringList* /*AReport*/, int32_t /*ATextPathCount*/,
+                                              int32_t /*ACoreCharPathCount*/)
+    {
+    }
     // The document dialogs: each true on OK with the record read back.
     virtual bool ShowFormEditOptions_TextFonts(TrecNvx4FormInfo_EditTextFonts& /*AInfo*/) { return false; }
     virtual bool ShowFormEditOptions_NoteFonts(TrecNvx4FormInfo_EditNoteFonts& /*AInfo*/) { return false; }
@@ -695,6 +854,13 @@ public:
     virtual bool ShowFormEditOptions_HorzSpacing(TrecNvx4FormInfo_EditOptions_HorzSpacing& /*AInfo*/) { return false; }
     virtual bool ShowFormEditOptions_VertSpacing(TrecNvx4FormInfo_EditOptions_VertSpacing& /*AInfo*/) { return false; }
     virtual bool ShowFormEditOptions_FitFactor(TrecNvx4DocOptionsParam_FitFactor& /*Value*/) { return false; }
+    // The notation option dialogs: each true on OK with its group read back.
+    virtual bool ShowFormEditOptions_Arc(TrecNvx4FormInfo_EditOptions_Arc& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditOptions_Chord(TrecNvx4FormInfo_EditOptions_Chord& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditOptions_Accomp(TrecNvx4DocOptionsParam_Accomp& /*Value*/) { return false; }
+    virtual bool ShowFormEditOptions_DrumPitchChar(TrecNvx4DocOptionsParam_DrumPitchChar& /*Value*/) { return false; }
+    virtual bool ShowFormEditOptions_Lyric(TrecNvx4FormInfo_EditOptions_Lyric& /*AInfo*/) { return false; }
+    virtual bool ShowFormEditOptions_SpecialMeter(TrecNvx4FormInfo_EditOptions_SpecialMeter& /*AInfo*/) { return false; }
     // "存为模板": on OK the template's full path.
     virtual bool ShowFormSaveAsTemplate(QString& /*FileName*/) { return false; }
     // "从模板新建": on OK the chosen template's full path (templates it
@@ -712,12 +878,33 @@ public:
     }
     // The start window; true when it closed with a choice (fiswrvtNone included).
     virtual bool ShowFormStartWork(TrecNvx4FormInfo_StartWork& /*AInfo*/) { return false; }
-    // The batch window for the marks of an area; it sends its operation to
-    // the main window itself.
-    virtual bool ShowFormProcessAttachmentsOfSelection(TrecFormInfo_ProcessAttachmentsOfSelection& /*AInfo*/)
+    // The batch window for the marks of an area or of the selected notes;
+    // it sends each operation to AMainForm itself (WM_USER+700, applied
+    // before the send returns) and stays open until it is closed.
+    virtual bool ShowFormProcessAttachmentsOfSelection(TrecFormInfo_ProcessAttachmentsOfSelection& /*AInfo*/,
+                                                       QObject* /*AMainForm*/)
     {
         return false;
     }
+
+private:
+    TNvx4SimpleBuffer* FModelForPreviews = nullptr;
+};
+
+// Hands the attachment editors the model for the scope's lifetime.
+class TQkDialogModelScope {
+public:
+    TQkDialogModelScope(TQkDialogProvider& AProvider, TNvx4SimpleBuffer* AModel)
+        : FProvider(AProvider), FPrevious(AProvider.SetModelForPreviews(AModel))
+    {
+    }
+    ~TQkDialogModelScope() { FProvider.SetModelForPreviews(FPrevious); }
+    TQkDialogModelScope(const TQkDialogModelScope&) = delete;
+    TQkDialogModelScope& operator=(const TQkDialogModelScope&) = delete;
+
+private:
+    TQkDialogProvider& FProvider;
+    TNvx4SimpleBuffer* FPrevious;
 };
 
 // Shows messages, questions and hints in message boxes, each through the

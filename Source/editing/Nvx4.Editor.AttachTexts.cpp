@@ -9,6 +9,8 @@
 
 #include "Nvx4.ABC.SectionAttachments.h"
 #include "Nvx4.Basic.AppOptions.h"
+#include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Buffer.BeatDrawingPlanner.h"
 #include "Nvx4.DialogProvider.h"
 #include "Nvx4.Symbol.Text.h"
 
@@ -62,6 +64,106 @@ bool Editor::Operation_AddBarNumber_Caret()
     }));
 }
 
+bool Editor::Operation_AddBarNumber_Selection_WithDialog()
+{
+    if (!GetSimpleBuffer() || !CheckSelectionNotEmpty_StandardMode())
+        return false;
+    TrecNvx4FormInfo_AddBarNumber info;
+    if (!GetDialogProvider().ShowFormAddBarNumber(info))
+        return false;
+    return EditResult_Done(RunEdit(true, [&info](TModel& AModel, TPlan& APlan) {
+        return AModel.CanAddBarNumbers_Selection(info.Mode, info.Style, info.IsRemoveOnly(), APlan.Items);
+    }));
+}
+
+bool Editor::Operation_ChangeMeasureToInsideMeasureSymbol_Caret_WithDialog()
+{
+    if (!GetSimpleBuffer() || !CheckCaretWithoutSelection())
+        return false;
+    TrecNvx4FormInfo_AddInsideMeasureSymbol info;
+    if (!GetDialogProvider().ShowFormAddInsideMeasureSymbol(info))
+        return false;
+    return EditResult_Done(RunEdit(true, [&info](TModel& AModel, TPlan& APlan) {
+        return AModel.LongRest_CanAdd_BasicIndex(AModel.GetCaretEditPos(), info.AText, APlan.Items, info.AType);
+    }));
+}
+
+bool Editor::Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog()
+{
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    if (!model)
+        return false;
+    int32_t anchor = -1;
+    float width = 0;
+    if (EditMode_IsStandard() && !model->Selection_IsEmpty()) {
+        const TQkRange selected = model->Selection_GetBasicRange();
+        anchor = selected.StartIndex;
+        const TNvx4Symbol* first = model->Basic_GetSymbol(selected.StartIndex);
+        const TNvx4Symbol* last = model->Basic_GetSymbol(selected.GetEndIndex());
+        if (first && last && model->Range_AtSameLine(selected))
+            width = last->GetBoundsWithPos().GetRight() - first->GetBoundsWithPos().X;
+    } else if (!CheckCaretOrHighlightedBasic(anchor)) {
+        return false;
+    }
+    TrecNvx4FormInfo_AddGeneralLineSymbol info;
+    if (!GetDialogProvider().ShowFormAddGeneralLineSymbol(info))
+        return false;
+    if (width > 0)
+        info.ALength = width;
+    const bool bExtend = EditMode_IsExtend();
+    return EditResult_Done(RunEdit(true, [&](TModel& AModel, TPlan& APlan) {
+        const TGPPointF offset = SymbolText_GetDefaultOffset(ABC_GetTextFirstElementType(info.ToABCText()));
+        if (!AModel.GeneralLineSymbol_CanAdd_BasicIndex(anchor, info.AType, info.ALength, info.AText, info.ATextPos,
+                                                        info.AbFangZiIsDown, info.ARotateAngle, offset.X, offset.Y,
+                                                        APlan.SingleItem()))
+            return false;
+        if (bExtend)
+            APlan.Highlight(AModel.GetNewHighlightForAddAttachments());
+        return true;
+    }));
+}
+
+bool Editor::Operation_AddDoReMi_WithDialog()
+{
+    TQkRange range;
+    TrecFormInfo_AddDoReMi info;
+    if (!CheckStandardOrLayoutRange(range) || !GetDialogProvider().ShowFormAddDoReMi(info))
+        return false;
+    return EditResult_Done(RunEdit(true, [&](TModel& AModel, TPlan& APlan) {
+        return AModel.CanAddDoReMi_Range(range, info.Value, info.bDelete, APlan.Items);
+    }));
+}
+
+bool Editor::Operation_AddBeatDrawing_WithDialog()
+{
+    TQkRange range;
+    if (!CheckStandardOrLayoutRange(range))
+        return false;
+    TrecFormInfo_AddBeatDrawing info;
+    const float digitHeight = GetNormalDigitSize().Height;
+    if (digitHeight > 2 && digitHeight < 20)
+        info.Value.Height_mm = digitHeight;
+    if (!GetDialogProvider().ShowFormAddBeatDrawing(info))
+        return false;
+    return EditResult_Done(RunEdit(true, [&](TModel& AModel, TPlan& APlan) {
+        return SimpleBuffer_CanAddBeatDrawing_Range(AModel, range, info.Value, info.bDelete, APlan.Items);
+    }));
+}
+
+bool Editor::CheckStandardOrLayoutRange(TQkRange& ARange) const
+{
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    if (!model)
+        return false;
+    if (!EditMode_IsStandardOrLayout()) {
+        ShowMessage(QStringLiteral("必须在标准模式下进行此操作."));
+        return false;
+    }
+    ARange = model->Selection_IsEmpty() ? TQkRange::Create(0, model->Basic_GetCount())
+                                        : model->Selection_GetBasicRange();
+    return true;
+}
+
 bool Editor::AddPickedAttachText(const QString& AText_ABC, bool bPlayMark)
 {
     int32_t anchor = -1;
@@ -113,6 +215,60 @@ bool Editor::Operation_HideAndAddExtendSymbol_Highlight(char16_t AUnicode, float
     return EditResult_Done(RunEdit(CheckHighlightIsBasicSymbol(basic), [&](TModel& AModel, TPlan& APlan) {
         return AModel.CanHideAndAddExtendSymbol_Highlight(AUnicode, OffsetCoefX, OffsetCoefY, AScaleX, AScaleY, AOcupy,
                                                           APlan.Items, APlan.Highlight());
+    }));
+}
+
+bool Editor::PickExtendSymbol(bool bForExternalUsage, int32_t AInitPageIndex, char16_t& AUnicode) const
+{
+    TrecNvx4FormInfo_GetABCTextOfAttachExtend info;
+    if (bForExternalUsage)
+        info.SetToDefaultForExternalUsage();
+    else
+        info.SetToDefaultForInternalUsage();
+    if (AInitPageIndex >= 0)
+        info.InitPageIndex = AInitPageIndex;
+    if (!GetDialogProvider().ShowFormEditAttachExtend_GetABCText(info))
+        return false;
+    AUnicode = info.GetUnicode();
+    return AUnicode != 0;
+}
+
+bool Editor::Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(int32_t InitPageIndex)
+{
+    int32_t anchor = -1;
+    char16_t glyph = 0;
+    if (!GetSimpleBuffer() || !CheckCaretOrHighlightedBasic(anchor) || !PickExtendSymbol(true, InitPageIndex, glyph))
+        return false;
+    const bool bExtend = EditMode_IsExtend();
+    return EditResult_Done(RunEdit(true, [&](TModel& AModel, TPlan& APlan) {
+        TrecNvx4SectionItem_Attachments_Header header;
+        header.SetToDefaultForExtend();
+        if (!AModel.CanAddAttachExtendSymbol(anchor, glyph, header.OffsetCoef.X, header.OffsetCoef.Y, 1, 1, {}, 0,
+                                             APlan.SingleItem()))
+            return false;
+        if (bExtend)
+            APlan.Highlight(AModel.GetNewHighlightForAddAttachments());
+        return true;
+    }));
+}
+
+bool Editor::Operation_HideAndAddExtendSymbol_Highlight_WithDialog()
+{
+    int32_t basic = -1;
+    char16_t glyph = 0;
+    if (!CheckHighlightIsBasicSymbol(basic) || !PickExtendSymbol(false, -1, glyph))
+        return false;
+    return Operation_HideAndAddExtendSymbol_Highlight(glyph, 0, 0, 1, 1, {});
+}
+
+bool Editor::Operation_ConvertHighlightNoteToDrum_CoreFont_WithDialog()
+{
+    int32_t basic = -1;
+    char16_t glyph = 0;
+    if (!CheckHighlightIsBasicSymbol(basic) || !PickExtendSymbol(false, -1, glyph))
+        return false;
+    return EditResult_Done(RunEdit(true, [&](TModel& AModel, TPlan& APlan) {
+        return AModel.CanChangeNoteToDrum(basic, QString(QChar(glyph)), true, APlan.SingleItem());
     }));
 }
 
@@ -264,6 +420,13 @@ bool Editor::Operation_TaoDi_Color_FromSelection(TGPColor NewColor)
 {
     return RunTaoDiEdit([NewColor](TModel& AModel, TPlan& APlan) {
         return AModel.CanChangeTaoDiColor_FromSelection(NewColor, APlan.Items, APlan.Selection());
+    });
+}
+
+bool Editor::Operation_TaoDi_Add_FromSelection_Auto(TNvx4TaoDiStyle AStyle, TNvx4TaoDiFinger AFinger)
+{
+    return RunTaoDiEdit([AStyle, AFinger](TModel& AModel, TPlan& APlan) {
+        return AModel.CanAddTaoDi_FromSelection(AStyle, AFinger, APlan.Items, APlan.Selection());
     });
 }
 

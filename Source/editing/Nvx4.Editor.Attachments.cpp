@@ -11,6 +11,8 @@
 #include "Nvx4.DialogProvider.h"
 #include "Nvx4.Editor.KeyTables.h"
 
+#include <QObject>
+
 #include <array>
 
 namespace {
@@ -262,7 +264,7 @@ bool Editor::Operation_ProcessAttachmentsOfSelectingAreaMode(const TrecNvx4RectA
     TrecFormInfo_ProcessAttachmentsOfSelection info;
     info.InitializeForSelectingAreaMode(model->AttachmentsOperation_GetItemsCount_FromSelectingArea(ASelectingArea),
                                         ASelectingArea);
-    GetDialogProvider().ShowFormProcessAttachmentsOfSelection(info);
+    GetDialogProvider().ShowFormProcessAttachmentsOfSelection(info, dynamic_cast<QObject*>(FView));
     return true;
 }
 
@@ -273,8 +275,15 @@ bool Editor::Operation_ProcessAttachmentsOfSelectionMode()
         return false;
     TrecFormInfo_ProcessAttachmentsOfSelection info;
     info.InitializeForSelectionMode(model->AttachmentsOperation_GetItemsCount_FromSelection());
-    GetDialogProvider().ShowFormProcessAttachmentsOfSelection(info);
+    GetDialogProvider().ShowFormProcessAttachmentsOfSelection(info, dynamic_cast<QObject*>(FView));
     return true;
+}
+
+bool Editor::Operation_ProcessAttachments(const TrecNvx5AttachmentsOperation& AOperation)
+{
+    return EditResult_Done(RunEdit(true, [&AOperation](TModel& AModel, TPlan& APlan) {
+        return AModel.AttachmentsOperation_CanApply(AOperation, APlan.Items);
+    }));
 }
 
 bool Editor::Key_ArrowOnAttachments(uint16_t AKey, TShiftState AShift, bool bLayout)

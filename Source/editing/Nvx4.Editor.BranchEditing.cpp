@@ -824,10 +824,12 @@ void Editor::WithinSymbolEdit_AttachBranch_ToolKeyDown(uint16_t Key, TShiftState
     const TModel* model = GetSimpleBuffer();
     if (!model || !model->WithinSymbolEdit_GetEnable())
         return;
+    // The tool window forwards Tab as 126, since Tab would move its focus.
+    constexpr uint16_t ForwardedTab = 126;
     if (Key == 'Z' && KeyShift_Modifiers(Shift) == ssCtrl)
         WithinSymbolEdit_AttachBranch_UndoStayingInPlace();
     else
-        KeyDown_WithinSymbolEdit_AttachBranch(Key, Shift);
+        KeyDown_WithinSymbolEdit_AttachBranch(Key == ForwardedTab ? VK_TAB : Key, Shift);
 }
 
 void Editor::WithinSymbolEdit_AttachBranch_ToolButtonClick(int32_t ATag, TShiftState Shift)

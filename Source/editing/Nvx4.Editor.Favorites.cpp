@@ -587,14 +587,22 @@ bool TNvx4Favorites::FavoriteDrumPitch_AppendItem_FromChar_External(const QStrin
 {
     TrecFavoriteDrumPitchItem item;
     item.InitializeToExternalChar(AChar);
-    return FavoriteDrumPitch_AppendItem(item);
+    return AppendDrumPitchAndNotify(item);
 }
 
 bool TNvx4Favorites::FavoriteDrumPitch_AppendItem_FromChar_Internal(const QString& AChar)
 {
     TrecFavoriteDrumPitchItem item;
     item.InitializeToInternalChar(AChar);
-    return FavoriteDrumPitch_AppendItem(item);
+    return AppendDrumPitchAndNotify(item);
+}
+
+bool TNvx4Favorites::AppendDrumPitchAndNotify(const TrecFavoriteDrumPitchItem& AItem)
+{
+    if (!FavoriteDrumPitch_AppendItem(AItem))
+        return false;
+    DrumPitchesChanged();
+    return true;
 }
 
 int32_t TNvx4Favorites::FavoriteDrumPitch_IndexOf(const TrecNvx4DrumPitch& ADrumPitch) const

@@ -129,6 +129,8 @@ public:
     void FavoriteDrumPitch_SetItem(int32_t AItemIndex, const TrecFavoriteDrumPitchItem& AItem);
     void FavoriteDrumPitch_InitItem(int32_t AItemIndex);
     bool FavoriteDrumPitch_AppendItem(const TrecFavoriteDrumPitchItem& AItem);
+    // One external (text font) or internal (core font) character appended;
+    // the palette is drawn again when it found a slot.
     bool FavoriteDrumPitch_AppendItem_FromChar_External(const QString& AChar);
     bool FavoriteDrumPitch_AppendItem_FromChar_Internal(const QString& AChar);
     int32_t FavoriteDrumPitch_IndexOf(const TrecNvx4DrumPitch& ADrumPitch) const;
@@ -146,6 +148,8 @@ public:
 private:
     void KeysChanged() const;
     void DrumPitchesChanged() const;
+    // FavoriteDrumPitch_AppendItem, the buttons drawn again when it stored it.
+    bool AppendDrumPitchAndNotify(const TrecFavoriteDrumPitchItem& AItem);
 
     std::array<TrecNvx4FavoriteKeyItem, FavoriteItemCount> FavoriteKeyItemArray;
     std::array<TrecFavoriteDrumPitchItem, FavoriteItemCount> FavoriteDrumPitchItemArray;

@@ -6,6 +6,9 @@
 
 namespace {
 
+// Ctrl+L of standard and extend mode: the general line dialog.
+bool AddGeneralLine(Editor& E, uint16_t) { return E.Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog(); }
+
 constexpr uint8_t NoMod = 0;
 constexpr uint8_t Shift = ssShift;
 constexpr uint8_t Alt = ssAlt;
@@ -68,6 +71,7 @@ bool SetEditMode(Editor& E, uint16_t)
 }
 bool Swallow(Editor&, uint16_t) { return true; }
 bool InsertPageBreak(Editor& E, uint16_t) { return E.Operation_InsertPageBreak(false, false); }
+bool EditParagraphAttribute(Editor& E, uint16_t) { return E.Operation_EditCurrParagraphAttribute(false); }
 // The window's play command (it answers false whatever it did).
 bool Play(Editor& E, uint16_t) { return E.GetView() && E.GetView()->Operation_Play(); }
 bool AddLyricVerse(Editor& E, uint16_t) { return E.Operation_AddLyricVerse_CaretOrHighlight_WithDialog(); }
@@ -98,6 +102,10 @@ bool AddPickedText(Editor& E, uint16_t)
     return E.Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(APage);
 }
 bool AddPlayMark(Editor& E, uint16_t) { return E.Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple(); }
+// A glyph of the extended-symbol picker, opened at its eighth page.
+bool AddPickedExtend(Editor& E, uint16_t) { return E.Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(8); }
+bool AddAttachExtend(Editor& E, uint16_t) { return E.Operation_AddAttachExtend_CaretOrHighlight_WithDialog(); }
+bool AddAttachBrace(Editor& E, uint16_t) { return E.Operation_AddAttachBrace_CaretOrHighlight_WithDialog(); }
 // PgUp and PgDn on a highlighted glyph or attached text.
 template <bool bPrevious>
 bool StepGlyph(Editor& E, uint16_t)
@@ -322,6 +330,7 @@ const TNvx4KeyTable& KeyTable_Standard_TypedSymbol()
     return table;
 }
 
+
 const TNvx4KeyTable& KeyTable_Standard_Insert()
 {
     static const TNvx4KeyTable table{
@@ -340,6 +349,11 @@ const TNvx4KeyTable& KeyTable_Standard_Insert()
         {Key('7'), Ctrl, "Operation_InsertSymbol_Meter(12/8)", nullptr, InsertMeter<12, 8>},
         {Key('9'), Ctrl, "Operation_InsertSymbol_Meter(9/8)", nullptr, InsertMeter<9, 8>},
         {Key('0'), Ctrl, "Operation_InsertSymbol_Meter(0/4)", nullptr, InsertMeter<0, 4>},
+        {Key('R'), Ctrl, "Operation_ChangeMeasureToInsideMeasureSymbol_Caret_WithDialog", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ChangeMeasureToInsideMeasureSymbol_Caret_WithDialog(); }},
+        {Key('L'), Ctrl, "Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog", nullptr, AddGeneralLine},
+        {Key('B'), Ctrl, "Operation_AddBarNumber_Selection_WithDialog", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_AddBarNumber_Selection_WithDialog(); }},
         {Key('B'), ShiftCtrl, "Operation_AddBarNumber_Caret", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_AddBarNumber_Caret(); }},
         {Key('D'), ShiftCtrl, "Operation_ReformatSystemLine_Selection", nullptr, ReformatSystemLine},
@@ -347,6 +361,9 @@ const TNvx4KeyTable& KeyTable_Standard_Insert()
         {Key('T'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(0)", nullptr, AddPickedText<0>},
         {Key('W'), Ctrl, "Operation_AddAttachText_CaretOrHighlight_WithDialog_Simple(3)", nullptr, AddPickedText<3>},
         {Key('T'), ShiftCtrl, "Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple", nullptr, AddPlayMark},
+        {Key('Q'), Ctrl, "Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(8)", nullptr, AddPickedExtend},
+        {F(7), Alt, "Operation_AddAttachExtend_CaretOrHighlight_WithDialog", nullptr, AddAttachExtend},
+        {Key('E'), Ctrl, "Operation_AddAttachBrace_CaretOrHighlight_WithDialog", nullptr, AddAttachBrace},
         {Key('I'), Ctrl, "Operation_InsertBarline_WithDialog", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_InsertBarline_WithDialog(); }},
         {Key('M'), Ctrl, "Operation_InsertMeter_WithDialog", nullptr,
@@ -394,6 +411,7 @@ const TNvx4KeyTable& KeyTable_Standard_Rest()
         {VK_RETURN, NoMod, "Operation_InsertSymbol_Return", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_InsertSymbol_Return(); }},
         {VK_RETURN, Ctrl, "Operation_InsertPageBreak", nullptr, InsertPageBreak},
+        {VK_RETURN, Alt, "Operation_EditCurrParagraphAttribute", nullptr, EditParagraphAttribute},
         {Key('1'), Shift, "Operation_AddOrRemoveArticulation(mfsaBoYin)", nullptr, AddOrRemoveArticulation<mfsaBoYin>},
         {Key('2'), Shift, "Operation_AddOrRemoveArticulation(mfsaZhongYin)", nullptr,
          AddOrRemoveArticulation<mfsaZhongYin>},
@@ -535,6 +553,8 @@ const TNvx4KeyTable& KeyTable_Extend_Basic()
         t.push_back({VK_RIGHT, ShiftCtrl, move, nullptr, MoveAttachmentsOfBasic<false, false>});
         t.push_back({VK_DOWN, ShiftCtrl, move, nullptr, MoveAttachmentsOfBasic<true, false>});
         const TNvx4KeyTable rest{
+            {Key('L'), Ctrl, "Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog", nullptr,
+             AddGeneralLine},
             {VK_DELETE, ShiftCtrl, "Operation_AttachmentsOfSingleBasicSymbol_Remove_Highlight", nullptr,
              [](Editor& E, uint16_t) { return E.Operation_AttachmentsOfSingleBasicSymbol_Remove_Highlight(); }},
             {Key('C'), ShiftCtrl, "Operation_Clipboard_ExtendMode_AttachmentsOfSingleBasicSymbol_Copy", nullptr,
@@ -675,6 +695,16 @@ const TNvx4KeyTable& KeyTable_Extend_ByHighlight()
              [](Editor& E, uint16_t) { return E.Operation_CopyAttachBranchToInternalClipboard_Highlight(); }},
             {Key('Y'), Ctrl, "Operation_ConvertAttachBranchToMelodyOfSecondVerse_Highlight", HighlightIsBranch,
              [](Editor& E, uint16_t) { return E.Operation_ConvertAttachBranchToMelodyOfSecondVerse_Highlight(); }},
+            {Key('Q'), Ctrl, "Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(8)", nullptr,
+             AddPickedExtend},
+            {F(7), NoMod, "Operation_AddAttachExtend_CaretOrHighlight_WithDialog", nullptr, AddAttachExtend},
+            {Key('E'), Ctrl, "Operation_AddAttachBrace_CaretOrHighlight_WithDialog", nullptr, AddAttachBrace},
+            {Key('M'), Ctrl, "Operation_HideAndAddExtendSymbol_Highlight_WithDialog", nullptr,
+             [](Editor& E, uint16_t) { return E.Operation_HideAndAddExtendSymbol_Highlight_WithDialog(); }},
+            {Key('M'), ShiftCtrl, "Operation_HideAndAddAttachText_Highlight_WithDialog", nullptr,
+             [](Editor& E, uint16_t) { return E.Operation_HideAndAddAttachText_Highlight_WithDialog(); }},
+            {Key('G'), ShiftCtrl, "Operation_ConvertHighlightNoteToDrum_CoreFont_WithDialog", nullptr,
+             [](Editor& E, uint16_t) { return E.Operation_ConvertHighlightNoteToDrum_CoreFont_WithDialog(); }},
         };
         t.insert(t.end(), rest.begin(), rest.end());
         return t;
@@ -751,6 +781,7 @@ const TNvx4KeyTable& KeyTable_Layout_Rest()
         {VK_RETURN, NoMod, "Operation_InsertSymbol_Return", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_InsertSymbol_Return(); }},
         {VK_RETURN, Ctrl, "Operation_InsertPageBreak", nullptr, InsertPageBreak},
+        {VK_RETURN, Alt, "Operation_EditCurrParagraphAttribute", nullptr, EditParagraphAttribute},
         {Key('A'), Ctrl, "Operation_SelectAll", nullptr, [](Editor& E, uint16_t) { return E.Operation_SelectAll(); }},
         {Key('D'), ShiftCtrl, "Operation_ReformatSystemLine_Selection", nullptr, ReformatSystemLine},
         {Key('Y'), Ctrl, "Operation_DeleteReturnOfCaretLine", nullptr,
@@ -770,6 +801,45 @@ const TNvx4KeyTable& KeyTable_Layout_Rest()
         Pending(F(8), Alt, "toggle the line-lock button"),
         {F(8), Shift, "Operation_SinglePartReformat_WithDialog", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_SinglePartReformat_WithDialog(); }},
+        // The keys the layout context menu and toolbar name for their commands.
+        {F(8), NoMod, "Operation_ScatterBarlines_KeepWidth_SelectedLines", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_ScatterBarlines_KeepWidth_SelectedLines(true, true); }},
+        {F(4), NoMod, "Operation_JustifySelectedLines_AdjustAllSymbol", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_JustifySelectedLines_AdjustAllSymbol(true, false); }},
+        {F(2), NoMod, "Operation_AdjustMeasureCount_MakeInto_Caret_NewMethod", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_AdjustMeasureCount_MakeInto_Caret_NewMethod(true); }},
+        {F(2), Shift, "Operation_AdjustMeasureCount_MakeOut_Caret_NewMethod", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_AdjustMeasureCount_MakeOut_Caret_NewMethod(true); }},
+        {F(2), Alt, "Operation_MakeIntoSingleLine_Selection", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_MakeIntoSingleLine_Selection(true, true); }},
+        {VK_SPACE, NoMod, "Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline", nullptr,
+         [](Editor& E, uint16_t) {
+             return E.Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline(E.IsKeepWidthMode(), false, false, false);
+         }},
+        {VK_SPACE, Shift, "Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline", nullptr,
+         [](Editor& E, uint16_t) {
+             return E.Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline(E.IsKeepWidthMode(), false, true, false);
+         }},
+        {F(5), NoMod, "Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline", nullptr,
+         [](Editor& E, uint16_t) {
+             return E.Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline(E.IsKeepWidthMode(), true, false, false);
+         }},
+        {F(5), Shift, "Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline", nullptr,
+         [](Editor& E, uint16_t) {
+             return E.Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline(E.IsKeepWidthMode(), true, true, false);
+         }},
+        {VK_OEM_4, Alt, "Operation_QuickAdjustHorzSpacing", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_QuickAdjustHorzSpacing(true, true); }},
+        {VK_OEM_6, Alt, "Operation_QuickAdjustHorzSpacing", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_QuickAdjustHorzSpacing(false, true); }},
+        {VK_OEM_4, ShiftAlt, "Operation_QuickAdjustVertSpacing", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_QuickAdjustVertSpacing(true); }},
+        {VK_OEM_6, ShiftAlt, "Operation_QuickAdjustVertSpacing", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_QuickAdjustVertSpacing(false); }},
+        {Key('M'), Ctrl, "Operation_AdjustParagraphIndent_Grid", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_AdjustParagraphIndent_Grid(false, false); }},
+        {Key('M'), ShiftCtrl, "Operation_AdjustParagraphIndent_Grid", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_AdjustParagraphIndent_Grid(true, false); }},
     };
     return table;
 }

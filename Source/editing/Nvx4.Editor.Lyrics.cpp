@@ -51,6 +51,7 @@ bool Editor::Operation_AddLyricVerse(int32_t AFrom, const QString& AInitLyric)
     info.Value.HorzLocation = model->GetAbsHorzLocationFromBasicIndex_BarlineAndNote(AFrom);
     info.Value.VertInfo.VerseNumber = model->Lyric_GetVerseCount_IncludeBasicIndex(AFrom);
     info.Value.bAutoRightLocate = true;
+    info.ScoreModel = model;
     if (!info.Value.HorzLocation.IsValid() || !GetDialogProvider().ShowFormEditLyricVerse(info, TQkRange::Create(0, 0)))
         return false;
     return EditResult_Done(RunEdit(true, [&](TModel& AModel, TPlan& APlan) {
@@ -207,6 +208,7 @@ bool Editor::DoEditLyricVerse(int32_t ALyric)
     TQkRange selected = pos < static_cast<int32_t>(ranges.size()) ? ranges[pos] : TQkRange::Create(0, 0);
     selected.Length = std::max(0, std::min(selected.GetEndIndex(), static_cast<int32_t>(text.size()) - 1) -
                                       selected.StartIndex + 1);
+    info.ScoreModel = model;
     if (!GetDialogProvider().ShowFormEditLyricVerse(info, selected))
         return false;
     return Operation_EditLyricVerse(info.EditType, verse, info.Value, false);

@@ -20,6 +20,7 @@ const char* const MsgReformatSystemNeedsSelection =
     "此操作要求必须有选区，选中一个声部组内的各行。选区的开头不能是空行.";
 const char* const MsgSelectionHasParts = "操作失败: 选区内不能有多声部";
 const char* const MsgReturnHasAttachments = "操作失败: 选区行内至少有一个回车符号关联有附属符号.";
+const char* const MsgMakeIntoSingleLineFailed = "选区内没有能压缩为单行的段落: 一行放不下这些小节.";
 const char* const MsgSystemStepsFailed = "操作未能全部完成: 选区内各行不能全部按要求处理.";
 const char* const MsgPowerRestoreQuestion[] = {
     "此操作将会：",
@@ -279,6 +280,69 @@ bool Editor::Operation_MakeIntoPagraphToSingleLine_SelectedLines(bool /*bShowMes
         options));
 }
 
+bool Editor::Operation_AdjustMeasureCount_MakeInto_Caret_NewMethod(bool /*bNormalMode*/)
+{
+    return MoveMeasureAtCaretLine(&TModel::Layout_CanPullMeasureIn);
+}
+
+bool Editor::Operation_AdjustMeasureCount_MakeOut_Caret_NewMethod(bool /*bNormalMode*/)
+{
+    return MoveMeasureAtCaretLine(&TModel::Layout_CanMakeOut_NewMethod);
+}
+
+bool Editor::MoveMeasureAtCaretLine(TMeasureMovePlanner APlanner)
+{
+    const TModel* model = GetSimpleBuffer();
+    if (!model || !EditMode_IsLayout())
+        return false;
+    const int32_t line = model->GetLineIndexOfCaret();
+    bool bMovedReturn = false;
+    if (!RunStep([line, APlanner, &bMovedReturn](TModel& AModel, TPlan& APlan) {
+            return (AModel.*APlanner)(line, APlan.Items, bMovedReturn);
+        }))
+        return false;
+    // A measure moved across a return brings its locked widths along: the
+    // two lines are spaced afresh.
+    if (bMovedReturn)
+        RunStep([line](TModel& AModel, TPlan& APlan) {
+            const int32_t next = AModel.Line_FindNextNonEmptyLine(line, false);
+            return next >= 0 && AModel.CanUnlockAWCoef_LineRange(TQkRange::Create2(line, next), APlan.Items);
+        });
+    UndoRedo_AddItem();
+    return true;
+}
+
+bool Editor::Operation_MakeIntoSingleLine_Selection(bool bShowMessage, bool bAddUndoItem)
+{
+    if (!GetSimpleBuffer() || !CheckSelectionNotEmpty_StandardOrLayoutMode(bShowMessage))
+        return false;
+    const TQkRange paragraphs = GetSimpleBuffer()->GetParagraphRangeFromSelection();
+    bool bChanged = false;
+    // A paragraph whose lines one line cannot take stays as it is.
+    for (int32_t p = paragraphs.StartIndex; p <= paragraphs.GetEndIndex(); ++p)
+        bChanged = RunStep([p](TModel& AModel, TPlan& APlan) {
+                       return AModel.Layout_CanMakeParagraphIntoOneLine(p, APlan.Items);
+                   }) ||
+                   bChanged;
+    if (!bChanged && bShowMessage)
+        ShowMessage(Text(MsgMakeIntoSingleLineFailed));
+    if (bChanged && bAddUndoItem)
+        UndoRedo_AddItem();
+    return bChanged;
+}
+
+bool Editor::Operation_AlignLines(bool /*bUseNewMethod*/, bool bOnlyCalc)
+{
+    TrecNvx4EditOptions options;
+    options.bOnlyCalc = bOnlyCalc;
+    return EditResult_Done(RunEdit(
+        EditMode_IsStandardOrLayout() && !Selection_IsEmpty(),
+        [](TModel& AModel, TPlan& APlan) {
+            return AModel.AlignLines_CanAlignBeats_FromLineRange(AModel.Selection_GetLineRange(), APlan.Items);
+        },
+        options));
+}
+
 bool Editor::CheckSinglePartLinesOfSelection(bool bShowMessage, bool bShowSelectionMessage) const
 {
     const TModel* model = GetSimpleBuffer();
@@ -349,9 +413,19 @@ bool Editor::Operation_SinglePartReformat(const TrecNvx4FormInfo_SinglePartRefor
         }) || bChanged;
     SetSelectionFromBasicIndexRange(kept);
     const bool bJoined = Operation_MakeIntoPagraphToSingleLine_SelectedLines(false, false);
-    // Aligning the barlines of the lines waits for the barline-scatter
-    // command; the re-layout itself is complete without it.
-    const bool bDone = bJoined || bChanged;
+    bool bAligned = false;
+    if (Info.bAlignBarlines) {
+        // A short last line keeps its natural measure widths.
+        const TModel* model = GetSimpleBuffer();
+        TQkRange lines = model->GetLineRangeFromBasicIndexRange(kept);
+        if (lines.Length > 1 && model->Line_GetMeasureRange(lines.GetEndIndex()).Length < Info.MeasureCountPerLine) {
+            lines.Length -= 1;
+            kept = model->GetBasicIndexRangeFromLineRange(lines);
+        }
+        SetSelectionFromBasicIndexRange(kept);
+        bAligned = Operation_ScatterBarlines_KeepWidth_SelectedLines(bShowMessage, false);
+    }
+    const bool bDone = bJoined || bAligned || bChanged;
     if (bDone && bAddUndoItem)
         UndoRedo_AddItem();
     return bDone;

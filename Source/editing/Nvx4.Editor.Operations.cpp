@@ -9,6 +9,7 @@
 #include "Nvx4.DialogProvider.h"
 #include "Nvx4.Symbol.Arc.h"
 #include "Nvx4.Symbol.Note.h"
+#include "Nvx4.Symbol.Return.h"
 
 namespace {
 
@@ -34,13 +35,6 @@ QString Text(const char* AUtf8) { return QString::fromUtf8(AUtf8); }
 const TNvx4SymbolNote* NoteAt(const TNvx4SimpleBuffer& AModel, int32_t ABasicIndex)
 {
     return Symbol_As<TNvx4SymbolNote>(AModel.Basic_GetSymbol(ABasicIndex));
-}
-
-// The return that closes the paragraph of a basic index; -1 when it ends otherwise.
-int32_t Paragraph_GetReturnBasicIndex(const TNvx4SimpleBuffer& AModel, int32_t ABasicIndex)
-{
-    const int32_t last = AModel.Paragraph_GetLastBasicIndexFromBasicIndex(ABasicIndex);
-    return AModel.Basic_IsReturn(last) ? last : -1;
 }
 
 using TModel = TNvx4SimpleBuffer;
@@ -382,7 +376,7 @@ bool Editor::Operation_EditSymbol_Return(TNvx4SymbolEditType AEditType, int32_t 
         if (model->Basic_IsReturn(AReturnForDblClick))
             index = AReturnForDblClick;
         else if (model->Selection_IsEmpty())
-            index = Paragraph_GetReturnBasicIndex(*model, model->GetCaretEditPos());
+            index = model->Paragraph_GetReturnBasicIndex(model->GetCaretEditPos());
         break;
     case emExtend:
         if (model->Highlight_IsReturn())
@@ -390,7 +384,7 @@ bool Editor::Operation_EditSymbol_Return(TNvx4SymbolEditType AEditType, int32_t 
         break;
     case emLayout:
         if (model->Selection_IsEmpty() && model->Highlight_IsEmpty())
-            index = Paragraph_GetReturnBasicIndex(*model, model->GetCaretEditPos());
+            index = model->Paragraph_GetReturnBasicIndex(model->GetCaretEditPos());
         break;
     default: break;
     }
@@ -398,6 +392,34 @@ bool Editor::Operation_EditSymbol_Return(TNvx4SymbolEditType AEditType, int32_t 
         index >= 0,
         [&](TModel& AModel, TPlan& APlan) { return AModel.CanEditSymbol_Return(setChange, index, Value, APlan.Items); },
         KeepView(bOnlyCalc)));
+}
+
+bool Editor::Operation_EditCurrParagraphAttribute(bool bOnlyCalc)
+{
+    const TNvx4SimpleBuffer* model = GetSimpleBuffer();
+    if (!model || !(EditMode_IsStandard() || EditMode_IsLayout()) || !model->Selection_IsEmpty() ||
+        !model->Highlight_IsEmpty())
+        return false;
+    const int32_t caret = model->GetCaretEditPos();
+    const int32_t ret = model->Paragraph_GetReturnBasicIndex(caret);
+    const int32_t last = model->Paragraph_GetLastBasicIndexFromBasicIndex(caret);
+    if (ret < 0 && last < 0)
+        return false;
+    if (bOnlyCalc)
+        return true;
+    TrecNvx4FormInfo_EditReturn info;
+    info.SetToDefault();
+    info.EditType = setChange;
+    if (const auto* symbol = ret >= 0 ? Symbol_As<TNvx4SymbolReturn>(model->Basic_GetSymbol(ret)) : nullptr)
+        info.Value = symbol->SymbolRec;
+    if (!GetDialogProvider().ShowFormEditReturn(info))
+        return false;
+    if (ret >= 0)
+        return Operation_EditSymbol_Return(setChange, ret, info.Value, false);
+    // The last paragraph of a score ends without a return: it gets one.
+    return EditResult_Done(RunEdit(true, [&](TModel& AModel, TPlan& APlan) {
+        return AModel.CanInsertSymbol_Return(last + 1, info.Value.PrivateOptions, APlan.Items);
+    }, KeepView()));
 }
 
 bool Editor::Operation_EditSymbol_Text(TNvx4SymbolEditType AEditType, int32_t ATextForDblClick,

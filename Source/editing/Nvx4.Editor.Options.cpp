@@ -8,6 +8,8 @@
 #include "Nvx4.Buffer.SimpleBuffer.h"
 #include "Nvx4.Editor.SettingsItems.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr float WideVertSpacingFactor = 1.5f;
@@ -67,6 +69,10 @@ bool Editor::Operation_EidtOptions_SetVertSpacingFavorites_NoDialog(TNvx4VertSpa
 // ===========================================================================
 
 namespace {
+
+constexpr float InternalDrumCharScaleStep = 0.1f;
+constexpr float InternalDrumCharScaleMin = 0.5f;
+constexpr float InternalDrumCharScaleMax = 3.0f;
 
 constexpr float QuickHorzSpacingFactor_Fine = 1.05f;
 constexpr float QuickHorzSpacingFactor_Coarse = 1.2f;
@@ -186,12 +192,72 @@ bool Editor::Operation_EditOptions_VertSpacing()
     });
 }
 
+
+namespace {
+
+// The option operation of a dialog editing a record around the group AField:
+// the record filled from the document, on OK its group written as one item.
+template <typename TInfo, typename TGroup>
+bool EditOptionGroupByDialog(Editor& AEditor, bool (TQkDialogProvider::*AShow)(TInfo&),
+                             TNvx4SectionOptionItemType AType, TGroup I::*AField)
+{
+    TInfo info;
+    info.SetToDefault();
+    return EditOptionsByDialog(AEditor, info, AShow, [AType, AField](const TInfo& AInfo) {
+        return TNvx4OptionItems{OptionItem(AType, AField, AInfo.Value)};
+    });
+}
+
+// The same for a dialog editing the plain group.
+template <typename TGroup>
+bool EditPlainOptionGroupByDialog(Editor& AEditor, bool (TQkDialogProvider::*AShow)(TGroup&),
+                                  TNvx4SectionOptionItemType AType, TGroup I::*AField, const TGroup& ACurrent)
+{
+    return EditOptionsByDialog(AEditor, ACurrent, AShow, [AType, AField](const TGroup& AValue) {
+        return TNvx4OptionItems{OptionItem(AType, AField, AValue)};
+    });
+}
+
+} // namespace
+
+bool Editor::Operation_EditOptions_Arc()
+{
+    return EditOptionGroupByDialog(*this, &TQkDialogProvider::ShowFormEditOptions_Arc, soitArc, &I::Param_Arc);
+}
+
+bool Editor::Operation_EditOptions_Chord()
+{
+    return EditOptionGroupByDialog(*this, &TQkDialogProvider::ShowFormEditOptions_Chord, soitChord, &I::Param_Chord);
+}
+
 bool Editor::Operation_EditOptions_FitFactor()
 {
-    return EditOptionsByDialog(*this, GetDocOptions().Param_FitFactor, &TQkDialogProvider::ShowFormEditOptions_FitFactor,
-                               [](const auto& AValue) {
-                                   return TNvx4OptionItems{OptionItem(soitFitFactor, &I::Param_FitFactor, AValue)};
-                               });
+    return EditPlainOptionGroupByDialog(*this, &TQkDialogProvider::ShowFormEditOptions_FitFactor, soitFitFactor,
+                                        &I::Param_FitFactor, GetDocOptions().Param_FitFactor);
+}
+
+bool Editor::Operation_EditOptions_Accomp()
+{
+    return EditPlainOptionGroupByDialog(*this, &TQkDialogProvider::ShowFormEditOptions_Accomp, soitAccomp,
+                                        &I::Param_Accomp, GetDocOptions().Param_Accomp);
+}
+
+bool Editor::Operation_EditOptions_DrumPitchChar()
+{
+    return EditPlainOptionGroupByDialog(*this, &TQkDialogProvider::ShowFormEditOptions_DrumPitchChar,
+                                        soitDrumPitchChar, &I::Param_DrumPitchChar,
+                                        GetDocOptions().Param_DrumPitchChar);
+}
+
+bool Editor::Operation_EditOptions_Lyric()
+{
+    return EditOptionGroupByDialog(*this, &TQkDialogProvider::ShowFormEditOptions_Lyric, soitLyric, &I::Param_Lyric);
+}
+
+bool Editor::Operation_EditOptions_SpecialMeter()
+{
+    return EditOptionGroupByDialog(*this, &TQkDialogProvider::ShowFormEditOptions_SpecialMeter, soitSpecialMeter,
+                                   &I::Param_SpecialMeter);
 }
 
 bool Editor::Operation_QuickAdjustHorzSpacing(bool bNarrow, bool bFine)
@@ -224,4 +290,17 @@ bool Editor::Operation_EditTextFonts(int32_t AInitPageIndex)
         return false;
     const TNvx4FontItems changed = FontItems_Changed(info.Value);
     return !changed.empty() && EditSettingsItems({}, changed);
+}
+
+bool Editor::EditShouFengQinChord_AdjustInternalDrumCharSize(bool bIncrease)
+{
+    TrecNvx4DocOptionsParam_DrumPitchChar param = GetDocOptions().Param_DrumPitchChar;
+    const float step = bIncrease ? InternalDrumCharScaleStep : -InternalDrumCharScaleStep;
+    // Kept to the two decimals the options line writes.
+    const float scale = std::round((param.CoreFont_Scale + step) * 100.0f) / 100.0f;
+    if (!GetSimpleBuffer() || scale < InternalDrumCharScaleMin - 0.001f || scale > InternalDrumCharScaleMax + 0.001f)
+        return false;
+    param.CoreFont_Scale = scale;
+    return EditResult_Done(
+        RunEdit(true, EditOptionItem(OptionItem(soitDrumPitchChar, &I::Param_DrumPitchChar, param))));
 }

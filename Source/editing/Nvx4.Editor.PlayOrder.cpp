@@ -64,7 +64,7 @@ bool Editor::Operation_ComplexOrder_DetailSetupWithDialog()
     overlay.bHighlightRepeatSymbols = true;
     Redraw(false);
     bool bChanged = false;
-    if (GetDialogProvider().ShowFormEditCustomPlayOrder(info)) {
+    if (GetDialogProvider().ShowFormEditCustomPlayOrder(info, FView)) {
         TrecNvx5RepeatRangeArray edited;
         edited.RangeArray = info.Data;
         bChanged = Operation_ComplexOrder_UpdateFromNewValue(edited);

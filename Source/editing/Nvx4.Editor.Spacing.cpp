@@ -9,6 +9,7 @@
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Buffer.SimpleBuffer.h"
 #include "Nvx4.DialogProvider.h"
+#include "Nvx4.Symbol.Note.h"
 
 namespace {
 
@@ -27,6 +28,11 @@ const char* const MsgJustifyCaretLine = "欲将当前行(即光标所在行)两�
 const char* const MsgAdjustMeasureWidth =
     "欲调整选区小节范围内的总宽度，选区必须在同一行内，并且选区所在段落不能是两端对齐的.";
 const char* const MsgAdjustMeasureWidth_NoSelection = "如果没有选区，调整的就是光标所在小节的宽度.";
+const char* const MsgNoSelectionAllowed = "此操作不能有选区.";
+const char* const MsgAdjustAWCoefToGrid = "欲调整光标处的符号间距，光标后面必须还有符号，并且所在段落不能是两端对齐的.";
+const char* const MsgAdjustMeasureWidthToGrid = "欲调整光标所在小节的宽度，所在段落不能是两端对齐的.";
+const char* const MsgJustifySelectedLines = "欲将选区行两端对齐，选区所在段落不能是两端对齐的，并且选区行不能是空行.";
+const char* const MsgScatterBarlines = "欲对齐选区行的小节线，选区内的行至少要有2个小节，并且各小节能够缩放到相同的宽度.";
 const char* const MsgAdjustLineWidth = "欲调整光标所在行的总宽度，当前段落(光标所在段落)不能是两端对齐的, "
                                        "并且不能有选区，也不能有高亮符号.";
 const char* const MsgJustifiedAll = "两端对齐时，无法进行此操作.";
@@ -78,6 +84,19 @@ bool RunWithHint(Editor& AEditor, bool bGuard, const TNvx4EditPlanner& APlanner,
     if (result == erRefused)
         GetDialogProvider().ShowOperationFailedHint(AHint);
     return EditResult_Done(result);
+}
+
+// The grid steps at the caret: layout mode, and nothing selected (which
+// is said), then the edit with its refusal hint.
+bool RunAtCaretWithHint(Editor& AEditor, const TNvx4EditPlanner& APlanner, bool bOnlyCalc, const char* AHint)
+{
+    if (!AEditor.EditMode_IsLayout())
+        return false;
+    if (!AEditor.GetSelection().IsEmpty()) {
+        GetDialogProvider().ShowOperationFailedHint(Text(MsgNoSelectionAllowed));
+        return false;
+    }
+    return RunWithHint(AEditor, true, APlanner, bOnlyCalc, Text(AHint));
 }
 
 } // namespace
@@ -207,6 +226,80 @@ bool Editor::Operation_JustifyCaretLine_AdjustSelectedMeasures(bool bIgnoreLocke
         Options(bOnlyCalc)));
 }
 
+bool Editor::Operation_AdjustAWCoefToGrid_Caret(bool bDecrease, bool bOnlyCalc)
+{
+    return Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline(false, false, bDecrease, bOnlyCalc);
+}
+
+bool Editor::Operation_AdjustMeasureWidthToGrid_Caret(bool bDecrease, bool bIgnoreLockedAWCoef, bool bOnlyCalc)
+{
+    return RunAtCaretWithHint(
+        *this,
+        [bDecrease, bIgnoreLockedAWCoef](TModel& AModel, TPlan& APlan) {
+            return AModel.CanAdjustMeasureWidthToGrid_Caret(bDecrease, bIgnoreLockedAWCoef, false, APlan.Items);
+        },
+        bOnlyCalc, MsgAdjustMeasureWidthToGrid);
+}
+
+bool Editor::Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline(bool bKeepWidth, bool bBarlineMode, bool bDecrease,
+                                                                bool bOnlyCalc)
+{
+    if (bBarlineMode)
+        return RunAtCaretWithHint(
+            *this,
+            [bDecrease, bKeepWidth](TModel& AModel, TPlan& APlan) {
+                return AModel.CanAdjustMeasureWidthToGrid_Caret(bDecrease, true, bKeepWidth, APlan.Items);
+            },
+            bOnlyCalc, MsgAdjustMeasureWidthToGrid);
+    return RunAtCaretWithHint(
+        *this,
+        [bDecrease, bKeepWidth](TModel& AModel, TPlan& APlan) {
+            return AModel.CanAdjustAWCoefToGrid_Caret(bDecrease, bKeepWidth, APlan.Items);
+        },
+        bOnlyCalc, MsgAdjustAWCoefToGrid);
+}
+
+bool Editor::AdjustRightlineSpacingForToolBarButton(int32_t AIndex, bool bShiftOnly)
+{
+    const TModel* model = GetSimpleBuffer();
+    if (!model || !EditMode_IsLayout() || !model->InternalStatus.IsEmpty_SelectionAndHighlight())
+        return false;
+    const auto* note = Symbol_As<TNvx4SymbolNote>(model->Basic_GetSymbol(model->GetCaretEditPos()));
+    if (!note)
+        return false;
+    const TNvx4InlineChangeAction_AWCoef action = bShiftOnly ? nicaAWCoef_SetToPrevGrid : nicaAWCoef_SetToNextGrid;
+    if (note->GetRightDotCount() > 0)
+        return Operation_AdjustRightDotSpacingCoef(action, 0, IsKeepWidthMode(), false);
+    if (note->GetRightlineCount() > 0)
+        return Operation_AdjustRightlineSpacingCoef(action, AIndex, 0, IsKeepWidthMode(), false);
+    return false;
+}
+
+bool Editor::Operation_JustifySelectedLines_AdjustAllSymbol(bool bIgnoreLockedAWCoef, bool bOnlyCalc)
+{
+    return RunWithHint(
+        *this, EditMode_IsLayout(),
+        [bIgnoreLockedAWCoef](TModel& AModel, TPlan& APlan) {
+            return AModel.CanJustifySelectedLines_AdjustAllSymbol(bIgnoreLockedAWCoef, APlan.Items, APlan.Selection());
+        },
+        bOnlyCalc, Text(MsgJustifySelectedLines));
+}
+
+bool Editor::Operation_ScatterBarlines_KeepWidth_SelectedLines(bool bShowMessage, bool bAddUndoItem)
+{
+    if (!CheckSelectionNotEmpty_StandardOrLayoutMode(bShowMessage))
+        return false;
+    const TNvx4EditResult result = RunEdit(
+        true,
+        [](TModel& AModel, TPlan& APlan) {
+            return AModel.CanScatterBarlines_KeepWidth_SelectedLines(APlan.Items, APlan.Selection());
+        },
+        Options(false, bAddUndoItem));
+    if (result == erRefused && bShowMessage)
+        GetDialogProvider().ShowOperationFailedHint(Text(MsgScatterBarlines));
+    return EditResult_Done(result);
+}
+
 bool Editor::Operation_AdjustLineWidth_Delta_Caret(bool bDecrease, bool /*bIgnoreLockedAWCoef*/, bool bOnlyCalc)
 {
     // The planner counts in digit widths, the grid step in millimetres.
@@ -331,6 +424,16 @@ bool Editor::Operation_RemoveParagraphIndent()
     return EditResult_Done(RunEdit(EditMode_IsStandardOrLayout(), [](TModel& AModel, TPlan& APlan) {
         return AModel.CanRemoveParagraphIndent_Selection(APlan.Items, APlan.Selection());
     }));
+}
+
+bool Editor::Operation_AdjustParagraphIndent_Grid(bool bDecrease, bool bOnlyCalc)
+{
+    return EditResult_Done(RunEdit(
+        EditMode_IsStandardOrLayout(),
+        [bDecrease](TModel& AModel, TPlan& APlan) {
+            return AModel.CanAdjustParagraphIndent_Grid(bDecrease, APlan.Items, APlan.Selection());
+        },
+        Options(bOnlyCalc)));
 }
 
 bool Editor::Operation_RemoveParagraphIndentForEmptyLine()

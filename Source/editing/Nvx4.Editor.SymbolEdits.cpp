@@ -249,11 +249,20 @@ bool Editor::Operation_EditHideLevel_Selection_WithDialog()
 // Marks added through their dialogs
 // ===========================================================================
 
+bool Editor::RunAttachmentsDialog(TrecNvx4FormInfo_EditAttachments& AInfo, TAttachmentsDialog ADialog)
+{
+    TQkDialogModelScope scope(GetDialogProvider(), GetSimpleBuffer());
+    return (GetDialogProvider().*ADialog)(AInfo);
+}
+
 bool Editor::AddAttachmentsWithDialog(TrecNvx4FormInfo_EditAttachments& AInfo, TAttachmentsDialog ADialog,
                                       TAttachmentsWorker AWorker)
 {
     int32_t anchor = -1;
-    if (!CheckCaretOrHighlightedBasic(anchor) || !(GetDialogProvider().*ADialog)(AInfo))
+    if (!CheckCaretOrHighlightedBasic(anchor))
+        return false;
+    AInfo.AttachTo = anchor;
+    if (!RunAttachmentsDialog(AInfo, ADialog))
         return false;
     const bool bExtend = EditMode_IsExtend();
     return EditResult_Done(RunEdit(true, [&](TModel& AModel, TPlan& APlan) {
@@ -307,6 +316,44 @@ bool Editor::Operation_AddAttachText_CaretOrHighlight_WithDialog()
     return AddAttachmentsWithDialog(info, &TQkDialogProvider::ShowFormEditAttachText, &TModel::CanEditAttachText);
 }
 
+bool Editor::Operation_HideAndAddAttachText_Highlight_WithDialog()
+{
+    int32_t basic = -1;
+    if (!CheckHighlightIsBasicSymbol(basic))
+        return false;
+    TrecNvx4FormInfo_EditAttachments info;
+    info.SetToDefaultForAddText();
+    info.AttachTo = basic;
+    info.Value.Header.HorzLocation = GetSimpleBuffer()->GetAbsHorzLocationFromBasicIndex_BarlineAndNote(basic);
+    if (!RunAttachmentsDialog(info, &TQkDialogProvider::ShowFormEditAttachText))
+        return false;
+    return EditResult_Done(RunEdit(true, [&](TModel& AModel, TPlan& APlan) {
+        // A hidden note keeps its duration, so the text takes its place in time.
+        TrecNvx4ABCTextReplaceItem hide;
+        TrecNvx4ABCTextReplaceItem text;
+        if (!AModel.CanChangeHideLevel(basic, AModel.Basic_IsNote(basic) ? shlDurationExclude : shlAll, hide) ||
+            !AModel.CanEditAttachText(setAdd, basic, -1, info.Value, text))
+            return false;
+        APlan.Items = {hide, text};
+        APlan.Highlight(AModel.GetNewHighlightForAddAttachments());
+        return true;
+    }));
+}
+
+bool Editor::Operation_AddAttachBrace_CaretOrHighlight_WithDialog()
+{
+    TrecNvx4FormInfo_EditAttachments info;
+    info.SetToDefaultForAddBrace();
+    return AddAttachmentsWithDialog(info, &TQkDialogProvider::ShowFormEditAttachBrace, &TModel::CanEditAttachBrace);
+}
+
+bool Editor::Operation_AddAttachExtend_CaretOrHighlight_WithDialog()
+{
+    TrecNvx4FormInfo_EditAttachments info;
+    info.SetToDefaultForAddExtend();
+    return AddAttachmentsWithDialog(info, &TQkDialogProvider::ShowFormEditAttachExtend, &TModel::CanEditAttachExtend);
+}
+
 // ===========================================================================
 // The symbol editors
 // ===========================================================================
@@ -325,7 +372,7 @@ bool Editor::EditAttachmentsWithDialog(bool (TNvx4SimpleBuffer::*AIsKind)(int32_
     info.AttachTo = model->Attach_GetBasicIndex(AAttach);
     info.AttachIndexToChange = AAttach;
     return RunEditor(
-        info, [&](TrecNvx4FormInfo_EditAttachments& I) { return (GetDialogProvider().*ADialog)(I); },
+        info, [&](TrecNvx4FormInfo_EditAttachments& I) { return RunAttachmentsDialog(I, ADialog); },
         [&](const TrecNvx4FormInfo_EditAttachments& I, bool bOnlyCalc) {
             return (this->*AApply)(bOnlyCalc ? setChange : I.EditType, AApplyIndex, I.Value, bOnlyCalc);
         });
@@ -616,6 +663,20 @@ bool Editor::Operation_DblClick_Memo(int32_t AMemo)
 {
     return EditPageSymbolWithDialog(&TModel::PageBuffer_IsMemo, &TQkDialogProvider::ShowFormEditMemo,
                                     &Editor::Operation_EditMemo, AMemo, AMemo);
+}
+
+bool Editor::Operation_AddMemo_WithDialog()
+{
+    const TModel* model = GetSimpleBuffer();
+    if (!model || !EditMode_IsPage())
+        return false;
+    TrecNvx4FormInfo_EditPageSymbol info;
+    info.EditType = setAdd;
+    info.Value.SetToDefaultForMemo();
+    const TrecNvx4PagePos at = model->PageMode_GetPagePosOfScoreCenter(FView ? FView->GetViewContext() : TrecNvx4ViewContext());
+    if (at.IsValid())
+        info.Value.Header.Location = at;
+    return GetDialogProvider().ShowFormEditMemo(info) && Operation_EditMemo(setAdd, -1, info.Value, false);
 }
 
 bool Editor::Operation_DblClick_TitleBlockAsPageSymbol(int32_t ATitleBlock)

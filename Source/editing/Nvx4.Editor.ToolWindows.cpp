@@ -7,6 +7,7 @@
 #include "Nvx4.ABC.SectionAttachments.h"
 #include "Nvx4.Basic.CoreFont.h"
 #include "Nvx4.Buffer.SimpleBuffer.h"
+#include "Nvx4.DialogProvider.h"
 #include "Nvx4.Symbol.Text.h"
 
 namespace {
@@ -124,4 +125,39 @@ bool Editor::Operation_ShouFengQinChord_InsertDigit(int32_t Digit, bool bAbove)
     TrecNvx4Pitch pitch;
     pitch.Initialize_ToDrumPitch(QString(QChar(char16_t(CoreFontUnicode_ShouFengQinChord1 + Digit - 1))), true);
     return bAbove ? Operation_ChangeNote_AddOrRemoveChordPitch(pitch) : Operation_InsertSymbol_SingleNote(pitch, sd4th);
+}
+
+// ===========================================================================
+// Drum characters added to the favourite palette
+// ===========================================================================
+
+bool Editor::Operation_AppendFavoriteDrumPitchItem_External_WithDialog()
+{
+    if (!EditMode_IsStandard())
+        return false;
+    TrecFormInfo_InputDrumChar info;
+    if (!GetDialogProvider().ShowFormInputDrumChar(info))
+        return false;
+    if (FFavorites.FavoriteDrumPitch_ExistsChar_External(info.Value)) {
+        ShowMessage(QStringLiteral("已经存在相同的锣鼓经字符！"));
+        return false;
+    }
+    return FFavorites.FavoriteDrumPitch_AppendItem_FromChar_External(info.Value);
+}
+
+bool Editor::Operation_AppendFavoriteDrumPitchItem_Internal_WithDialog()
+{
+    if (!EditMode_IsStandard())
+        return false;
+    TrecNvx4FormInfo_GetABCTextOfAttachExtend info;
+    info.SetToDefaultForInternalUsage();
+    info.InitPageIndex = 0;
+    if (!GetDialogProvider().ShowFormEditAttachExtend_GetABCText(info) || info.GetUnicode() == 0)
+        return false;
+    const QString glyph(QChar(info.GetUnicode()));
+    if (FFavorites.FavoriteDrumPitch_ExistsChar_Internal(glyph)) {
+        ShowMessage(QStringLiteral("已经存在相同的锣鼓经字符！"));
+        return false;
+    }
+    return FFavorites.FavoriteDrumPitch_AppendItem_FromChar_Internal(glyph);
 }

@@ -25,6 +25,7 @@
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.EditRecords.h"
+#include "Nvx4.Basic.TaoDi.h"
 #include "Nvx4.Buffer.SimpleBuffer.Records.h"
 #include "Nvx4.DialogProvider.h"
 #include "Nvx4.Component.ABCSynRichEdit.h"
@@ -121,6 +122,8 @@ public:
     virtual void SetMouseCursor(TNvx4MouseCursor /*ACursor*/) {}
     // The view location moved by AOffset (mm of the view plane), redrawn.
     virtual void Pan(const TGPPointF& /*AOffset*/) {}
+    // The score zoomed by AFactor about the centre of the view, redrawn.
+    virtual void ZoomAtCenter(float /*AFactor*/) {}
     // The context menu of the tab and the edit mode at the device point.
     virtual void PopupContextMenu(const TPoint& /*APt*/) {}
     // The mouse moved over the score: the status bar's cursor fields.
@@ -368,6 +371,9 @@ public:
     bool CheckSelectionNotEmpty_StandardMode(bool bShowMessage = true) const;
     bool CheckSelectionNotEmpty_StandardOrLayoutMode(bool bShowMessage = true) const;
     bool CheckCaretOrHighlightedBasic(int32_t& ABasicIndex, bool bShowMessage = true) const;
+    // Standard or layout mode (else its message): ARange the selection, or
+    // the whole document without one.
+    bool CheckStandardOrLayoutRange(TQkRange& ARange) const;
     // The message is always shown.
     bool CheckDocNotEmpty() const;
     bool CheckGlobalLineGap(bool bShowMessage) const;
@@ -574,6 +580,10 @@ public:
     // Standard mode with a selection: the marks of the selected symbols
     // counted by kind and handed to the batch window.
     bool Operation_ProcessAttachmentsOfSelectionMode();
+    // One operation of the batch window (WM_USER+700): the marks of its
+    // kinds on the selection or in its area changed as one edit, one undo
+    // step; the copy of an area is the shell's. False when nothing changed.
+    bool Operation_ProcessAttachments(const TrecNvx5AttachmentsOperation& AOperation);
     // An arrow key with a highlighted mark (table of the extend mode, or of
     // the layout mode with bLayout) or page symbol, turned into its action
     // and run; true when taken.
@@ -599,6 +609,14 @@ public:
     bool Operation_EditOptions_HorzSpacing();
     bool Operation_EditOptions_VertSpacing();
     bool Operation_EditOptions_FitFactor();
+    // The notation option dialogs: on OK the group, when changed, written
+    // as one option line in one undo step.
+    bool Operation_EditOptions_Arc();
+    bool Operation_EditOptions_Chord();
+    bool Operation_EditOptions_Accomp();
+    bool Operation_EditOptions_DrumPitchChar();
+    bool Operation_EditOptions_Lyric();
+    bool Operation_EditOptions_SpecialMeter();
     // Both horizontal-spacing groups widened (narrowed with bNarrow) by 1.05
     // (bFine) or 1.2: one undo step.
     bool Operation_QuickAdjustHorzSpacing(bool bNarrow, bool bFine);
@@ -685,6 +703,8 @@ public:
     bool Operation_AddAttachFangZi_CaretOrHighlight_WithDialog();
     bool Operation_AddAttachOften_CaretOrHighlight_WithDialog();
     bool Operation_AddAttachText_CaretOrHighlight_WithDialog();
+    bool Operation_AddAttachExtend_CaretOrHighlight_WithDialog();
+    bool Operation_AddAttachBrace_CaretOrHighlight_WithDialog();
 
     // ---- The symbol editors: the symbol's dialog on its value, and on OK
     // the dialog's edit applied (one undo step); false when the symbol is
@@ -713,6 +733,9 @@ public:
     bool Operation_DblClick_AttachBrace(int32_t AAttachBrace);
     bool Operation_DblClick_AttachBranch(int32_t AAttachBranch);
     bool Operation_DblClick_Memo(int32_t AMemo);
+    // Page mode: the text-box dialog for a new box at the page position of
+    // the score area's centre; OK adds it (one undo step).
+    bool Operation_AddMemo_WithDialog();
     bool Operation_DblClick_TitleBlockAsPageSymbol(int32_t ATitleBlock);
     bool EditHighlight_Note();
     bool EditHighlight_Barline();
@@ -945,6 +968,12 @@ public:
     bool Operation_InsertAccompMarker_WithDialog();
     bool Operation_InsertBarline_WithDialog();
     bool Operation_InsertReturn_WithDialog();
+    // Standard or layout mode without a selection: the paragraph dialog on
+    // the return that closes the caret's paragraph; OK changes it (one
+    // undo step), or puts one with the dialog's options after the
+    // paragraph's last symbol when it has none. bOnlyCalc answers whether
+    // the dialog would open.
+    bool Operation_EditCurrParagraphAttribute(bool bOnlyCalc);
     // Standard mode ("此功能必须在标准模式下操作！" elsewhere) without a
     // selection: the note-entry window in the caret's meter, opened with
     // the tap and grid chosen last in this editor; a played melody it hands
@@ -1084,6 +1113,35 @@ public:
     bool Operation_JustifyCaretLine_AdjustAllSymbol(bool bIgnoreLockedAWCoef, bool bOnlyCalc);
     bool Operation_JustifyCaretLine_AdjustLastSymbol(bool bOnlyCalc);
     bool Operation_JustifyCaretLine_AdjustSelectedMeasures(bool bIgnoreLockedAWCoef, bool bOnlyCalc);
+    // The caret symbol's spacing, or the caret measure's width, stepped to the
+    // layout grid (smaller with bDecrease); nothing may be selected.
+    bool Operation_AdjustAWCoefToGrid_Caret(bool bDecrease, bool bOnlyCalc);
+    bool Operation_AdjustMeasureWidthToGrid_Caret(bool bDecrease, bool bIgnoreLockedAWCoef, bool bOnlyCalc);
+    // The two above as the layout toolbar runs them: bKeepWidth (the
+    // line-lock button) keeps the rest of the line where it was.
+    bool Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline(bool bKeepWidth, bool bBarlineMode, bool bDecrease,
+                                                            bool bOnlyCalc);
+    // The next line's first measure pulled into the caret line, or the caret
+    // line's last measure pushed out to the next line; both lines are then
+    // stretched to the margin.
+    bool Operation_AdjustMeasureCount_MakeInto_Caret_NewMethod(bool bNormalMode);
+    bool Operation_AdjustMeasureCount_MakeOut_Caret_NewMethod(bool bNormalMode);
+    // The lines of each selected paragraph made one line.
+    bool Operation_MakeIntoSingleLine_Selection(bool bShowMessage, bool bAddUndoItem);
+    // The selected lines' notes at the same beat of corresponding measures
+    // placed one above the other.
+    bool Operation_AlignLines(bool bUseNewMethod, bool bOnlyCalc);
+    // The indent of the selection's paragraphs (or the caret's) one grid step.
+    bool Operation_AdjustParagraphIndent_Grid(bool bDecrease, bool bOnlyCalc);
+    // The layout toolbar's extension-dash gap buttons: the caret note's right
+    // dot gap, or its dash gap AIndex, one grid step wider (narrower with
+    // bShiftOnly); layout mode, nothing selected or highlighted.
+    bool AdjustRightlineSpacingForToolBarButton(int32_t AIndex, bool bShiftOnly);
+    // Every selected line stretched to the right edge.
+    bool Operation_JustifySelectedLines_AdjustAllSymbol(bool bIgnoreLockedAWCoef, bool bOnlyCalc);
+    // The measures of each selected line made equally wide, each line keeping
+    // its width; standard or layout mode with a selection.
+    bool Operation_ScatterBarlines_KeepWidth_SelectedLines(bool bShowMessage, bool bAddUndoItem);
     // The caret's line (the selected measures) one grid step wider, or narrower with bDecrease.
     bool Operation_AdjustLineWidth_Delta_Caret(bool bDecrease, bool bIgnoreLockedAWCoef, bool bOnlyCalc);
     bool Operation_AdjustMeasureWidth_Delta(bool bDecrease, bool bIgnoreLockedAWCoef, bool bOnlyCalc);
@@ -1210,6 +1268,28 @@ public:
     // ---- Adding ----
     // A bar number in the caret's measure (standard mode, empty selection).
     bool Operation_AddBarNumber_Caret();
+    // Standard mode with a selection: the bar-number dialog at its
+    // defaults, then the selected lines' numbers renewed (or only removed
+    // by the dialog's remove button) in one undo step.
+    bool Operation_AddBarNumber_Selection_WithDialog();
+    // Standard mode without a selection: the in-measure symbol dialog at its
+    // defaults, then the caret's measure hidden and the chosen mark (a
+    // multi-measure rest, a free rest or a measure repeat with its count)
+    // hung on its middle, one undo step.
+    bool Operation_ChangeMeasureToInsideMeasureSymbol_Caret_WithDialog();
+    // Standard or layout mode: the solfège names dialog, then the names of
+    // the selection (the whole document without one) renewed or only
+    // removed, one undo step.
+    bool Operation_AddDoReMi_WithDialog();
+    // Standard or layout mode: the conducting-figure dialog (its figure
+    // height the normal digit's), then the figures of the selection (the
+    // whole document without one) renewed or only removed, one undo step.
+    bool Operation_AddBeatDrawing_WithDialog();
+    // The general line dialog, then the line on the caret's note (standard
+    // mode), the selection's first note (its length the selection's width
+    // when the selection lies in one line) or the highlighted symbol
+    // (extend mode), one undo step.
+    bool Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog();
     // A text of the ready-made picker opened at InitPageIndex, on the
     // caret's symbol (standard mode) or the highlighted one (extend mode,
     // where the new text becomes the highlight); Cancel answers false.
@@ -1221,6 +1301,20 @@ public:
     // becomes the highlight.
     bool Operation_HideAndAddExtendSymbol_Highlight(char16_t AUnicode, float OffsetCoefX, float OffsetCoefY,
                                                     float AScaleX, float AScaleY, TNvx4AttachmentsOcupyTypes AOcupy);
+    // A glyph of the extended-symbol picker (opened at InitPageIndex with its
+    // tip) on the caret's symbol (standard mode) or the highlighted one
+    // (extend mode, where it becomes the highlight); Cancel or no glyph
+    // answers false.
+    bool Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(int32_t InitPageIndex);
+    // The highlighted symbol hidden and the picked glyph put in its place.
+    bool Operation_HideAndAddExtendSymbol_Highlight_WithDialog();
+    // The highlighted note becomes a drum note of the picked glyph in the
+    // core font.
+    bool Operation_ConvertHighlightNoteToDrum_CoreFont_WithDialog();
+    // The special-text editor at the highlighted symbol; on OK the symbol
+    // hidden (a note keeping its duration) and the text added in its place,
+    // highlighted; one undo step.
+    bool Operation_HideAndAddAttachText_Highlight_WithDialog();
     // An arpeggio sign on the highlighted note, which it replaces as the highlight.
     bool Operation_AddVertWaveline_Highlight();
     // The zither dialog on the highlighted note: choices 2 to 5 hide it and
@@ -1269,6 +1363,9 @@ public:
     bool Operation_TaoDi_Change_FromSelection(TNvx4InlineChangeAction AAction);
     bool Operation_TaoDi_Color_FromSelection(TGPColor NewColor);
     bool Operation_TaoDi_Delete_FromSelection();
+    // A fingering chart of AStyle under every note that has none (the key
+    // of the title block decides the automatic fingering), one undo step.
+    bool Operation_TaoDi_Add_FromSelection_Auto(TNvx4TaoDiStyle AStyle, TNvx4TaoDiFinger AFinger);
 
     // =======================================================================
     // The favourites and what the input tool windows enter (Editor.ToolWindows.cpp)
@@ -1290,11 +1387,22 @@ public:
     bool Operation_AddExtendSymbol_Highlight(char16_t AUnicode);
     bool Operation_AddTextFontChar_Highlight(QChar AChar, TNvx4FontUsage AFontUsage);
     bool Operation_AddAttachmentsItem_Highlight(const QString& AABCText);
+    // The drum-pitch palette's "添加外部锣鼓经…" / "添加内部锣鼓经…": a
+    // character typed in the drum-character dialog / a glyph chosen in the
+    // extended-symbol picker into the lowest empty slot. Standard mode only;
+    // a character the palette holds already: "已经存在相同的锣鼓经字符！".
+    bool Operation_AppendFavoriteDrumPitchItem_External_WithDialog();
+    bool Operation_AppendFavoriteDrumPitchItem_Internal_WithDialog();
     // The accordion's chord digit (1 .. 7, the circled digit of the core
     // font as an internal drum pitch): a quarter note at the caret, or with
     // bAbove a chord pitch stacked on the caret note. Standard mode only
     // ("必须在标准模式下操作."), and not with a selection.
     bool Operation_ShouFengQinChord_InsertDigit(int32_t Digit, bool bAbove);
+    // The accordion's "调大" / "调小": the document's size of the characters
+    // drawn from the core font as drum pitches (the chord digits among
+    // them) one step of 0.1 up or down, within 0.5 .. 3.0; one undo step,
+    // false at the limit.
+    bool EditShouFengQinChord_AdjustInternalDrumCharSize(bool bIncrease);
 
     // =======================================================================
     // Copy, cut, paste and delete by edit mode, the continuous paste of
@@ -1395,6 +1503,8 @@ private:
     using TAttachmentsDialog = bool (TQkDialogProvider::*)(TrecNvx4FormInfo_EditAttachments&);
     bool EditAttachmentsWithDialog(bool (TNvx4SimpleBuffer::*AIsKind)(int32_t) const, TAttachmentsDialog ADialog,
                                    TAttachmentsApply AApply, int32_t AAttach, int32_t AApplyIndex);
+    // A mark's dialog with the document model handed to its previews.
+    bool RunAttachmentsDialog(TrecNvx4FormInfo_EditAttachments& AInfo, TAttachmentsDialog ADialog);
     // The edit-by-type operation of a page-symbol kind; an add outside page
     // mode is highlighted only with bHighlightAddedOutsidePageMode.
     using TPageSymbolWorker = bool (TNvx4SimpleBuffer::*)(TNvx4SymbolEditType, int32_t, const TrecNvx4SectionItem_Page&,
@@ -1424,6 +1534,8 @@ private:
     using TNvx4AttachTextStepper = bool (TNvx4SimpleBuffer::*)(bool, TrecNvx4ABCTextReplaceItem&) const;
     // A picked text or play mark added at the caret or highlight.
     bool AddPickedAttachText(const QString& AText_ABC, bool bPlayMark);
+    // The extended-symbol picker: the glyph chosen; false on Cancel or for no glyph.
+    bool PickExtendSymbol(bool bForExternalUsage, int32_t AInitPageIndex, char16_t& AUnicode) const;
     // One stepper of the highlighted attached text, in extend mode.
     bool StepHighlightedAttachText(TNvx4AttachTextStepper AStepper, bool bDecrease);
     // The ocarina edit in standard mode, else the message.
@@ -1451,6 +1563,9 @@ private:
     void ApplyEditPlan(const TrecNvx4EditPlan& APlan, const TrecNvx4EditOptions& AOptions);
     // One step of a command of several: applied without an undo step of its own; true when applied.
     bool RunStep(const TNvx4EditPlanner& APlanner);
+    // A measure moved between the caret line and the next by APlanner, in one undo step.
+    using TMeasureMovePlanner = bool (TNvx4SimpleBuffer::*)(int32_t, TNvx4ABCTextReplaceItems&, bool&) const;
+    bool MoveMeasureAtCaretLine(TMeasureMovePlanner APlanner);
     // The reformatting of Operation_ReformatSystemLine_Selection.
     bool ReformatSelectedParagraphsIntoSystem(bool bWithPartName);
     // The non-empty lines ALineRange made one system as ALayout says

@@ -18,3 +18,11 @@ void PostMessage(QObject* ATarget, uint32_t AMsg, intptr_t AWParam, intptr_t ALP
     if (ATarget)
         QCoreApplication::postEvent(ATarget, new TQkPostedMessageEvent(AMsg, AWParam, ALParam));
 }
+
+bool SendMessage(QObject* ATarget, uint32_t AMsg, intptr_t AWParam, intptr_t ALParam)
+{
+    if (!ATarget)
+        return false;
+    TQkPostedMessageEvent message(AMsg, AWParam, ALParam);
+    return QCoreApplication::sendEvent(ATarget, &message);
+}

@@ -27,3 +27,7 @@ public:
 // Queues the message for ATarget; it arrives once the event loop runs again,
 // or never when ATarget is gone by then. Nothing for a null target.
 void PostMessage(QObject* ATarget, uint32_t AMsg, intptr_t AWParam, intptr_t ALParam);
+// Delivers the message to ATarget at once and returns after its handler has
+// run, so a record the parameters point to stays valid throughout; false
+// for a null target.
+bool SendMessage(QObject* ATarget, uint32_t AMsg, intptr_t AWParam, intptr_t ALParam);

@@ -852,8 +852,11 @@ void TrecNvx4FileLocationInfo::Check()
 {
     const QString fallback = UserDocOrProgramFolder();
     for (QString* path : {&Path_Nvxabc, &Path_Image, &Path_Pdf, &Path_Word, &Path_Midi, &Path_Mp3Mp4}) {
-        const QString folder = DirectoryExists(*path) ? *path : fallback;
-        *path = ShortString_Cut(TQkMyUtilsWindows::CheckPath(folder), FolderMaxBytes);
+        const QString folder = TQkMyUtilsWindows::CheckPath(*path);
+        // A folder the record cannot hold whole would be cut to another folder.
+        const bool bFits = ShortString_ToBytes(folder).size() <= FolderMaxBytes;
+        *path = ShortString_Cut(bFits && DirectoryExists(*path) ? folder : TQkMyUtilsWindows::CheckPath(fallback),
+                                FolderMaxBytes);
     }
 }
 

@@ -572,8 +572,9 @@ struct TrecNvx4FileLocationInfo {
     TrecNvx4FileLocationInfo() { SetToDefault(); }
     // The user-document sub-folders of the program folder.
     void SetToDefault();
-    // A folder that does not exist becomes the user-document folder, or the
-    // program folder when that is missing too.
+    // A folder that does not exist, or that is longer than the record holds
+    // (250 bytes), becomes the user-document folder, or the program folder
+    // when that is missing too.
     void Check();
     // The export folder of a kind: its own, or with the same-folder switch
     // the folder of the given document (Path_Nvxabc without one).

@@ -23,6 +23,11 @@ constexpr float MinJoinFactor = 0.45f;
 constexpr float MaxJoinFactor = 3.0f;
 // Kept free at the right end of a joined line (mm).
 constexpr float JoinRightReserve = 10.0f;
+// How far past the right edge a pushed-out measure's first symbol is put,
+// so that rounding cannot keep it on its line (mm).
+constexpr float MakeOutOverhang = 0.5f;
+// Widths closer than this are equal (mm).
+constexpr float MakeOutWidthEps = 0.01f;
 // The bracket's x offset (digit widths) by its anchor and direction.
 constexpr float MiddleBraceX_BarlineToOne = -0.28f;
 constexpr float MiddleBraceX_BarlineToMany = -0.52f;
@@ -305,18 +310,41 @@ bool TNvx4SimpleBuffer::Layout_CanMakeInto_NewMethod(int32_t AMeasureIndex,
     TextReplaceItems.clear();
     if (!Measure_CheckIndex(AMeasureIndex))
         return false;
+    return _CanJoinLinesToMeasureEnd(
+        Line_FindPrevNonEmptyLine(GetLineIndexFromMeasureIndex(AMeasureIndex) - 1, false), AMeasureIndex,
+        TextReplaceItems);
+}
+
+bool TNvx4SimpleBuffer::Layout_CanMakeParagraphIntoOneLine(int32_t AParagraphIndex,
+                                                           TNvx4ABCTextReplaceItems& TextReplaceItems) const
+{
+    TextReplaceItems.clear();
+    if (!Paragraph_CheckIndex(AParagraphIndex) || Paragraph_GetLineCount(AParagraphIndex) < 2)
+        return false;
+    const TQkRange measures = Paragraph_GetMeasureIndexRange(AParagraphIndex);
+    const int32_t first = GetLineIndexFromBasicIndex(Paragraph_GetFirstBasicIndex(AParagraphIndex));
+    return measures.IsValid() && measures.Length > 0 &&
+           _CanJoinLinesToMeasureEnd(first, measures.GetEndIndex(), TextReplaceItems);
+}
+
+bool TNvx4SimpleBuffer::_CanJoinLinesToMeasureEnd(int32_t AFirstLine, int32_t AMeasureIndex,
+                                                  TNvx4ABCTextReplaceItems& TextReplaceItems) const
+{
+    TextReplaceItems.clear();
+    if (!Measure_CheckIndex(AMeasureIndex))
+        return false;
     const int32_t lm = GetLineIndexFromMeasureIndex(AMeasureIndex);
     const int32_t lp = Line_FindPrevNonEmptyLine(lm - 1, false);
     const int32_t measureEnd = Measure_GetBasicIndexRange(AMeasureIndex).GetEndIndex();
     const int32_t lmFirst = Line_GetFirstBasicIndex(lm);
-    if (lp < 0 || lmFirst < 0 || measureEnd < lmFirst)
+    if (lp < 0 || AFirstLine < 0 || AFirstLine > lp || lmFirst < 0 || measureEnd < lmFirst)
         return false;
-    const TQkRange r = TQkRange::Create2(Line_GetFirstBasicIndex(lp), measureEnd);
+    const TQkRange r = TQkRange::Create2(Line_GetFirstBasicIndex(AFirstLine), measureEnd);
     const TQkRange textRange = GetABCTextRangeFromBasicIndexRange(r);
     if (!textRange.IsValid())
         return false;
     const TQkRange lpNoReturn = Line_GetBasicIndexRange_NoReturn(lp);
-    const QString a = TextOfBasicRange(*this, lpNoReturn);
+    const QString a = TextOfBasicRange(*this, TQkRange::Create2(r.StartIndex, lpNoReturn.GetEndIndex()));
     const TQkRange between = TQkRange::Create2(lpNoReturn.GetEndIndex() + 1, lmFirst - 1);
     const QString b = TextOfBasicRange(*this, between);
     const QString c = TextOfBasicRange(*this, TQkRange::Create2(lmFirst, measureEnd));
@@ -334,7 +362,9 @@ bool TNvx4SimpleBuffer::Layout_CanMakeInto_NewMethod(int32_t AMeasureIndex,
     if (w <= 0 || !last)
         return false;
     const float z =
-        (GetDocOptions().GetLayoutWidth() - JoinRightReserve - Line_GetRealIndentValue(lp) - last->GetRightWidth()) / w;
+        (GetDocOptions().GetLayoutWidth() - JoinRightReserve - Line_GetRealIndentValue(AFirstLine) -
+         last->GetRightWidth()) /
+        w;
     if (z < MinJoinFactor || z > MaxJoinFactor)
         return false;
     auto branch = std::make_unique<TNvx4SymbolAttachBranch>(unlocked, lyrics);
@@ -347,6 +377,88 @@ bool TNvx4SimpleBuffer::Layout_CanMakeInto_NewMethod(int32_t AMeasureIndex,
     ABCTextReplaceItems_Add(TextReplaceItems, whole);
     if (between.Length > 0)
         AppendReanchoredMarks(TQkRange::Create2(lmFirst, measureEnd), between.Length, TextReplaceItems);
+    return true;
+}
+
+// The inverse of the join above for one measure. A line its paragraph
+// wrapped gives its last measure away when the measures before it are
+// stretched to the line width. A line ended by a return gets the return
+// moved before its last measure, which so starts the next line; the marks
+// on the measure and on the return follow their symbols, and
+// bMovedReturn tells the caller that both lines may want fresh spacing.
+bool TNvx4SimpleBuffer::Layout_CanMakeOut_NewMethod(int32_t ALineIndex, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                    bool& bMovedReturn) const
+{
+    TextReplaceItems.clear();
+    bMovedReturn = false;
+    if (!Line_CheckIndex(ALineIndex) || Line_IsEmpty(ALineIndex))
+        return false;
+    const TQkRange measures = Line_GetMeasureRange(ALineIndex);
+    const int32_t next = Line_FindNextNonEmptyLine(ALineIndex, false);
+    if (measures.Length < 2 || next < 0)
+        return false;
+    const TQkRange lineNoReturn = Line_GetBasicIndexRange_NoReturn(ALineIndex);
+    const TQkRange moved = Measure_GetBasicIndexRange(measures.GetEndIndex());
+    const TQkRange between = TQkRange::Create2(lineNoReturn.GetEndIndex() + 1, Line_GetFirstBasicIndex(next) - 1);
+    if (!moved.IsValid() || moved.GetEndIndex() != lineNoReturn.GetEndIndex())
+        return false;
+    if (between.Length <= 0) {
+        // Up to and with the last measure's first symbol, a hair past the edge.
+        const TQkRange pushed = TQkRange::Create2(lineNoReturn.StartIndex, moved.StartIndex);
+        float fixed = 0;
+        const float total = _GetTotalAndFixedWidth_Range(pushed, true, fixed);
+        const float width = GetDocOptions().GetLayoutWidth() - Line_GetRealIndentValue(ALineIndex) + MakeOutOverhang;
+        if (total - fixed < MakeOutWidthEps || width <= fixed)
+            return false;
+        return Layout_AdjustAW(TQkRange::Create2(pushed.StartIndex, pushed.GetEndIndex() - 1),
+                               (width - fixed) / (total - fixed), true, TextReplaceItems);
+    }
+    const TQkRange textRange = GetABCTextRangeFromBasicIndexRange(TQkRange::Create2(moved.StartIndex,
+                                                                                    between.GetEndIndex()));
+    if (!textRange.IsValid())
+        return false;
+    TrecNvx4ABCTextReplaceItem whole;
+    whole.Initialize(textRange, TextOfBasicRange(*this, between) + u' ' + TextOfBasicRange(*this, moved));
+    ABCTextReplaceItems_Add(TextReplaceItems, whole);
+    AppendReanchoredMarks(moved, -between.Length, TextReplaceItems);
+    AppendReanchoredMarks(between, moved.Length, TextReplaceItems);
+    bMovedReturn = true;
+    return true;
+}
+
+// The next line's first measure into the line. Across a return the return
+// moves after that measure (the marks following their symbols, and
+// bMovedReturn telling the caller the two lines may want fresh spacing);
+// within a wrapped paragraph the two are joined as the in-line layout
+// joins them, squeezed to the line width.
+bool TNvx4SimpleBuffer::Layout_CanPullMeasureIn(int32_t ALineIndex, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                bool& bMovedReturn) const
+{
+    TextReplaceItems.clear();
+    bMovedReturn = false;
+    if (!Line_CheckIndex(ALineIndex) || Line_IsEmpty(ALineIndex))
+        return false;
+    const int32_t next = Line_FindNextNonEmptyLine(ALineIndex, false);
+    if (next < 0)
+        return false;
+    const int32_t measure = Line_GetMeasureRange(next).StartIndex;
+    const TQkRange moved = Measure_GetBasicIndexRange(measure);
+    const TQkRange lineNoReturn = Line_GetBasicIndexRange_NoReturn(ALineIndex);
+    const TQkRange between = TQkRange::Create2(lineNoReturn.GetEndIndex() + 1, Line_GetFirstBasicIndex(next) - 1);
+    if (!moved.IsValid() || moved.StartIndex != Line_GetFirstBasicIndex(next))
+        return false;
+    if (between.Length <= 0)
+        return Layout_CanMakeInto_NewMethod(measure, TextReplaceItems);
+    const TQkRange textRange = GetABCTextRangeFromBasicIndexRange(TQkRange::Create2(between.StartIndex,
+                                                                                    moved.GetEndIndex()));
+    if (!textRange.IsValid())
+        return false;
+    TrecNvx4ABCTextReplaceItem whole;
+    whole.Initialize(textRange, TextOfBasicRange(*this, moved) + u' ' + TextOfBasicRange(*this, between));
+    ABCTextReplaceItems_Add(TextReplaceItems, whole);
+    AppendReanchoredMarks(moved, between.Length, TextReplaceItems);
+    AppendReanchoredMarks(between, -moved.Length, TextReplaceItems);
+    bMovedReturn = true;
     return true;
 }
 
@@ -369,11 +481,8 @@ bool TNvx4SimpleBuffer::Layout_CanMakeIntoParagraphToSingleLine(int32_t AParagra
                                                                 TNvx4ABCTextReplaceItems& TextReplaceItems) const
 {
     TextReplaceItems.clear();
-    if (!Paragraph_CheckIndex(AParagraphIndex) || Paragraph_GetLineCount(AParagraphIndex) != 2)
-        return false;
-    const TQkRange measures = Paragraph_GetMeasureIndexRange(AParagraphIndex);
-    return measures.IsValid() && measures.Length > 0 &&
-           Layout_CanMakeInto_NewMethod(measures.GetEndIndex(), TextReplaceItems);
+    return Paragraph_CheckIndex(AParagraphIndex) && Paragraph_GetLineCount(AParagraphIndex) == 2 &&
+           Layout_CanMakeParagraphIntoOneLine(AParagraphIndex, TextReplaceItems);
 }
 
 bool TNvx4SimpleBuffer::Layout_CanMakeIntoParagraphToSingleLine_FromParagraphRange(

@@ -5,7 +5,10 @@
 
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
+#include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.Return.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -118,6 +121,28 @@ bool TNvx4SimpleBuffer::CanRemoveParagraphIndent_Selection(TNvx4ABCTextReplaceIt
     TextReplaceItems.clear();
     if (!InternalStatus.IsEmpty_Highlight() ||
         !CanRemoveParagraphIndent_Range(Selection_GetParagraphRange(), TextReplaceItems))
+        return false;
+    NewSelection = Selection_GetNewSelectionForClear();
+    return true;
+}
+
+bool TNvx4SimpleBuffer::CanAdjustParagraphIndent_Grid(bool bDecrease, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                      TrecNvx4Selection& NewSelection) const
+{
+    TextReplaceItems.clear();
+    if (!InternalStatus.IsEmpty_Highlight())
+        return false;
+    const TQkRange paragraphs = Selection_IsEmpty()
+                                    ? TQkRange::Create(GetParagraphIndexOfCaret(), 1)
+                                    : Selection_GetParagraphRange();
+    const float step = bDecrease ? -GetAWGridStep() : GetAWGridStep();
+    if (step == 0 || !ChangeEachParagraph(
+                         *this, paragraphs,
+                         [step](TrecNvx4SymbolReturnPrivateOptions& AOptions) {
+                             AOptions.IndentValue = std::max(0.0f, AOptions.IndentValue + step);
+                         },
+                         TextReplaceItems) ||
+        TextReplaceItems.empty())
         return false;
     NewSelection = Selection_GetNewSelectionForClear();
     return true;

@@ -234,15 +234,24 @@ bool TNvx4SimpleBuffer::CanAdjustMeasureWidth_Range(const TQkRange& MeasureRange
     if (!Measure_CheckIndex(MeasureRange) || !MeasureRangeIsAtSameLine(MeasureRange) ||
         ParagraphIsJustifyHorzFromMeasureIndex(MeasureRange.StartIndex))
         return false;
+    return _CanSetMeasureWidth_Range(MeasureRange,
+                                     Layout_GetMeasureWidth_NoLeftWidthAndRightWidth(MeasureRange) + Delta,
+                                     bIgnoreLockedAWCoef, TextReplaceItems);
+}
+
+bool TNvx4SimpleBuffer::_CanSetMeasureWidth_Range(const TQkRange& MeasureRange, float NewWidth,
+                                                  bool bIgnoreLockedAWCoef,
+                                                  TNvx4ABCTextReplaceItems& TextReplaceItems) const
+{
+    TextReplaceItems.clear();
     const TQkRange symbols = GetBasicIndexRangeFromMeasureRange(MeasureRange);
     if (symbols.Length <= 1)
         return false;
     const float width = Layout_GetMeasureWidth_NoLeftWidthAndRightWidth(MeasureRange);
     const float fixed = Layout_GetMeasureFixedWidth_NoLeftWidthAndRightWidth(MeasureRange, bIgnoreLockedAWCoef);
-    const float newWidth = width + Delta;
-    if (fixed >= width - WidthEps || fixed >= newWidth - WidthEps)
+    if (fixed >= width - WidthEps || fixed >= NewWidth - WidthEps)
         return false;
-    const float factor = (newWidth - fixed) / (width - fixed);
+    const float factor = (NewWidth - fixed) / (width - fixed);
     if (factor < MinMeasureFactor || factor > MaxMeasureFactor)
         return false;
     // The gaps inside the measures, and the one leading into them.
@@ -250,6 +259,125 @@ bool TNvx4SimpleBuffer::CanAdjustMeasureWidth_Range(const TQkRange& MeasureRange
     if (!MeasureRange_AtLineStart(MeasureRange))
         scaled = TQkRange::Create2(scaled.StartIndex - 1, scaled.GetEndIndex());
     return Layout_AdjustAW(scaled, factor, bIgnoreLockedAWCoef, TextReplaceItems);
+}
+
+// Every measure of the line takes the line's mean measure width, so the
+// line keeps its width and lines of one width with as many measures (the
+// lines of a justified paragraph) have their barlines one above the other.
+// Locks are overridden: the command is about the whole line, and the widths
+// it writes are locked, so a justified line keeps the width it had. A
+// measure that cannot take the width (a factor beyond the limits) leaves the
+// whole line as it was rather than half-aligned.
+bool TNvx4SimpleBuffer::CanScatterBarlines_KeepWidth_Line(int32_t LineIndex,
+                                                          TNvx4ABCTextReplaceItems& TextReplaceItems) const
+{
+    TextReplaceItems.clear();
+    if (!Line_CheckIndex(LineIndex) || Line_IsEmpty(LineIndex))
+        return false;
+    const TQkRange measures = Line_GetMeasureRange(LineIndex);
+    if (measures.Length < 2)
+        return false;
+    float total = 0;
+    for (int32_t m = measures.StartIndex; m <= measures.GetEndIndex(); ++m)
+        total += Layout_GetMeasureWidth_NoLeftWidthAndRightWidth(TQkRange::Create(m, 1));
+    const float target = total / static_cast<float>(measures.Length);
+    for (int32_t m = measures.StartIndex; m <= measures.GetEndIndex(); ++m) {
+        const TQkRange measure = TQkRange::Create(m, 1);
+        if (std::abs(Layout_GetMeasureWidth_NoLeftWidthAndRightWidth(measure) - target) < WidthEps)
+            continue;
+        TNvx4ABCTextReplaceItems items;
+        if (!_CanSetMeasureWidth_Range(measure, target, true, items)) {
+            TextReplaceItems.clear();
+            return false;
+        }
+        ABCTextReplaceItems_AddItems(TextReplaceItems, items);
+    }
+    return true;
+}
+
+bool TNvx4SimpleBuffer::CanScatterBarlines_KeepWidth_SelectedLines(TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                                   TrecNvx4Selection& NewSelection) const
+{
+    return _PlanEachSelectedLine(TextReplaceItems, NewSelection, [this](int32_t ALine, auto& AItems) {
+        return CanScatterBarlines_KeepWidth_Line(ALine, AItems);
+    });
+}
+
+bool TNvx4SimpleBuffer::CanJustifySelectedLines_AdjustAllSymbol(bool bIgnoreLockedAWCoef,
+                                                                TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                                TrecNvx4Selection& NewSelection) const
+{
+    return _PlanEachSelectedLine(TextReplaceItems, NewSelection, [&](int32_t ALine, auto& AItems) {
+        return CanAdjustAllSymbolPosAtLineToJustifyLine_Line(ALine, bIgnoreLockedAWCoef, AItems);
+    });
+}
+
+bool TNvx4SimpleBuffer::CanAdjustAWCoefToGrid_Caret(bool bDecrease, bool bKeepWidth,
+                                                    TNvx4ABCTextReplaceItems& TextReplaceItems) const
+{
+    TextReplaceItems.clear();
+    const int32_t index = GetCaretEditPos();
+    if (!InternalStatus.IsEmpty_SelectionAndHighlight() || !Basic_CheckIndex(index) ||
+        Line_GetJustifyHorz(GetLineIndexFromBasicIndex(index)))
+        return false;
+    const TNvx4InlineChangeAction_AWCoef action = bDecrease ? nicaAWCoef_SetToPrevGrid : nicaAWCoef_SetToNextGrid;
+    TrecNvx4ABCTextReplaceItem item;
+    if (!CanChangeAWCoef(index, action, 0, item))
+        return false;
+    ABCTextReplaceItems_Add(TextReplaceItems, item);
+    const int32_t next = index + 1;
+    if (bKeepWidth && Line_GetLastBasicIndex(GetLineIndexFromBasicIndex(index)) != next) {
+        TrecNvx4ABCTextReplaceItem giveBack;
+        if (CanChangeAWCoef(next, nicaAWCoef_Delta, -_GetDelta_ForInlineChangeAction_AWCoef(next, action), giveBack))
+            ABCTextReplaceItems_Add(TextReplaceItems, giveBack);
+    }
+    return true;
+}
+
+bool TNvx4SimpleBuffer::CanAdjustMeasureWidthToGrid_Caret(bool bDecrease, bool bIgnoreLockedAWCoef, bool bKeepWidth,
+                                                          TNvx4ABCTextReplaceItems& TextReplaceItems) const
+{
+    TextReplaceItems.clear();
+    const int32_t measure = GetMeasureIndexOfCaret();
+    if (!InternalStatus.IsEmpty_SelectionAndHighlight() || !Measure_CheckIndex(measure))
+        return false;
+    const TNvx4Symbol* barline = Basic_GetSymbol(Measure_GetBasicIndexRange(measure).GetEndIndex());
+    if (!barline)
+        return false;
+    // The step comes in digit widths, as advance-width coefficients go; a measure is measured in mm.
+    const float delta = DigitWidthCoefToValue(InlineChangeAction_AWCoef_GetDelta(
+        bDecrease ? nicaAWCoef_SetToPrevGrid : nicaAWCoef_SetToNextGrid, barline->GetPos().X));
+    if (std::abs(delta) < WidthEps ||
+        !CanAdjustMeasureWidth_Range(TQkRange::Create(measure, 1), delta, bIgnoreLockedAWCoef, TextReplaceItems))
+        return false;
+    const TQkRange next = TQkRange::Create(measure + 1, 1);
+    if (bKeepWidth && Measure_CheckIndex(next) && MeasureRangeIsAtSameLine(TQkRange::Create(measure, 2))) {
+        TNvx4ABCTextReplaceItems giveBack;
+        if (CanAdjustMeasureWidth_Range(next, -delta, bIgnoreLockedAWCoef, giveBack))
+            ABCTextReplaceItems_AddItems(TextReplaceItems, giveBack);
+    }
+    return true;
+}
+
+// The selected lines each planned on their own; lines the planner refuses
+// are left as they are, and the answer is whether any line changes.
+bool TNvx4SimpleBuffer::_PlanEachSelectedLine(
+    TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection,
+    const std::function<bool(int32_t, TNvx4ABCTextReplaceItems&)>& APlanLine) const
+{
+    TextReplaceItems.clear();
+    const TQkRange lines = Selection_GetLineRange();
+    if (!InternalStatus.IsEmpty_Highlight() || !Line_CheckIndex(lines))
+        return false;
+    for (int32_t line = lines.StartIndex; line <= lines.GetEndIndex(); ++line) {
+        TNvx4ABCTextReplaceItems items;
+        if (APlanLine(line, items))
+            ABCTextReplaceItems_AddItems(TextReplaceItems, items);
+    }
+    if (TextReplaceItems.empty())
+        return false;
+    NewSelection = Selection_GetNewSelectionForClear();
+    return true;
 }
 
 bool TNvx4SimpleBuffer::CanAdjustMeasureWidth_Selection(float Delta, bool bIgnoreLockedAWCoef,

@@ -64,10 +64,10 @@ char16_t ChordTypeGlyph(QChar AChordType)
     return 0;
 }
 
-// The long-rest text: a line symbol of kind 0 with its length and text.
-QString LongRestText(float ALength, const QString& AText)
+// The in-measure text: a line symbol of kind AType (0 a long rest) with its length and text.
+QString LongRestText(int32_t AType, float ALength, const QString& AText)
 {
-    return Format("{%s0,%.1f,%s}", QStringLiteral("ims:"), ALength, AText);
+    return Format("{%s%d,%.1f,%s}", QStringLiteral("ims:"), AType, ALength, AText);
 }
 
 constexpr float LongRestMinLength = 5.0f;
@@ -237,13 +237,13 @@ bool TNvx4SimpleBuffer::CanAddBarNumber_Caret(TrecNvx4ABCTextReplaceItem& TextRe
 
 bool TNvx4SimpleBuffer::LongRest_CanAdd_NewMethod_2(int32_t ABasicIndex, float ALength, const QString& AText,
                                                     float OffsetCoefX, float OffsetCoefY,
-                                                    TNvx4ABCTextReplaceItems& TextReplaceItems) const
+                                                    TNvx4ABCTextReplaceItems& TextReplaceItems, int32_t AType) const
 {
     TextReplaceItems.clear();
     if (!Basic_GetSymbol(ABasicIndex))
         return false;
     TrecNvx4ABCTextReplaceItem added;
-    if (!CanEditAttachText(setAdd, ABasicIndex, -1, ElementTextItem(LongRestText(ALength, AText), OffsetCoefX, OffsetCoefY),
+    if (!CanEditAttachText(setAdd, ABasicIndex, -1, ElementTextItem(LongRestText(AType, ALength, AText), OffsetCoefX, OffsetCoefY),
                            added))
         return false;
     ABCTextReplaceItems_Add(TextReplaceItems, added);
@@ -251,7 +251,7 @@ bool TNvx4SimpleBuffer::LongRest_CanAdd_NewMethod_2(int32_t ABasicIndex, float A
 }
 
 bool TNvx4SimpleBuffer::LongRest_CanAdd_Range_2(const TQkRange& ABasicIndexRange, const QString& AText,
-                                                TNvx4ABCTextReplaceItems& TextReplaceItems) const
+                                                TNvx4ABCTextReplaceItems& TextReplaceItems, int32_t AType) const
 {
     TextReplaceItems.clear();
     if (!Basic_CheckIndex(ABasicIndexRange) || !Range_AtSameLine(ABasicIndexRange))
@@ -275,7 +275,7 @@ bool TNvx4SimpleBuffer::LongRest_CanAdd_Range_2(const TQkRange& ABasicIndexRange
     }
     const float offsetX = ValueToDigitWidthCoef(mid - Basic_GetSymbol(anchor)->GetPos().X);
     const float length = std::max(right - left, LongRestMinLength);
-    if (!LongRest_CanAdd_NewMethod_2(anchor, length, AText, offsetX, LongRestOffsetCoefY, TextReplaceItems))
+    if (!LongRest_CanAdd_NewMethod_2(anchor, length, AText, offsetX, LongRestOffsetCoefY, TextReplaceItems, AType))
         return false;
     // The measure's own symbols are hidden under the bar.
     TNvx4ABCTextReplaceItems hide;
@@ -285,11 +285,12 @@ bool TNvx4SimpleBuffer::LongRest_CanAdd_Range_2(const TQkRange& ABasicIndexRange
 }
 
 bool TNvx4SimpleBuffer::LongRest_CanAdd_BasicIndex(int32_t ABasicIndex, const QString& AText,
-                                                   TNvx4ABCTextReplaceItems& TextReplaceItems) const
+                                                   TNvx4ABCTextReplaceItems& TextReplaceItems, int32_t AType) const
 {
     TextReplaceItems.clear();
     const int32_t measure = GetMeasureIndexFromBasicIndex(ABasicIndex);
-    return measure >= 0 && LongRest_CanAdd_Range_2(Measure_GetBasicIndexRange_NoBarline(measure), AText, TextReplaceItems);
+    return measure >= 0 &&
+           LongRest_CanAdd_Range_2(Measure_GetBasicIndexRange_NoBarline(measure), AText, TextReplaceItems, AType);
 }
 
 bool TNvx4SimpleBuffer::LongRest_CanAdd_CaretOrSelection(const QString& AText, TNvx4ABCTextReplaceItems& TextReplaceItems,

@@ -3,7 +3,7 @@
 // small note, a bar number (keeping its leading zeros), the octave marks of
 // a chord name, the glyph of an extended symbol, the number of a tuplet
 // arc, the name of a part; and the ocarina fingering marks of a range,
-// recoloured, nudged or deleted. Each rewrites the mark's whole line
+// added, recoloured, nudged or deleted. Each rewrites the mark's whole line
 // through its kind's worker; a refusal is a silent false.
 
 #include "Nvx4.Buffer.SimpleBuffer.h"
@@ -13,6 +13,7 @@
 #include "Nvx4.ABC.SymbolNote.h"
 #include "Nvx4.Basic.TextScan.h"
 #include "Nvx4.Symbol.AttachArc.h"
+#include "Nvx4.Symbol.Note.h"
 #include "Nvx4.Symbol.Text.h"
 
 #include <algorithm>
@@ -20,6 +21,12 @@
 #include <utility>
 
 namespace {
+
+// Where a fingering chart hangs: centred over the note, high enough that
+// its rows clear the note's octave dots, drawn at half the text size so a
+// chart is about as wide as a digit.
+const TGPPointF TaoDiChartOffsetCoef(0, -2.6f);
+constexpr float TaoDiChartScale = 0.5f;
 
 using TReplacement = std::pair<const char*, const char*>;
 
@@ -334,10 +341,17 @@ bool TNvx4SimpleBuffer::TaoDi_CanPlanSelection(const TNvx4TaoDiPlanner& APlanner
                                                TrecNvx4Selection& NewSelection) const
 {
     TextReplaceItems.clear();
+    TQkRange range;
+    return TaoDi_GetSelectionRange(range, NewSelection) && TaoDi_CanPlanRange(range, APlanner, TextReplaceItems);
+}
+
+bool TNvx4SimpleBuffer::TaoDi_GetSelectionRange(TQkRange& ARange, TrecNvx4Selection& NewSelection) const
+{
     if (!Highlight_IsEmpty())
         return false;
     NewSelection = InternalStatus.Selection;
-    return TaoDi_CanPlanRange(GetBasicIndexRangeFromSelection(true), APlanner, TextReplaceItems);
+    ARange = GetBasicIndexRangeFromSelection(true);
+    return true;
 }
 
 bool TNvx4SimpleBuffer::CanChangeTaoDiColor_FromRange(const TQkRange& ABasicIndexRange, TGPColor NewColor,
@@ -400,4 +414,60 @@ TNvx4SimpleBuffer::TNvx4TaoDiPlanner TNvx4SimpleBuffer::TaoDiDeletePlanner() con
     return [this](int32_t ABasicIndex, TNvx4ABCTextReplaceItems& AItems) {
         return CanDeleteTaoDi_FromBasicIndex(ABasicIndex, AItems);
     };
+}
+
+bool TNvx4SimpleBuffer::Basic_WithTaoDi(int32_t ABasicIndex) const
+{
+    const TNvx4Symbol* symbol = Basic_GetSymbol(ABasicIndex);
+    if (!symbol)
+        return false;
+    const auto& attachments = symbol->BasicInfo().AttachmentsInfo.AttachIndexArray.Attachments;
+    return std::any_of(attachments.begin(), attachments.end(),
+                       [this](int32_t attach) { return Attach_IsAttachText_TaoDi(attach); });
+}
+
+bool TNvx4SimpleBuffer::TaoDi_GetChartItemText(int32_t ABasicIndex, TNvx4TaoDiStyle AStyle, int32_t AFingerOffset,
+                                               QString& AItemText) const
+{
+    AItemText.clear();
+    const auto* note = Symbol_As<TNvx4SymbolNote>(Basic_GetSymbol(ABasicIndex));
+    if (!note || !note->SymbolRec.MainNote.MusicNote.Pitch.Is1to7() || Basic_WithTaoDi(ABasicIndex))
+        return false;
+    const int32_t semitone = note->SymbolRec.MainNote.MusicNote.Pitch.ToMidiNote(0) - 60 + AFingerOffset;
+    QStringList rows;
+    if (!TaoDi_GetChartRows(AStyle, semitone, rows))
+        return false;
+    TrecNvx4SectionItem_Attachments item;
+    item.SetToDefaultForText();
+    item.Header.OffsetCoef = TaoDiChartOffsetCoef;
+    item.Header.HorzLocation = GetAbsHorzLocationFromBasicIndex_BarlineAndNoteOrBasicIndex(ABasicIndex);
+    item.Text.SetABCTextToScatterText(0, rows);
+    item.Text.Transform.Sx = TaoDiChartScale;
+    item.Text.Transform.Sy = TaoDiChartScale;
+    if (!item.Header.HorzLocation.IsValid())
+        return false;
+    AItemText = item.ToABCText();
+    return true;
+}
+
+bool TNvx4SimpleBuffer::CanAddTaoDi_FromSelection(TNvx4TaoDiStyle AStyle, TNvx4TaoDiFinger AFinger,
+                                                  TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                  TrecNvx4Selection& NewSelection) const
+{
+    TextReplaceItems.clear();
+    TQkRange range;
+    if (!TaoDi_GetSelectionRange(range, NewSelection) || !Basic_CheckIndex(range))
+        return false;
+    const int32_t offset = TaoDi_FingerOffset(AFinger, GetInitKey());
+    QStringList lines;
+    for (int32_t i = range.StartIndex; i <= range.GetEndIndex(); ++i) {
+        QString line;
+        if (TaoDi_GetChartItemText(i, AStyle, offset, line))
+            lines.append(line);
+    }
+    TrecNvx4ABCTextReplaceItem item;
+    if (lines.isEmpty() || !GetABCBuffer().SectionAttachments_AddItemText(lines.join(u'\r'), item))
+        return false;
+    ABCTextReplaceItems_Add(TextReplaceItems, item);
+    return true;
 }

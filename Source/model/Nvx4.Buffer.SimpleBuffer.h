@@ -103,6 +103,7 @@
 #include "Nvx4.Basic.BeatDrawing.h"
 #include "Nvx4.Basic.EditRecords.h"
 #include "Nvx4.Basic.PlayOptions.h"
+#include "Nvx4.Basic.TaoDi.h"
 #include "Nvx4.Buffer.AlignErrors.h"
 #include "Nvx4.Buffer.RepeatSymbols.h"
 #include "Nvx4.Buffer.SimpleBuffer.Data.h"
@@ -2137,6 +2138,19 @@ public:
     bool AttachmentsOperation_SymbolWithinSelectingArea(int32_t AAttachIndex, const TrecNvx4RectAtPage& ASelectingArea) const;
     static bool AttachmentsOperation_AttachmentsIsTypeOf(const TNvx4Symbol* AAttachments,
                                                         TNvx5AttachmentsOperationObjectSet Objects);
+    // The attachments items the batch operation works on, in attach order:
+    // those of a kind in AOperation.Objects hung on the selected symbols,
+    // or lying within the dragged area (BatchPlanners.cpp).
+    std::vector<int32_t> AttachmentsOperation_GetAttachIndexArray(const TrecNvx5AttachmentsOperation& AOperation) const;
+    // One batch operation over those items as one replacement list: a
+    // delete, a small move or size step of the kind's own (kinds without
+    // one skipped), an offset coefficient X or Y set, both scales set
+    // (kinds with a transform), a colour (0 automatic) or the vertical
+    // alignment of each line's items (Data 0 tops to the highest top,
+    // 1 centres to their mean, 2 bottoms to the lowest bottom). False when
+    // nothing changes; the copy to the clipboard is no text change.
+    bool AttachmentsOperation_CanApply(const TrecNvx5AttachmentsOperation& AOperation,
+                                       TNvx4ABCTextReplaceItems& TextReplaceItems) const;
 
     // ---- Attach-text and extended-symbol adders (TextAdders.cpp) ----
     // A text appended on the basic symbol with the given offset, transform,
@@ -2168,16 +2182,44 @@ public:
     bool CanAddBarNumber_FromBasicIndex(int32_t ABasicIndex, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
     bool CanAddBarNumber_FromMeasure(int32_t MeasureIndex, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
     bool CanAddBarNumber_Caret(TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
-    // A long-rest bar "{ims:0,length,text}" on the symbol.
+    // The bar numbers of the selected lines (BarNumbers.cpp): every bar
+    // number hung in those lines removed, then (unless bOnlyRemove) one
+    // number at the first measure of each line (AMode.bEveryLine) or at
+    // each measure that holds a multiple of AMode.EveryCount measures
+    // counted from the first line's first measure, long rests by their
+    // length; that measure is AMode.Start, and the style gives the
+    // offset, scale, sides, frame and digits. One replacement list.
+    bool CanAddBarNumbers_Selection(const TrecNvx4BarNumberMode& AMode, const TrecNvx4BarNumberStyle& AStyle,
+                                    bool bOnlyRemove, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The attachments item of a bar number AValue in AStyle.
+    static TrecNvx4SectionItem_Attachments BarNumber_GetItem(int32_t AValue, const TrecNvx4BarNumberStyle& AStyle);
+    // The solfège names of a range (DoReMi.cpp): every name already on its
+    // symbols (a plain text that is one of the seven) removed, then (unless
+    // bOnlyRemove) the name of the main pitch over each shown note that is
+    // no rest or drum note, in AInfo's place, scale, sides and colour.
+    bool CanAddDoReMi_Range(const TQkRange& ABasicIndexRange, const TrecDoReMiOperationInfo& AInfo, bool bOnlyRemove,
+                            TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    static TrecNvx4SectionItem_Attachments DoReMi_GetItem(const QString& AName, const TrecDoReMiOperationInfo& AInfo);
+    // Adds to TextReplaceItems the removal of every attachments item on the
+    // symbols of the range that AIsRemoved picks (by attach index)
+    // (BatchPlanners.cpp).
+    void PlanRemoveAttachments_Range(const TQkRange& ABasicIndexRange, const std::function<bool(int32_t)>& AIsRemoved,
+                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Adds the lines of new attachments items as one insertion, so that a
+    // document without the section gets one section; nothing for no lines.
+    void PlanAppendAttachments(const QStringList& ALines, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // A long-rest bar "{ims:0,length,text}" on the symbol; AType 1 makes it
+    // a free rest, 2 a measure repeat.
     bool LongRest_CanAdd_NewMethod_2(int32_t ABasicIndex, float ALength, const QString& AText, float OffsetCoefX,
-                                     float OffsetCoefY, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+                                     float OffsetCoefY, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                     int32_t AType = 0) const;
     // A long-rest bar over a range of one line (at least 5 mm long, hung on
     // the symbol nearest its middle) and every symbol of the range hidden.
     bool LongRest_CanAdd_Range_2(const TQkRange& ABasicIndexRange, const QString& AText,
-                                 TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+                                 TNvx4ABCTextReplaceItems& TextReplaceItems, int32_t AType = 0) const;
     // Over the measure of the index without its barline.
     bool LongRest_CanAdd_BasicIndex(int32_t ABasicIndex, const QString& AText,
-                                    TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+                                    TNvx4ABCTextReplaceItems& TextReplaceItems, int32_t AType = 0) const;
     // Over the caret's measure (the selection kept) or the selected range
     // (the selection emptied); refused while something is highlighted.
     bool LongRest_CanAdd_CaretOrSelection(const QString& AText, TNvx4ABCTextReplaceItems& TextReplaceItems,
@@ -2271,6 +2313,14 @@ public:
     bool CanDeleteTaoDi_FromBasicIndex(int32_t ABasicIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool CanDeleteTaoDi_FromRange(const TQkRange& ABasicIndexRange, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool CanDeleteTaoDi_FromSelection(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
+    // An ocarina fingering chart (Nvx4.Basic.TaoDi) of AStyle under each
+    // note of the selection (the whole document without one) that sounds
+    // within the instrument's range and has no chart yet; all in one
+    // replacement. Rests, drum notes and other symbols are passed over.
+    // Refused while something is highlighted or when no note takes a
+    // chart; the selection kept.
+    bool CanAddTaoDi_FromSelection(TNvx4TaoDiStyle AStyle, TNvx4TaoDiFinger AFinger,
+                                   TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection) const;
 
     // =======================================================================
     // Lyric verses (Lyrics.cpp, LyricTexts.cpp). The verses are the lines of
@@ -2995,6 +3045,34 @@ public:
                                      TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool CanAdjustMeasureWidth_Selection(float Delta, bool bIgnoreLockedAWCoef,
                                          TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The measures on one line scaled to NewWidth mm in all (the width a
+    // measure is measured by, its gaps and the one leading into it).
+    bool _CanSetMeasureWidth_Range(const TQkRange& MeasureRange, float NewWidth, bool bIgnoreLockedAWCoef,
+                                   TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Every measure of the line as wide as the others, the line as wide as
+    // before (its widths locked); refused for an empty line or one of one measure.
+    bool CanScatterBarlines_KeepWidth_Line(int32_t LineIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanScatterBarlines_KeepWidth_SelectedLines(TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                    TrecNvx4Selection& NewSelection) const;
+    // Each selected line stretched to the right edge as the caret-line justify does.
+    bool CanJustifySelectedLines_AdjustAllSymbol(bool bIgnoreLockedAWCoef, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                 TrecNvx4Selection& NewSelection) const;
+    // The caret symbol's width stepped so that the next symbol stands on the
+    // next grid line (the previous one with bDecrease); with bKeepWidth the
+    // next symbol gives the step back, so the rest of the line stays.
+    // Nothing selected or highlighted; not in a justified paragraph.
+    bool CanAdjustAWCoefToGrid_Caret(bool bDecrease, bool bKeepWidth, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The caret measure made so wide that its closing barline stands on the
+    // next grid line (the previous one with bDecrease); with bKeepWidth the
+    // next measure of the line gives the step back.
+    bool CanAdjustMeasureWidthToGrid_Caret(bool bDecrease, bool bIgnoreLockedAWCoef, bool bKeepWidth,
+                                           TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The indent of the selection's paragraphs (the caret's without a
+    // selection) one grid step larger, or smaller down to none.
+    bool CanAdjustParagraphIndent_Grid(bool bDecrease, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                       TrecNvx4Selection& NewSelection) const;
+    bool _PlanEachSelectedLine(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection,
+                               const std::function<bool(int32_t, TNvx4ABCTextReplaceItems&)>& APlanLine) const;
     // The measures widened by the line's remaining gap.
     bool CanAdjustMeasuresWidthToJustifyLine_Range(const TQkRange& MeasureRange, bool bIgnoreLockedAWCoef,
                                                    TNvx4ABCTextReplaceItems& TextReplaceItems) const;
@@ -3118,6 +3196,23 @@ public:
     // measure's end, its spacing unlocked and then zoomed to the line width;
     // refused when that takes a factor outside 0.45 .. 3.0.
     bool Layout_CanMakeInto_NewMethod(int32_t AMeasureIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // Every line of the paragraph joined into its first the same way.
+    bool Layout_CanMakeParagraphIntoOneLine(int32_t AParagraphIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The lines AFirstLine up to the measure's line joined, up to the measure's end.
+    bool _CanJoinLinesToMeasureEnd(int32_t AFirstLine, int32_t AMeasureIndex,
+                                   TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The line's last measure moved to the start of the next non-empty line:
+    // a wrapped line by stretching the measures before it past the edge, a
+    // line ended by a return by moving the return (bMovedReturn), the marks
+    // following their symbols; refused for a line of fewer than two
+    // measures or without a line after it.
+    bool Layout_CanMakeOut_NewMethod(int32_t ALineIndex, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                     bool& bMovedReturn) const;
+    // The next non-empty line's first measure taken into the line: across a
+    // return by moving the return after it (bMovedReturn), within a wrapped
+    // paragraph by the join above.
+    bool Layout_CanPullMeasureIn(int32_t ALineIndex, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                 bool& bMovedReturn) const;
     // The marks located by basic index on a symbol of ABasicRange moved
     // AShift symbols back (they will stand before the symbols that were before them).
     void AppendReanchoredMarks(const TQkRange& ABasicRange, int32_t AShift,
@@ -3903,9 +3998,19 @@ private:
                             TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool TaoDi_CanPlanSelection(const TNvx4TaoDiPlanner& APlanner, TNvx4ABCTextReplaceItems& TextReplaceItems,
                                 TrecNvx4Selection& NewSelection) const;
+    // The selection or the whole document, NewSelection the selection kept;
+    // false while something is highlighted.
+    bool TaoDi_GetSelectionRange(TQkRange& ARange, TrecNvx4Selection& NewSelection) const;
     TNvx4TaoDiPlanner TaoDiColorPlanner(TGPColor NewColor) const;
     TNvx4TaoDiPlanner TaoDiChangePlanner(TNvx4InlineChangeAction AAction) const;
     TNvx4TaoDiPlanner TaoDiDeletePlanner() const;
+    // The attachments line of the chart under the note at ABasicIndex whose
+    // digit 1 lies AFingerOffset semitones above the instrument's C; false
+    // for no note, a rest or drum note, a note out of range or one that
+    // carries a chart already.
+    bool TaoDi_GetChartItemText(int32_t ABasicIndex, TNvx4TaoDiStyle AStyle, int32_t AFingerOffset,
+                                QString& AItemText) const;
+    bool Basic_WithTaoDi(int32_t ABasicIndex) const;
 
     TrecNvx4SimpleBufferStore FStore;
     TrecNvx4SimpleBufferLayout FLayout;

@@ -128,7 +128,6 @@ struct TrecNvx4SymbolAttachText {
     bool IsTempo(float& ATempo, TNvx4TempoIsType& ATempoIsType) const;
     // "{wlh:" or "{wlv:".
     bool IsWaveLine(bool& AbVert, float& ALength, int32_t& AType) const;
-    bool IsTaoDi() const { return false; }
     // true when the text does not read, or when every element is a plain
     // text or invalid (a blank between words makes it false).
     bool IsNormalTextOnly() const;

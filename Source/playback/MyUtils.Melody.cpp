@@ -392,12 +392,13 @@ std::vector<uint8_t> TNvx4Melody::TestMetronome_GetNotesOfStep(const TrecNvx5Mak
 void TNvx4Melody::TestMetronome_Start(const TrecNvx5MakeBufferOptions_MetronomeData& AData)
 {
     TestMetronome_Stop();
+    TestMetronome_Publish(AData);
     FTestMetronomeStop = false;
     std::function<void(int32_t)> sleep =
         FTestMetronomeSleep ? FTestMetronomeSleep
                             : [](int32_t AMs) { std::this_thread::sleep_for(std::chrono::milliseconds(AMs)); };
     FTestMetronomeThread =
-        std::thread([this, AData, sleep = std::move(sleep)] { ThreadProc_TestMetronome(AData, sleep); });
+        std::thread([this, sleep = std::move(sleep)] { ThreadProc_TestMetronome(sleep); });
 }
 
 void TNvx4Melody::TestMetronome_Stop()
@@ -412,11 +413,22 @@ void TNvx4Melody::TestMetronome_SetSleep(std::function<void(int32_t AMs)> ASleep
     FTestMetronomeSleep = std::move(ASleep);
 }
 
-void TNvx4Melody::ThreadProc_TestMetronome(const TrecNvx5MakeBufferOptions_MetronomeData& AData,
-                                           const std::function<void(int32_t AMs)>& ASleep)
+void TNvx4Melody::TestMetronome_Publish(const TrecNvx5MakeBufferOptions_MetronomeData& AData)
+{
+    const std::lock_guard<std::mutex> lock(FTestMetronomeLock);
+    FTestMetronomeData = AData;
+}
+
+TrecNvx5MakeBufferOptions_MetronomeData TNvx4Melody::TestMetronome_Published() const
+{
+    const std::lock_guard<std::mutex> lock(FTestMetronomeLock);
+    return FTestMetronomeData;
+}
+
+void TNvx4Melody::ThreadProc_TestMetronome(const std::function<void(int32_t AMs)>& ASleep)
 {
     for (int32_t step = 0; !FTestMetronomeStop; ++step) {
-        std::vector<uint8_t> notes = TestMetronome_GetNotesOfStep(AData, step);
+        std::vector<uint8_t> notes = TestMetronome_GetNotesOfStep(TestMetronome_Published(), step);
         if (!notes.empty())
             QMetaObject::invokeMethod(
                 FGuiReceiver.get(), [this, notes = std::move(notes)] { TestMetronome_SoundStep(notes); },

@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <thread>
 #include <vector>
@@ -246,8 +247,11 @@ public:
     // on 2 and 6 and hi-hat on every step.
     static std::vector<uint8_t> TestMetronome_GetNotesOfStep(const TrecNvx5MakeBufferOptions_MetronomeData& AData,
                                                              int32_t AStep);
-    // Starts the test with a copy of AData (a running one stops first).
+    // Publishes AData and starts the test (a running one stops first).
     void TestMetronome_Start(const TrecNvx5MakeBufferOptions_MetronomeData& AData);
+    // Hands AData to the test as a whole: a running test sounds it from its
+    // next step on.
+    void TestMetronome_Publish(const TrecNvx5MakeBufferOptions_MetronomeData& AData);
     // Sets the stop flag; the worker ends within one sleep.
     void TestMetronome_RequestStop() { FTestMetronomeStop = true; }
     // Sets the stop flag and waits for the worker to end.
@@ -260,8 +264,8 @@ public:
 private:
     // The worker: steps until the stop flag, each step's notes handed to
     // the GUI thread, the stop flag checked before each of its sleeps.
-    void ThreadProc_TestMetronome(const TrecNvx5MakeBufferOptions_MetronomeData& AData,
-                                  const std::function<void(int32_t AMs)>& ASleep);
+    void ThreadProc_TestMetronome(const std::function<void(int32_t AMs)>& ASleep);
+    TrecNvx5MakeBufferOptions_MetronomeData TestMetronome_Published() const;
     // Sounds one step of the test (GUI thread).
     void TestMetronome_SoundStep(const std::vector<uint8_t>& ANotes);
     // Posts the notification when a target is set.
@@ -297,6 +301,9 @@ private:
     std::thread FTestMetronomeThread;
     std::atomic<bool> FTestMetronomeStop{false};
     std::function<void(int32_t AMs)> FTestMetronomeSleep;
+    // The record the worker reads at each step, guarded by its lock.
+    mutable std::mutex FTestMetronomeLock;
+    TrecNvx5MakeBufferOptions_MetronomeData FTestMetronomeData;
     std::unique_ptr<QObject> FGuiReceiver;
 };
 

@@ -13,6 +13,8 @@
 #include <cstdint>
 
 class TFormNvx4Main;
+class QObject;
+class QWidget;
 
 // What the play window reports when it closes.
 struct TrecFormInfo_Play {
@@ -52,8 +54,14 @@ public:
     virtual void FloatTool_ShowFavoritesPanel(bool /*bKeys*/) {}
     // Its favourite-symbol (bKeys) or drum-pitch buttons between normal and small.
     virtual void FloatTool_ToggleSmallSizeButton(bool /*bKeys*/) {}
+    // One of its buttons by object name ("sbtnToggleDVGroup" ...), where a
+    // menu pops up under it; nullptr without it.
+    virtual QWidget* FloatTool_GetButton(const QString& /*AName*/) const { return nullptr; }
 
     // ---- The input tool windows of the main window ----
+    // The virtual keyboard for the operation panel's page, owned by AParent,
+    // its keys posted to AMessageTarget; nullptr where it is not built.
+    virtual QWidget* VirtualKB_Create(QWidget* /*AParent*/, QObject* /*AMessageTarget*/) { return nullptr; }
     // Made for AMainForm once it is built (its start-up), freed before it goes.
     virtual void ToolWindows_Create(TFormNvx4Main& /*AMainForm*/) {}
     virtual void ToolWindows_Free() {}

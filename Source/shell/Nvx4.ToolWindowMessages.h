@@ -1,7 +1,7 @@
 #pragma once
 // The numbers of the messages the input tool windows post to the main
 // window (the float tool, the ocarina and accordion tools, the virtual
-// keyboard), shared by the senders and the main window's handlers.
+// keyboard, the batch window), shared by the senders and the main window's handlers.
 
 #include "MyUtils.Messages.h"
 
@@ -33,5 +33,8 @@ constexpr uint32_t WM_TAODI_BUTTON = WM_USER + 400;
 constexpr uint32_t WM_TAODI_COLOR = WM_USER + 401;
 constexpr uint32_t WM_SHOUFENGQIN_HIDE = WM_USER + 498;
 constexpr uint32_t WM_TAODI_HIDE = WM_USER + 499;
+// Batch window: the address of a TrecNvx5AttachmentsOperation, sent (not
+// posted), so the record lives until the main window has applied it.
+constexpr uint32_t WM_ATTACHMENTSTOOL_BUTTONCLICK = WM_USER + 700;
 // Virtual keyboard: a key index with its modifier bits.
 constexpr uint32_t WM_VIRTUALKB_ITEM = WM_USER + 900;

@@ -110,6 +110,7 @@ void ToggleDuration(F& f, A&)
 }
 void SetUnderline(F& f, A& AItem) { Ed(f).Operation_SetUnderline_CaretOrSelection(AItem.data().toInt()); }
 void ToggleUnderline(F& f, A&) { Ed(f).Operation_ToggleUnderline_CaretOrSelection(false); }
+void AddGeneralLine(F& f, A&) { Ed(f).Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog(); }
 // Qt has moved the check mark already: it is put back to the mode, which
 // outside extend mode does not change.
 void ToggleContinuePastesMode(F& f, A& AItem)
@@ -508,7 +509,8 @@ const TNvx4DropdownTable& TextMenu()
         Pending(0, u"添加速度表情…", "Ctrl+J", "Operation_AddTempoChange_CaretOrHighlight_WithDialog"),
         Cmd(0, u"添加播放记号…", "Ctrl+Shift+T", "Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple",
             [](F& f, A&) { Ed(f).Operation_AddComplexPlaySymbol_CaretOrHighlight_WithDialog_Simple(); }),
-        Pending(0, u"添加小节序号-批量…", "Ctrl+B", "Operation_AddBarNumber_Selection_WithDialog"),
+        Cmd(0, u"添加小节序号-批量…", "Ctrl+B", "Operation_AddBarNumber_Selection_WithDialog",
+            [](F& f, A&) { Ed(f).Operation_AddBarNumber_Selection_WithDialog(); }),
         Cmd(0, u"添加小节序号-单独", "Ctrl+Shift+B", "Operation_AddBarNumber_Caret",
             [](F& f, A&) { Ed(f).Operation_AddBarNumber_Caret(); }),
         AskShared(0, u"设置文字字体", u"此功能位于菜单“编辑-->设置文本字体…”当中. 是否现在就调用？",
@@ -687,7 +689,8 @@ const TNvx4DropdownTable& AttachFangZiMenu()
         Pending(0, u"波浪线", "", "Operation_AddAttachFangZi_Highlight(afztWaveLine, lscsFull)", afztWaveLine),
         Pending(0, u"虚线", "", "Operation_AddAttachFangZi_Highlight(afztDashedLine, lscsFull)", afztDashedLine),
         Pending(0, u"直线", "", "Operation_AddAttachFangZi_Highlight(afztLine, lscsFull)", afztLine),
-        Pending(0, u"更多的线条符号…", "Ctrl+L", "Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog"),
+        Cmd(0, u"更多的线条符号…", "Ctrl+L", "Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog",
+            AddGeneralLine),
         HowTo(0, u"相关说明", "", u"详见帮助菜单当中的图文教程：怎样打歌谱。\r\n"),
     };
     return rows;
@@ -724,9 +727,12 @@ const TNvx4DropdownTable& AttachTextMenu()
 const TNvx4DropdownTable& AttachExtendMenu()
 {
     static const TNvx4DropdownTable rows{
-        Pending(0, u"添加…", "F7", "Operation_AddAttachExtend_CaretOrHighlight_WithDialog"),
-        Pending(0, u"简易添加…", "Ctrl+Q", "Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(8)"),
-        Pending(0, u"通用线条…", "Ctrl+L", "Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog"),
+        Cmd(0, u"添加…", "F7", "Operation_AddAttachExtend_CaretOrHighlight_WithDialog",
+            [](F& f, A&) { f.GetEditor()->Operation_AddAttachExtend_CaretOrHighlight_WithDialog(); }),
+        Cmd(0, u"简易添加…", "Ctrl+Q", "Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(8)",
+            [](F& f, A&) { f.GetEditor()->Operation_AddAttachExtend_CaretOrHighlight_WithDialog_Simple(8); }),
+        Cmd(0, u"通用线条…", "Ctrl+L", "Operation_AddGeneralLineStyle_CaretOrHightOrSelection_WithDialog",
+            AddGeneralLine),
         HowTo(0, u"修改删除", "",
               u"以下操作均在扩展模式下进行：\r\n------------------------------\r\n\r\n"
               u"(1) 可以用鼠标拖动扩展符号的位置.\r\n\r\n"

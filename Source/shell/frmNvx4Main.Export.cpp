@@ -474,3 +474,18 @@ void TFormNvx4Main::ExtractParts_SaveAs(int32_t APartIndex, const QString& AScor
     if (!Operation_SaveAs(proposed, bSaved))
         user.ShowMessage(QString::fromUtf16(ExtractSaveAsCancelled), QString());
 }
+
+bool TFormNvx4Main::ForXStudio_ExtractSingNameAndLyrics_WithDialog()
+{
+    TrecExtractSingNameAndLyricsForXStudio info;
+    info.SetToDefault();
+    info.LoadFromFile();
+    if (!GetDialogProvider().ShowFormXStudioTools(info))
+        return false;
+    if (!info.SaveToFile())
+        GetDialogProvider().ShowMessage(QStringLiteral("无法保存唱名文字：\r\n\r\n") +
+                                            QDir::toNativeSeparators(ProgramFolder_GetFileName(
+                                                QLatin1String(SingNameFileName))),
+                                        QString());
+    return true;
+}

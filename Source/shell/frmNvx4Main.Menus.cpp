@@ -8,6 +8,7 @@
 #include "MyUtils.FineTimer.h"
 #include "MyUtils.Format.h"
 #include "Nvx4.Basic.Folders.h"
+#include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.DialogProvider.h"
 #include "Nvx4.ShellServices.h"
 #include "frmNvx4Main.MenuTables.h"
@@ -408,7 +409,12 @@ void TFormNvx4Main::mnuRedrawClick(Qt::KeyboardModifiers AModifiers)
     TQkFineTimer::Start(0);
     Redraw(false);
     TQkFineTimer::Stop(0);
-    if ((AModifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier)
+    const Qt::KeyboardModifiers held = AModifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (held == Qt::ShiftModifier && GMusicFont())
+        GetDialogProvider().ShowFormShowFineTimerResults(&TQkFineTimer::GetResults(0),
+                                                         GMusicFont()->CachedTextPathArray_GetItemCount(),
+                                                         GMusicFont()->CachedCoreCharPathArray_GetItemCount());
+    if (held == Qt::ControlModifier)
         ShowAndClearAutoLoadInfo();
 }
 

@@ -35,6 +35,13 @@ void HealthCheckupItemClicked(TFormNvx4Main& AForm, intptr_t AWParam, intptr_t A
     AForm.OnMyMsg_HealthCheckupItemClicked(AWParam, ALParam);
 }
 
+void AttachmentsToolButtonClick(TFormNvx4Main& AForm, intptr_t AWParam, intptr_t ALParam)
+{
+    AForm.MyWM_AttachmentsTool_ButtonClick(AWParam, ALParam);
+}
+
+void RecordedPlayEnded(TFormNvx4Main& AForm, intptr_t, intptr_t) { AForm.OnMyMsg_RecordedPlayEnded(); }
+
 // A window was hidden whose hiding asks nothing of the main window.
 void Nothing(TFormNvx4Main&, intptr_t, intptr_t) {}
 
@@ -73,10 +80,10 @@ constexpr std::array<TrecNvx4MainWindowMessage, 36> MainWindowMessages{{
     {U(498), nullptr},
     {U(499), nullptr},
     {WM_MY_HEALTHCHECKUP_ITEMCLICKED, HealthCheckupItemClicked},
-    {U(700), nullptr}, // batch changes of attachments
+    {U(700), AttachmentsToolButtonClick}, // batch changes of attachments, sent
     {U(800), nullptr}, // font-size adjust window
     {U(900), nullptr}, // virtual keyboard
-    {U(1000), nullptr}, // end of a recorded play
+    {U(1000), RecordedPlayEnded},
 }};
 
 } // namespace
@@ -96,4 +103,15 @@ void TFormNvx4Main::customEvent(QEvent* AEvent)
                 row.Handler(*this, message->WParam, message->LParam);
             return;
         }
+}
+
+void TFormNvx4Main::MyWM_AttachmentsTool_ButtonClick(intptr_t AOperation, intptr_t /*ALParam*/)
+{
+    const auto* operation = reinterpret_cast<const TrecNvx5AttachmentsOperation*>(AOperation);
+    if (!operation || !FEditor)
+        return;
+    if (operation->AType == aotCopyToClipboard)
+        Operation_CopyCurrPageOrSelectionToWindowsClipboard(operation->SelectingArea);
+    else
+        FEditor->Operation_ProcessAttachments(*operation);
 }

@@ -1,11 +1,11 @@
 // The operation panel: a dock at the left or right edge of the main window
 // with a top bar and collapsible categories, one open at a time, holding
-// the operating guide and the health-check report. The virtual keyboard's
-// category joins them through EmbedVirtualKBForm once its window exists.
+// the operating guide, the health-check report and the virtual keyboard.
 
 #include "frmNvx4Main.h"
 
 #include "Nvx4.DialogProvider.h"
+#include "Nvx4.ShellServices.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -72,7 +72,9 @@ void TFormNvx4Main::OperationPanel_CreateControls()
     connect(guide, &QToolButton::clicked, this, [this] { OperationPanel_ExpandOperatingInstruction(); });
     QToolButton* health = MakePanelButton(contents, "sbtnPanelToggleToHealthCheckup", u"健康体检");
     connect(health, &QToolButton::clicked, this, [this] { OperationPanel_ExpandHealthCheckup(); });
-    for (QToolButton* button : {hide, sbtnPanelMoveToAnotherSide, guide, health})
+    QToolButton* keyboard = MakePanelButton(contents, "sbtnPanelToggleToVirtualKB", u"虚拟键盘");
+    connect(keyboard, &QToolButton::clicked, this, [this] { OperationPanel_ExpandVirtualKB(); });
+    for (QToolButton* button : {hide, sbtnPanelMoveToAnotherSide, guide, health, keyboard})
         bar->addWidget(button);
     layout->addLayout(bar);
 
@@ -85,7 +87,7 @@ void TFormNvx4Main::OperationPanel_CreateControls()
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->setContentsMargins(0, 0, 0, 0);
     groupLayout->setSpacing(0);
-    const std::array<const char16_t*, PanelCategoryCount> titles{u"操作指南", u"健康体检"};
+    const std::array<const char16_t*, PanelCategoryCount> titles{u"操作指南", u"健康体检", u"虚拟键盘"};
     for (int32_t i = 0; i < PanelCategoryCount; ++i) {
         TrecPanelCategory& category = FPanelCategories[static_cast<size_t>(i)];
         category.Header = MakePanelButton(group, "", titles[static_cast<size_t>(i)]);
@@ -101,6 +103,7 @@ void TFormNvx4Main::OperationPanel_CreateControls()
         QStringLiteral("Panel_CategoryPanel_OperatingInstruction"));
     FPanelCategories[PanelCategoryHealthCheckup].Body->setObjectName(
         QStringLiteral("Panel_CategoryPanel_HealthCheckup"));
+    FPanelCategories[PanelCategoryVirtualKB].Body->setObjectName(QStringLiteral("Panel_CategoryPanel_VirtualKB"));
     groupLayout->addStretch(1);
     scroll->setWidget(group);
     layout->addWidget(scroll, 1);
@@ -143,7 +146,15 @@ void TFormNvx4Main::EmbedHealthCheckupForm()
 
 void TFormNvx4Main::EmbedVirtualKBForm()
 {
-    // The virtual keyboard's window does not exist yet: no category for it.
+    TrecPanelCategory& category = FPanelCategories[PanelCategoryVirtualKB];
+    if (QWidget* keyboard = ShellServices().VirtualKB_Create(category.Body, this)) {
+        PlaceIntoCategory(*category.Body, *keyboard, 0);
+        return;
+    }
+    category.Header->hide();
+    category.Body->hide();
+    if (auto* button = Panel->findChild<QToolButton*>(QStringLiteral("sbtnPanelToggleToVirtualKB")))
+        button->hide();
 }
 
 void TFormNvx4Main::OperationPanel_ExpandCategory(int32_t AIndex)
@@ -153,7 +164,8 @@ void TFormNvx4Main::OperationPanel_ExpandCategory(int32_t AIndex)
         if (!category.Header)
             return;
         SetHeaderExpanded(*category.Header, i == AIndex);
-        category.Body->setVisible(i == AIndex);
+        // A category left out stays hidden.
+        category.Body->setVisible(i == AIndex && !category.Header->isHidden());
     }
     if (AIndex == PanelCategoryHealthCheckup)
         HealthCheckup_UpdateReportIfShown();
@@ -165,6 +177,13 @@ void TFormNvx4Main::OperationPanel_ExpandOperatingInstruction()
 }
 
 void TFormNvx4Main::OperationPanel_ExpandHealthCheckup() { OperationPanel_ExpandCategory(PanelCategoryHealthCheckup); }
+
+void TFormNvx4Main::OperationPanel_ExpandVirtualKB() { OperationPanel_ExpandCategory(PanelCategoryVirtualKB); }
+
+bool TFormNvx4Main::OperationPanel_VirtualKBIsExpanded() const
+{
+    return OperationPanel_CategoryIsExpanded(PanelCategoryVirtualKB);
+}
 
 bool TFormNvx4Main::OperationPanel_CategoryIsExpanded(int32_t AIndex) const
 {
@@ -238,6 +257,12 @@ void TFormNvx4Main::Operation_ShowOperatingInstruction()
 {
     OperationPanel_SetVisible(true);
     OperationPanel_ExpandOperatingInstruction();
+}
+
+void TFormNvx4Main::Operation_ShowVirtualKB()
+{
+    OperationPanel_SetVisible(true);
+    OperationPanel_ExpandVirtualKB();
 }
 
 void TFormNvx4Main::HealthCheckup_UpdateReportIfShown()

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <array>
 
@@ -260,4 +261,20 @@ void TFormNvx4Main::TestRecord_PlayMusic_Start()
     bTestRecord_PlayingMusic = true;
     while (bTestRecord_PlayingMusic && GlobalMelody())
         PlayTestTune([this] { return bTestRecord_PlayingMusic; });
+}
+
+void TFormNvx4Main::OnMyMsg_RecordedPlayEnded()
+{
+    if (QAction* button = GetAction(QStringLiteral("tbtnPlay")))
+        button->setChecked(false);
+    // Clicks that queued up on the toolbars while the recording ended are
+    // swallowed instead of starting something new.
+    const TNvx4EditMode mode = GetEditMode();
+    Operation_SetToolBarEnable(mode, false);
+    QCoreApplication::processEvents();
+    QThread::msleep(100);
+    Operation_SetToolBarEnable(mode, true);
+    const QString problems = FLastScrCamInfo.CheckError();
+    if (!problems.isEmpty())
+        GetDialogProvider().ShowMessage(problems, QString());
 }

@@ -230,15 +230,22 @@ void TFormNvx4Main::tbtnToolBarModeStandard_Buttons_SetDurationClick()
     GetDialogProvider().ShowMessage(QString::fromUtf16(SetDurationHowToMessage), QString());
 }
 
-void TFormNvx4Main::tbtnToolBarModeStandard_Buttons_ToggleDVGroupClick()
+bool TFormNvx4Main::DVGroupButton_ShowsDurationMenu() const
 {
     const TNvx4SimpleBuffer* model = GetSimpleBuffer();
     if (!FEditor || !model)
-        return;
+        return false;
     const TQkRange range = model->Selection_GetBasicRange();
     const bool bOneNoteSelected = !model->Selection_IsEmpty() && range.Length == 1 && model->Basic_IsNote(range.StartIndex);
     const bool bOneNoteTyped = FEditor->GetTypedNoteCount() == 1 && model->Selection_IsEmpty() && model->CaretPos_IsNote();
-    if (bOneNoteSelected || bOneNoteTyped) {
+    return bOneNoteSelected || bOneNoteTyped;
+}
+
+void TFormNvx4Main::tbtnToolBarModeStandard_Buttons_ToggleDVGroupClick()
+{
+    if (!FEditor || !GetSimpleBuffer())
+        return;
+    if (DVGroupButton_ShowsDurationMenu()) {
         CreateAndPopupMenuForSetDuration_FromButton(GetToolButton(QStringLiteral("tbtnSetDuration")));
         return;
     }

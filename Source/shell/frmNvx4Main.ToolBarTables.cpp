@@ -77,6 +77,19 @@ void QuickAdjustHorzSpacing(F& f, A& AButton, M AModifiers)
     Ed(f).Operation_QuickAdjustHorzSpacing(AButton.data().toInt() == 1, AModifiers != Qt::ShiftModifier);
 }
 
+// Tags 0 / 1: the caret symbol's gap narrower / wider; 2 / 3: the caret
+// measure's width. The line-lock button keeps the rest of the line.
+void AdjustCaretSpacing(F& f, A& AButton, M /*AModifiers*/)
+{
+    const int32_t tag = AButton.data().toInt();
+    Ed(f).Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline(Ed(f).IsKeepWidthMode(), tag >= 2, tag % 2 == 0, false);
+}
+
+void AdjustRightlineSpacing(F& f, A& AButton, M AModifiers)
+{
+    Ed(f).AdjustRightlineSpacingForToolBarButton(AButton.data().toInt(), AModifiers == Qt::ShiftModifier);
+}
+
 void QuickAdjustVertSpacing(F& f, A& AButton, M /*AModifiers*/)
 {
     Ed(f).Operation_QuickAdjustVertSpacing(AButton.data().toInt() == 1);
@@ -415,19 +428,15 @@ const TNvx4ToolBarTable& LayoutButtons2()
     static const TNvx4ToolBarTable rows{
         Own("tbtnModeLayout_Buttons2_KeepWidth", u"", u"切换行锁定模式. 快捷键Alt+F8.", u"行锁定",
             [](F& f, A& AButton, M) { f.tbtnKeepWidthClick(AButton.isChecked()); }, 0, tbfCheck),
-        Shared("tbtnAWCoefNarrower", u"", u"减小光标两侧音符间距. 快捷键：Shift+空格 (或者Alt+Left)", u"音距-",
-               "mnuPopLayout_AWCoefNarrower"),
-        Shared("tbtnAWCoefWider", u"", u"增加光标两侧音符间距. 快捷键：空格 (或者Alt+Right)", u"音距+",
-               "mnuPopLayout_AWCoefWider"),
-        Shared("tbtnMeasureNarrower", u"", u"减小光标所在小节的宽度.  快捷键：Shift+F5", u"小节-",
-               "mnuPopLayout_MeasureNarrower"),
-        Shared("tbtnMeasureWider", u"", u"增大光标所在小节的宽度.  快捷键：F5", u"小节+", "mnuPopLayout_MeasureWider"),
-        Pending("tbtnRightline1", u"", u"增大増时线第1间隔. 加按Shift减小间隔.", u"间隔1",
-                "AdjustRightlineSpacingForToolBarButton(0)"),
-        Pending("tbtnRightline2", u"", u"增大増时线第2间隔. 加按Shift减小间隔.", u"间隔2",
-                "AdjustRightlineSpacingForToolBarButton(1)"),
-        Pending("tbtnRightline3", u"", u"增大増时线第3间隔. 加按Shift减小间隔.", u"间隔3",
-                "AdjustRightlineSpacingForToolBarButton(2)"),
+        Own("tbtnAWCoefNarrower", u"", u"减小光标两侧音符间距. 快捷键：Shift+空格 (或者Alt+Left)", u"音距-",
+            AdjustCaretSpacing, 0),
+        Own("tbtnAWCoefWider", u"", u"增加光标两侧音符间距. 快捷键：空格 (或者Alt+Right)", u"音距+", AdjustCaretSpacing,
+            1),
+        Own("tbtnMeasureNarrower", u"", u"减小光标所在小节的宽度.  快捷键：Shift+F5", u"小节-", AdjustCaretSpacing, 2),
+        Own("tbtnMeasureWider", u"", u"增大光标所在小节的宽度.  快捷键：F5", u"小节+", AdjustCaretSpacing, 3),
+        Own("tbtnRightline1", u"", u"增大増时线第1间隔. 加按Shift减小间隔.", u"间隔1", AdjustRightlineSpacing, 0),
+        Own("tbtnRightline2", u"", u"增大増时线第2间隔. 加按Shift减小间隔.", u"间隔2", AdjustRightlineSpacing, 1),
+        Own("tbtnRightline3", u"", u"增大増时线第3间隔. 加按Shift减小间隔.", u"间隔3", AdjustRightlineSpacing, 2),
         WithArrow(Pending("tbtnRightline4", u"", u"增大増时线第4间隔. 加按Shift减小间隔.", u"间隔4",
                           "AdjustRightlineSpacingForToolBarButton(the checked item of DropdownMenu_AdjustRightlineSpacing)"),
                   "DropdownMenu_AdjustRightlineSpacing"),

@@ -95,6 +95,24 @@ void TFormNvx4Main::FeedKey(uint16_t AKey, TShiftState AShift)
         FEditor->MySendKey(AKey, AShift);
 }
 
+void TFormNvx4Main::AddTaoDiCharts(intptr_t ALParam)
+{
+    const intptr_t style = ALParam % 256;
+    const intptr_t finger = ALParam / 256;
+    if (style >= tds12Holes && style <= tds6Holes && finger >= tdfAuto && finger <= tdfG4)
+        FEditor->Operation_TaoDi_Add_FromSelection_Auto(static_cast<TNvx4TaoDiStyle>(style),
+                                                        static_cast<TNvx4TaoDiFinger>(finger));
+}
+
+void TFormNvx4Main::FloatToolToggleDVGroup()
+{
+    QWidget* button = ShellServices().FloatTool_GetButton(QStringLiteral("sbtnToggleDVGroup"));
+    if (DVGroupButton_ShowsDurationMenu())
+        CreateAndPopupMenuForSetDuration_FromButton(button);
+    else
+        CreateAndPopupMenuForSetDVGroup_FromButton(button);
+}
+
 void TFormNvx4Main::FloatToolStandardButton(int32_t ATag)
 {
     const Qt::KeyboardModifiers modifiers =
@@ -114,7 +132,7 @@ void TFormNvx4Main::FloatToolStandardButton(int32_t ATag)
     case 22:
         pitch.Initialize_ToDrumPitch(TrecNvx4DrumPitch::CrossChar(), true);
         return InsertOrChangePitch_FromToolButton(pitch, modifiers, false);
-    case 25: FEditor->Operation_ToggleDVGroup_CaretOrSelction(); return;
+    case 25: return FloatToolToggleDVGroup();
     case 26: return FeedKey(220, 0);
     case 28: return FeedKey(189, 0);
     case 29: return FeedKey('3', ssShift);
@@ -236,7 +254,9 @@ bool TFormNvx4Main::OnMyMsg_ToolWindows(uint32_t AMsg, intptr_t AWParam, intptr_
         static const TNvx4InlineChangeAction actions[] = {aticaSizeXY_Enlarge_Small, aticaSizeXY_Narrow_Small,
                                                           aticaMoveUp_Small,         aticaMoveDown_Small,
                                                           aticaRotate180,            aticaMirror};
-        if (AWParam == 1)
+        if (AWParam == 0)
+            AddTaoDiCharts(ALParam);
+        else if (AWParam == 1)
             FEditor->Operation_TaoDi_Delete_FromSelection();
         else if (AWParam >= 2 && AWParam <= 7)
             FEditor->Operation_TaoDi_Change_FromSelection(actions[AWParam - 2]);

@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int GeneralTimerIntervalMs = 1000;
@@ -413,6 +415,8 @@ void TFormNvx4Main::FormActivate()
     const TrecNvx4ApplicationOptions_WindowsPosAndSize& layout = GetApplicationOptions().General.LastWindowsState;
     if (layout.bKeepLastWindowPosAndSizeWhenStartup)
         RestoreWindowPosAndSize();
+    else
+        PlaceFloatToolBesideMainWindow();
     if (layout.bKeepLastWindowPosAndSizeWhenStartup)
         OperationPanel_Restore(layout.LastStatus_MainForm.bShowPanel, layout.LastStatus_MainForm.bPanelPosIsRight,
                                layout.LastStatus_MainForm.bToggleToHealthCheck);
@@ -462,8 +466,9 @@ void TFormNvx4Main::CreateWaitPanel()
 
 void TFormNvx4Main::RestoreWindowPosAndSize()
 {
-    RestoreWindowPosAndSize_FloatToolForm();
+    // The main window first: a float tool without a stored place goes beside it.
     RestoreWindowPosAndSize_MainForm();
+    RestoreWindowPosAndSize_FloatToolForm();
 }
 
 void TFormNvx4Main::RestoreWindowPosAndSize_FloatToolForm()
@@ -477,6 +482,29 @@ void TFormNvx4Main::RestoreWindowPosAndSize_FloatToolForm()
     const QPoint size = services.FloatTool_GetSize();
     if (RectIsOnScreen(stored.Pos, QSize(size.x(), size.y())))
         services.FloatTool_SetPos(stored.Pos);
+    else
+        PlaceFloatToolBesideMainWindow();
+}
+
+void TFormNvx4Main::PlaceFloatToolBesideMainWindow()
+{
+    INvx4ShellServices& services = ShellServices();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!services.FloatTool_Exists() || !screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QSize size(services.FloatTool_GetSize().x(), services.FloatTool_GetSize().y());
+    QPoint at(frame.right() + 1, frame.top());
+    if (at.x() + size.width() > area.right() + 1)
+        at.setX(frame.left() - size.width());
+    if (at.x() < area.left()) {
+        const QWidget* bar = menuWidget();
+        at = QPoint(frame.right() + 1 - size.width(), bar ? bar->mapToGlobal(QPoint(0, bar->height())).y() : frame.top());
+    }
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+    services.FloatTool_SetPos(at);
 }
 
 void TFormNvx4Main::RestoreWindowPosAndSize_MainForm()

@@ -39,6 +39,7 @@
 #include "Nvx4.Component.PopupMenu_SetDuration.h"
 #include "Nvx4.Component.ScorePanel.h"
 #include "Nvx4.DialogProvider.h"
+#include "Nvx4.PSC.h"
 #include "frmNvx4Main.DropdownTables.h"
 #include "Nvx4.Editor.h"
 #include "Nvx4.AutoSaveWorker.h"
@@ -176,7 +177,13 @@ public:
     void tmrGeneralTimer();
     void SaveWindowPosAndSize();
     void RestoreWindowPosAndSize();
+    // Shown or hidden as stored; at the stored corner when the window fits
+    // on the screen there, else beside the main window.
     void RestoreWindowPosAndSize_FloatToolForm();
+    // The float tool right of the main window's frame, or left of it, at the
+    // frame's top; where neither side has room, inside its right edge just
+    // below the menu bar. Always within the screen's free area.
+    void PlaceFloatToolBesideMainWindow();
     void RestoreWindowPosAndSize_MainForm();
 
     // ---- Document file commands ----
@@ -399,6 +406,20 @@ public:
     // the view shows it at 200 % around its centre; an item without a place
     // clears the mark and repaints.
     void OnMyMsg_HealthCheckupItemClicked(intptr_t AErrorID, intptr_t AItemIndex);
+    // WM_USER+700 of the batch window: the operation record at AOperation
+    // (valid during the call) applied to the score, one undo step, or the
+    // dragged area copied to the clipboard.
+    void MyWM_AttachmentsTool_ButtonClick(intptr_t AOperation, intptr_t ALParam);
+    // WM_USER+1000, the end of a recorded play (nothing sends it here: this
+    // program does not record): the play button let go, the mode's toolbars
+    // disabled while pending events run and 100 ms pass, then the problems of
+    // the last recording shown when there are any.
+    void OnMyMsg_RecordedPlayEnded();
+    // The statistics the recorder leaves for that message.
+    TrecScrCamInfo& GetLastScrCamInfo() { return FLastScrCamInfo; }
+    // The sung names read from "SingName.txt", the singing-synthesis
+    // assistant shown, and on OK the names written back.
+    bool ForXStudio_ExtractSingNameAndLyrics_WithDialog();
     void HighlightedMode_SetGroup(int32_t GroupIndex);
     void UpdateHMI_HighlightedMode();
 
@@ -409,7 +430,8 @@ public:
     void OperationPanel_EmbedForms();
     void EmbedOperatingInstructionForm();
     void EmbedHealthCheckupForm();
-    // The hook of the virtual keyboard's category: nothing until its window exists.
+    // The virtual keyboard in its category; where the services build none,
+    // the category and its page button are left out.
     void EmbedVirtualKBForm();
     // Shown or hidden with the menu tick and the toolbar button.
     void OperationPanel_SetVisible(bool bVisible);
@@ -420,6 +442,8 @@ public:
     // One category open, the others collapsed; the health check's refreshes its report.
     void OperationPanel_ExpandOperatingInstruction();
     void OperationPanel_ExpandHealthCheckup();
+    void OperationPanel_ExpandVirtualKB();
+    bool OperationPanel_VirtualKBIsExpanded() const;
     bool OperationPanel_IsVisible() const;
     bool OperationPanel_IsAtRight() const;
     bool OperationPanel_HealthCheckupIsExpanded() const;
@@ -431,6 +455,8 @@ public:
     bool OperationPanel_GetState(bool& bShow, bool& bRight, bool& bHealthCheck) const;
     // Shift+F1: the panel shown on the guide.
     void Operation_ShowOperatingInstruction();
+    // Alt+J: the panel shown on the virtual keyboard.
+    void Operation_ShowVirtualKB();
     // The full rules check and the report refreshed, when the report exists.
     void HealthCheckup_UpdateReportIfShown();
     QDockWidget* GetOperationPanel() const { return Panel; }
@@ -476,8 +502,9 @@ public:
     // The gap the fourth rightline-gap button adjusts: 3 .. 7 for the item
     // of 增时线第4间隔 .. 第8间隔 carrying the check mark, 3 when none does.
     int32_t GetRightlineSpacingIndex_FromDropdownMenu() const;
-    // "Redraw": a full redraw between timing marks; with Ctrl alone held,
-    // then the start-up troubleshooting report (ShowAndClearAutoLoadInfo).
+    // "Redraw": a full redraw between timing marks; with Shift alone held,
+    // then the timing-results window, with Ctrl alone the start-up
+    // troubleshooting report (ShowAndClearAutoLoadInfo).
     void mnuRedrawClick(Qt::KeyboardModifiers AModifiers = Qt::NoModifier);
     bool Operation_Undo();
     bool Operation_Redo();
@@ -582,6 +609,9 @@ public:
     // "设置时值" and "音值组合".
     void tbtnToolBarModeStandard_Buttons_SetDurationClick();
     void tbtnToolBarModeStandard_Buttons_ToggleDVGroupClick();
+    // The grouping buttons' first two steps: one note selected, or one note
+    // just typed at the caret, pops the duration menu instead.
+    bool DVGroupButton_ShowsDurationMenu() const;
 
     // ---- Caption, status bar, redraw ----
     void UpdateFormCaption();
@@ -648,6 +678,7 @@ public:
     void SetDragFeedback(const TrecNvx4DragFeedback& AFeedback) override;
     void SetMouseCursor(TNvx4MouseCursor ACursor) override;
     void Pan(const TGPPointF& AOffset) override { Operation_Pan(AOffset); }
+    void ZoomAtCenter(float AFactor) override { Operation_ZoomAtScorePanelCenter(AFactor); }
     void PopupContextMenu(const TPoint& APt) override;
     void MouseMoved(const TPoint& APt) override { UpdateStatusBar_CursorInfo(APt); }
     // The mouse handling of the score view.
@@ -829,8 +860,15 @@ private:
     void ToolWindows_Create();
     // The float tool's standard page (table A): a note, rest or other button.
     void FloatToolStandardButton(int32_t ATag);
+    // Its grouping button (tag 25): one selected note, or one note just
+    // typed at the caret, gets the duration menu under the button; else the
+    // grouping menu.
+    void FloatToolToggleDVGroup();
     // An arrow key fed to the editor's key handler.
     void FeedKey(uint16_t AKey, TShiftState AShift);
+    // The ocarina tool's "添加指法": hole count + 256 x fingering; values
+    // outside the tool's items add nothing.
+    void AddTaoDiCharts(intptr_t ALParam);
 
     bool FbCreated = false;
     bool FbActivated = false;
@@ -883,6 +921,7 @@ private:
     QMenu* FMenu_DemoSongs = nullptr;
     std::unique_ptr<TNvx4RecentFilesMenu> FRecentFiles;
     std::array<QToolBar*, 8> FToolBars{};
+    TrecScrCamInfo FLastScrCamInfo;
     std::map<QString, QToolButton*> FToolButtons;
     // The table row of each button.
     std::map<const QToolButton*, const TrecNvx4ToolButtonRow*> FToolButtonRows;
@@ -893,7 +932,12 @@ private:
     QStringList FDVGroupTexts;
     QPointer<TNvxPopmenu_SetDuration> FPopupMenuForSetDuration;
     // The operation panel's categories.
-    enum : int32_t { PanelCategoryOperatingInstruction, PanelCategoryHealthCheckup, PanelCategoryCount };
+    enum : int32_t {
+        PanelCategoryOperatingInstruction,
+        PanelCategoryHealthCheckup,
+        PanelCategoryVirtualKB,
+        PanelCategoryCount
+    };
     struct TrecPanelCategory {
         QToolButton* Header = nullptr;
         QWidget* Body = nullptr;

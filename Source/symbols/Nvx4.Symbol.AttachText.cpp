@@ -3,6 +3,7 @@
 #include "MyUtils.GDIPlus.Path.h"
 #include "Nvx4.ABC.Keywords.h"
 #include "Nvx4.Basic.DocOptions.h"
+#include "Nvx4.Basic.TaoDi.h"
 #include "Nvx4.Symbol.Text.h"
 
 namespace {
@@ -138,6 +139,13 @@ bool SymbolAttachText_IsBeatDrawing(const TrecNvx4SymbolAttachText& ARec, TrecBe
 bool SymbolAttachText_IsScatterText(const TrecNvx4SymbolAttachText& ARec, float& ALength, QStringList& AStrings)
 {
     return TextElement_IsScatterText(SingleElement(ARec, tetScatterText), ALength, AStrings);
+}
+
+bool SymbolAttachText_IsTaoDi(const TrecNvx4SymbolAttachText& ARec)
+{
+    float width = 0;
+    QStringList rows;
+    return SymbolAttachText_IsScatterText(ARec, width, rows) && TaoDi_IsChartRows(rows);
 }
 
 bool SymbolAttachText_IsLineSymbol(const TrecNvx4SymbolAttachText& ARec, bool& bVert)

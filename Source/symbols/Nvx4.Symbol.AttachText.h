@@ -43,6 +43,9 @@ bool SymbolAttachText_IsLinesAndCurves(const TrecNvx4SymbolAttachText& ARec, Tre
 bool SymbolAttachText_IsBeatDrawing(const TrecNvx4SymbolAttachText& ARec, TrecBeatDrawingData& Data);
 // "{sct:" and one scatter text whose text reads: its minimum width and lines.
 bool SymbolAttachText_IsScatterText(const TrecNvx4SymbolAttachText& ARec, float& ALength, QStringList& AStrings);
+// An ocarina fingering chart: one scatter text whose lines are rows of hole
+// marks (Nvx4.Basic.TaoDi).
+bool SymbolAttachText_IsTaoDi(const TrecNvx4SymbolAttachText& ARec);
 // A wave, solid or general line (bVert its element's flag); else an
 // unfilled rectangle, an arc, an inside-measure element, a scatter text or
 // a beat drawing (bVert false).
@@ -84,7 +87,7 @@ public:
         return SymbolRec.IsRectangle(ASize, AbDashed, AbSolid);
     }
     bool IsTempo(float& ATempo, TNvx4TempoIsType& ATempoIsType) const { return SymbolRec.IsTempo(ATempo, ATempoIsType); }
-    bool IsTaoDi() const { return false; }
+    bool IsTaoDi() const { return SymbolAttachText_IsTaoDi(SymbolRec); }
     bool IsLinesAndCurves(TrecLinesAndCurvesData& Data) const { return SymbolAttachText_IsLinesAndCurves(SymbolRec, Data); }
     bool IsBeatDrawing(TrecBeatDrawingData& Data) const { return SymbolAttachText_IsBeatDrawing(SymbolRec, Data); }
 

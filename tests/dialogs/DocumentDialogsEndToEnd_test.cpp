@@ -5,6 +5,7 @@
 #include "../shell/MainWindowTestSupport.h"
 
 #include "DialogTestSupport.h"
+#include "MyUtils.FineTimer.h"
 #include "Nvx4.Editor.SettingsItems.h"
 
 #include <QAction>
@@ -177,6 +178,88 @@ TEST_F(DocumentDialogsEndToEndTest, ATemplateSavedFromADocumentMakesTheNextNewDo
     Runner.Then(QStringLiteral("YesNoBox"), nullptr);
     Trigger("mnuCleanupForMakeTemplate");
     EXPECT_EQ(Model().Basic_GetCount(), 1) << Doc().GetLinesText().toStdString();
+}
+
+TEST_F(DocumentDialogsEndToEndTest, TheArcOptionsFromTheMenuWriteOneUndoableLineAndTheOtherNotationDialogsOpen)
+{
+    StartOnDocument("(1 2) 3 4 | 5 6 7 1 |");
+    Activate(Form.get());
+    const QString original = Doc().GetLinesText();
+    const TNvx4SimpleBuffer* compiled = &Model();
+    Runner.Then(QStringLiteral("TNvx4FormEditOptions_Arc"), [](QDialog& d) {
+        auto* box = Child<QComboBox>(d, "cbbDefaultShape");
+        box->setFocus();
+        box->setCurrentIndex(box->findText(QStringLiteral("平顶,尖头")));
+    });
+    Trigger("mnuEditArcOptions");
+    EXPECT_EQ(GetDocOptions().Param_Arc.DefaultShape, assFlatFill);
+    EXPECT_TRUE(Doc().GetLinesText().contains(OptionLine(soitArc))) << Doc().GetLinesText().toStdString();
+    EXPECT_NE(&Model(), compiled) << "the score is compiled again";
+    QTest::keyClick(Form->GetScorePanel(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().GetLinesText(), original);
+    EXPECT_EQ(GetDocOptions().Param_Arc.DefaultShape, assEllipseFill);
+
+    // An unchanged OK and Esc leave the text as it is.
+    const struct {
+        const char* Item;
+        const char* Form;
+    } dialogs[] = {{"mnuEditArcOptions", "TNvx4FormEditOptions_Arc"},
+                   {"mnuEditChordOptions", "TNvx4FormEditOptions_Chord"},
+                   {"mnuEditAccompOptions", "TNvx4FormEditOptions_Accomp"},
+                   {"mnuEditDrumPitchCharOptions", "TNvx4FormEditOptions_DrumPitchChar"},
+                   {"mnuEditLyricOptions", "TNvx4FormEditOptions_Lyric"},
+                   {"mnuEditSpecialMeterOptions", "TNvx4FormEditOptions_SpecialMeter"}};
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.Item);
+        Runner.Then(QString::fromLatin1(dialog.Form), nullptr);
+        Trigger(dialog.Item);
+        Runner.Then(QString::fromLatin1(dialog.Form), [](QDialog& d) {
+            ButtonByCaption(d, QStringLiteral("恢复缺省"))->click();
+        }, TModalEnd::Esc);
+        Trigger(dialog.Item);
+        EXPECT_EQ(Doc().GetLinesText(), original);
+    }
+}
+
+TEST_F(DocumentDialogsEndToEndTest, ShiftWithRedrawShowsTheTimingOfTheRedraw)
+{
+    StartOnDocument("1 2 3 4 | 5 6 7 1 |");
+    Activate(Form.get());
+    QStringList lines;
+    Runner.Then(QStringLiteral("TFormShowFineTimerResults"), [&](QDialog& d) {
+        lines = d.findChild<QPlainTextEdit*>(QStringLiteral("memResults"))->toPlainText().split(u'\n');
+    }, TModalEnd::Esc);
+    Form->mnuRedrawClick(Qt::ShiftModifier);
+    ASSERT_GT(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("CachedItemCount_TextPath = %1").arg(GMusicFont()->CachedTextPathArray_GetItemCount()));
+    EXPECT_EQ(lines[1],
+              QStringLiteral("CachedItemCount_CoreCharPath = %1").arg(GMusicFont()->CachedCoreCharPathArray_GetItemCount()));
+    EXPECT_EQ(lines.mid(2), TQkFineTimer::GetResults(0));
+    // Without Shift no window opens.
+    Form->mnuRedrawClick(Qt::NoModifier);
+    Form->mnuRedrawClick(Qt::ShiftModifier | Qt::AltModifier);
+}
+
+TEST_F(DocumentDialogsEndToEndTest, ThePartNamesTypedInTheProgramOptionsAreInTheOptionsFile)
+{
+    StartOnDocument("1 2 3 4 |");
+    Activate(Form.get());
+    Runner.Then(QStringLiteral("TNvx4FormEditApplicationOptions"), [](QDialog& d) {
+        auto* memo = d.findChild<QPlainTextEdit*>(QStringLiteral("memPartNameList"));
+        ASSERT_NE(memo, nullptr);
+        ASSERT_TRUE(memo->isVisible()) << "opened on the 多声部 tab";
+        memo->setFocus();
+        memo->selectAll();
+        QTest::keyClick(memo, Qt::Key_Delete);
+        TypeKeys(memo, QStringLiteral("Tenor"));
+        QTest::keyClick(memo, Qt::Key_Return);
+        TypeKeys(memo, QStringLiteral("Bass"));
+        ButtonByCaption(d, QStringLiteral("确定"))->setFocus();
+    });
+    EXPECT_TRUE(Form->Operation_EditApplicationOptions(4));
+    TrecNvx4ApplicationOptions loaded;
+    loaded.LoadFromFile();
+    EXPECT_EQ(loaded.System.GetPartNameStrings(), (QStringList{QStringLiteral("Tenor"), QStringLiteral("Bass")}));
 }
 
 } // namespace

@@ -4,13 +4,20 @@
 
 #include "../shell/MainWindowTestSupport.h"
 
+#include "BarNumberMarks.h"
 #include "DialogTestSupport.h"
+#include "BracedScoreSupport.h"
+#include "ExtendSymbolGroupsScope.h"
 #include "FakeClock.h"
+#include "frmFloatTool.h"
+#include "frmNvx4GetABCTextOfAttachExtend.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -177,6 +184,96 @@ TEST_F(DialogsEndToEndTest, VoiceArcsArticulationsAndVoltasOpenTheirEditorsByDou
     EXPECT_EQ(Runner.Log.size(), 4);
 }
 
+// The attachment editors in extend mode: Ctrl+Q adds a glyph of the
+// picker at the highlighted note, a double click edits it (one undo step),
+// F5 adds a special text and a double click changes it.
+TEST_F(DialogsEndToEndTest, ExtendedSymbolsAndSpecialTextsAreAddedAndEditedThroughTheirWindows)
+{
+    TExtendSymbolGroupsScope groups;
+    StartOnDocument("1 2 3 4 |");
+    Activate(Form.get());
+    PressKey(Qt::Key_F1);
+    ASSERT_EQ(Form->GetEditMode(), emExtend);
+    const TRect note = Model().GetDeviceRectOfSymbol(Form->GetScorePanel()->GetViewContext(), {sbtBasic, 1});
+    QTest::mouseClick(Form->GetScorePanel()->viewport(), Qt::LeftButton, {},
+                      QPoint((note.Left + note.Right) / 2, (note.Top + note.Bottom) / 2));
+    ASSERT_EQ(Form->GetEditor()->GetHighlight().BasicIndex, 1);
+
+    Runner.Then(QStringLiteral("TNvx4FormGetABCTextOfAttachExtend"), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("简易添加扩展符号"));
+        TNvx4PageControlCoreSymbol* pages = static_cast<TNvx4FormGetABCTextOfAttachExtend&>(d).GetPalette();
+        pages->GetGrid(pages->currentIndex())->GetButton(0)->click();
+    });
+    PressKey(Qt::Key_Q, Qt::ControlModifier);
+    const int32_t glyph = AttachOf(sbstAttachExtend, 1);
+    ASSERT_GE(glyph, 0) << Doc().GetLinesText().toStdString();
+    const QString added = Doc().GetLinesText();
+
+    Runner.Then(QStringLiteral("TNvx4FormEditAttachExtend"), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("修改扩展符号"));
+        EXPECT_EQ(Child<TQkLabeledEdit>(d, "ledOffsetCoefX")->text(), QStringLiteral("0.00"));
+        QTest::mouseClick(Child<QToolButton>(d, "sbtnPreview_Right"), Qt::LeftButton);
+        QTest::mouseClick(Child<QToolButton>(d, "sbtnPreview_Right"), Qt::LeftButton, Qt::ShiftModifier);
+        // The anchor and the glyph are drawn round the centre.
+        EXPECT_FALSE(InkBounds(PreviewOf(d)).isEmpty());
+    });
+    DoubleClick(AttachCentre(glyph));
+    EXPECT_TRUE(Doc().GetLinesText().contains(QStringLiteral("(0.60,-2.50)"))) << Doc().GetLinesText().toStdString();
+    PressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().GetLinesText(), added);
+
+    // F5 on the highlighted note: a special text; a double click changes it.
+    QTest::mouseClick(Form->GetScorePanel()->viewport(), Qt::LeftButton, {},
+                      QPoint((note.Left + note.Right) / 2, (note.Top + note.Bottom) / 2));
+    Runner.Then(QStringLiteral("TNvx4FormEditAttachText"), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("添加特殊文字"));
+        TypeInto(Child<QLineEdit>(d, "btnedText"), QStringLiteral("x"));
+    });
+    PressKey(Qt::Key_F5);
+    const int32_t text = AttachOf(sbstAttachText, 1);
+    ASSERT_GE(text, 0) << Doc().GetLinesText().toStdString();
+    Runner.Then(QStringLiteral("TNvx4FormEditAttachText"), [](QDialog& d) {
+        TypeInto(Child<QLineEdit>(d, "btnedText"), QStringLiteral("a,b"));
+    });
+    DoubleClick(AttachCentre(text));
+    EXPECT_TRUE(Doc().GetLinesText().contains(QStringLiteral("a\\00044b"))) << Doc().GetLinesText().toStdString();
+    EXPECT_EQ(Runner.Log.size(), 4);
+}
+
+// The brace editor reads the part lines its bracket covers from the page
+// and sets length and place from a part count.
+TEST_F(DialogsEndToEndTest, TheBraceEditorCountsThePartsAndCorrectsTheBracket)
+{
+    const TBracedScore score("1 2 | $ 3 4 | $ 5 6 | $ 7 1 |");
+    const QString path = PathOf(QStringLiteral("braced.nvxabc"));
+    ASSERT_TRUE(ABCDocument_Save(path, score.Doc({score.Brace(0, 0, 2)})));
+    CommandLine = {path};
+    Start();
+    Activate(Form.get());
+    const int32_t brace = AttachOf(sbstAttachBrace, score.LineStarts[0]);
+    ASSERT_GE(brace, 0);
+    Runner.Then(QStringLiteral("TNvx4FormEditAttachBrace"), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("修改连谱号"));
+        EXPECT_EQ(Child<QSpinBox>(d, "sedTotalPartsCount")->value(), 3);
+        EXPECT_EQ(Child<QSpinBox>(d, "sedExtralinePartsCount")->value(), 0);
+        EXPECT_FALSE(InkBounds(PreviewOf(d, "imgPreview2")).isEmpty());
+        const float before = Child<TQkLabeledEdit>(d, "ledBracketLength")->text().toFloat();
+        Child<QSpinBox>(d, "sedTotalPartsCount")->setValue(2);
+        Child<QPushButton>(d, "btnCorrectLengthAndPos")->click();
+        EXPECT_LT(Child<TQkLabeledEdit>(d, "ledBracketLength")->text().toFloat(), before);
+        EXPECT_EQ(Child<QSpinBox>(d, "sedTotalPartsCount")->value(), 2);
+    });
+    DoubleClick(AttachCentre(brace));
+    TrecNvx4SectionItem_Attachments value;
+    Model().Attachments_GetItemPtr_FromAttachIndex(AttachOf(sbstAttachBrace, score.LineStarts[0]))->CopyTo(value);
+    int32_t total = 0;
+    int32_t extra = 0;
+    const TGPPointF top = Model().Basic_GetPagePos(score.LineStarts[0]).PosAtPage +
+                          DigitSizeCoefToPoint(value.Header.OffsetCoef);
+    ASSERT_TRUE(Model().SystemBrace_GetLineInfoFromYInfo(0, value.Brace.BracketLength, 0, top.Y, true, total, extra));
+    EXPECT_EQ(total, 2);
+}
+
 TEST_F(DialogsEndToEndTest, AChineseCharacterHintSetToOnceShowsOnceInTheRun)
 {
     TFakeClockScope clock;
@@ -306,4 +403,70 @@ TEST_F(DialogsEndToEndTest, ThePitchAndDurationToolsRunFromTheirMenus)
     for (int32_t i = 0; i < done + 2; ++i)
         PressKey(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Doc().GetLinesText(), original);
+}
+
+TEST_F(DialogsEndToEndTest, TheBatchWindowMovesAndColoursTheSelectedTextsOneUndoStepPerButton)
+{
+    // Texts on notes 0 and 1, a third on note 3.
+    TrecNvx4SectionItem_Attachments item;
+    item.SetToDefaultForText();
+    item.Text.SetABCText(QStringLiteral("p"));
+    QString doc = VoiceDoc("1 2 3 4 |") + QStringLiteral("\r.Attachments");
+    for (int32_t basic : {0, 1, 3}) {
+        item.Header.HorzLocation.InitializeToAbsLocate_BasicIndex(basic);
+        doc += u'\r' + item.ToABCText();
+    }
+    const QString path = PathOf("texts.nvxabc");
+    ASSERT_TRUE(ABCDocument_Save(path, doc));
+    CommandLine = {path};
+    Start();
+    const QString before = Doc().GetLinesText();
+    Form->GetEditor()->SetSelectionFromBasicIndexRange(TQkRange::Create(0, 2));
+    const auto click = [](QDialog& d, const char* ACaption) {
+        ButtonByCaption(d, QString::fromUtf8(ACaption))->click();
+    };
+    Runner.ThenButton(QStringLiteral("TFormProcessAttachmentsOfSelection"), [&](QDialog& d) {
+        EXPECT_EQ(Child<QCheckBox>(d, "cbAttachText")->text(), QStringLiteral("特殊文字  (2个)"));
+        Child<QCheckBox>(d, "cbAttachText")->click();
+        click(d, "上移");
+        click(d, "上移");
+        Child<QComboBox>(d, "cbColor")->setCurrentText(QStringLiteral("Red"));
+        click(d, "设定颜色");
+    }, QStringLiteral("关闭"));
+    Form->findChild<QAction*>(QStringLiteral("mnuProcessAttachments"))->trigger();
+    int32_t changed = 0;
+    for (int32_t k = 0; k < Model().Attach_GetCount(); ++k) {
+        const TrecNvx4AttachmentsItem* found = Model().Attachments_GetItemPtr_FromAttachIndex(k);
+        ASSERT_NE(found, nullptr);
+        TrecNvx4SectionItem_Attachments mark;
+        found->CopyTo(mark);
+        const bool bSelected = Model().Attach_GetBasicIndex(k) < 2;
+        // Two steps of 0.1 up from where the texts were written.
+        EXPECT_NEAR(mark.Header.OffsetCoef.Y, item.Header.OffsetCoef.Y - (bSelected ? 0.2f : 0.0f), 1e-4) << k;
+        EXPECT_EQ(mark.Text.bAutoColor, !bSelected) << k;
+        changed += bSelected && mark.Text.Color == 0xFFFF0000u ? 1 : 0;
+    }
+    EXPECT_EQ(changed, 2);
+    for (int i = 0; i < 3; ++i)
+        PressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().GetLinesText(), before);
+}
+
+TEST_F(DialogsEndToEndTest, CtrlBNumbersTheSelectedLinesInOneUndoStep)
+{
+    StartOnDocument("1 2 3 4 | 1 2 3 4 | $ 5 6 7 1 | 5 6 7 1 | $ 2 3 4 5 | 2 3 4 5 |");
+    ASSERT_EQ(Model().Line_GetCount(), 3);
+    const QString before = Doc().GetLinesText();
+    Form->GetEditor()->SetSelectionFromBasicIndexRange(
+        TQkRange::Create2(0, Model().Line_GetBasicIndexRange_NoReturn(2).GetEndIndex()));
+    Runner.Then(QStringLiteral("TNvx4FormAddBarNumber"), [](QDialog& d) {
+        Child<QRadioButton>(d, "rbEveryLine")->click();
+        Child<QSpinBox>(d, "sedStart")->setValue(1);
+    });
+    PressKey(Qt::Key_B, Qt::ControlModifier);
+    const QStringList numbers =
+        BarNumbersAt(Model(), [this](int32_t ABasic) { return Model().GetLineIndexFromBasicIndex(ABasic); });
+    EXPECT_EQ(numbers, (QStringList{"01@0", "03@1", "05@2"}));
+    PressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().GetLinesText(), before);
 }

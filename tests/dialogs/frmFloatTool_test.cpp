@@ -3,6 +3,7 @@
 // window does with the messages they post.
 
 #include "../shell/MainWindowTestSupport.h"
+#include "ExtendSymbolGroupsScope.h"
 
 #include "MyUtils.Messages.h"
 #include "Nvx4.Buffer.SimpleBuffer.h"
@@ -21,6 +22,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -31,29 +33,6 @@
 #include <vector>
 
 namespace {
-
-// The twelve extend-symbol groups filled as the start-up fills them.
-class TExtendSymbolGroupsScope {
-public:
-    TExtendSymbolGroupsScope()
-    {
-        TNvx4ExtendSymbols::ClearAll();
-        for (auto init : {&TNvx4ExtendSymbols::ExtendSymbolGroupInit_General1,
-                          &TNvx4ExtendSymbols::ExtendSymbolGroupInit_General2,
-                          &TNvx4ExtendSymbols::ExtendSymbolGroupInit_General3,
-                          &TNvx4ExtendSymbols::ExtendSymbolGroupInit_Note1,
-                          &TNvx4ExtendSymbols::ExtendSymbolGroupInit_Note2,
-                          &TNvx4ExtendSymbols::ExtendSymbolGroupInit_Number,
-                          &TNvx4ExtendSymbols::ExtendSymbolGroupInit_ASCII,
-                          &TNvx4ExtendSymbols::ExtendSymbolGroupInit_Figure,
-                          &TNvx4ExtendSymbols::ExtendSymbolGroupInit_FolkSong1,
-                          &TNvx4ExtendSymbols::ExtendSymbolGroupInit_FolkSong2,
-                          &TNvx4ExtendSymbols::ExtendSymbolGroupInit_Staff,
-                          &TNvx4ExtendSymbols::ExtendSymbolGroupInit_Other})
-            init();
-    }
-    ~TExtendSymbolGroupsScope() { TNvx4ExtendSymbols::ClearAll(); }
-};
 
 // Records the posted messages that reach the main window.
 class TMessageRecorder : public QObject {
@@ -298,6 +277,152 @@ TEST_F(FloatToolTest, TheOcarinaToolPostsItsButtonAndColour)
     EXPECT_TRUE(taoDi->isVisible());
 }
 
+TEST_F(FloatToolTest, TheGroupingButtonPopsTheDurationMenuForOneNote)
+{
+    StartWithTools("1 2 3 4");
+    QToolButton* group = Tool()->GetButton(QStringLiteral("sbtnToggleDVGroup"));
+    ASSERT_NE(group, nullptr);
+    const auto shownPopup = [] {
+        QWidget* popup = QApplication::activePopupWidget();
+        return popup && popup->isVisible() ? popup : nullptr;
+    };
+    Model().Selection_SetFromBasicIndexRange(TQkRange::Create2(1, 1));
+    group->click();
+    Deliver();
+    QWidget* popup = shownPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->objectName(), QStringLiteral("FPopupMenuForSetDuration"));
+    popup->close();
+    // Four quarters at the caret group into nothing: no menu, and no
+    // how-to text from the palette.
+    PutCaret(3);
+    User.Calls.clear();
+    group->click();
+    Deliver();
+    EXPECT_EQ(shownPopup(), nullptr);
+    EXPECT_TRUE(User.Calls.isEmpty());
+}
+
+TEST_F(FloatToolTest, WithoutAStoredPlaceTheFloatToolOpensBesideTheMainWindow)
+{
+    StartWithTools("1 2 |");
+    const QRect area = Form->screen()->availableGeometry();
+    const QRect menuBar(Form->menuWidget()->mapToGlobal(QPoint(0, 0)), Form->menuWidget()->size());
+    EXPECT_FALSE(Tool()->frameGeometry().intersects(menuBar)) << "the first run covers no menu";
+    EXPECT_TRUE(area.contains(QRect(Tool()->pos(), Tool()->size())));
+    // Room on the right: right of the frame, at its top.
+    Form->move(area.topLeft() + QPoint(10, 20));
+    Form->resize(area.width() / 3, area.height() / 2);
+    Form->PlaceFloatToolBesideMainWindow();
+    EXPECT_EQ(Tool()->pos(), QPoint(Form->frameGeometry().right() + 1, Form->frameGeometry().top()));
+    // A stored place on the screen wins.
+    GetApplicationOptions().General.LastWindowsState.LastStatus_FloatToolForm.Pos = area.topLeft() + QPoint(5, 6);
+    Form->RestoreWindowPosAndSize_FloatToolForm();
+    EXPECT_EQ(Tool()->pos(), area.topLeft() + QPoint(5, 6));
+}
+
+TEST_F(FloatToolTest, TheDrumPaletteMenuAddsATypedAndAPickedCharacterOnce)
+{
+    // The user types "仓" in the drum-character dialog and picks U+F148 in
+    // the extended-symbol picker, each time.
+    struct TUser : TScriptedDialogProvider {
+        bool ShowFormInputDrumChar(TrecFormInfo_InputDrumChar& AInfo) override
+        {
+            AInfo.Value = QStringLiteral("仓");
+            return true;
+        }
+        bool ShowFormEditAttachExtend_GetABCText(TrecNvx4FormInfo_GetABCTextOfAttachExtend& AInfo) override
+        {
+            PickerPage = AInfo.InitPageIndex;
+            AInfo.ABCText = QStringLiteral("\\xF148");
+            return true;
+        }
+        int32_t PickerPage = -1;
+    } user;
+    StartWithTools("1 2 |");
+    const auto item = [this](const char* ACaption) {
+        for (QAction* action : Tool()->GetDrumPitchMenu()->actions())
+            if (action->text() == QString::fromUtf8(ACaption))
+                return action;
+        return static_cast<QAction*>(nullptr);
+    };
+    QAction* external = item("添加外部锣鼓经…");
+    QAction* internal = item("添加内部锣鼓经…");
+    ASSERT_TRUE(external && internal);
+    ASSERT_TRUE(external->isEnabled() && internal->isEnabled());
+    external->trigger();
+    internal->trigger();
+    EXPECT_EQ(user.PickerPage, 0);
+    // Slots 0 .. 2 hold the cleared palette's X, small x and star.
+    TNvx4Favorites& favorites = Form->GetEditor()->GetFavorites();
+    EXPECT_EQ(favorites.FavoriteDrumPitch_GetItem(3).DrumPitch.DrumChar, QStringLiteral("仓"));
+    EXPECT_EQ(favorites.FavoriteDrumPitch_GetItem(4).DrumPitch.GetChar().unicode(), 0xF148);
+    EXPECT_EQ(Tool()->GetDrumPitchGrid()->GetButton(4)->toolTip(), favorites.FavoriteDrumPitch_GetHint(4))
+        << "the palette drawn again";
+    user.Calls.clear();
+    external->trigger();
+    internal->trigger();
+    EXPECT_EQ(user.Calls, QStringList({QStringLiteral("Message: 已经存在相同的锣鼓经字符！"),
+                                       QStringLiteral("Message: 已经存在相同的锣鼓经字符！")}));
+    EXPECT_TRUE(favorites.FavoriteDrumPitch_GetItem(5).IsInvalid());
+}
+
+TEST_F(FloatToolTest, TheOcarinaToolAddsChartsAsOneUndoStepInStandardModeOnly)
+{
+    StartWithTools("1 2 0 3 |");
+    TNvx4FormTaoDiTool* taoDi = Services.GetTaoDiTool();
+    QPushButton* add = taoDi->GetButton(QStringLiteral("btnAdd"));
+    ASSERT_TRUE(add->isEnabled());
+    const auto charts = [this] {
+        int32_t count = 0;
+        for (int32_t k = 0; k < Model().Attach_GetCount(); ++k)
+            count += Model().Attach_IsAttachText_TaoDi(k) ? 1 : 0;
+        return count;
+    };
+    Form->Operation_SetEditMode(emExtend);
+    User.Calls.clear();
+    add->click();
+    Deliver();
+    EXPECT_EQ(charts(), 0);
+    EXPECT_EQ(User.Calls, QStringList({QStringLiteral("Message: 必须在标准模式下操作.")}));
+    Form->Operation_SetEditMode(emStandard);
+    taoDi->GetStyleGroup()->button(1)->click(); // 6孔
+    add->click();
+    Deliver();
+    EXPECT_EQ(charts(), 3) << "every note but the rest";
+    // Deleting through the tool, then one Ctrl+Z brings all three back.
+    taoDi->GetButton(QStringLiteral("btnDelete"))->click();
+    Deliver();
+    EXPECT_EQ(charts(), 0);
+    QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(charts(), 3);
+    QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(charts(), 0);
+}
+
+TEST_F(FloatToolTest, TheAccordionSizeButtonsStepTheChordDigitsSizeInTheDocument)
+{
+    StartWithTools("1 2 |");
+    TFormShouFengQinFloatTool* accordion = Services.GetShouFengQinTool();
+    QToolButton* larger = accordion->GetButton(QStringLiteral("sbtnChordAdjustSizeUp"));
+    QToolButton* smaller = accordion->GetButton(QStringLiteral("sbtnChordAdjustSizeDown"));
+    ASSERT_TRUE(larger->isEnabled() && smaller->isEnabled());
+    const auto scale = [] { return GetDocOptions().Param_DrumPitchChar.CoreFont_Scale; };
+    EXPECT_FLOAT_EQ(scale(), 1.0f);
+    larger->click();
+    larger->click();
+    EXPECT_FLOAT_EQ(scale(), 1.2f);
+    EXPECT_TRUE(Doc().GetLinesText().contains(QStringLiteral("1.20"))) << "written into the options";
+    smaller->click();
+    EXPECT_FLOAT_EQ(scale(), 1.1f);
+    QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FLOAT_EQ(scale(), 1.2f);
+    // Down to the smallest size and no further.
+    for (int i = 0; i < 10; ++i)
+        smaller->click();
+    EXPECT_FLOAT_EQ(scale(), 0.5f);
+}
+
 TEST_F(FloatToolTest, TheAccordionToolSetsTheCaretNoteAndEntersChordDigits)
 {
     StartWithTools("1 2 |");
@@ -344,6 +469,33 @@ TEST_F(FloatToolTest, AVirtualKeyboardKeyReachesTheKeyHandlerWithItsOneShotModif
     keyboard.GetButton(0)->click();
     Deliver();
     EXPECT_EQ(Form->GetEditMode(), emExtend);
+}
+
+TEST_F(FloatToolTest, TheVirtualKeyboardItemOpensThePanelOnItsPageWhoseKeysReachTheScore)
+{
+    StartWithTools("1 2 |");
+    Form->OperationPanel_SetVisible(false);
+    QAction* item = Form->GetAction(QStringLiteral("mnuVirtualKeyboard"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->shortcut(), QKeySequence(QStringLiteral("Alt+J")));
+    item->trigger();
+    EXPECT_TRUE(Form->OperationPanel_IsVisible());
+    EXPECT_TRUE(Form->OperationPanel_VirtualKBIsExpanded());
+    EXPECT_FALSE(Form->OperationPanel_OperatingInstructionIsExpanded());
+    EXPECT_FALSE(Form->OperationPanel_HealthCheckupIsExpanded());
+    auto* keyboard = Form->GetOperationPanel()->findChild<TNvx5FormVirtualKB*>();
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_TRUE(keyboard->isVisibleTo(Form.get()));
+    // Its Ctrl box and "A" select the whole score, as Ctrl+A would.
+    PutCaret(0);
+    keyboard->GetCtrlBox()->setChecked(true);
+    keyboard->GetButton(34)->click();
+    Deliver();
+    EXPECT_FALSE(Model().Selection_IsEmpty());
+    // The guide's page button turns the panel back.
+    Form->GetOperationPanel()->findChild<QToolButton*>(QStringLiteral("sbtnPanelToggleToOperatingInstruction"))->click();
+    EXPECT_FALSE(Form->OperationPanel_VirtualKBIsExpanded());
+    EXPECT_FALSE(keyboard->isVisibleTo(Form.get()));
 }
 
 TEST_F(FloatToolTest, TheFontSizeWindowShowsTheSizesAndClosesWithEnterOrEsc)

@@ -5,6 +5,7 @@
 
 #include "BracedScoreSupport.h"
 #include "EditorTestSupport.h"
+#include "Nvx4.Basic.DocOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -177,4 +178,96 @@ TEST(EditorSpacingTest, TheBatchWindowOpensOnTheSelectedSymbolsOnly)
     EXPECT_TRUE(s.Ed.Operation_ProcessAttachmentsOfSelectionMode());
     EXPECT_EQ(s.Dialogs.Calls, QStringList{QStringLiteral("Dialog ProcessAttachmentsOfSelection")});
     EXPECT_FALSE(s.Dialogs.LastProcessAttachments.Operation.bSelectingAreaMode);
+}
+
+TEST(EditorSpacingTest, TheLayoutMenuKeysAlignJustifyAndMoveMeasures)
+{
+    // F8 wants a selection; with one, each line's measures even out in one undo step.
+    TSpacingScope s("1 2 3 4 | 5_ 6_ 7_ 1_ 2_ 3_ 4_ 5_ | 6 - - - | 7 1 2 3 | $ 1");
+    s.PutCaret(0, false);
+    s.Press(VK_F1 + 7);
+    ASSERT_EQ(s.Dialogs.Calls.size(), 1);
+    EXPECT_TRUE(s.Dialogs.Calls[0].startsWith(QStringLiteral("Message: 此操作是针对选区进行的")));
+    const int32_t steps = s.UndoSteps();
+    s.Select(0, s.Model().Line_GetLastBasicIndex(0));
+    s.Press(VK_F1 + 7);
+    EXPECT_EQ(s.UndoSteps(), steps + 1);
+    const TQkRange measures = s.Model().Line_GetMeasureRange(0);
+    for (int32_t m = measures.StartIndex + 1; m <= measures.GetEndIndex(); ++m)
+        EXPECT_NEAR(s.Model().Layout_GetMeasureWidth_NoLeftWidthAndRightWidth(TQkRange::Create(m, 1)),
+                    s.Model().Layout_GetMeasureWidth_NoLeftWidthAndRightWidth(TQkRange::Create(measures.StartIndex, 1)),
+                    0.1f);
+
+    // F4 stretches the selected line to the margin.
+    s.Select(0, s.Model().Line_GetLastBasicIndex(0));
+    s.Press(VK_F1 + 3);
+    EXPECT_NEAR(s.Model().Layout_GetLineGapX_Line(0), 0, 0.3f);
+
+    // Shift+F2 gives the caret line's last measure to the next line, F2 takes it back.
+    TSpacingScope lines("1 2 | 3 4 | $ 5 6 | $");
+    lines.PutCaret(0, false);
+    lines.Press(VK_F1 + 1, ssShift);
+    EXPECT_EQ(lines.Voice(), QStringLiteral("1 2 | $ 3 4 | 5 6 | $"));
+    lines.PutCaret(0, false);
+    lines.Press(VK_F1 + 1);
+    EXPECT_EQ(lines.Model().Line_GetMeasureCount(0), 2);
+    lines.Ed.Operation_Undo();
+    EXPECT_EQ(lines.Voice(), QStringLiteral("1 2 | $ 3 4 | 5 6 | $"));
+
+    // Ctrl+M and Ctrl+Shift+M step the caret paragraph's indent by the grid.
+    TSpacingScope indent("1 2 | $ 3 4 | $");
+    indent.PutCaret(0, false);
+    indent.Press('M', ssCtrl);
+    EXPECT_EQ(indent.Voice(),
+              QStringLiteral("1 2 | $(False,%1) 3 4 | $").arg(GetAWGridStep(), 0, 'f', 2));
+    indent.PutCaret(0, false);
+    indent.Press('M', ssCtrl | ssShift);
+    EXPECT_EQ(indent.Voice(), QStringLiteral("1 2 | $ 3 4 | $"));
+}
+
+TEST(EditorSpacingTest, AltF2MakesEachSelectedParagraphOneLine)
+{
+    // Measures added until the paragraph wraps once.
+    QString voice;
+    while (voice.size() < 2000) {
+        voice += QStringLiteral("1 2 3 4 | ");
+        TSpacingScope probe(qPrintable(voice + u'$'));
+        if (probe.Model().Paragraph_GetLineCount(0) == 2)
+            break;
+    }
+    TSpacingScope s(qPrintable(voice + u'$'));
+    ASSERT_EQ(s.Model().Paragraph_GetLineCount(0), 2);
+    s.Select(0, 3);
+    const int32_t steps = s.UndoSteps();
+    s.Press(VK_F1 + 1, ssAlt);
+    EXPECT_EQ(s.Model().Paragraph_GetLineCount(0), 1);
+    EXPECT_EQ(s.UndoSteps(), steps + 1);
+
+    // Four times as much cannot be squeezed into one line: refused with its
+    // message, and nothing changed.
+    TSpacingScope many(qPrintable(voice.repeated(4) + u'$'));
+    many.Select(0, 3);
+    const QString before = many.Voice();
+    many.Press(VK_F1 + 1, ssAlt);
+    EXPECT_EQ(many.Voice(), before);
+    EXPECT_EQ(many.Dialogs.Calls, QStringList{QStringLiteral("Message: 选区内没有能压缩为单行的段落: 一行放不下这些小节.")});
+}
+
+TEST(EditorSpacingTest, AltBracketsStepTheGlobalSpacingsTheToolbarNames)
+{
+    TSpacingScope s("1 2 3 | 4 5 6 |");
+    const float lyricGap = GetDocOptions().Param_VertSpacing.GapCoef_Lyric_Score;
+    const struct {
+        uint16_t Key;
+        TShiftState Shift;
+    } keys[] = {{VK_OEM_4, ssAlt}, {VK_OEM_6, ssAlt}, {VK_OEM_6, ssAlt | ssShift}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.Key);
+        const QString before = s.Text();
+        const int32_t steps = s.UndoSteps();
+        s.Press(k.Key, k.Shift);
+        EXPECT_NE(s.Text(), before);
+        EXPECT_EQ(s.UndoSteps(), steps + 1);
+    }
+    EXPECT_GT(GetDocOptions().Param_VertSpacing.GapCoef_Lyric_Score, lyricGap);
 }

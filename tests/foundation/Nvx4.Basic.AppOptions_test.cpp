@@ -5,6 +5,7 @@
 #include "MyUtils.Windows.h"
 #include "Nvx4.Basic.Folders.h"
 #include "Nvx4.Basic.MusicFont.h"
+#include "Nvx4.Basic.RawImage.h"
 #include "OptionReadersScope.h"
 #include "TempProgramFolder.h"
 
@@ -542,6 +543,14 @@ TEST(FileLocationTest, MissingFoldersFallBackAndExportsFollowTheDocument)
     info.Path_Image = QStringLiteral("/no/such/folder/");
     info.Check();
     EXPECT_EQ(info.Path_Image, UserDocFolder());
+    // An existing folder longer than the record's 250 bytes is never cut to another folder.
+    QString deep = GetProgramFolder();
+    while (ShortString_ToBytes(deep).size() <= FolderMaxBytes)
+        deep += QStringLiteral("深层文件夹/");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    info.Path_Word = deep;
+    info.Check();
+    EXPECT_EQ(info.Path_Word, UserDocFolder());
 
     EXPECT_EQ(info.GetExportPath_Pdf(QStringLiteral("/a/b/song.nvxabc")), kept + u'/');
     info.bExportFileUseSamePathWithNvxabc = true;

@@ -95,8 +95,9 @@ TEST(ArcPlannerTest, TypedQuartersFromAFullBeatBecomeATuplet)
         score.Model.InternalStatus.TypedNoteCount = c.Typed;
         TNvx4ABCTextReplaceItems items;
         ASSERT_EQ(score.Model.CanAddTupletArc_Caret(items), c.bOk);
-        if (c.bOk)
+        if (c.bOk) {
             EXPECT_EQ(VoiceAfterPlan(score, items), QString::fromUtf8(c.Expected));
+        }
     }
 }
 

@@ -244,8 +244,9 @@ TEST(RulesCheckTest, TitleItemsWrittenOutsideTheirBracesAreFlagged)
         // A clicked flag shows its title item on page 0; a flag not set shows nothing.
         const TrecNvx4RectAtPage tempo = m.RulesCheck_GetBounds_RectAtPage_FromErrorID(rcreTitleBlock_Tempo, 0);
         EXPECT_EQ(tempo.PageIndex, c.bTempo ? 0 : -1);
-        if (c.bTempo)
+        if (c.bTempo) {
             EXPECT_EQ(tempo.Rect, m.Layout().TitleItemsBoundsArray[6]);
+        }
     }
     TCompiledScore untitled(VoiceDoc("1 2 3 4 |"));
     EXPECT_FALSE(untitled.Model.RulesCheckResult().RulesCheckResult_Error_TitleBlock_Tempo);

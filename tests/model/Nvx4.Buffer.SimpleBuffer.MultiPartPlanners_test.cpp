@@ -170,6 +170,43 @@ TEST(MultiPartPlannersTest, ATwoLineParagraphJoinsWithinItsFactorBounds)
     EXPECT_FALSE(plain.Model.Layout_CanMakeIntoParagraphToSingleLine(1, items));
 }
 
+TEST(MultiPartPlannersTest, ALastMeasureMovesOutAcrossItsReturnOrByWrapping)
+{
+    TCompiledScore returns(VoiceDoc("1 2 | 3 4 | $ 5 6 | $"));
+    TNvx4ABCTextReplaceItems items;
+    bool bMovedReturn = false;
+    ASSERT_TRUE(returns.Model.Layout_CanMakeOut_NewMethod(0, items, bMovedReturn));
+    EXPECT_TRUE(bMovedReturn);
+    EXPECT_EQ(VoiceAfterPlan(returns, items), QStringLiteral("1 2 | $ 3 4 | 5 6 | $"));
+    // Pulled back in, the return moves after the next line's first measure.
+    TCompiledScore out(ApplyPlan(returns, items));
+    ASSERT_TRUE(out.Model.Layout_CanPullMeasureIn(0, items, bMovedReturn));
+    EXPECT_TRUE(bMovedReturn);
+    EXPECT_EQ(VoiceAfterPlan(out, items), QStringLiteral("1 2 | 3 4 | $ 5 6 | $"));
+
+    // A wrapped line: its other measures stretched past the edge, the last
+    // measure starts the next line and nothing else changes.
+    const QString voice = TwoLineParagraph();
+    ASSERT_FALSE(voice.isEmpty());
+    TCompiledScore wrapped(VoiceDoc(voice.toUtf8().constData()));
+    const int32_t first = wrapped.Model.Line_GetMeasureCount(0);
+    ASSERT_TRUE(wrapped.Model.Layout_CanMakeOut_NewMethod(0, items, bMovedReturn));
+    EXPECT_FALSE(bMovedReturn);
+    TCompiledScore pushed(ApplyPlan(wrapped, items));
+    EXPECT_EQ(pushed.Model.Line_GetMeasureCount(0), first - 1);
+    EXPECT_EQ(pushed.Model.Paragraph_GetMeasureCount(0), wrapped.Model.Paragraph_GetMeasureCount(0));
+    // And pulled in again, squeezed into the line.
+    ASSERT_TRUE(pushed.Model.Layout_CanPullMeasureIn(0, items, bMovedReturn));
+    EXPECT_FALSE(bMovedReturn);
+    TCompiledScore pulled(ApplyPlan(pushed, items));
+    EXPECT_EQ(pulled.Model.Line_GetMeasureCount(0), first);
+
+    // One measure, or no line after it: nothing to give away.
+    TCompiledScore single(VoiceDoc("1 2 | $ 3 4 | 5 6 |"));
+    EXPECT_FALSE(single.Model.Layout_CanMakeOut_NewMethod(0, items, bMovedReturn));
+    EXPECT_FALSE(single.Model.Layout_CanMakeOut_NewMethod(1, items, bMovedReturn));
+}
+
 TEST(SystemAlignPlannersTest, NotesOfOneBeatShareTheirPageX)
 {
     // Two parts of two measures; the second's rhythms differ inside the beats.

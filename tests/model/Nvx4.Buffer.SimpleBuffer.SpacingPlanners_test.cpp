@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -33,6 +34,17 @@ void ExpectItem(const char* AVoice, const TItemPlanner& APlan, bool bOk, const c
     if (bOk) {
         EXPECT_EQ(VoiceAfterPlan(score, {item}), QString::fromUtf8(AExpected));
     }
+}
+
+// Where the barlines of a line stand, from its first symbol.
+std::vector<float> BarlineXs(const TNvx4SimpleBuffer& AModel, int32_t ALine)
+{
+    std::vector<float> xs;
+    const float start = AModel.Basic_GetSymbol(AModel.Line_GetFirstBasicIndex(ALine))->GetPos().X;
+    const TQkRange measures = AModel.Line_GetMeasureRange(ALine);
+    for (int32_t m = measures.StartIndex; m <= measures.GetEndIndex(); ++m)
+        xs.push_back(AModel.Basic_GetSymbol(AModel.Measure_GetBasicIndexRange(m).GetEndIndex())->GetPos().X - start);
+    return xs;
 }
 
 } // namespace
@@ -232,4 +244,106 @@ TEST(ParagraphPlannersTest, OptionsRewriteTheClosingReturnOrAddOne)
     ASSERT_TRUE(indented.Model.CanRemoveParagraphIndent_Range(TQkRange::Create(0, 1), items));
     EXPECT_EQ(VoiceAfterPlan(indented, items), QStringLiteral("1 2 | $(True) 3"));
     EXPECT_FALSE(indented.Model.CanRemoveParagraphIndent_Range(TQkRange(), items));
+}
+
+TEST(SpacingPlannersTest, ScatteredBarlinesEvenTheMeasuresKeepTheWidthAndLineUpAcrossLines)
+{
+    // Two justified lines of four measures with different notes, then a last line.
+    TCompiledScore score(VoiceDoc("1 2 3 4 | 5_ 6_ 7_ 1_ 2_ 3_ 4_ 5_ | 6 - - - | 7 1 2 3 | $(True) "
+                                  "1 - - - | 2 3 4 5 | 6_ 7_ 1_ 2_ 3 4 | 5 - 6 - | $(True) 1"));
+    TNvx4ABCTextReplaceItems items;
+    for (const int32_t line : {0, 1}) {
+        TNvx4ABCTextReplaceItems lineItems;
+        ASSERT_TRUE(score.Model.CanScatterBarlines_KeepWidth_Line(line, lineItems));
+        ABCTextReplaceItems_AddItems(items, lineItems);
+    }
+    TCompiledScore after(ApplyPlan(score, items));
+    for (const int32_t line : {0, 1}) {
+        SCOPED_TRACE(line);
+        const std::vector<float> before = BarlineXs(score.Model, line);
+        const std::vector<float> xs = BarlineXs(after.Model, line);
+        ASSERT_EQ(xs.size(), 4u);
+        EXPECT_NEAR(xs.back(), before.back(), 0.1f);
+        for (size_t k = 0; k < xs.size(); ++k)
+            EXPECT_NEAR(xs[k], xs.back() * static_cast<float>(k + 1) / 4, 0.1f) << k;
+        // Unevenly filled before, so the test shows a change.
+        float widest = 0, narrowest = before.back();
+        for (size_t k = 0; k < before.size(); ++k) {
+            const float width = before[k] - (k == 0 ? 0 : before[k - 1]);
+            widest = std::max(widest, width);
+            narrowest = std::min(narrowest, width);
+        }
+        EXPECT_GT(widest - narrowest, 1.0f);
+    }
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(BarlineXs(after.Model, 0)[k], BarlineXs(after.Model, 1)[k], 0.1f) << k;
+
+    // A line of one measure has nothing to align.
+    EXPECT_FALSE(score.Model.CanScatterBarlines_KeepWidth_Line(2, items));
+    EXPECT_TRUE(items.empty());
+}
+
+TEST(SpacingPlannersTest, CaretStepsPutTheNextSymbolOrBarlineOnTheGrid)
+{
+    TCompiledScore score(VoiceDoc("1 2 3 | 4 5 6 | 7 1 2 |"));
+    score.Model.InternalStatus.Selection.InitializeToEmpty(5, true);
+    const int32_t caret = score.Model.GetCaretEditPos();
+    for (const bool bKeepWidth : {false, true}) {
+        SCOPED_TRACE(bKeepWidth);
+        TNvx4ABCTextReplaceItems items;
+        ASSERT_TRUE(score.Model.CanAdjustAWCoefToGrid_Caret(false, bKeepWidth, items));
+        TCompiledScore after(ApplyPlan(score, items));
+        EXPECT_LT(OffGrid(after.Model.Basic_GetSymbol(caret + 1)->GetPos().X), 0.02f);
+        // With the width kept, the symbol after the next stays where it was.
+        const float x2 = after.Model.Basic_GetSymbol(caret + 2)->GetPos().X;
+        const float x2Before = score.Model.Basic_GetSymbol(caret + 2)->GetPos().X;
+        if (bKeepWidth)
+            EXPECT_NEAR(x2, x2Before, 0.02f);
+        else
+            EXPECT_GT(x2, x2Before + 0.01f);
+    }
+
+    // The caret measure's closing barline, with and without the next measure giving the step back.
+    const int32_t measure = score.Model.GetMeasureIndexOfCaret();
+    const int32_t barline = score.Model.Measure_GetBasicIndexRange(measure).GetEndIndex();
+    const int32_t nextBarline = score.Model.Measure_GetBasicIndexRange(measure + 1).GetEndIndex();
+    for (const bool bKeepWidth : {false, true}) {
+        SCOPED_TRACE(bKeepWidth);
+        TNvx4ABCTextReplaceItems items;
+        ASSERT_TRUE(score.Model.CanAdjustMeasureWidthToGrid_Caret(true, true, bKeepWidth, items));
+        TCompiledScore after(ApplyPlan(score, items));
+        const float x = after.Model.Basic_GetSymbol(barline)->GetPos().X;
+        EXPECT_LT(OffGrid(x), 0.05f);
+        EXPECT_LT(x, score.Model.Basic_GetSymbol(barline)->GetPos().X);
+        const float next = after.Model.Basic_GetSymbol(nextBarline)->GetPos().X;
+        const float nextBefore = score.Model.Basic_GetSymbol(nextBarline)->GetPos().X;
+        if (bKeepWidth)
+            EXPECT_NEAR(next, nextBefore, 0.05f);
+        else
+            EXPECT_LT(next, nextBefore - 0.01f);
+    }
+
+    // A selection stops both.
+    score.Model.Selection_SetFromBasicIndexRange(TQkRange::Create(0, 2));
+    TNvx4ABCTextReplaceItems items;
+    EXPECT_FALSE(score.Model.CanAdjustAWCoefToGrid_Caret(false, false, items));
+    EXPECT_FALSE(score.Model.CanAdjustMeasureWidthToGrid_Caret(false, true, false, items));
+}
+
+TEST(ParagraphPlannersTest, TheIndentStepsByTheGridAndStopsAtNone)
+{
+    const QString step = QString::number(GetAWGridStep(), 'f', 2);
+    TCompiledScore score(VoiceDoc("1 2 | $ 3 4 | $"));
+    score.Model.InternalStatus.Selection.InitializeToEmpty(0, true);
+    TNvx4ABCTextReplaceItems items;
+    TrecNvx4Selection selection;
+    ASSERT_TRUE(score.Model.CanAdjustParagraphIndent_Grid(false, items, selection));
+    EXPECT_EQ(VoiceAfterPlan(score, items), QStringLiteral("1 2 | $(False,%1) 3 4 | $").arg(step));
+    // Nothing to take away from a paragraph without an indent.
+    EXPECT_FALSE(score.Model.CanAdjustParagraphIndent_Grid(true, items, selection));
+
+    TCompiledScore indented(VoiceDoc(qPrintable(QStringLiteral("1 2 | $(False,%1) 3 4 | $").arg(step))));
+    indented.Model.Selection_SetFromBasicIndexRange(TQkRange::Create(0, 5));
+    ASSERT_TRUE(indented.Model.CanAdjustParagraphIndent_Grid(true, items, selection));
+    EXPECT_EQ(VoiceAfterPlan(indented, items), QStringLiteral("1 2 | $ 3 4 | $"));
 }

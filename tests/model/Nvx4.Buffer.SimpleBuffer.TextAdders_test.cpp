@@ -34,12 +34,6 @@ TItem BarNumber(const char* ANumber, int32_t AFrameType = 0)
     return Text(ABC_GetText_BarNumber(QString::fromUtf8(ANumber), AFrameType));
 }
 TItem LongRest(const char* ACount) { return Text(QStringLiteral("{ims:0,10.0,%1}").arg(QString::fromUtf8(ACount))); }
-TItem Glyph(char16_t AUnicode)
-{
-    TItem item;
-    item.InitializeToExtend(AUnicode, 0, -2.0f, 1, 1, {});
-    return item;
-}
 
 // A voice and the marks hung on its symbols (attach index k is the k-th mark).
 QString Doc(const QString& AVoice, const std::vector<TItem>& AItems = {})

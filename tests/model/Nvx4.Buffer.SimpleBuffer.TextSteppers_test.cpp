@@ -2,10 +2,11 @@
 // plain text, circled and small notes, bar numbers with their leading zeros,
 // chord-name octaves, glyphs, tuplet numbers and part names, each planned on
 // a small score and read back from the text it compiles to; and the ocarina
-// planners over a range.
+// charts added, found, recoloured, nudged and deleted over a range.
 
 #include "ModelTestSupport.h"
 #include "Nvx4.ABC.SymbolText.h"
+#include "PageImageSupport.h"
 #include "PlannerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -82,8 +83,9 @@ TEST(TextSteppersTest, EachStepperMovesItsValueOneStep)
         TrecNvx4ABCTextReplaceItem item;
         const bool bDone = (score.Model.*c.Stepper)(0, c.bDecrease, item);
         ASSERT_EQ(bDone, c.Expected != nullptr);
-        if (bDone)
+        if (bDone) {
             EXPECT_EQ(FirstMarkText(score, item), QString::fromUtf8(c.Expected));
+        }
     }
 }
 
@@ -144,8 +146,8 @@ TEST(TextSteppersTest, ATupletNumberNeedsASpecialArcDrawnWhole)
 
 TEST(TextSteppersTest, OcarinaPlannersFindNoMarkWhereNoTextIsAnOcarinaChart)
 {
-    // No attached text reads as an ocarina chart yet, so the whole document
-    // offers nothing to recolour, nudge or delete.
+    // A plain text is no ocarina chart, so the whole document offers
+    // nothing to recolour, nudge or delete.
     TCompiledScore score(Doc("1 2 |", {TextAt(QStringLiteral("A"), 0)}));
     TNvx4ABCTextReplaceItems items;
     TrecNvx4Selection selection;
@@ -153,5 +155,142 @@ TEST(TextSteppersTest, OcarinaPlannersFindNoMarkWhereNoTextIsAnOcarinaChart)
     EXPECT_FALSE(score.Model.CanChangeTaoDi_FromSelection(aticaMirror, items, selection));
     EXPECT_FALSE(score.Model.CanDeleteTaoDi_FromSelection(items, selection));
     EXPECT_FALSE(score.Model.CanDeleteTaoDi_FromRange(TQkRange::Create(5, 2), items));
+    EXPECT_TRUE(items.empty());
+}
+
+namespace {
+
+// The charts of the score, "note index:rows" in attach order.
+QStringList ChartsOf(const TNvx4SimpleBuffer& AModel)
+{
+    QStringList charts;
+    for (int32_t k = 0; k < AModel.Attach_GetCount(); ++k) {
+        if (!AModel.Attach_IsAttachText_TaoDi(k))
+            continue;
+        float width = 0;
+        QStringList rows;
+        EXPECT_TRUE(AModel.Attach_IsAttachText_ScatterText(k, width, rows));
+        charts.append(QString::number(AModel.Attach_GetBasicIndex(k)) + u':' + rows.join(u';'));
+    }
+    return charts;
+}
+
+QString Chart(TNvx4TaoDiStyle AStyle, int32_t ASemitone)
+{
+    QStringList rows;
+    EXPECT_TRUE(TaoDi_GetChartRows(AStyle, ASemitone, rows));
+    return rows.join(u';');
+}
+
+} // namespace
+
+TEST(TextSteppersTest, AChartWrittenAsRowsOfHolesIsAnOcarinaMark)
+{
+    struct TCase {
+        const char* Text;
+        bool bChart;
+    };
+    const TCase cases[] = {
+        {"{sct:0.0,●●;○●;●○}", true},
+        {"{sct:2.5,○}", true},
+        {"{sct:0.0,●●;ab}", false},       // a row of other characters
+        {"{sct:0.0,●●}{sct:0.0,●●}", false}, // two elements
+        {"●●", false},                     // the marks as a plain text
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TCompiledScore score(Doc("1 2 |", {TextAt(QString::fromUtf8(c.Text), 0)}));
+        EXPECT_EQ(score.Model.Attach_IsAttachText_TaoDi(0), c.bChart);
+    }
+}
+
+TEST(TextSteppersTest, ChartsGoUnderEveryNoteInRangeOnceAndTheOcarinaPlannersFindThem)
+{
+    // Rest, drum note and a note above the 6-hole range get none.
+    TCompiledScore score(Doc("1 0 5 X 3gg |", {}));
+    TNvx4ABCTextReplaceItems items;
+    TrecNvx4Selection selection;
+    ASSERT_TRUE(score.Model.CanAddTaoDi_FromSelection(tds6Holes, tdfAuto, items, selection));
+    ASSERT_EQ(items.size(), 1u) << "one replacement for all charts";
+    TCompiledScore charted(ApplyPlan(score, items));
+    EXPECT_EQ(ChartsOf(charted.Model),
+              QStringList({"0:" + Chart(tds6Holes, 0), "2:" + Chart(tds6Holes, 7)}));
+    EXPECT_FALSE(charted.Model.CanAddTaoDi_FromSelection(tds6Holes, tdfC1, items, selection))
+        << "a note keeps its one chart";
+
+    // The chart hangs over its note and is drawn there.
+    const int32_t chart = charted.Model.Basic_GetSymbol(0)->BasicInfo().AttachmentsInfo.AttachIndexArray.Attachments[0];
+    const TGPRectF place = charted.Model.Attach_GetSymbol(chart)->GetBoundsWithPos();
+    const TGPRectF note = charted.Model.Basic_GetSymbol(0)->GetBoundsWithPos();
+    EXPECT_LT(place.GetBottom(), note.Y);
+    EXPECT_LT(std::abs(place.X + place.Width / 2 - (note.X + note.Width / 2)), note.Width);
+    const QImage page = DrawFirstPage(charted.Model);
+    int ink = 0;
+    for (int y = Px(place.Y); y <= Px(place.GetBottom()); ++y)
+        for (int x = Px(place.X); x <= Px(place.GetRight()); ++x)
+            ink += IsInk(page.pixel(x, y)) ? 1 : 0;
+    EXPECT_GT(ink, 50);
+
+    // Recoloured, nudged and deleted by the planners of the ocarina tool.
+    ASSERT_TRUE(charted.Model.CanChangeTaoDiColor_FromSelection(0xFFFF0000, items, selection));
+    EXPECT_EQ(items.size(), 2u);
+    ASSERT_TRUE(charted.Model.CanChangeTaoDi_FromSelection(aticaMoveUp_Small, items, selection));
+    EXPECT_EQ(items.size(), 2u);
+    ASSERT_TRUE(charted.Model.CanDeleteTaoDi_FromSelection(items, selection));
+    TCompiledScore cleared(ApplyPlan(charted, items));
+    EXPECT_TRUE(ChartsOf(cleared.Model).isEmpty());
+    EXPECT_EQ(cleared.Model.Attach_GetCount(), 0);
+}
+
+TEST(TextSteppersTest, TheFingeringPutsTheInstrumentsLowestNoteWhereItSays)
+{
+    struct TCase {
+        const char* Name;
+        const char* Key; // the title block's key, null for none
+        const char* Voice;
+        TNvx4TaoDiStyle Style;
+        TNvx4TaoDiFinger Finger;
+        int32_t Semitone; // of the first note; -100: no chart
+    };
+    const TCase cases[] = {
+        {"1 is C", nullptr, "1", tds6Holes, tdfC1, 0},
+        {"automatic without a title is C", nullptr, "#1", tds6Holes, tdfAuto, 1},
+        {"5 below is C under 1=F", nullptr, "5d", tds6Holes, tdfF5, 0},
+        {"4 below is C under 1=G", nullptr, "4d", tds12Holes, tdfG4, 0},
+        {"automatic follows 1=F", "KeyAndMeters = {1=F,4/4}", "5d", tds6Holes, tdfAuto, 0},
+        {"automatic follows 1=D", "KeyAndMeters = {1=D,4/4}", "1", tds12Holes, tdfAuto, 2},
+        {"the 12 holes reach down to A", nullptr, "6d", tds12Holes, tdfC1, -3},
+        {"below the 6 holes", nullptr, "7d", tds6Holes, tdfC1, -100},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString text = c.Key ? ScoreDoc({".Title", "Title = {歌}", c.Key, ".Voice", c.Voice})
+                                   : ScoreDoc({".Voice", c.Voice});
+        TCompiledScore score(text);
+        TNvx4ABCTextReplaceItems items;
+        TrecNvx4Selection selection;
+        const bool bAdded = score.Model.CanAddTaoDi_FromSelection(c.Style, c.Finger, items, selection);
+        ASSERT_EQ(bAdded, c.Semitone != -100);
+        if (!bAdded)
+            continue;
+        TCompiledScore charted(ApplyPlan(score, items));
+        EXPECT_EQ(ChartsOf(charted.Model), QStringList({"0:" + Chart(c.Style, c.Semitone)}));
+    }
+}
+
+TEST(TextSteppersTest, ChartsGoOnlyUnderTheSelectionAndNeverWhileAMarkIsHighlighted)
+{
+    TCompiledScore score(Doc("1 2 3 |", {}));
+    score.Model.Selection_SetFromBasicIndexRange(TQkRange::Create2(1, 2));
+    TNvx4ABCTextReplaceItems items;
+    TrecNvx4Selection selection;
+    ASSERT_TRUE(score.Model.CanAddTaoDi_FromSelection(tds12Holes, tdfC1, items, selection));
+    EXPECT_EQ(selection.GetBasicIndexRange().StartIndex, 1);
+    EXPECT_EQ(selection.GetBasicIndexRange().Length, 2);
+    TCompiledScore charted(ApplyPlan(score, items));
+    EXPECT_EQ(ChartsOf(charted.Model),
+              QStringList({"1:" + Chart(tds12Holes, 2), "2:" + Chart(tds12Holes, 4)}));
+    score.Model.InternalStatus.Highlight.InitializeToBasic(0);
+    EXPECT_FALSE(score.Model.CanAddTaoDi_FromSelection(tds12Holes, tdfC1, items, selection));
     EXPECT_TRUE(items.empty());
 }

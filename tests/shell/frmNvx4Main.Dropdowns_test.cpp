@@ -213,17 +213,16 @@ TEST_F(TDropdownTest, EveryMenuHangsOnItsButtonWithTheRowsAndKeyLabelsInOrderAnd
 const char16_t StillDisabledRows[] =
     u"DropdownMenu_Notes: 切换|DropdownMenu_Notes: 修改|DropdownMenu_Notes: 自动|"
     u"DropdownMenu_Notes: 连接|DropdownMenu_Notes: 不连接|"
-    u"DropdownMenu_Notes: 设置锣鼓经|"
-    u"DropdownMenu_GraceAndChord: 转换选区到和弦|DropdownMenu_GraceAndChord: 设置和弦参数|"
-    u"DropdownMenu_ArcAndFangiZi: 全局修改弧线的形状和定位|DropdownMenu_ArcAndFangiZi: 添加特殊弧线-左半边|"
+    u"DropdownMenu_GraceAndChord: 转换选区到和弦|"
+    u"DropdownMenu_ArcAndFangiZi: 添加特殊弧线-左半边|"
     u"DropdownMenu_ArcAndFangiZi: 添加特殊弧线-右半边|DropdownMenu_ArcAndFangiZi: 添加特殊弧线-完整|"
     u"DropdownMenu_ArcAndFangiZi: 添加特殊房子-左半边|DropdownMenu_ArcAndFangiZi: 添加特殊房子-右半边|"
     u"DropdownMenu_ArcAndFangiZi: 添加特殊房子-完整|DropdownMenu_ArcAndFangiZi: 一键反加弧线|"
     u"DropdownMenu_Text: 添加速度表情…|"
-    u"DropdownMenu_Text: 添加小节序号-批量…|DropdownMenu_AttachBranch: 转换选区为临时声部|"
+    u"DropdownMenu_AttachBranch: 转换选区为临时声部|"
     u"DropdownMenu_AttachBranch: 粘贴为临时声部|DropdownMenu_AttachBranch: 添加临时声部(在线编辑)…|"
     u"DropdownMenu_AttachBranch: 添加临时声部(ABC代码)…|DropdownMenu_AttachBranch: 选区声部一变二|"
-    u"DropdownMenu_Brace: 常规处理…|DropdownMenu_Brace: (&D) 压缩到单行|"
+    u"DropdownMenu_Brace: 常规处理…|"
     u"DropdownMenu_Brace: (&E) 声部一变二|DropdownMenu_Brace: (&H) 压缩行距|"
     u"DropdownMenu_Brace: (&I) 修正连谱号位置和长短|DropdownMenu_Brace: (&J) 添加贯通小节线|"
     u"DropdownMenu_Brace: (&K) 添加贯通小节线-仅行末|DropdownMenu_Brace: (&L)添加局部贯通小节线|"
@@ -242,9 +241,7 @@ const char16_t StillDisabledRows[] =
     u"DropdownMenu_AttachArc: 特殊弧线-右半边|DropdownMenu_AttachFangZi: 特殊房子-完整|"
     u"DropdownMenu_AttachFangZi: 特殊房子-左半边|DropdownMenu_AttachFangZi: 特殊房子-右半边|"
     u"DropdownMenu_AttachFangZi: 无定次反复|DropdownMenu_AttachFangZi: 波浪线|DropdownMenu_AttachFangZi: 虚线|"
-    u"DropdownMenu_AttachFangZi: 直线|DropdownMenu_AttachFangZi: 更多的线条符号…|"
-    u"DropdownMenu_AttachExtend: 添加…|DropdownMenu_AttachExtend: 简易添加…|"
-    u"DropdownMenu_AttachExtend: 通用线条…";
+    u"DropdownMenu_AttachFangZi: 直线";
 
 TEST_F(TDropdownTest, OnlyTheRowsWhoseOperationIsNotBuiltAreGreyed)
 {

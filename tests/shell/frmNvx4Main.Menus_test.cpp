@@ -611,40 +611,24 @@ TEST_F(TMainWindowTest, HiddenItemsCarryTheirKeysOutsideEveryMenu)
 // operation enables its items and takes them off this list; nothing is
 // ever added to it.
 const char StillDisabledMenuItems[] = R"(
-    mnuAddBeatDrawing mnuAddDoReMi
     mnuContact
-    mnuEditAccompOptions mnuEditArcOptions mnuEditChordOptions mnuEditDrumPitchCharOptions
-    mnuEditLyricOptions
-    mnuEditSpecialMeterOptions
     mnuEnlargePageHeight mnuExportMp3Mp4
     mnuMultiExports mnuOnlineOCR
-    mnuPopExtend_AddArcToFitLyric mnuPopExtend_AddAttachBrace mnuPopExtend_AddAttachBranch
-    mnuPopExtend_AddAttachExtend mnuPopExtend_AddAttachExtendSimple mnuPopExtend_AddGeneralLine mnuPopExtend_AddHorzWaveline
+    mnuPopExtend_AddArcToFitLyric mnuPopExtend_AddAttachBranch mnuPopExtend_AddHorzWaveline
     mnuPopExtend_AddTempoChange
     mnuPopExtend_AddVertLine
     mnuPopExtend_BraceAddRepeatDots
     mnuPopExtend_BraceAddVertLine mnuPopExtend_BraceExtraLine0
     mnuPopExtend_BraceExtraLine1 mnuPopExtend_BraceExtraLine2 mnuPopExtend_BraceRemoveSolidLines
-    mnuPopExtend_ConvertToDrum
-    mnuPopExtend_HideAndAddAttachText mnuPopExtend_HideAndAddExtend mnuPopExtend_LyricDownCoarse
+    mnuPopExtend_LyricDownCoarse
     mnuPopExtend_LyricDownFine
     mnuPopExtend_LyricUpCoarse mnuPopExtend_LyricUpFine
     mnuPopExtend_MoveLyricsLeft mnuPopExtend_MoveLyricsRight mnuPopExtend_PartNameFromList
     mnuPopExtend_ToggleHideLevel
-    mnuPopLayout_AWCoefNarrower mnuPopLayout_AWCoefWider mnuPopLayout_AlignLines
-    mnuPopLayout_EditParagraphAttribute mnuPopLayout_IndentLess mnuPopLayout_IndentMore
-    mnuPopLayout_JustifySelectedLinesAll
-    mnuPopLayout_MakeInto mnuPopLayout_MakeIntoSingleLine mnuPopLayout_MakeOut
-    mnuPopLayout_MeasureNarrower mnuPopLayout_MeasureWider
-    mnuPopLayout_ScatterBarlines mnuPopLayout_SetIndent
-    mnuPopPage_AddMemo mnuPopPage_AddTitleBlock
-    mnuPopPage_Paste mnuPopStandard_AddAttachBrace mnuPopStandard_AddAttachExtend
-    mnuPopStandard_AddAttachExtendSimple mnuPopStandard_AddBarNumbers mnuPopStandard_AddGeneralLine
-    mnuPopStandard_AddTempoChange mnuPopStandard_ComplexOrder_Detail mnuPopStandard_ConvertToLongRest
-    mnuPopStandard_EditParagraphAttribute
-    mnuSingAssistant
+    mnuPopLayout_SetIndent
+    mnuPopPage_AddTitleBlock mnuPopPage_Paste mnuPopStandard_AddTempoChange
     mnuTutorialVideo1
-    mnuTutorialVideo2 mnuVideo mnuVirtualKeyboard
+    mnuTutorialVideo2 mnuVideo
 )";
 
 TEST_F(TMainWindowTest, OnlyTheItemsOfUnbuiltOperationsAreGreyed)
@@ -749,20 +733,23 @@ TEST_F(TMainWindowTest, AGreyedItemsKeyGoesOnToTheScoreViewAndDeleteDoesNothingI
     QWidget* view = Form->GetScorePanel();
     TKeyPressCounter counter;
     view->installEventFilter(&counter);
-    // Ctrl+Z runs 编辑 > 撤消; the key of a greyed main-menu item reaches the view.
+    // Ctrl+Z runs 编辑 > 撤消; the key of a greyed main-menu item reaches the
+    // view. Every main-menu key is built now, so one item is greyed here.
     QAction* greyed = nullptr;
     for (QAction* action : Form->findChildren<QAction*>())
-        if (!action->isEnabled() && !action->shortcut().isEmpty() && action->objectName().startsWith(u"mnu") &&
-            !action->objectName().startsWith(u"mnuPop")) {
+        if (!action->shortcut().isEmpty() && action->objectName().startsWith(u"mnu") &&
+            !action->objectName().startsWith(u"mnuPop") && action->shortcut()[0].key() != Qt::Key_Z) {
             greyed = action;
             break;
         }
     ASSERT_NE(greyed, nullptr);
+    greyed->setEnabled(false);
     const QKeyCombination key = greyed->shortcut()[0];
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(view, key.key(), key.keyboardModifiers());
     view->removeEventFilter(&counter);
     EXPECT_EQ(counter.Keys, QList<int>{key.key()}) << greyed->objectName().toStdString();
+    greyed->setEnabled(true);
 
     const QString text = Doc().GetLinesText();
     Form->Operation_SetEditMode(emLayout);

@@ -97,3 +97,54 @@ TEST_F(TMainWindowTest, TheOptionsAndReLayoutItemsOpenTheirDialogsAndCancelChang
     EXPECT_EQ(User.LastSinglePartReformat.TotalMeasureCount, 1);
     EXPECT_EQ(Form->GetABCSynRichEdit()->GetLinesText(), before);
 }
+
+// 工具 > 添加划拍符号…: without a selection the whole document gets one
+// figure per beat; a second run by measure replaces them, "删除" removes
+// them, and each run is one Ctrl+Z.
+TEST_F(TMainWindowTest, BeatDrawingFromTheToolsMenuRenewsTheFiguresInOneUndoStep)
+{
+    StartOnDocument("1 2 3 4 | 5 6 7 1 | $");
+    QWidget* view = Form->GetScorePanel();
+    const auto figures = [this] {
+        int32_t count = 0;
+        for (int32_t k = 0; k < Model().Attach_GetCount(); ++k) {
+            TrecBeatDrawingData data;
+            count += Model().Attach_IsAttachText_BeatDrawing(k, data) ? 1 : 0;
+        }
+        return count;
+    };
+    QAction* row = Form->GetAction(QStringLiteral("mnuAddBeatDrawing"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->isEnabled());
+    const QString before = Form->GetABCSynRichEdit()->GetLinesText();
+
+    row->trigger();
+    EXPECT_TRUE(User.Calls.contains(QStringLiteral("Dialog AddBeatDrawing")));
+    EXPECT_EQ(User.LastAddBeatDrawing.Value.DivideType, bddtByOneBeat);
+    EXPECT_EQ(figures(), 8);
+    const QString byBeat = Form->GetABCSynRichEdit()->GetLinesText();
+
+    User.BeatDrawingUser = [](TrecFormInfo_AddBeatDrawing& AInfo) { AInfo.Value.DivideType = bddtByMoreBeat; };
+    row->trigger();
+    EXPECT_EQ(figures(), 2);
+    User.BeatDrawingUser = [](TrecFormInfo_AddBeatDrawing& AInfo) { AInfo.bDelete = true; };
+    row->trigger();
+    EXPECT_EQ(figures(), 0);
+
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(figures(), 2);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Form->GetABCSynRichEdit()->GetLinesText(), byBeat);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Form->GetABCSynRichEdit()->GetLinesText(), before);
+
+    // Cancel changes nothing; extend mode refuses with its message.
+    User.BeatDrawingUser = nullptr;
+    User.Answers = {false};
+    row->trigger();
+    EXPECT_EQ(Form->GetABCSynRichEdit()->GetLinesText(), before);
+    Form->Operation_SetEditMode(emExtend);
+    User.Calls.clear();
+    EXPECT_FALSE(Form->GetEditor()->Operation_AddBeatDrawing_WithDialog());
+    EXPECT_FALSE(User.Calls.contains(QStringLiteral("Dialog AddBeatDrawing")));
+}

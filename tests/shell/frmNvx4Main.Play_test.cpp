@@ -147,14 +147,18 @@ TEST_F(TMainWindowPlayTest, CtrlPPlaysEveryPartOfTheSongAndEscStopsIt)
     EXPECT_TRUE(Form->IsPlaying());
     EXPECT_FALSE(Form->AuxInfoIsShowed());
     ASSERT_TRUE(QTest::qWaitFor([&] { return NoteOns().size() >= 6; }, 5000));
-    // Part 0 on channel 0, part 1 on channel 1, each on its beat: within the
-    // 5 ms tick and the time the GUI thread takes (generous for sanitizers).
+    // Part 0 on channel 0, part 1 on channel 1, each on its beat counted from
+    // the first note: within the 5 ms tick and the time the GUI thread takes
+    // (generous for sanitizers). The song starts soon after the key, how
+    // soon depending on the load of the machine: a loaded sanitizer build
+    // has taken over 400 ms, while a start a second late is a fault.
     const std::vector<std::array<int64_t, 3>> ons = NoteOns();
+    EXPECT_LT(ons[0][0] - started, 1000);
     const std::vector<std::array<int64_t, 2>> expected{{0, 0}, {0, 1}, {500, 0}, {1000, 0}, {1000, 1}, {1500, 0}};
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(ons[i][1], expected[i][1]);
-        EXPECT_NEAR(double(ons[i][0] - started), double(expected[i][0]), 80.0);
+        EXPECT_NEAR(double(ons[i][0] - ons[0][0]), double(expected[i][0]), 80.0);
     }
 
     PressKey(Qt::Key_Escape, Qt::NoModifier);

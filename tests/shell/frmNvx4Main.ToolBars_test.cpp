@@ -189,7 +189,7 @@ TEST_F(TToolBarTest, EveryButtonCarriesItsTooltipAndIsGreyedExactlyWhileItsComma
         {"tbtnMoreStandard", u"更多功能", true},
         {"tbtnOftenBoYin", u"波音", false},
         {"tbtnMoreLayout", u"更多功能", true},
-        {"tbtnMakeInto", u"光标行移入小节. 快捷键F2", false},
+        {"tbtnMakeInto", u"光标行移入小节. 快捷键F2", true},
         {"tbtnModeLayout_Buttons2_KeepWidth", u"切换行锁定模式. 快捷键Alt+F8.", true},
         {"tbtnRightline4", u"增大増时线第4间隔. 加按Shift减小间隔.", true},
     };
@@ -487,3 +487,34 @@ TEST_F(TToolBarTest, FourNotesByButtonAndTheirGroupingByPopupGiveWhatTheKeysGive
 }
 
 } // namespace
+
+TEST_F(TToolBarTest, TheLayoutButtonsAlignBarlinesAndMoveMeasuresAndTheLineLockKeepsTheRest)
+{
+    StartOnDocument("1 2 3 4 | 5_ 6_ 7_ 1_ 2_ 3_ 4_ 5_ | 6 - - - | 7 1 2 3 | $ 1 2 | 3 4 | $ 5 6 | $");
+    Click("tbtnModeLayout");
+    Select(0, Model().Line_GetLastBasicIndex(0) + 1);
+    Click("tbtnScatterBarlines");
+    const float first = Model().Layout_GetMeasureWidth_NoLeftWidthAndRightWidth(TQkRange::Create(0, 1));
+    EXPECT_NEAR(Model().Layout_GetMeasureWidth_NoLeftWidthAndRightWidth(TQkRange::Create(1, 1)), first, 0.1f);
+
+    // 移出 gives the second line's last measure to the third, 移入 takes it back.
+    const int32_t line = Model().Line_FindNextNonEmptyLine(0, false);
+    Form->LocateCaret(Model().Line_GetFirstBasicIndex(line));
+    Click("tbtnMakeOut");
+    EXPECT_EQ(Model().Line_GetMeasureCount(line), 1);
+    Form->LocateCaret(Model().Line_GetFirstBasicIndex(line));
+    Click("tbtnMakeInto");
+    EXPECT_EQ(Model().Line_GetMeasureCount(line), 2);
+
+    // With the line lock down, widening the caret gap leaves the line's end where it was.
+    Click("tbtnModeLayout_Buttons2_KeepWidth");
+    ASSERT_TRUE(Form->GetEditor()->IsKeepWidthMode());
+    Form->LocateCaret(1);
+    const int32_t caret = Model().GetCaretEditPos();
+    const int32_t last = Model().Line_GetLastBasicIndex(0);
+    const float end = Model().Basic_GetSymbol(last)->GetPos().X;
+    const float next = Model().Basic_GetSymbol(caret + 1)->GetPos().X;
+    Click("tbtnAWCoefWider");
+    EXPECT_GT(Model().Basic_GetSymbol(caret + 1)->GetPos().X, next + 0.01f);
+    EXPECT_NEAR(Model().Basic_GetSymbol(last)->GetPos().X, end, 0.05f);
+}

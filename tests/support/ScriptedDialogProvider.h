@@ -318,11 +318,61 @@ public:
         return Enter(StartWorkChoices, AInfo.ReturnValue);
     }
     // The batch window for the marks of an area: what it was opened with.
+    // The user's part, when set, runs while it is open with the target the
+    // window would send its operations to.
     TrecFormInfo_ProcessAttachmentsOfSelection LastProcessAttachments;
-    bool ShowFormProcessAttachmentsOfSelection(TrecFormInfo_ProcessAttachmentsOfSelection& AInfo) override
+    std::function<void(TrecFormInfo_ProcessAttachmentsOfSelection&, QObject*)> ProcessAttachmentsUser;
+    bool ShowFormProcessAttachmentsOfSelection(TrecFormInfo_ProcessAttachmentsOfSelection& AInfo,
+                                               QObject* AMainForm) override
     {
         LastProcessAttachments = AInfo;
+        if (ProcessAttachmentsUser)
+            ProcessAttachmentsUser(AInfo, AMainForm);
         return Dialog("ProcessAttachmentsOfSelection");
+    }
+    // The general line dialog: what OK hands back.
+    std::function<void(TrecNvx4FormInfo_AddGeneralLineSymbol&)> GeneralLineUser;
+    bool ShowFormAddGeneralLineSymbol(TrecNvx4FormInfo_AddGeneralLineSymbol& AInfo) override
+    {
+        if (GeneralLineUser)
+            GeneralLineUser(AInfo);
+        return Dialog("AddGeneralLineSymbol");
+    }
+    // The solfège names dialog: what OK hands back.
+    std::function<void(TrecFormInfo_AddDoReMi&)> DoReMiUser;
+    bool ShowFormAddDoReMi(TrecFormInfo_AddDoReMi& AInfo) override
+    {
+        if (DoReMiUser)
+            DoReMiUser(AInfo);
+        return Dialog("AddDoReMi");
+    }
+    // The conducting-figure dialog: what it was opened with, and what OK hands back.
+    TrecFormInfo_AddBeatDrawing LastAddBeatDrawing;
+    std::function<void(TrecFormInfo_AddBeatDrawing&)> BeatDrawingUser;
+    bool ShowFormAddBeatDrawing(TrecFormInfo_AddBeatDrawing& AInfo) override
+    {
+        LastAddBeatDrawing = AInfo;
+        if (BeatDrawingUser)
+            BeatDrawingUser(AInfo);
+        return Dialog("AddBeatDrawing");
+    }
+    // The in-measure symbol dialog: what OK hands back.
+    std::function<void(TrecNvx4FormInfo_AddInsideMeasureSymbol&)> InsideMeasureSymbolUser;
+    bool ShowFormAddInsideMeasureSymbol(TrecNvx4FormInfo_AddInsideMeasureSymbol& AInfo) override
+    {
+        if (InsideMeasureSymbolUser)
+            InsideMeasureSymbolUser(AInfo);
+        return Dialog("AddInsideMeasureSymbol");
+    }
+    // The bar-number dialog: what it was opened with, and what OK hands back.
+    TrecNvx4FormInfo_AddBarNumber LastAddBarNumber;
+    std::function<void(TrecNvx4FormInfo_AddBarNumber&)> AddBarNumberUser;
+    bool ShowFormAddBarNumber(TrecNvx4FormInfo_AddBarNumber& AInfo) override
+    {
+        LastAddBarNumber = AInfo;
+        if (AddBarNumberUser)
+            AddBarNumberUser(AInfo);
+        return Dialog("AddBarNumber");
     }
     // The zither dialog chooses GuZhengAnswer; the special-text picker
     // AttachTextAnswer (the page it was opened at kept); the play-mark
@@ -359,7 +409,7 @@ public:
     // user's part, when set, runs while it is open and may edit the record.
     TrecNvx5FormInfo_EditCustomPlayOrder LastCustomPlayOrder;
     std::function<void(TrecNvx5FormInfo_EditCustomPlayOrder&)> CustomPlayOrderUser;
-    bool ShowFormEditCustomPlayOrder(TrecNvx5FormInfo_EditCustomPlayOrder& AInfo) override
+    bool ShowFormEditCustomPlayOrder(TrecNvx5FormInfo_EditCustomPlayOrder& AInfo, INvx4EditorView* /*AView*/) override
     {
         LastCustomPlayOrder = AInfo;
         if (CustomPlayOrderUser)
