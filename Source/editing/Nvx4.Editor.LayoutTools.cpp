@@ -151,6 +151,15 @@ void Editor::JoinParagraphsIntoSystems(const std::vector<int32_t>& AParagraphs, 
         return;
     const TLyricLockModeScope lock(bWithLyric ? llmYes : llmNo);
     const int32_t systems = (AMeasureCount + AMeasuresPerLine - 1) / AMeasuresPerLine;
+    // Measures carry only whole verses: each verse is cut where a system starts.
+    for (int32_t p : AParagraphs)
+        for (int32_t k = systems - 1; bWithLyric && k >= 1; --k) {
+            const int32_t measure =
+                GetSimpleBuffer()->Paragraph_GetMeasureIndexRange(p).StartIndex + k * AMeasuresPerLine;
+            RunStep([measure](TModel& AModel, TPlan& APlan) {
+                return AModel.CanBreakLyricVerse_FromStartOfMeasure(measure, APlan.Items);
+            });
+        }
     // The later measures of every part are copied behind the last part,
     // system by system, each part's piece closed by a copy of its return;
     // the paragraphs before them do not move meanwhile.
@@ -203,22 +212,29 @@ bool Editor::Operation_AdjustParagraphGap_Selection_WithDialog()
     if (!model->Paragraph_CheckIndex(paragraphs))
         return false;
     TrecFormInfo_ModifyParagraphGapOfSelection info;
-    for (int32_t p = paragraphs.StartIndex; p <= paragraphs.GetEndIndex(); ++p)
-        info.OldValueArray.push_back(model->Paragraph_GetPrivateOptions(p).ParagraphGapCoef);
+    info.OldValueArray = model->GetParagrahGap_Range(paragraphs);
     info.GlobalParagraphGap = GetDocOptions().Param_VertSpacing.GapCoef_Lyric_Score;
     if (!GetDialogProvider().ShowFormModifyParagraphGapOfSelection(info))
         return false;
     const float gap = info.NewValue;
     return EditResult_Done(RunEdit(true, [paragraphs, gap](TModel& AModel, TPlan& APlan) {
-        for (int32_t p = paragraphs.StartIndex; p <= paragraphs.GetEndIndex(); ++p) {
-            TrecNvx4SymbolReturnPrivateOptions options = AModel.Paragraph_GetPrivateOptions(p);
-            options.ParagraphGapCoef = gap;
-            TNvx4ABCTextReplaceItems items;
-            AModel.CanChangeParagraphOptions_Range(TQkRange::Create(p, 1), options, items);
-            APlan.Items.insert(APlan.Items.end(), items.begin(), items.end());
-        }
-        return !APlan.Items.empty();
+        return AModel.CanChangeParagraphOptions_GapCoef_Range(paragraphs, gap, APlan.Items) && !APlan.Items.empty();
     }));
+}
+
+bool Editor::Operation_AdjustParagraphGap_Caret(bool bDecrease)
+{
+    return EditResult_Done(RunEdit(EditMode_IsStandardOrLayout(), [bDecrease](TModel& AModel, TPlan& APlan) {
+        return AModel.CanAdjustParagraphGap_Caret(bDecrease, APlan.Items);
+    }));
+}
+
+bool Editor::Operation_AdjustParagraphGap_CarentOrSelection(bool bDecrease)
+{
+    const TModel* model = GetSimpleBuffer();
+    if (model && !model->Selection_IsEmpty())
+        return Operation_AdjustParagraphGap_Selection_WithDialog();
+    return Operation_AdjustParagraphGap_Caret(bDecrease);
 }
 
 // ===========================================================================

@@ -36,8 +36,9 @@ const char* const MsgPowerRestoreQuestion[] = {
 const char* const CaptionQuestion = "询问";
 // Room (mm) the indent leaves for the brace besides the widest part name.
 constexpr float SystemIndentForBrace = 5.0f;
-// The line a system brace reaches above its top when one is asked for (mm).
-constexpr float SystemBraceExtraLineLength = 5.0f;
+// The parts a system brace's extra line reaches over when one is asked
+// for: the first, the bracket taking the others.
+constexpr int32_t SystemBraceExtraLineParts = 1;
 
 QString Text(const char* AUtf8) { return QString::fromUtf8(AUtf8); }
 
@@ -98,10 +99,10 @@ bool Editor::Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_Sel
             return AModel.DeleteAllBraces_LineRange(AModel.Selection_GetLineRange(), APlan.Items);
         }) || bChanged;
     const TNvx4AttachBraceStyle style = ALayout ? ALayout->BraceStyle : absZhiKuoHao;
-    const float extraLine = ALayout && ALayout->bWithExtraLine ? SystemBraceExtraLineLength : 0.0f;
-    step(bProcessBrace, [bHideBrace, style, extraLine](TModel& AModel, TPlan& APlan) {
+    const int32_t extraParts = ALayout && ALayout->bWithExtraLine ? SystemBraceExtraLineParts : 0;
+    step(bProcessBrace, [bHideBrace, style, extraParts](TModel& AModel, TPlan& APlan) {
         return AModel.System_CanAddSystemBrace_FromLineRange(AModel.Selection_GetLineRange(), bHideBrace,
-                                                             APlan.SingleItem(), style, extraLine);
+                                                             APlan.SingleItem(), style, extraParts);
     });
     QStringList names = FPartNameStrings;
     if (ALayout)

@@ -1255,6 +1255,11 @@ public:
     bool Operation_ParagraphsToSystems_WithDialog(bool bPropose);
     // The gap coefficient after each selected paragraph set by dialog.
     bool Operation_AdjustParagraphGap_Selection_WithDialog();
+    // Standard or layout mode, nothing selected: the gap after the caret's
+    // paragraph one step smaller (bDecrease) or larger.
+    bool Operation_AdjustParagraphGap_Caret(bool bDecrease);
+    // The caret's paragraph without a selection, else the gap dialog for it.
+    bool Operation_AdjustParagraphGap_CarentOrSelection(bool bDecrease);
     // Standard mode: the pitches of the selection (of the whole document
     // without one) re-spelled from staff notation for the key chosen by dialog.
     bool Operation_StaffToJP_Selection_WithDialog();

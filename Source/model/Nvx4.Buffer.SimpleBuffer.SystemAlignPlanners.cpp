@@ -194,14 +194,16 @@ bool TNvx4SimpleBuffer::AlignLines_CanAlignBeats_FromLineRange(const TQkRange& A
 bool TNvx4SimpleBuffer::System_CanAddSystemBrace_FromLineRange(const TQkRange& ALineRange, bool bHide,
                                                                TrecNvx4ABCTextReplaceItem& TextReplaceItem,
                                                                TNvx4AttachBraceStyle AStyle,
-                                                               float AExtraLineLength) const
+                                                               int32_t APartCount_ForExtraLine) const
 {
     TextReplaceItem.SetToInvalid();
     if (!Line_CheckIndex(ALineRange) || AlignLines_GetLinesFromLineRange(ALineRange).size() < 2)
         return false;
     const TQkRange lines = GetNonEmptyLineRangeFromLineIndexRange(ALineRange);
+    // The plain curly brace draws no extra line.
+    const int32_t extraParts = BraceStyle_ToShow(AStyle) == absHuaKuoHao ? 0 : APartCount_ForExtraLine;
     TrecNvx4BracePosInfo placement;
-    if (!GetBracePosInfo_ForAutoPlacement_FromLineRange(lines, 0, AStyle, placement) ||
+    if (!GetBracePosInfo_ForAutoPlacement_FromLineRange(lines, extraParts, AStyle, placement) ||
         !Basic_CheckIndex(placement.FirstBasicIndex))
         return false;
     TNvx4AttachBraceStyle style = AStyle;
@@ -211,7 +213,9 @@ bool TNvx4SimpleBuffer::System_CanAddSystemBrace_FromLineRange(const TQkRange& A
     item.SetToDefaultForBrace();
     item.Header.InitializeToBrace(GetAbsHorzLocationFromBasicIndex_BarlineAndNoteOrBasicIndex(placement.FirstBasicIndex));
     item.Header.OffsetCoef = placement.OffsetCoef;
-    item.Brace.Initialize(placement.GetTotalLength(), style, abdRight, AExtraLineLength);
+    // The bracket starts below the extra line, where the offset points.
+    item.Brace.Initialize(placement.GetTotalLength() - placement.ExtraLineLength, style, abdRight,
+                          placement.ExtraLineLength);
     return CanEditAttachBrace(setAdd, placement.FirstBasicIndex, -1, item, TextReplaceItem);
 }
 

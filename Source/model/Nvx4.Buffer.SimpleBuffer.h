@@ -3162,6 +3162,12 @@ public:
                                                          TrecNvx4Selection& NewSelection) const;
     bool System_CanChangeParagraphOptions_Indent_Range(const TQkRange& AParagraphIndexRange, float NewValue,
                                                        TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanChangeParagraphOptions_GapCoef_Range(const TQkRange& AParagraphIndexRange, float NewValue,
+                                                 TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The gap coefficient after the caret's paragraph one step (0.05)
+    // smaller (bDecrease) or larger, held to -10..10; refused with a
+    // selection or a highlight, or when it stays as it is.
+    bool CanAdjustParagraphGap_Caret(bool bDecrease, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool CanRemoveParagraphIndent_Range(const TQkRange& AParagraphIndexRange,
                                         TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool CanRemoveParagraphIndent_Selection(TNvx4ABCTextReplaceItems& TextReplaceItems,
@@ -3232,12 +3238,14 @@ public:
     bool AlignLines_CanAlignBeats_FromLineRange(const TQkRange& ALineRange,
                                                 TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     // A system brace of AStyle (square by default) at the start of the
-    // non-empty lines of the range, with an extra line of AExtraLineLength
-    // mm above its top (hidden with bHide); refused for fewer than two lines.
+    // non-empty lines of the range (hidden with bHide); the first
+    // APartCount_ForExtraLine of them stand under its extra line instead of
+    // its bracket (none for the plain curly brace); refused for fewer than
+    // two lines or no line left for the bracket.
     bool System_CanAddSystemBrace_FromLineRange(const TQkRange& ALineRange, bool bHide,
                                                 TrecNvx4ABCTextReplaceItem& TextReplaceItem,
                                                 TNvx4AttachBraceStyle AStyle = absZhiKuoHao,
-                                                float AExtraLineLength = 0) const;
+                                                int32_t APartCount_ForExtraLine = 0) const;
     // Part name k of APartNames before the first symbol of the k-th
     // non-empty line of the range, as far as there are names; the part
     // names already on those symbols are deleted first.

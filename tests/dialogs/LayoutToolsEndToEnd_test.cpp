@@ -8,6 +8,7 @@
 #include "DialogTestSupport.h"
 
 #include <QKeyEvent>
+#include <QToolButton>
 
 namespace {
 
@@ -82,6 +83,29 @@ TEST_F(LayoutToolsEndToEndTest, TheSizeAndColourOfTwoLinesComeAndGoThroughTheToo
     SelectAll();
     Runner.ThenButton(QStringLiteral("TNvx5FormSetNoteStyleAndColorFromSelection"), nullptr, QStringLiteral("还原"));
     Trigger("mnuSetStyleAndColor");
+    EXPECT_EQ(Doc().GetLinesText().toStdString(), original.toStdString());
+}
+
+TEST_F(LayoutToolsEndToEndTest, TheGapButtonsStepTheCaretsParagraphAndOpenTheGapDialogOnASelection)
+{
+    StartOnText(VoiceDoc("1 2 | $ 3 4 | $"));
+    const QString original = Doc().GetLinesText();
+    Form->GetEditor()->Operation_SetEditMode(emLayout);
+    auto* more = Form->findChild<QToolButton*>(QStringLiteral("tbtnParagraphGapMore"));
+    ASSERT_NE(more, nullptr);
+    ASSERT_TRUE(more->isEnabled());
+    more->click();
+    EXPECT_FLOAT_EQ(Model().Paragraph_GetParagraphGapCoef(0), 1.05f);
+    Form->findChild<QToolButton*>(QStringLiteral("tbtnParagraphGapLess"))->click();
+    EXPECT_EQ(Doc().GetLinesText(), original);
+    // A selection: the dialog, its value for both paragraphs.
+    SelectAll();
+    Runner.Then(QStringLiteral("TFormModifyParagraphGapOfSelection"),
+                [](QDialog& d) { TypeInto(Child<QLineEdit>(d, "ledNewValue"), QStringLiteral("1.50")); });
+    more->click();
+    EXPECT_FLOAT_EQ(Model().Paragraph_GetParagraphGapCoef(0), 1.5f);
+    EXPECT_FLOAT_EQ(Model().Paragraph_GetParagraphGapCoef(1), 1.5f);
+    PressKey(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Doc().GetLinesText(), original);
 }
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QToolButton>
 
 namespace {
 
@@ -25,6 +26,7 @@ struct TFormRow {
     QString SampleText;
     std::function<QString(bool& bOk)> Show;
     std::function<void(QDialog&)> Edit;
+    bool bCancelButton = true;
 };
 
 template <typename TInfo>
@@ -38,6 +40,13 @@ TFormRow Row(const char* AForm, const TInfo& ASample, std::function<QString(cons
                 return ADescribe(info);
             },
             AEdit};
+}
+
+// The forms that only have "确定" (Esc still cancels them).
+TFormRow OKOnly(TFormRow ARow)
+{
+    ARow.bCancelButton = false;
+    return ARow;
 }
 
 QString Fields(std::initializer_list<QVariant> AFields)
@@ -113,15 +122,15 @@ std::vector<TFormRow> FormRows()
             "TNvx5FormSelectLyricLockMode", lock, [](const auto& i) { return Fields({i.Value}); },
             [](auto& i) { return GetDialogProvider().ShowFormSelectLyricLockMode(i); },
             [](QDialog& d) { ClickItem(d, "rdgMode", 0); }),
-        Row<TrecNvx5FormInfo_SetupAccompMarkerForAttachBranch>(
+        OKOnly(Row<TrecNvx5FormInfo_SetupAccompMarkerForAttachBranch>(
             "TNvx5FormSetupAccompMarkerForAttachBranch", brackets,
             [](const auto& i) { return Fields({i.bWithLeft, i.bLeftIsHide, i.bWithRight, i.bRightIsHide}); },
             [](auto& i) { return GetDialogProvider().ShowFormSetupAccompMarkerForAttachBranch(i); },
-            [](QDialog& d) { Child<QCheckBox>(d, "chkWithRight")->click(); }),
-        Row<TrecNvx5FormInfo_QueryWhenDraggingAttachmentsTooFar>(
+            [](QDialog& d) { Child<QCheckBox>(d, "chkWithRight")->click(); })),
+        OKOnly(Row<TrecNvx5FormInfo_QueryWhenDraggingAttachmentsTooFar>(
             "TNvx5FormQueryWhenDraggingAttachmentsTooFar", tooFar, [](const auto& i) { return Fields({i.Value}); },
             [](auto& i) { return GetDialogProvider().ShowFormQueryWhenDraggingAttachmentsTooFar(i); },
-            [](QDialog& d) { ClickItem(d, "rdgWay", 2); }),
+            [](QDialog& d) { ClickItem(d, "rdgWay", 2); })),
         Row<TrecFormInfo_StaffToJP>(
             "TFormNvx5StaffToJP", staff, [](const auto& i) { return Fields({i.SharpCount, i.bConvertToShouDiao}); },
             [](auto& i) { return GetDialogProvider().ShowFormStaffToJP(i); }, [](QDialog& d) { ClickItem(d, "rdgKey", 0); }),
@@ -141,6 +150,12 @@ TEST_F(LayoutAndAttributeToolsTest, EveryFormGivesItsRecordBackOnOKAndKeepsItOnE
         EXPECT_TRUE(bOk);
         for (TModalEnd end : {TModalEnd::Esc, TModalEnd::CloseBox}) {
             Runner.Then(form, row.Edit, end);
+            EXPECT_EQ(row.Show(bOk), row.SampleText);
+            EXPECT_FALSE(bOk);
+        }
+        // The cancel button too, where the form has one.
+        if (row.bCancelButton) {
+            Runner.ThenButton(form, row.Edit, QStringLiteral("取消"));
             EXPECT_EQ(row.Show(bOk), row.SampleText);
             EXPECT_FALSE(bOk);
         }
@@ -309,8 +324,9 @@ TEST_F(LayoutAndAttributeToolsTest, TheHideLevelIsTheNoteChoiceAndTheBoxByTheTab
         });
         ASSERT_TRUE(GetDialogProvider().ShowFormEditHideLevelForSelection(info));
         EXPECT_EQ(info.Value, c.Level);
-        if (c.Level == shlNone)
+        if (c.Level == shlNone) {
             EXPECT_FALSE(InkBounds(preview).isEmpty());  // the sample with its lyric
+        }
     }
 }
 

@@ -54,7 +54,18 @@ int32_t SystemsOfParts(const TNvx4SimpleBuffer& AModel, int32_t AParts)
 
 struct TLayoutToolsScope : TEditorScope {
     using TEditorScope::TEditorScope;
+    ~TLayoutToolsScope() { Ed.SetView(nullptr); }
     void SelectAll() { Ed.SetSelectionFromBasicIndexRange(TQkRange::Create(0, Model().Basic_GetCount())); }
+    // The key through the main window's key handler.
+    void Press(uint16_t AKey, TShiftState AShift)
+    {
+        Ed.SetView(&View);
+        uint16_t key = AKey;
+        Ed.FormKeyDown(key, AShift);
+    }
+    int32_t UndoSteps() const { return Ed.GetUndoRedoBuffer()->GetCount(); }
+
+    TTestEditorView View;
 };
 
 } // namespace
@@ -163,6 +174,47 @@ TEST(EditorLayoutToolsTest, TheGapDialogSetsTheGapAfterEachSelectedParagraph)
     EXPECT_EQ(s.Text(), before);
 }
 
+TEST(EditorLayoutToolsTest, ShiftBracketsStepTheGapAfterTheCaretsParagraphOrOpenTheDialogOnASelection)
+{
+    struct TCase {
+        const char* Name;
+        const char* Voice;
+        int32_t Caret;
+        uint16_t Key;
+        const char* After; // nullptr: refused, nothing changes
+    };
+    const TCase cases[] = {
+        {"smaller", "1 2 | $ 3 4 | $", 0, VK_OEM_4, "1 2 | $(False,0.00,0.95) 3 4 | $"},
+        {"larger, the second paragraph", "1 2 | $ 3 4 | $", 4, VK_OEM_6, "1 2 | $ 3 4 | $(False,0.00,1.05)"},
+        // a last paragraph without a return gets one
+        {"larger, no return", "1 2 |", 0, VK_OEM_6, "1 2 | $(False,0.00,1.05)"},
+        {"back to the default", "1 2 | $(False,0.00,1.05)", 0, VK_OEM_4, "1 2 | $"},
+        {"held at the top", "1 2 | $(False,0.00,10.00)", 0, VK_OEM_6, nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLayoutToolsScope s(VoiceDoc(c.Voice));
+        s.Ed.Operation_SetEditMode(emLayout);
+        s.PutCaret(c.Caret, false);
+        const QString before = s.Voice();
+        const int32_t steps = s.UndoSteps();
+        s.Press(c.Key, ssShift);
+        EXPECT_EQ(s.Voice(), c.After ? QString::fromUtf8(c.After) : before);
+        EXPECT_EQ(s.UndoSteps(), steps + (c.After ? 1 : 0));
+        EXPECT_TRUE(s.Dialogs.Calls.isEmpty());
+    }
+    // With a selection the key opens the gap dialog on the selected paragraphs.
+    TLayoutToolsScope s(VoiceDoc("1 2 | $ 3 4 | $(False,0.00,2.00)"));
+    s.Ed.Operation_SetEditMode(emLayout);
+    s.Ed.SetSelectionFromBasicIndexRange(TQkRange::Create(0, 5));
+    s.Dialogs.ModifyParagraphGapUser = [](TrecFormInfo_ModifyParagraphGapOfSelection& AInfo) {
+        AInfo.NewValue = 1.5f;
+    };
+    s.Press(VK_OEM_6, ssShift);
+    EXPECT_EQ(s.Dialogs.LastModifyParagraphGap.OldValueArray, (std::vector<float>{1.0f, 2.0f}));
+    EXPECT_EQ(s.Voice(), QStringLiteral("1 2 | $(False,0.00,1.50) 3 4 | $(False,0.00,1.50)"));
+}
+
 TEST(EditorLayoutToolsTest, StaffToNumberedRespellsTheSelectionOrTheWholeDocument)
 {
     // Movable do in G: each digit as the foundation re-spells it.
@@ -220,9 +272,11 @@ TEST(EditorLayoutToolsTest, StyleAndColourHideEachLineUnderATemporaryVoiceThatRe
     for (int32_t k = 0; k < s.Model().Attach_GetCount(); ++k)
         branches += s.Model().Attach_IsAttachBranch(k) ? 1 : 0;
     EXPECT_EQ(branches, 2);
-    for (int32_t i = 0; i < s.Model().Basic_GetCount(); ++i)
-        if (s.Model().Basic_IsNote(i))
+    for (int32_t i = 0; i < s.Model().Basic_GetCount(); ++i) {
+        if (s.Model().Basic_IsNote(i)) {
             EXPECT_EQ(s.Model().GetHideLevel(i), shlAll) << i;
+        }
+    }
     EXPECT_TRUE(s.Text().contains(QStringLiteral("Zip"))) << s.Text().toStdString();
     EXPECT_TRUE(s.Text().contains(QStringLiteral("FF0000"))) << s.Text().toStdString();
     // One undo step; then "还原" on the same selection.
@@ -234,7 +288,7 @@ TEST(EditorLayoutToolsTest, StyleAndColourHideEachLineUnderATemporaryVoiceThatRe
         AInfo.bRestore = true;
     };
     ASSERT_TRUE(s.Ed.Operation_SetSytleAndColor_Selection_WithDialog());
-    EXPECT_EQ(s.Text(), before);
+    EXPECT_EQ(s.Text().toStdString(), before.toStdString());
 }
 
 TEST(EditorLayoutToolsTest, StyleAndColourWithoutASelectionTakesTheCaretsLine)
@@ -242,7 +296,8 @@ TEST(EditorLayoutToolsTest, StyleAndColourWithoutASelectionTakesTheCaretsLine)
     TLayoutToolsScope s(VoiceDoc("1 2 | $ 3 4 | $"));
     s.PutCaret(4, false);
     ASSERT_TRUE(s.Ed.Operation_SetSytleAndColor_Selection(false, nssNormal, true, 0xFF000000u));
-    EXPECT_EQ(s.Model().GetHideLevel(0), shlNone);
-    EXPECT_EQ(s.Model().GetHideLevel(3), shlAll);
-    EXPECT_EQ(s.Model().GetHideLevel(4), shlAll);
+    // "1 2 | $" stays; "3 4" of the caret's line is hidden under the voice.
+    EXPECT_EQ(s.Model().GetHideLevel(0), shlNone) << s.Text().toStdString();
+    EXPECT_EQ(s.Model().GetHideLevel(4), shlAll) << s.Text().toStdString();
+    EXPECT_EQ(s.Model().GetHideLevel(5), shlAll);
 }
