@@ -65,6 +65,16 @@
 #include "frmSpeedEntryByPlay.h"
 #include "frmNvx4WithinSymbolEdit_AttachBranch.h"
 #include "frmNvx5SetNoteStyleAndColorFromSelection.h"
+#include "frmLineMiddleMultiParts.h"
+#include "frmModifyParagraphGapOfSelection.h"
+#include "frmNvx4EditHideLevel.h"
+#include "frmNvx5QueryWhenDraggingAttachmentsTooFar.h"
+#include "frmNvx5SelectLyricLockMode.h"
+#include "frmNvx5SetupAccompMarkerForAttachBranch.h"
+#include "frmNvx5SetupGroupedBraces.h"
+#include "frmNvx5StaffToJP.h"
+#include "frmParagraphesToSystems.h"
+#include "frmReformatSystemLines.h"
 #include "frmNvx4EditAttachArc.h"
 #include "frmNvx4EditAttachBrace.h"
 #include "frmNvx4EditAttachBranch.h"
@@ -341,6 +351,58 @@ void TNvx4HMIDialogProvider::ShowFormOperatingInstruction_ViewSearchResults(
 
 bool TNvx4HMIDialogProvider::ShowFormStartWork(TrecNvx4FormInfo_StartWork& AInfo) { return ::ShowFormStartWork(AInfo); }
 
+// ---- Part and system layout ----
+
+bool TNvx4HMIDialogProvider::ShowFormSetupGroupedBraces(TrecNvx5FormInfo_SetupGroupedBraces& AInfo)
+{
+    return ::ShowFormSetupGroupedBraces(AInfo, FGroupedBracesText);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormReformatSystemLines(TrecFormInfo_ReformatSystemLines& AInfo)
+{
+    return ::ShowFormReformatSystemLines(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormParagraphesToSystems(TrecFormInfo_ParagraphesToSystems& AInfo)
+{
+    return ::ShowFormParagraphesToSystems(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormLineMiddleMultiParts(bool& bMultiPartsToSinglePart)
+{
+    return ::ShowFormLineMiddleMultiParts(bMultiPartsToSinglePart);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormModifyParagraphGapOfSelection(TrecFormInfo_ModifyParagraphGapOfSelection& AInfo)
+{
+    return ::ShowFormModifyParagraphGapOfSelection(AInfo);
+}
+
+// ---- Selection attributes ----
+
+bool TNvx4HMIDialogProvider::ShowFormEditHideLevelForSelection(TrecNvx4FormInfo_HideLevel& AInfo)
+{
+    return ::ShowFormEditHideLevelForSelection(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormSelectLyricLockMode(TrecNvx4FormInfo_SelectLyricLockMode& AInfo)
+{
+    return ::ShowFormSelectLyricLockMode(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormSetupAccompMarkerForAttachBranch(
+    TrecNvx5FormInfo_SetupAccompMarkerForAttachBranch& AInfo)
+{
+    return ::ShowFormSetupAccompMarkerForAttachBranch(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormQueryWhenDraggingAttachmentsTooFar(
+    TrecNvx5FormInfo_QueryWhenDraggingAttachmentsTooFar& AInfo)
+{
+    return ::ShowFormQueryWhenDraggingAttachmentsTooFar(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormStaffToJP(TrecFormInfo_StaffToJP& AInfo) { return ::ShowFormStaffToJP(AInfo); }
 bool TNvx4HMIDialogProvider::ShowFormAddBarNumber(TrecNvx4FormInfo_AddBarNumber& AInfo)
 {
     return ::ShowFormAddBarNumber(AInfo);

@@ -92,6 +92,18 @@ public:
     TNvx4ModalResult ShowFormQuerySave() override;
     bool ShowFormSaveAsTemplate(QString& FileName) override;
     bool ShowFormSelectTemplate(TrecNvx5FormInfo_SelectTemplate& AInfo) override;
+    // The part and system layout dialogs.
+    bool ShowFormSetupGroupedBraces(TrecNvx5FormInfo_SetupGroupedBraces& AInfo) override;
+    bool ShowFormReformatSystemLines(TrecFormInfo_ReformatSystemLines& AInfo) override;
+    bool ShowFormParagraphesToSystems(TrecFormInfo_ParagraphesToSystems& AInfo) override;
+    bool ShowFormLineMiddleMultiParts(bool& bMultiPartsToSinglePart) override;
+    bool ShowFormModifyParagraphGapOfSelection(TrecFormInfo_ModifyParagraphGapOfSelection& AInfo) override;
+    // The selection attribute dialogs.
+    bool ShowFormEditHideLevelForSelection(TrecNvx4FormInfo_HideLevel& AInfo) override;
+    bool ShowFormSelectLyricLockMode(TrecNvx4FormInfo_SelectLyricLockMode& AInfo) override;
+    bool ShowFormSetupAccompMarkerForAttachBranch(TrecNvx5FormInfo_SetupAccompMarkerForAttachBranch& AInfo) override;
+    bool ShowFormQueryWhenDraggingAttachmentsTooFar(TrecNvx5FormInfo_QueryWhenDraggingAttachmentsTooFar& AInfo) override;
+    bool ShowFormStaffToJP(TrecFormInfo_StaffToJP& AInfo) override;
     // The attachment editors and the extended-symbol picker.
     bool ShowFormEditAttachText(TrecNvx4FormInfo_EditAttachments& AInfo) override;
     bool ShowFormEditAttachExtend(TrecNvx4FormInfo_EditAttachments& AInfo) override;
@@ -105,6 +117,10 @@ public:
 
 protected:
     bool ShowOperationHintWindow(TNvx4OperationHintType AType, const TrecNvx4OperationHintData& AData) override;
+
+private:
+    // The grouping text of the last OK of the grouped-brace dialog, kept for the run.
+    QString FGroupedBracesText;
 };
 
 // Installs a provider for its lifetime and puts the previous one back.

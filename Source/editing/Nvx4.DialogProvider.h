@@ -28,6 +28,7 @@
 #include "Nvx4.Buffer.SimpleBuffer.Records.h"
 #include "Nvx4.PitchToolRecords.h"
 #include "Nvx4.DialogProvider.DocRecords.h"
+#include "Nvx4.DialogProvider.LayoutRecords.h"
 #include "Nvx4.Symbol.Articulation.h"
 #include "Nvx4.Symbol.FangZi.h"
 
@@ -744,6 +745,17 @@ public:
     virtual bool ShowFormSetupGroupedBraces(TrecNvx5FormInfo_SetupGroupedBraces& /*AInfo*/) { return false; }
     // The in-line multi-part dialog: on OK the chosen direction (true: from several parts to one).
     virtual bool ShowFormLineMiddleMultiParts(bool& /*bMultiPartsToSinglePart*/) { return false; }
+    // "多声部": on OK Value holds the parts, names, brace and lines chosen.
+    virtual bool ShowFormReformatSystemLines(TrecFormInfo_ReformatSystemLines& /*AInfo*/) { return false; }
+    // "分谱合成总谱（段落转换多声部）": on OK only the measures per line and the lyric flag change.
+    virtual bool ShowFormParagraphesToSystems(TrecFormInfo_ParagraphesToSystems& /*AInfo*/) { return false; }
+    // "修改选区行距": on OK NewValue holds the new gap coefficient.
+    virtual bool ShowFormModifyParagraphGapOfSelection(TrecFormInfo_ModifyParagraphGapOfSelection& /*AInfo*/)
+    {
+        return false;
+    }
+    // "线译简辅助工具": on OK the key and the kind of do chosen.
+    virtual bool ShowFormStaffToJP(TrecFormInfo_StaffToJP& /*AInfo*/) { return false; }
     virtual bool ShowFormSinglePartReformat(TrecNvx4FormInfo_SinglePartReformat& /*AInfo*/) { return false; }
     virtual bool ShowFormAddGeneralLineSymbol(TrecNvx4FormInfo_AddGeneralLineSymbol& /*AInfo*/) { return false; }
     // True on OK (bDelete false) and on its remove button (bDelete true, the

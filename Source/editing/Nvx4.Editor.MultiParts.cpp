@@ -36,6 +36,9 @@ const char* const MsgPowerRestoreQuestion[] = {
 const char* const CaptionQuestion = "询问";
 // Room (mm) the indent leaves for the brace besides the widest part name.
 constexpr float SystemIndentForBrace = 5.0f;
+// The parts a system brace's extra line reaches over when one is asked
+// for: the first, the bracket taking the others.
+constexpr int32_t SystemBraceExtraLineParts = 1;
 
 QString Text(const char* AUtf8) { return QString::fromUtf8(AUtf8); }
 
@@ -61,7 +64,7 @@ bool Editor::RunStep(const TNvx4EditPlanner& APlanner)
 bool Editor::Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines(
     bool bProcessIndent, bool bProcessBrace, bool bProcessPartName, bool bProcessAlignLines,
     bool bShowMessageBeforeOperation, bool bShowMessageAfterOperation, bool bAddUndoItem,
-    bool bNotRemoveBraceBeforeAdding, bool bHideBrace)
+    bool bNotRemoveBraceBeforeAdding, bool bHideBrace, const TNvx6SystemLineLayoutParams* ALayout)
 {
     const TModel* model = GetSimpleBuffer();
     if (!model || !EditMode_IsStandardOrLayout())
@@ -95,11 +98,15 @@ bool Editor::Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_Sel
         bChanged = RunStep([](TModel& AModel, TPlan& APlan) {
             return AModel.DeleteAllBraces_LineRange(AModel.Selection_GetLineRange(), APlan.Items);
         }) || bChanged;
-    step(bProcessBrace, [bHideBrace](TModel& AModel, TPlan& APlan) {
+    const TNvx4AttachBraceStyle style = ALayout ? ALayout->BraceStyle : absZhiKuoHao;
+    const int32_t extraParts = ALayout && ALayout->bWithExtraLine ? SystemBraceExtraLineParts : 0;
+    step(bProcessBrace, [bHideBrace, style, extraParts](TModel& AModel, TPlan& APlan) {
         return AModel.System_CanAddSystemBrace_FromLineRange(AModel.Selection_GetLineRange(), bHideBrace,
-                                                             APlan.SingleItem());
+                                                             APlan.SingleItem(), style, extraParts);
     });
-    const QStringList names = FPartNameStrings;
+    QStringList names = FPartNameStrings;
+    if (ALayout)
+        ALayout->SetStringsFromPartNames(&names);
     step(bProcessPartName, [names](TModel& AModel, TPlan& APlan) {
         return AModel.System_CanAddPartNames_FromLineRange(AModel.Selection_GetLineRange(), names, APlan.Items);
     });
@@ -116,7 +123,7 @@ bool Editor::Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_Sel
 bool Editor::Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines_2(
     bool bProcessIndent, bool bProcessBrace, bool bProcessPartName, bool bProcessAlignLines,
     bool bShowMessageBeforeOperation, bool bShowMessageAfterOperation, bool bAddUndoItem,
-    bool bNotRemoveBraceBeforeAdding, bool bHideBrace)
+    bool bNotRemoveBraceBeforeAdding, bool bHideBrace, const TNvx6SystemLineLayoutParams* ALayout)
 {
     const TModel* model = GetSimpleBuffer();
     if (!model)
@@ -133,7 +140,7 @@ bool Editor::Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_Sel
     auto plain = [&](bool bStepUndo) {
         return Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines(
             bProcessIndent, bProcessBrace, bProcessPartName, bProcessAlignLines, bShowMessageBeforeOperation,
-            bShowMessageAfterOperation, bStepUndo, bNotRemoveBraceBeforeAdding, bHideBrace);
+            bShowMessageAfterOperation, bStepUndo, bNotRemoveBraceBeforeAdding, bHideBrace, ALayout);
     };
     if (!AllParagraphIsJustifyHorz(false))
         return plain(bAddUndoItem);

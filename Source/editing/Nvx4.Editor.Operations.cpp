@@ -992,8 +992,6 @@ bool Editor::Operation_SetSytleAndColor_Selection_WithDialog()
                                                 info.Color);
 }
 
-bool Editor::Operation_SetSytleAndColor_Selection(bool, TNvx4NoteSubStyle, bool, TGPColor) { return false; }
-
 bool Editor::Operation_MoveHighlight_BasicSymbol(bool bToLeft)
 {
     TNvx4SimpleBuffer* model = GetSimpleBuffer();

@@ -529,7 +529,9 @@ public:
     bool Operation_ClipBoard_StandardMode_Paste();
     bool Operation_RestoreSytleAndColor_Selection();
     bool Operation_SetSytleAndColor_Selection_WithDialog();
-    // Not decided yet: answers false and changes nothing.
+    // Standard mode: each line of the selection (the caret's line without
+    // one) hidden and carried by a temporary voice standing on it with the
+    // forced sub style and the colour, which "还原" takes away again.
     bool Operation_SetSytleAndColor_Selection(bool bForceUseSubStyle, TNvx4NoteSubStyle SubStyleToForceUse,
                                               bool bAutoColor, TGPColor Color);
     // Extend mode: the highlight to the neighbouring basic symbol; no undo step.
@@ -1188,17 +1190,19 @@ public:
     // bNotRemoveBraceBeforeAdding; hidden with bHideBrace), the part names
     // before them, their beats aligned; bShowMessageBeforeOperation checks
     // the lines first, bShowMessageAfterOperation says when a step failed;
-    // one undo step with bAddUndoItem. True when every requested step was done.
+    // one undo step with bAddUndoItem. ALayout, when given, chooses the
+    // brace's style and extra line and the part names (else a square
+    // bracket and the options' names). True when every requested step was done.
     bool Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines(
         bool bProcessIndent, bool bProcessBrace, bool bProcessPartName, bool bProcessAlignLines,
         bool bShowMessageBeforeOperation, bool bShowMessageAfterOperation, bool bAddUndoItem,
-        bool bNotRemoveBraceBeforeAdding, bool bHideBrace);
+        bool bNotRemoveBraceBeforeAdding, bool bHideBrace, const TNvx6SystemLineLayoutParams* ALayout = nullptr);
     // The same for justified documents: the justification is taken off
     // around the work and put back (its check ignores the justification).
     bool Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines_2(
         bool bProcessIndent, bool bProcessBrace, bool bProcessPartName, bool bProcessAlignLines,
         bool bShowMessageBeforeOperation, bool bShowMessageAfterOperation, bool bAddUndoItem,
-        bool bNotRemoveBraceBeforeAdding, bool bHideBrace);
+        bool bNotRemoveBraceBeforeAdding, bool bHideBrace, const TNvx6SystemLineLayoutParams* ALayout = nullptr);
     // The selected paragraphs (each of at most two lines) made one line each
     // and then one system; across a page break with bProcessSelectionOverPage.
     bool Operation_ReformatSystemLine_Selection(bool bWithPartName, bool bProcessSelectionOverPage, bool bShowMessage,
@@ -1243,6 +1247,29 @@ public:
     // The system lines the selection touches, each with its non-empty
     // paragraphs; true when they are at least two of at least two equal parts.
     bool Operation_SystemsToParagraphes_GetInfo(bool bShowMessage, TrecInfoForSystemsToParagraphes& Info);
+
+    // ---- Part and system layout tools (Editor.LayoutTools.cpp); one undo step each ----
+    // Standard or layout mode with a selection: "多声部" pre-set from the
+    // options' part names and brace and the selection's non-empty paragraph
+    // count; on OK every PartsCount consecutive non-empty lines of the
+    // selection become one system with the chosen brace, names and joins.
+    bool Operation_ReformatSystemLine_Multi_FromSeletion_WithDialog();
+    // The selected paragraphs (one part each) joined into systems of the
+    // measures per line chosen in the dialog (proposed from the paper with
+    // bPropose, else 4, at most a paragraph's measures): system k holds
+    // measures kN+1..(k+1)N of every part, lyrics going with their notes
+    // when the dialog says so; then each system is indented, braced and aligned.
+    bool Operation_ParagraphsToSystems_WithDialog(bool bPropose);
+    // The gap coefficient after each selected paragraph set by dialog.
+    bool Operation_AdjustParagraphGap_Selection_WithDialog();
+    // Standard or layout mode, nothing selected: the gap after the caret's
+    // paragraph one step smaller (bDecrease) or larger.
+    bool Operation_AdjustParagraphGap_Caret(bool bDecrease);
+    // The caret's paragraph without a selection, else the gap dialog for it.
+    bool Operation_AdjustParagraphGap_CarentOrSelection(bool bDecrease);
+    // Standard mode: the pitches of the selection (of the whole document
+    // without one) re-spelled from staff notation for the key chosen by dialog.
+    bool Operation_StaffToJP_Selection_WithDialog();
 
     // =======================================================================
     // Texts and glyphs hung on the score, and the value steppers of a
@@ -1553,6 +1580,13 @@ private:
     bool MoveMeasureAtCaretLine(TMeasureMovePlanner APlanner);
     // The reformatting of Operation_ReformatSystemLine_Selection.
     bool ReformatSelectedParagraphsIntoSystem(bool bWithPartName);
+    // The non-empty lines ALineRange made one system as ALayout says
+    // (indent, brace, names, aligned beats, joined barlines); no undo step.
+    void MakeLinesOneSystem(const TQkRange& ALineRange, const TNvx6SystemLineLayoutParams& ALayout);
+    // The paragraphs (equal parts of AMeasureCount measures) rebuilt as
+    // systems of AMeasuresPerLine measures a part, each made one system; no undo step.
+    void JoinParagraphsIntoSystems(const std::vector<int32_t>& AParagraphs, int32_t AMeasureCount,
+                                   int32_t AMeasuresPerLine, bool bWithLyric);
     // The selection's lines are single-part and no return among them carries marks.
     bool CheckSinglePartLinesOfSelection(bool bShowMessage, bool bShowSelectionMessage) const;
     // The title section written from the document's title buffer as AChange

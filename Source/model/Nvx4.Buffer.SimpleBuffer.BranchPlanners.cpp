@@ -668,6 +668,16 @@ bool TNvx4SimpleBuffer::CanConvertSelection_ToAttachBranch_Range(const TQkRange&
                                                                  TNvx4AttachmentsOcupyTypes Ocupy, bool bAutoAlign,
                                                                  TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
 {
+    return CanConvertLineRange_ToAttachBranch(ABasicIndexRange, OffsetCoefY, Ocupy, bAutoAlign, false, nssNormal,
+                                              0xFF000000, true, TextReplaceItem);
+}
+
+bool TNvx4SimpleBuffer::CanConvertLineRange_ToAttachBranch(const TQkRange& ABasicIndexRange, float OffsetCoefY,
+                                                           TNvx4AttachmentsOcupyTypes Ocupy, bool bAutoAlign,
+                                                           bool bForceUseSubStyle, TNvx4NoteSubStyle SubStyleToForceUse,
+                                                           TGPColor Color, bool bAutoColor,
+                                                           TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
+{
     TextReplaceItem.SetToInvalid();
     if (!ABasicIndexRange.IsValid() || !Basic_CheckIndex(ABasicIndexRange) ||
         !Line_IsAtSameLine_FromBasicIndexRange(ABasicIndexRange))
@@ -682,8 +692,8 @@ bool TNvx4SimpleBuffer::CanConvertSelection_ToAttachBranch_Range(const TQkRange&
     int32_t beat = 0;
     GetInitMeterAndInitBeatPosForAddAttachBranch_FromBasicIndex(anchor, meter, beat);
     return CanConvertRange_ToAttachBranch(ABasicIndexRange, anchor, TGPPointF(0, OffsetCoefY), meter, beat, Ocupy,
-                                          bAutoAlign, false, nssNormal, 0xFF000000, true, false, false, false,
-                                          TextReplaceItem);
+                                          bAutoAlign, bForceUseSubStyle, SubStyleToForceUse, Color, bAutoColor, false,
+                                          false, false, TextReplaceItem);
 }
 
 bool TNvx4SimpleBuffer::CanHideAndAddAttachBranch(int32_t ANote, TNvx4ABCTextReplaceItems& TextReplaceItems) const

@@ -17,6 +17,7 @@
 #include "Nvx4.Symbol.Articulation.h"
 #include "Nvx4.Symbol.Note.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -415,15 +416,53 @@ bool TNvx4SimpleBuffer::CanRestoreStyleAndColor_FromRange(const TQkRange& ABasic
     CanChangeHideLevel_Range(ABasicIndexRange, shlNone, TextReplaceItems);
     // The branches' .Attachments items go the way the attachment deleter
     // removes one item of its kind.
+    TNvx4ABCTextReplaceItems branches;
     for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i) {
         for (const int32_t attach : GetAttachIndexArray(i)) {
             TrecNvx4ABCTextReplaceItem item;
             if (Attach_IsAttachBranch(attach) && std::fabs(Attach_GetOffsetCoef(attach).Y) <= BranchOnLineOffsetCoef &&
                 Attachments_CanDelete_FromAttachIndex(attach, item))
-                ABCTextReplaceItems_Add(TextReplaceItems, item);
+                ABCTextReplaceItems_Add(branches, item);
         }
     }
+    // When they are all the section holds, the section goes with them (with
+    // the line break before it), so that the text is as it was before the
+    // voices made the section.
+    const TQkRange section = FABCBuffer->GetSectionABCTextRange(astAttachments);
+    if (!branches.empty() && static_cast<int32_t>(branches.size()) == Attachments_GetCount() &&
+        section.IsValid() && section.StartIndex > 0) {
+        int32_t end = section.GetEndIndex();
+        for (const TrecNvx4ABCTextReplaceItem& item : branches)
+            end = std::max(end, item.TextRange.GetEndIndex());
+        // The line breaks the items ended with, when nothing follows them.
+        const QString& text = FABCBuffer->GetABCText();
+        int32_t last = end;
+        while (last + 1 < text.size() && text[last + 1] == u'\r')
+            ++last;
+        if (last + 1 == text.size())
+            end = last;
+        branches.clear();
+        TrecNvx4ABCTextReplaceItem whole;
+        whole.Initialize(TQkRange::Create2(section.StartIndex - 1, end), QString());
+        ABCTextReplaceItems_Add(branches, whole);
+    }
+    ABCTextReplaceItems_AddItems(TextReplaceItems, branches);
     return !TextReplaceItems.empty();
+}
+
+bool TNvx4SimpleBuffer::CanSetStyleAndColor_FromRange(const TQkRange& ABasicIndexRange, bool bForceUseSubStyle,
+                                                      TNvx4NoteSubStyle SubStyleToForceUse, bool bAutoColor,
+                                                      TGPColor Color, TNvx4ABCTextReplaceItems& TextReplaceItems) const
+{
+    TextReplaceItems.clear();
+    TrecNvx4ABCTextReplaceItem branch;
+    // The voice is made from the symbols as they stand, hidden ones kept hidden.
+    if (!CanConvertLineRange_ToAttachBranch(ABasicIndexRange, 0, {}, true, bForceUseSubStyle, SubStyleToForceUse, Color,
+                                            bAutoColor, branch) ||
+        !CanChangeHideLevel_Range(ABasicIndexRange, shlAll, TextReplaceItems))
+        return false;
+    ABCTextReplaceItems_Add(TextReplaceItems, branch);
+    return true;
 }
 
 bool TNvx4SimpleBuffer::CanRestoreStyleAndColor_FromSelection(TNvx4ABCTextReplaceItems& TextReplaceItems,

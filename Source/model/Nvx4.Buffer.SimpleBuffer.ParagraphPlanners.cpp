@@ -12,6 +12,10 @@
 
 namespace {
 
+// The step of the gap after a paragraph and its bounds, as the gap dialog steps it.
+constexpr float ParagraphGapStep = 0.05f;
+constexpr float ParagraphGapLimit = 10.0f;
+
 // Each paragraph of a valid range with its own options changed by AChange,
 // one paragraph at a time; one whose options stay as they are is left
 // alone (a last paragraph without a return gets none).
@@ -107,6 +111,30 @@ bool TNvx4SimpleBuffer::System_CanChangeParagraphOptions_Indent_Range(const TQkR
     return ChangeEachParagraph(
         *this, AParagraphIndexRange,
         [&](TrecNvx4SymbolReturnPrivateOptions& AOptions) { AOptions.IndentValue = NewValue; }, TextReplaceItems);
+}
+
+bool TNvx4SimpleBuffer::CanChangeParagraphOptions_GapCoef_Range(const TQkRange& AParagraphIndexRange,
+                                                                float NewValue,
+                                                                TNvx4ABCTextReplaceItems& TextReplaceItems) const
+{
+    return ChangeEachParagraph(
+        *this, AParagraphIndexRange,
+        [&](TrecNvx4SymbolReturnPrivateOptions& AOptions) { AOptions.ParagraphGapCoef = NewValue; }, TextReplaceItems);
+}
+
+bool TNvx4SimpleBuffer::CanAdjustParagraphGap_Caret(bool bDecrease, TNvx4ABCTextReplaceItems& TextReplaceItems) const
+{
+    TextReplaceItems.clear();
+    if (!InternalStatus.IsEmpty_Highlight() || !Selection_IsEmpty())
+        return false;
+    const int32_t paragraph = GetParagraphIndexOfCaret();
+    if (!Paragraph_CheckIndex(paragraph))
+        return false;
+    const float gap = Paragraph_GetParagraphGapCoef(paragraph) + (bDecrease ? -ParagraphGapStep : ParagraphGapStep);
+    return CanChangeParagraphOptions_GapCoef_Range(TQkRange::Create(paragraph, 1),
+                                                   std::clamp(gap, -ParagraphGapLimit, ParagraphGapLimit),
+                                                   TextReplaceItems) &&
+           !TextReplaceItems.empty();
 }
 
 bool TNvx4SimpleBuffer::CanRemoveParagraphIndent_Range(const TQkRange& AParagraphIndexRange,

@@ -192,24 +192,30 @@ bool TNvx4SimpleBuffer::AlignLines_CanAlignBeats_FromLineRange(const TQkRange& A
 // ===========================================================================
 
 bool TNvx4SimpleBuffer::System_CanAddSystemBrace_FromLineRange(const TQkRange& ALineRange, bool bHide,
-                                                               TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
+                                                               TrecNvx4ABCTextReplaceItem& TextReplaceItem,
+                                                               TNvx4AttachBraceStyle AStyle,
+                                                               int32_t APartCount_ForExtraLine) const
 {
     TextReplaceItem.SetToInvalid();
     if (!Line_CheckIndex(ALineRange) || AlignLines_GetLinesFromLineRange(ALineRange).size() < 2)
         return false;
     const TQkRange lines = GetNonEmptyLineRangeFromLineIndexRange(ALineRange);
+    // The plain curly brace draws no extra line.
+    const int32_t extraParts = BraceStyle_ToShow(AStyle) == absHuaKuoHao ? 0 : APartCount_ForExtraLine;
     TrecNvx4BracePosInfo placement;
-    if (!GetBracePosInfo_ForAutoPlacement_FromLineRange(lines, 0, absZhiKuoHao, placement) ||
+    if (!GetBracePosInfo_ForAutoPlacement_FromLineRange(lines, extraParts, AStyle, placement) ||
         !Basic_CheckIndex(placement.FirstBasicIndex))
         return false;
-    TNvx4AttachBraceStyle style = absZhiKuoHao;
+    TNvx4AttachBraceStyle style = AStyle;
     if (bHide)
         BraceStyle_ToHide(style);
     TrecNvx4SectionItem_Attachments item;
     item.SetToDefaultForBrace();
     item.Header.InitializeToBrace(GetAbsHorzLocationFromBasicIndex_BarlineAndNoteOrBasicIndex(placement.FirstBasicIndex));
     item.Header.OffsetCoef = placement.OffsetCoef;
-    item.Brace.Initialize(placement.GetTotalLength(), style, abdRight, 0);
+    // The bracket starts below the extra line, where the offset points.
+    item.Brace.Initialize(placement.GetTotalLength() - placement.ExtraLineLength, style, abdRight,
+                          placement.ExtraLineLength);
     return CanEditAttachBrace(setAdd, placement.FirstBasicIndex, -1, item, TextReplaceItem);
 }
 

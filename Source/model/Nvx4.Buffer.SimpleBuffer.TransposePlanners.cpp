@@ -221,6 +221,50 @@ bool TNvx4SimpleBuffer::CanTranspose_Semitone_Selection(int32_t Offset, bool bAl
 }
 
 // ===========================================================================
+// Pitches copied from staff notation re-spelled for their key
+// ===========================================================================
+
+namespace {
+
+// Each digit 1..7 re-spelled; other pitches kept as they are.
+TNvx4PitchArray StaffToJP_Pitches(const TNvx4PitchArray& APitches, int32_t SharpCount, bool bConvertToShouDiao)
+{
+    TNvx4PitchArray result = APitches;
+    for (TrecNvx4Pitch& pitch : result)
+        if (pitch.Is1to7())
+            pitch = pitch.StaffToJP(SharpCount, bConvertToShouDiao);
+    return result;
+}
+
+} // namespace
+
+bool TNvx4SimpleBuffer::CanStaffToJP(int32_t ANote, int32_t SharpCount, bool bConvertToShouDiao,
+                                     TrecNvx4ABCTextReplaceItem& TextReplaceItem) const
+{
+    TextReplaceItem.SetToInvalid();
+    const TNvx4SymbolNote* note = NoteAt(*this, ANote);
+    if (!note || note->IsRest() || note->IsDrum())
+        return false;
+    const TNvx4PitchArray pitches = StaffToJP_Pitches(note->GetPitches(), SharpCount, bConvertToShouDiao);
+    const TNvx4PitchArray grace = StaffToJP_Pitches(note->GetGracePitches(), SharpCount, bConvertToShouDiao);
+    const QString oldText = GracePitches_ToABCText(note->GetGracePitches()) + ChordPitches_ToABCText(note->GetPitches());
+    const QString newText = GracePitches_ToABCText(grace) + ChordPitches_ToABCText(pitches);
+    const TQkRange graceRange = GetABCTextRangeForNote_Grace(ANote);
+    const TQkRange pitchRange = GetABCTextRangeForNote_Pitches(ANote);
+    if (pitches.empty() || newText == oldText || !graceRange.IsValid() || !pitchRange.IsValid())
+        return false;
+    return ReplaceToken(TQkRange::Create2(graceRange.StartIndex, pitchRange.GetEndIndex()), newText, TextReplaceItem);
+}
+
+bool TNvx4SimpleBuffer::CanStaffToJP_Range(const TQkRange& ABasicIndexRange, int32_t SharpCount,
+                                           bool bConvertToShouDiao, TNvx4ABCTextReplaceItems& TextReplaceItems) const
+{
+    return PlanEachIndex(ABasicIndexRange, TextReplaceItems, [&](int32_t i, TrecNvx4ABCTextReplaceItem& AItem) {
+        return CanStaffToJP(i, SharpCount, bConvertToShouDiao, AItem);
+    });
+}
+
+// ===========================================================================
 // Natural signs after a transposition
 // ===========================================================================
 

@@ -1984,6 +1984,11 @@ public:
     bool CanConvertSelection_ToAttachBranch_Range(const TQkRange& ABasicIndexRange, float OffsetCoefY,
                                                   TNvx4AttachmentsOcupyTypes Ocupy, bool bAutoAlign,
                                                   TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    // The same in a forced sub style (with bForceUseSubStyle) and Color (the ink with bAutoColor).
+    bool CanConvertLineRange_ToAttachBranch(const TQkRange& ABasicIndexRange, float OffsetCoefY,
+                                            TNvx4AttachmentsOcupyTypes Ocupy, bool bAutoAlign, bool bForceUseSubStyle,
+                                            TNvx4NoteSubStyle SubStyleToForceUse, TGPColor Color, bool bAutoColor,
+                                            TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
     // A chord note hidden and a branch of it hung on it.
     bool CanHideAndAddAttachBranch(int32_t ANote, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool CanHideAndAddAttachBranch_Highlight(TNvx4ABCTextReplaceItems& TextReplaceItems,
@@ -2734,6 +2739,14 @@ public:
     // deleted; true when either made items.
     bool CanRestoreStyleAndColor_FromRange(const TQkRange& ABasicIndexRange,
                                            TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The range (on one line) hidden wholly and carried by a temporary voice
+    // hung on its first note, standing on the line (offset 0), in the forced
+    // sub style (with bForceUseSubStyle) and Color (the ink with bAutoColor):
+    // what CanRestoreStyleAndColor_FromRange takes away again. Refused
+    // without a note or across lines.
+    bool CanSetStyleAndColor_FromRange(const TQkRange& ABasicIndexRange, bool bForceUseSubStyle,
+                                       TNvx4NoteSubStyle SubStyleToForceUse, bool bAutoColor, TGPColor Color,
+                                       TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     // On a non-empty selection, which collapses to its tail.
     bool CanRestoreStyleAndColor_FromSelection(TNvx4ABCTextReplaceItems& TextReplaceItems,
                                                TrecNvx4Selection& NewSelection) const;
@@ -3149,6 +3162,12 @@ public:
                                                          TrecNvx4Selection& NewSelection) const;
     bool System_CanChangeParagraphOptions_Indent_Range(const TQkRange& AParagraphIndexRange, float NewValue,
                                                        TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    bool CanChangeParagraphOptions_GapCoef_Range(const TQkRange& AParagraphIndexRange, float NewValue,
+                                                 TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    // The gap coefficient after the caret's paragraph one step (0.05)
+    // smaller (bDecrease) or larger, held to -10..10; refused with a
+    // selection or a highlight, or when it stays as it is.
+    bool CanAdjustParagraphGap_Caret(bool bDecrease, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool CanRemoveParagraphIndent_Range(const TQkRange& AParagraphIndexRange,
                                         TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool CanRemoveParagraphIndent_Selection(TNvx4ABCTextReplaceItems& TextReplaceItems,
@@ -3218,10 +3237,15 @@ public:
     // measure counts and measure durations (the align check), else refused.
     bool AlignLines_CanAlignBeats_FromLineRange(const TQkRange& ALineRange,
                                                 TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    // A square system brace at the start of the non-empty lines of the
-    // range (hidden with bHide); refused for fewer than two lines.
+    // A system brace of AStyle (square by default) at the start of the
+    // non-empty lines of the range (hidden with bHide); the first
+    // APartCount_ForExtraLine of them stand under its extra line instead of
+    // its bracket (none for the plain curly brace); refused for fewer than
+    // two lines or no line left for the bracket.
     bool System_CanAddSystemBrace_FromLineRange(const TQkRange& ALineRange, bool bHide,
-                                                TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+                                                TrecNvx4ABCTextReplaceItem& TextReplaceItem,
+                                                TNvx4AttachBraceStyle AStyle = absZhiKuoHao,
+                                                int32_t APartCount_ForExtraLine = 0) const;
     // Part name k of APartNames before the first symbol of the k-th
     // non-empty line of the range, as far as there are names; the part
     // names already on those symbols are deleted first.
@@ -3314,6 +3338,13 @@ public:
     bool CanTranspose_Semitone_Selection(int32_t Offset, bool bAllDocWhenNoSelection,
                                          TNvx4ABCTextReplaceItems& TextReplaceItems,
                                          TrecNvx4Selection& NewSelection) const;
+    // The note's pitches and grace pitches, copied from staff notation as
+    // if in C, re-spelled for the key of SharpCount sharps (negative: flats)
+    // as fixed or movable do; refused for a rest, a drum note or no change.
+    bool CanStaffToJP(int32_t ANote, int32_t SharpCount, bool bConvertToShouDiao,
+                      TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
+    bool CanStaffToJP_Range(const TQkRange& ABasicIndexRange, int32_t SharpCount, bool bConvertToShouDiao,
+                            TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     // One entry per basic index: a note's MIDI notes for digits 1 to 7,
     // empty otherwise; empty for an invalid range.
     std::vector<TNvx4MidiNoteArray> ForTranspose_GetMidiNotesArray_Range(const TQkRange& ABasicIndexRange) const;

@@ -585,7 +585,7 @@ void RunBraceRow(F& f, A& a)
                            : &Editor::Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines;
     (f.GetEditor()->*run)(c.bProcessIndent, c.bProcessBrace, c.bProcessPartName, c.bProcessAlignLines,
                           c.bShowMessageBeforeOperation, c.bShowMessageAfterOperation, c.bAddUndoItem,
-                          c.bNotRemoveBraceBeforeAdding, c.bHideBrace);
+                          c.bNotRemoveBraceBeforeAdding, c.bHideBrace, nullptr);
 }
 
 const TNvx4DropdownTable& BraceMenu()
@@ -603,7 +603,8 @@ const TNvx4DropdownTable& BraceMenu()
                 "Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines_2", RunBraceRow, 5),
         Cmd(0, u"-->(&7) 缩进+连谱号+声部名称+对齐节拍", "Ctrl+Alt+F7",
                 "Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines_2", RunBraceRow, 6),
-        Pending(0, u"常规处理…", "Ctrl+D", "Operation_ReformatSystemLine_Multi_FromSeletion_WithDialog"),
+        Cmd(0, u"常规处理…", "Ctrl+D", "Operation_ReformatSystemLine_Multi_FromSeletion_WithDialog",
+            [](F& f, A&) { f.GetEditor()->Operation_ReformatSystemLine_Multi_FromSeletion_WithDialog(); }),
         Cmd(0, u"简易处理", "Ctrl+Shift+D", "Operation_ReformatSystemLine_Selection(false, false, true, true)",
             [](F& f, A&) { f.GetEditor()->Operation_ReformatSystemLine_Selection(false, false, true, true); }),
         Heading(0, u"将选区行作为多声部处理："),
@@ -635,7 +636,8 @@ const TNvx4DropdownTable& BraceMenu()
             "Operation_EditApplicationOptions(4)", [](F& f, A&) { f.Operation_EditApplicationOptions(4); }),
         Sub(0, u"其他"),
         Shared(1, u"提取分谱…", "", "Operation_ExtractParts_Method2", "mnuExtractParts"),
-        Pending(1, u"分谱合成总谱…", "", "Operation_ParagraphsToSystems_WithDialog(true)"),
+        Cmd(1, u"分谱合成总谱…", "", "Operation_ParagraphsToSystems_WithDialog(true)",
+            [](F& f, A&) { f.GetEditor()->Operation_ParagraphsToSystems_WithDialog(true); }),
         Pending(1, u"总谱分解成分谱", "", "Operation_SystemsToParagraphs"),
         HowTo(0, u"相关说明", "", u"详见帮助菜单当中的图文教程：怎样打合唱谱。\r\n"),
     };

@@ -107,8 +107,7 @@ bool TFormNvx4Main::Operation_ImportFromMidiFile_FromFile(const QString& MidiFil
         user.ShowMessage(QString::fromUtf16(ChannelsAsParagraphsMessage), QString());
         FEditor->SetSelectionFromBasicIndexRange(TQkRange::Create(0, model->Basic_GetCount()));
         Redraw_Fast(false);
-        // Joining the paragraphs into a score comes with the part-and-system
-        // layout tools.
+        FEditor->Operation_ParagraphsToSystems_WithDialog(true);
     }
     return true;
 }

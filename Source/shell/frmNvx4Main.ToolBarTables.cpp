@@ -95,6 +95,11 @@ void QuickAdjustVertSpacing(F& f, A& AButton, M /*AModifiers*/)
     Ed(f).Operation_QuickAdjustVertSpacing(AButton.data().toInt() == 1);
 }
 
+void AdjustParagraphGap(F& f, A& AButton, M /*AModifiers*/)
+{
+    Ed(f).Operation_AdjustParagraphGap_CarentOrSelection(AButton.data().toInt() == 1);
+}
+
 void RestOrX(F& f, A& AButton, M AModifiers)
 {
     TrecNvx4Pitch pitch;
@@ -411,10 +416,10 @@ const TNvx4ToolBarTable& LayoutButtons1()
         Own("tbtnHorzSpacingWide", u"", u"增大全局间距. 快捷键Alt+]", u"间距+", QuickAdjustHorzSpacing, 0),
         Own("tbtnVertSpacingNarrow", u"", u"减小全局行距. 快捷键Alt+Shift+[", u"行距-", QuickAdjustVertSpacing, 1),
         Own("tbtnVertSpacingWide", u"", u"增大全局行距. 快捷键Alt+Shift+]", u"行距+", QuickAdjustVertSpacing, 0),
-        Pending("tbtnParagraphGapLess", u"", u"减小光标行与下一行的间距. 也可选区操作. 快捷键Shift+[.", u"段距-",
-                "Operation_AdjustParagraphGap_CarentOrSelection"),
-        Pending("tbtnParagraphGapMore", u"", u"增大光标行与下一行的间距. 也可选区操作. 快捷键Shift+].", u"段距+",
-                "Operation_AdjustParagraphGap_CarentOrSelection"),
+        Own("tbtnParagraphGapLess", u"", u"减小光标行与下一行的间距. 也可选区操作. 快捷键Shift+[.", u"段距-",
+            AdjustParagraphGap, 1),
+        Own("tbtnParagraphGapMore", u"", u"增大光标行与下一行的间距. 也可选区操作. 快捷键Shift+].", u"段距+",
+            AdjustParagraphGap, 0),
         Shared("tbtnIndentMore", u"", u"增加选区所在段落的缩进.   快捷键：Ctrl+M", u"缩进+", "mnuPopLayout_IndentMore"),
         Shared("tbtnIndentLess", u"", u"减小选区所在段落的缩进. 快捷键：Ctrl+Shift+M", u"缩进-",
                "mnuPopLayout_IndentLess"),

@@ -296,3 +296,43 @@ TEST(SystemAlignPlannersTest, BraceAndPartNamesGoOnTheLinesStart)
     ASSERT_TRUE(again.Model.System_CanDeletePartNames_FromLineRange(TQkRange::Create(0, 2), names));
     EXPECT_FALSE(score.Model.System_CanAddSystemBrace_FromLineRange(TQkRange::Create(0, 1), false, brace));
 }
+
+TEST(SystemAlignPlannersTest, AnExtraLineTakesTheFirstPartAndTheBraceStandsWhereTheLayoutPutsIt)
+{
+    const struct {
+        TNvx4AttachBraceStyle Style;
+        bool bExtraLine;
+    } cases[] = {
+        {absZhiKuoHao, true},
+        {absHuaKuoHao2, true},
+        {absHuaKuoHao, false}, // the plain curly brace draws none
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Style));
+        TCompiledScore score(VoiceDoc("1 2 3 4 | $ 5 6 7 1 | $ 2 3 4 5 | $"));
+        TrecNvx4ABCTextReplaceItem brace;
+        ASSERT_TRUE(
+            score.Model.System_CanAddSystemBrace_FromLineRange(TQkRange::Create(0, 3), false, brace, c.Style, 1));
+        TCompiledScore done(ApplyPlan(score, {brace}));
+        int32_t found = 0;
+        for (int32_t k = 0; k < done.Model.Attach_GetCount(); ++k) {
+            if (!done.Model.Attach_IsAttachBrace(k))
+                continue;
+            ++found;
+            TrecNvx4BracePosInfo now;
+            TrecNvx4BracePosInfo automatic;
+            ASSERT_TRUE(done.Model.GetBracePosInfo_FromBrace(k, now, automatic));
+            EXPECT_EQ(now.ExtraLineLength > 0, c.bExtraLine);
+            // What the brace check compares: nothing to mend, within the
+            // tenth of a millimetre the bracket's length is written in.
+            EXPECT_NEAR(now.Top, automatic.Top, 0.05);
+            EXPECT_NEAR(now.Bottom, automatic.Bottom, 0.05);
+            EXPECT_NEAR(now.ExtraLineLength, automatic.ExtraLineLength, 0.05);
+        }
+        EXPECT_EQ(found, 1);
+    }
+    // A line must stay for the bracket.
+    TCompiledScore two(VoiceDoc("1 2 3 4 | $ 5 6 7 1 | $"));
+    TrecNvx4ABCTextReplaceItem brace;
+    EXPECT_FALSE(two.Model.System_CanAddSystemBrace_FromLineRange(TQkRange::Create(0, 2), false, brace, absZhiKuoHao, 2));
+}

@@ -206,7 +206,16 @@ TEST_F(TMidiImportTest, AGuessedKeyIsSaidAndChannelsMadeParagraphsAreSelectedFor
         User.Calls.clear();
         Choose(imimNewNormalDoc, row.Mode, row.Channels, row.bGuessKey);
         ASSERT_TRUE(Form->Operation_ImportFromMidiFile_FromFile(midi));
-        EXPECT_EQ(User.Calls, QStringList{QStringLiteral("Dialog ImportMidiFile")} + row.Messages);
+        const QStringList calls = QStringList{QStringLiteral("Dialog ImportMidiFile")} + row.Messages;
+        EXPECT_EQ(User.Calls.mid(0, calls.size()), calls) << User.Calls.join(u'|').toStdString();
+        // The joining into systems follows; these parts differ in their
+        // measures, so it says why it cannot, and opens no dialog.
+        if (row.Messages.contains(paragraphsMessage)) {
+            ASSERT_EQ(User.Calls.size(), calls.size() + 1);
+            EXPECT_TRUE(User.Calls.back().endsWith(QStringLiteral("每个分谱(声部)为一段."))) << User.Calls.back().toStdString();
+        } else {
+            EXPECT_EQ(User.Calls.size(), calls.size());
+        }
         EXPECT_EQ(TitleItem(tbitKeyAndMeters), QString::fromUtf8(row.Key));
         const TQkRange selected = Form->GetEditor()->GetSelection().GetBasicIndexRange();
         const bool bSelectedAll = selected.StartIndex == 0 && selected.Length == Model().Basic_GetCount();

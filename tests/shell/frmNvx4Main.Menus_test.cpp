@@ -626,7 +626,7 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopExtend_MoveLyricsLeft mnuPopExtend_MoveLyricsRight mnuPopExtend_PartNameFromList
     mnuPopExtend_ToggleHideLevel
     mnuPopLayout_SetIndent
-    mnuPopPage_AddTitleBlock mnuPopPage_Paste mnuPopStandard_AddTempoChange mnuStaffToJP
+    mnuPopPage_AddTitleBlock mnuPopPage_Paste mnuPopStandard_AddTempoChange
     mnuTutorialVideo1
     mnuTutorialVideo2 mnuVideo
 )";

@@ -190,6 +190,7 @@ TEST_F(TToolBarTest, EveryButtonCarriesItsTooltipAndIsGreyedExactlyWhileItsComma
         {"tbtnOftenBoYin", u"波音", false},
         {"tbtnMoreLayout", u"更多功能", true},
         {"tbtnMakeInto", u"光标行移入小节. 快捷键F2", true},
+        {"tbtnParagraphGapMore", u"增大光标行与下一行的间距. 也可选区操作. 快捷键Shift+].", true},
         {"tbtnModeLayout_Buttons2_KeepWidth", u"切换行锁定模式. 快捷键Alt+F8.", true},
         {"tbtnRightline4", u"增大増时线第4间隔. 加按Shift减小间隔.", true},
     };

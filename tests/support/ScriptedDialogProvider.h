@@ -215,9 +215,40 @@ public:
             SetupGroupedBracesUser(AInfo);
         return Dialog("SetupGroupedBraces");
     }
-    bool ShowFormSetNoteStyleAndColorFromSelection(TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection&) override
+    // The style-and-colour dialog; the user's part, when set, fills the record.
+    std::function<void(TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection&)> SetNoteStyleAndColorUser;
+    bool ShowFormSetNoteStyleAndColorFromSelection(TrecNvx5FormInfo_SetNoteStyleAndColorFromSelection& AInfo) override
     {
+        if (SetNoteStyleAndColorUser)
+            SetNoteStyleAndColorUser(AInfo);
         return Dialog("SetNoteStyleAndColorFromSelection");
+    }
+    // The part and system layout dialogs and the staff-to-numbered helper:
+    // what each was opened with; the user's part, when set, edits the
+    // record before the script's answer.
+    TrecFormInfo_ReformatSystemLines LastReformatSystemLines;
+    std::function<void(TrecFormInfo_ReformatSystemLines&)> ReformatSystemLinesUser;
+    bool ShowFormReformatSystemLines(TrecFormInfo_ReformatSystemLines& AInfo) override
+    {
+        return Scripted("ReformatSystemLines", AInfo, LastReformatSystemLines, ReformatSystemLinesUser);
+    }
+    TrecFormInfo_ParagraphesToSystems LastParagraphesToSystems;
+    std::function<void(TrecFormInfo_ParagraphesToSystems&)> ParagraphesToSystemsUser;
+    bool ShowFormParagraphesToSystems(TrecFormInfo_ParagraphesToSystems& AInfo) override
+    {
+        return Scripted("ParagraphesToSystems", AInfo, LastParagraphesToSystems, ParagraphesToSystemsUser);
+    }
+    TrecFormInfo_ModifyParagraphGapOfSelection LastModifyParagraphGap;
+    std::function<void(TrecFormInfo_ModifyParagraphGapOfSelection&)> ModifyParagraphGapUser;
+    bool ShowFormModifyParagraphGapOfSelection(TrecFormInfo_ModifyParagraphGapOfSelection& AInfo) override
+    {
+        return Scripted("ModifyParagraphGapOfSelection", AInfo, LastModifyParagraphGap, ModifyParagraphGapUser);
+    }
+    TrecFormInfo_StaffToJP LastStaffToJP;
+    std::function<void(TrecFormInfo_StaffToJP&)> StaffToJPUser;
+    bool ShowFormStaffToJP(TrecFormInfo_StaffToJP& AInfo) override
+    {
+        return Scripted("StaffToJP", AInfo, LastStaffToJP, StaffToJPUser);
     }
     // The too-far question: on OK (by the script) it answers TooFarAnswer.
     int32_t TooFarAnswer = 1;
@@ -528,6 +559,14 @@ private:
         if (EditPageSymbolUser)
             EditPageSymbolUser(AInfo);
         return true;
+    }
+    template <typename TInfo>
+    bool Scripted(const char* AName, TInfo& AInfo, TInfo& ALast, const std::function<void(TInfo&)>& AUser)
+    {
+        ALast = AInfo;
+        if (AUser)
+            AUser(AInfo);
+        return Dialog(AName);
     }
     bool Dialog(const char* AName)
     {
