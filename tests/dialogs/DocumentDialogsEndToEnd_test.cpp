@@ -32,6 +32,18 @@ protected:
         ASSERT_TRUE(item->isEnabled()) << AName;
         item->trigger();
     }
+    // Saves the document as the first template: the first try makes the
+    // templates folder and says so, the second saves.
+    void SaveFirstTemplate(const QString& AName)
+    {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            Runner.Then(QStringLiteral("TNvx5FormSaveAsTemplate"),
+                        [AName](QDialog& d) { TypeInto(Child<QLineEdit>(d, "ledFileName"), AName); });
+            if (attempt == 0)
+                Runner.Then(QStringLiteral("MessageBox"), nullptr);
+            Trigger("mnuSaveAsTemplate");
+        }
+    }
     // The option line of the document's current group of AType.
     static QString OptionLine(TNvx4SectionOptionItemType AType)
     {
@@ -158,14 +170,8 @@ TEST_F(DocumentDialogsEndToEndTest, ATemplateSavedFromADocumentMakesTheNextNewDo
     StartOnDocument("1 2 3 4 | 5 6 7 1 |");
     Activate(Form.get());
     const QString text = Doc().GetLinesText();
-    Runner.Then(QStringLiteral("TNvx5FormSaveAsTemplate"),
-                [](QDialog& d) { TypeInto(Child<QLineEdit>(d, "ledFileName"), QStringLiteral("练习")); });
-    Runner.Then(QStringLiteral("MessageBox"), nullptr);  // the folder was made; try again
-    Trigger("mnuSaveAsTemplate");
+    SaveFirstTemplate(QStringLiteral("练习"));
     EXPECT_TRUE(Runner.Log.at(1).contains(QStringLiteral("已经成功创建了新路径. 再次操作即可成功.")));
-    Runner.Then(QStringLiteral("TNvx5FormSaveAsTemplate"),
-                [](QDialog& d) { TypeInto(Child<QLineEdit>(d, "ledFileName"), QStringLiteral("练习")); });
-    Trigger("mnuSaveAsTemplate");
     ASSERT_TRUE(QFileInfo(Template_GetFileName(QStringLiteral("练习"))).isFile());
 
     Runner.Then(QStringLiteral("TNvx5FormSelectTemplate"),
@@ -186,13 +192,7 @@ TEST_F(DocumentDialogsEndToEndTest, ApplyingATemplateTakesItsPaperAndKeepsTheNot
     Activate(Form.get());
     const int32_t notes = Model().Basic_GetCount();
     // The template is this document as it is now, on A4 upright paper.
-    Runner.Then(QStringLiteral("TNvx5FormSaveAsTemplate"),
-                [](QDialog& d) { TypeInto(Child<QLineEdit>(d, "ledFileName"), QStringLiteral("竖排")); });
-    Runner.Then(QStringLiteral("MessageBox"), nullptr);  // the folder was made; try again
-    Trigger("mnuSaveAsTemplate");
-    Runner.Then(QStringLiteral("TNvx5FormSaveAsTemplate"),
-                [](QDialog& d) { TypeInto(Child<QLineEdit>(d, "ledFileName"), QStringLiteral("竖排")); });
-    Trigger("mnuSaveAsTemplate");
+    SaveFirstTemplate(QStringLiteral("竖排"));
     ASSERT_TRUE(QFileInfo(Template_GetFileName(QStringLiteral("竖排"))).isFile());
     const float width = GetDocOptions().Param_Paper.Width;
 
