@@ -34,6 +34,19 @@ QColor ToQColor(TGPColor AColor)
     return QColor::fromRgba(AColor);
 }
 
+// Runs ADraw, which draws text, in AColor; the painter's pen and brush are
+// put back afterwards. Answers what ADraw answers.
+template <typename TDraw>
+bool DrawTextInColor(QPainter& APainter, TGPColor AColor, TDraw ADraw)
+{
+    APainter.save();
+    APainter.setPen(QPen(ToQColor(AColor)));
+    APainter.setBrush(Qt::NoBrush);
+    const bool bDrawn = ADraw();
+    APainter.restore();
+    return bDrawn;
+}
+
 QPointF ToQ(const TGPPointF& APt)
 {
     return {APt.X, APt.Y};
@@ -1248,11 +1261,10 @@ void TGPGraphics::FillPath(const IGPBrush& ABrush, const IGPGraphicsPath& APath)
     if (!ABrush || !APath || APath->GetPointCount() == 0)
         return;
     if (FbTextAsText && ABrush->IsSolid() && APath->HasText()) {
-        FPainter->save();
-        FPainter->setPen(QPen(ToQColor(ABrush->GetColor())));
-        FPainter->setBrush(Qt::NoBrush);
-        APath->DrawAsText(*FPainter);
-        FPainter->restore();
+        DrawTextInColor(*FPainter, ABrush->GetColor(), [&] {
+            APath->DrawAsText(*FPainter);
+            return true;
+        });
         // Underlines, dots and lines drawn with the glyphs stay outlines.
         const IGPGraphicsPath rest = APath->WithoutText();
         if (rest->GetPointCount() > 0)
@@ -1362,15 +1374,9 @@ void TGPGraphics::DrawString(const QString& AText, const IGPFont& AFont, const T
         return;
     const TGPTextLayout layout =
         LayoutText(AText, AFont->GetFamily(), AFont->GetStyle(), GetFontEmSizeInWorld(AFont), ALayoutRect, AFormat.get());
-    if (FbTextAsText && ABrush->IsSolid()) {
-        FPainter->save();
-        FPainter->setPen(QPen(ToQColor(ABrush->GetColor())));
-        FPainter->setBrush(Qt::NoBrush);
-        const bool bDrawn = layout.DrawAsText(*FPainter, AText);
-        FPainter->restore();
-        if (bDrawn)
-            return;
-    }
+    if (FbTextAsText && ABrush->IsSolid() &&
+        DrawTextInColor(*FPainter, ABrush->GetColor(), [&] { return layout.DrawAsText(*FPainter, AText); }))
+        return;
     QPainterPath path = layout.ToPath(AText);
     path.setFillRule(Qt::WindingFill);
     const TGPTextRenderingHint hint = FState.TextHint;
