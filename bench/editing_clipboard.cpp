@@ -53,7 +53,9 @@ void PutCaret(Editor& AEditor, int32_t ABasicIndex)
     AEditor.SetSelection(caret);
 }
 
-// Range 0: the copy; 1: the paste (its undo untimed); 2: the recompile alone.
+// Range 0: the copy; 1: the paste (its undo untimed); 2: the recompile alone;
+// 3: the recompile of the pasted document with the repaint of the shown page
+// that follows every edit (paste and undo untimed), the paste's own baseline.
 void BM_CopyPaste1000Notes(benchmark::State& state)
 {
     TYesProvider provider;
@@ -83,7 +85,17 @@ void BM_CopyPaste1000Notes(benchmark::State& state)
                 editor.Operation_Undo();
                 state.ResumeTiming();
                 break;
-            default: editor.SetCompiled(false); break;
+            case 2: editor.SetCompiled(false); break;
+            default:
+                state.PauseTiming();
+                PutCaret(editor, pasteAt);
+                editor.Operation_Clipboard_Paste();
+                state.ResumeTiming();
+                editor.DoRedraw(false, false);
+                state.PauseTiming();
+                editor.Operation_Undo();
+                state.ResumeTiming();
+                break;
             }
         }
         state.counters["symbols"] = copied.Length;
@@ -96,6 +108,6 @@ void BM_CopyPaste1000Notes(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_CopyPaste1000Notes)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyPaste1000Notes)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return RunBenchmarksWithGui(argc, argv); }

@@ -258,7 +258,7 @@ static bool ReanchorAttachments(const TNvx4SimpleBuffer& ABuffer, int32_t from, 
     TextReplaceItems.clear();
     for (int32_t i = 0; i < ABuffer.Attach_GetCount(); ++i) {
         const int32_t anchor = ABuffer.Attach_GetBasicIndex(i);
-        if (ABuffer.Attachments_GetAttachmentsIndexFromAttachIndex(i) < 0 || anchor < from)
+        if (anchor < from || ABuffer.Attachments_GetAttachmentsIndexFromAttachIndex(i) < 0)
             continue;
         TrecNvx4ABCTextReplaceItem item;
         const bool bPlanned =
