@@ -393,13 +393,21 @@ IGPGraphicsPath TNvx4MusicFont::GetCachedTextPath_AtPos(const IGPGraphics& g, TN
     int32_t index = CachedTextPathArray_IndexOf(key);
     if (index < 0) {
         TrecCachedTextPathItem item{key, {}};
-        item.Value.Path = GetTextPath_AtPos_NoCached(g, FontUsage, Text, Pt, PtPos, item.Value.Bounds, false);
+        item.Value.Path = GetTextPath_AtPos_NoCached(g, FontUsage, Text, Pt, PtPos, item.Value.Bounds, bOnlyCalc);
         index = DynArray_Add(CachedTextPathArray, item);
         FIndexes->TextPath.Add(TextKeyExactPart(key), Pt.X, Pt.Y, index);
     }
-    const TrecCachedTextPathItem_Value& value = CachedTextPathArray[static_cast<size_t>(index)].Value;
+    TrecCachedTextPathItem_Value& value = CachedTextPathArray[static_cast<size_t>(index)].Value;
     Bounds = value.Bounds;
-    return bOnlyCalc || !value.Path ? nullptr : value.Path->Clone();
+    if (bOnlyCalc)
+        return nullptr;
+    // The layout measures every text but draws only the shown pages: the
+    // outline is made by the first call that draws it.
+    if (!value.Path) {
+        TGPRectF measured;
+        value.Path = GetTextPath_AtPos_NoCached(g, FontUsage, Text, Pt, PtPos, measured, false);
+    }
+    return value.Path ? value.Path->Clone() : nullptr;
 }
 
 IGPGraphicsPath TNvx4MusicFont::GetTextPath_AtPos_Scale(const IGPGraphics& g, TNvx4FontUsage FontUsage,
