@@ -746,12 +746,14 @@ bool TGPTextLayout::DrawAsText(QPainter& APainter, const QString& AText) const
 {
     if (!Family || (Style & (FontStyleUnderline | FontStyleStrikeout)))
         return false;
+    // The transform is set back by hand, not through save() and restore(): a
+    // PDF writer flushes its whole graphics state at every restore.
+    const QTransform outer = APainter.worldTransform();
     for (const TGPTextLayoutLine& line : Lines) {
-        APainter.save();
-        APainter.setTransform(QTransform(Scale, 0, 0, Scale, line.X, line.Y + Ascent), true);
+        APainter.setWorldTransform(QTransform(Scale, 0, 0, Scale, line.X, line.Y + Ascent) * outer);
         Family->DrawLine(APainter, Style, QStringView(AText).sliced(line.Start, line.Length));
-        APainter.restore();
     }
+    APainter.setWorldTransform(outer);
     return true;
 }
 

@@ -34,16 +34,22 @@ QColor ToQColor(TGPColor AColor)
     return QColor::fromRgba(AColor);
 }
 
-// Runs ADraw, which draws text, in AColor; the painter's pen and brush are
-// put back afterwards. Answers what ADraw answers.
+// Runs ADraw, which draws text, in AColor; the painter's pen, brush and font
+// are put back afterwards. Answers what ADraw answers. Set back one by one
+// rather than through save() and restore(): a PDF writer flushes its whole
+// graphics state at every restore, which cost more than the text itself.
 template <typename TDraw>
 bool DrawTextInColor(QPainter& APainter, TGPColor AColor, TDraw ADraw)
 {
-    APainter.save();
+    const QPen pen = APainter.pen();
+    const QBrush brush = APainter.brush();
+    const QFont font = APainter.font();
     APainter.setPen(QPen(ToQColor(AColor)));
     APainter.setBrush(Qt::NoBrush);
     const bool bDrawn = ADraw();
-    APainter.restore();
+    APainter.setFont(font);
+    APainter.setBrush(brush);
+    APainter.setPen(pen);
     return bDrawn;
 }
 
@@ -323,12 +329,12 @@ void TGPGraphicsPath::DrawAsText(QPainter& APainter) const
 {
     if (!FTextRuns)
         return;
+    const QTransform outer = APainter.worldTransform();
     for (const TTextRun& run : *FTextRuns) {
-        APainter.save();
-        APainter.setTransform(run.Transform, true);
+        APainter.setWorldTransform(run.Transform * outer);
         run.Layout.DrawAsText(APainter, run.Text);
-        APainter.restore();
     }
+    APainter.setWorldTransform(outer);
 }
 
 IGPGraphicsPath TGPGraphicsPath::WithoutText() const

@@ -264,11 +264,18 @@ TEST_F(TextTest, APdfGetsTheStringsAsTextInAnEmbeddedFont)
         // A rule under the word, as a note's underline: it must not turn
         // the word back into outlines.
         word->AddRectangle({10, 16, 15, 0.3f});
+        painter.setPen(QPen(Qt::green, 2));
+        painter.setBrush(Qt::yellow);
+        const QTransform transform = painter.worldTransform();
         for (int i = 0; i < 400; ++i) {
             const IGPGraphicsPath copy = word->Clone();
             copy->Transform(QTransform::fromTranslate((i % 10) * 19, (i / 10) * 6.5));
-            TQkGDIPlusPath::PathFill(g, copy, aclBlack, true);
+            TQkGDIPlusPath::PathFill(g, copy, i % 2 ? aclBlack : aclRed, true);
         }
+        // The text's colour and placement do not leak into what is drawn next.
+        EXPECT_EQ(painter.pen(), QPen(Qt::green, 2));
+        EXPECT_EQ(painter.brush(), QBrush(Qt::yellow));
+        EXPECT_EQ(painter.worldTransform(), transform);
     }
     QProcess reader;
     reader.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
