@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRawFont>
+#include <QTextLayout>
 #include <QTextBoundaryFinder>
 #include <QTransform>
 #include <QtEndian>
@@ -240,8 +241,8 @@ public:
         if (ALine.isEmpty())
             return;
         if (!FbMemory) {
-            APainter.setFont(FFont);
-            APainter.drawText(QPointF(0, 0), ALine.toString());
+            for (const QGlyphRun& run : ShapedLine(ALine))
+                APainter.drawGlyphRun(QPointF(0, 0), run);
             return;
         }
         QList<quint32> indexes;
@@ -311,6 +312,21 @@ private:
         return value;
     }
 
+    // An installed face's line as shaped glyph runs (the fallback family's
+    // glyphs in runs of their own), baseline at 0: the syllables and titles
+    // a page writes repeat, and shaping each anew cost more than writing it.
+    QList<QGlyphRun> ShapedLine(QStringView ALine) const
+    {
+        return Remembered(FShapedLines, ALine, [this](const QString& AKey) {
+            QTextLayout layout(AKey, FFont);
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            layout.setPosition(QPointF(0, -line.ascent()));
+            return layout.glyphRuns();
+        });
+    }
+
     QPainterPath OutlineLine(QStringView ALine) const
     {
         QPainterPath path;
@@ -378,6 +394,7 @@ private:
     static constexpr qsizetype LineCacheLimit = 8192;
     mutable TLineCache<double> FAdvances;
     mutable TLineCache<QPainterPath> FLinePaths;
+    mutable TLineCache<QList<QGlyphRun>> FShapedLines;
 };
 
 // ---------------------------------------------------------------------------
