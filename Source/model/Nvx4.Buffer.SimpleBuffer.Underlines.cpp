@@ -31,20 +31,36 @@ public:
     {
         return FModel.Lyric_GetVerseBufferIndexFromAttachIndex(AAttachIndex);
     }
-    // Each verse's lyrics on the range, found by their notes: a line's
-    // drawing then reads its own lyrics, not every lyric of the score.
+    // Each verse's lyrics on the range, gathered from the range's own notes
+    // (a line's drawing then reads its own lyrics, not every verse of the
+    // score): a verse's attach indexes rise with its notes, so its part is
+    // the span from its first to its last lyric found here.
     std::vector<TQkRange> UnderlineVoice_LyricRangesOver(const TQkRange& ABasicRange) const override
     {
-        std::vector<TQkRange> parts;
-        for (int32_t verse = 0; verse < FModel.Lyric_GetVerseBufferCount(); ++verse) {
-            const TQkRange notes = FModel.Lyric_GetBasicIndexRangeFromVerseBufferIndex(verse);
-            if (!notes.IsValid() || notes.GetEndIndex() < ABasicRange.StartIndex ||
-                notes.StartIndex > ABasicRange.GetEndIndex())
+        struct TVersePart {
+            int32_t Verse, First, Last;
+        };
+        std::vector<TVersePart> verses;
+        for (int32_t basic = ABasicRange.StartIndex; basic <= ABasicRange.GetEndIndex(); ++basic) {
+            const TNvx4Symbol* symbol = FModel.Basic_GetSymbol(basic);
+            if (!symbol)
                 continue;
-            const TQkRange part = FModel._Lyric_GetAttachIndexRangeFromBasicIndexRange(verse, ABasicRange);
-            if (part.IsValid() && part.Length > 0)
-                parts.push_back(part);
+            for (int32_t lyric : symbol->BasicInfo().AttachmentsInfo.AttachIndexArray.Lyrics) {
+                const int32_t verse = FModel.Lyric_GetVerseBufferIndexFromAttachIndex(lyric);
+                if (verse < 0)
+                    continue;
+                const auto it = std::find_if(verses.begin(), verses.end(),
+                                             [verse](const TVersePart& APart) { return APart.Verse == verse; });
+                if (it == verses.end())
+                    verses.push_back({verse, lyric, lyric});
+                else
+                    *it = {verse, std::min(it->First, lyric), std::max(it->Last, lyric)};
+            }
         }
+        std::vector<TQkRange> parts;
+        parts.reserve(verses.size());
+        for (const TVersePart& part : verses)
+            parts.push_back(TQkRange::Create2(part.First, part.Last));
         std::sort(parts.begin(), parts.end(),
                   [](const TQkRange& A, const TQkRange& B) { return A.StartIndex < B.StartIndex; });
         return parts;
