@@ -1,5 +1,5 @@
 // The messages the main window receives, one row per message: its number
-// and its handler, or none while its sender is not built (or, for the
+// and its handler, or none where another way carries it (or, for the
 // request to end the program at once, deliberately: any local process
 // could end it without the save question). Dropped files and the clipboard
 // slots of other running copies arrive as drop events and through the
@@ -42,6 +42,37 @@ void AttachmentsToolButtonClick(TFormNvx4Main& AForm, intptr_t AWParam, intptr_t
 
 void RecordedPlayEnded(TFormNvx4Main& AForm, intptr_t, intptr_t) { AForm.OnMyMsg_RecordedPlayEnded(); }
 
+// The editor when it is in layout mode, the only mode the advance-width
+// adjust window works in; null else.
+Editor* LayoutModeEditor(TFormNvx4Main& AForm)
+{
+    Editor* editor = AForm.GetEditor();
+    return editor && editor->EditMode_IsLayout() ? editor : nullptr;
+}
+
+// A button of the advance-width adjust window: 0 and 1 step the caret
+// symbol's coefficient to the grid down and up, 2 and 3 the caret measure's
+// width, locked coefficients ignored. 4 hides the window, which nothing
+// here builds: there is no window and no flag to clear.
+void AdjustAWMouse(TFormNvx4Main& AForm, intptr_t AWParam, intptr_t)
+{
+    Editor* editor = LayoutModeEditor(AForm);
+    if (!editor)
+        return;
+    if (AWParam == 0 || AWParam == 1)
+        editor->Operation_AdjustAWCoefToGrid_Caret(AWParam == 0, false);
+    else if (AWParam == 2 || AWParam == 3)
+        editor->Operation_AdjustMeasureWidthToGrid_Caret(AWParam == 2, true, false);
+}
+
+// A key typed in the advance-width adjust window goes on to the score.
+void AdjustAWKey(TFormNvx4Main& AForm, intptr_t AWParam, intptr_t ALParam)
+{
+    const auto key = static_cast<uint16_t>(AWParam & 0xFFFF);
+    if (Editor* editor = LayoutModeEditor(AForm); editor && key != 0)
+        editor->MySendKey(key, static_cast<TShiftState>(ALParam & 0xFF));
+}
+
 // A window was hidden whose hiding asks nothing of the main window.
 void Nothing(TFormNvx4Main&, intptr_t, intptr_t) {}
 
@@ -68,8 +99,8 @@ constexpr std::array<TrecNvx4MainWindowMessage, 36> MainWindowMessages{{
     {U(212), nullptr},
     {U(213), nullptr},
     {U(299), nullptr},
-    {U(300), nullptr}, // advance-width adjust window
-    {U(301), nullptr},
+    {U(300), AdjustAWMouse}, // advance-width adjust window
+    {U(301), AdjustAWKey},
     {WM_MY_OPERATINGINSTRUCTIONFORMHIDE, Nothing},
     {WM_MY_QUICKSTARTFORMHIDE, Nothing},
     {U(400), nullptr}, // ocarina tool

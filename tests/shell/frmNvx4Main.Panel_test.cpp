@@ -311,8 +311,8 @@ TEST_F(TMainWindowTest, MessagesWithoutWorkForTheMainWindowChangeNothing)
     const QString text = Doc().GetLinesText();
     const float scale = Form->GetScorePanel()->GetViewScale();
     // The guide and the quick-start window hidden; the advance-width window
-    // (not built); the request to end at once (never built); an unknown one.
-    for (const uint32_t message : {WM_USER + 333, WM_USER + 399, WM_USER + 300, WM_USER + 301, WM_USER + 91, WM_USER + 3}) {
+    // hidden (4); the request to end at once (never built); an unknown one.
+    for (const uint32_t message : {WM_USER + 333, WM_USER + 399, WM_USER + 91, WM_USER + 3}) {
         SCOPED_TRACE(message);
         PostMessage(Form.get(), message, 1, 1);
         QCoreApplication::sendPostedEvents(Form.get());
@@ -322,4 +322,33 @@ TEST_F(TMainWindowTest, MessagesWithoutWorkForTheMainWindowChangeNothing)
         EXPECT_TRUE(Form->isVisible());
         EXPECT_TRUE(User.Calls.isEmpty());
     }
+}
+
+// The advance-width adjust window's buttons and keys work in layout mode
+// only: a button steps the caret gap to the grid, a key goes on to the score.
+TEST_F(TMainWindowTest, TheAdvanceWidthWindowsMessagesWorkInLayoutModeOnly)
+{
+    StartOnDocument("1 2 3 4 | 5 6 7 1 |");
+    const auto post = [&](uint32_t AMessage, intptr_t AWParam, intptr_t ALParam) {
+        PostMessage(Form.get(), AMessage, AWParam, ALParam);
+        QCoreApplication::sendPostedEvents(Form.get());
+    };
+    const QString text = Doc().GetLinesText();
+    for (const uint32_t message : {WM_USER + 300, WM_USER + 301}) {
+        post(message, message == WM_USER + 300 ? 1 : VK_RIGHT, 0);
+        EXPECT_EQ(Doc().GetLinesText(), text) << "standard mode";
+    }
+
+    Form->Operation_SetEditMode(emLayout);
+    Form->LocateCaret(1);
+    const float next = Model().Basic_GetSymbol(2)->GetPos().X;
+    post(WM_USER + 300, 1, 0);
+    EXPECT_NE(Doc().GetLinesText(), text);
+    EXPECT_GT(Model().Basic_GetSymbol(2)->GetPos().X, next + 0.01f);
+    post(WM_USER + 300, 4, 0);
+    EXPECT_EQ(Form->GetEditMode(), emLayout);
+
+    const int32_t caret = Model().GetCaretEditPos();
+    post(WM_USER + 301, VK_RIGHT, 0);
+    EXPECT_GT(Model().GetCaretEditPos(), caret);
 }
