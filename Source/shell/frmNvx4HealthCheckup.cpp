@@ -110,10 +110,18 @@ void TFormNvx4HealthCheckup::ResultLineDoubleClicked(int32_t ALine)
         PostMessage(FMainWindow, WM_MY_HEALTHCHECKUP_ITEMCLICKED, id, index);
 }
 
+void TFormNvx4HealthCheckup::showEvent(QShowEvent* AEvent)
+{
+    QWidget::showEvent(AEvent);
+    if (FbOutOfDate)
+        HealthCheckup_UpdateReportIfShown(this, FModel);
+}
+
 void HealthCheckup_UpdateReportIfShown(TFormNvx4HealthCheckup* AReport, const std::function<TNvx4SimpleBuffer*()>& AModel)
 {
     if (!AReport)
         return;
+    AReport->SetOutOfDate(false);
     if (TNvx4SimpleBuffer* model = AModel ? AModel() : nullptr)
         model->RulesCheck(false);
     AReport->SetHMIFromInfo();

@@ -44,8 +44,16 @@ public:
     QString GetShortDescription() const;
     // A double-click on line ALine: WM_USER+600 for a line with a finding.
     void ResultLineDoubleClicked(int32_t ALine);
+    // The report no longer tells the document's findings: it is checked
+    // again when it is next shown.
+    void SetOutOfDate(bool Value) { FbOutOfDate = Value; }
+    bool IsOutOfDate() const { return FbOutOfDate; }
+
+protected:
+    void showEvent(QShowEvent* AEvent) override;
 
 private:
+    bool FbOutOfDate = false;
     QPointer<QObject> FMainWindow;
     TModelGetter FModel;
     QButtonGroup* rgCheckType = nullptr;
@@ -56,5 +64,6 @@ private:
 };
 
 // When AReport exists: the full rules check on the model, the report
-// refilled and repainted; without a report nothing, no check.
+// refilled (no longer out of date) and repainted; without a report nothing,
+// no check.
 void HealthCheckup_UpdateReportIfShown(TFormNvx4HealthCheckup* AReport, const std::function<TNvx4SimpleBuffer*()>& AModel);

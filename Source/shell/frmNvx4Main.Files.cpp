@@ -144,7 +144,12 @@ void TFormNvx4Main::FinishDocumentLoad(const QString& FileName, bool bNeedAutoSa
     UpdateFormCaption();
     ShowMissingFontsMessage();
     services.FloatTool_UpdateTextSymbols();
-    HealthCheckup_UpdateReportIfShown();
+    // The full check (27 ms on a 100-page score) runs with every load only
+    // while the report is on screen; off screen it waits until it is shown.
+    if (FHealthCheckupForm && !FHealthCheckupForm->isVisible())
+        FHealthCheckupForm->SetOutOfDate(true);
+    else
+        HealthCheckup_UpdateReportIfShown();
     SetLyricLockMode(llmAuto);
     if (bNeedAutoSave && !FileName.isEmpty())
         AutoSave();

@@ -127,6 +127,37 @@ TEST_F(TMainWindowTest, OneCategoryIsOpenAtATimeAndTheHealthPageRefreshesItsRepo
     EXPECT_FALSE(Form->GetHealthCheckupForm()->isVisibleTo(Form.get()));
 }
 
+// A load runs the full check at once only while the report is on screen;
+// a report off screen is checked when it is next shown.
+TEST_F(TMainWindowTest, ALoadChecksTheReportOnScreenAndLeavesAnOffScreenOneForItsShowing)
+{
+    // An accidental on the 3 of 1=C: a finding of the full check only.
+    WriteDoc(PathOf(QStringLiteral("b.nvxabc")), "1 #3 2 |");
+    StartOnDocument("1 2 3 |");
+    Activate(Form.get());
+    const auto findings = [&] { return Model().RulesCheckResult().RulesCheckResult_ErrorArray_PitchAccidental.size(); };
+
+    Form->OperationPanel_SetVisible(true);
+    Form->OperationPanel_ExpandOperatingInstruction();
+    ASSERT_TRUE(Form->LoadFile(PathOf(QStringLiteral("b.nvxabc")), QString(), false, false));
+    EXPECT_EQ(findings(), 0u);
+    EXPECT_TRUE(Form->GetHealthCheckupForm()->IsOutOfDate());
+    Form->OperationPanel_ExpandHealthCheckup();
+    EXPECT_EQ(findings(), 1u);
+    EXPECT_FALSE(Form->GetHealthCheckupForm()->IsOutOfDate());
+    EXPECT_EQ(Form->GetHealthCheckupForm()->GetItemCountText(), FindingsCount(Model()));
+
+    // Hidden with the panel while out of date, checked when the panel comes back.
+    ASSERT_TRUE(Form->LoadFile(PathOf(QStringLiteral("a.nvxabc")), QString(), false, false));
+    EXPECT_EQ(findings(), 0u);
+    Form->OperationPanel_SetVisible(false);
+    ASSERT_TRUE(Form->LoadFile(PathOf(QStringLiteral("b.nvxabc")), QString(), false, false));
+    EXPECT_EQ(findings(), 0u);
+    Form->OperationPanel_SetVisible(true);
+    EXPECT_EQ(findings(), 1u);
+    EXPECT_EQ(Form->GetHealthCheckupForm()->GetItemCountText(), FindingsCount(Model()));
+}
+
 TEST_F(TMainWindowTest, TheHealthCheckKeyShowsThePanelOnItsCheckPageAfterTheFullCheck)
 {
     StartOnDocument("1 2 3 |");
