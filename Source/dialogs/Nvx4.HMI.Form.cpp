@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -374,4 +375,13 @@ QPlainTextEdit* TNvx4HMIForm::AddNote(const QString& AName, const QStringList& A
     note->setFrameShape(QFrame::NoFrame);
     note->setPlainText(ALines.join(u'\n'));
     return note;
+}
+
+int HMI_SpinEdit_TakeTypedValue(QSpinBox& ASpinEdit)
+{
+    bool bOk = false;
+    const int typed = ASpinEdit.cleanText().trimmed().toInt(&bOk);
+    if (bOk)
+        ASpinEdit.setValue(std::clamp(typed, ASpinEdit.minimum(), ASpinEdit.maximum()));
+    return ASpinEdit.value();
 }

@@ -190,6 +190,13 @@ private:
     bool FbForwardingKey = false;
 };
 
+// For a form's Check on OK: the count typed in the spin edit but not yet
+// committed (no Enter, no arrow, the focus still inside) becomes its value,
+// held to its range as the edit would hold it; a text that is no number
+// leaves the value. Answers the value. Closing the form would otherwise put
+// back the last value the edit took.
+int HMI_SpinEdit_TakeTypedValue(QSpinBox& ASpinEdit);
+
 // The show function of a symbol editor: the edit type kept, the form
 // filled, shown, and on OK read back; true exactly on OK.
 template <typename TForm, typename TInfo, typename... TContext>

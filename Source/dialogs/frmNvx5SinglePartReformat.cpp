@@ -6,21 +6,6 @@
 #include <QLabel>
 #include <QSpinBox>
 
-#include <algorithm>
-
-namespace {
-
-// What the spin edit shows, held to its range: a count typed outside 2..32
-// (which the edit shows until it loses the focus) becomes the nearest end.
-int ClampedValue(const QSpinBox& ASpin)
-{
-    bool bOk = false;
-    const int typed = ASpin.cleanText().trimmed().toInt(&bOk);
-    return bOk ? std::clamp(typed, ASpin.minimum(), ASpin.maximum()) : ASpin.value();
-}
-
-} // namespace
-
 TFormNvx5SinglePartReformat::TFormNvx5SinglePartReformat()
     : TNvx4HMIForm(QStringLiteral("TFormNvx5SinglePartReformat"), QStringLiteral("单声部重排"), 300, 170)
 {
@@ -44,13 +29,13 @@ void TFormNvx5SinglePartReformat::SetHMIFromInfo(const TrecNvx4FormInfo_SinglePa
 
 bool TFormNvx5SinglePartReformat::Check(bool bShowMessage)
 {
-    sedMeasureCountPerLine->setValue(ClampedValue(*sedMeasureCountPerLine));
+    HMI_SpinEdit_TakeTypedValue(*sedMeasureCountPerLine);
     return TNvx4HMIForm::Check(bShowMessage);
 }
 
 void TFormNvx5SinglePartReformat::GetInfoFromHMI(TrecNvx4FormInfo_SinglePartReformat& AInfo) const
 {
-    AInfo.MeasureCountPerLine = ClampedValue(*sedMeasureCountPerLine);
+    AInfo.MeasureCountPerLine = sedMeasureCountPerLine->value();
     AInfo.bAlignBarlines = cbScatterBarlines->isChecked();
     AInfo.bFillWithHidedRestMeasures = cbInsertRestMeasures->isChecked();
 }

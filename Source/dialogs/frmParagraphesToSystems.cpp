@@ -44,6 +44,12 @@ void TFormParagraphesToSystems::SetHMIFromInfo(const TrecFormInfo_ParagraphesToS
     chkWithLyric->setChecked(AInfo.bWithLyric);
 }
 
+bool TFormParagraphesToSystems::Check(bool bShowMessage)
+{
+    HMI_SpinEdit_TakeTypedValue(*sedMeasureCountPerLine);
+    return TNvx4HMIForm::Check(bShowMessage);
+}
+
 void TFormParagraphesToSystems::GetInfoFromHMI(TrecFormInfo_ParagraphesToSystems& AInfo) const
 {
     AInfo.MeasureCountPerLine = sedMeasureCountPerLine->value();

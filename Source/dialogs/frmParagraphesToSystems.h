@@ -17,6 +17,10 @@ public:
     // Only the measures per line and the lyric flag are read back.
     void GetInfoFromHMI(TrecFormInfo_ParagraphesToSystems& AInfo) const;
 
+protected:
+    // OK takes the measures per line as typed, held to the spin edit's range.
+    bool Check(bool bShowMessage) override;
+
 private:
     QLabel* lblParts;
     QLabel* lblMeasures;

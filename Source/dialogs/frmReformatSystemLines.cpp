@@ -69,6 +69,12 @@ void TFormReformatSystemLines::SetHMIFromInfo(const TrecFormInfo_ReformatSystemL
     UpdateBracePreview();
 }
 
+bool TFormReformatSystemLines::Check(bool bShowMessage)
+{
+    HMI_SpinEdit_TakeTypedValue(*sedPartsCount);
+    return TNvx4HMIForm::Check(bShowMessage);
+}
+
 void TFormReformatSystemLines::GetInfoFromHMI(TrecFormInfo_ReformatSystemLines& AInfo) const
 {
     AInfo.NonEmptyParagraphCountOfSelection = FNonEmptyParagraphCount;

@@ -20,6 +20,8 @@ public:
 
 protected:
     void FormKeyDown(uint16_t& Key, TShiftState Shift) override;
+    // OK takes the part count as typed, held to 2..32.
+    bool Check(bool bShowMessage) override;
 
 private:
     // The chosen brace, 20 mm long (8 mm more with "出头线"), in the preview.

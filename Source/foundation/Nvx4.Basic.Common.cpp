@@ -526,7 +526,13 @@ QString TrecNvx4Pitch::ToABCText() const
 {
     if (IsDrum())
         return DrumPitch.ToABCText(true);
-    return Accidental_ToABCText(Accidental) + Digit_ToABCText(Digit) + Octave_ToABCText(Octave);
+    // One string for the three parts: the pitch tools write every note of a
+    // selection.
+    QString text = Accidental_ToABCText(Accidental);
+    text.reserve(text.size() + 1 + OctaveMax);
+    text += Digit_ToABCChar(Digit);
+    Octave_AppendABCText(text, Octave);
+    return text;
 }
 
 // ===========================================================================
@@ -775,11 +781,17 @@ void Octave_GetDotCounts(TNvx4Octave Octave, int32_t& HighCount, int32_t& LowCou
 
 QString Octave_ToABCText(TNvx4Octave Octave)
 {
-    if (Octave > 0 && Octave <= OctaveMax)
-        return QString(Octave, u'g');
-    if (Octave < 0 && Octave >= OctaveMin)
-        return QString(-Octave, u'd');
-    return QString();
+    QString text;
+    Octave_AppendABCText(text, Octave);
+    return text;
+}
+
+void Octave_AppendABCText(QString& AText, TNvx4Octave Octave)
+{
+    if (Octave < OctaveMin || Octave > OctaveMax)
+        return;
+    for (int32_t k = 0; k < std::abs(int32_t(Octave)); ++k)
+        AText += Octave > 0 ? u'g' : u'd';
 }
 
 bool Digit_Is1to7(TNvx4Digit Digit) { return Digit >= Digit1 && Digit <= Digit7; }
@@ -787,12 +799,9 @@ bool Digit_IsDrum(TNvx4Digit Digit) { return Digit == DigitDrum; }
 bool Digit_IsValid(TNvx4Digit Digit) { return Digit != DigitUnkown; }
 void Digit_SetToUnknown(TNvx4Digit& Digit) { Digit = DigitUnkown; }
 
-QString Digit_ToABCText(TNvx4Digit Digit)
-{
-    if (Digit <= Digit7)
-        return QString(QChar(u'0' + Digit));
-    return QStringLiteral("0");
-}
+QString Digit_ToABCText(TNvx4Digit Digit) { return QString(Digit_ToABCChar(Digit)); }
+
+QChar Digit_ToABCChar(TNvx4Digit Digit) { return Digit <= Digit7 ? QChar(u'0' + Digit) : QChar(u'0'); }
 
 void Accidental_Toggle(TNvx4Accidental& Accidental)
 {

@@ -246,11 +246,15 @@ int32_t Octave_GetLowDotCount(TNvx4Octave Octave);
 int32_t Octave_GetDotCount(TNvx4Octave Octave);
 void Octave_GetDotCounts(TNvx4Octave Octave, int32_t& HighCount, int32_t& LowCount, int32_t& TotalCount);
 QString Octave_ToABCText(TNvx4Octave Octave);
+// The octave's marks ("g" up, "d" down, one a step) appended to AText.
+void Octave_AppendABCText(QString& AText, TNvx4Octave Octave);
 bool Digit_Is1to7(TNvx4Digit Digit);
 bool Digit_IsDrum(TNvx4Digit Digit);
 bool Digit_IsValid(TNvx4Digit Digit);
 void Digit_SetToUnknown(TNvx4Digit& Digit);
 QString Digit_ToABCText(TNvx4Digit Digit);
+// The digit's character; "0" for a digit past 7.
+QChar Digit_ToABCChar(TNvx4Digit Digit);
 void Accidental_Toggle(TNvx4Accidental& Accidental);
 // The articulation key's cycle on a note's one articulation: BoYin, ZhongYin,
 // DunYin, BaoChiYin, YanYin, ChanYin; false (unchanged) when the cycle ends

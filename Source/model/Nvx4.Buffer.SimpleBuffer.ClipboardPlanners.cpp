@@ -144,27 +144,35 @@ bool TNvx4SimpleBuffer::ClipBoard_StandardMode_CanPaste_FromBasicIndex(int32_t P
                                                                        TNvx4ABCTextReplaceItems& TextReplaceItems,
                                                                        int32_t& BasicSymbolCount) const
 {
+    return _CanPasteClipBoardData_FromBasicIndex(InternalStatus.ClipBoardData_StandardMode, PastePos_BasicIndex,
+                                                 bPasteLyrics, TextReplaceItems, BasicSymbolCount);
+}
+
+bool TNvx4SimpleBuffer::_CanPasteClipBoardData_FromBasicIndex(const TrecNvx4ClipBoardData_StandardMode& ClipBoardData,
+                                                              int32_t PastePos_BasicIndex, bool bPasteLyrics,
+                                                              TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                              int32_t& BasicSymbolCount) const
+{
     TextReplaceItems.clear();
     BasicSymbolCount = 0;
-    const TrecNvx4ClipBoardData_StandardMode& slot = InternalStatus.ClipBoardData_StandardMode;
     const int32_t P = PastePos_BasicIndex;
-    if (slot.IsEmpty() || P < 0 || P > Basic_GetCount())
+    if (ClipBoardData.IsEmpty() || P < 0 || P > Basic_GetCount())
         return false;
-    BasicSymbolCount = slot.BasicSymbolCount;
+    BasicSymbolCount = ClipBoardData.BasicSymbolCount;
     TrecNvx4ABCTextReplaceItem voice;
-    voice.InitializeForInsert(GetABCTextInsertPosFromBasicIndex(P), u' ' + slot.ABCText_VoiceSection + u' ');
+    voice.InitializeForInsert(GetABCTextInsertPosFromBasicIndex(P), u' ' + ClipBoardData.ABCText_VoiceSection + u' ');
     ABCTextReplaceItems_Add(TextReplaceItems, voice);
     QStringList marks;
-    for (const auto& info : slot.AttachmentsInfoArray)
+    for (const auto& info : ClipBoardData.AttachmentsInfoArray)
         marks << info.GetNewAttachmnetsItem(P).ToABCText();
     AddAttachmentsLines(*FABCBuffer, marks, TextReplaceItems);
     TNvx4ABCTextReplaceItems anchors;
     Attachments_CanInsertBasicSymbol(P, BasicSymbolCount, anchors);
     ABCTextReplaceItems_AddItems(TextReplaceItems, anchors);
     // (It adds to the list it is given.)
-    Lyrics_CanKeepAligned(P, slot.NoteCount, TextReplaceItems);
+    Lyrics_CanKeepAligned(P, ClipBoardData.NoteCount, TextReplaceItems);
     if (bPasteLyrics)
-        for (const auto& lyric : slot.LyricsInfoArray) {
+        for (const auto& lyric : ClipBoardData.LyricsInfoArray) {
             const QString verse = VerseTextAnchoredAt(lyric.ABCText, lyric.StartOffset + P);
             TrecNvx4ABCTextReplaceItem item;
             if (!verse.isEmpty() && FABCBuffer->SectionLyrics_AppendLyricsVerse(verse, item))

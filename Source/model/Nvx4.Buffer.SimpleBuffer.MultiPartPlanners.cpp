@@ -225,14 +225,14 @@ bool TNvx4SimpleBuffer::LineMiddleMultiParts_CanHideRangeArray(const std::vector
 }
 
 bool TNvx4SimpleBuffer::_CopyBasicIndexRangeToPos(const TQkRange& ABasicIndexRange, int32_t InsertPos,
-                                                  bool bPasteLyrics, TNvx4ABCTextReplaceItems& TextReplaceItems)
+                                                  bool bPasteLyrics, TNvx4ABCTextReplaceItems& TextReplaceItems) const
 {
     TextReplaceItems.clear();
     if (!Basic_CheckIndex(ABasicIndexRange) || ABasicIndexRange.Length <= 0)
         return false;
-    InternalStatus.ClipBoardData_StandardMode = _ExtractClipBoardDataFromBasicIndexRange(ABasicIndexRange);
     int32_t pasted = 0;
-    return ClipBoard_StandardMode_CanPaste_FromBasicIndex(InsertPos, bPasteLyrics, TextReplaceItems, pasted);
+    return _CanPasteClipBoardData_FromBasicIndex(_ExtractClipBoardDataFromBasicIndexRange(ABasicIndexRange), InsertPos,
+                                                 bPasteLyrics, TextReplaceItems, pasted);
 }
 
 bool TNvx4SimpleBuffer::LineMiddleMultiParts_CanAddMiddleBrace(int32_t AttachTo, const TQkRange& NonEmptyLineRange,

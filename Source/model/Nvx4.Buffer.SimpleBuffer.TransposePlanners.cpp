@@ -226,14 +226,28 @@ bool TNvx4SimpleBuffer::CanTranspose_Semitone_Selection(int32_t Offset, bool bAl
 
 namespace {
 
-// Each digit 1..7 re-spelled; other pitches kept as they are.
-TNvx4PitchArray StaffToJP_Pitches(const TNvx4PitchArray& APitches, int32_t SharpCount, bool bConvertToShouDiao)
+// Whether two pitches are written alike: digit, accidental and octave.
+bool WrittenAlike(const TrecNvx4Pitch& A, const TrecNvx4Pitch& B)
 {
-    TNvx4PitchArray result = APitches;
-    for (TrecNvx4Pitch& pitch : result)
-        if (pitch.Is1to7())
-            pitch = pitch.StaffToJP(SharpCount, bConvertToShouDiao);
-    return result;
+    return A.Digit == B.Digit && A.Accidental == B.Accidental && A.Octave == B.Octave;
+}
+
+// Each digit 1..7 re-spelled into AResult, other pitches kept as they are;
+// true when one is written differently now. Comparing the pitches spares
+// writing the old text of every note of the selection.
+bool StaffToJP_Pitches(const TNvx4PitchArray& APitches, int32_t SharpCount, bool bConvertToShouDiao,
+                       TNvx4PitchArray& AResult)
+{
+    AResult = APitches;
+    bool bChanged = false;
+    for (TrecNvx4Pitch& pitch : AResult) {
+        if (!pitch.Is1to7())
+            continue;
+        const TrecNvx4Pitch respelled = pitch.StaffToJP(SharpCount, bConvertToShouDiao);
+        bChanged = bChanged || !WrittenAlike(respelled, pitch);
+        pitch = respelled;
+    }
+    return bChanged;
 }
 
 } // namespace
@@ -245,15 +259,17 @@ bool TNvx4SimpleBuffer::CanStaffToJP(int32_t ANote, int32_t SharpCount, bool bCo
     const TNvx4SymbolNote* note = NoteAt(*this, ANote);
     if (!note || note->IsRest() || note->IsDrum())
         return false;
-    const TNvx4PitchArray pitches = StaffToJP_Pitches(note->GetPitches(), SharpCount, bConvertToShouDiao);
-    const TNvx4PitchArray grace = StaffToJP_Pitches(note->GetGracePitches(), SharpCount, bConvertToShouDiao);
-    const QString oldText = GracePitches_ToABCText(note->GetGracePitches()) + ChordPitches_ToABCText(note->GetPitches());
-    const QString newText = GracePitches_ToABCText(grace) + ChordPitches_ToABCText(pitches);
+    TNvx4PitchArray pitches, grace;
+    const bool bPitchesChanged = StaffToJP_Pitches(note->GetPitches(), SharpCount, bConvertToShouDiao, pitches);
+    const bool bGraceChanged = StaffToJP_Pitches(note->GetGracePitches(), SharpCount, bConvertToShouDiao, grace);
+    if (pitches.empty() || !(bPitchesChanged || bGraceChanged))
+        return false;
     const TQkRange graceRange = GetABCTextRangeForNote_Grace(ANote);
     const TQkRange pitchRange = GetABCTextRangeForNote_Pitches(ANote);
-    if (pitches.empty() || newText == oldText || !graceRange.IsValid() || !pitchRange.IsValid())
+    if (!graceRange.IsValid() || !pitchRange.IsValid())
         return false;
-    return ReplaceToken(TQkRange::Create2(graceRange.StartIndex, pitchRange.GetEndIndex()), newText, TextReplaceItem);
+    return ReplaceToken(TQkRange::Create2(graceRange.StartIndex, pitchRange.GetEndIndex()),
+                        GracePitches_ToABCText(grace) + ChordPitches_ToABCText(pitches), TextReplaceItem);
 }
 
 bool TNvx4SimpleBuffer::CanStaffToJP_Range(const TQkRange& ABasicIndexRange, int32_t SharpCount,

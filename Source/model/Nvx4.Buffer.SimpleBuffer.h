@@ -3188,11 +3188,10 @@ public:
     // Every range hidden wholly; true when at least one gave items.
     bool LineMiddleMultiParts_CanHideRangeArray(const std::vector<TQkRange>& ABasicIndexRangeArray,
                                                 TNvx4ABCTextReplaceItems& TextReplaceItems) const;
-    // The range put in the standard-mode clipboard slot (replacing what the
-    // user copied) and pasted at InsertPos. Writes the slot even when the
-    // paste is refused.
+    // The range, as a copy would take it, pasted at InsertPos; no clipboard
+    // slot is read or written, so what the user copied stays.
     bool _CopyBasicIndexRangeToPos(const TQkRange& ABasicIndexRange, int32_t InsertPos, bool bPasteLyrics,
-                                   TNvx4ABCTextReplaceItems& TextReplaceItems);
+                                   TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     // A square bracket over the lines at the switch symbol AttachTo, opening
     // towards the several parts.
     bool LineMiddleMultiParts_CanAddMiddleBrace(int32_t AttachTo, const TQkRange& NonEmptyLineRange,
@@ -3280,6 +3279,12 @@ public:
     bool ClipBoard_StandardMode_CanPaste_FromBasicIndex(int32_t PastePos_BasicIndex, bool bPasteLyrics,
                                                         TNvx4ABCTextReplaceItems& TextReplaceItems,
                                                         int32_t& BasicSymbolCount) const;
+    // The same for a run taken out of the text (ClipBoardData), whatever
+    // the slot holds; refused for an empty run.
+    bool _CanPasteClipBoardData_FromBasicIndex(const TrecNvx4ClipBoardData_StandardMode& ClipBoardData,
+                                               int32_t PastePos_BasicIndex, bool bPasteLyrics,
+                                               TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                               int32_t& BasicSymbolCount) const;
     // Slot 0 := the voice of an attached branch (with its symbol and note
     // counts), for pasting into the main voice; the highlighted one, the
     // highlight cleared.

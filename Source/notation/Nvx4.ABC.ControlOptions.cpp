@@ -88,14 +88,23 @@ QString TrecNvx4SymbolControlOptions_AWCoef::ToABCText() const
     return text;
 }
 
+// Joined piece by piece rather than formatted: the hide-level tools write
+// it for every selected symbol.
 QString TrecNvx4SymbolControlOptions::ToABCText() const
 {
     if (IsDefault_All())
         return {};
-    if (IsDefault_DisplayElement_UnderlineConnect())
-        return Format("{C:%s}", AWCoef.ToABCText());
-    if (IsDefault_UnderlineConnect())
-        return Format("{C:%s,%s}", AWCoef.ToABCText(), SymbolHideLevel_ToABCText(HideLevel));
-    return Format("{C:%s,%s,%s}", AWCoef.ToABCText(), SymbolHideLevel_ToABCText(HideLevel),
-                  UnderlineConnectType_ToABCText(UnderlineConnectType));
+    QString text = QStringLiteral("{C:");
+    text.reserve(40);
+    text += AWCoef.ToABCText();
+    if (!IsDefault_DisplayElement_UnderlineConnect()) {
+        text += u',';
+        text += SymbolHideLevel_ToABCText(HideLevel);
+        if (!IsDefault_UnderlineConnect()) {
+            text += u',';
+            text += UnderlineConnectType_ToABCText(UnderlineConnectType);
+        }
+    }
+    text += u'}';
+    return text;
 }

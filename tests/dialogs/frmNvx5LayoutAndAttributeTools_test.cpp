@@ -274,6 +274,53 @@ TEST_F(LayoutAndAttributeToolsTest, TheParagraphsFormLimitsTheSpinAndEstimatesFr
     EXPECT_FALSE(FormInfo_ParagraphesToSystems_Check({2, 4, 0, true}, false));
 }
 
+TEST_F(LayoutAndAttributeToolsTest, TheCountFormsTakeACountTypedButNotCommittedHeldToTheRange)
+{
+    // The user types into the spin edit and presses OK (or Enter) at once:
+    // no arrow, no Enter inside the edit, the focus never leaves it.
+    const auto showParts = [] {
+        TrecFormInfo_ReformatSystemLines info;
+        info.Value.PartsCount = 3;
+        return GetDialogProvider().ShowFormReformatSystemLines(info) ? info.Value.PartsCount : -1;
+    };
+    const auto showMeasures = [] {
+        TrecFormInfo_ParagraphesToSystems info{3, 6, 4, true};
+        return GetDialogProvider().ShowFormParagraphesToSystems(info) ? info.MeasureCountPerLine : -1;
+    };
+    struct TCase {
+        const char* Form;
+        const char* Spin;
+        std::function<int()> Show;
+        const char* Typed;
+        bool bPasted; // put in as a paste does, past the edit's key check
+        bool bOKButton;
+        int Expected;
+    };
+    const TCase cases[] = {
+        {"TFormReformatSystemLines", "sedPartsCount", showParts, "7", false, true, 7},
+        {"TFormReformatSystemLines", "sedPartsCount", showParts, "1", false, true, 2}, // below 2..32
+        {"TFormReformatSystemLines", "sedPartsCount", showParts, "40", true, false, 32},
+        {"TFormParagraphesToSystems", "sedMeasureCountPerLine", showMeasures, "5", false, false, 5},
+        {"TFormParagraphesToSystems", "sedMeasureCountPerLine", showMeasures, "0", false, true, 1}, // below 1..6
+        {"TFormParagraphesToSystems", "sedMeasureCountPerLine", showMeasures, "9", true, true, 6},  // past the measures
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Form) + " " + c.Typed);
+        const auto type = [&c](QDialog& d) {
+            auto* edit = Child<QSpinBox>(d, c.Spin)->findChild<QLineEdit*>();
+            if (c.bPasted)
+                edit->setText(QString::fromLatin1(c.Typed));
+            else
+                TypeInto(edit, QString::fromLatin1(c.Typed));
+        };
+        if (c.bOKButton)
+            Runner.ThenButton(QString::fromLatin1(c.Form), type, QStringLiteral("确定"));
+        else
+            Runner.Then(QString::fromLatin1(c.Form), type);
+        EXPECT_EQ(c.Show(), c.Expected);
+    }
+}
+
 TEST_F(LayoutAndAttributeToolsTest, TheGapFormStepsWithinItsRangeAndTakesANonNumberAsOne)
 {
     TrecFormInfo_ModifyParagraphGapOfSelection info;

@@ -87,6 +87,27 @@ TEST(EditorLayoutToolsTest, ParagraphsBecomeSystemsOfTheChosenMeasuresInOneUndoS
     EXPECT_EQ(s.Text(), before);
 }
 
+TEST(EditorLayoutToolsTest, ParagraphsToSystemsLeavesWhatTheUserCopied)
+{
+    TLayoutToolsScope s(ThreeParts());
+    s.Ed.SetSelectionFromBasicIndexRange(TQkRange::Create(0, 3));
+    ASSERT_TRUE(s.Ed.Operation_ClipBoard_StandardMode_Copy());
+    const TrecNvx4ClipBoardData_StandardMode copied = s.Model().InternalStatus.ClipBoardData_StandardMode;
+    s.SelectAll();
+    s.Dialogs.ParagraphesToSystemsUser = [](TrecFormInfo_ParagraphesToSystems& AInfo) { AInfo.bWithLyric = false; };
+    ASSERT_TRUE(s.Ed.Operation_ParagraphsToSystems_WithDialog(false));
+    EXPECT_EQ(DigitsByParagraph(s.Model()),
+              (QStringList{"11121314", "21222324", "31323334", "15161710", "25262720", "35363730"}));
+    // The measures went from part to system without passing through the clipboard.
+    const TrecNvx4ClipBoardData_StandardMode& slot = s.Model().InternalStatus.ClipBoardData_StandardMode;
+    EXPECT_EQ(slot.ABCText_VoiceSection, copied.ABCText_VoiceSection);
+    EXPECT_EQ(slot.BasicSymbolCount, copied.BasicSymbolCount);
+    // A paste puts the user's copy back where the caret is.
+    s.PutCaret(0, false);
+    ASSERT_TRUE(s.Ed.Operation_Clipboard_Paste());
+    EXPECT_EQ(DigitsByParagraph(s.Model()).front(), QStringLiteral("1111121314"));
+}
+
 TEST(EditorLayoutToolsTest, ParagraphsToSystemsProposesAndChecksTheMeasuresPerLine)
 {
     TLayoutToolsScope s(ThreeParts());

@@ -75,7 +75,12 @@ TEST(EditorMultiPartsTest, AnInLinePassageNeedsPartLines)
 
 TEST(EditorMultiPartsTest, AnInLinePassageCopiesHidesAndBracesInOneUndoStep)
 {
-    TPartsScope s(OneToTwo);
+    TPartsScope s(OneToTwo, emStandard);
+    // What the user copied before (the second measure) must survive the command's own copying.
+    s.Select(5, 8);
+    ASSERT_TRUE(s.Ed.Operation_ClipBoard_StandardMode_Copy());
+    const TrecNvx4ClipBoardData_StandardMode copied = s.Model().InternalStatus.ClipBoardData_StandardMode;
+    s.Ed.Operation_SetEditMode(emLayout);
     s.SelectLines(0, 1);
     const QString before = s.Text();
     const int32_t steps = s.UndoSteps();
@@ -88,8 +93,9 @@ TEST(EditorMultiPartsTest, AnInLinePassageCopiesHidesAndBracesInOneUndoStep)
     EXPECT_TRUE(s.Model().Basic_IsHided(second));
     // A hidden system brace and the bracket at the switch.
     EXPECT_EQ(s.CountAttach(&TNvx4SimpleBuffer::Attach_IsAttachBrace), 2);
-    // The opening measure is what the clipboard holds now.
-    EXPECT_FALSE(s.Model().InternalStatus.ClipBoardData_StandardMode.IsEmpty());
+    // The clipboard still holds the user's copy, not the opening measure.
+    EXPECT_EQ(s.Model().InternalStatus.ClipBoardData_StandardMode.ABCText_VoiceSection, copied.ABCText_VoiceSection);
+    EXPECT_EQ(s.Model().InternalStatus.ClipBoardData_StandardMode.BasicSymbolCount, copied.BasicSymbolCount);
     s.Ed.Operation_Undo();
     EXPECT_EQ(s.Text(), before);
 }

@@ -93,12 +93,16 @@ TEST(MultiPartCheckTest, FromSeveralPartsToOne)
     EXPECT_EQ(r.Pastes, std::vector<int32_t>{23});
 }
 
-TEST(MultiPartPlannersTest, CopyFillsTheClipboardAndHideHidesEveryRange)
+TEST(MultiPartPlannersTest, CopyLeavesTheClipboardAndHideHidesEveryRange)
 {
     TCompiledScore score(VoiceDoc(OneToTwo));
+    auto& slot = score.Model.InternalStatus.ClipBoardData_StandardMode;
+    slot.Initialize(QStringLiteral("7 7"), 2, 2, {});
     TNvx4ABCTextReplaceItems items;
     ASSERT_TRUE(score.Model._CopyBasicIndexRangeToPos(TQkRange::Create2(0, 4), 16, true, items));
-    EXPECT_FALSE(score.Model.InternalStatus.ClipBoardData_StandardMode.IsEmpty());
+    // The user's copy stays in the slot; the range is pasted all the same.
+    EXPECT_EQ(slot.ABCText_VoiceSection, QStringLiteral("7 7"));
+    EXPECT_EQ(slot.BasicSymbolCount, 2);
     TCompiledScore pasted(ApplyPlan(score, items));
     EXPECT_EQ(pasted.Model.Line_GetMeasureCount(1), 3);
     EXPECT_NEAR(pasted.Model.GetTotalDuration_FromLine(1), 12, 0.01);

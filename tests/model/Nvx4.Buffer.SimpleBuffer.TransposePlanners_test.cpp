@@ -104,6 +104,20 @@ TEST(TransposePlannerTest, SemitonesAreSpelledInTheKey)
     EXPECT_EQ(ApplyPlan(score, items), VoiceDoc("4 #4 {#5}#6 0 | $"));
 }
 
+TEST(TransposePlannerTest, StaffToNumberedRewritesOnlyTheNotesItRespells)
+{
+    // G major, fixed do: every F gets its sharp; a grace alone is enough.
+    TCompiledScore score(VoiceDoc("{4}1 5 [14] 0 | $"));
+    TNvx4ABCTextReplaceItems items;
+    ASSERT_TRUE(score.Model.CanStaffToJP_Range(TQkRange::Create(0, 5), 1, false, items));
+    EXPECT_EQ(items.size(), 2u); // 5, the rest and the barline stay
+    EXPECT_EQ(ApplyPlan(score, items), VoiceDoc("{#4}1 5 [1#4] 0 | $"));
+    // Already spelled for D major: nothing to write.
+    TCompiledScore spelled(VoiceDoc("{#1}2 #2 [3#4] | $"));
+    EXPECT_FALSE(spelled.Model.CanStaffToJP_Range(TQkRange::Create(0, 4), 2, false, items));
+    EXPECT_TRUE(items.empty());
+}
+
 TEST(TransposePlannerTest, AChordMovesOnlyWhenEveryPitchStaysInRange)
 {
     TCompiledScore score(VoiceDoc("[17ggg] [13] 5 $"));
