@@ -759,9 +759,14 @@ QPainterPath TGPTextLayout::ToPath(const QString& AText) const
     return path;
 }
 
+bool TGPTextLayout::CanDrawAsText() const
+{
+    return Family && !(Style & (FontStyleUnderline | FontStyleStrikeout));
+}
+
 bool TGPTextLayout::DrawAsText(QPainter& APainter, const QString& AText) const
 {
-    if (!Family || (Style & (FontStyleUnderline | FontStyleStrikeout)))
+    if (!CanDrawAsText())
         return false;
     // The transform is set back by hand, not through save() and restore(): a
     // PDF writer flushes its whole graphics state at every restore.

@@ -184,8 +184,11 @@ struct TGPTextLayout {
 
     // Outlines (with underline and strikeout when the style asks).
     QPainterPath ToPath(const QString& AText) const;
+    // Whether DrawAsText can draw it: underlines and strikeouts are figures
+    // no font holds.
+    bool CanDrawAsText() const;
     // The glyphs of ToPath drawn as text on APainter in its current pen
-    // colour; false, drawing nothing, when the style asks for decorations.
+    // colour; false, drawing nothing, when CanDrawAsText is not.
     bool DrawAsText(QPainter& APainter, const QString& AText) const;
     // The box of the characters of one range: the union of its parts on
     // every line; the zero rectangle when the range covers nothing.

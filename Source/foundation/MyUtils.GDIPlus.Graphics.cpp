@@ -701,8 +701,7 @@ void TGPGraphicsPath::AddString(const QString& AText, const IGPFontFamily& AFami
     const TGPTextLayout layout = LayoutText(AText, AFamily, AStyle, AEmSize, ALayoutRect, AFormat.get());
     const size_t before = FPoints.size();
     AddSeparateFigures(layout.ToPath(AText));
-    // Underlined or struck-out strings have figures text cannot draw.
-    if (!(AStyle & (FontStyleUnderline | FontStyleStrikeout)))
+    if (layout.CanDrawAsText())
         AppendTextRuns({TTextRun{layout, AText, QTransform(), 0, FPoints.size() - before}}, before);
 }
 
