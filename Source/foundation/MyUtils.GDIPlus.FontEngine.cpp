@@ -322,8 +322,15 @@ private:
             layout.beginLayout();
             const QTextLine line = layout.createLine();
             layout.endLayout();
-            layout.setPosition(QPointF(0, -line.ascent()));
-            return layout.glyphRuns();
+            // The runs stand on the line's baseline, ascent below its top.
+            QList<QGlyphRun> runs = layout.glyphRuns();
+            for (QGlyphRun& run : runs) {
+                QList<QPointF> positions = run.positions();
+                for (QPointF& p : positions)
+                    p.ry() -= line.y() + line.ascent();
+                run.setPositions(positions);
+            }
+            return runs;
         });
     }
 

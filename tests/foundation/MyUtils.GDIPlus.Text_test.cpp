@@ -1,4 +1,5 @@
 #include "MyUtils.GDIPlus.Font.h"
+#include "MyUtils.GDIPlus.FontEngine.h"
 #include "MyUtils.GDIPlus.Path.h"
 #include "MyUtils.GDIPlus.Text.h"
 
@@ -244,6 +245,48 @@ TEST_F(TextTest, AStringPathStaysTextUntilOtherFiguresJoinIt)
     const IGPFont underlined = TQkGDIPlusFont::CreateFont(QStringLiteral("DejaVu Sans"), 5, FontStyleUnderline,
                                                           UnitMillimeter);
     EXPECT_FALSE(TQkGDIPlusPath::CreateTextPath_AtLT(underlined, QStringLiteral("HH"), {1, 2})->IsTextOnly());
+}
+
+// Drawn as text, a string covers the pixels its outline covers, for the
+// installed Latin font and the CJK font alike: the glyphs stand on the
+// same baseline at the same size.
+TEST_F(TextTest, TextDrawnAsTextLandsOnItsOutline)
+{
+    const auto inkBox = [](const QImage& AImage) {
+        QRect box;
+        for (int y = 0; y < AImage.height(); ++y)
+            for (int x = 0; x < AImage.width(); ++x)
+                if (qGray(AImage.pixel(x, y)) < 128)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    for (const QString& family : {QStringLiteral("DejaVu Sans"), FontFamily_CJKFallback()}) {
+        SCOPED_TRACE(family.toStdString());
+        const QString text = QStringLiteral("Hg两只");
+        const TGPTextLayout layout = LayoutText(text, TGPFontFamily::FromInstalled(family), FontStyleRegular, 6,
+                                                TGPRectF(3, 4, 0, 0), nullptr);
+        ASSERT_TRUE(layout.CanDrawAsText());
+        QImage asText(400, 200, QImage::Format_RGB32), outline(400, 200, QImage::Format_RGB32);
+        for (QImage* image : {&asText, &outline})
+            image->fill(Qt::white);
+        {
+            QPainter painter(&asText);
+            painter.setTransform(QTransform::fromScale(PxPerMm / 4, PxPerMm / 4));
+            painter.setPen(Qt::black);
+            ASSERT_TRUE(layout.DrawAsText(painter, text));
+        }
+        {
+            QPainter painter(&outline);
+            painter.setTransform(QTransform::fromScale(PxPerMm / 4, PxPerMm / 4));
+            painter.fillPath(layout.ToPath(text), Qt::black);
+        }
+        const QRect drawn = inkBox(asText), outlined = inkBox(outline);
+        ASSERT_FALSE(outlined.isEmpty());
+        EXPECT_NEAR(drawn.top(), outlined.top(), 2);
+        EXPECT_NEAR(drawn.bottom(), outlined.bottom(), 2);
+        EXPECT_NEAR(drawn.left(), outlined.left(), 2);
+        EXPECT_NEAR(drawn.right(), outlined.right(), 2);
+    }
 }
 
 // On a PDF the strings are text in an embedded font: a reader finds the
