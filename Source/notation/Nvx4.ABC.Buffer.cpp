@@ -264,6 +264,7 @@ void TNvx4ABCBuffer::GetAllLinesType()
 {
     const int32_t count = GetABCLinesCount();
     LineTypeArray.assign(count, altEmptyOrComment);
+    FAttachmentsLinesRead.clear();
 
     // 1. Name lines, blank lines, and ordinary lines as continue lines of the
     //    section they stand in.
@@ -300,7 +301,7 @@ void TNvx4ABCBuffer::GetAllLinesType()
                 t = altSectionTitle_Item;
             break;
         case altSectionAttachments_Continue:
-            if (LineIsAttachmentsItem(i))
+            if (ReadAttachmentsLine(i))
                 t = altSectionAttachments_Item;
             break;
         case altSectionPage_Continue:
@@ -450,13 +451,39 @@ void TNvx4ABCBuffer::ScanSection_Title()
         [this](const auto& item) { Section_Title.AddItem(item.Value, item.TokenItems); });
 }
 
+bool TNvx4ABCBuffer::ReadAttachmentsLine(int32_t ALineIndex)
+{
+    const TQkRange segment = FirstSegment(ALineIndex);
+    TReadAttachmentsLine read;
+    if (!ABC_Parse_AttachmentsItem(FABCText, segment, read.Item, read.End))
+        return false;
+    read.Start = segment.StartIndex;
+    FAttachmentsLinesRead.push_back(std::move(read));
+    return true;
+}
+
 void TNvx4ABCBuffer::ScanSection_Attachments()
 {
     Section_Attachments.Clear();
-    using TRead = bool (*)(const QString&, const TQkRange&, TrecNvx4AttachmentsItemWithParseInfo&, int32_t&);
+    Section_Attachments.Buffer.reserve(FAttachmentsLinesRead.size());
+    // The item lines come in line order, as the line types read them; a line
+    // they did not read (none should) is read here.
+    size_t next = 0;
+    const auto takeRead = [this, &next](const QString& AText, const TQkRange& ASegment,
+                                        TrecNvx4AttachmentsItemWithParseInfo& AItem, int32_t& AEnd) {
+        while (next < FAttachmentsLinesRead.size() && FAttachmentsLinesRead[next].Start < ASegment.StartIndex)
+            ++next;
+        if (next == FAttachmentsLinesRead.size() || FAttachmentsLinesRead[next].Start != ASegment.StartIndex)
+            return ABC_Parse_AttachmentsItem(AText, ASegment, AItem, AEnd);
+        AItem = std::move(FAttachmentsLinesRead[next].Item);
+        AEnd = FAttachmentsLinesRead[next].End;
+        ++next;
+        return true;
+    };
     ScanItemSection<TrecNvx4AttachmentsItemWithParseInfo>(
-        astAttachments, altSectionAttachments_Item, Section_Attachments, static_cast<TRead>(ABC_Parse_AttachmentsItem),
+        astAttachments, altSectionAttachments_Item, Section_Attachments, takeRead,
         [this](auto& item) { Section_Attachments.AddItem(std::move(item)); });
+    std::vector<TReadAttachmentsLine>().swap(FAttachmentsLinesRead);
 }
 
 void TNvx4ABCBuffer::ScanSection_Page()

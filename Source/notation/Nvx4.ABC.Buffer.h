@@ -228,6 +228,16 @@ public:
     std::vector<TrecNvx4FontCheckInfoItem> FontsCheckInfoArray;
 
 private:
+    // The attachments lines the line types have read, in line order, until
+    // the section scan takes them: where the line's item starts, where it
+    // ends, the item.
+    struct TReadAttachmentsLine {
+        int32_t Start = -1;
+        int32_t End = -1;
+        TrecNvx4AttachmentsItemWithParseInfo Item;
+    };
+    std::vector<TReadAttachmentsLine> FAttachmentsLinesRead;
+
     void Scan_OverAll();
     void GetAllLinesType();
     void ComputeSectionLineRanges();
@@ -245,6 +255,9 @@ private:
     void ScanSection_Lyrics();
     void ScanSection_Attachments();
     void ScanSection_Page();
+    // Whether the line reads as an attachments item; the item read is kept
+    // for the section scan, so that each such line is read once.
+    bool ReadAttachmentsLine(int32_t ALineIndex);
     // Reads the basic symbols of one segment; ATokens is working room.
     void ScanVoiceSegment(const TQkRange& ASegment, TRangeArray& ATokens);
     bool RemoveBlankLinesOfSection(TNvx4ABCSectionType ASection, TNvx4ABCTextReplaceItems& TextReplaceItems) const;

@@ -423,6 +423,24 @@ bool ABC_SameTextAtRange(const QString& Text, const TQkRange& Range, const QStri
 // ---------------------------------------------------------------------------
 // Keywords and braces
 
+namespace {
+
+// Whether a keyword starting with AKeyword can start at a character AText:
+// ASCII letters are folded here, anything else is left to the comparison.
+bool FirstCharMayMatch(char16_t AText, char16_t AKeyword, bool bIgnoreCase)
+{
+    if (AText == AKeyword)
+        return true;
+    if (!bIgnoreCase)
+        return false;
+    if (AText >= 0x80 || AKeyword >= 0x80)
+        return true;
+    const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+    return fold(AText) == fold(AKeyword);
+}
+
+} // namespace
+
 bool ABC_MatchKeywordAt(const QString& Text, const TQkRange& Range, const QString& Keyword, bool bIgnoreCase,
                         bool bNeedBlankAfter)
 {
@@ -430,6 +448,10 @@ bool ABC_MatchKeywordAt(const QString& Text, const TQkRange& Range, const QStrin
         return false;
     // Characters after the range end take part in the comparison.
     if (Range.StartIndex + Keyword.size() > Text.size())
+        return false;
+    // The first character rules out most keywords of a list before the
+    // whole comparison, which folds case character by character.
+    if (!FirstCharMayMatch(Text[Range.StartIndex].unicode(), Keyword.front().unicode(), bIgnoreCase))
         return false;
     const QStringView part = QStringView(Text).mid(Range.StartIndex, Keyword.size());
     if (part.compare(Keyword, bIgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive) != 0)

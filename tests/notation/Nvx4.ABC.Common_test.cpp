@@ -1,4 +1,5 @@
 #include "Nvx4.ABC.Common.h"
+#include "Nvx4.ABC.Keywords.h"
 #include "NotationTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,21 @@ TEST(ABCCommonKeywordTest, LongestKeywordWinsAndBlankRule)
     EXPECT_FALSE(ABC_MatchKeywordAt("LyricX", R(0, 6), "Lyric", true, true));
     EXPECT_TRUE(ABC_MatchKeywordAt("Lyric X", R(0, 7), "lyric", true, true));
     EXPECT_TRUE(ABC_MatchKeywordAt("Lyric", R(0, 5), "Lyric", false, true));
+}
+
+// The first character decides most misses before the whole comparison:
+// its case, and a character outside ASCII that folds to the keyword's.
+TEST(ABCCommonKeywordTest, FirstCharacterFoldsLikeTheRest)
+{
+    EXPECT_TRUE(ABC_MatchKeywordAt("auxinfo", R(0, 7), "AuxInfo", true, false));
+    EXPECT_TRUE(ABC_MatchKeywordAt("AUXINFO", R(0, 7), "auxinfo", true, false));
+    EXPECT_FALSE(ABC_MatchKeywordAt("auxinfo", R(0, 7), "AuxInfo", false, false));
+    EXPECT_FALSE(ABC_MatchKeywordAt("@uxInfo", R(0, 7), "`uxInfo", true, false));
+    // KELVIN SIGN folds to "k"
+    EXPECT_TRUE(ABC_MatchKeywordAt(QString::fromUtf8("\u212Aey"), R(0, 3), "key", true, false));
+    int32_t which = -1, end = -1;
+    EXPECT_TRUE(ABC_MatchLongestKeyword("attachtext2 x", R(0, 13), ABC_FontUsageKeywords(), true, true, which, end));
+    EXPECT_EQ(ABC_FontUsageKeywords()[which], "AttachText2");
 }
 
 TEST(ABCCommonKeywordTest, MatchingCloseCountsNesting)
