@@ -71,6 +71,7 @@ std::vector<TFormRow> FormRows()
     TrecFormInfo_ModifyParagraphGapOfSelection gap;
     gap.NewValue = 1.25f;
     gap.OldValueArray = {1.0f, 2.0f};
+    const TrecFormInfo_SetParagraphIndent indent{2.5f, 1.25f};
     TrecNvx4FormInfo_HideLevel hide;
     hide.Value = shlDigitOnly2;
     TrecNvx4FormInfo_SelectLyricLockMode lock;
@@ -114,6 +115,10 @@ std::vector<TFormRow> FormRows()
             },
             [](auto& i) { return GetDialogProvider().ShowFormModifyParagraphGapOfSelection(i); },
             [](QDialog& d) { TypeInto(Child<QLineEdit>(d, "ledNewValue"), QStringLiteral("3")); }),
+        Row<TrecFormInfo_SetParagraphIndent>(
+            "TFormSetParagraphIndent", indent, [](const auto& i) { return Fields({i.IndentValue, i.GridStep}); },
+            [](auto& i) { return GetDialogProvider().ShowFormSetParagraphIndent(i); },
+            [](QDialog& d) { TypeInto(Child<QLineEdit>(d, "ledIndent"), QStringLiteral("6.5")); }),
         Row<TrecNvx4FormInfo_HideLevel>(
             "TNvx4FormEditHideLevel", hide, [](const auto& i) { return Fields({i.Value}); },
             [](auto& i) { return GetDialogProvider().ShowFormEditHideLevelForSelection(i); },
