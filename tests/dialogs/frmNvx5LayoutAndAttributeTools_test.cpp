@@ -351,6 +351,29 @@ TEST_F(LayoutAndAttributeToolsTest, TheGapFormStepsWithinItsRangeAndTakesANonNum
     EXPECT_FLOAT_EQ(info.NewValue, 1.0f);
 }
 
+TEST_F(LayoutAndAttributeToolsTest, TheIndentFormStepsByTheGridFromNoneAndKeepsItsIndentForANonNumber)
+{
+    TrecFormInfo_SetParagraphIndent info{0.5f, 1.5f};
+    Runner.Then(QStringLiteral("TFormSetParagraphIndent"), [](QDialog& d) {
+        auto* edit = Child<QLineEdit>(d, "ledIndent");
+        EXPECT_EQ(edit->text(), QStringLiteral("0.5"));
+        auto* upDown = Child<TQkUpDown>(d, "udIndent");
+        upDown->GetDownButton()->click();
+        EXPECT_EQ(edit->text(), QStringLiteral("0.0"));
+        upDown->GetUpButton()->click();
+        upDown->GetUpButton()->click();
+        EXPECT_EQ(edit->text(), QStringLiteral("3.0"));
+        TypeInto(edit, QStringLiteral("x"));
+    });
+    ASSERT_TRUE(GetDialogProvider().ShowFormSetParagraphIndent(info));
+    EXPECT_FLOAT_EQ(info.IndentValue, 0.5f);
+    // A typed indent past the paper is held to the widest the form takes.
+    Runner.Then(QStringLiteral("TFormSetParagraphIndent"),
+                [](QDialog& d) { TypeInto(Child<QLineEdit>(d, "ledIndent"), QStringLiteral("250")); });
+    ASSERT_TRUE(GetDialogProvider().ShowFormSetParagraphIndent(info));
+    EXPECT_FLOAT_EQ(info.IndentValue, 100.0f);
+}
+
 TEST_F(LayoutAndAttributeToolsTest, TheHideLevelIsTheNoteChoiceAndTheBoxByTheTable)
 {
     const struct {
