@@ -3107,6 +3107,7 @@ public:
     // the grid line nearest to its end, the next one taking up the
     // difference; refused for a line of a justified paragraph.
     bool CanLockAWCoefToGrid_Line(int32_t LineIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    void _LockLineToGrid(int32_t LineIndex, float AStep, TNvx4ABCTextReplaceItems& AItems) const;
     bool CanLockAWCoefToGrid_CaretLine(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     // Refused when a selected line lies in a justified paragraph.
     bool CanLockAWCoefToGrid_SelectedLines(TNvx4ABCTextReplaceItems& TextReplaceItems,
