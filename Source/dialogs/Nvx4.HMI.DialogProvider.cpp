@@ -67,6 +67,7 @@
 #include "frmNvx5SetNoteStyleAndColorFromSelection.h"
 #include "frmLineMiddleMultiParts.h"
 #include "frmModifyParagraphGapOfSelection.h"
+#include "frmSetParagraphIndent.h"
 #include "frmNvx4EditHideLevel.h"
 #include "frmNvx5QueryWhenDraggingAttachmentsTooFar.h"
 #include "frmNvx5SelectLyricLockMode.h"
@@ -376,6 +377,11 @@ bool TNvx4HMIDialogProvider::ShowFormLineMiddleMultiParts(bool& bMultiPartsToSin
 bool TNvx4HMIDialogProvider::ShowFormModifyParagraphGapOfSelection(TrecFormInfo_ModifyParagraphGapOfSelection& AInfo)
 {
     return ::ShowFormModifyParagraphGapOfSelection(AInfo);
+}
+
+bool TNvx4HMIDialogProvider::ShowFormSetParagraphIndent(TrecFormInfo_SetParagraphIndent& AInfo)
+{
+    return ::ShowFormSetParagraphIndent(AInfo);
 }
 
 // ---- Selection attributes ----

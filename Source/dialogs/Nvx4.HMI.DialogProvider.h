@@ -98,6 +98,7 @@ public:
     bool ShowFormParagraphesToSystems(TrecFormInfo_ParagraphesToSystems& AInfo) override;
     bool ShowFormLineMiddleMultiParts(bool& bMultiPartsToSinglePart) override;
     bool ShowFormModifyParagraphGapOfSelection(TrecFormInfo_ModifyParagraphGapOfSelection& AInfo) override;
+    bool ShowFormSetParagraphIndent(TrecFormInfo_SetParagraphIndent& AInfo) override;
     // The selection attribute dialogs.
     bool ShowFormEditHideLevelForSelection(TrecNvx4FormInfo_HideLevel& AInfo) override;
     bool ShowFormSelectLyricLockMode(TrecNvx4FormInfo_SelectLyricLockMode& AInfo) override;

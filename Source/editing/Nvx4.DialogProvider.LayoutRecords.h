@@ -46,6 +46,16 @@ struct TrecFormInfo_ModifyParagraphGapOfSelection {
     void SetToDefault() { *this = TrecFormInfo_ModifyParagraphGapOfSelection(); }
 };
 
+// The paragraph-indent dialog ("设定选区段落缩进"): the indent in
+// millimetres for every selected paragraph, opened with the caret
+// paragraph's, and the spacing grid step its arrows move it by.
+struct TrecFormInfo_SetParagraphIndent {
+    float IndentValue = 0.0f;
+    float GridStep = 1.0f;
+
+    void SetToDefault() { *this = TrecFormInfo_SetParagraphIndent(); }
+};
+
 // The staff-to-numbered helper ("线译简辅助工具"): the key signature the
 // pitches were copied in C from (1..7 sharps, -1..-7 flats) and whether
 // they become movable do (首调) rather than fixed do.

@@ -754,6 +754,8 @@ public:
     {
         return false;
     }
+    // "设定选区段落缩进": on OK IndentValue holds the new indent (mm, not negative).
+    virtual bool ShowFormSetParagraphIndent(TrecFormInfo_SetParagraphIndent& /*AInfo*/) { return false; }
     // "线译简辅助工具": on OK the key and the kind of do chosen.
     virtual bool ShowFormStaffToJP(TrecFormInfo_StaffToJP& /*AInfo*/) { return false; }
     virtual bool ShowFormSinglePartReformat(TrecNvx4FormInfo_SinglePartReformat& /*AInfo*/) { return false; }

@@ -841,9 +841,11 @@ const TNvx4KeyTable& KeyTable_Layout_Rest()
         {VK_OEM_6, Shift, "Operation_AdjustParagraphGap_CarentOrSelection", nullptr,
          [](Editor& E, uint16_t) { return E.Operation_AdjustParagraphGap_CarentOrSelection(false); }},
         {Key('M'), Ctrl, "Operation_AdjustParagraphIndent_Grid", nullptr,
-         [](Editor& E, uint16_t) { return E.Operation_AdjustParagraphIndent_Grid(false, false); }},
+         [](Editor& E, uint16_t) { return E.Operation_AdjustParagraphIndent_Grid(false, false, false); }},
         {Key('M'), ShiftCtrl, "Operation_AdjustParagraphIndent_Grid", nullptr,
-         [](Editor& E, uint16_t) { return E.Operation_AdjustParagraphIndent_Grid(true, false); }},
+         [](Editor& E, uint16_t) { return E.Operation_AdjustParagraphIndent_Grid(true, false, false); }},
+        {Key('M'), Alt, "Operation_AdjustParagraphIndent_Grid", nullptr,
+         [](Editor& E, uint16_t) { return E.Operation_AdjustParagraphIndent_Grid(false, false, true); }},
     };
     return table;
 }

@@ -426,14 +426,34 @@ bool Editor::Operation_RemoveParagraphIndent()
     }));
 }
 
-bool Editor::Operation_AdjustParagraphIndent_Grid(bool bDecrease, bool bOnlyCalc)
+bool Editor::Operation_AdjustParagraphIndent_Grid(bool bDecrease, bool bOnlyCalc, bool bModify)
 {
+    if (bModify)
+        return Operation_SetParagraphIndent_WithDialog(bOnlyCalc);
     return EditResult_Done(RunEdit(
         EditMode_IsStandardOrLayout(),
         [bDecrease](TModel& AModel, TPlan& APlan) {
             return AModel.CanAdjustParagraphIndent_Grid(bDecrease, APlan.Items, APlan.Selection());
         },
         Options(bOnlyCalc)));
+}
+
+bool Editor::Operation_SetParagraphIndent_WithDialog(bool bOnlyCalc)
+{
+    const TModel* model = GetSimpleBuffer();
+    if (!model || !EditMode_IsStandardOrLayout() || !model->InternalStatus.IsEmpty_Highlight())
+        return false;
+    if (bOnlyCalc)
+        return true;
+    TrecFormInfo_SetParagraphIndent info;
+    info.IndentValue = model->Paragraph_GetIndentValue(model->GetParagraphIndexOfCaret());
+    info.GridStep = GetAWGridStep();
+    if (!GetDialogProvider().ShowFormSetParagraphIndent(info))
+        return false;
+    const float indent = info.IndentValue;
+    return EditResult_Done(RunEdit(true, [indent](TModel& AModel, TPlan& APlan) {
+        return AModel.CanSetParagraphIndent_Selection(indent, APlan.Items, APlan.Selection());
+    }));
 }
 
 bool Editor::Operation_RemoveParagraphIndentForEmptyLine()

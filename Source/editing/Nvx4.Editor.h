@@ -1138,8 +1138,12 @@ public:
     // The selected lines' notes at the same beat of corresponding measures
     // placed one above the other.
     bool Operation_AlignLines(bool bUseNewMethod, bool bOnlyCalc);
-    // The indent of the selection's paragraphs (or the caret's) one grid step.
-    bool Operation_AdjustParagraphIndent_Grid(bool bDecrease, bool bOnlyCalc);
+    // The indent of the selection's paragraphs (or the caret's) one grid
+    // step; with bModify (bDecrease unused) set to the value the user gives
+    // in the indent dialog, which opens with the caret paragraph's indent.
+    bool Operation_AdjustParagraphIndent_Grid(bool bDecrease, bool bOnlyCalc, bool bModify);
+    // bOnlyCalc: only whether the dialog would open.
+    bool Operation_SetParagraphIndent_WithDialog(bool bOnlyCalc);
     // The layout toolbar's extension-dash gap buttons: the caret note's right
     // dot gap, or its dash gap AIndex, one grid step wider (narrower with
     // bShiftOnly); layout mode, nothing selected or highlighted.

@@ -1,6 +1,7 @@
 #include "MyUtils.Format.h"
 #include "MyUtils.Math.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -61,23 +62,29 @@ QString TFormatArg::AsString() const
 
 QString FloatToStrF(double AValue, int ADecimals)
 {
-    if (std::isnan(AValue))
-        return QStringLiteral("NAN");
-    if (std::isinf(AValue))
-        return AValue > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    QString s;
+    AppendFloatToStrF(s, AValue, ADecimals);
+    return s;
+}
+
+void AppendFloatToStrF(QString& AText, double AValue, int ADecimals)
+{
+    if (std::isnan(AValue)) {
+        AText += QLatin1String("NAN");
+        return;
+    }
+    if (std::isinf(AValue)) {
+        AText += AValue > 0 ? QLatin1String("INF") : QLatin1String("-INF");
+        return;
+    }
     char buf[400];
     const auto res = std::to_chars(buf, buf + sizeof(buf), AValue, std::chars_format::fixed, ADecimals < 0 ? 0 : ADecimals);
-    QString s = QString::fromLatin1(buf, static_cast<int>(res.ptr - buf));
+    const char* start = buf;
+    const char* end = res.ptr;
     // "-0.00" reads badly in a document; a value that rounds to zero is "0.00".
-    if (s.startsWith(u'-')) {
-        bool allZero = true;
-        for (QChar c : QStringView(s).mid(1))
-            if (c != u'0' && c != u'.')
-                allZero = false;
-        if (allZero)
-            s.remove(0, 1);
-    }
-    return s;
+    if (*start == '-' && std::all_of(start + 1, end, [](char c) { return c == '0' || c == '.'; }))
+        ++start;
+    AText += QLatin1String(start, static_cast<qsizetype>(end - start));
 }
 
 QString FloatToStr(float AValue)

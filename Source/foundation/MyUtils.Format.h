@@ -84,6 +84,9 @@ QString Format(const QString& AFormat, const A&... AArgs)
 
 // Fixed-point text with ADecimals digits after "." (never a comma).
 QString FloatToStrF(double AValue, int ADecimals);
+// The same text appended to AText, for writers that join many numbers
+// into one string without a string per number.
+void AppendFloatToStrF(QString& AText, double AValue, int ADecimals);
 // Shortest text that reads back to the same single-precision value ("0.1", "2", "-1.25").
 QString FloatToStr(float AValue);
 // Lower-case hex digits, zero-padded to AWidth.

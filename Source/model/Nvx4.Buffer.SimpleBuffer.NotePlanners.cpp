@@ -32,7 +32,14 @@ bool TokenItem(const QString& AText_Document, const TQkRange& ARange, const QStr
                TrecNvx4ABCTextReplaceItem& AItem)
 {
     AItem.SetToInvalid();
-    if (!ARange.IsValid() || ABC_GetTextOfRange(AText_Document, ARange) == AText)
+    if (!ARange.IsValid())
+        return false;
+    // Compared in place: the spacing and hide-level tools ask this for every
+    // selected symbol.
+    const QStringView old = ABC_RangeIsValid(AText_Document, ARange)
+                                ? QStringView(AText_Document).mid(ARange.StartIndex, ARange.Length)
+                                : QStringView();
+    if (old == AText)
         return false;
     AItem.Initialize(ARange, AText);
     return true;

@@ -9,6 +9,7 @@
 #include "Nvx4.Symbol.Return.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -158,18 +159,36 @@ bool TNvx4SimpleBuffer::CanAdjustParagraphIndent_Grid(bool bDecrease, TNvx4ABCTe
                                                       TrecNvx4Selection& NewSelection) const
 {
     TextReplaceItems.clear();
+    const float step = bDecrease ? -GetAWGridStep() : GetAWGridStep();
+    return step != 0 && ChangeIndentOfCaretOrSelection(
+                            [step](float AIndent) { return std::max(0.0f, AIndent + step); }, TextReplaceItems,
+                            NewSelection);
+}
+
+bool TNvx4SimpleBuffer::CanSetParagraphIndent_Selection(float NewValue, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                        TrecNvx4Selection& NewSelection) const
+{
+    TextReplaceItems.clear();
+    return std::isfinite(NewValue) && NewValue >= 0 &&
+           ChangeIndentOfCaretOrSelection([NewValue](float) { return NewValue; }, TextReplaceItems, NewSelection);
+}
+
+bool TNvx4SimpleBuffer::ChangeIndentOfCaretOrSelection(const std::function<float(float)>& ANewIndent,
+                                                       TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                                       TrecNvx4Selection& NewSelection) const
+{
+    TextReplaceItems.clear();
     if (!InternalStatus.IsEmpty_Highlight())
         return false;
     const TQkRange paragraphs = Selection_IsEmpty()
                                     ? TQkRange::Create(GetParagraphIndexOfCaret(), 1)
                                     : Selection_GetParagraphRange();
-    const float step = bDecrease ? -GetAWGridStep() : GetAWGridStep();
-    if (step == 0 || !ChangeEachParagraph(
-                         *this, paragraphs,
-                         [step](TrecNvx4SymbolReturnPrivateOptions& AOptions) {
-                             AOptions.IndentValue = std::max(0.0f, AOptions.IndentValue + step);
-                         },
-                         TextReplaceItems) ||
+    if (!ChangeEachParagraph(
+            *this, paragraphs,
+            [&ANewIndent](TrecNvx4SymbolReturnPrivateOptions& AOptions) {
+                AOptions.IndentValue = ANewIndent(AOptions.IndentValue);
+            },
+            TextReplaceItems) ||
         TextReplaceItems.empty())
         return false;
     NewSelection = Selection_GetNewSelectionForClear();

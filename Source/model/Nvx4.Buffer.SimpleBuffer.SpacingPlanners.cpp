@@ -509,33 +509,42 @@ bool TNvx4SimpleBuffer::CanLockAWCoef_Selection(TNvx4ABCTextReplaceItems& TextRe
     return true;
 }
 
+// The items of one line, appended to AItems: every symbol locked so that it
+// ends on the grid line (step AStep, above 0) nearest to its end.
+void TNvx4SimpleBuffer::_LockLineToGrid(int32_t LineIndex, float AStep, TNvx4ABCTextReplaceItems& AItems) const
+{
+    const TQkRange range = Line_GetBasicIndexRange(LineIndex);
+    if (range.IsInvalidOrEmpty())
+        return;
+    float x = Basic_GetSymbol(range.StartIndex)->GetPos().X;
+    TrecNvx4ABCTextReplaceItem item;
+    for (int32_t i = range.StartIndex; i <= range.GetEndIndex(); ++i) {
+        const TNvx4Symbol& symbol = *Basic_GetSymbol(i);
+        const float digitWidth = symbol.GetDigitSize().Width;
+        float snapped = NearestGridEps(WidthEps, AStep, x + symbol.GetAW());
+        // A width under half a step would snap to nothing and so unlock the
+        // symbol: it takes the next grid line instead.
+        if (snapped - x < WidthEps)
+            snapped = NextGridEps(WidthEps, AStep, x);
+        if (digitWidth > 0) {
+            TrecNvx4SymbolControlOptions options = *symbol.GetControlOptionsPtr();
+            options.AWCoef.InitializeToLock((snapped - x) / digitWidth);
+            if (CanChangeControlOptions(i, options, item) && !item.IsInvalid())
+                AItems.push_back(std::move(item));
+        }
+        x = snapped;
+    }
+}
+
 bool TNvx4SimpleBuffer::CanLockAWCoefToGrid_Line(int32_t LineIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const
 {
     TextReplaceItems.clear();
     if (!Line_CheckIndex(LineIndex) || Line_GetJustifyHorz(LineIndex))
         return false;
     const float step = GetAWGridStep();
-    const TQkRange range = Line_GetBasicIndexRange(LineIndex);
-    if (step <= 0 || range.IsInvalidOrEmpty())
-        return step > 0;
-    float x = Basic_GetSymbol(range.StartIndex)->GetPos().X;
-    for (int32_t i = range.StartIndex; i <= range.GetEndIndex(); ++i) {
-        const TNvx4Symbol& symbol = *Basic_GetSymbol(i);
-        const float digitWidth = symbol.GetDigitSize().Width;
-        float snapped = NearestGridEps(WidthEps, step, x + symbol.GetAW());
-        // A width under half a step would snap to nothing and so unlock the
-        // symbol: it takes the next grid line instead.
-        if (snapped - x < WidthEps)
-            snapped = NextGridEps(WidthEps, step, x);
-        if (digitWidth > 0) {
-            TrecNvx4ABCTextReplaceItem item;
-            TrecNvx4SymbolControlOptions options = *symbol.GetControlOptionsPtr();
-            options.AWCoef.InitializeToLock((snapped - x) / digitWidth);
-            if (CanChangeControlOptions(i, options, item))
-                ABCTextReplaceItems_Add(TextReplaceItems, item);
-        }
-        x = snapped;
-    }
+    if (step <= 0)
+        return false;
+    _LockLineToGrid(LineIndex, step, TextReplaceItems);
     return true;
 }
 
@@ -557,10 +566,15 @@ bool TNvx4SimpleBuffer::CanLockAWCoefToGrid_SelectedLines(TNvx4ABCTextReplaceIte
     for (int32_t line = lines.StartIndex; line <= lines.GetEndIndex(); ++line)
         if (Line_GetJustifyHorz(line))
             return false;
-    for (int32_t line = lines.StartIndex; line <= lines.GetEndIndex(); ++line) {
-        TNvx4ABCTextReplaceItems items;
-        if (CanLockAWCoefToGrid_Line(line, items))
-            ABCTextReplaceItems_AddItems(TextReplaceItems, items);
+    // One item at most per symbol of the lines, written into the answer directly.
+    const float step = GetAWGridStep();
+    if (step > 0) {
+        const TQkRange first = Line_GetBasicIndexRange(lines.StartIndex);
+        const TQkRange last = Line_GetBasicIndexRange(lines.GetEndIndex());
+        if (first.IsValid() && last.IsValid() && last.GetEndIndex() >= first.StartIndex)
+            TextReplaceItems.reserve(static_cast<size_t>(last.GetEndIndex() - first.StartIndex + 1));
+        for (int32_t line = lines.StartIndex; line <= lines.GetEndIndex(); ++line)
+            _LockLineToGrid(line, step, TextReplaceItems);
     }
     NewSelection = Selection_GetNewSelectionForClear();
     return true;
@@ -652,11 +666,15 @@ bool TNvx4SimpleBuffer::CanUnlockAWCoefAndRemoveIndent_SelectedLines(TNvx4ABCTex
 bool TNvx4SimpleBuffer::Layout_UnlockBarlineAW_WhenOverlap_Range(const TQkRange& ABasicIndexRange,
                                                                  TNvx4ABCTextReplaceItems& TextReplaceItems) const
 {
+    // The kinds are read from the store's one array, so that only the
+    // barlines' symbols are visited.
+    const std::vector<TNvx4SymbolType>& types = FStore.BasicSymbolTypes;
     return PlanEachIndex(ABasicIndexRange, TextReplaceItems, [&](int32_t i, auto& AItem) {
-        const TNvx4Symbol& symbol = *Basic_GetSymbol(i);
-        const TrecNvx4SymbolControlOptions* options = symbol.GetControlOptionsPtr();
-        return Basic_IsBarline(i) && options && options->AWCoefIsLocked() &&
-               options->AWCoef.AWCoef < OverlapBarlineAWCoef - 1e-4f && CanUnlockAWCoef(i, true, AItem);
+        if (types[i] != sbstBarline)
+            return false;
+        const TrecNvx4SymbolControlOptions* options = Basic_GetSymbol(i)->GetControlOptionsPtr();
+        return options && options->AWCoefIsLocked() && options->AWCoef.AWCoef < OverlapBarlineAWCoef - 1e-4f &&
+               CanUnlockAWCoef(i, true, AItem);
     });
 }
 

@@ -3071,6 +3071,15 @@ public:
     // selection) one grid step larger, or smaller down to none.
     bool CanAdjustParagraphIndent_Grid(bool bDecrease, TNvx4ABCTextReplaceItems& TextReplaceItems,
                                        TrecNvx4Selection& NewSelection) const;
+    // The indent of the same paragraphs set to NewValue mm (not negative);
+    // refused when none changes.
+    bool CanSetParagraphIndent_Selection(float NewValue, TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                         TrecNvx4Selection& NewSelection) const;
+    // Each of those paragraphs' indent made ANewIndent of its own; nothing
+    // highlighted, and refused when none changes.
+    bool ChangeIndentOfCaretOrSelection(const std::function<float(float)>& ANewIndent,
+                                        TNvx4ABCTextReplaceItems& TextReplaceItems,
+                                        TrecNvx4Selection& NewSelection) const;
     bool _PlanEachSelectedLine(TNvx4ABCTextReplaceItems& TextReplaceItems, TrecNvx4Selection& NewSelection,
                                const std::function<bool(int32_t, TNvx4ABCTextReplaceItems&)>& APlanLine) const;
     // The measures widened by the line's remaining gap.
@@ -3098,6 +3107,7 @@ public:
     // the grid line nearest to its end, the next one taking up the
     // difference; refused for a line of a justified paragraph.
     bool CanLockAWCoefToGrid_Line(int32_t LineIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
+    void _LockLineToGrid(int32_t LineIndex, float AStep, TNvx4ABCTextReplaceItems& AItems) const;
     bool CanLockAWCoefToGrid_CaretLine(TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     // Refused when a selected line lies in a justified paragraph.
     bool CanLockAWCoefToGrid_SelectedLines(TNvx4ABCTextReplaceItems& TextReplaceItems,

@@ -72,31 +72,50 @@ void TrecNvx4SymbolControlOptions_AWCoef::ChangeAWCoef(float Value)
     AWCoef = Value;
 }
 
-static QString SpacingCoefToABCText(float ACoef) { return ACoef == 0 ? QStringLiteral("0") : Format("%.3f", ACoef); }
+// A coefficient with three decimals, 0 as "0".
+static void AppendSpacingCoef(QString& AText, float ACoef)
+{
+    if (ACoef == 0)
+        AText += u'0';
+    else
+        AppendFloatToStrF(AText, ACoef, 3);
+}
 
 QString TrecNvx4SymbolControlOptions_AWCoef::ToABCText() const
 {
-    if (IsDefault())
-        return QStringLiteral("0");
-    QString text = Format("%.3f", AWCoef);
-    if (RightLineSpacingCoefIsLocked()) {
-        QStringList entries;
-        for (float coef : RightLineSpacingCoefArray)
-            entries << SpacingCoefToABCText(coef);
-        text += u'(' + entries.join(u',') + u')';
-    }
+    QString text;
+    AppendABCText(text);
     return text;
 }
 
-// Joined piece by piece rather than formatted: the hide-level tools write
-// it for every selected symbol.
+void TrecNvx4SymbolControlOptions_AWCoef::AppendABCText(QString& AText) const
+{
+    if (IsDefault()) {
+        AText += u'0';
+        return;
+    }
+    AppendFloatToStrF(AText, AWCoef, 3);
+    if (!RightLineSpacingCoefIsLocked())
+        return;
+    for (size_t k = 0; k < RightLineSpacingCoefArray.size(); ++k) {
+        AText += k == 0 ? u'(' : u',';
+        AppendSpacingCoef(AText, RightLineSpacingCoefArray[k]);
+    }
+    AText += u')';
+}
+
+// Joined piece by piece into one string rather than formatted: the
+// hide-level tools and the spacing grid write it for every selected symbol.
+// The room reserved holds a coefficient alone ("{C:12.345}"), so that the
+// many strings of a large selection stay small.
 QString TrecNvx4SymbolControlOptions::ToABCText() const
 {
     if (IsDefault_All())
         return {};
-    QString text = QStringLiteral("{C:");
-    text.reserve(40);
-    text += AWCoef.ToABCText();
+    QString text;
+    text.reserve(16);
+    text += QLatin1String("{C:");
+    AWCoef.AppendABCText(text);
     if (!IsDefault_DisplayElement_UnderlineConnect()) {
         text += u',';
         text += SymbolHideLevel_ToABCText(HideLevel);

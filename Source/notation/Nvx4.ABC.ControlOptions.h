@@ -64,6 +64,8 @@ struct TrecNvx4SymbolControlOptions_AWCoef {
     void ChangeAWCoef(float Value);
     // "0", "1.500" or "2.000(0.500,0.500,0,0,0,0,0)".
     QString ToABCText() const;
+    // The same text appended to AText.
+    void AppendABCText(QString& AText) const;
     bool operator==(const TrecNvx4SymbolControlOptions_AWCoef&) const = default;
 };
 

@@ -14,6 +14,38 @@ TQkRange EmptyAfter(const TQkRange& AToken, const TQkRange& AOtherwise)
     return EmptyAt((AToken.IsValid() ? AToken : AOtherwise).GetEndIndex() + 1);
 }
 
+// The first token of each kind a note's insert positions are found from,
+// gathered in one walk over its tokens.
+struct TNoteTokenRanges {
+    TQkRange Wanted = TQkRange::Invalid();
+    TQkRange Pitches = TQkRange::Invalid();
+    TQkRange Duration = TQkRange::Invalid();
+    TQkRange Grace = TQkRange::Invalid();
+};
+
+TNoteTokenRanges FindNoteTokenRanges(const TrecNvx4ABCParseInfo_SymbolHeader& AHeader, TNvx4ABCTokenType AWanted)
+{
+    TNoteTokenRanges ranges;
+    bool bWanted = false, bPitches = false, bDuration = false, bGrace = false;
+    const auto take = [](bool& bFound, TQkRange& ARange, const TrecNvx4ABCTokenInfoItem& AToken) {
+        if (!bFound) {
+            bFound = true;
+            ARange = AToken.ABCTextRange;
+        }
+    };
+    for (const TrecNvx4ABCTokenInfoItem& token : AHeader.TokenItems) {
+        if (token.aType == AWanted)
+            take(bWanted, ranges.Wanted, token);
+        if (token.aType == ttNote_Pitches)
+            take(bPitches, ranges.Pitches, token);
+        else if (token.aType == ttNote_Duration)
+            take(bDuration, ranges.Duration, token);
+        else if (token.aType == ttNote_Grace)
+            take(bGrace, ranges.Grace, token);
+    }
+    return ranges;
+}
+
 } // namespace
 
 TNvx4ABCTokenType ABCSymbol_GetOwnTokenType(TNvx4ABCParseInfoType AType)
@@ -63,24 +95,29 @@ TQkRange ABCSymbol_GetSymbolRange(const TrecNvx4ABCParseInfo_SymbolHeader& AHead
 TQkRange ABCSymbol_GetTokenRangeOrInsertPos(const TrecNvx4ABCParseInfo_SymbolHeader& AHeader,
                                             TNvx4ABCTokenType AType)
 {
-    if (const TQkRange token = ABCSymbol_GetTokenRange(AHeader, AType); token.IsValid())
-        return token;
     if (AHeader.aType != pitNote) {
+        if (const TQkRange token = ABCSymbol_GetTokenRange(AHeader, AType); token.IsValid())
+            return token;
         if (AType != ttControlOptions)
             return TQkRange::Invalid();
         return EmptyAfter(ABCSymbol_GetTokenRange(AHeader, ABCSymbol_GetOwnTokenType(AHeader.aType)),
                           AHeader.ABCTextRange);
     }
-    const TQkRange pitches = ABCSymbol_GetTokenRange(AHeader, ttNote_Pitches);
+    // A note: the token and what its insert position depends on in one walk
+    // (the spacing tools ask this for every symbol of a selection).
+    const TNoteTokenRanges tokens = FindNoteTokenRanges(AHeader, AType);
+    if (AType != ttUnknown && tokens.Wanted.IsValid())
+        return tokens.Wanted;
+    const TQkRange& pitches = tokens.Pitches;
     switch (AType) {
     case ttControlOptions:
-        return EmptyAfter(ABCSymbol_GetTokenRange(AHeader, ttNote_Duration), pitches);
+        return EmptyAfter(tokens.Duration, pitches);
     case ttNote_ArcEndings:
         return EmptyAt(AHeader.ABCTextRange.GetEndIndex() + 1);
     case ttNote_ArcStartings:
         return EmptyAt(AHeader.ABCTextRange.StartIndex);
     case ttNote_Articulations: {
-        const TQkRange grace = ABCSymbol_GetTokenRange(AHeader, ttNote_Grace);
+        const TQkRange& grace = tokens.Grace;
         return pitches.IsValid() || grace.IsValid() ? EmptyAt((grace.IsValid() ? grace : pitches).StartIndex)
                                                     : TQkRange::Invalid();
     }

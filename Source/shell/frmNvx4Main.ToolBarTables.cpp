@@ -85,9 +85,13 @@ void AdjustCaretSpacing(F& f, A& AButton, M /*AModifiers*/)
     Ed(f).Operation_AdjustAWCoefToGrid_Caret_SymbolOrBarline(Ed(f).IsKeepWidthMode(), tag >= 2, tag % 2 == 0, false);
 }
 
+// Tag: the dash gap; the fourth button (tag -1) takes the gap whose item
+// of its drop-down carries the check mark.
 void AdjustRightlineSpacing(F& f, A& AButton, M AModifiers)
 {
-    Ed(f).AdjustRightlineSpacingForToolBarButton(AButton.data().toInt(), AModifiers == Qt::ShiftModifier);
+    const int32_t tag = AButton.data().toInt();
+    const int32_t index = tag < 0 ? f.GetRightlineSpacingIndex_FromDropdownMenu() : tag;
+    Ed(f).AdjustRightlineSpacingForToolBarButton(index, AModifiers == Qt::ShiftModifier);
 }
 
 void QuickAdjustVertSpacing(F& f, A& AButton, M /*AModifiers*/)
@@ -442,8 +446,7 @@ const TNvx4ToolBarTable& LayoutButtons2()
         Own("tbtnRightline1", u"", u"增大増时线第1间隔. 加按Shift减小间隔.", u"间隔1", AdjustRightlineSpacing, 0),
         Own("tbtnRightline2", u"", u"增大増时线第2间隔. 加按Shift减小间隔.", u"间隔2", AdjustRightlineSpacing, 1),
         Own("tbtnRightline3", u"", u"增大増时线第3间隔. 加按Shift减小间隔.", u"间隔3", AdjustRightlineSpacing, 2),
-        WithArrow(Pending("tbtnRightline4", u"", u"增大増时线第4间隔. 加按Shift减小间隔.", u"间隔4",
-                          "AdjustRightlineSpacingForToolBarButton(the checked item of DropdownMenu_AdjustRightlineSpacing)"),
+        WithArrow(Own("tbtnRightline4", u"", u"增大増时线第4间隔. 加按Shift减小间隔.", u"间隔4", AdjustRightlineSpacing, -1),
                   "DropdownMenu_AdjustRightlineSpacing"),
         Shared("tbtnLineNarrower", u"", u"减小选区所在行的宽度. 快捷键Shift+F6", u"行宽-", "mnuPopLayout_LineNarrower"),
         Shared("tbtnLineWider", u"", u"增加选区所在行的宽度. 快捷键F6", u"行宽+", "mnuPopLayout_LineWider"),

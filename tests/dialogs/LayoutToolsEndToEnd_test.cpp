@@ -109,4 +109,36 @@ TEST_F(LayoutToolsEndToEndTest, TheGapButtonsStepTheCaretsParagraphAndOpenTheGap
     EXPECT_EQ(Doc().GetLinesText(), original);
 }
 
+TEST_F(LayoutToolsEndToEndTest, AltMSetsTheIndentOfTheSelectedParagraphsInOneStepAndCancelChangesNothing)
+{
+    StartOnText(VoiceDoc("1 2 | $(False,2.50) 3 4 | $ 5 6 | $"));
+    const QString original = Doc().GetLinesText();
+    Form->GetEditor()->Operation_SetEditMode(emLayout);
+    // The dialog opens with the caret paragraph's indent; Cancel leaves the text.
+    Form->LocateCaret(0);
+    Runner.Then(
+        QStringLiteral("TFormSetParagraphIndent"),
+        [](QDialog& d) { EXPECT_EQ(Child<QLineEdit>(d, "ledIndent")->text(), QStringLiteral("2.5")); },
+        TModalEnd::Esc);
+    PressKey(Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(Doc().GetLinesText(), original);
+    // The first two paragraphs selected: both take the typed indent.
+    Form->GetEditor()->SetSelectionFromBasicIndexRange(TQkRange::Create(0, 5));
+    Runner.Then(QStringLiteral("TFormSetParagraphIndent"),
+                [](QDialog& d) { TypeInto(Child<QLineEdit>(d, "ledIndent"), QStringLiteral("12")); });
+    PressKey(Qt::Key_M, Qt::AltModifier);
+    EXPECT_FLOAT_EQ(Model().Paragraph_GetIndentValue(0), 12.0f);
+    EXPECT_FLOAT_EQ(Model().Paragraph_GetIndentValue(1), 12.0f);
+    EXPECT_FLOAT_EQ(Model().Paragraph_GetIndentValue(2), 0.0f);
+    PressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().GetLinesText(), original);
+    // The layout menu's row opens the same dialog.
+    Form->LocateCaret(5);
+    Runner.Then(QStringLiteral("TFormSetParagraphIndent"),
+                [](QDialog& d) { TypeInto(Child<QLineEdit>(d, "ledIndent"), QStringLiteral("4")); });
+    Trigger("mnuPopLayout_SetIndent");
+    EXPECT_FLOAT_EQ(Model().Paragraph_GetIndentValue(1), 4.0f);
+    EXPECT_FLOAT_EQ(Model().Paragraph_GetIndentValue(0), 2.5f);
+}
+
 } // namespace

@@ -71,6 +71,7 @@ std::vector<TFormRow> FormRows()
     TrecFormInfo_ModifyParagraphGapOfSelection gap;
     gap.NewValue = 1.25f;
     gap.OldValueArray = {1.0f, 2.0f};
+    const TrecFormInfo_SetParagraphIndent indent{2.5f, 1.25f};
     TrecNvx4FormInfo_HideLevel hide;
     hide.Value = shlDigitOnly2;
     TrecNvx4FormInfo_SelectLyricLockMode lock;
@@ -114,6 +115,10 @@ std::vector<TFormRow> FormRows()
             },
             [](auto& i) { return GetDialogProvider().ShowFormModifyParagraphGapOfSelection(i); },
             [](QDialog& d) { TypeInto(Child<QLineEdit>(d, "ledNewValue"), QStringLiteral("3")); }),
+        Row<TrecFormInfo_SetParagraphIndent>(
+            "TFormSetParagraphIndent", indent, [](const auto& i) { return Fields({i.IndentValue, i.GridStep}); },
+            [](auto& i) { return GetDialogProvider().ShowFormSetParagraphIndent(i); },
+            [](QDialog& d) { TypeInto(Child<QLineEdit>(d, "ledIndent"), QStringLiteral("6.5")); }),
         Row<TrecNvx4FormInfo_HideLevel>(
             "TNvx4FormEditHideLevel", hide, [](const auto& i) { return Fields({i.Value}); },
             [](auto& i) { return GetDialogProvider().ShowFormEditHideLevelForSelection(i); },
@@ -344,6 +349,29 @@ TEST_F(LayoutAndAttributeToolsTest, TheGapFormStepsWithinItsRangeAndTakesANonNum
     });
     ASSERT_TRUE(GetDialogProvider().ShowFormModifyParagraphGapOfSelection(info));
     EXPECT_FLOAT_EQ(info.NewValue, 1.0f);
+}
+
+TEST_F(LayoutAndAttributeToolsTest, TheIndentFormStepsByTheGridFromNoneAndKeepsItsIndentForANonNumber)
+{
+    TrecFormInfo_SetParagraphIndent info{0.5f, 1.5f};
+    Runner.Then(QStringLiteral("TFormSetParagraphIndent"), [](QDialog& d) {
+        auto* edit = Child<QLineEdit>(d, "ledIndent");
+        EXPECT_EQ(edit->text(), QStringLiteral("0.5"));
+        auto* upDown = Child<TQkUpDown>(d, "udIndent");
+        upDown->GetDownButton()->click();
+        EXPECT_EQ(edit->text(), QStringLiteral("0.0"));
+        upDown->GetUpButton()->click();
+        upDown->GetUpButton()->click();
+        EXPECT_EQ(edit->text(), QStringLiteral("3.0"));
+        TypeInto(edit, QStringLiteral("x"));
+    });
+    ASSERT_TRUE(GetDialogProvider().ShowFormSetParagraphIndent(info));
+    EXPECT_FLOAT_EQ(info.IndentValue, 0.5f);
+    // A typed indent past the paper is held to the widest the form takes.
+    Runner.Then(QStringLiteral("TFormSetParagraphIndent"),
+                [](QDialog& d) { TypeInto(Child<QLineEdit>(d, "ledIndent"), QStringLiteral("250")); });
+    ASSERT_TRUE(GetDialogProvider().ShowFormSetParagraphIndent(info));
+    EXPECT_FLOAT_EQ(info.IndentValue, 100.0f);
 }
 
 TEST_F(LayoutAndAttributeToolsTest, TheHideLevelIsTheNoteChoiceAndTheBoxByTheTable)

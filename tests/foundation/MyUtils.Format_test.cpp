@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <clocale>
 
 namespace {
@@ -51,6 +53,21 @@ TEST(FormatTest, NotationNumbersIgnoreLocale)
     EXPECT_FALSE(StrToFloatC(u"2,75", v));
     std::setlocale(LC_ALL, saved.c_str());
     QLocale::setDefault(before);
+}
+
+TEST(FormatTest, AppendedFixedTextIsWhatTheFormatWrites)
+{
+    const double values[] = {0.0, -0.0, -0.0004, 0.0005, 1.5, -2.25, 12.3456, 1e9, -1e-9, NAN, INFINITY, -INFINITY};
+    for (double v : values) {
+        SCOPED_TRACE(v);
+        QString text = QStringLiteral("{C:");
+        AppendFloatToStrF(text, v, 3);
+        EXPECT_EQ(text, QStringLiteral("{C:") + Format("%.3f", v));
+        EXPECT_EQ(FloatToStrF(v, 3), Format("%.3f", v));
+    }
+    QString text;
+    AppendFloatToStrF(text, -0.0004, 3);
+    EXPECT_EQ(text, "0.000");
 }
 
 TEST(FormatTest, HexHelpers)

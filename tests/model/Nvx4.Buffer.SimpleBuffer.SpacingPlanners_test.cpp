@@ -347,3 +347,35 @@ TEST(ParagraphPlannersTest, TheIndentStepsByTheGridAndStopsAtNone)
     ASSERT_TRUE(indented.Model.CanAdjustParagraphIndent_Grid(true, items, selection));
     EXPECT_EQ(VoiceAfterPlan(indented, items), QStringLiteral("1 2 | $ 3 4 | $"));
 }
+
+TEST(ParagraphPlannersTest, ASetIndentGoesToEverySelectedParagraphAndRefusesWhatChangesNothing)
+{
+    TCompiledScore score(VoiceDoc("1 2 | $(False,3.00) 3 4 | $ 5 6 | $"));
+    score.Model.Selection_SetFromBasicIndexRange(TQkRange::Create(0, 5));
+    TNvx4ABCTextReplaceItems items;
+    TrecNvx4Selection selection;
+    const struct {
+        const char* Name;
+        float Value;
+        const char* Voice; // nullptr: refused
+    } rows[] = {
+        {"a new indent on both", 7.5f, "1 2 | $(False,7.50) 3 4 | $(False,7.50) 5 6 | $"},
+        {"none", 0.0f, "1 2 | $ 3 4 | $ 5 6 | $"},
+        {"negative", -1.0f, nullptr},
+        {"not a number", std::nanf(""), nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const bool bDone = score.Model.CanSetParagraphIndent_Selection(row.Value, items, selection);
+        ASSERT_EQ(bDone, row.Voice != nullptr);
+        if (bDone) {
+            EXPECT_EQ(VoiceAfterPlan(score, items), QString::fromLatin1(row.Voice));
+            EXPECT_TRUE(selection.IsEmpty());
+        }
+    }
+    // The caret's paragraph alone without a selection; its own indent again changes nothing.
+    score.Model.InternalStatus.Selection.InitializeToEmpty(0, true);
+    EXPECT_FALSE(score.Model.CanSetParagraphIndent_Selection(3.0f, items, selection));
+    ASSERT_TRUE(score.Model.CanSetParagraphIndent_Selection(4.0f, items, selection));
+    EXPECT_EQ(VoiceAfterPlan(score, items), QStringLiteral("1 2 | $(False,4.00) 3 4 | $ 5 6 | $"));
+}

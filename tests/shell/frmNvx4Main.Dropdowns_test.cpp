@@ -7,6 +7,7 @@
 
 #include "MainWindowTestSupport.h"
 
+#include "Nvx4.Symbol.Note.h"
 #include "frmNvx4Main.DropdownTables.h"
 #include "frmNvx4Main.ToolBarTables.h"
 
@@ -581,6 +582,35 @@ TEST_F(TDropdownTest, ARightlineGapItemOnlyMovesTheCheckMarkThatTheFourthGapButt
     }
     EXPECT_EQ(Text(), before);
     EXPECT_TRUE(User.Calls.isEmpty());
+}
+
+TEST_F(TDropdownTest, TheFourthGapButtonStepsTheGapWhoseItemCarriesTheCheckMark)
+{
+    StartOnDocument("1------ |");
+    Form->GetEditor()->Operation_SetEditMode(emLayout);
+    Form->LocateCaret(0);
+    const auto gaps = [this] {
+        const auto* note = Symbol_As<TNvx4SymbolNote>(Model().Basic_GetSymbol(0));
+        return note ? note->GetRightLineSpacingCoefArray() : TRightLineSpacingCoefArray{};
+    };
+    ASSERT_GE(Symbol_As<TNvx4SymbolNote>(Model().Basic_GetSymbol(0))->GetRightlineCount(), 6);
+    QToolButton* button = Button("tbtnRightline4");
+    ASSERT_TRUE(button->isEnabled());
+    ASSERT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
+    const TRightLineSpacingCoefArray before = gaps();
+    Item("tbtnRightline4", QStringLiteral("增时线第6间隔")).trigger();
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+    const TRightLineSpacingCoefArray wider = gaps();
+    for (int32_t k = 0; k < static_cast<int32_t>(wider.size()); ++k) {
+        SCOPED_TRACE(k);
+        if (k == 5)
+            EXPECT_GT(wider[k], before[k] + 0.01f);
+        else
+            EXPECT_NEAR(wider[k], before[k], 0.01f);
+    }
+    // With Shift the same gap steps back.
+    QTest::mouseClick(button, Qt::LeftButton, Qt::ShiftModifier, QPoint(4, button->height() / 2));
+    EXPECT_LT(gaps()[5], wider[5] - 0.01f);
 }
 
 } // namespace

@@ -625,7 +625,6 @@ const char StillDisabledMenuItems[] = R"(
     mnuPopExtend_LyricUpCoarse mnuPopExtend_LyricUpFine
     mnuPopExtend_MoveLyricsLeft mnuPopExtend_MoveLyricsRight mnuPopExtend_PartNameFromList
     mnuPopExtend_ToggleHideLevel
-    mnuPopLayout_SetIndent
     mnuPopPage_AddTitleBlock mnuPopPage_Paste mnuPopStandard_AddTempoChange
     mnuTutorialVideo1
     mnuTutorialVideo2 mnuVideo

@@ -244,6 +244,12 @@ public:
     {
         return Scripted("ModifyParagraphGapOfSelection", AInfo, LastModifyParagraphGap, ModifyParagraphGapUser);
     }
+    TrecFormInfo_SetParagraphIndent LastSetParagraphIndent;
+    std::function<void(TrecFormInfo_SetParagraphIndent&)> SetParagraphIndentUser;
+    bool ShowFormSetParagraphIndent(TrecFormInfo_SetParagraphIndent& AInfo) override
+    {
+        return Scripted("SetParagraphIndent", AInfo, LastSetParagraphIndent, SetParagraphIndentUser);
+    }
     TrecFormInfo_StaffToJP LastStaffToJP;
     std::function<void(TrecFormInfo_StaffToJP&)> StaffToJPUser;
     bool ShowFormStaffToJP(TrecFormInfo_StaffToJP& AInfo) override
