@@ -10,9 +10,9 @@
 //
 // DOCUMENT is a document file, "layout:N" for the layout benchmark's
 // generated score of N pages, "aligned:N" for that score with an
-// auto-aligned branch every fourth measure, "tiled:N:FILE" for the document FILE tiled
-// as the layout benchmark tiles the demo songs (N is 10 or 100), or else
-// the text of a voice such as "1 2 {DunYin}3 4".
+// auto-aligned branch every fourth measure, "tiled:N:FILE" for the document
+// FILE tiled as the layout benchmark tiles the demo songs (N is 10 or 100),
+// or else the text of a voice such as "1 2 {DunYin}3 4".
 
 #include "../bench/DemoSongScores.h"
 #include "../bench/LayoutScore.h"
@@ -35,27 +35,27 @@ namespace {
 
 constexpr char Usage[] = "usage: model_dump DOCUMENT|layout:PAGES|aligned:PAGES|tiled:PAGES:DOCUMENT|VOICE-TEXT OUTFILE\n";
 
+// The layout benchmark's generated score of APages pages, with bAligned its
+// auto-aligned branches too; false for a count that is no positive number.
+bool ReadGeneratedScore(const QString& APages, bool bAligned, QString& AText)
+{
+    bool ok = false;
+    const int pages = APages.toInt(&ok);
+    if (!ok || pages <= 0)
+        return false;
+    int notes = 0;
+    AText = LayoutScore::GenerateScore(pages * LayoutScore::NotesPerPage, notes);
+    if (bAligned)
+        AText = LayoutScore::WithAutoAlignedBranches(AText);
+    return true;
+}
+
 bool ReadInput(const QString& AInput, QString& AText)
 {
-    if (AInput.startsWith(QStringLiteral("layout:"))) {
-        bool ok = false;
-        const int pages = AInput.mid(7).toInt(&ok);
-        if (!ok || pages <= 0)
-            return false;
-        int notes = 0;
-        AText = LayoutScore::GenerateScore(pages * LayoutScore::NotesPerPage, notes);
-        return true;
-    }
-    if (AInput.startsWith(QStringLiteral("aligned:"))) {
-        bool ok = false;
-        const int pages = AInput.mid(8).toInt(&ok);
-        if (!ok || pages <= 0)
-            return false;
-        int notes = 0;
-        AText = LayoutScore::WithAutoAlignedBranches(
-            LayoutScore::GenerateScore(pages * LayoutScore::NotesPerPage, notes));
-        return true;
-    }
+    if (AInput.startsWith(QStringLiteral("layout:")))
+        return ReadGeneratedScore(AInput.mid(7), false, AText);
+    if (AInput.startsWith(QStringLiteral("aligned:")))
+        return ReadGeneratedScore(AInput.mid(8), true, AText);
     if (AInput.startsWith(QStringLiteral("tiled:"))) {
         // Tiled to 10 pages, then ten times as many copies for 100.
         const QStringList parts = AInput.split(u':');
