@@ -7,7 +7,9 @@
 // every fifth measure, and two voltas in every nine measures, the first over
 // two measures. A variant sings it in four verses.
 
+#include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.ABC.DocumentFile.h"
+#include "Nvx4.Buffer.SimpleBuffer.h"
 
 #include <QString>
 #include <QStringList>
@@ -70,6 +72,27 @@ inline QString GenerateScore(int ANoteCount, int& ANotes, std::span<const char* 
 inline QString GenerateScore(int ANoteCount, int& ANotes, int AVerses = 1)
 {
     return GenerateScore(ANoteCount, ANotes, Barlines, AVerses);
+}
+
+// The score AText with an auto-aligned branch on the first note of every
+// fourth measure (its measures counted by compiling it once).
+inline QString WithAutoAlignedBranches(const QString& AText)
+{
+    int32_t measures = 0;
+    {
+        TNvx4ABCBuffer buffer(AText);
+        TNvx4SimpleBuffer model(buffer);
+        measures = model.Measure_GetCount();
+    }
+    QStringList lines;
+    for (int32_t m = 1; m <= measures; m += 4)
+        lines << QStringLiteral("Branch@%1,1(0,-3) = True, 4, 4, 0, {3_ 4_ 5 6 - }").arg(m);
+    const QString section = QStringLiteral("\r.Attachments\r");
+    QString text = AText;
+    const qsizetype at = text.indexOf(section);
+    if (at < 0)
+        return text + section + lines.join(u'\r');
+    return text.insert(at + section.size(), lines.join(u'\r') + u'\r');
 }
 
 } // namespace LayoutScore

@@ -52,6 +52,7 @@ namespace {
 
 using LayoutScore::GenerateScore;
 using LayoutScore::NotesPerPage;
+using LayoutScore::WithAutoAlignedBranches;
 
 // The time of one whole compile of AText, from scanning to freeing.
 double CompileMs(const QString& AText)
@@ -296,27 +297,6 @@ void BM_RulesCheck(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * notes);
     state.counters["pages"] = model.GetPagesCount();
-}
-
-// The generated score with an auto-aligned branch on the first note of every
-// fourth measure.
-QString WithAutoAlignedBranches(const QString& AText)
-{
-    int32_t measures = 0;
-    {
-        TNvx4ABCBuffer buffer(AText);
-        TNvx4SimpleBuffer model(buffer);
-        measures = model.Measure_GetCount();
-    }
-    QStringList lines;
-    for (int32_t m = 1; m <= measures; m += 4)
-        lines << QStringLiteral("Branch@%1,1(0,-3) = True, 4, 4, 0, {3_ 4_ 5 6 - }").arg(m);
-    const QString section = QStringLiteral("\r.Attachments\r");
-    QString text = AText;
-    const qsizetype at = text.indexOf(section);
-    if (at < 0)
-        return text + section + lines.join(u'\r');
-    return text.insert(at + section.size(), lines.join(u'\r') + u'\r');
 }
 
 // The compile with an auto-aligned branch every fourth measure: the

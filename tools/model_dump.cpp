@@ -5,10 +5,14 @@
 //
 //   model_dump DOCUMENT OUTFILE
 //
+// After the model come the attached branches: every symbol of each
+// branch's compiled voice, and a digest of the paths it draws.
+//
 // DOCUMENT is a document file, "layout:N" for the layout benchmark's
-// generated score of N pages, "tiled:N:FILE" for the document FILE tiled
-// as the layout benchmark tiles the demo songs (N is 10 or 100), or else
-// the text of a voice such as "1 2 {DunYin}3 4".
+// generated score of N pages, "aligned:N" for that score with an
+// auto-aligned branch every fourth measure, "tiled:N:FILE" for the document
+// FILE tiled as the layout benchmark tiles the demo songs (N is 10 or 100),
+// or else the text of a voice such as "1 2 {DunYin}3 4".
 
 #include "../bench/DemoSongScores.h"
 #include "../bench/LayoutScore.h"
@@ -16,8 +20,10 @@
 #include "Nvx4.ABC.Buffer.h"
 #include "Nvx4.Basic.MusicFont.h"
 #include "Nvx4.Buffer.SimpleBuffer.h"
+#include "Nvx4.Symbol.AttachBranch.h"
 #include "ScoreInput.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -27,19 +33,29 @@
 
 namespace {
 
-constexpr char Usage[] = "usage: model_dump DOCUMENT|layout:PAGES|tiled:PAGES:DOCUMENT|VOICE-TEXT OUTFILE\n";
+constexpr char Usage[] = "usage: model_dump DOCUMENT|layout:PAGES|aligned:PAGES|tiled:PAGES:DOCUMENT|VOICE-TEXT OUTFILE\n";
+
+// The layout benchmark's generated score of APages pages, with bAligned its
+// auto-aligned branches too; false for a count that is no positive number.
+bool ReadGeneratedScore(const QString& APages, bool bAligned, QString& AText)
+{
+    bool ok = false;
+    const int pages = APages.toInt(&ok);
+    if (!ok || pages <= 0)
+        return false;
+    int notes = 0;
+    AText = LayoutScore::GenerateScore(pages * LayoutScore::NotesPerPage, notes);
+    if (bAligned)
+        AText = LayoutScore::WithAutoAlignedBranches(AText);
+    return true;
+}
 
 bool ReadInput(const QString& AInput, QString& AText)
 {
-    if (AInput.startsWith(QStringLiteral("layout:"))) {
-        bool ok = false;
-        const int pages = AInput.mid(7).toInt(&ok);
-        if (!ok || pages <= 0)
-            return false;
-        int notes = 0;
-        AText = LayoutScore::GenerateScore(pages * LayoutScore::NotesPerPage, notes);
-        return true;
-    }
+    if (AInput.startsWith(QStringLiteral("layout:")))
+        return ReadGeneratedScore(AInput.mid(7), false, AText);
+    if (AInput.startsWith(QStringLiteral("aligned:")))
+        return ReadGeneratedScore(AInput.mid(8), true, AText);
     if (AInput.startsWith(QStringLiteral("tiled:"))) {
         // Tiled to 10 pages, then ten times as many copies for 100.
         const QStringList parts = AInput.split(u':');
@@ -52,6 +68,43 @@ bool ReadInput(const QString& AInput, QString& AText)
         return true;
     }
     return ReadScoreInput(AInput, AText);
+}
+
+// Each branch's compiled voice as the compile left it, then a digest of the
+// paths a copy of its record draws.
+void DumpBranches(QTextStream& AOut, const TNvx4SimpleBuffer& AModel)
+{
+    for (int32_t k = 0; k < AModel.Attach_GetCount(); ++k) {
+        const auto* branch = Symbol_As<TNvx4SymbolAttachBranch>(AModel.Attach_GetSymbol(k));
+        if (!branch)
+            continue;
+        AOut << "branch " << k << " text " << branch->GetABCText() << '\n';
+        if (const TrecNvx4AttachBranchData* data = branch->SymbolRec.PeekDataPtr()) {
+            for (int32_t i = 0; i < data->Basic_GetCount(); ++i) {
+                AOut << " bbasic " << i;
+                ModelDump::DumpSymbol(AOut, *data->Basic_GetSymbol(i));
+            }
+            for (int32_t i = 0; i < data->Attach_GetCount(); ++i) {
+                AOut << " battach " << i << " on " << data->Attach_GetBasicIndex(i);
+                ModelDump::DumpSymbol(AOut, *data->Attach_GetSymbol(i));
+            }
+            AOut << " bline " << ModelDump::Bounds(data->LineInfo.Bounds) << " measures " << data->GetMeasureCount()
+                 << '\n';
+        }
+        TrecNvx4SymbolAttachBranch copy(branch->SymbolRec);
+        TGPRectF bounds;
+        const TNvx4SymbolPathes pathes = copy.GetPathes(bounds, false);
+        QCryptographicHash digest(QCryptographicHash::Sha1);
+        for (const TrecNvx4SymbolPathItem& item : pathes) {
+            QString points = QString::number(static_cast<int>(item.AType)) + u' ' + ModelDump::Num(item.PenWidth);
+            if (item.APath)
+                for (const TGPPointF& pt : item.APath->GetPathPoints())
+                    points += u' ' + ModelDump::Num(pt.X) + u',' + ModelDump::Num(pt.Y);
+            digest.addData(points.toUtf8());
+        }
+        AOut << " bpaths " << pathes.size() << ' ' << ModelDump::Rect(bounds) << ' ' << digest.result().toHex()
+             << '\n';
+    }
 }
 
 } // namespace
@@ -82,6 +135,7 @@ int main(int argc, char** argv)
             TNvx4SimpleBuffer model(buffer);
             QTextStream out(&file);
             ModelDump::DumpModel(out, model);
+            DumpBranches(out, model);
         }
     }
     GMusicFont().reset();

@@ -312,7 +312,9 @@ void TNvx4SimpleBuffer::ProcessAutoAlign_AttachBranches()
         float offsetCoefX = 0;
         if (!GetBranchAlignBranchInfo(k, info, data, offsetCoefX))
             continue;
-        branch->UpdateAutoAlignInfo(info);
+        // The update compiles the voice with the table, once: taking the
+        // table through UpdateAutoAlignInfo would compile it a time more.
+        branch->SymbolRec.AutoAlignInfo = info;
         branch->Update(true);
         FStore.AttachBuffer[static_cast<size_t>(k)].AttachOffset.X =
             DigitWidthOf(Basic_GetSymbol(Attach_GetBasicIndex(k))) * offsetCoefX;

@@ -41,11 +41,46 @@ bool ABC_ParseAttachBranchPlayModeDiffPass(const QString& AText, int32_t& APassI
 // Auto-align table
 // ===========================================================================
 
+TrecNvx4SymbolControlOptions_AWCoef& TNvx4AutoAlignEntries::operator[](size_t AIndex)
+{
+    Q_ASSERT(AIndex < Capacity);
+    if (AIndex >= FStored.size())
+        FStored.resize(AIndex + 1);
+    return FStored[AIndex];
+}
+
+void TNvx4AutoAlignEntries::fill(const TEntry& AEntry)
+{
+    if (AEntry == Automatic())
+        FStored.clear();
+    else
+        FStored.assign(Capacity, AEntry);
+}
+
+void TNvx4AutoAlignEntries::Assign(const TEntry* AFirst, size_t ACount)
+{
+    FStored.assign(AFirst, AFirst + std::min(ACount, Capacity));
+}
+
+bool TNvx4AutoAlignEntries::operator==(const TNvx4AutoAlignEntries& AOther) const
+{
+    const size_t stored = std::max(FStored.size(), AOther.FStored.size());
+    for (size_t i = 0; i < stored; ++i)
+        if (!((*this)[i] == AOther[i]))
+            return false;
+    return true;
+}
+
+const TrecNvx4SymbolControlOptions_AWCoef& TNvx4AutoAlignEntries::Automatic()
+{
+    static const TEntry automatic{};
+    return automatic;
+}
+
 void TrecNvx4AttachBranchAutoAlignInfo::Initialize(const std::vector<TrecNvx4SymbolControlOptions_AWCoef>& ASymbols)
 {
-    SetToDefault();
     SymbolCount = static_cast<int32_t>(std::min<size_t>(ASymbols.size(), MaxSymbolCount));
-    std::copy_n(ASymbols.begin(), SymbolCount, Symbols.begin());
+    Symbols.Assign(ASymbols.data(), static_cast<size_t>(SymbolCount));
 }
 
 int32_t TrecNvx4AttachBranchAutoAlignInfo::GetUsableCount() const { return std::clamp(SymbolCount, 0, MaxSymbolCount); }

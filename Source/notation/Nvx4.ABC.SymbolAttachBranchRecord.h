@@ -65,13 +65,41 @@ bool ABC_ParseAttachBranchPlayModeDiffPass(const QString& AText, int32_t& APassI
 // The longest voice or lyric text a branch keeps (UTF-16 units).
 constexpr int32_t AttachBranch_MaxTextLength = 5000;
 
+// The 300 entries of a branch's alignment table, every one automatic until
+// written. Only the entries up to the last one written are stored: a branch
+// uses a handful, and the value is copied with every branch record and
+// compiled voice, where 300 stored entries would be 10 KB each time.
+class TNvx4AutoAlignEntries {
+public:
+    using TEntry = TrecNvx4SymbolControlOptions_AWCoef;
+    static constexpr size_t Capacity = 300;
+
+    size_t size() const { return Capacity; }
+    // An entry never written reads automatic.
+    const TEntry& operator[](size_t AIndex) const { return AIndex < FStored.size() ? FStored[AIndex] : Automatic(); }
+    // Writing an entry stores it and the automatic ones before it.
+    TEntry& operator[](size_t AIndex);
+    const TEntry& back() const { return (*this)[Capacity - 1]; }
+    TEntry& back() { return (*this)[Capacity - 1]; }
+    // Every entry set to AEntry.
+    void fill(const TEntry& AEntry);
+    // The first ACount entries from AFirst on (at most the capacity), the others automatic.
+    void Assign(const TEntry* AFirst, size_t ACount);
+    // Equal entries, whether stored or automatic.
+    bool operator==(const TNvx4AutoAlignEntries& AOther) const;
+
+private:
+    static const TEntry& Automatic();
+    std::vector<TEntry> FStored;
+};
+
 // Per-symbol spacing that aligns a branch with the main voice: entry i
 // belongs to basic symbol i of the branch.
 struct TrecNvx4AttachBranchAutoAlignInfo {
-    static constexpr int32_t MaxSymbolCount = 300;
+    static constexpr int32_t MaxSymbolCount = static_cast<int32_t>(TNvx4AutoAlignEntries::Capacity);
 
     int32_t SymbolCount = 0;
-    std::array<TrecNvx4SymbolControlOptions_AWCoef, MaxSymbolCount> Symbols{};
+    TNvx4AutoAlignEntries Symbols;
 
     bool IsEmpty() const { return SymbolCount == 0; }
     // No entries, every one automatic.

@@ -113,8 +113,9 @@ void TrecNvx4AttachBranchData::AutoSetAWCoefFromAutoAlignInfo()
 {
     // The table never reaches past its 300 entries nor past the last symbol.
     const int32_t count = std::min(AutoAlignInfo.GetUsableCount(), Basic_GetCount());
+    const TNvx4AutoAlignEntries& entries = AutoAlignInfo.Symbols;
     for (int32_t i = 0; i < count; ++i) {
-        const TrecNvx4SymbolControlOptions_AWCoef& entry = AutoAlignInfo.Symbols[i];
+        const TrecNvx4SymbolControlOptions_AWCoef& entry = entries[static_cast<size_t>(i)];
         TNvx4Symbol& symbol = *Buf_Basic[i];
         symbol.SetAWCoef(entry.AWCoef);
         // An entry without right-line spacing (its first value 0) leaves the
@@ -154,8 +155,9 @@ void TrecNvx4AttachBranchData::UpdateAllBasicSymbolsHorzPosFromAW(const TGPPoint
     float x = AStartPt.X;
     for (const PNvx4Symbol& symbol : Buf_Basic) {
         symbol->Update(false);
-        symbol->CalcInfo.Bounds_Self.Black = symbol->GetBlackBox();
-        symbol->CalcInfo.Bounds_Self.Layout = symbol->GetBounds();
+        // Layout bounds for both, as when the symbol was made.
+        const TGPRectF bounds = symbol->GetBounds();
+        symbol->CalcInfo.Bounds_Self = {bounds, bounds};
         symbol->SetPos(TGPPointF(x, AStartPt.Y));
         x += symbol->GetAW();
     }

@@ -26,11 +26,13 @@ PNvx4Symbol CreateBranchBasicSymbol(const TrecNvx4ABCParseInfo_BasicSymbol& AInf
     return AInfo.Header.aType == pitReturn ? nullptr : ABC_CreateSymbol_BasicSymbol(AInfo);
 }
 
-// The symbol's own ink and layout bounds, kept in its layout facts.
+// The symbol's own bounds, kept in its layout facts: its layout bounds for
+// both, as the score keeps them, since the branch is laid out without
+// building its symbols' paths (their ink is known once they are drawn).
 void StoreSelfBounds(TNvx4Symbol& ASymbol)
 {
-    ASymbol.CalcInfo.Bounds_Self.Black = ASymbol.GetBlackBox();
-    ASymbol.CalcInfo.Bounds_Self.Layout = ASymbol.GetBounds();
+    const TGPRectF bounds = ASymbol.GetBounds();
+    ASymbol.CalcInfo.Bounds_Self = {bounds, bounds};
 }
 
 // ASum lies on a whole group of the meter (within 0.01 quarters).
