@@ -11,12 +11,11 @@
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
 #include "Nvx4.Basic.DocOptions.h"
-#include "Nvx4.Symbol.Arc.h"
 #include "Nvx4.Symbol.Prefetch.h"
+#include "Nvx4.Symbol.Arc.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -58,30 +57,6 @@ void TakeInMadeArc(TrecNvx4ArcsInside& AInside, const TMadeArc& AArc, int32_t AL
         AInside.bAtEndLine = true;
     }
 }
-
-// Where the arc symbols are made: the blocks of one size come one after
-// another from the symbols' pool, in one direction, and a block from a
-// long score's pool has left the cache since it was last written, so
-// that writing a new symbol waited for its lines. The next blocks are
-// guessed from the step between the last two and asked for ahead.
-class TArcBlocksAhead {
-public:
-    void Took(const TNvx4Symbol* ASymbol)
-    {
-        const auto at = reinterpret_cast<std::intptr_t>(ASymbol);
-        const std::intptr_t step = at - FLast;
-        FLast = at;
-        if (step == 0 || std::abs(step) > MaxStep)
-            return;
-        Memory_Prefetch(reinterpret_cast<const void*>(at + BlocksAhead * step), 0, static_cast<size_t>(std::abs(step)));
-    }
-
-private:
-    // A step longer than a symbol is no run of blocks.
-    static constexpr std::intptr_t MaxStep = 1024;
-    static constexpr std::intptr_t BlocksAhead = 3;
-    std::intptr_t FLast = 0;
-};
 
 // The top of an entry's symbol where the entry puts it.
 float EntryTop(const TrecNvx4AttachBufferItem& AEntry)
@@ -679,7 +654,6 @@ void TNvx4SimpleBuffer::CreateArcs(const std::vector<int32_t>& AOnRequest, const
     TArcRow row{APositions, {}, {}};
     ArcRow_Fill(row, AOnRequest, ATotals);
     std::vector<TMadeArc> made;
-    TArcBlocksAhead blocks;
     int32_t lineHint = 0;
     const auto lineOf = [&](int32_t AIndex) {
         const int32_t line = GetLineIndexFromBasicIndex(AIndex, lineHint);
@@ -688,14 +662,11 @@ void TNvx4SimpleBuffer::CreateArcs(const std::vector<int32_t>& AOnRequest, const
         return line;
     };
     for (size_t k = 0; k < FLayout.ArcInfoArray.size(); ++k) {
-        // An arc reads of the symbol it hangs on its style and takes itself
-        // into its attach list and total bounds; the rest is in the row.
+        // A walk over the arcs: the symbol each one hangs on is asked for a
+        // few arcs ahead (its style, attach list and total bounds are read).
         if (k + PrefetchDistance < FLayout.ArcInfoArray.size())
             Symbol_Prefetch(Basic_GetSymbol(FLayout.ArcInfoArray[k + PrefetchDistance].BasicIndexRange.StartIndex),
                             sptHead | sptLayoutFacts | sptAttachLists);
-        // The entries are appended where the buffer has not been written yet.
-        if (FStore.AttachBuffer.size() + 2 * PrefetchDistance <= FStore.AttachBuffer.capacity())
-            Memory_Prefetch(FStore.AttachBuffer.data() + FStore.AttachBuffer.size() + PrefetchDistance);
         TrecNvx4ArcInfoItem& arc = FLayout.ArcInfoArray[k];
         TMadeArc self;
         self.Start = arc.BasicIndexRange.StartIndex;
@@ -717,14 +688,11 @@ void TNvx4SimpleBuffer::CreateArcs(const std::vector<int32_t>& AOnRequest, const
             if (!bWrap) {
                 self.Top_StartLine = self.Top_EndLine = EntryTop(full);
                 self.AttachY_EndLine = full.AttachOffset.Y;
-                blocks.Took(full.Symbol.get());
                 arc.AttachIndex_Full = Attach_AddLayoutItem(std::move(full), ATotals);
             } else {
                 self.Top_StartLine = EntryTop(left);
                 self.Top_EndLine = EntryTop(right);
                 self.AttachY_EndLine = right.AttachOffset.Y;
-                blocks.Took(left.Symbol.get());
-                blocks.Took(right.Symbol.get());
                 arc.AttachIndex_Left = Attach_AddLayoutItem(std::move(left), ATotals);
                 arc.AttachIndex_Right = Attach_AddLayoutItem(std::move(right), ATotals);
             }

@@ -7,7 +7,6 @@
 
 #include "MyUtils.FineTimer.h"
 #include "MyUtils.Heap.h"
-#include "MyUtils.Prefetch.h"
 #include "Nvx4.ABC.SymbolNote.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
@@ -29,8 +28,6 @@
 #include "Nvx4.Symbol.Return.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstddef>
 #include <exception>
 #include <utility>
@@ -365,83 +362,45 @@ void TNvx4SimpleBuffer::CreateArticulationsFromNoteABCAttachmentsInfo(int32_t AB
 
 namespace {
 
-// The notes of a verse's syllables, found PrefetchDistance syllables ahead
-// of the one being made, so that what that syllable reads of its note can
-// be asked for early: the first syllable goes on the verse's note, each next
-// one on the note its predecessor's skip marks name, up to the first that
-// is not a note of the first one's song.
+// The notes of a verse's syllables: the first syllable goes on the verse's
+// note, each next one on the note its predecessor's skip marks name, up to
+// the first that is not a note of the first one's song.
 class TLyricNoteWalk {
 public:
     TLyricNoteWalk(const TNvx4SimpleBuffer& ABuffer, const std::vector<TrecNvx4ABCParseInfo_Lyric>& AItems,
                    int32_t AFirstNote)
-        : FBuffer(ABuffer), FItems(AItems), FSong(ABuffer.SectionInfo_IndexOf_FromBasicIndex(AFirstNote))
+        : FBuffer(ABuffer), FItems(AItems), FSong(ABuffer.SectionInfo_IndexOf_FromBasicIndex(AFirstNote)),
+          FNote(AFirstNote), FbEnded(AItems.empty())
     {
-        FNotes[0] = AFirstNote;
-        FFound = AItems.empty() ? 0 : 1;
     }
 
-    // Whether syllable AIndex has a note; finds those of the syllables up
-    // to PrefetchDistance after it. Asked with 0, 1, 2, ...
+    // Whether syllable AIndex has a note. Asked with 0, 1, 2, ...
     bool Reaches(int32_t AIndex)
     {
-        while (FFound <= AIndex + static_cast<int32_t>(PrefetchDistance) && FindNext()) {
-        }
-        return AIndex < FFound;
-    }
-    // The note of a syllable Reaches said yes to.
-    int32_t NoteOf(int32_t AIndex) const { return FNotes[AIndex & (Kept - 1)]; }
-    // The note of the syllable PrefetchDistance after AIndex; -1 when it has none.
-    int32_t NoteAhead(int32_t AIndex) const
-    {
-        const int32_t ahead = AIndex + static_cast<int32_t>(PrefetchDistance);
-        return ahead < FFound ? NoteOf(ahead) : -1;
-    }
-
-private:
-    // The notes from the syllable being made to the one PrefetchDistance
-    // ahead; a power of two, so that a syllable's place is its low bits.
-    static constexpr int32_t Kept = static_cast<int32_t>(std::bit_ceil(PrefetchDistance + 1));
-
-    bool FindNext()
-    {
-        if (FbEnded || FFound >= static_cast<int32_t>(FItems.size()))
+        if (FbEnded || AIndex >= static_cast<int32_t>(FItems.size()))
             return false;
-        const TrecNvx4ABCParseInfo_BarlinesAndNotesToSkip& skip = FItems[FFound - 1].RightLocation;
-        const int32_t note = FBuffer.GetBasicIndexFromHorzLocation(skip.ToHorzLocation(), NoteOf(FFound - 1));
+        if (AIndex == FIndex)
+            return true;
+        const TrecNvx4ABCParseInfo_BarlinesAndNotesToSkip& skip = FItems[FIndex].RightLocation;
+        const int32_t note = FBuffer.GetBasicIndexFromHorzLocation(skip.ToHorzLocation(), FNote);
         FbEnded = note < 0 || FBuffer.SectionInfo_IndexOf_FromBasicIndex(note) != FSong;
         if (FbEnded)
             return false;
-        FNotes[FFound & (Kept - 1)] = note;
-        ++FFound;
+        FNote = note;
+        FIndex = AIndex;
         return true;
     }
+    // The note of the syllable Reaches last said yes to.
+    int32_t Note() const { return FNote; }
 
+private:
     const TNvx4SimpleBuffer& FBuffer;
     const std::vector<TrecNvx4ABCParseInfo_Lyric>& FItems;
     const int32_t FSong;
-    std::array<int32_t, Kept> FNotes{};
-    int32_t FFound = 0;
-    bool FbEnded = false;
+    int32_t FNote;
+    int32_t FIndex = 0;
+    bool FbEnded;
 };
-
-// Asks for what the walk over a verse's syllables at AIndex reads next: the
-// whole item twice PrefetchDistance ahead (its skip marks are read when the
-// note walk gets there, its syllable PrefetchDistance steps later), and the
-// lyric bounds and list of ANoteAhead, the note of the syllable
-// PrefetchDistance ahead.
-void PrefetchLyricAhead(const std::vector<TrecNvx4ABCParseInfo_Lyric>& AItems, int32_t AIndex,
-                        const TNvx4Symbol* ANoteAhead)
-{
-    const std::size_t far = static_cast<std::size_t>(AIndex) + 2 * PrefetchDistance;
-    if (far < AItems.size())
-        Memory_Prefetch(&AItems[far], 0, sizeof(TrecNvx4ABCParseInfo_Lyric));
-    if (!ANoteAhead)
-        return;
-    const TrecNvx4CalcInfo_AttachmentsInfo& lists = ANoteAhead->BasicInfo().AttachmentsInfo;
-    const auto* from = reinterpret_cast<const std::byte*>(&lists.Bounds.Lyrics);
-    const auto* to = reinterpret_cast<const std::byte*>(&lists.AttachIndexArray.Lyrics + 1);
-    Memory_Prefetch(from, 0, static_cast<std::size_t>(to - from));
-}
 
 } // namespace
 
@@ -485,14 +444,13 @@ void TNvx4SimpleBuffer::Lyric_CreateLyricsWithinOnePrefixFromParseInfo(int32_t L
     TLyricNoteWalk notes(*this, verse.LyricsArray, note);
     const float vertLocation = verse.VersePrefix.Value.GetRealVertLocation();
     for (int32_t k = 0; notes.Reaches(k); ++k) {
-        PrefetchLyricAhead(verse.LyricsArray, k, Basic_GetSymbol(notes.NoteAhead(k)));
-        const int32_t attach = Lyric_Add(notes.NoteOf(k), vertLocation, Lyric_GetSymbolRec(verse, k));
+        const int32_t attach = Lyric_Add(notes.Note(), vertLocation, Lyric_GetSymbolRec(verse, k));
         if (TNvx4Symbol* lyric = Attach_GetWritableSymbol(attach)) {
             lyric->CalcInfo.SymbolBufferIndex.InitializeToAttach(attach);
             lyric->CalcInfo.SymbolABCTextInfo.InitializeForLyrics(LyricsVerseBufferIndex, k);
             lyric->CalcInfo.bIsLyricVerseStart = k == 0;
             verse.AttachIndexRange.MyMerge(TQkRange::Create(attach, 1));
-            LastIndex = notes.NoteOf(k);
+            LastIndex = notes.Note();
         }
     }
 }

@@ -10,7 +10,6 @@
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.Barline.h"
 #include "Nvx4.Symbol.Note.h"
-#include "Nvx4.Symbol.Prefetch.h"
 #include "Nvx4.Symbol.Return.h"
 
 #include <algorithm>
@@ -234,10 +233,6 @@ void TNvx4SimpleBuffer::Basic_UpdateArcPassesDVsAndMeasures()
     const std::vector<TrecNvx4CalcInfo_Arc> passes = GetArcPasses();
     TMeasureWalk measures(FLayout.MeasureInfoArray, ValidOr44(GetFirstMeterFromTitleBlock()));
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
-        if (const TNvx4Symbol* ahead = Memory_ItemAhead(FStore.BasicBuffer, static_cast<size_t>(i))) {
-            Memory_Prefetch(&ahead->CalcInfo.DV, 0, sizeof(TrecNvx4CalcInfo_DV));
-            Memory_Prefetch(&ahead->CalcInfo.Arc, 0, sizeof(TrecNvx4CalcInfo_Arc));
-        }
         TNvx4Symbol& symbol = *FStore.BasicBuffer[i];
         TrecNvx4SymbolCalcInfo& info = symbol.CalcInfo;
         info.Arc = passes[i];

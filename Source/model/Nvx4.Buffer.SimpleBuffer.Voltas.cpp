@@ -13,7 +13,6 @@
 #include "Nvx4.Symbol.AttachArc.h"
 #include "Nvx4.Symbol.AttachFangZi.h"
 #include "Nvx4.Symbol.Barline.h"
-#include "Nvx4.Symbol.Prefetch.h"
 
 #include <algorithm>
 #include <array>
@@ -120,76 +119,6 @@ std::vector<std::pair<int32_t, int32_t>> TNvx4SimpleBuffer::FangZi_GetOpenedMeas
     return opened;
 }
 
-namespace {
-
-// How many voltas ahead each step of FangZi_PrefetchOpening asks: the work
-// on one volta's opening is short, a few steps do not cover a load.
-constexpr size_t OpeningAhead = 2 * PrefetchDistance;
-
-// Asks for the shared block of AText, whose count a copy raises and whose
-// characters the volta's text info reads: its header lies just before them.
-void PrefetchTextBlock(const QString& AText)
-{
-    Memory_Prefetch(reinterpret_cast<const std::byte*>(AText.constData()) - sizeof(QArrayData), 0,
-                    sizeof(QArrayData) + sizeof(char16_t));
-}
-
-// The barline style of ASymbol, a barline.
-const void* BarlineStyleAt(const TNvx4Symbol* ASymbol)
-{
-    return &static_cast<const TNvx4SymbolBarline*>(ASymbol)->SymbolRec.BarlineStyle;
-}
-
-// The symbols a volta's pieces start or end on: its first and last, and
-// when it wraps the end of its left piece and the start of its right one
-// (-1 for none). The pieces hang on the first two.
-std::array<int32_t, 4> PieceEnds(const TrecNvx4FangZiInfoItem& AItem)
-{
-    const TQkRange& full = AItem.BasicIndexRange_Full;
-    if (!AItem.bWrap)
-        return {full.StartIndex, full.GetEndIndex(), -1, -1};
-    return {full.StartIndex, full.GetEndIndex(),
-            AItem.BasicIndexRange_Left.IsNonEmpty() ? AItem.BasicIndexRange_Left.GetEndIndex() : -1,
-            AItem.BasicIndexRange_Right.IsNonEmpty() ? AItem.BasicIndexRange_Right.StartIndex : -1};
-}
-
-} // namespace
-
-// A volta reads the text of its mark from the symbol of the barline that
-// opens it, and the style of the barline closing its first measure, which
-// closes it most often. Each is asked for in steps, each reading what the
-// step before asked for: the ranges of its measures (the one before, its
-// first and the next, where it most often closes) 4 * OpeningAhead voltas
-// ahead, the symbols' entries in BasicBuffer 3 * OpeningAhead ahead, the
-// symbols 2 * OpeningAhead ahead, and the text's shared block (whose count
-// the copy raises) OpeningAhead ahead.
-void TNvx4SimpleBuffer::FangZi_PrefetchOpening(const std::vector<std::pair<int32_t, int32_t>>& AOpened, size_t AK) const
-{
-    if (AK + 4 * OpeningAhead < AOpened.size()) {
-        const int32_t first = AOpened[AK + 4 * OpeningAhead].first;
-        for (int32_t m = std::max(first - 1, 0); m <= std::min(first + 1, Measure_GetCount() - 1); ++m)
-            Memory_Prefetch(&FLayout.MeasureInfoArray[m].BasicIndexRange, 0, sizeof(TQkRange));
-    }
-    if (AK + 3 * OpeningAhead < AOpened.size()) {
-        const auto [first, barline] = AOpened[AK + 3 * OpeningAhead];
-        Memory_Prefetch(&FStore.BasicBuffer[barline]);
-        if (const int32_t closing = Measure_GetRightBarline(first); closing >= 0)
-            Memory_Prefetch(&FStore.BasicBuffer[closing]);
-    }
-    if (AK + 2 * OpeningAhead < AOpened.size()) {
-        const auto [first, barline] = AOpened[AK + 2 * OpeningAhead];
-        const TNvx4Symbol* mark = FStore.BasicBuffer[barline].get();
-        Memory_Prefetch(mark, Symbol_OffsetOf(mark, &mark->BasicInfo().ABCAttachmentsInfo.FangZiInfo.FangeZiText),
-                        sizeof(QString));
-        if (const TNvx4Symbol* closing = Basic_GetSymbol(Measure_GetRightBarline(first)))
-            Memory_Prefetch(BarlineStyleAt(closing));
-    }
-    if (AK + OpeningAhead < AOpened.size()) {
-        const TNvx4Symbol& mark = *FStore.BasicBuffer[AOpened[AK + OpeningAhead].second];
-        PrefetchTextBlock(mark.BasicInfo().ABCAttachmentsInfo.FangZiInfo.FangeZiText);
-    }
-}
-
 // Needs: the lines, the measures, the volta marks of the barlines and the
 // arc symbols (their tops in ATotals). Writes: FangZiInfoArray. The
 // voltas come in order and never overlap: their measures and lines are
@@ -208,7 +137,6 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray(const TLocateTotals& ATotals)
     const std::vector<std::pair<int32_t, int32_t>> opened = FangZi_GetOpenedMeasures();
     FLayout.FangZiInfoArray.reserve(opened.size());
     for (size_t k = 0; k < opened.size(); ++k) {
-        FangZi_PrefetchOpening(opened, k);
         const auto [first, barline] = opened[k];
         const int32_t before = k + 1 < opened.size() ? opened[k + 1].first : Measure_GetCount();
         for (int32_t m = first; m < before; ++m) {
@@ -378,37 +306,7 @@ void TNvx4SimpleBuffer::_CreateAttachItemFromFangZiInfoItem(int32_t FangZiInfoIt
 // right) and their attach indexes in the items.
 void TNvx4SimpleBuffer::CreateFangZis(TLocateTotals& ATotals)
 {
-    // Asks for what a volta piece reads of the symbol at AIndex where it
-    // starts or ends, and when it hangs there (bHost) what taking it in writes.
-    const auto prefetchPieceEnd = [this, &ATotals](int32_t AIndex, bool bHost) {
-        const TNvx4Symbol* symbol = Basic_GetSymbol(AIndex);
-        if (!symbol)
-            return;
-        Symbol_Prefetch(symbol, bHost ? sptHead | sptLayoutFacts | sptAttachLists : sptHead);
-        if (Basic_IsBarline(AIndex))
-            Memory_Prefetch(BarlineStyleAt(symbol));
-        if (bHost) {
-            Memory_Prefetch(&ATotals.BoundsTotal[AIndex], 0, sizeof(ATotals.BoundsTotal[AIndex]));
-            Memory_Prefetch(&ATotals.ArcsTop[AIndex]);
-        }
-    };
     for (int32_t k = 0; k < static_cast<int32_t>(FLayout.FangZiInfoArray.size()); ++k) {
-        // A volta reads the heads of its pieces' ends (of a barline its
-        // style), and its pieces take their hosts into their attach lists
-        // and total bounds: the work on one volta is long enough for the
-        // next ones' symbols to arrive, their entries in BasicBuffer asked
-        // for a distance before. Its text was read before the voltas since.
-        if (static_cast<size_t>(k) + 2 * PrefetchDistance < FLayout.FangZiInfoArray.size())
-            for (const int32_t end : PieceEnds(FLayout.FangZiInfoArray[k + 2 * PrefetchDistance]))
-                if (Basic_CheckIndex(end))
-                    Memory_Prefetch(&FStore.BasicBuffer[end]);
-        if (static_cast<size_t>(k) + PrefetchDistance < FLayout.FangZiInfoArray.size()) {
-            const TrecNvx4FangZiInfoItem& ahead = FLayout.FangZiInfoArray[k + PrefetchDistance];
-            PrefetchTextBlock(ahead.Text_ABC);
-            const std::array<int32_t, 4> ends = PieceEnds(ahead);
-            for (size_t e = 0; e < ends.size(); ++e)
-                prefetchPieceEnd(ends[e], e == 0 || (e == 1 && ahead.bWrap));
-        }
         TrecNvx4AttachBufferItem full, left, right;
         _CreateAttachItemFromFangZiInfoItem(k, full, left, right);
         TrecNvx4FangZiInfoItem& item = FLayout.FangZiInfoArray[k];

@@ -4230,8 +4230,6 @@ private:
     void GetFangZiInfoArray(const TLocateTotals& ATotals);
     // The measures the barlines with a volta mark open, in order: (measure, barline).
     std::vector<std::pair<int32_t, int32_t>> FangZi_GetOpenedMeasures() const;
-    // Asks for what the volta opened at AOpened[AK] reads a few voltas ahead.
-    void FangZi_PrefetchOpening(const std::vector<std::pair<int32_t, int32_t>>& AOpened, size_t AK) const;
     void CreateFangZis(TLocateTotals& ATotals);
     void ProcessAutoAlign_AttachBranches();
     void ProcessAutoAlign_WrappedAttachArcsAndFangZis();
