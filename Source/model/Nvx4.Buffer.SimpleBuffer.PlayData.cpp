@@ -8,7 +8,6 @@
 
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Symbol.Note.h"
-#include "Nvx4.Symbol.Prefetch.h"
 
 #include <algorithm>
 
