@@ -575,9 +575,23 @@ bool ABC_ParseBoolean(const QString& Text, const TQkRange& Range, bool& Value, i
     EndIndex = -1;
     static const QStringList words{QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("1"),
                                    QStringLiteral("0")};
-    int32_t which = -1;
-    if (!ABC_MatchLongestKeyword(Text, Range, words, bIgnoreCase, false, which, EndIndex))
+    if (!ABC_RangeIsValid(Text, Range))
         return false;
+    int32_t which = -1;
+    const char16_t first = Text[Range.StartIndex].unicode();
+    if (bIgnoreCase && first >= 0x80) {
+        // Case folding may bring another character to ASCII: the whole list is compared.
+        if (!ABC_MatchLongestKeyword(Text, Range, words, bIgnoreCase, false, which, EndIndex))
+            return false;
+    } else {
+        // The words begin with four different ASCII characters: the first
+        // character names the only word that can match.
+        const char16_t folded = bIgnoreCase ? FoldAscii(first) : first;
+        which = folded == u't' ? 0 : folded == u'f' ? 1 : first == u'1' ? 2 : first == u'0' ? 3 : -1;
+        if (which < 0 || !KeywordMatchesAt(Text, Range, words[which], bIgnoreCase, false))
+            return false;
+        EndIndex = Range.StartIndex + static_cast<int32_t>(words[which].size()) - 1;
+    }
     Value = which == 0 || which == 2;
     return true;
 }
