@@ -5,9 +5,11 @@
 // measure, a mark on every fourth note, a justified paragraph every
 // thirty-two measures, slurs (some nested, some over a barline), a tie in
 // every fifth measure, and two voltas in every nine measures, the first over
-// two measures. A variant sings it in four verses.
+// two measures. A variant sings it in four verses; others hang an
+// auto-aligned branch on every fourth measure or a bar number on every line.
 
 #include "Nvx4.ABC.Buffer.h"
+#include "Nvx4.ABC.Common.h"
 #include "Nvx4.ABC.DocumentFile.h"
 #include "Nvx4.Buffer.SimpleBuffer.h"
 
@@ -93,6 +95,30 @@ inline QString WithAutoAlignedBranches(const QString& AText)
     if (at < 0)
         return text + section + lines.join(u'\r');
     return text.insert(at + section.size(), lines.join(u'\r') + u'\r');
+}
+
+// The score with a bar number hung on the first measure of every line, as
+// the bar-number adder plans it on the compiled score.
+inline QString WithBarNumberOnEveryLine(const QString& AText)
+{
+    TNvx4ABCBuffer buffer(AText);
+    TNvx4SimpleBuffer model(buffer);
+    // Each plan appends one line at the same place (the first also opens the
+    // section): the lines are joined into the first plan.
+    TrecNvx4ABCTextReplaceItem all;
+    for (int32_t line = 0; line < model.GetLinesCount(); ++line) {
+        TrecNvx4ABCTextReplaceItem item;
+        if (!model.CanAddBarNumber_FromMeasure(model.GetMeasureIndexFromBasicIndex(model.Line_GetFirstBasicIndex(line)),
+                                               item))
+            continue;
+        if (!all.TextRange.IsValid()) {
+            all = item;
+            continue;
+        }
+        const int32_t header = item.NewText.lastIndexOf(QStringLiteral(".Attachments"));
+        all.NewText += header < 0 ? item.NewText : item.NewText.mid(header + 12);
+    }
+    return ABCTextReplaceItems_ApplyToText(AText, {all});
 }
 
 } // namespace LayoutScore

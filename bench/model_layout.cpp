@@ -53,6 +53,7 @@ namespace {
 using LayoutScore::GenerateScore;
 using LayoutScore::NotesPerPage;
 using LayoutScore::WithAutoAlignedBranches;
+using LayoutScore::WithBarNumberOnEveryLine;
 
 // The time of one whole compile of AText, from scanning to freeing.
 double CompileMs(const QString& AText)
@@ -235,30 +236,6 @@ void RegisterDemoSongs()
 }
 
 } // namespace
-
-// The score with a bar number hung on the first measure of every line, as
-// the bar-number adder plans it on the compiled score.
-QString WithBarNumberOnEveryLine(const QString& AText)
-{
-    TNvx4ABCBuffer buffer(AText);
-    TNvx4SimpleBuffer model(buffer);
-    // Each plan appends one line at the same place (the first also opens the
-    // section): the lines are joined into the first plan.
-    TrecNvx4ABCTextReplaceItem all;
-    for (int32_t line = 0; line < model.GetLinesCount(); ++line) {
-        TrecNvx4ABCTextReplaceItem item;
-        if (!model.CanAddBarNumber_FromMeasure(model.GetMeasureIndexFromBasicIndex(model.Line_GetFirstBasicIndex(line)),
-                                               item))
-            continue;
-        if (!all.TextRange.IsValid()) {
-            all = item;
-            continue;
-        }
-        const int32_t header = item.NewText.lastIndexOf(QStringLiteral(".Attachments"));
-        all.NewText += header < 0 ? item.NewText : item.NewText.mid(header + 12);
-    }
-    return ABCTextReplaceItems_ApplyToText(AText, {all});
-}
 
 // The compile of the generated score with (argument 1) and without (0) a
 // bar number on every line: the marks must cost next to nothing.

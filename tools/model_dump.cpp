@@ -10,7 +10,8 @@
 //
 // DOCUMENT is a document file, "layout:N" for the layout benchmark's
 // generated score of N pages, "aligned:N" for that score with an
-// auto-aligned branch every fourth measure, "tiled:N:FILE" for the document
+// auto-aligned branch every fourth measure, "barnumbers:N" for it with a bar
+// number on every line, "tiled:N:FILE" for the document
 // FILE tiled as the layout benchmark tiles the demo songs (N is 10 or 100),
 // or else the text of a voice such as "1 2 {DunYin}3 4".
 
@@ -33,11 +34,14 @@
 
 namespace {
 
-constexpr char Usage[] = "usage: model_dump DOCUMENT|layout:PAGES|aligned:PAGES|tiled:PAGES:DOCUMENT|VOICE-TEXT OUTFILE\n";
+constexpr char Usage[] = "usage: model_dump DOCUMENT|layout:PAGES|aligned:PAGES|barnumbers:PAGES|tiled:PAGES:DOCUMENT|VOICE-TEXT OUTFILE\n";
 
-// The layout benchmark's generated score of APages pages, with bAligned its
-// auto-aligned branches too; false for a count that is no positive number.
-bool ReadGeneratedScore(const QString& APages, bool bAligned, QString& AText)
+// What the generated score carries besides its voice and lyrics.
+enum class TScoreExtra { None, AlignedBranches, BarNumbers };
+
+// The layout benchmark's generated score of APages pages with AExtra; false
+// for a count that is no positive number.
+bool ReadGeneratedScore(const QString& APages, TScoreExtra AExtra, QString& AText)
 {
     bool ok = false;
     const int pages = APages.toInt(&ok);
@@ -45,17 +49,21 @@ bool ReadGeneratedScore(const QString& APages, bool bAligned, QString& AText)
         return false;
     int notes = 0;
     AText = LayoutScore::GenerateScore(pages * LayoutScore::NotesPerPage, notes);
-    if (bAligned)
+    if (AExtra == TScoreExtra::AlignedBranches)
         AText = LayoutScore::WithAutoAlignedBranches(AText);
+    else if (AExtra == TScoreExtra::BarNumbers)
+        AText = LayoutScore::WithBarNumberOnEveryLine(AText);
     return true;
 }
 
 bool ReadInput(const QString& AInput, QString& AText)
 {
     if (AInput.startsWith(QStringLiteral("layout:")))
-        return ReadGeneratedScore(AInput.mid(7), false, AText);
+        return ReadGeneratedScore(AInput.mid(7), TScoreExtra::None, AText);
     if (AInput.startsWith(QStringLiteral("aligned:")))
-        return ReadGeneratedScore(AInput.mid(8), true, AText);
+        return ReadGeneratedScore(AInput.mid(8), TScoreExtra::AlignedBranches, AText);
+    if (AInput.startsWith(QStringLiteral("barnumbers:")))
+        return ReadGeneratedScore(AInput.mid(11), TScoreExtra::BarNumbers, AText);
     if (AInput.startsWith(QStringLiteral("tiled:"))) {
         // Tiled to 10 pages, then ten times as many copies for 100.
         const QStringList parts = AInput.split(u':');

@@ -379,7 +379,23 @@ TGPRectF TQkGDIPlusPath::GetNewBoundsAfterTransform(const TGPRectF& OldBounds, c
 {
     if (OldBounds.Width <= GPRectEpsilon || OldBounds.Height <= GPRectEpsilon)
         return {};
-    return CreateRect(OldBounds)->GetBounds(AMatrix);
+    if (!AMatrix)
+        return CreateRect(OldBounds)->GetBounds(AMatrix);
+    // A box's path is its four corners: mapped one by one, in double as a
+    // transformed path maps them, they give the same box without a path.
+    const QTransform& t = AMatrix->ToQTransform();
+    const float right = OldBounds.GetRight();
+    const float bottom = OldBounds.GetBottom();
+    const QPointF corners[] = {t.map(QPointF(OldBounds.X, OldBounds.Y)), t.map(QPointF(right, OldBounds.Y)),
+                               t.map(QPointF(right, bottom)), t.map(QPointF(OldBounds.X, bottom))};
+    double minX = corners[0].x(), maxX = minX, minY = corners[0].y(), maxY = minY;
+    for (const QPointF& corner : corners) {
+        minX = std::min(minX, corner.x());
+        maxX = std::max(maxX, corner.x());
+        minY = std::min(minY, corner.y());
+        maxY = std::max(maxY, corner.y());
+    }
+    return TGPRectF(QRectF(minX, minY, maxX - minX, maxY - minY));
 }
 
 void TQkGDIPlusPath::PathTranslate(const IGPGraphicsPath& APath, float Dx, float Dy)

@@ -47,10 +47,18 @@ int32_t ABC_FindNonBlank(const QString& Text, const TQkRange& Range, bool bFromE
 
 TQkRange ABC_TrimRange(const QString& Text, const TQkRange& Range)
 {
-    const int32_t first = ABC_FindNonBlank(Text, Range, false);
-    if (first < 0)
+    if (!ABC_RangeIsValid(Text, Range))
         return TQkRange::Invalid();
-    const int32_t last = ABC_FindNonBlank(Text, Range, true);
+    // Every list parameter is trimmed: one walk in from each end.
+    const QChar* data = Text.constData();
+    int32_t first = Range.StartIndex;
+    int32_t last = Range.GetEndIndex();
+    while (first <= last && ABC_IsBlankChar(data[first]))
+        ++first;
+    if (first > last)
+        return TQkRange::Invalid();
+    while (ABC_IsBlankChar(data[last]))
+        --last;
     return TQkRange::Create2(first, last);
 }
 
@@ -326,6 +334,8 @@ void ABC_SplitRange(const QString& Text, const TQkRange& Range, QChar Separator,
     if (!ABC_RangeIsValid(Text, Range))
         return;
     const int32_t end = Range.GetEndIndex();
+    // A parameter list holds a few segments: room for them at once.
+    Ranges.reserve(8);
     auto addSegment = [&](int32_t s, int32_t e) {
         TQkRange segment = TQkRange::Create2(s, e);
         Ranges.push_back(bTrim ? ABC_TrimRange(Text, segment) : segment);

@@ -850,7 +850,7 @@ TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Attach_GetMeterAndKeyAndTempo(int
     TrecNvx5MeterAndKeyAndTempo value;
     value.SetToInvalid();
     if (const auto* text = Attach_GetAttachText(AIndex))
-        ABC_GetMeterAndKeyAndTempoFromText(text->GetABCText(), value);
+        value = text->GetMeterAndKeyAndTempo();
     return value;
 }
 

@@ -425,6 +425,8 @@ bool ABC_SameTextAtRange(const QString& Text, const TQkRange& Range, const QStri
 
 namespace {
 
+char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
 // Whether a keyword starting with AKeyword can start at a character AText:
 // ASCII letters are folded here, anything else is left to the comparison.
 bool FirstCharMayMatch(char16_t AText, char16_t AKeyword, bool bIgnoreCase)
@@ -435,26 +437,40 @@ bool FirstCharMayMatch(char16_t AText, char16_t AKeyword, bool bIgnoreCase)
         return false;
     if (AText >= 0x80 || AKeyword >= 0x80)
         return true;
-    const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-    return fold(AText) == fold(AKeyword);
+    return FoldAscii(AText) == FoldAscii(AKeyword);
 }
 
-} // namespace
-
-bool ABC_MatchKeywordAt(const QString& Text, const TQkRange& Range, const QString& Keyword, bool bIgnoreCase,
-                        bool bNeedBlankAfter)
+// APart (as long as AKeyword) is the keyword. Without case, ASCII letters
+// are folded here; a pair with any other character leaves the whole
+// comparison to Qt's case folding, which also folds some of them to ASCII.
+bool SameKeywordText(QStringView APart, const QString& AKeyword, bool bIgnoreCase)
 {
-    if (!ABC_RangeIsValid(Text, Range) || Keyword.isEmpty())
-        return false;
+    if (!bIgnoreCase)
+        return APart.compare(AKeyword, Qt::CaseSensitive) == 0;
+    const QChar* keyword = AKeyword.constData();
+    for (qsizetype i = 0; i < APart.size(); ++i) {
+        const char16_t a = APart[i].unicode();
+        const char16_t b = keyword[i].unicode();
+        if (a >= 0x80 || b >= 0x80)
+            return APart.compare(AKeyword, Qt::CaseInsensitive) == 0;
+        if (FoldAscii(a) != FoldAscii(b))
+            return false;
+    }
+    return true;
+}
+
+// ABC_MatchKeywordAt on a valid range with a keyword that is not empty.
+bool KeywordMatchesAt(const QString& Text, const TQkRange& Range, const QString& Keyword, bool bIgnoreCase,
+                      bool bNeedBlankAfter)
+{
     // Characters after the range end take part in the comparison.
     if (Range.StartIndex + Keyword.size() > Text.size())
         return false;
     // The first character rules out most keywords of a list before the
-    // whole comparison, which folds case character by character.
+    // whole comparison.
     if (!FirstCharMayMatch(Text[Range.StartIndex].unicode(), Keyword.front().unicode(), bIgnoreCase))
         return false;
-    const QStringView part = QStringView(Text).mid(Range.StartIndex, Keyword.size());
-    if (part.compare(Keyword, bIgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive) != 0)
+    if (!SameKeywordText(QStringView(Text).mid(Range.StartIndex, Keyword.size()), Keyword, bIgnoreCase))
         return false;
     if (!bNeedBlankAfter)
         return true;
@@ -462,14 +478,27 @@ bool ABC_MatchKeywordAt(const QString& Text, const TQkRange& Range, const QStrin
     return last == Range.GetEndIndex() || ABC_IsBlankAt(Text, last + 1);
 }
 
+} // namespace
+
+bool ABC_MatchKeywordAt(const QString& Text, const TQkRange& Range, const QString& Keyword, bool bIgnoreCase,
+                        bool bNeedBlankAfter)
+{
+    return ABC_RangeIsValid(Text, Range) && !Keyword.isEmpty() &&
+           KeywordMatchesAt(Text, Range, Keyword, bIgnoreCase, bNeedBlankAfter);
+}
+
 bool ABC_MatchLongestKeyword(const QString& Text, const TQkRange& Range, const QStringList& Keywords,
                              bool bIgnoreCase, bool bNeedBlankAfter, int32_t& KeywordIndex, int32_t& EndIndex)
 {
     KeywordIndex = -1;
     EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range))
+        return false;
     qsizetype bestLen = 0;
     for (int32_t i = 0; i < Keywords.size(); ++i) {
-        if (Keywords[i].size() > bestLen && ABC_MatchKeywordAt(Text, Range, Keywords[i], bIgnoreCase, bNeedBlankAfter)) {
+        // A keyword longer than the best is not empty.
+        if (Keywords[i].size() > bestLen &&
+            KeywordMatchesAt(Text, Range, Keywords[i], bIgnoreCase, bNeedBlankAfter)) {
             bestLen = Keywords[i].size();
             KeywordIndex = i;
         }
@@ -546,9 +575,23 @@ bool ABC_ParseBoolean(const QString& Text, const TQkRange& Range, bool& Value, i
     EndIndex = -1;
     static const QStringList words{QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("1"),
                                    QStringLiteral("0")};
-    int32_t which = -1;
-    if (!ABC_MatchLongestKeyword(Text, Range, words, bIgnoreCase, false, which, EndIndex))
+    if (!ABC_RangeIsValid(Text, Range))
         return false;
+    int32_t which = -1;
+    const char16_t first = Text[Range.StartIndex].unicode();
+    if (bIgnoreCase && first >= 0x80) {
+        // Case folding may bring another character to ASCII: the whole list is compared.
+        if (!ABC_MatchLongestKeyword(Text, Range, words, bIgnoreCase, false, which, EndIndex))
+            return false;
+    } else {
+        // The words begin with four different ASCII characters: the first
+        // character names the only word that can match.
+        const char16_t folded = bIgnoreCase ? FoldAscii(first) : first;
+        which = folded == u't' ? 0 : folded == u'f' ? 1 : first == u'1' ? 2 : first == u'0' ? 3 : -1;
+        if (which < 0 || !KeywordMatchesAt(Text, Range, words[which], bIgnoreCase, false))
+            return false;
+        EndIndex = Range.StartIndex + static_cast<int32_t>(words[which].size()) - 1;
+    }
     Value = which == 0 || which == 2;
     return true;
 }
@@ -559,7 +602,7 @@ bool ABC_ParseColor(const QString& Text, const TQkRange& Range, uint32_t& Color,
     EndIndex = -1;
     if (!ABC_RangeIsValid(Text, Range) || Range.Length != 9)
         return false;
-    const QString s = Text.mid(Range.StartIndex, Range.Length);
+    const QStringView s = QStringView(Text).mid(Range.StartIndex, Range.Length);
     bool ok = false;
     int64_t v = 0;
     if (s.startsWith(u'$')) {

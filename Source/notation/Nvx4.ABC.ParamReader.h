@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <utility>
 
 class TNvx4ABCParamReader {
 public:
@@ -90,7 +91,7 @@ bool ABC_ReadKindParams(const QString& Text, const TRangeArray& AParams, TNvx4AB
     if (!AReadValue(p, info.Value))
         return false;
     p.SetKindHeader(info.Header, AType);
-    AInfo = info;
+    AInfo = std::move(info);
     AEndIndex = p.LastEnd();
     return true;
 }

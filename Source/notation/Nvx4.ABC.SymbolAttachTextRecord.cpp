@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -21,13 +22,16 @@ const QString RightGraceTag = QStringLiteral("hyy:");
 QString Tag(TNvx4TextElementTag ATag) { return ABC_TextElementTags()[ATag]; }
 
 // The text begins with "{" and one of the tags, as written; any text
-// passes an empty list.
+// passes an empty list. Most texts fail at the brace, without a string made.
 bool BeginsWithTag(const QString& AText, std::initializer_list<QString> ATags)
 {
     if (ATags.size() == 0)
         return true;
+    if (!AText.startsWith(u'{'))
+        return false;
+    const QStringView afterBrace = QStringView(AText).mid(1);
     for (const QString& tag : ATags)
-        if (AText.startsWith(u'{' + tag))
+        if (afterBrace.startsWith(tag))
             return true;
     return false;
 }
@@ -46,6 +50,21 @@ bool SingleElement(const QString& AText, std::initializer_list<QString> ATags, T
     return true;
 }
 
+// ATest (an element test) on the text's only element when the text is one
+// element beginning with one of the tags, else on an invalid element. Most
+// texts fail at the tag: they are tested on one invalid element made once,
+// not on a new one each.
+template <typename TTest>
+bool TestSingleElement(const QString& AText, std::initializer_list<QString> ATags, TTest ATest)
+{
+    static const TRecNvx4TextElement invalid;
+    if (!BeginsWithTag(AText, ATags))
+        return ATest(invalid);
+    TRecNvx4TextElement element;
+    SingleElement(AText, ATags, element);
+    return ATest(std::as_const(element));
+}
+
 // Real-text characters that the element reader would read as something
 // else: they are written as code escapes.
 bool NeedsCodeEscape(QChar c) { return c == u'\\' || c == u'{' || c == u'}'; }
@@ -55,7 +74,14 @@ bool NeedsCodeEscape(QChar c) { return c == u'\\' || c == u'{' || c == u'}'; }
 TNvx4TextElementArray AttachText_GetElements(const QString& AText_ABC)
 {
     TrecNvx4ABCParseInfo_Text info;
-    return ABC_Parse_WholeText(AText_ABC, info) ? info.GetElementArray() : TNvx4TextElementArray();
+    TNvx4TextElementArray elements;
+    if (!ABC_Parse_WholeText(AText_ABC, info))
+        return elements;
+    // The parse is thrown away: its elements move out rather than copy.
+    elements.reserve(info.ElementArrayWithParseInfo.size());
+    for (TrecNvx4ABCParseInfo_TextElement& item : info.ElementArrayWithParseInfo)
+        elements.push_back(std::move(item.Element));
+    return elements;
 }
 
 bool AttachText_GetSingleElement(const QString& AText_ABC, const QString& ATag, TRecNvx4TextElement& AElement)
@@ -181,67 +207,68 @@ void TrecNvx4SymbolAttachText::SetABCTextToWaveLine(bool bVert, float ALength, i
 
 bool TrecNvx4SymbolAttachText::IsArc(float& ALength, int32_t& AStyle) const
 {
-    TRecNvx4TextElement element;
-    SingleElement(Text_ABC, {Tag(tetArc)}, element);
-    return element.IsArc(ALength, AStyle);
+    return TestSingleElement(Text_ABC, {Tag(tetArc)},
+                             [&](const TRecNvx4TextElement& element) { return element.IsArc(ALength, AStyle); });
 }
 
 bool TrecNvx4SymbolAttachText::IsBarNumber(QString& AText, int32_t& AFrameType) const
 {
-    TRecNvx4TextElement element;
-    SingleElement(Text_ABC, {Tag(tetBarNumber)}, element);
-    return element.IsBarNumber(AText, AFrameType);
+    return TestSingleElement(Text_ABC, {Tag(tetBarNumber)},
+                             [&](const TRecNvx4TextElement& element) {
+                                 return element.IsBarNumber(AText, AFrameType);
+                             });
 }
 
 bool TrecNvx4SymbolAttachText::IsChordName(QString& aText) const
 {
-    TRecNvx4TextElement element;
-    SingleElement(Text_ABC, {Tag(tetChordName)}, element);
-    return element.IsChordName(aText);
+    return TestSingleElement(Text_ABC, {Tag(tetChordName)},
+                             [&](const TRecNvx4TextElement& element) { return element.IsChordName(aText); });
 }
 
 bool TrecNvx4SymbolAttachText::IsChord_SingleNote(TrecNvx4Pitch& APitch, TNvx4NoteSubStyle& ASubStyle) const
 {
-    TRecNvx4TextElement element;
-    SingleElement(Text_ABC, {}, element);
-    return element.IsChord_SingleNote(APitch, ASubStyle);
+    return TestSingleElement(Text_ABC, {},
+                             [&](const TRecNvx4TextElement& element) {
+                                 return element.IsChord_SingleNote(APitch, ASubStyle);
+                             });
 }
 
 bool TrecNvx4SymbolAttachText::IsComplexPlay(TrecComplexPlay& AComplexPlay) const
 {
-    TRecNvx4TextElement element;
-    SingleElement(Text_ABC, {ComplexPlayTag}, element);
-    return element.IsComplexPlay(AComplexPlay);
+    return TestSingleElement(Text_ABC, {ComplexPlayTag},
+                             [&](const TRecNvx4TextElement& element) { return element.IsComplexPlay(AComplexPlay); });
 }
 
 bool TrecNvx4SymbolAttachText::IsEllipse(TGPSizeF& ASize, bool& AbDashed, bool& AbSolid) const
 {
-    TRecNvx4TextElement element;
-    SingleElement(Text_ABC, {Tag(tetEllipse)}, element);
-    return element.IsEllipse(ASize, AbDashed, AbSolid);
+    return TestSingleElement(Text_ABC, {Tag(tetEllipse)},
+                             [&](const TRecNvx4TextElement& element) {
+                                 return element.IsEllipse(ASize, AbDashed, AbSolid);
+                             });
 }
 
 bool TrecNvx4SymbolAttachText::IsGeneralLine(TNvx4GeneralLineType& AType, bool& AbVert, float& ALength,
                                              QString& AText, TNvx4FangZiTextPos& ATextPos,
                                              bool& AbFangZiIsDown) const
 {
-    TRecNvx4TextElement element;
-    SingleElement(Text_ABC, {Tag(tetGeneralLineH), Tag(tetGeneralLineV)}, element);
-    return element.IsGeneralLine(AType, AbVert, ALength, AText, ATextPos, AbFangZiIsDown);
+    return TestSingleElement(Text_ABC, {Tag(tetGeneralLineH), Tag(tetGeneralLineV)},
+                             [&](const TRecNvx4TextElement& element) {
+                                 return element.IsGeneralLine(AType, AbVert, ALength, AText, ATextPos, AbFangZiIsDown);
+                             });
 }
 
 bool TrecNvx4SymbolAttachText::IsInsideMeasureSymbol(int32_t& AType, float& ALength, QString& AText) const
 {
-    TRecNvx4TextElement element;
-    SingleElement(Text_ABC, {Tag(tetInsideMeasure)}, element);
-    return element.IsInsideMeasure(AType, ALength, AText);
+    return TestSingleElement(Text_ABC, {Tag(tetInsideMeasure)},
+                             [&](const TRecNvx4TextElement& element) {
+                                 return element.IsInsideMeasure(AType, ALength, AText);
+                             });
 }
 
 bool TrecNvx4SymbolAttachText::IsLongRest(int32_t& RestCount) const
 {
-    TRecNvx4TextElement element;
-    SingleElement(Text_ABC, {Tag(tetInsideMeasure)}, element);
-    return element.IsLongRest(RestCount);
+    return TestSingleElement(Text_ABC, {Tag(tetInsideMeasure)},
+                             [&](const TRecNvx4TextElement& element) { return element.IsLongRest(RestCount); });
 }
 
 bool TrecNvx4SymbolAttachText::IsKeyChange(TrecNvx4KeySignature& NewKeySignature) const
@@ -271,23 +298,20 @@ bool TrecNvx4SymbolAttachText::IsKeyAndMeters(TrecNvx4KeyAndMeters& AKeyAndMeter
 
 bool TrecNvx4SymbolAttachText::IsNormalText(QString& AText) const
 {
-    TRecNvx4TextElement element;
-    SingleElement(Text_ABC, {}, element);
-    return element.IsNormalText(AText);
+    return TestSingleElement(Text_ABC, {},
+                             [&](const TRecNvx4TextElement& element) { return element.IsNormalText(AText); });
 }
 
 bool TrecNvx4SymbolAttachText::IsNoteWithCircle(QString& aText) const
 {
-    TRecNvx4TextElement element;
-    SingleElement(Text_ABC, {Tag(tetNoteWithCircle)}, element);
-    return element.IsNoteWithCircle(aText);
+    return TestSingleElement(Text_ABC, {Tag(tetNoteWithCircle)},
+                             [&](const TRecNvx4TextElement& element) { return element.IsNoteWithCircle(aText); });
 }
 
 bool TrecNvx4SymbolAttachText::IsOverlay(TrecOverlaySymbolParams& AParams_Overlay) const
 {
-    TRecNvx4TextElement element;
-    SingleElement(Text_ABC, {Tag(tetOverlay)}, element);
-    return element.IsOverlay(AParams_Overlay);
+    return TestSingleElement(Text_ABC, {Tag(tetOverlay)},
+                             [&](const TRecNvx4TextElement& element) { return element.IsOverlay(AParams_Overlay); });
 }
 
 bool TrecNvx4SymbolAttachText::IsOverlaySymbol() const
@@ -310,23 +334,22 @@ bool TrecNvx4SymbolAttachText::IsPartName(QString& sPartName) const
 
 bool TrecNvx4SymbolAttachText::IsPureNote(TrecNvx4MusicPureNote& APureNote) const
 {
-    TRecNvx4TextElement element;
-    SingleElement(Text_ABC, {}, element);
-    return element.IsPureNote(APureNote);
+    return TestSingleElement(Text_ABC, {},
+                             [&](const TRecNvx4TextElement& element) { return element.IsPureNote(APureNote); });
 }
 
 bool TrecNvx4SymbolAttachText::IsRectangle(TGPSizeF& ASize, bool& AbDashed, bool& AbSolid) const
 {
-    TRecNvx4TextElement element;
-    SingleElement(Text_ABC, {Tag(tetRectangle)}, element);
-    return element.IsRectangle(ASize, AbDashed, AbSolid);
+    return TestSingleElement(Text_ABC, {Tag(tetRectangle)},
+                             [&](const TRecNvx4TextElement& element) {
+                                 return element.IsRectangle(ASize, AbDashed, AbSolid);
+                             });
 }
 
 bool TrecNvx4SymbolAttachText::IsSolidLine(bool& AbVert, float& ALength) const
 {
-    TRecNvx4TextElement element;
-    SingleElement(Text_ABC, {Tag(tetSolidLineH), Tag(tetSolidLineV)}, element);
-    return element.IsSolidLine(AbVert, ALength);
+    return TestSingleElement(Text_ABC, {Tag(tetSolidLineH), Tag(tetSolidLineV)},
+                             [&](const TRecNvx4TextElement& element) { return element.IsSolidLine(AbVert, ALength); });
 }
 
 bool TrecNvx4SymbolAttachText::IsTempo(float& ATempo, TNvx4TempoIsType& ATempoIsType) const
@@ -342,9 +365,10 @@ bool TrecNvx4SymbolAttachText::IsTempo(float& ATempo, TNvx4TempoIsType& ATempoIs
 
 bool TrecNvx4SymbolAttachText::IsWaveLine(bool& AbVert, float& ALength, int32_t& AType) const
 {
-    TRecNvx4TextElement element;
-    SingleElement(Text_ABC, {Tag(tetWaveLineH), Tag(tetWaveLineV)}, element);
-    return element.IsWaveLine(AbVert, ALength, AType);
+    return TestSingleElement(Text_ABC, {Tag(tetWaveLineH), Tag(tetWaveLineV)},
+                             [&](const TRecNvx4TextElement& element) {
+                                 return element.IsWaveLine(AbVert, ALength, AType);
+                             });
 }
 
 bool TrecNvx4SymbolAttachText::IsNormalTextOnly() const

@@ -43,6 +43,11 @@ void TrecNvx4ABCParseInfo_Text::AddElement(const TrecNvx4ABCParseInfo_TextElemen
     ElementArrayWithParseInfo.push_back(APParseInfo_TextElement);
 }
 
+void TrecNvx4ABCParseInfo_Text::AddElement(TrecNvx4ABCParseInfo_TextElement&& APParseInfo_TextElement)
+{
+    ElementArrayWithParseInfo.push_back(std::move(APParseInfo_TextElement));
+}
+
 TNvx4TextElementArray TrecNvx4ABCParseInfo_Text::GetElementArray() const
 {
     TNvx4TextElementArray elements;
@@ -320,7 +325,7 @@ void ReadElements(const QString& Text, const TQkRange& ATextRange, TrecNvx4ABCPa
         int32_t end = -1;
         if (!ABC_Parse_TextElement(Text, TQkRange::Create2(pos, ATextRange.GetEndIndex()), item, end) || end < pos)
             break;
-        Info.AddElement(item);
+        Info.AddElement(std::move(item));
         pos = end + 1;
     }
 }
@@ -387,24 +392,41 @@ PNvx4ABCParseInfo_BasicSymbol ABC_ParseBasicSymbol_Text(const QString& Text, con
 // ---------------------------------------------------------------------------
 // Meter, key and tempo of a text
 
+namespace {
+
+// What one element adds to the change read so far: a key, meter or tempo
+// not yet found.
+void MergeMeterAndKeyAndTempo(const TRecNvx4TextElement& AElement, TrecNvx5MeterAndKeyAndTempo& Value)
+{
+    if (AElement.aType == stetKeyAndMeters) {
+        const TrecNvx4KeyAndMeters& kam = AElement.KeyAndMeters;
+        if (!Value.KeyIsValid() && kam.Key.IsValid() && kam.Key.bWithOneIs)
+            Value.Key = kam.Key;
+        if (!Value.MeterIsValid() && !kam.Meters.empty())
+            Value.Meter = kam.Meters.front();
+    } else if (AElement.aType == stetTempo && !Value.TempoIsValid() && AElement.GetTempo_BPM() > 0) {
+        Value.Tempo = AElement.GetTempo_BPM();
+    }
+}
+
+} // namespace
+
 void ABC_GetMeterAndKeyAndTempoFromText(const QString& AText, TrecNvx5MeterAndKeyAndTempo& Value)
 {
     Value.SetToInvalid();
     TrecNvx4ABCParseInfo_Text info;
     if (!ABC_Parse_WholeText(AText, info))
         return;
-    for (const auto& item : info.ElementArrayWithParseInfo) {
-        const TRecNvx4TextElement& element = item.Element;
-        if (element.aType == stetKeyAndMeters) {
-            const TrecNvx4KeyAndMeters& kam = element.KeyAndMeters;
-            if (!Value.KeyIsValid() && kam.Key.IsValid() && kam.Key.bWithOneIs)
-                Value.Key = kam.Key;
-            if (!Value.MeterIsValid() && !kam.Meters.empty())
-                Value.Meter = kam.Meters.front();
-        } else if (element.aType == stetTempo && !Value.TempoIsValid() && element.GetTempo_BPM() > 0) {
-            Value.Tempo = element.GetTempo_BPM();
-        }
-    }
+    for (const auto& item : info.ElementArrayWithParseInfo)
+        MergeMeterAndKeyAndTempo(item.Element, Value);
+}
+
+void ABC_GetMeterAndKeyAndTempoFromElements(const TNvx4TextElementArray& AElements,
+                                            TrecNvx5MeterAndKeyAndTempo& Value)
+{
+    Value.SetToInvalid();
+    for (const TRecNvx4TextElement& element : AElements)
+        MergeMeterAndKeyAndTempo(element, Value);
 }
 
 // ---------------------------------------------------------------------------

@@ -65,6 +65,7 @@ struct TrecNvx4ABCParseInfo_Text : TrecNvx4ABCParseInfo_BasicSymbol {
     void SetToInvalid();
     bool IsValid() const { return Header.IsValid(); }
     void AddElement(const TrecNvx4ABCParseInfo_TextElement& APParseInfo_TextElement);
+    void AddElement(TrecNvx4ABCParseInfo_TextElement&& APParseInfo_TextElement);
     // The elements without their parse headers.
     TNvx4TextElementArray GetElementArray() const;
     // Every element is invalid or a normal text.
@@ -105,6 +106,9 @@ PNvx4ABCParseInfo_BasicSymbol ABC_ParseBasicSymbol_Text(const QString& Text, con
 // first meter and the first tempo above 0 (in quarter notes per minute) are
 // taken. Nothing more when the text does not read.
 void ABC_GetMeterAndKeyAndTempoFromText(const QString& AText, TrecNvx5MeterAndKeyAndTempo& Value);
+// The same from a text's elements as read (none when it does not read).
+void ABC_GetMeterAndKeyAndTempoFromElements(const TNvx4TextElementArray& AElements,
+                                            TrecNvx5MeterAndKeyAndTempo& Value);
 
 // ---- writers of the tagged elements that editing produces ----
 // "{bny:" the number with at least MinDigitCount digits (zeros in front)

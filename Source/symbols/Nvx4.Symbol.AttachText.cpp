@@ -2,18 +2,25 @@
 
 #include "MyUtils.GDIPlus.Path.h"
 #include "Nvx4.ABC.Keywords.h"
+#include "Nvx4.ABC.SymbolText.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Basic.TaoDi.h"
 #include "Nvx4.Symbol.Text.h"
 
 namespace {
 
-// The text laid out from (0, 0) in the record's font usage; the path null
-// when measuring.
-IGPGraphicsPath LayOut(const TrecNvx4SymbolAttachText& ARec, TGPRectF& ABounds, bool bOnlyCalc)
+// The text's elements laid out from (0, 0) in the record's font usage;
+// the path null when measuring, and nothing when the text did not read (no
+// elements).
+IGPGraphicsPath LayOut(const TrecNvx4SymbolAttachText& ARec, const TNvx4TextElementArray& AElements,
+                       TGPRectF& ABounds, bool bOnlyCalc)
 {
-    return TNvx4SymbolText::CreatePath_Text_FromABCText(ARec.Text_ABC, TGPPointF(0, 0), ARec.FontUsage, ABounds,
-                                                        bOnlyCalc);
+    if (AElements.empty()) {
+        ABounds = TGPRectF();
+        return nullptr;
+    }
+    return TNvx4SymbolText::CreatePath_Text_FromElementArray(AElements, TGPPointF(0, 0), ARec.FontUsage, ABounds,
+                                                             bOnlyCalc);
 }
 
 IGPMatrix MatrixOf(const TrecNvx4SymbolAttachText& ARec)
@@ -58,16 +65,27 @@ bool IsStraightLine(const TrecNvx4SymbolAttachText& ARec, bool& bVert)
 
 TGPRectF SymbolAttachText_GetBounds(const TrecNvx4SymbolAttachText& ARec)
 {
+    return SymbolAttachText_GetBounds(ARec, AttachText_GetElements(ARec.Text_ABC));
+}
+
+TGPRectF SymbolAttachText_GetBounds(const TrecNvx4SymbolAttachText& ARec, const TNvx4TextElementArray& AElements)
+{
     TGPRectF bounds;
-    LayOut(ARec, bounds, true);
+    LayOut(ARec, AElements, bounds, true);
     bounds.X -= bounds.Width / 2;
     return TQkGDIPlusPath::GetNewBoundsAfterTransform(bounds, MatrixOf(ARec));
 }
 
 TNvx4SymbolPathes SymbolAttachText_GetPathes(const TrecNvx4SymbolAttachText& ARec)
 {
+    return SymbolAttachText_GetPathes(ARec, AttachText_GetElements(ARec.Text_ABC));
+}
+
+TNvx4SymbolPathes SymbolAttachText_GetPathes(const TrecNvx4SymbolAttachText& ARec,
+                                             const TNvx4TextElementArray& AElements)
+{
     TGPRectF bounds;
-    const IGPGraphicsPath path = LayOut(ARec, bounds, false);
+    const IGPGraphicsPath path = LayOut(ARec, AElements, bounds, false);
     TNvx4SymbolPathes items;
     if (TQkGDIPlusPath::PathIsEmpty(path))
         return items;
@@ -174,6 +192,7 @@ TNvx4SymbolAttachText::TNvx4SymbolAttachText(const TrecNvx4SymbolAttachText* APR
     if (!APRec)
         SymbolRec.SetToDefault();
     Create(APRec);
+    FElements = AttachText_GetElements(SymbolRec.Text_ABC);
 }
 
 TNvx4SymbolAttachText::~TNvx4SymbolAttachText() = default;
@@ -205,7 +224,7 @@ bool TNvx4SymbolAttachText::IsScatterText(float& ALength, QStringList& AStrings)
     if (!SymbolAttachText_IsScatterText(SymbolRec, ALength, AStrings))
         return false;
     TGPRectF bounds;
-    LayOut(SymbolRec, bounds, true);
+    LayOut(SymbolRec, FElements, bounds, true);
     ALength = bounds.Width;
     return true;
 }
@@ -223,13 +242,20 @@ bool TNvx4SymbolAttachText::IsLineSymbol(bool& bVert) const
 // drawn, but the layout asks whether the symbol is hidden first.
 void TNvx4SymbolAttachText::CalcBounds(TGPRectF& ABounds)
 {
-    ABounds = SymbolAttachText_GetBounds(SymbolRec);
+    ABounds = SymbolAttachText_GetBounds(SymbolRec, FElements);
     SetHideLevel(SymbolRec.bHide ? shlAll : shlNone);
 }
 
 void TNvx4SymbolAttachText::CreateElements()
 {
-    AddElementsFromSymbolPathes(SymbolAttachText_GetPathes(SymbolRec));
+    AddElementsFromSymbolPathes(SymbolAttachText_GetPathes(SymbolRec, FElements));
+}
+
+TrecNvx5MeterAndKeyAndTempo TNvx4SymbolAttachText::GetMeterAndKeyAndTempo() const
+{
+    TrecNvx5MeterAndKeyAndTempo value;
+    ABC_GetMeterAndKeyAndTempoFromElements(FElements, value);
+    return value;
 }
 
 bool TNvx4SymbolAttachText::RecordIsComplexPlay() const

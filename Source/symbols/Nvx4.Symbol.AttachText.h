@@ -14,6 +14,7 @@
 // measured on the current drawing target.
 
 #include "MyUtils.GDIPlus.Types.h"
+#include "Nvx4.ABC.MeterAndKey.h"
 #include "Nvx4.ABC.SymbolAttachTextRecord.h"
 #include "Nvx4.Basic.BeatDrawing.h"
 #include "Nvx4.Basic.EditRecords.h"
@@ -28,9 +29,13 @@
 // The laid-out text centred on x = 0 with its middle line on y = 0, as a
 // box after the record's transform.
 TGPRectF SymbolAttachText_GetBounds(const TrecNvx4SymbolAttachText& ARec);
+// The same with the record's elements as already read.
+TGPRectF SymbolAttachText_GetBounds(const TrecNvx4SymbolAttachText& ARec, const TNvx4TextElementArray& AElements);
 // The same layout's path, transformed: one fill item, or the stroke and
 // fill items of a stroked text (SymbolAttachText_IsStroke).
 TNvx4SymbolPathes SymbolAttachText_GetPathes(const TrecNvx4SymbolAttachText& ARec);
+TNvx4SymbolPathes SymbolAttachText_GetPathes(const TrecNvx4SymbolAttachText& ARec,
+                                             const TNvx4TextElementArray& AElements);
 // The text laid out in fuDefault draws nothing.
 bool SymbolAttachText_PathIsEmpty(const QString& ABCText);
 // One unfilled rectangle or ellipse (dashed as its flag), one free drawing
@@ -53,11 +58,18 @@ bool SymbolAttachText_IsLineSymbol(const TrecNvx4SymbolAttachText& ARec, bool& b
 
 class TNvx4SymbolAttachText : public TNvx4SymbolOf<TrecNvx4SymbolAttachText, sbstAttachText> {
 public:
-    // Copies the record (a default one for nullptr).
+    // Copies the record (a default one for nullptr) and reads its text.
     explicit TNvx4SymbolAttachText(const TrecNvx4SymbolAttachText* APRec);
     ~TNvx4SymbolAttachText() override;
 
     const QString& GetABCText() const { return SymbolRec.Text_ABC; }
+    // The text's elements, read once when the symbol was made (the record
+    // is not changed afterwards): the bounds, the drawing and the meter,
+    // key and tempo read them. Empty when the text does not read.
+    const TNvx4TextElementArray& GetElements() const { return FElements; }
+    // The meter, key and tempo the text announces
+    // (ABC_GetMeterAndKeyAndTempoFromText).
+    TrecNvx5MeterAndKeyAndTempo GetMeterAndKeyAndTempo() const;
     TNvx4AttachmentsOcupyTypes GetOcupy() const { return SymbolRec.Ocupy; }
     void SetOcupy(TNvx4AttachmentsOcupyTypes AValue) { SymbolRec.Ocupy = AValue; }
 
@@ -112,5 +124,8 @@ protected:
     bool RecordIsOverlay() const override { return SymbolRec.IsOverlaySymbol(); }
     bool RecordIsFullOverlay() const override { return SymbolRec.IsFullOverlaySymbol(); }
     bool RecordIsComplexPlay() const override;
+
+private:
+    TNvx4TextElementArray FElements;
 };
 using PNvx4SymbolAttachText = std::unique_ptr<TNvx4SymbolAttachText>;

@@ -2,6 +2,8 @@
 
 #include "GDIPlusTestSupport.h"
 
+#include <QTransform>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -153,6 +155,37 @@ TEST(GDIPlusPathTest, Transforms)
     const IGPMatrix rotate = TGPMatrix::Create();
     rotate->Rotate(90);
     ExpectRectNear(TQkGDIPlusPath::GetNewBoundsAfterTransform({0, 0, 4, 2}, rotate), {-2, 0, 2, 4});
+}
+
+// The box after a transform is that of the transformed box's path, to the
+// last bit: attached symbols are laid out by it, and their layout must not
+// move when it is computed without a path.
+TEST(GDIPlusPathTest, BoundsAfterTransformMatchTheTransformedPath)
+{
+    struct TCase {
+        const char* Name;
+        QTransform Transform;
+    };
+    QTransform rotated;
+    rotated.rotate(30);
+    QTransform mirroredAndScaled;
+    mirroredAndScaled.translate(0.7, -1.3).scale(-1.25, 0.8);
+    const TCase cases[] = {
+        {"identity", QTransform()},
+        {"translate", QTransform::fromTranslate(0.1, -2.2)},
+        {"scale", QTransform::fromScale(1.3, 0.7)},
+        {"mirror and scale about a point", mirroredAndScaled},
+        {"rotate 30", rotated},
+        {"italic shear", QTransform(1, 0, -0.21255656, 1, 0, 0)},
+    };
+    const TGPRectF boxes[] = {{-1.7f, -3.1f, 3.4f, 2.35f}, {0.3f, 0.1f, 12.45f, 0.9f}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const IGPMatrix matrix = TGPMatrix::FromQTransform(c.Transform);
+        for (const TGPRectF& box : boxes)
+            EXPECT_EQ(TQkGDIPlusPath::GetNewBoundsAfterTransform(box, matrix),
+                      TQkGDIPlusPath::CreateRect(box)->GetBounds(matrix));
+    }
 }
 
 TEST(GDIPlusPathTest, WidenedStrokeIsFilledOutline)

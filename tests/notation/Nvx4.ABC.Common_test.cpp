@@ -115,9 +115,21 @@ TEST(ABCCommonKeywordTest, FirstCharacterFoldsLikeTheRest)
     EXPECT_FALSE(ABC_MatchKeywordAt("@uxInfo", R(0, 7), "`uxInfo", true, false));
     // KELVIN SIGN folds to "k"
     EXPECT_TRUE(ABC_MatchKeywordAt(QString::fromUtf8("\u212Aey"), R(0, 3), "key", true, false));
+    // ... and further in: the letters after an ASCII start fold as Qt folds them
+    EXPECT_TRUE(ABC_MatchKeywordAt(QString::fromUtf8("ma\u212Ae"), R(0, 4), "MAKE", true, false));
+    EXPECT_FALSE(ABC_MatchKeywordAt(QString::fromUtf8("ma\u212Ae"), R(0, 4), "make", false, false));
     int32_t which = -1, end = -1;
     EXPECT_TRUE(ABC_MatchLongestKeyword("attachtext2 x", R(0, 13), ABC_FontUsageKeywords(), true, true, which, end));
     EXPECT_EQ(ABC_FontUsageKeywords()[which], "AttachText2");
+    // A Boolean word is named by its first character, in either case when case is ignored.
+    bool b = true;
+    EXPECT_TRUE(ABC_ParseBoolean("fAlSe, x", R(0, 8), b, end, true));
+    EXPECT_FALSE(b);
+    EXPECT_EQ(end, 4);
+    EXPECT_FALSE(ABC_ParseBoolean("False", R(0, 5), b, end, false));
+    EXPECT_EQ(end, -1);
+    EXPECT_FALSE(ABC_ParseBoolean("yes", R(0, 3), b, end, true));
+    EXPECT_FALSE(ABC_ParseBoolean("tru", R(0, 3), b, end, true));
 }
 
 TEST(ABCCommonKeywordTest, MatchingCloseCountsNesting)

@@ -4,6 +4,7 @@
 
 #include "AttachRecordsTestSupport.h"
 #include "MyUtils.GDIPlus.Path.h"
+#include "Nvx4.ABC.SymbolText.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.FangZi.h"
@@ -135,6 +136,29 @@ TEST_F(AttachSymbolsTest, HiddenTextsAndOverlays)
     full.Update(true);
     EXPECT_TRUE(full.IsFullOverlaySymbol());
     EXPECT_EQ(full.GetColor(), 0xFFFFFFFFu);
+}
+
+// The symbol reads its text once, when it is made: its bounds, paths and
+// the meter, key and tempo it announces are those its text gives when read
+// again, also for a text that does not read.
+TEST_F(AttachSymbolsTest, ATextReadOnceLaysOutAndAnnouncesAsItsText)
+{
+    const char* const texts[] = {"{J=90}Allegro", "1=D 3/4 {1=G}", "{bny:05,1}", "{rct:10.0,5.0,False,False}",
+                                 "{xyz}", ""};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        TrecNvx4SymbolAttachText rec = AttachTextOf(QString::fromUtf8(text));
+        rec.Transform.Sx = 1.5f;
+        rec.Transform.Rotate.Initialize(rtAny, 30);
+        TNvx4SymbolAttachText symbol(&rec);
+        symbol.Update(true);
+        EXPECT_EQ(symbol.GetElements().size(), AttachText_GetElements(rec.Text_ABC).size());
+        EXPECT_EQ(symbol.GetBounds(), SymbolAttachText_GetBounds(rec));
+        EXPECT_EQ(symbol.ElementsCount(), static_cast<int32_t>(SymbolAttachText_GetPathes(rec).size()));
+        TrecNvx5MeterAndKeyAndTempo expected;
+        ABC_GetMeterAndKeyAndTempoFromText(rec.Text_ABC, expected);
+        EXPECT_TRUE(symbol.GetMeterAndKeyAndTempo().SameWith(expected));
+    }
 }
 
 TEST_F(AttachSymbolsTest, LineTextsLieOrStandAsTheirBounds)
