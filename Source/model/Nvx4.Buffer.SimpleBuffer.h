@@ -163,15 +163,6 @@ QString SimpleBuffer_GetPrintJobTitle(const QString& AFileName);
 std::shared_ptr<const TNvx4DVGroupItems> DVGroupItems_GetCurrent();
 
 // ===========================================================================
-// Bounds the layout knows
-// ===========================================================================
-
-// The bounds pair the layout facts keep of a symbol: its layout bounds for
-// both, since the layout measures symbols without building their paths
-// (their ink, GetBlackBox, is known once they are drawn).
-TrecNvx4CalcInfo_BoundsInfo Symbol_GetLayoutBoundsInfo(const TNvx4Symbol& ASymbol);
-
-// ===========================================================================
 // Kind names
 // ===========================================================================
 

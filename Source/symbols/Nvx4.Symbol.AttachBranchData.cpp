@@ -26,15 +26,6 @@ PNvx4Symbol CreateBranchBasicSymbol(const TrecNvx4ABCParseInfo_BasicSymbol& AInf
     return AInfo.Header.aType == pitReturn ? nullptr : ABC_CreateSymbol_BasicSymbol(AInfo);
 }
 
-// The symbol's own bounds, kept in its layout facts: its layout bounds for
-// both, as the score keeps them, since the branch is laid out without
-// building its symbols' paths (their ink is known once they are drawn).
-void StoreSelfBounds(TNvx4Symbol& ASymbol)
-{
-    const TGPRectF bounds = ASymbol.GetBounds();
-    ASymbol.CalcInfo.Bounds_Self = {bounds, bounds};
-}
-
 // ASum lies on a whole group of the meter (within 0.01 quarters).
 bool IsAtFullBeat(float ASum, const TrecNvx4Meter& AMeter)
 {
@@ -183,7 +174,7 @@ bool TrecNvx4AttachBranchData::CreateBasicSymbols()
         if (bForceUseSubStyle)
             symbol->SetSubStyle(SubStyleToForceUse);
         symbol->Update(true);
-        StoreSelfBounds(*symbol);
+        symbol->CalcInfo.Bounds_Self = Symbol_GetLayoutBoundsInfo(*symbol);
         symbol->CalcInfo.SymbolBufferIndex.Initialize(sbtBasic, index);
         symbol->CalcInfo.SymbolABCTextInfo.InitializeForVoice(index);
         Buf_Basic.push_back(std::move(symbol));
@@ -389,7 +380,7 @@ int32_t TrecNvx4AttachBranchData::Attach_AddItem(TrecNvx4AttachBufferItem&& AIte
     link.SourceIndex2 = AItem.SourceIndex2;
     link.AttachPosxxx = AItem.AttachOffset;
     symbol.CalcInfo.SymbolBufferIndex.Initialize(sbtAttach, index);
-    StoreSelfBounds(symbol);
+    symbol.CalcInfo.Bounds_Self = Symbol_GetLayoutBoundsInfo(symbol);
     TrecNvx4CalcInfo_BoundsInfo bounds = symbol.CalcInfo.Bounds_Self;
     bounds.MyOffset(AItem.AttachOffset);
 
@@ -464,7 +455,7 @@ void TrecNvx4AttachBranchData::UpdateAccompStyles()
             continue;
         symbol.SetSubStyle(style);
         symbol.Update(false);
-        StoreSelfBounds(symbol);
+        symbol.CalcInfo.Bounds_Self = Symbol_GetLayoutBoundsInfo(symbol);
     }
 }
 

@@ -955,6 +955,12 @@ TGPRectF TNvx4Symbol::GetBoundsWithPos() const { return RectF_OffsetByPoint(GetB
 
 TGPRectF TNvx4Symbol::GetBlackBoxWithPos() const { return RectF_OffsetByPoint(GetBlackBox(), FPos); }
 
+TrecNvx4CalcInfo_BoundsInfo Symbol_GetLayoutBoundsInfo(const TNvx4Symbol& ASymbol)
+{
+    const TGPRectF bounds = ASymbol.GetBounds();
+    return {bounds, bounds};
+}
+
 TrecNvx4SymbolControlOptions* TNvx4Symbol::GetControlOptionsPtr() const
 {
     return IsBasicSymbol() ? const_cast<TNvx4Symbol*>(this)->RecordControlOptions() : nullptr;

@@ -900,6 +900,11 @@ inline bool TNvx4Symbol::WithLyric() const
     return FbBasic && !BasicInfo().AttachmentsInfo.AttachIndexArray.Lyrics.empty();
 }
 
+// The bounds pair the layout facts keep of a symbol: its layout bounds for
+// both, since a layout measures symbols without building their paths
+// (their ink, GetBlackBox, is known once they are drawn).
+TrecNvx4CalcInfo_BoundsInfo Symbol_GetLayoutBoundsInfo(const TNvx4Symbol& ASymbol);
+
 // The kinds that are basic symbols (TNvx4Symbol::IsBasicSymbol).
 constexpr bool SymbolType_IsBasic(TNvx4SymbolType AType)
 {
