@@ -4026,6 +4026,11 @@ private:
                                 QString& AItemText) const;
     bool Basic_WithTaoDi(int32_t ABasicIndex) const;
 
+    // The blocks of the attached branches' own voices (their symbols and
+    // parse records) as the build compiles them: apart from the score's
+    // symbols, which every pass walks. Declared before the store, so that
+    // the branches give their blocks back before it goes.
+    TNvx4ParseRecordPool FBranchVoicePool;
     TrecNvx4SimpleBufferStore FStore;
     TrecNvx4SimpleBufferLayout FLayout;
     TrecNvx4SimpleBufferRulesCheckResult FRulesCheckResult;

@@ -107,6 +107,7 @@ void TrecNvx4AttachBranchData::ClearAll()
     Buf_Attach.clear();
     Buf_Basic.clear();
     FTupletArcOfNote.clear();
+    FBeforeLayout = TBeforeLayout();
 }
 
 void TrecNvx4AttachBranchData::BuildFromABCText(const QString& AABCText_Voice, const QString& AABCText_Lyrics)
@@ -131,8 +132,51 @@ void TrecNvx4AttachBranchData::BuildFromABCText(const QString& AABCText_Voice, c
     ParseLyrics();
     for (int32_t v = 0; v < static_cast<int32_t>(ABCBuf_Lyrics.size()); ++v)
         CreateLyricSymbols(v);
+    KeepBeforeLayout();
     LocateAllSymbols();
     HideAttachmentsOfHiddenSymbols();
+}
+
+bool TrecNvx4AttachBranchData::LayOutAgainForAutoAlignInfo(const TrecNvx4AttachBranchAutoAlignInfo& AInfo)
+{
+    if (IsEmpty_Basic() || !bAutoAlign || AInfo.GetUsableCount() < Basic_GetCount())
+        return false;
+    AutoAlignInfo = AInfo;
+    RestoreBeforeLayout();
+    LocateAllSymbols();
+    HideAttachmentsOfHiddenSymbols();
+    return true;
+}
+
+void TrecNvx4AttachBranchData::KeepBeforeLayout()
+{
+    FBeforeLayout = TBeforeLayout();
+    FBeforeLayout.AttachCount = Attach_GetCount();
+    for (int32_t a = 0; a < Attach_GetCount(); ++a)
+        if (Buf_Attach[a]->IsLyric())
+            FBeforeLayout.LyricOffsetY.emplace_back(a, Buf_Attach[a]->CalcInfo.InfoWhenAsAttachSymbol.AttachPosxxx.Y);
+    for (int32_t i = 0; i < Basic_GetCount(); ++i)
+        if (Buf_Basic[i]->WithLyric())
+            FBeforeLayout.LyricBounds.emplace_back(i, Buf_Basic[i]->BasicInfo().AttachmentsInfo.Bounds.Lyrics);
+}
+
+void TrecNvx4AttachBranchData::RestoreBeforeLayout()
+{
+    // The drawn arcs are made by the layout, after every other attach symbol.
+    Buf_Attach.resize(static_cast<size_t>(FBeforeLayout.AttachCount));
+    for (const PNvx4Symbol& symbol : Buf_Basic) {
+        TrecNvx4CalcInfo_AttachmentsInfo& attachments = symbol->BasicInfo().AttachmentsInfo;
+        attachments.AttachIndexArray.Arcs.clear();
+        attachments.Bounds.Arcs.SetToDefault();
+    }
+    for (TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
+        arc.bWrap = false;
+        arc.AttachIndex_Full = -1;
+    }
+    for (const auto& [a, y] : FBeforeLayout.LyricOffsetY)
+        Buf_Attach[a]->CalcInfo.InfoWhenAsAttachSymbol.AttachPosxxx.Y = y;
+    for (const auto& [i, bounds] : FBeforeLayout.LyricBounds)
+        Buf_Basic[i]->BasicInfo().AttachmentsInfo.Bounds.Lyrics = bounds;
 }
 
 void TrecNvx4AttachBranchData::Basic_UpdateSymbols(bool bForce)
