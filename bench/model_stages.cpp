@@ -4,8 +4,9 @@
 // sizes run interleaved (ten small compiles, then one large, in rounds), so
 // that a change in the machine's speed weighs on both alike and the ratio of
 // the two columns shows which steps stay linear. Prints the median of every
-// step over the rounds.
-//   model_stages [ROUNDS] [VERSES]   (default 12 rounds, 1 verse)
+// step over the rounds. With "aligned" both scores carry the layout
+// benchmark's auto-aligned branch every fourth measure.
+//   model_stages [ROUNDS] [VERSES] [aligned]   (default 12 rounds, 1 verse)
 #include "BenchMain.h"
 #include "LayoutScore.h"
 #include "MeasuringFont.h"
@@ -26,6 +27,7 @@ namespace {
 
 using LayoutScore::GenerateScore;
 using LayoutScore::NotesPerPage;
+using LayoutScore::WithAutoAlignedBranches;
 
 constexpr int CompileTimer = 0;
 const QString ScanStep = QStringLiteral("scan");
@@ -124,6 +126,10 @@ int main(int argc, char** argv)
     TScoreSize small, large;
     small.Text = GenerateScore(10 * NotesPerPage, notes, verses);
     large.Text = GenerateScore(100 * NotesPerPage, notes, verses);
+    if (argc > 3 && qstrcmp(argv[3], "aligned") == 0) {
+        small.Text = WithAutoAlignedBranches(small.Text);
+        large.Text = WithAutoAlignedBranches(large.Text);
+    }
     // As in the editor, where one compile follows another: the heap is warm.
     Compile(small, false);
     Compile(large, false);

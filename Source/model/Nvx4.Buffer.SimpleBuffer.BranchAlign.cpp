@@ -301,6 +301,7 @@ bool TNvx4SimpleBuffer::CanAlignBranch_Highlight(TNvx4ABCTextReplaceItems& TextR
 // branches that align with the voice, and their offsets from their notes.
 void TNvx4SimpleBuffer::ProcessAutoAlign_AttachBranches()
 {
+    const TNvx4ParseRecordPool::TScope branchVoices(FBranchVoicePool);
     for (int32_t k = 0; k < Attach_GetCount(); ++k) {
         if (!Attach_IsAttachBranch(k))
             continue;
@@ -312,10 +313,9 @@ void TNvx4SimpleBuffer::ProcessAutoAlign_AttachBranches()
         float offsetCoefX = 0;
         if (!GetBranchAlignBranchInfo(k, info, data, offsetCoefX))
             continue;
-        // The update compiles the voice with the table, once: taking the
-        // table through UpdateAutoAlignInfo would compile it a time more.
-        branch->SymbolRec.AutoAlignInfo = info;
-        branch->Update(true);
+        // The voice the branch compiled when it was made is laid out again
+        // with the table: the same texts would read the same symbols.
+        branch->UpdateWithAutoAlignInfo(info);
         FStore.AttachBuffer[static_cast<size_t>(k)].AttachOffset.X =
             DigitWidthOf(Basic_GetSymbol(Attach_GetBasicIndex(k))) * offsetCoefX;
     }

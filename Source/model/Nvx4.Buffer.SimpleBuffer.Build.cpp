@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -491,6 +492,10 @@ void TNvx4SimpleBuffer::Attachments_CreateAll()
         if (!entry.Symbol)
             continue;
         try {
+            // A branch compiles its voice here, into the branches' pool.
+            std::optional<TNvx4ParseRecordPool::TScope> branchVoice;
+            if (entry.Symbol->IsAttachBranch())
+                branchVoice.emplace(FBranchVoicePool);
             entry.Symbol->Update(true);
         } catch (const std::exception&) {
             // A symbol whose elements cannot be built is shown without them.

@@ -30,12 +30,6 @@ bool OwnBoundsComputedOnRequest(const TGPRectF& ABounds)
 // Bounds
 // ===========================================================================
 
-TrecNvx4CalcInfo_BoundsInfo Symbol_GetLayoutBoundsInfo(const TNvx4Symbol& ASymbol)
-{
-    const TGPRectF bounds = ASymbol.GetBounds();
-    return {bounds, bounds};
-}
-
 // Whether a lyric takes up width was decided when it was hung on its note
 // (its bounds join the list only vertically when it does not), so the lists
 // join here in both directions.

@@ -163,15 +163,6 @@ QString SimpleBuffer_GetPrintJobTitle(const QString& AFileName);
 std::shared_ptr<const TNvx4DVGroupItems> DVGroupItems_GetCurrent();
 
 // ===========================================================================
-// Bounds the layout knows
-// ===========================================================================
-
-// The bounds pair the layout facts keep of a symbol: its layout bounds for
-// both, since the layout measures symbols without building their paths
-// (their ink, GetBlackBox, is known once they are drawn).
-TrecNvx4CalcInfo_BoundsInfo Symbol_GetLayoutBoundsInfo(const TNvx4Symbol& ASymbol);
-
-// ===========================================================================
 // Kind names
 // ===========================================================================
 
@@ -4035,6 +4026,11 @@ private:
                                 QString& AItemText) const;
     bool Basic_WithTaoDi(int32_t ABasicIndex) const;
 
+    // The blocks of the attached branches' own voices (their symbols and
+    // parse records) as the build compiles them: apart from the score's
+    // symbols, which every pass walks. Declared before the store, so that
+    // the branches give their blocks back before it goes.
+    TNvx4ParseRecordPool FBranchVoicePool;
     TrecNvx4SimpleBufferStore FStore;
     TrecNvx4SimpleBufferLayout FLayout;
     TrecNvx4SimpleBufferRulesCheckResult FRulesCheckResult;

@@ -5,10 +5,31 @@
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.Note.h"
 
-#include <QScopeGuard>
-
 #include <algorithm>
 #include <utility>
+
+namespace {
+
+// Chord pitches follow a branch's forced sub style too: while alive, the
+// document's chord style stands in for it (restored on every path).
+class TForcedChordSubStyle {
+public:
+    TForcedChordSubStyle(bool bForce, TNvx4NoteSubStyle AStyle)
+        : FChordSubStyle(GetDocOptions().Param_Chord.NoteSubStyle), FSaved(FChordSubStyle)
+    {
+        if (bForce)
+            FChordSubStyle = AStyle;
+    }
+    ~TForcedChordSubStyle() { FChordSubStyle = FSaved; }
+    TForcedChordSubStyle(const TForcedChordSubStyle&) = delete;
+    TForcedChordSubStyle& operator=(const TForcedChordSubStyle&) = delete;
+
+private:
+    TNvx4NoteSubStyle& FChordSubStyle;
+    TNvx4NoteSubStyle FSaved;
+};
+
+} // namespace
 
 // ===========================================================================
 // The branch record
@@ -83,6 +104,25 @@ void TrecNvx4SymbolAttachBranch::UpdateAutoAlignInfo(const TrecNvx4AttachBranchA
     BuildData();
 }
 
+bool TrecNvx4SymbolAttachBranch::TakeAutoAlignInfoIntoVoice(const TrecNvx4AttachBranchAutoAlignInfo& AInfo)
+{
+    AutoAlignInfo = AInfo;
+    if (!FDataPtr)
+        return false;
+    const TForcedChordSubStyle chordStyle(bForceUseSubStyle, SubStyleToForceUse);
+    return FDataPtr->LayOutAgainForAutoAlignInfo(AInfo);
+}
+
+TGPRectF TrecNvx4SymbolAttachBranch::TransformedBounds(const TGPRectF& AVoiceBounds) const
+{
+    return TQkGDIPlusPath::GetNewBoundsAfterTransform(AVoiceBounds, TGPMatrix::FromQTransform(Transform.GetMatrix()));
+}
+
+TGPRectF TrecNvx4SymbolAttachBranch::GetBoundsOfCompiledVoice() const
+{
+    return FDataPtr ? TransformedBounds(FDataPtr->LineInfo.Bounds.Layout) : TGPRectF();
+}
+
 TNvx4Symbol* TrecNvx4SymbolAttachBranch::GetBasicSymbol(int32_t ABasicIndex)
 {
     const TrecNvx4AttachBranchData* data = GetDataPtr(false);
@@ -129,23 +169,16 @@ float TrecNvx4SymbolAttachBranch::GetBasicSymbolBoundsRight_FromNormalIndexAndRi
 TNvx4SymbolPathes TrecNvx4SymbolAttachBranch::GetPathes(TGPRectF& Bounds, bool bOnlyCalc)
 {
     Bounds = TGPRectF();
-    // Chord pitches follow the forced sub style too: the document's chord
-    // style stands in for it while the voice is built and drawn.
-    TNvx4NoteSubStyle& chordSubStyle = GetDocOptions().Param_Chord.NoteSubStyle;
-    const TNvx4NoteSubStyle savedChordSubStyle = chordSubStyle;
-    const auto restore = qScopeGuard([&] { chordSubStyle = savedChordSubStyle; });
-    if (bForceUseSubStyle)
-        chordSubStyle = SubStyleToForceUse;
-
+    // The voice is built and drawn with the chord pitches in the forced style.
+    const TForcedChordSubStyle chordStyle(bForceUseSubStyle, SubStyleToForceUse);
     TrecNvx4AttachBranchData* data = GetDataPtr(true);
     if (!data)
         return {};
     TGPRectF dataBounds;
     TNvx4SymbolPathes pathes = data->GetPathes(dataBounds, bOnlyCalc);
-    const IGPMatrix matrix = TGPMatrix::FromQTransform(Transform.GetMatrix());
-    Bounds = TQkGDIPlusPath::GetNewBoundsAfterTransform(dataBounds, matrix);
+    Bounds = TransformedBounds(dataBounds);
     if (!bOnlyCalc)
-        SymbolPathes_Transform(pathes, matrix);
+        SymbolPathes_Transform(pathes, TGPMatrix::FromQTransform(Transform.GetMatrix()));
     return pathes;
 }
 
@@ -192,6 +225,14 @@ float TNvx4SymbolAttachBranch::GetCursorX_FromEditPos(int32_t ASymbolPos_WithRig
     TrecNvx4AttachBranchSymbolPos pos;
     SymbolRec.Basic_GetSymbolIndexAndRightlineIndex_FromIndexWithRightline(ASymbolPos_WithRightline, pos);
     return SymbolRec.GetBasicSymbolBoundsRight_FromNormalIndexAndRightlineIndex(pos) + GetPos().X;
+}
+
+void TNvx4SymbolAttachBranch::UpdateWithAutoAlignInfo(const TrecNvx4AttachBranchAutoAlignInfo& AInfo)
+{
+    if (SymbolRec.TakeAutoAlignInfoIntoVoice(AInfo))
+        UpdateToBounds(SymbolRec.GetBoundsOfCompiledVoice());
+    else
+        Update(true);
 }
 
 void TNvx4SymbolAttachBranch::CalcBounds(TGPRectF& ABounds) { ABounds = SymbolRec.GetBounds(); }

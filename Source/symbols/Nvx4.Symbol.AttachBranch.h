@@ -6,8 +6,9 @@
 // The branch record is the value the .Attachments section stores plus the
 // compiled voice (TrecNvx4AttachBranchData) that it builds from its texts on
 // demand. Every update and every bounds computation of the symbol compiles
-// the voice again and lays it out; drawing uses the elements of the last
-// update. The record owns its compiled voice alone: a copy takes the value
+// the voice again and lays it out, but for the alignment table the layout
+// hands in, which only lays out again the voice compiled last; drawing uses
+// the elements of the last update. The record owns its compiled voice alone: a copy takes the value
 // and builds its own voice when asked, so that no two records ever free the
 // same symbols.
 //
@@ -55,6 +56,15 @@ struct TrecNvx4SymbolAttachBranch : TrecNvx4SymbolAttachBranchValue {
     void MyDispose() { FreeDataPtr(); }
     // Takes the alignment table and compiles the voice again.
     void UpdateAutoAlignInfo(const TrecNvx4AttachBranchAutoAlignInfo& APAutoAlignInfo);
+    // Takes the alignment table and lays the voice compiled last out again
+    // with it, when that voice allows
+    // (TrecNvx4AttachBranchData::LayOutAgainForAutoAlignInfo); false, the
+    // table taken and the voice as it was, otherwise. The voice must have
+    // been compiled from the value as it is.
+    bool TakeAutoAlignInfoIntoVoice(const TrecNvx4AttachBranchAutoAlignInfo& AInfo);
+    // GetBounds of the voice compiled last, without compiling it; empty
+    // without one.
+    TGPRectF GetBoundsOfCompiledVoice() const;
 
     // ---- the voice's symbols (the voice compiled when there is none) ----
     // nullptr out of range.
@@ -85,6 +95,8 @@ struct TrecNvx4SymbolAttachBranch : TrecNvx4SymbolAttachBranchValue {
 private:
     // Compiles the voice from the value; none for an empty voice text.
     void BuildData();
+    // The voice's bounds after Transform.
+    TGPRectF TransformedBounds(const TGPRectF& AVoiceBounds) const;
 
     std::unique_ptr<TrecNvx4AttachBranchData> FDataPtr;
 };
@@ -125,6 +137,10 @@ public:
     {
         SymbolRec.UpdateAutoAlignInfo(APAutoAlignInfo);
     }
+    // Takes the alignment table and updates the symbol: the voice its last
+    // update compiled is laid out again with it where the record's
+    // TakeAutoAlignInfoIntoVoice can, else compiled again (Update(true)).
+    void UpdateWithAutoAlignInfo(const TrecNvx4AttachBranchAutoAlignInfo& AInfo);
 
 protected:
     // The record's transformed layout bounds.

@@ -155,9 +155,7 @@ void TrecNvx4AttachBranchData::UpdateAllBasicSymbolsHorzPosFromAW(const TGPPoint
     float x = AStartPt.X;
     for (const PNvx4Symbol& symbol : Buf_Basic) {
         symbol->Update(false);
-        // Layout bounds for both, as when the symbol was made.
-        const TGPRectF bounds = symbol->GetBounds();
-        symbol->CalcInfo.Bounds_Self = {bounds, bounds};
+        symbol->CalcInfo.Bounds_Self = Symbol_GetLayoutBoundsInfo(*symbol);
         symbol->SetPos(TGPPointF(x, AStartPt.Y));
         x += symbol->GetAW();
     }

@@ -26,15 +26,6 @@ PNvx4Symbol CreateBranchBasicSymbol(const TrecNvx4ABCParseInfo_BasicSymbol& AInf
     return AInfo.Header.aType == pitReturn ? nullptr : ABC_CreateSymbol_BasicSymbol(AInfo);
 }
 
-// The symbol's own bounds, kept in its layout facts: its layout bounds for
-// both, as the score keeps them, since the branch is laid out without
-// building its symbols' paths (their ink is known once they are drawn).
-void StoreSelfBounds(TNvx4Symbol& ASymbol)
-{
-    const TGPRectF bounds = ASymbol.GetBounds();
-    ASymbol.CalcInfo.Bounds_Self = {bounds, bounds};
-}
-
 // ASum lies on a whole group of the meter (within 0.01 quarters).
 bool IsAtFullBeat(float ASum, const TrecNvx4Meter& AMeter)
 {
@@ -116,6 +107,7 @@ void TrecNvx4AttachBranchData::ClearAll()
     Buf_Attach.clear();
     Buf_Basic.clear();
     FTupletArcOfNote.clear();
+    FBeforeLayout = TBeforeLayout();
 }
 
 void TrecNvx4AttachBranchData::BuildFromABCText(const QString& AABCText_Voice, const QString& AABCText_Lyrics)
@@ -140,8 +132,51 @@ void TrecNvx4AttachBranchData::BuildFromABCText(const QString& AABCText_Voice, c
     ParseLyrics();
     for (int32_t v = 0; v < static_cast<int32_t>(ABCBuf_Lyrics.size()); ++v)
         CreateLyricSymbols(v);
+    KeepBeforeLayout();
     LocateAllSymbols();
     HideAttachmentsOfHiddenSymbols();
+}
+
+bool TrecNvx4AttachBranchData::LayOutAgainForAutoAlignInfo(const TrecNvx4AttachBranchAutoAlignInfo& AInfo)
+{
+    if (IsEmpty_Basic() || !bAutoAlign || AInfo.GetUsableCount() < Basic_GetCount())
+        return false;
+    AutoAlignInfo = AInfo;
+    RestoreBeforeLayout();
+    LocateAllSymbols();
+    HideAttachmentsOfHiddenSymbols();
+    return true;
+}
+
+void TrecNvx4AttachBranchData::KeepBeforeLayout()
+{
+    FBeforeLayout = TBeforeLayout();
+    FBeforeLayout.AttachCount = Attach_GetCount();
+    for (int32_t a = 0; a < Attach_GetCount(); ++a)
+        if (Buf_Attach[a]->IsLyric())
+            FBeforeLayout.LyricOffsetY.emplace_back(a, Buf_Attach[a]->CalcInfo.InfoWhenAsAttachSymbol.AttachPosxxx.Y);
+    for (int32_t i = 0; i < Basic_GetCount(); ++i)
+        if (Buf_Basic[i]->WithLyric())
+            FBeforeLayout.LyricBounds.emplace_back(i, Buf_Basic[i]->BasicInfo().AttachmentsInfo.Bounds.Lyrics);
+}
+
+void TrecNvx4AttachBranchData::RestoreBeforeLayout()
+{
+    // The drawn arcs are made by the layout, after every other attach symbol.
+    Buf_Attach.resize(static_cast<size_t>(FBeforeLayout.AttachCount));
+    for (const PNvx4Symbol& symbol : Buf_Basic) {
+        TrecNvx4CalcInfo_AttachmentsInfo& attachments = symbol->BasicInfo().AttachmentsInfo;
+        attachments.AttachIndexArray.Arcs.clear();
+        attachments.Bounds.Arcs.SetToDefault();
+    }
+    for (TrecNvx4ArcInfoItem& arc : ArcInfoArray) {
+        arc.bWrap = false;
+        arc.AttachIndex_Full = -1;
+    }
+    for (const auto& [a, y] : FBeforeLayout.LyricOffsetY)
+        Buf_Attach[a]->CalcInfo.InfoWhenAsAttachSymbol.AttachPosxxx.Y = y;
+    for (const auto& [i, bounds] : FBeforeLayout.LyricBounds)
+        Buf_Basic[i]->BasicInfo().AttachmentsInfo.Bounds.Lyrics = bounds;
 }
 
 void TrecNvx4AttachBranchData::Basic_UpdateSymbols(bool bForce)
@@ -183,7 +218,7 @@ bool TrecNvx4AttachBranchData::CreateBasicSymbols()
         if (bForceUseSubStyle)
             symbol->SetSubStyle(SubStyleToForceUse);
         symbol->Update(true);
-        StoreSelfBounds(*symbol);
+        symbol->CalcInfo.Bounds_Self = Symbol_GetLayoutBoundsInfo(*symbol);
         symbol->CalcInfo.SymbolBufferIndex.Initialize(sbtBasic, index);
         symbol->CalcInfo.SymbolABCTextInfo.InitializeForVoice(index);
         Buf_Basic.push_back(std::move(symbol));
@@ -389,7 +424,7 @@ int32_t TrecNvx4AttachBranchData::Attach_AddItem(TrecNvx4AttachBufferItem&& AIte
     link.SourceIndex2 = AItem.SourceIndex2;
     link.AttachPosxxx = AItem.AttachOffset;
     symbol.CalcInfo.SymbolBufferIndex.Initialize(sbtAttach, index);
-    StoreSelfBounds(symbol);
+    symbol.CalcInfo.Bounds_Self = Symbol_GetLayoutBoundsInfo(symbol);
     TrecNvx4CalcInfo_BoundsInfo bounds = symbol.CalcInfo.Bounds_Self;
     bounds.MyOffset(AItem.AttachOffset);
 
@@ -464,7 +499,7 @@ void TrecNvx4AttachBranchData::UpdateAccompStyles()
             continue;
         symbol.SetSubStyle(style);
         symbol.Update(false);
-        StoreSelfBounds(symbol);
+        symbol.CalcInfo.Bounds_Self = Symbol_GetLayoutBoundsInfo(symbol);
     }
 }
 

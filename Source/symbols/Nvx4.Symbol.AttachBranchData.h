@@ -54,6 +54,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // An edit position resolved: the basic symbol and the right line of it
@@ -130,6 +131,14 @@ struct TrecNvx4AttachBranchData {
     // basic symbol leaves the data empty. Lays out on the current drawing
     // target (DestGraphics_Get).
     void BuildFromABCText(const QString& AABCText_Voice, const QString& AABCText_Lyrics);
+    // Takes the alignment table and lays the built voice out again with it,
+    // as a build from the same texts would lay it out: what the texts give
+    // (symbols, arc pairs, note values, measures, articulations, lyrics)
+    // stays, the layout (spacing, positions, drawn arcs, lyric line, bounds)
+    // is done anew. false, changing nothing, unless the voice is aligned and
+    // the table has an entry for every symbol: a symbol past the table would
+    // keep the spacing of the last layout, not the one it was built with.
+    bool LayOutAgainForAutoAlignInfo(const TrecNvx4AttachBranchAutoAlignInfo& AInfo);
     // Frees every parse record and symbol, empties every array and resets
     // LineInfo; the copied fields and the texts stay.
     void ClearAll();
@@ -482,6 +491,10 @@ private:
     void ParseLyrics();
     void CreateLyricSymbols(int32_t AVerseIndex);
     void HideAttachmentsOfHiddenSymbols();
+    // Keeps what the layout changes of the built attach symbols, and puts
+    // it back before a layout is done again.
+    void KeepBeforeLayout();
+    void RestoreBeforeLayout();
 
     // Layout helpers.
     void _CalcArcBasicInfo(const TrecNvx4ArcInfoItem& AArcInfoItem, TNvx4SymbolArcShape& ArcShape, TGPPointF& ArcOffset,
@@ -491,4 +504,14 @@ private:
     // Per basic symbol, the tuplet arc (index into ArcInfoArray) that gave
     // the note its value; -1 for none.
     std::vector<int32_t> FTupletArcOfNote;
+
+    // The build's attach symbols as the layout found them: their count
+    // (the drawn arcs come after them), each lyric's offset from its note
+    // and each note's lyric bounds before the lyric line moved them down.
+    struct TBeforeLayout {
+        int32_t AttachCount = 0;
+        std::vector<std::pair<int32_t, float>> LyricOffsetY;
+        std::vector<std::pair<int32_t, TrecNvx4CalcInfo_BoundsInfo>> LyricBounds;
+    };
+    TBeforeLayout FBeforeLayout;
 };

@@ -494,29 +494,49 @@ std::size_t SymbolBlockSize(std::size_t ASize)
 
 } // namespace
 
+namespace {
+
+// Gives a symbol's block back: to AOwnPool when the block came from there,
+// else to the blocks of freed symbols or the heap, as operator new took it.
+void ReleaseSymbolBlock(void* APtr, std::size_t ASize, TNvx4ParseRecordPool* AOwnPool)
+{
+    const std::size_t size = SymbolBlockSize(ASize);
+    if (!TNvx4ParseRecordPool::Keeps(size)) {
+        ::operator delete(APtr);
+    } else if (AOwnPool) {
+        AOwnPool->Release(APtr, size);
+    } else {
+        TSymbolBlocks& blocks = SymbolBlocks();
+        const std::lock_guard<std::mutex> lock(blocks.Mutex);
+        blocks.Pool.Release(APtr, size);
+    }
+}
+
+} // namespace
+
 void* TNvx4Symbol::operator new(std::size_t ASize)
 {
     const std::size_t size = SymbolBlockSize(ASize);
-    if (TNvx4ParseRecordPool::Keeps(size)) {
-        TSymbolBlocks& blocks = SymbolBlocks();
-        const std::lock_guard<std::mutex> lock(blocks.Mutex);
-        return blocks.Pool.Allocate(size);
-    }
-    return ::operator new(ASize);
+    if (!TNvx4ParseRecordPool::Keeps(size))
+        return ::operator new(ASize);
+    if (TNvx4ParseRecordPool* own = TNvx4ParseRecordPool::Current())
+        return own->Allocate(size);
+    TSymbolBlocks& blocks = SymbolBlocks();
+    const std::lock_guard<std::mutex> lock(blocks.Mutex);
+    return blocks.Pool.Allocate(size);
 }
 
 void TNvx4Symbol::operator delete(void* APtr, std::size_t ASize)
 {
-    if (!APtr)
-        return;
-    const std::size_t size = SymbolBlockSize(ASize);
-    if (TNvx4ParseRecordPool::Keeps(size)) {
-        TSymbolBlocks& blocks = SymbolBlocks();
-        const std::lock_guard<std::mutex> lock(blocks.Mutex);
-        blocks.Pool.Release(APtr, size);
-        return;
-    }
-    ::operator delete(APtr);
+    if (APtr)
+        ReleaseSymbolBlock(APtr, ASize, TNvx4ParseRecordPool::Current());
+}
+
+void TNvx4Symbol::operator delete(TNvx4Symbol* ASymbol, std::destroying_delete_t, std::size_t ASize)
+{
+    TNvx4ParseRecordPool* pool = ASymbol->FBlockPool;
+    ASymbol->~TNvx4Symbol();
+    ReleaseSymbolBlock(ASymbol, ASize, pool);
 }
 
 void TNvx4Symbol::Create(const void* APSymbolRec)
@@ -585,19 +605,34 @@ bool TNvx4Symbol::IsComplexPlaySymbol() const
 // TNvx4Symbol: elements
 // ===========================================================================
 
-void TNvx4Symbol::Update(bool bForce)
+bool TNvx4Symbol::DropElementsForUpdate()
 {
-    if (!bForce && !FNeedUpdate)
-        return;
     FElementList.clear();
     FBlackBox = TGPRectF();
     FBounds = TGPRectF();
     FNeedUpdate = true;
     FElementsPending = false;
     if (bWithinAttachBranch && !IsNote() && GetHided())
-        return;
+        return false;
     FElementsPending = true;
+    return true;
+}
+
+void TNvx4Symbol::Update(bool bForce)
+{
+    if (!bForce && !FNeedUpdate)
+        return;
+    if (!DropElementsForUpdate())
+        return;
     GetBounds();
+    FNeedUpdate = false;
+}
+
+void TNvx4Symbol::UpdateToBounds(const TGPRectF& ABounds)
+{
+    if (!DropElementsForUpdate())
+        return;
+    FBounds = ABounds;
     FNeedUpdate = false;
 }
 
@@ -954,6 +989,12 @@ TGPRectF TNvx4Symbol::GetBlackBox() const
 TGPRectF TNvx4Symbol::GetBoundsWithPos() const { return RectF_OffsetByPoint(GetBounds(), FPos); }
 
 TGPRectF TNvx4Symbol::GetBlackBoxWithPos() const { return RectF_OffsetByPoint(GetBlackBox(), FPos); }
+
+TrecNvx4CalcInfo_BoundsInfo Symbol_GetLayoutBoundsInfo(const TNvx4Symbol& ASymbol)
+{
+    const TGPRectF bounds = ASymbol.GetBounds();
+    return {bounds, bounds};
+}
 
 TrecNvx4SymbolControlOptions* TNvx4Symbol::GetControlOptionsPtr() const
 {

@@ -17,6 +17,7 @@
 #include "MyUtils.Range.h"
 #include "Nvx4.ABC.ControlOptions.h"
 #include "Nvx4.ABC.MeterAndKey.h"
+#include "Nvx4.ABC.SymbolCommon.h"
 #include "Nvx4.ABC.SymbolRecords.h"
 #include "Nvx4.Basic.Common.h"
 #include "Nvx4.Basic.InlineArray.h"
@@ -33,6 +34,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -625,9 +627,15 @@ public:
     TNvx4Symbol& operator=(const TNvx4Symbol&) = delete;
 
     // Symbols take the blocks that freed symbols left: every compile builds
-    // about as many symbols as the model it replaces freed.
+    // about as many symbols as the model it replaces freed. A symbol made
+    // while a pool is current (TNvx4ParseRecordPool::TScope) is carved from
+    // that pool instead and goes back to it when freed: an owner keeps the
+    // symbols of its own there, apart from the ones it walks.
     static void* operator new(std::size_t ASize);
+    // For a symbol whose construction failed (its pool is still current).
     static void operator delete(void* APtr, std::size_t ASize);
+    // Destroys the symbol and gives its block back where it came from.
+    static void operator delete(TNvx4Symbol* ASymbol, std::destroying_delete_t, std::size_t ASize);
 
     // ---- the kind's record and type ----
     virtual void* GetSymbolRecPtr() = 0;
@@ -670,6 +678,9 @@ public:
     // drops the elements, which are built again from the record when the
     // symbol is first drawn or its elements or black box are first asked for.
     void Update(bool bForce);
+    // Update(true) for a kind that has just laid itself out: ABounds are
+    // what its CalcBounds would answer, taken as they are.
+    void UpdateToBounds(const TGPRectF& ABounds);
     // Adds the element (owned from now on) after those due from the record,
     // and marks the symbol.
     void AddElement(PNvx4SymbolElement AElement);
@@ -771,6 +782,9 @@ public:
     bool bWithinAttachBranchAndForceSubStyle = false;
 
 private:
+    // The pool that was current when the symbol was made (its block came
+    // from there when the pool keeps its size); nullptr for none.
+    TNvx4ParseRecordPool* FBlockPool = TNvx4ParseRecordPool::Current();
     // Built when first needed after an update (FElementsPending).
     mutable std::vector<PNvx4SymbolElement> FElementList;
     mutable TGPRectF FBlackBox;
@@ -798,6 +812,10 @@ public:
 protected:
     // Step one of the creation: the element list and default layout facts.
     TNvx4Symbol();
+    // Drops the elements and bounds of an update; false for a hidden
+    // symbol other than a note inside a branch, which stays marked
+    // without elements.
+    bool DropElementsForUpdate();
     // The rest of the creation, called once by the kind's constructor: the
     // colour, the record copied in, the advance width and, for a
     // note, its locked right-line spacing.
@@ -899,6 +917,11 @@ inline bool TNvx4Symbol::WithLyric() const
 {
     return FbBasic && !BasicInfo().AttachmentsInfo.AttachIndexArray.Lyrics.empty();
 }
+
+// The bounds pair the layout facts keep of a symbol: its layout bounds for
+// both, since a layout measures symbols without building their paths
+// (their ink, GetBlackBox, is known once they are drawn).
+TrecNvx4CalcInfo_BoundsInfo Symbol_GetLayoutBoundsInfo(const TNvx4Symbol& ASymbol);
 
 // The kinds that are basic symbols (TNvx4Symbol::IsBasicSymbol).
 constexpr bool SymbolType_IsBasic(TNvx4SymbolType AType)

@@ -172,6 +172,138 @@ TEST_F(AttachBranchTest, AutoAlignInfoRebuildsTheVoice)
     EXPECT_GT(after, before);
 }
 
+// A table of ACount entries, entry j with AWCoef ACoef + 0.5 j (and a
+// right-line spacing for the entries ALockedLines names).
+TrecNvx4AttachBranchAutoAlignInfo TableFor(int32_t ACount, float ACoef, std::initializer_list<int32_t> ALockedLines = {})
+{
+    std::vector<TrecNvx4SymbolControlOptions_AWCoef> entries(static_cast<size_t>(ACount));
+    for (int32_t j = 0; j < ACount; ++j)
+        entries[static_cast<size_t>(j)].AWCoef = ACoef + 0.5f * static_cast<float>(j);
+    for (int32_t j : ALockedLines)
+        entries[static_cast<size_t>(j)].RightLineSpacingCoefArray.fill(1.25f);
+    TrecNvx4AttachBranchAutoAlignInfo info;
+    info.Initialize(entries);
+    return info;
+}
+
+void ExpectSameBounds(const TrecNvx4CalcInfo_BoundsInfo& AActual, const TrecNvx4CalcInfo_BoundsInfo& AExpected)
+{
+    EXPECT_EQ(AActual.Layout, AExpected.Layout);
+    EXPECT_EQ(AActual.Black, AExpected.Black);
+}
+
+// Two symbols of one kind at the same place with the same bounds.
+void ExpectSamePlace(const TNvx4Symbol& AActual, const TNvx4Symbol& AExpected)
+{
+    EXPECT_EQ(AActual.GetSymbolType(), AExpected.GetSymbolType());
+    EXPECT_EQ(AActual.GetPos(), AExpected.GetPos());
+    EXPECT_EQ(AActual.GetBounds(), AExpected.GetBounds());
+}
+
+// Every symbol of two voices at the same place with the same facts.
+void ExpectSameLayout(const TrecNvx4AttachBranchData& AActual, const TrecNvx4AttachBranchData& AExpected)
+{
+    ASSERT_EQ(AActual.Basic_GetCount(), AExpected.Basic_GetCount());
+    ASSERT_EQ(AActual.Attach_GetCount(), AExpected.Attach_GetCount());
+    ExpectSameBounds(AActual.LineInfo.Bounds, AExpected.LineInfo.Bounds);
+    EXPECT_EQ(AActual.LineInfo.VertOffset_FirstLyricLine, AExpected.LineInfo.VertOffset_FirstLyricLine);
+    for (int32_t i = 0; i < AExpected.Basic_GetCount(); ++i) {
+        SCOPED_TRACE(i);
+        const TNvx4Symbol& actual = *AActual.Basic_GetSymbol(i);
+        const TNvx4Symbol& expected = *AExpected.Basic_GetSymbol(i);
+        ExpectSamePlace(actual, expected);
+        EXPECT_EQ(actual.GetAWCoef(), expected.GetAWCoef());
+        EXPECT_EQ(actual.GetBlackBox(), expected.GetBlackBox());
+        ExpectSameBounds(actual.CalcInfo.Bounds_Total, expected.CalcInfo.Bounds_Total);
+        ExpectSameBounds(actual.GetAttachBoundsPtr()->Arcs, expected.GetAttachBoundsPtr()->Arcs);
+        ExpectSameBounds(actual.GetAttachBoundsPtr()->Lyrics, expected.GetAttachBoundsPtr()->Lyrics);
+        EXPECT_EQ(actual.BasicInfo().AttachmentsInfo.AttachIndexArray.Arcs,
+                  expected.BasicInfo().AttachmentsInfo.AttachIndexArray.Arcs);
+    }
+    for (int32_t a = 0; a < AExpected.Attach_GetCount(); ++a) {
+        SCOPED_TRACE(a);
+        ExpectSamePlace(*AActual.Attach_GetSymbol(a), *AExpected.Attach_GetSymbol(a));
+        EXPECT_EQ(AActual.Attach_GetSymbol(a)->GetHideLevel(), AExpected.Attach_GetSymbol(a)->GetHideLevel());
+    }
+}
+
+TEST_F(AttachBranchTest, AVoiceLaidOutAgainForATableIsTheVoiceCompiledWithIt)
+{
+    const struct {
+        const char* Voice;
+        const char* Lyrics;
+        std::initializer_list<int32_t> LockedLines;
+    } cases[] = {
+        {"3_ 4_ 5 6 -", "", {}},
+        {"3_ 4_ 5 6 -", "", {3}},
+        // Arcs (one inside another, one over the barline), dots and a chord.
+        {"((1 2) 3) | 5. [135]_ (6 | 7)", "", {}},
+        // Lyrics on two lines, a mark and a hidden note.
+        {"{DunYin}1 2 3{C:0,None} | 4 5", "la li lo lu le\nzwei", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Voice);
+        TrecNvx4SymbolAttachBranch rec = Record(c.Voice, c.Lyrics);
+        rec.bAutoAlign = true;
+        const int32_t count = rec.GetDataPtr(false)->Basic_GetCount();
+        const TrecNvx4AttachBranchAutoAlignInfo info = TableFor(count, 2.5f, c.LockedLines);
+        const TrecNvx4AttachBranchData* laidOut = rec.PeekDataPtr();
+        ASSERT_TRUE(rec.TakeAutoAlignInfoIntoVoice(info));
+        EXPECT_EQ(rec.PeekDataPtr(), laidOut) << "the same voice, not compiled again";
+        EXPECT_EQ(rec.AutoAlignInfo, info);
+
+        TrecNvx4SymbolAttachBranch compiled(rec);
+        ExpectSameLayout(*rec.PeekDataPtr(), *compiled.GetDataPtr(false));
+        EXPECT_EQ(rec.GetBoundsOfCompiledVoice(), compiled.GetBounds());
+    }
+}
+
+TEST_F(AttachBranchTest, ATableShortOfTheVoiceOrAnUnalignedVoiceIsCompiledAgain)
+{
+    TrecNvx4SymbolAttachBranch rec = Record("1 2 3");
+    rec.bAutoAlign = true;
+    ASSERT_NE(rec.GetDataPtr(false), nullptr);
+    const TrecNvx4AttachBranchData* compiled = rec.PeekDataPtr();
+    // Symbols past the table would keep the last layout's spacing.
+    EXPECT_FALSE(rec.TakeAutoAlignInfoIntoVoice(TableFor(2, 3)));
+    EXPECT_EQ(rec.AutoAlignInfo.SymbolCount, 2) << "the table is taken";
+    EXPECT_EQ(rec.PeekDataPtr(), compiled) << "and the voice left as it was";
+
+    TrecNvx4SymbolAttachBranch unaligned = Record("1 2 3");
+    ASSERT_NE(unaligned.GetDataPtr(false), nullptr);
+    EXPECT_FALSE(unaligned.TakeAutoAlignInfoIntoVoice(TableFor(3, 3)));
+
+    TrecNvx4SymbolAttachBranch none = Record("1 2 3");
+    none.bAutoAlign = true;
+    EXPECT_FALSE(none.TakeAutoAlignInfoIntoVoice(TableFor(3, 3))) << "no voice compiled yet";
+    EXPECT_EQ(none.GetBoundsOfCompiledVoice(), TGPRectF());
+
+    // The symbol compiles such a voice again with the table.
+    TNvx4SymbolAttachBranch branch(&rec);
+    branch.SetAutoAlign(true);
+    branch.Update(true);
+    const TrecNvx4AttachBranchAutoAlignInfo wide = TableFor(2, 6);
+    branch.UpdateWithAutoAlignInfo(wide);
+    TrecNvx4SymbolAttachBranch expected(branch.SymbolRec);
+    EXPECT_EQ(branch.GetBounds(), expected.GetBounds());
+    EXPECT_EQ(branch.SymbolRec.AutoAlignInfo, wide);
+}
+
+TEST_F(AttachBranchTest, TheSymbolUpdatedWithATableTakesTheBoundsOfItsVoiceLaidOutAgain)
+{
+    TNvx4SymbolAttachBranch branch("1_ 2_ (3 4) 5 -", "");
+    branch.SetAutoAlign(true);
+    branch.Update(true);
+    const TrecNvx4AttachBranchData* voice = branch.SymbolRec.PeekDataPtr();
+    const TrecNvx4AttachBranchAutoAlignInfo info = TableFor(voice->Basic_GetCount(), 3);
+    branch.UpdateWithAutoAlignInfo(info);
+    EXPECT_EQ(branch.SymbolRec.PeekDataPtr(), voice);
+    TrecNvx4SymbolAttachBranch expected(branch.SymbolRec);
+    EXPECT_EQ(branch.GetBounds(), expected.GetBounds());
+    EXPECT_FALSE(branch.GetElementsBuilt()) << "the paths wait until drawn";
+    EXPECT_GT(branch.ElementsCount(), 0);
+}
+
 // ===========================================================================
 // The symbol
 // ===========================================================================

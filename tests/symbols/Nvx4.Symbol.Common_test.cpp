@@ -3,6 +3,7 @@
 #include "DrawingGlobalsScope.h"
 #include "GDIPlusTestSupport.h"
 #include "MyUtils.GDIPlus.Path.h"
+#include "Nvx4.ABC.SymbolCommon.h"
 #include "Nvx4.Basic.AppOptions.h"
 #include "Nvx4.Basic.DocOptions.h"
 
@@ -10,6 +11,7 @@
 
 #include <QImage>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -770,6 +772,36 @@ TEST_F(SymbolTest, AttachIndexListsHoldAnyLengthInAddingOrder)
         copy.push_back(4); // a moved-from list is usable
         EXPECT_EQ(copy, std::vector<int32_t>{4});
     }
+}
+
+TEST_F(SymbolTest, ASymbolMadeWhileAPoolIsCurrentGoesBackToThatPool)
+{
+    TTestRec rec;
+    rec.LayoutBounds = TGPRectF(0, -1, 2, 2);
+    TNvx4ParseRecordPool pool;
+    std::unique_ptr<TNvx4Symbol> symbol;
+    {
+        const TNvx4ParseRecordPool::TScope scope(pool);
+        symbol = std::make_unique<TTestSymbol>(sbstNote, rec);
+    }
+    const void* block = symbol.get();
+    const std::size_t slabBytes = pool.GetSlabBytes();
+    EXPECT_GT(slabBytes, 0u) << "carved from the pool";
+    // Freed with no pool current, it still goes back to its own: the
+    // pool's next symbol of that size takes the same block.
+    symbol.reset();
+    {
+        const TNvx4ParseRecordPool::TScope scope(pool);
+        symbol = std::make_unique<TTestSymbol>(sbstNote, rec);
+    }
+    EXPECT_EQ(symbol.get(), block);
+    EXPECT_EQ(pool.GetSlabBytes(), slabBytes);
+    symbol.reset();
+    // Made with no pool current, a symbol takes none of the pool's blocks.
+    symbol = std::make_unique<TTestSymbol>(sbstNote, rec);
+    EXPECT_NE(static_cast<const void*>(symbol.get()), block);
+    symbol.reset();
+    EXPECT_EQ(pool.GetSlabBytes(), slabBytes);
 }
 
 TEST_F(SymbolTest, AttachItemsAndSpacingFacts)
