@@ -168,6 +168,20 @@ TEST(SpacingPlannersTest, OnlyOverlappingBarlinesAreUnlocked)
     EXPECT_FALSE(plain.Model.Layout_UnlockBarlineAW_WhenOverlap_Range(TQkRange::Create(0, 5), items));
 }
 
+namespace {
+
+// The score after AItems in place of AScore. The old score goes first: its
+// drawing scopes must end before the new score's begin, or the new one's end
+// would bring back the old score's measuring target.
+void Recompile(std::unique_ptr<TCompiledScore>& AScore, const TNvx4ABCTextReplaceItems& AItems)
+{
+    const QString text = ApplyPlan(*AScore, AItems);
+    AScore.reset();
+    AScore = std::make_unique<TCompiledScore>(text);
+}
+
+} // namespace
+
 TEST(SpacingPlannersTest, DotAndDashSpacingsKeepTheirFloors)
 {
     // Large steps down end at the floors; with bKeepWidth the dotted note keeps its width.
@@ -177,7 +191,7 @@ TEST(SpacingPlannersTest, DotAndDashSpacingsKeepTheirFloors)
     // Once at the floor nothing changes any more, and the planner says so.
     for (int k = 0; k < 8 && dot->Model.CanAdjustRightDotSpacingCoef(nicaAWCoef_Decrease_Large, 0, 0, true, items);
          ++k) {
-        dot = std::make_unique<TCompiledScore>(ApplyPlan(*dot, items));
+        Recompile(dot, items);
     }
     const auto* dotted = dot->Model.Basic_GetSymbol(0)->GetControlOptionsPtr();
     EXPECT_FLOAT_EQ(dotted->AWCoef.RightLineSpacingCoefArray[0], 0.5f);
@@ -186,7 +200,7 @@ TEST(SpacingPlannersTest, DotAndDashSpacingsKeepTheirFloors)
     auto dash = std::make_unique<TCompiledScore>(VoiceDoc("1-- 2"));
     for (int k = 0;
          k < 8 && dash->Model.CanAdjustRightlineSpacingCoef(nicaAWCoef_Decrease_Large, 0, 0, 0, false, items); ++k) {
-        dash = std::make_unique<TCompiledScore>(ApplyPlan(*dash, items));
+        Recompile(dash, items);
     }
     EXPECT_FLOAT_EQ(dash->Model.Basic_GetSymbol(0)->GetControlOptionsPtr()->AWCoef.RightLineSpacingCoefArray[0], 1.0f);
 
