@@ -113,14 +113,12 @@ bool TrecNvx4SymbolAttachBranch::TakeAutoAlignInfoIntoVoice(const TrecNvx4Attach
     return FDataPtr->LayOutAgainForAutoAlignInfo(AInfo);
 }
 
-TGPRectF TrecNvx4SymbolAttachBranch::TransformedBounds(const TGPRectF& AVoiceBounds) const
-{
-    return TQkGDIPlusPath::GetNewBoundsAfterTransform(AVoiceBounds, TGPMatrix::FromQTransform(Transform.GetMatrix()));
-}
+IGPMatrix TrecNvx4SymbolAttachBranch::TransformMatrix() const { return TGPMatrix::FromQTransform(Transform.GetMatrix()); }
 
 TGPRectF TrecNvx4SymbolAttachBranch::GetBoundsOfCompiledVoice() const
 {
-    return FDataPtr ? TransformedBounds(FDataPtr->LineInfo.Bounds.Layout) : TGPRectF();
+    return FDataPtr ? TQkGDIPlusPath::GetNewBoundsAfterTransform(FDataPtr->LineInfo.Bounds.Layout, TransformMatrix())
+                    : TGPRectF();
 }
 
 TNvx4Symbol* TrecNvx4SymbolAttachBranch::GetBasicSymbol(int32_t ABasicIndex)
@@ -176,9 +174,10 @@ TNvx4SymbolPathes TrecNvx4SymbolAttachBranch::GetPathes(TGPRectF& Bounds, bool b
         return {};
     TGPRectF dataBounds;
     TNvx4SymbolPathes pathes = data->GetPathes(dataBounds, bOnlyCalc);
-    Bounds = TransformedBounds(dataBounds);
+    const IGPMatrix matrix = TransformMatrix();
+    Bounds = TQkGDIPlusPath::GetNewBoundsAfterTransform(dataBounds, matrix);
     if (!bOnlyCalc)
-        SymbolPathes_Transform(pathes, TGPMatrix::FromQTransform(Transform.GetMatrix()));
+        SymbolPathes_Transform(pathes, matrix);
     return pathes;
 }
 

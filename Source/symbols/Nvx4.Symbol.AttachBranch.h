@@ -95,8 +95,8 @@ struct TrecNvx4SymbolAttachBranch : TrecNvx4SymbolAttachBranchValue {
 private:
     // Compiles the voice from the value; none for an empty voice text.
     void BuildData();
-    // The voice's bounds after Transform.
-    TGPRectF TransformedBounds(const TGPRectF& AVoiceBounds) const;
+    // The record's Transform, as the voice's bounds and paths are moved.
+    IGPMatrix TransformMatrix() const;
 
     std::unique_ptr<TrecNvx4AttachBranchData> FDataPtr;
 };
