@@ -301,8 +301,12 @@ bool TNvx4SimpleBuffer::CanAlignBranch_Highlight(TNvx4ABCTextReplaceItems& TextR
 // branches that align with the voice, and their offsets from their notes.
 void TNvx4SimpleBuffer::ProcessAutoAlign_AttachBranches()
 {
+    // Only the attachments section makes branches.
+    const TQkRange section = FStore.AttachmentsSectionAttachRange;
+    if (!section.IsNonEmpty())
+        return;
     const TNvx4ParseRecordPool::TScope branchVoices(FBranchVoicePool);
-    for (int32_t k = 0; k < Attach_GetCount(); ++k) {
+    for (int32_t k = std::max(section.StartIndex, 0); k <= std::min(section.GetEndIndex(), Attach_GetLast()); ++k) {
         if (!Attach_IsAttachBranch(k))
             continue;
         auto* branch = Symbol_As<TNvx4SymbolAttachBranch>(Attach_GetWritableSymbol(k));

@@ -265,7 +265,6 @@ void TNvx4SimpleBuffer::ProcessABCBuffer_SectionVoice()
     if (Basic_IsEmpty())
         return;
     GetArcInfoArray();
-    Basic_UpdateTupletDVs();
     Basic_UpdateArcPassesDVsAndMeasures();
     SectionInfo_Update_BasicIndexRange();
     SectionInfo_Update_MeasureIndexRange();

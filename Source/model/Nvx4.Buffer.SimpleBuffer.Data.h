@@ -61,6 +61,13 @@ struct TrecNvx4SimpleBufferStore {
 
         TrecNvx4Pitch GetPitch() const;
     };
+    // What the lyrics hung on a basic symbol tell the lyric spacing and
+    // placing walks: how many there are and whether one of them is an
+    // English lyric, which asks for the wider gap.
+    struct TrecBasicLyricFacts {
+        int32_t Count = 0;
+        bool bEnglish = false;
+    };
     // A basic symbol that carries a meter, key or tempo change, and the change.
     struct TrecBasicChangeItem {
         int32_t BasicIndex = -1;
@@ -97,6 +104,10 @@ struct TrecNvx4SimpleBufferStore {
     std::vector<TrecNvx4ABCArcStartingsInfoItem> BasicArcStartings;
     // Of every basic symbol (the MIDI post pass brings them up to date).
     std::vector<TrecBasicMidiFacts> BasicMidiFacts;
+    // Of every basic symbol, kept by Attach_LinkToBasicSymbol as it links a
+    // lyric: the lyric walks find the notes with lyrics here and read no
+    // lyric symbol.
+    std::vector<TrecBasicLyricFacts> BasicLyricFacts;
 
     // ---- The attachments section ----
     // The basic symbols attachments-section symbols were hung on (a symbol

@@ -75,36 +75,57 @@ bool TNvx4SimpleBuffer::_Lyric_CheckOcupy(int32_t ABasicIndexFrom_WithLyric, int
                 return true;
         return false;
     };
-    const TrecNvx4DocOptionsParam_Lyric& options = GetDocOptions().Param_Lyric;
-    float gap = options.GapBetweenLyrics;
-    if (english(*first) || english(*second))
-        gap = std::max(options.GapBetweenLyrics, options.GapBetweenEnglishLyrics);
-    const float needed = gap + first->GetLyricBounds().GetRight() - second->GetLyricBounds().GetLeft();
-    float present = 0;
-    for (int32_t i = ABasicIndexFrom_WithLyric; i < ABasicIndexNext_WithLyric; ++i)
-        present += Basic_GetSymbol(i)->GetAW();
-    Delta_AW = needed - present;
+    Delta_AW = _Lyric_GetMissingAW(ABasicIndexFrom_WithLyric, ABasicIndexNext_WithLyric,
+                                   english(*first) || english(*second));
     return Delta_AW > AWEps;
 }
 
-// Needs: the advance widths and the lyrics' bounds. Writes: the advance
-// width of the symbol before each lyric note that comes too close to the
-// lyric note before it (not a locked one); true when one was widened.
+float TNvx4SimpleBuffer::_Lyric_GetMissingAW(int32_t AFirst, int32_t ASecond, bool bEnglish) const
+{
+    const TrecNvx4DocOptionsParam_Lyric& options = GetDocOptions().Param_Lyric;
+    float gap = options.GapBetweenLyrics;
+    if (bEnglish)
+        gap = std::max(options.GapBetweenLyrics, options.GapBetweenEnglishLyrics);
+    const float needed =
+        gap + Basic_GetSymbol(AFirst)->GetLyricBounds().GetRight() - Basic_GetSymbol(ASecond)->GetLyricBounds().GetLeft();
+    float present = 0;
+    for (int32_t i = AFirst; i < ASecond; ++i)
+        present += Basic_GetSymbol(i)->GetAW();
+    return needed - present;
+}
+
+namespace {
+
+// The first basic symbol from AFrom on that carries lyrics; -1 when none.
+int32_t NextWithLyrics(const std::vector<TrecNvx4SimpleBufferStore::TrecBasicLyricFacts>& AFacts, int32_t AFrom)
+{
+    const auto found = std::find_if(AFacts.begin() + std::min<std::size_t>(AFrom, AFacts.size()), AFacts.end(),
+                                    [](const auto& AFact) { return AFact.Count > 0; });
+    return found == AFacts.end() ? -1 : static_cast<int32_t>(found - AFacts.begin());
+}
+
+} // namespace
+
+// Needs: the advance widths, the lyrics' bounds and the lyric facts of the
+// store. Writes: the advance width of the symbol before each lyric note
+// that comes too close to the lyric note before it (not a locked one);
+// true when one was widened.
 bool TNvx4SimpleBuffer::Lyric_CheckAllOcupy()
 {
+    const auto& facts = FStore.BasicLyricFacts;
     bool bChanged = false;
-    int32_t a = Lyric_FindBasicIndexWithLyric(0, false);
-    while (Basic_CheckIndex(a)) {
-        int32_t next = -1;
-        float delta = 0;
-        if (_Lyric_CheckOcupy(a, next, delta)) {
-            TNvx4Symbol& before = *FStore.BasicBuffer[next - 1];
-            if (!before.GetAWCoefIsLocked()) {
-                before.SetAW(before.GetAW() + delta);
-                bChanged = true;
-            }
+    for (int32_t a = NextWithLyrics(facts, 0), next = -1; a >= 0; a = next) {
+        next = NextWithLyrics(facts, a + 1);
+        if (next < 0)
+            break;
+        const float delta = _Lyric_GetMissingAW(a, next, facts[a].bEnglish || facts[next].bEnglish);
+        if (delta <= AWEps)
+            continue;
+        TNvx4Symbol& before = *FStore.BasicBuffer[next - 1];
+        if (!before.GetAWCoefIsLocked()) {
+            before.SetAW(before.GetAW() + delta);
+            bChanged = true;
         }
-        a = next;
     }
     return bChanged;
 }
@@ -260,11 +281,12 @@ void TNvx4SimpleBuffer::Lyric_MoveDown(int32_t ABasicIndex, float ADown, TLocate
     Basic_UpdateBoundsTotal(ABasicIndex, ATotals);
 }
 
-// Needs: each line's first lyric line and basic range, the lyric symbols
-// with their attach offsets in lyric lines. Writes: each lyric's attach
-// offset moved down by its line's first lyric line, or where a compound
-// verse is moved to the middle of the verse lines by that place; the
-// lines' fields naming such a verse; the notes' lyric and total bounds.
+// Needs: each line's first lyric line and basic range, the lyric facts of
+// the store, the lyric symbols with their attach offsets in lyric lines.
+// Writes: each lyric's attach offset moved down by its line's first lyric
+// line, or where a compound verse is moved to the middle of the verse
+// lines by that place; the lines' fields naming such a verse; the notes'
+// lyric and total bounds.
 void TNvx4SimpleBuffer::AdjustLyricsVertPos(TLocateTotals& ATotals)
 {
     const TrecNvx4ABCSectionCalcInfo_Lyrics& info = *Lyric_GetSectionCalcInfoPtr();
@@ -300,12 +322,12 @@ void TNvx4SimpleBuffer::AdjustLyricsVertPos(TLocateTotals& ATotals)
             bAfter ? std::min(Lyric_GetBasicIndexRangeFromVerseBufferIndex(c2).GetEndIndex(), range.GetEndIndex()) : 0;
         const float v0 = line.VertOffset_FirstLyricLine;
         for (int32_t i = range.StartIndex; i <= range.GetEndIndex(); ++i) {
-            const TNvx4Symbol& symbol = *FStore.BasicBuffer[i];
-            if (!symbol.WithLyric())
+            const int32_t lyrics = FStore.BasicLyricFacts[i].Count;
+            if (lyrics == 0)
                 continue;
             // A note of a moved part that carries other verses' lyrics too
             // keeps all of them on the first lyric line.
-            const bool bAlone = symbol.BasicInfo().AttachmentsInfo.AttachIndexArray.Lyrics.size() == 1;
+            const bool bAlone = lyrics == 1;
             if (bBefore && bAlone && i >= beforeFrom && i < b)
                 Lyric_MoveDown(i, y1, ATotals);
             else if (bAfter && bAlone && i >= d && i <= afterTo)

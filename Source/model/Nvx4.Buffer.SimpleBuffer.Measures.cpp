@@ -42,15 +42,24 @@ TrecNvx4Meter ValidOr44(const TrecNvx4Meter& AMeter)
     return AMeter.IsValid() ? AMeter : TrecNvx4Meter::Create(4, 4);
 }
 
-// The symbol's place in its measure after ASum, which moves past it, and
-// its full-beat flags by AMeter.
+// The symbol's duration ADuration, its place in its measure after ASum,
+// which moves past it, and its full-beat flags by AMeter: written, nothing
+// of ADV read.
+void PlaceInMeasure(TrecNvx4CalcInfo_DV& ADV, float ADuration, float& ASum, const TrecNvx4Meter& AMeter)
+{
+    const float before = ASum;
+    ASum += ADuration;
+    ADV.DV = ADuration;
+    ADV.DVSumWithinMeasure_Before = before;
+    ADV.DVSumWithinMeasure_After = ASum;
+    ADV.bAtFullBeat_Before = TNvx4SimpleBuffer::_IsAtFullBeatPos(AMeter, before);
+    ADV.bAtFullBeat_After = TNvx4SimpleBuffer::_IsAtFullBeatPos(AMeter, ASum);
+}
+
+// The same for a symbol that has its duration.
 void PlaceInMeasure(TrecNvx4CalcInfo_DV& ADV, float& ASum, const TrecNvx4Meter& AMeter)
 {
-    ADV.DVSumWithinMeasure_Before = ASum;
-    ASum += ADV.DV;
-    ADV.DVSumWithinMeasure_After = ASum;
-    ADV.bAtFullBeat_Before = TNvx4SimpleBuffer::_IsAtFullBeatPos(AMeter, ADV.DVSumWithinMeasure_Before);
-    ADV.bAtFullBeat_After = TNvx4SimpleBuffer::_IsAtFullBeatPos(AMeter, ADV.DVSumWithinMeasure_After);
+    PlaceInMeasure(ADV, ADV.DV, ASum, AMeter);
 }
 
 // A note that no tuplet gave a value takes that of its duration as written,
@@ -98,9 +107,26 @@ void TNvx4SimpleBuffer::Basic_UpdateDV()
         TakePlainDVIfNone(FStore.BasicBuffer[i]->CalcInfo.DV, FStore.BasicPlainDVs[i]);
 }
 
+void TNvx4SimpleBuffer::Basic_UpdateTupletDVs()
+{
+    for (const TTupletNoteDV& note : GetTupletNoteDVs())
+        FStore.BasicBuffer[note.BasicIndex]->CalcInfo.DV.DV = note.DV;
+}
+
+std::vector<float> TNvx4SimpleBuffer::Basic_GetDVs() const
+{
+    std::vector<float> dvs(static_cast<size_t>(Basic_GetCount()), 0.0f);
+    for (const TTupletNoteDV& note : GetTupletNoteDVs())
+        dvs[note.BasicIndex] = note.DV;
+    for (size_t i = 0; i < dvs.size(); ++i)
+        if (dvs[i] == 0)
+            dvs[i] = FStore.BasicPlainDVs[i];
+    return dvs;
+}
+
 // The notes of the tuplets: a tuplet arc that covers no note of the voice is
 // passed over, so the tuplets after it still get their values.
-void TNvx4SimpleBuffer::Basic_UpdateTupletDVs()
+std::vector<TNvx4SimpleBuffer::TTupletNoteDV> TNvx4SimpleBuffer::GetTupletNoteDVs() const
 {
     std::vector<TTupletDV> tuplets;
     for (const TrecNvx4ArcInfoItem& arc : FLayout.ArcInfoArray) {
@@ -120,17 +146,19 @@ void TNvx4SimpleBuffer::Basic_UpdateTupletDVs()
         tuplets.push_back({arc.BasicIndexRange, arc.ABCInfo.TupletNumber, arc.ABCInfo.Duration,
                            static_cast<int32_t>(Round(sum / shortest))});
     }
+    std::vector<TTupletNoteDV> notes;
     for (const TTupletDV& tuplet : tuplets) {
         for (int32_t i = tuplet.Range.StartIndex; i <= tuplet.Range.GetEndIndex(); ++i) {
-            TNvx4Symbol& symbol = *FStore.BasicBuffer[i];
+            const TNvx4Symbol& symbol = *FStore.BasicBuffer[i];
             if (!symbol.IsNote())
                 continue;
-            symbol.CalcInfo.DV.DV =
-                tuplet.Duration > 0
-                    ? PlainDV(symbol) * static_cast<float>(tuplet.Duration) / static_cast<float>(tuplet.UnitCount)
-                    : Tuplet_GetNoteDV(tuplet.TupletNumber, UnderlineCount(symbol), TrecNvx4Meter::Create(4, 4));
+            notes.push_back(
+                {i, tuplet.Duration > 0
+                        ? PlainDV(symbol) * static_cast<float>(tuplet.Duration) / static_cast<float>(tuplet.UnitCount)
+                        : Tuplet_GetNoteDV(tuplet.TupletNumber, UnderlineCount(symbol), TrecNvx4Meter::Create(4, 4))});
         }
     }
+    return notes;
 }
 
 // ===========================================================================
@@ -151,9 +179,9 @@ public:
         Item.SetToDefault();
     }
 
-    // The symbol's place in its measure and its full-beat flags by the
-    // written meter.
-    void Sum(TrecNvx4CalcInfo_DV& ADV) { PlaceInMeasure(ADV, DVSum, Meter); }
+    // The symbol's duration, its place in its measure and its full-beat
+    // flags by the written meter.
+    void Place(TrecNvx4CalcInfo_DV& ADV, float ADuration) { PlaceInMeasure(ADV, ADuration, DVSum, Meter); }
     // AOwnMeter gives the meter a meter or text symbol writes.
     template <class TOwnMeter>
     void Take(int32_t AIndex, TNvx4SymbolType AType, bool bLast, TOwnMeter AOwnMeter)
@@ -220,26 +248,25 @@ private:
 
 } // namespace
 
-// Needs: the arcs of the voice and the tuplets' durations. Writes each
-// symbol's CalcInfo.Arc (GetArcPasses), the plain duration of each note
-// that has none, and MeasureInfoArray (range, written meter, duration sum
-// and full-beat step of each measure) with each symbol's place in its
-// measure and its full-beat flags by the written meter. What it writes of a
-// symbol shares the symbol's first cache lines, and its duration and kind
-// come from the lists kept with the buffer: a large score's symbols are
-// fetched once for all three.
+// Needs: the arcs of the voice (with the tuplets). Writes each symbol's
+// CalcInfo.Arc (GetArcPasses) and duration (Basic_GetDVs), and
+// MeasureInfoArray (range, written meter, duration sum and full-beat step
+// of each measure) with each symbol's place in its measure and its
+// full-beat flags by the written meter. Durations, kinds and arc facts come
+// from arrays; of a symbol the walk only writes these fields, which share a
+// cache line, and reads nothing but the meter of a meter or text symbol.
 void TNvx4SimpleBuffer::Basic_UpdateArcPassesDVsAndMeasures()
 {
     const std::vector<TrecNvx4CalcInfo_Arc> passes = GetArcPasses();
+    const std::vector<float> dvs = Basic_GetDVs();
     TMeasureWalk measures(FLayout.MeasureInfoArray, ValidOr44(GetFirstMeterFromTitleBlock()));
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
         TNvx4Symbol& symbol = *FStore.BasicBuffer[i];
         TrecNvx4SymbolCalcInfo& info = symbol.CalcInfo;
         info.Arc = passes[i];
-        const TNvx4SymbolType type = Basic_GetSymbolType(i);
-        TakePlainDVIfNone(info.DV, FStore.BasicPlainDVs[i]);
-        measures.Sum(info.DV);
-        measures.Take(i, type, i == Basic_GetLast(), [&symbol] { return Basic_GetOwnMeterAndKeyAndTempo(symbol); });
+        measures.Place(info.DV, dvs[i]);
+        measures.Take(i, Basic_GetSymbolType(i), i == Basic_GetLast(),
+                      [&symbol] { return Basic_GetOwnMeterAndKeyAndTempo(symbol); });
     }
 }
 

@@ -184,6 +184,7 @@ int32_t TNvx4SimpleBuffer::Basic_AddItem(PNvx4Symbol AItem)
         if (onePitch)
             carrier.Pitch = *onePitch;
     }
+    FStore.BasicLyricFacts.emplace_back();
     FStore.BasicBuffer.push_back(std::move(AItem));
     return Basic_GetLast();
 }
@@ -231,6 +232,7 @@ void TNvx4SimpleBuffer::Basic_Clear()
     FStore.BasicArcMarkCarriers.clear();
     FStore.BasicArcStartings.clear();
     FStore.BasicMidiFacts.clear();
+    FStore.BasicLyricFacts.clear();
 }
 
 void TNvx4SimpleBuffer::Attach_Clear()
@@ -288,10 +290,15 @@ void TNvx4SimpleBuffer::Attach_LinkToBasicSymbol(int32_t AAttachIndex)
         lists.Bounds.Arcs.MyUnion(bounds, false, false);
         lists.AttachIndexArray.Arcs.push_back(AAttachIndex);
         return;
-    case sbstLyric:
+    case sbstLyric: {
         lists.Bounds.Lyrics.MyUnion(bounds, !LyricOcupiesWidth(attached), false);
         lists.AttachIndexArray.Lyrics.push_back(AAttachIndex);
+        TrecNvx4SimpleBufferStore::TrecBasicLyricFacts& facts = FStore.BasicLyricFacts[entry.SourceIndex];
+        ++facts.Count;
+        const auto* lyric = Symbol_As<TNvx4SymbolLyric>(&attached);
+        facts.bEnglish = facts.bEnglish || (lyric && lyric->IsEnglishLyric());
         return;
+    }
     case sbstArticulation:
         lists.Bounds.Articulations.MyUnion(bounds, false, false);
         lists.AttachIndexArray.Articulations.push_back(AAttachIndex);

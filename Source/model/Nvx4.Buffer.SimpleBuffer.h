@@ -4112,6 +4112,11 @@ private:
     void AutoSetAWCoef(TLocateTotals& ATotals);
     // Widens the advance widths where lyric notes come too close (LyricLayout.cpp).
     bool Lyric_CheckAllOcupy();
+    // How much advance width the symbols from the lyric note AFirst up to the
+    // next one, ASecond, lack to keep the document's gap between their
+    // lyrics (the English gap where bEnglish, if wider); negative when more
+    // than enough.
+    float _Lyric_GetMissingAW(int32_t AFirst, int32_t ASecond, bool bEnglish) const;
     // How far the range's first lyric reaches left of the range's start (mm); 0 without one.
     float _GetLyricOverhang_Range(const TQkRange& ABasicIndexRange) const;
     // Widens the range's first symbol to the overhang of its first lyric
@@ -4136,9 +4141,22 @@ private:
 
     // ---- Measures.cpp ----
     void Basic_UpdateDV();
+    // Writes the DV of every note of a tuplet (GetTupletNoteDVs).
     void Basic_UpdateTupletDVs();
-    // In one walk over the basic symbols: each one's arc facts, the plain
-    // duration of the notes that have none yet, and the measures.
+    // A tuplet note's DV, as the tuplet gives it.
+    struct TTupletNoteDV {
+        int32_t BasicIndex = -1;
+        float DV = 0;
+    };
+    // The DV of the notes of the tuplets, tuplet by tuplet (a note of two
+    // tuplets takes the later one's).
+    std::vector<TTupletNoteDV> GetTupletNoteDVs() const;
+    // Every basic symbol's DV as Basic_UpdateDV gives it, by basic index: a
+    // tuplet's value (where not 0), else the plain duration (0 for the
+    // kinds without one).
+    std::vector<float> Basic_GetDVs() const;
+    // In one walk over the basic symbols: each one's arc facts, its
+    // duration, and the measures.
     void Basic_UpdateArcPassesDVsAndMeasures();
     void SectionInfo_Update_BasicIndexRange();
     void SectionInfo_Update_MeasureIndexRange();

@@ -193,6 +193,27 @@ TEST(LyricLayoutTest, LyricNotesTooCloseWidenTheSymbolBeforeTheSecondUnlessItIsL
     }
 }
 
+TEST(LyricLayoutTest, TheSpacingKeepsTheEnglishGapWhereEitherLyricOfAPairIsEnglish)
+{
+    // Eighth notes leave long words too little room: the compile widens the
+    // symbols between each pair of lyric notes to the document's gap, the
+    // wider English one where either lyric is English. Afterwards no pair
+    // lacks room by the check that reads the lyric symbols themselves.
+    for (const char* words :
+         {"W1:一 二 三 四", "W1:wonderful wonderful wonderful wonderful", "W1:一 wonderful 三 四"}) {
+        SCOPED_TRACE(words);
+        TCompiledScore score(WordsDoc("1_ 2_ 3_ 4_ $", {words}));
+        const TNvx4SimpleBuffer& m = score.Model;
+        int32_t pairs = 0;
+        for (int32_t a = m.Lyric_FindBasicIndexWithLyric(0, false), next = -1; a >= 0; a = next, ++pairs) {
+            float delta = 0;
+            EXPECT_FALSE(m._Lyric_CheckOcupy(a, next, delta)) << a;
+            EXPECT_LE(delta, 0.01f) << a;
+        }
+        EXPECT_EQ(pairs, 4);
+    }
+}
+
 TEST(LyricLayoutTest, ACompoundVerseBeforeTheSeparateVersesStandsOnTheMiddleVerseLine)
 {
     struct TCase {
