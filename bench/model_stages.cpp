@@ -5,9 +5,12 @@
 // that a change in the machine's speed weighs on both alike and the ratio of
 // the two columns shows which steps stay linear. Prints the median of every
 // step over the rounds. With "aligned" both scores carry the layout
-// benchmark's auto-aligned branch every fourth measure.
-//   model_stages [ROUNDS] [VERSES] [aligned]   (default 12 rounds, 1 verse)
+// benchmark's auto-aligned branch every fourth measure; with a document
+// (a demo song) the two sizes are that song tiled to 10 and 100 pages, as
+// BM_DemoSong tiles it (VERSES is then ignored).
+//   model_stages [ROUNDS] [VERSES] [aligned|DOCUMENT]   (default 12 rounds, 1 verse)
 #include "BenchMain.h"
+#include "DemoSongScores.h"
 #include "LayoutScore.h"
 #include "MeasuringFont.h"
 #include "MyUtils.FineTimer.h"
@@ -129,6 +132,15 @@ int main(int argc, char** argv)
     if (argc > 3 && qstrcmp(argv[3], "aligned") == 0) {
         small.Text = WithAutoAlignedBranches(small.Text);
         large.Text = WithAutoAlignedBranches(large.Text);
+    } else if (argc > 3) {
+        const QString song = DemoSongScores::ReadSong(QString::fromLocal8Bit(argv[3]));
+        if (song.isEmpty()) {
+            std::fprintf(stderr, "cannot read %s\n", argv[3]);
+            return 1;
+        }
+        const DemoSongScores::TTiledSong tiled = DemoSongScores::TileSongToPages(song, 10);
+        small.Text = tiled.Text;
+        large.Text = DemoSongScores::Multiply(song, tiled, 10).Text;
     }
     // As in the editor, where one compile follows another: the heap is warm.
     Compile(small, false);

@@ -68,6 +68,11 @@ struct TrecNvx4SimpleBufferStore {
         int32_t Count = 0;
         bool bEnglish = false;
     };
+    // A return and its options.
+    struct TrecBasicReturn {
+        int32_t BasicIndex = -1;
+        TrecNvx4SymbolReturnPrivateOptions Options;
+    };
     // A basic symbol that carries a meter, key or tempo change, and the change.
     struct TrecBasicChangeItem {
         int32_t BasicIndex = -1;
@@ -94,6 +99,10 @@ struct TrecNvx4SimpleBufferStore {
     // The basic symbols hidden when they were added (their hide level comes
     // from their records, which a compile does not change), for the hide pass.
     std::vector<int32_t> HiddenBasicIndexes;
+    // The returns by ascending basic index with their options (from their
+    // records, which a compile does not change), for the songs and the
+    // paragraphs they close.
+    std::vector<TrecBasicReturn> BasicReturns;
     // The basic symbols carrying a volta mark (the marks come from their
     // records, which a compile does not change), for the voltas.
     std::vector<int32_t> BasicFangZiMarkCarriers;

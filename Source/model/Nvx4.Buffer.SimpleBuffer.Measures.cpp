@@ -10,7 +10,6 @@
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.Barline.h"
 #include "Nvx4.Symbol.Note.h"
-#include "Nvx4.Symbol.Return.h"
 
 #include <algorithm>
 #include <limits>
@@ -19,13 +18,6 @@ namespace {
 
 // Beats, durations and positions agree within this many quarters.
 constexpr float BeatEps = 0.01f;
-
-// A return whose paragraph options start a new song.
-bool IsNewSectionReturn(const TNvx4Symbol& ASymbol)
-{
-    const auto* r = Symbol_As<TNvx4SymbolReturn>(&ASymbol);
-    return r && r->IsNewSection();
-}
 
 // The duration of a note as written, without its tuplet.
 float PlainDV(const TNvx4Symbol& ANote) { return Duration_GetDV(ANote.GetDuration()); }
@@ -284,22 +276,26 @@ void TNvx4SimpleBuffer::Measure_UpdateDVSum(int32_t AMeasureIndex, const TrecNvx
 // Songs
 // ===========================================================================
 
-// Needs: the basic symbols (not empty). Writes: SectionInfoArray, each song
-// from its first symbol to the first return that starts a new song
-// (inclusive) or to the last symbol.
+// Needs: the basic symbols and the store's returns. Writes:
+// SectionInfoArray, each song from its first symbol to the first return
+// that starts a new song (inclusive) or to the last symbol.
 void TNvx4SimpleBuffer::SectionInfo_Update_BasicIndexRange()
 {
     FLayout.SectionInfoArray.clear();
+    if (Basic_IsEmpty())
+        return;
     int32_t start = 0;
-    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
-        if (i < Basic_GetLast() && !(Basic_IsReturn(i) && IsNewSectionReturn(*FStore.BasicBuffer[i])))
-            continue;
+    const auto addSong = [&](int32_t ALast) {
         TrecNvx4SectionInfoItem item;
         item.SetToDefault();
-        item.BasicIndexRange = TQkRange::Create2(start, i);
+        item.BasicIndexRange = TQkRange::Create2(start, ALast);
         FLayout.SectionInfoArray.push_back(item);
-        start = i + 1;
-    }
+        start = ALast + 1;
+    };
+    for (const TrecNvx4SimpleBufferStore::TrecBasicReturn& r : FStore.BasicReturns)
+        if (r.Options.bNewSection && r.BasicIndex < Basic_GetLast())
+            addSong(r.BasicIndex);
+    addSong(Basic_GetLast());
 }
 
 // Needs: the songs' basic ranges and the measures. Writes: each song's measure range.

@@ -8,7 +8,6 @@
 
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.Memo.h"
-#include "Nvx4.Symbol.Return.h"
 #include "Nvx4.TitleBlock.h"
 #include "MyUtils.FineTimer.h"
 #include "MyUtils.Prefetch.h"
@@ -52,13 +51,6 @@ TrecNvx5MeterAndKeyAndTempo PageTitleBlock_GetMeterAndKeyAndTempo(const TNvx4Sym
     return value;
 }
 
-// The options that close a paragraph: its return's, else the defaults.
-TrecNvx4SymbolReturnPrivateOptions ClosingOptions(const TNvx4Symbol* ALast)
-{
-    const auto* r = Symbol_As<TNvx4SymbolReturn>(ALast);
-    return r ? r->SymbolRec.PrivateOptions : TrecNvx4SymbolReturnPrivateOptions();
-}
-
 } // namespace
 
 // ===========================================================================
@@ -98,8 +90,8 @@ void TNvx4SimpleBuffer::LocateAllSymbols()
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-BreakJustifyAndPlaceLines"));
     LineInfoArray_GetBasicIndexRange();
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-LineInfoArray_GetBasicIndexRange"));
-    GetParagraphInfoArray();
-    MarkLayoutStep(QStringLiteral("SimBuf.Locate-GetParagraphInfoArray-2"));
+    ParagraphInfoArray_GetLineIndexRange();
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-ParagraphInfoArray_GetLineIndexRange"));
     CreateArcs(boundsOnRequest, basicPositions, totals);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-CreateArcs"));
     GetFangZiInfoArray(totals);
@@ -151,21 +143,37 @@ void TNvx4SimpleBuffer::GetParagraphRangeArray()
     }
 }
 
-// Needs: ParagraphRangeArray, the measures and (from its second run) the
-// lines. Writes: ParagraphInfoArray with the ranges and the options of each
-// paragraph's closing return.
+// Needs: ParagraphRangeArray, the measures, the lines (before the lines
+// are made, each paragraph's line range is invalid) and the store's
+// returns. Writes: ParagraphInfoArray with the ranges and the options of
+// each paragraph's closing return.
 void TNvx4SimpleBuffer::GetParagraphInfoArray()
 {
     FLayout.ParagraphInfoArray.clear();
     FLayout.ParagraphInfoArray.reserve(FLayout.ParagraphRangeArray.size());
+    // The closing returns come in the order of the paragraphs.
+    auto closing = FStore.BasicReturns.begin();
     for (const TQkRange& range : FLayout.ParagraphRangeArray) {
         TrecNvx4ParagraphInfoItem item;
         item.BasicIndexRange = range;
         item.MeasureIndexRange = GetMeasureRangeFromBasicIndexRange(range);
         item.LineIndexRange = GetLineRangeFromBasicIndexRange(range);
-        item.Options = ClosingOptions(Basic_GetSymbol(range.GetEndIndex()));
+        while (closing != FStore.BasicReturns.end() && closing->BasicIndex < range.GetEndIndex())
+            ++closing;
+        const bool bClosedByReturn = closing != FStore.BasicReturns.end() && closing->BasicIndex == range.GetEndIndex();
+        item.Options = bClosedByReturn ? closing->Options : TrecNvx4SymbolReturnPrivateOptions();
         FLayout.ParagraphInfoArray.push_back(item);
     }
+}
+
+// Needs: ParagraphInfoArray and the lines. Writes: each paragraph's line
+// range, which GetParagraphInfoArray gave before there were lines; the
+// rest of a paragraph's record stays, as what it comes from (the measures,
+// the returns' options) does not change when the lines are made.
+void TNvx4SimpleBuffer::ParagraphInfoArray_GetLineIndexRange()
+{
+    for (TrecNvx4ParagraphInfoItem& item : FLayout.ParagraphInfoArray)
+        item.LineIndexRange = GetLineRangeFromBasicIndexRange(item.BasicIndexRange);
 }
 
 // ===========================================================================

@@ -25,6 +25,7 @@
 #include "Nvx4.Symbol.Meter.h"
 #include "Nvx4.Symbol.Note.h"
 #include "Nvx4.Symbol.Prefetch.h"
+#include "Nvx4.Symbol.Return.h"
 #include "Nvx4.Symbol.Text.h"
 
 #include <algorithm>
@@ -157,6 +158,8 @@ int32_t TNvx4SimpleBuffer::Basic_AddItem(PNvx4Symbol AItem)
         FStore.HiddenBasicIndexes.push_back(Basic_GetCount());
     if (AItem->BasicInfo().ABCAttachmentsInfo.FangZiInfo.bWithFangZi)
         FStore.BasicFangZiMarkCarriers.push_back(Basic_GetCount());
+    if (const auto* r = Symbol_As<TNvx4SymbolReturn>(AItem.get()))
+        FStore.BasicReturns.push_back({Basic_GetCount(), r->SymbolRec.PrivateOptions});
     FStore.BasicPlainDVs.push_back(type == sbstNote ? Duration_GetDV(AItem->GetDuration()) : 0.0f);
     // The pitch of a note of one pitch, which the tie check and the
     // accidentals a measure carries read.
@@ -228,6 +231,7 @@ void TNvx4SimpleBuffer::Basic_Clear()
     FStore.BasicSymbolTypes.clear();
     FStore.HiddenBasicIndexes.clear();
     FStore.BasicFangZiMarkCarriers.clear();
+    FStore.BasicReturns.clear();
     FStore.BasicPlainDVs.clear();
     FStore.BasicArcMarkCarriers.clear();
     FStore.BasicArcStartings.clear();

@@ -4304,6 +4304,7 @@ private:
     void LocateAllSymbols();
     void GetParagraphRangeArray();
     void GetParagraphInfoArray();
+    void ParagraphInfoArray_GetLineIndexRange();
     void LineInfoArray_Get_VertOffset_FirstLyricLine();
     // ---- LyricLayout.cpp: the lyrics moved to their lines ----
     void AdjustLyricsVertPos(TLocateTotals& ATotals);
