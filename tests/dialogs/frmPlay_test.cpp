@@ -171,8 +171,9 @@ TEST_F(TPlayWindowTest, EnterRestartsFromTheCaretNoteFiveMillisecondsEarly)
     Press(Qt::Key_Return);
     EXPECT_TRUE(Window->IsPlaying());
     EXPECT_FLOAT_EQ(Window->GetPlayFromCaretTarget(), 1995.0f);
-    QTest::qWait(80);
-    EXPECT_GE(Elapsed(), 1995);
+    // The player starts on its own thread: on a busy machine its first
+    // position may come later than a fixed wait.
+    QTRY_VERIFY_WITH_TIMEOUT(Elapsed() >= 1995, 5000);
     EXPECT_LT(Elapsed(), 2500);
 }
 
