@@ -6,11 +6,18 @@
 #include <limits>
 #include <vector>
 
-bool ABC_IsBlankChar(QChar c)
+namespace {
+
+// ABC_IsBlankChar, inline for the walks of this file.
+inline bool IsBlank(QChar c)
 {
     const char16_t u = c.unicode();
     return u <= 32 || u == 0x85 || u == 0xA0;
 }
+
+} // namespace
+
+bool ABC_IsBlankChar(QChar c) { return IsBlank(c); }
 
 bool ABC_IsDigitChar(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
 
@@ -53,11 +60,11 @@ TQkRange ABC_TrimRange(const QString& Text, const TQkRange& Range)
     const QChar* data = Text.constData();
     int32_t first = Range.StartIndex;
     int32_t last = Range.GetEndIndex();
-    while (first <= last && ABC_IsBlankChar(data[first]))
+    while (first <= last && IsBlank(data[first]))
         ++first;
     if (first > last)
         return TQkRange::Invalid();
-    while (ABC_IsBlankChar(data[last]))
+    while (IsBlank(data[last]))
         --last;
     return TQkRange::Create2(first, last);
 }
@@ -340,13 +347,14 @@ void ABC_SplitRange(const QString& Text, const TQkRange& Range, QChar Separator,
         TQkRange segment = TQkRange::Create2(s, e);
         Ranges.push_back(bTrim ? ABC_TrimRange(Text, segment) : segment);
     };
+    const QChar* data = Text.constData();
     int32_t start = Range.StartIndex;
     int32_t pos = start;
     while (pos <= end) {
-        const QChar c = Text[pos];
+        const QChar c = data[pos];
         if (bKeepBraces && c == u'{') {
-            const int32_t close = ABC_FindMatchingClose(Text, TQkRange::Create2(pos, end), QStringLiteral("{"),
-                                                        QStringLiteral("}"));
+            // The brace group's own walk: the range is valid and starts at its brace.
+            const int32_t close = FindMatchingCloseChar(Text, TQkRange::Create2(pos, end), u'{', u'}');
             if (close < 0) {
                 pos = end + 1; // an unmatched group runs to the range end
                 break;

@@ -478,6 +478,25 @@ bool KeywordMatchesAt(const QString& Text, const TQkRange& Range, const QString&
     return last == Range.GetEndIndex() || ABC_IsBlankAt(Text, last + 1);
 }
 
+// KeywordMatchesAt without a blank after, for a word of lower-case ASCII
+// whose first character already matches: compared here character by
+// character while the text is ASCII.
+bool AsciiWordMatchesAt(const QString& Text, const TQkRange& Range, const QString& AWord, bool bIgnoreCase)
+{
+    if (Range.StartIndex + AWord.size() > Text.size())
+        return false;
+    const QChar* text = Text.constData() + Range.StartIndex;
+    const QChar* word = AWord.constData();
+    for (qsizetype i = 0; i < AWord.size(); ++i) {
+        const char16_t a = text[i].unicode();
+        if (a >= 0x80)
+            return KeywordMatchesAt(Text, Range, AWord, bIgnoreCase, false);
+        if ((bIgnoreCase ? FoldAscii(a) : a) != word[i].unicode())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ABC_MatchKeywordAt(const QString& Text, const TQkRange& Range, const QString& Keyword, bool bIgnoreCase,
@@ -588,13 +607,39 @@ bool ABC_ParseBoolean(const QString& Text, const TQkRange& Range, bool& Value, i
         // character names the only word that can match.
         const char16_t folded = bIgnoreCase ? FoldAscii(first) : first;
         which = folded == u't' ? 0 : folded == u'f' ? 1 : first == u'1' ? 2 : first == u'0' ? 3 : -1;
-        if (which < 0 || !KeywordMatchesAt(Text, Range, words[which], bIgnoreCase, false))
+        if (which < 0 || !AsciiWordMatchesAt(Text, Range, words[which], bIgnoreCase))
             return false;
         EndIndex = Range.StartIndex + static_cast<int32_t>(words[which].size()) - 1;
     }
     Value = which == 0 || which == 2;
     return true;
 }
+
+namespace {
+
+// A text of hexadecimal digits only, into AValue; false for any other
+// character.
+bool ReadHexDigits(QStringView AText, int64_t& AValue)
+{
+    int64_t value = 0;
+    for (QChar c : AText) {
+        const char16_t u = c.unicode();
+        int digit = -1;
+        if (u >= u'0' && u <= u'9')
+            digit = u - u'0';
+        else if (u >= u'a' && u <= u'f')
+            digit = u - u'a' + 10;
+        else if (u >= u'A' && u <= u'F')
+            digit = u - u'A' + 10;
+        if (digit < 0)
+            return false;
+        value = value * 16 + digit;
+    }
+    AValue = value;
+    return !AText.isEmpty();
+}
+
+} // namespace
 
 bool ABC_ParseColor(const QString& Text, const TQkRange& Range, uint32_t& Color, int32_t& EndIndex)
 {
@@ -606,7 +651,11 @@ bool ABC_ParseColor(const QString& Text, const TQkRange& Range, uint32_t& Color,
     bool ok = false;
     int64_t v = 0;
     if (s.startsWith(u'$')) {
-        v = s.mid(1).toLongLong(&ok, 16);
+        // Every attachment line ends with a colour of eight hexadecimal
+        // digits: read here; any other form goes to Qt's conversion.
+        ok = ReadHexDigits(s.mid(1), v);
+        if (!ok)
+            v = s.mid(1).toLongLong(&ok, 16);
         // A hex text converts as a signed 32-bit integer: all 32 bits are taken.
         ok = ok && v >= 0 && v <= 0xFFFFFFFFLL;
     } else {
@@ -837,18 +886,22 @@ void ABC_Scan_GetLineRanges(const QString& Text, bool bIncludeLineBreak, TRangeA
 {
     Lines.clear();
     const int32_t n = static_cast<int32_t>(Text.size());
+    // The whole text is walked: each break found with Qt's search for one
+    // character, the next CR and the next LF apart (a text mostly has one
+    // kind of break: the search for the other runs once).
+    const QStringView text(Text);
+    qsizetype nextCR = text.indexOf(u'\r');
+    qsizetype nextLF = text.indexOf(u'\n');
     int32_t start = 0;
-    int32_t i = 0;
-    while (i < n) {
-        const QChar c = Text[i];
-        if (c != u'\r' && c != u'\n') {
-            ++i;
-            continue;
-        }
-        const int32_t breakLen = (c == u'\r' && i + 1 < n && Text[i + 1] == u'\n') ? 2 : 1;
+    while (nextCR >= 0 || nextLF >= 0) {
+        const auto i = static_cast<int32_t>(nextCR < 0 ? nextLF : nextLF < 0 ? nextCR : std::min(nextCR, nextLF));
+        const int32_t breakLen = (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
         Lines.push_back(TQkRange::Create2(start, bIncludeLineBreak ? i + breakLen - 1 : i - 1));
-        i += breakLen;
-        start = i;
+        start = i + breakLen;
+        if (nextCR >= 0 && nextCR < start)
+            nextCR = text.indexOf(u'\r', start);
+        if (nextLF >= 0 && nextLF < start)
+            nextLF = text.indexOf(u'\n', start);
     }
     if (start < n)
         Lines.push_back(TQkRange::Create2(start, n - 1));
@@ -902,6 +955,22 @@ void ABC_Scan_GetLineIndexesOfRange(const TRangeArray& Lines, const TQkRange& Ra
     LastLine = last;
 }
 
+namespace {
+
+// The first "/*" at or after APos, -1 for none. The whole text is searched
+// and most texts hold no comment: its slash is found with Qt's search for
+// one character, much faster over a long text than a search for two.
+int32_t FindCommentOpen(const QString& Text, int32_t APos)
+{
+    const QStringView text(Text);
+    for (qsizetype p = text.indexOf(u'/', APos); p >= 0; p = text.indexOf(u'/', p + 1))
+        if (p + 1 < text.size() && text[p + 1] == u'*')
+            return static_cast<int32_t>(p);
+    return -1;
+}
+
+} // namespace
+
 void ABC_Scan_GetBlockCommentRanges(const QString& Text, TRangeArray& Comments)
 {
     Comments.clear();
@@ -910,7 +979,7 @@ void ABC_Scan_GetBlockCommentRanges(const QString& Text, TRangeArray& Comments)
     const QString close = QStringLiteral("*/");
     int32_t pos = 0;
     while (pos < n) {
-        const int32_t start = static_cast<int32_t>(Text.indexOf(open, pos));
+        const int32_t start = FindCommentOpen(Text, pos);
         if (start < 0)
             return;
         const int32_t end = ABC_FindMatchingClose(Text, TQkRange::Create2(start, n - 1), open, close);

@@ -127,12 +127,62 @@ bool ABC_MatchTextElementTag(const QString& Text, const TQkRange& Range, TNvx4Te
     return false;
 }
 
+namespace {
+
+char16_t FoldAsciiLetter(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+} // namespace
+
+TNvx4KeywordsByFirstChar::TNvx4KeywordsByFirstChar(const QStringList& AKeywords)
+    : FKeywords(AKeywords)
+{
+    for (int32_t i = 0; i < FKeywords.size(); ++i) {
+        const char16_t first = FKeywords[i].isEmpty() ? 0 : FKeywords[i].front().unicode();
+        for (size_t c = 0; c < FByFirstChar.size(); ++c)
+            if (first >= 0x80 || FoldAsciiLetter(first) == c)
+                FByFirstChar[c].push_back(i);
+    }
+}
+
+bool TNvx4KeywordsByFirstChar::MatchLongest(const QString& Text, const TQkRange& Range, bool bNeedBlankAfter,
+                                            int32_t& KeywordIndex, int32_t& EndIndex) const
+{
+    KeywordIndex = -1;
+    EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range))
+        return false;
+    const char16_t first = Text[Range.StartIndex].unicode();
+    // Case folding may bring another character to ASCII: the whole list is compared.
+    if (first >= 0x80)
+        return ABC_MatchLongestKeyword(Text, Range, FKeywords, true, bNeedBlankAfter, KeywordIndex, EndIndex);
+    // A second character that differs from the keyword's, both ASCII,
+    // rules the keyword out before the whole comparison.
+    const char16_t second = Range.StartIndex + 1 < Text.size() ? Text[Range.StartIndex + 1].unicode() : 0;
+    const auto secondDiffers = [second](const QString& AKeyword) {
+        const char16_t k = AKeyword.size() > 1 ? AKeyword[1].unicode() : 0;
+        return second != 0 && k != 0 && second < 0x80 && k < 0x80 && FoldAsciiLetter(second) != FoldAsciiLetter(k);
+    };
+    qsizetype bestLength = 0;
+    for (int32_t i : FByFirstChar[FoldAsciiLetter(first)])
+        if (FKeywords[i].size() > bestLength && !secondDiffers(FKeywords[i]) &&
+            ABC_MatchKeywordAt(Text, Range, FKeywords[i], true, bNeedBlankAfter)) {
+            bestLength = FKeywords[i].size();
+            KeywordIndex = i;
+        }
+    if (KeywordIndex < 0)
+        return false;
+    EndIndex = Range.StartIndex + static_cast<int32_t>(bestLength) - 1;
+    return true;
+}
+
 bool ABC_ParseFontUsage(const QString& Text, const TQkRange& Range, TNvx4FontUsage& FontUsage)
 {
     FontUsage = fuDefault;
+    // Every attachment line names a font usage.
+    static const TNvx4KeywordsByFirstChar keywords(ABC_FontUsageKeywords());
     int32_t index = -1;
     int32_t end = -1;
-    if (!ABC_MatchLongestKeyword(Text, Range, ABC_FontUsageKeywords(), true, true, index, end))
+    if (!keywords.MatchLongest(Text, Range, true, index, end))
         return false;
     FontUsage = static_cast<TNvx4FontUsage>(index);
     return true;

@@ -11,6 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <vector>
+
 // Keywords of the font usages, indexed by TNvx4FontUsage ("FangZi" for fuFangZiText).
 const QStringList& ABC_FontUsageKeywords();
 // Names of the font usages shown in the dialogs ("缺省", "歌词", ...).
@@ -66,6 +69,25 @@ const QStringList& ABC_TextElementTags();
 // The tag at the start of an element's text (without its braces), matched
 // without regard to case and followed by at least one character.
 bool ABC_MatchTextElementTag(const QString& Text, const TQkRange& Range, TNvx4TextElementTag& Tag);
+
+// A keyword list read on many lines, with the keywords that can begin at
+// each ASCII character (in any case) listed apart, so that a text is
+// compared with those few only.
+class TNvx4KeywordsByFirstChar {
+public:
+    // AKeywords must outlive the index.
+    explicit TNvx4KeywordsByFirstChar(const QStringList& AKeywords);
+    // ABC_MatchLongestKeyword over the list, without regard to case.
+    bool MatchLongest(const QString& Text, const TQkRange& Range, bool bNeedBlankAfter, int32_t& KeywordIndex,
+                      int32_t& EndIndex) const;
+
+private:
+    const QStringList& FKeywords;
+    // By the character folded to lower case: the keywords beginning with it
+    // in any case, and any beginning with a character beyond ASCII (whose
+    // case folding is left to the comparison), in list order.
+    std::array<std::vector<int32_t>, 128> FByFirstChar;
+};
 
 // The longest font-usage keyword at the range start, any case, followed by a
 // blank or the range end. fuDefault when none matches; no EndIndex is given.

@@ -3,6 +3,18 @@
 #include "Nvx4.ABC.Common.h"
 #include "Nvx4.Basic.TextScan.h"
 
+namespace {
+
+// A transform's fields (scales, mirror, italic, rotation), a token each.
+constexpr qsizetype TransformTokenCount = 5;
+
+} // namespace
+
+qsizetype ABC_ItemParamsTokenCount(const TRangeArray& AParams)
+{
+    return static_cast<qsizetype>(AParams.size()) + TransformTokenCount - 1;
+}
+
 void TNvx4ABCParamReader::Took(int32_t i, TNvx4ABCTokenType AToken)
 {
     TokenItems_Add(FTokens, AToken, FParams[i]);
@@ -81,7 +93,10 @@ void TNvx4ABCParamReader::SetKindHeader(TrecNvx4ABCParseInfo_SymbolHeader& AHead
 TRangeArray ABC_SplitItemParams(const QString& Text, const TQkRange& ALine, int32_t& AEqualPos)
 {
     TRangeArray params;
-    AEqualPos = ABC_RangeIsValid(Text, ALine) ? ABC_PosInRange(Text, ALine, QStringLiteral("=")) : -1;
+    // The "=" by a search for the one character (every item line is split here).
+    const qsizetype equal =
+        ABC_RangeIsValid(Text, ALine) ? QStringView(Text).mid(ALine.StartIndex, ALine.Length).indexOf(u'=') : -1;
+    AEqualPos = equal < 0 ? -1 : ALine.StartIndex + static_cast<int32_t>(equal);
     if (AEqualPos >= 0 && AEqualPos < ALine.GetEndIndex())
         ABC_SplitRange(Text, TQkRange::Create2(AEqualPos + 1, ALine.GetEndIndex()), u',', true, true, params);
     return params;

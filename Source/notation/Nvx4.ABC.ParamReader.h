@@ -17,6 +17,10 @@
 #include <cstdint>
 #include <utility>
 
+// About how many tokens reading the parameters adds at most: one a
+// parameter, and a transform's fields besides.
+qsizetype ABC_ItemParamsTokenCount(const TRangeArray& AParams);
+
 class TNvx4ABCParamReader {
 public:
     TNvx4ABCParamReader(const QString& AText, const TRangeArray& AParams, TNvx4ABCTokenInfoItems& ATokens)
@@ -31,6 +35,9 @@ public:
     // The last character of the last parameter read; -1 before any.
     int32_t LastEnd() const { return FLastEnd; }
 
+    // Room for the tokens of every parameter at once, for a kind whose
+    // parameters mostly all read.
+    void ReserveTokens() { FTokens.reserve(ABC_ItemParamsTokenCount(FParams)); }
     // Marks parameter i read, with its token.
     void Took(int32_t i, TNvx4ABCTokenType AToken);
 

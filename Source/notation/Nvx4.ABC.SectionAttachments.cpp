@@ -12,6 +12,9 @@
 
 namespace {
 
+// The tokens of an item line's header: the header, its kind, location and offset.
+constexpr qsizetype AttachmentsHeaderTokenCount = 4;
+
 // The default offsets of the kinds, in digit sizes, in kind order.
 const std::array<TGPPointF, SectionAttachmentsItemTypeCount> DefaultOffsetCoefs{{
     {0, -2.5f},   // Text
@@ -427,9 +430,10 @@ bool ABC_Parse_AttachmentsHeader(const QString& Text, const TQkRange& Range,
     if (!ABC_RangeIsValid(Text, Range))
         return false;
     const int32_t last = Range.GetEndIndex();
+    // Every attachment line begins with its kind.
+    static const TNvx4KeywordsByFirstChar kinds(ABC_SectionAttachmentsItemKeywords());
     int32_t kind = -1, kindEnd = -1;
-    if (!ABC_MatchLongestKeyword(Text, Range, ABC_SectionAttachmentsItemKeywords(), true, false, kind, kindEnd) ||
-        kindEnd >= last)
+    if (!kinds.MatchLongest(Text, Range, false, kind, kindEnd) || kindEnd >= last)
         return false;
     TrecNvx4HorzLocation location;
     int32_t locationEnd = -1;
@@ -466,6 +470,7 @@ bool ABC_Parse_AttachmentsItem(const QString& Text, const TQkRange& Range, TrecN
         return false;
     Item.ParseInfo.aType = pitSectionItem_Attachments;
     Item.ParseInfo.ABCTextRange = Range;
+    Item.ParseInfo.TokenItems.reserve(AttachmentsHeaderTokenCount + ABC_ItemParamsTokenCount(params));
     const TQkRange header =
         equal > Range.StartIndex ? ABC_TrimRange(Text, TQkRange::Create2(Range.StartIndex, equal - 1)) : TQkRange();
     int32_t headerEnd = -1;
@@ -503,6 +508,7 @@ bool ABC_Parse_AttachText(const QString& Text, const TRangeArray& Params, TrecNv
                               if (p.Count() < 2 || !p.Has(0) || !ABC_ParseFontUsage(Text, p.At(0), fontUsage) ||
                                   !p.Has(1))
                                   return false;
+                              p.ReserveTokens();
                               value.FontUsage = fontUsage;
                               p.Took(0, ttFontUsage);
                               value.SetABCTextFromEscapedText(ABC_GetTextOfRange(Text, p.At(1)));

@@ -73,15 +73,7 @@ bool NeedsCodeEscape(QChar c) { return c == u'\\' || c == u'{' || c == u'}'; }
 
 TNvx4TextElementArray AttachText_GetElements(const QString& AText_ABC)
 {
-    TrecNvx4ABCParseInfo_Text info;
-    TNvx4TextElementArray elements;
-    if (!ABC_Parse_WholeText(AText_ABC, info))
-        return elements;
-    // The parse is thrown away: its elements move out rather than copy.
-    elements.reserve(info.ElementArrayWithParseInfo.size());
-    for (TrecNvx4ABCParseInfo_TextElement& item : info.ElementArrayWithParseInfo)
-        elements.push_back(std::move(item.Element));
-    return elements;
+    return ABC_Parse_WholeTextElements(AText_ABC);
 }
 
 bool AttachText_GetSingleElement(const QString& AText_ABC, const QString& ATag, TRecNvx4TextElement& AElement)

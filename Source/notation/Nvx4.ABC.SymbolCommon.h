@@ -189,6 +189,13 @@ public:
     }
     void append(const TrecNvx4ABCTokenInfoItem& AItem) { push_back(AItem); }
     void append(const TrecNvx4ABCTokenInfoItem* AItems, qsizetype ACount);
+    // Room for ACount items at once, for a reader that knows about how many
+    // tokens it adds: the list then does not grow step by step.
+    void reserve(qsizetype ACount)
+    {
+        if (ACount > static_cast<qsizetype>(FCapacity))
+            Reserve(static_cast<uint32_t>(ACount));
+    }
     // Empties the list; a longer list keeps its room.
     void clear() { FSize = 0; }
     // Removes the items APredicate holds for; answers how many.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 // ---------------------------------------------------------------------------
 // Records
@@ -140,13 +141,52 @@ void SetHeader(TrecNvx4ABCParseInfo_SymbolHeader& AHeader, TNvx4ABCParseInfoType
     TokenItems_Add(AHeader.TokenItems, AToken, ARange);
 }
 
+// What the start of a brace group's inside tells the readers before any of
+// them reads: the tag of the tag table it begins with (-1 for none) and its
+// first character.
+struct TBraceGroupStart {
+    int32_t Tag = -1;
+    char16_t First = 0;
+};
+
+TBraceGroupStart BraceGroupStart(const QString& Text, const TQkRange& AInner)
+{
+    TBraceGroupStart start;
+    TNvx4TextElementTag tag = tetGap;
+    if (ABC_MatchTextElementTag(Text, AInner, tag))
+        start.Tag = tag;
+    start.First = Text[AInner.StartIndex].unicode();
+    return start;
+}
+
 // One reader of a brace group's inside, with the parse and token types its
-// element gets.
+// element gets; none for a reader of the tag table's kinds, which reads the
+// group by its tag. MayRead, where given, is false only for a group the
+// reader certainly fails on without writing the element (most groups carry
+// a tag that only one reader takes); such a reader is not called.
 struct TBraceGroupReader {
     bool (*Read)(const QString& Text, const TQkRange& AInner, TRecNvx4TextElement& AElement);
     TNvx4ABCParseInfoType ParseType;
     TNvx4ABCTokenType TokenType;
+    bool (*MayRead)(const TBraceGroupStart& AStart) = nullptr;
 };
+
+// The gate of the readers of the tags ATags: the tag readers match the
+// same table, so a group beginning with no tag of theirs fails them.
+template <TNvx4TextElementTag... ATags>
+bool BeginsWithTag(const TBraceGroupStart& AStart)
+{
+    return ((AStart.Tag == ATags) || ...);
+}
+
+// Grace notes begin with "qyy:" or "hyy:" in any case: a group beginning
+// with any other ASCII character fails that reader, which leaves the grace
+// fields as an invalid element has them.
+bool MayBeGrace(const TBraceGroupStart& AStart)
+{
+    const char16_t c = AStart.First;
+    return c >= 0x80 || c == u'q' || c == u'Q' || c == u'h' || c == u'H';
+}
 
 bool ReadGrace(const QString& Text, const TQkRange& AInner, TRecNvx4TextElement& AElement)
 {
@@ -214,53 +254,98 @@ bool ReadPureNote(const QString& Text, const TQkRange& AInner, TRecNvx4TextEleme
 const std::array<TBraceGroupReader, 17>& BraceGroupReaders()
 {
     static const std::array<TBraceGroupReader, 17> readers{{
-        {ABC_ParseTextElement_Gap, pitText_Gap, ttNumber},
-        {ReadGrace, pitText_Grace, ttString},
-        {ABC_ParseTextElement_BarNumber, pitText_BarNumber, ttString},
-        {ABC_ParseTextElement_WaveLine, pitText_BarNumber, ttString},
-        {ABC_ParseTextElement_SolidLine, pitText_BarNumber, ttString},
-        {ABC_ParseTextElement_GeneralLine, pitText_BarNumber, ttString},
+        {nullptr, pitText_Gap, ttNumber, BeginsWithTag<tetGap>},
+        {ReadGrace, pitText_Grace, ttString, MayBeGrace},
+        {nullptr, pitText_BarNumber, ttString, BeginsWithTag<tetBarNumber>},
+        {nullptr, pitText_BarNumber, ttString, BeginsWithTag<tetWaveLineV, tetWaveLineH>},
+        {nullptr, pitText_BarNumber, ttString, BeginsWithTag<tetSolidLineV, tetSolidLineH>},
+        {nullptr, pitText_BarNumber, ttString,
+         BeginsWithTag<tetGeneralLineH, tetGeneralLineV>},
         {ReadTempo, pitText_Tempo, ttNumber},
         {ReadComplexPlay, pitText_Tempo, ttNumber},
         {ReadChord, pitText_Chord, ttString},
-        {ABC_ParseTextElement_Rectangle, pitText_Rectangle, ttString},
-        {ABC_ParseTextElement_Overlay, pitText_Rectangle, ttString},
-        {ABC_ParseTextElement_Ellipse, pitText_Ellipse, ttString},
-        {ABC_ParseTextElement_Arc, pitText_Arc, ttString},
-        {ABC_ParseTextElement_InsideMeasure, pitText_Arc, ttString},
+        {nullptr, pitText_Rectangle, ttString, BeginsWithTag<tetRectangle>},
+        {nullptr, pitText_Rectangle, ttString, BeginsWithTag<tetOverlay>},
+        {nullptr, pitText_Ellipse, ttString, BeginsWithTag<tetEllipse>},
+        {nullptr, pitText_Arc, ttString, BeginsWithTag<tetArc>},
+        {nullptr, pitText_Arc, ttString, BeginsWithTag<tetInsideMeasure>},
         // chord name, note with circle, scatter text, lines and curves, beat drawing
-        {ABC_ParseTextElement_InnerText, pitText_Arc, ttString},
+        {nullptr, pitText_Arc, ttString,
+         BeginsWithTag<tetChordName, tetNoteWithCircle, tetScatterText, tetLinesAndCurves, tetBeatDrawing>},
         {ReadKeyAndMeters, pitText_KeyAndMeters, ttString},
         {ReadPureNote, pitText_PureNote, ttString},
     }};
     return readers;
 }
 
-// The brace group from Range.StartIndex to AClose (its "}").
-void ReadBraceGroup(const QString& Text, int32_t AStart, int32_t AClose, TrecNvx4ABCParseInfo_TextElement& Info)
+// The brace group from Range.StartIndex to AClose (its "}"), into an
+// invalid element: the readers are offered a group on an invalid element,
+// and one that fails leaves it so again.
+void ReadBraceGroup(const QString& Text, int32_t AStart, int32_t AClose, TrecNvx4ABCParseInfo_SymbolHeader& AHeader,
+                    TRecNvx4TextElement& AElement)
 {
     const TQkRange group = TQkRange::Create2(AStart, AClose);
     if (AClose == AStart + 1) {
-        Info.Element.SetNormalText(QStringLiteral("{}"));
-        SetHeader(Info.Header, pitText_Text, ttString, group);
+        AElement.SetNormalText(QStringLiteral("{}"));
+        SetHeader(AHeader, pitText_Text, ttString, group);
         return;
     }
     const TQkRange inner = TQkRange::Create2(AStart + 1, AClose - 1);
+    const TBraceGroupStart start = BraceGroupStart(Text, inner);
     for (const TBraceGroupReader& reader : BraceGroupReaders()) {
-        if (reader.Read(Text, inner, Info.Element)) {
-            SetHeader(Info.Header, reader.ParseType, reader.TokenType, group);
+        if (reader.MayRead && !reader.MayRead(start))
+            continue;
+        const bool bRead = reader.Read ? reader.Read(Text, inner, AElement)
+                                       : ABC_ReadTextElementOfTag(static_cast<TNvx4TextElementTag>(start.Tag), Text,
+                                                                  inner, AElement);
+        if (bRead) {
+            SetHeader(AHeader, reader.ParseType, reader.TokenType, group);
             return;
         }
-        Info.Element.SetToInvalid();
+        AElement.SetToInvalid();
     }
-    Info.Element.SetNormalText(DecodeOrEmpty(Text, group));
-    SetHeader(Info.Header, pitText_Text, ttString, group);
+    AElement.SetNormalText(DecodeOrEmpty(Text, group));
+    SetHeader(AHeader, pitText_Text, ttString, group);
 }
 
-void ReadNormalText(const QString& Text, const TQkRange& ARange, TrecNvx4ABCParseInfo_TextElement& Info)
+void ReadNormalText(const QString& Text, const TQkRange& ARange, TrecNvx4ABCParseInfo_SymbolHeader& AHeader,
+                    TRecNvx4TextElement& AElement)
 {
-    Info.Element.SetNormalText(DecodeOrEmpty(Text, ARange));
-    SetHeader(Info.Header, pitText_Text, ttString, ARange);
+    AElement.SetNormalText(DecodeOrEmpty(Text, ARange));
+    SetHeader(AHeader, pitText_Text, ttString, ARange);
+}
+
+// ABC_Parse_TextElement into an invalid header and element (as made or set
+// so).
+bool ReadTextElement(const QString& Text, const TQkRange& Range, TrecNvx4ABCParseInfo_SymbolHeader& AHeader,
+                     TRecNvx4TextElement& AElement, int32_t& EndIndex)
+{
+    EndIndex = -1;
+    if (!ABC_RangeIsValid(Text, Range))
+        return false;
+    const int32_t start = Range.StartIndex;
+    int32_t last = -1;
+    // A brace opens most elements of an attached text: it is no blank and
+    // starts no escape, so no blanks are counted for it.
+    const int32_t blanks = Text[start] == u'{' ? 0 : ABC_CountLeadingBlanks(Text, Range, last);
+    if (blanks > 0) {
+        AElement.aType = stetWhiteSpace;
+        AElement.WhiteSpaceCount = blanks;
+        SetHeader(AHeader, pitText_WhiteSpace, ttString, TQkRange::Create2(start, last));
+    } else if (Text[start] == u'{') {
+        last = ABC_FindMatchingClose(Text, Range, QStringLiteral("{"), QStringLiteral("}"));
+        if (last >= 0)
+            ReadBraceGroup(Text, start, last, AHeader, AElement);
+        else {
+            last = PlainTextEnd(Text, Range, false);
+            ReadNormalText(Text, TQkRange::Create2(start, last), AHeader, AElement);
+        }
+    } else {
+        last = PlainTextEnd(Text, Range, true);
+        ReadNormalText(Text, TQkRange::Create2(start, last), AHeader, AElement);
+    }
+    EndIndex = last;
+    return true;
 }
 
 } // namespace
@@ -269,30 +354,7 @@ bool ABC_Parse_TextElement(const QString& Text, const TQkRange& Range, TrecNvx4A
                            int32_t& EndIndex)
 {
     Info.SetToInvalid();
-    EndIndex = -1;
-    if (!ABC_RangeIsValid(Text, Range))
-        return false;
-    const int32_t start = Range.StartIndex;
-    int32_t last = -1;
-    const int32_t blanks = ABC_CountLeadingBlanks(Text, Range, last);
-    if (blanks > 0) {
-        Info.Element.aType = stetWhiteSpace;
-        Info.Element.WhiteSpaceCount = blanks;
-        SetHeader(Info.Header, pitText_WhiteSpace, ttString, TQkRange::Create2(start, last));
-    } else if (Text[start] == u'{') {
-        last = ABC_FindMatchingClose(Text, Range, QStringLiteral("{"), QStringLiteral("}"));
-        if (last >= 0)
-            ReadBraceGroup(Text, start, last, Info);
-        else {
-            last = PlainTextEnd(Text, Range, false);
-            ReadNormalText(Text, TQkRange::Create2(start, last), Info);
-        }
-    } else {
-        last = PlainTextEnd(Text, Range, true);
-        ReadNormalText(Text, TQkRange::Create2(start, last), Info);
-    }
-    EndIndex = last;
-    return true;
+    return ReadTextElement(Text, Range, Info.Header, Info.Element, EndIndex);
 }
 
 // ---------------------------------------------------------------------------
@@ -302,35 +364,93 @@ namespace {
 
 // The one element of a text holding the escape "\n": the inside of a
 // single brace group as multi-line text aligned right, else the whole text.
-void ReadMultiLineText(const QString& Text, const TQkRange& ATextRange, TrecNvx4ABCParseInfo_Text& Info)
+void ReadMultiLineText(const QString& Text, const TQkRange& ATextRange, TrecNvx4ABCParseInfo_SymbolHeader& AHeader,
+                       TRecNvx4TextElement& AElement)
 {
-    TrecNvx4ABCParseInfo_TextElement item;
-    item.SetToInvalid();
     if (ABC_RangeIsInBraces(Text, ATextRange) && ATextRange.Length > 2) {
-        item.Element.aType = stetMultiLineRightAlignText;
-        item.Element.MultiLineRightAlignText =
+        AElement.aType = stetMultiLineRightAlignText;
+        AElement.MultiLineRightAlignText =
             DecodeOrEmpty(Text, ABC_RemoveBracesFromRange(Text, ATextRange)).left(TextElement_MaxTextLength);
     } else {
-        item.Element.SetNormalText(DecodeOrEmpty(Text, ATextRange));
+        AElement.SetNormalText(DecodeOrEmpty(Text, ATextRange));
     }
-    SetHeader(item.Header, pitText_Text, ttString, ATextRange);
-    Info.AddElement(item);
+    SetHeader(AHeader, pitText_Text, ttString, ATextRange);
 }
 
-void ReadElements(const QString& Text, const TQkRange& ATextRange, TrecNvx4ABCParseInfo_Text& Info)
+// The escape "\n" anywhere in the text (most texts are a few characters:
+// walked here rather than searched).
+bool HoldsLineBreakEscape(QStringView AText)
 {
+    for (qsizetype i = 0; i + 1 < AText.size(); ++i)
+        if (AText[i] == u'\\' && AText[i + 1] == u'n')
+            return true;
+    return false;
+}
+
+// The elements of a text in order, each read into a header and an element
+// that AAdd hands out (both invalid) and AKeep takes once it has read.
+template <typename TAdd, typename TKeep>
+void ReadElements(const QString& Text, const TQkRange& ATextRange, TAdd AAdd, TKeep AKeep)
+{
+    if (HoldsLineBreakEscape(QStringView(Text).mid(ATextRange.StartIndex, ATextRange.Length))) {
+        auto [header, element] = AAdd();
+        ReadMultiLineText(Text, ATextRange, header, element);
+        AKeep(true);
+        return;
+    }
     int32_t pos = ATextRange.StartIndex;
     while (pos <= ATextRange.GetEndIndex()) {
-        TrecNvx4ABCParseInfo_TextElement item;
+        auto [header, element] = AAdd();
         int32_t end = -1;
-        if (!ABC_Parse_TextElement(Text, TQkRange::Create2(pos, ATextRange.GetEndIndex()), item, end) || end < pos)
+        const bool bRead = ReadTextElement(Text, TQkRange::Create2(pos, ATextRange.GetEndIndex()), header, element, end) &&
+                           end >= pos;
+        AKeep(bRead);
+        if (!bRead)
             break;
-        Info.AddElement(std::move(item));
         pos = end + 1;
     }
 }
 
+void ReadElements(const QString& Text, const TQkRange& ATextRange, TrecNvx4ABCParseInfo_Text& Info)
+{
+    // A record as made is invalid: it is not set so again.
+    TrecNvx4ABCParseInfo_TextElement item;
+    ReadElements(
+        Text, ATextRange,
+        [&item]() {
+            item = TrecNvx4ABCParseInfo_TextElement();
+            return std::tie(item.Header, item.Element);
+        },
+        [&item, &Info](bool bRead) {
+            if (bRead)
+                Info.AddElement(std::move(item));
+        });
+}
+
 } // namespace
+
+TNvx4TextElementArray ABC_Parse_WholeTextElements(const QString& AText)
+{
+    TNvx4TextElementArray elements;
+    const TQkRange all = TQkRange::Create(0, static_cast<int32_t>(AText.size()));
+    if (!ABC_RangeIsValid(AText, all) || all.Length <= 0)
+        return elements;
+    // Each element is read in its place in the array: no parse record to
+    // build and take apart.
+    TrecNvx4ABCParseInfo_SymbolHeader header;
+    ReadElements(
+        AText, all,
+        [&]() {
+            header.SetToInvalid();
+            elements.emplace_back();
+            return std::tie(header, elements.back());
+        },
+        [&](bool bRead) {
+            if (!bRead)
+                elements.pop_back();
+        });
+    return elements;
+}
 
 bool ABC_Parse_Text(const QString& Text, const TQkRange& Range, bool bQuoted, int32_t& EndIndex,
                     TrecNvx4ABCParseInfo_Text& Info)
@@ -355,10 +475,7 @@ bool ABC_Parse_Text(const QString& Text, const TQkRange& Range, bool bQuoted, in
     TrecNvx4ABCParseInfo_Text result;
     result.SetToInvalid();
     result.Value.Text_ABC = ABC_GetTextOfRange(Text, textRange);
-    if (result.Value.Text_ABC.contains(QStringLiteral("\\n")))
-        ReadMultiLineText(Text, textRange, result);
-    else
-        ReadElements(Text, textRange, result);
+    ReadElements(Text, textRange, result);
     if (result.ElementArrayWithParseInfo.empty())
         return false;
     result.Header.aType = pitText;

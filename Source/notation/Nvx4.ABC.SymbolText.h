@@ -95,6 +95,9 @@ bool ABC_Parse_Text(const QString& Text, const TQkRange& Range, bool bQuoted, in
                     TrecNvx4ABCParseInfo_Text& Info);
 // The whole of AText read as an unquoted text; false when it does not read.
 bool ABC_Parse_WholeText(const QString& AText, TrecNvx4ABCParseInfo_Text& Info);
+// The elements ABC_Parse_WholeText reads, without the parse record; empty
+// when the text does not read.
+TNvx4TextElementArray ABC_Parse_WholeTextElements(const QString& AText);
 
 // The quoted text as a basic symbol of a voice (the reader table of
 // ABC_ParseBasicSymbol): a new record, or nullptr when no text reads.

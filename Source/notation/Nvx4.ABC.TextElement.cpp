@@ -294,7 +294,6 @@ bool ReadStraightLineElement(const QString& Text, const TQkRange& Range, TNvx4Te
                              TNvx4TextElementTag ATagHorz, TNvx4TextElementType AType, TRecNvx4TextElement& Element,
                              bool& AbVert, float& ALength)
 {
-    Element.SetToInvalid();
     TNvx4TextElementTag tag = tetGap;
     TQkRange rest;
     float length = 0;
@@ -313,7 +312,6 @@ bool ReadShapeElement(const QString& Text, const TQkRange& Range, TNvx4TextEleme
                       TNvx4TextElementType AType, TRecNvx4TextElement& Element, TGPSizeF& ASize, bool& bDashed,
                       bool& bFilled)
 {
-    Element.SetToInvalid();
     TNvx4TextElementTag tag = tetGap;
     TQkRange rest;
     if (!MatchTag(Text, Range, {ATag}, tag, rest))
@@ -334,11 +332,11 @@ bool ReadShapeElement(const QString& Text, const TQkRange& Range, TNvx4TextEleme
     return true;
 }
 
-} // namespace
+// The readers of the tagged elements, on an element that is invalid
+// already.
 
-bool ABC_ParseTextElement_Gap(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
+bool ReadGap(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
 {
-    Element.SetToInvalid();
     TNvx4TextElementTag tag = tetGap;
     TQkRange rest;
     float gap = 0;
@@ -349,9 +347,8 @@ bool ABC_ParseTextElement_Gap(const QString& Text, const TQkRange& Range, TRecNv
     return true;
 }
 
-bool ABC_ParseTextElement_BarNumber(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
+bool ReadBarNumber(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
 {
-    Element.SetToInvalid();
     TNvx4TextElementTag tag = tetGap;
     TQkRange rest;
     if (!MatchTag(Text, Range, {tetBarNumber}, tag, rest))
@@ -368,7 +365,7 @@ bool ABC_ParseTextElement_BarNumber(const QString& Text, const TQkRange& Range, 
     return true;
 }
 
-bool ABC_ParseTextElement_WaveLine(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
+bool ReadWaveLine(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
 {
     if (!ReadStraightLineElement(Text, Range, tetWaveLineV, tetWaveLineH, stetWaveLine, Element,
                                  Element.WaveLine_bVert, Element.WaveLine_Length))
@@ -383,15 +380,14 @@ bool ABC_ParseTextElement_WaveLine(const QString& Text, const TQkRange& Range, T
     return true;
 }
 
-bool ABC_ParseTextElement_SolidLine(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
+bool ReadSolidLine(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
 {
     return ReadStraightLineElement(Text, Range, tetSolidLineV, tetSolidLineH, stetSolidLine, Element,
                                    Element.SolidLine_bVert, Element.SolidLine_Length);
 }
 
-bool ABC_ParseTextElement_GeneralLine(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
+bool ReadGeneralLine(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
 {
-    Element.SetToInvalid();
     TNvx4TextElementTag tag = tetGap;
     TQkRange rest;
     if (Range.Length <= 6 || !MatchTag(Text, Range, {tetGeneralLineH, tetGeneralLineV}, tag, rest))
@@ -418,21 +414,20 @@ bool ABC_ParseTextElement_GeneralLine(const QString& Text, const TQkRange& Range
     return true;
 }
 
-bool ABC_ParseTextElement_Rectangle(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
+bool ReadRectangle(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
 {
     return ReadShapeElement(Text, Range, tetRectangle, stetRectangle, Element, Element.Rectangle_Size,
                             Element.Rectangle_bDashed, Element.Rectangle_bFilled);
 }
 
-bool ABC_ParseTextElement_Ellipse(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
+bool ReadEllipse(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
 {
     return ReadShapeElement(Text, Range, tetEllipse, stetEllipse, Element, Element.Ellipse_Size,
                             Element.Ellipse_bDashed, Element.Ellipse_bFilled);
 }
 
-bool ABC_ParseTextElement_Overlay(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
+bool ReadOverlay(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
 {
-    Element.SetToInvalid();
     TNvx4TextElementTag tag = tetGap;
     TQkRange rest;
     if (!MatchTag(Text, Range, {tetOverlay}, tag, rest))
@@ -449,9 +444,8 @@ bool ABC_ParseTextElement_Overlay(const QString& Text, const TQkRange& Range, TR
     return true;
 }
 
-bool ABC_ParseTextElement_Arc(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
+bool ReadArc(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
 {
-    Element.SetToInvalid();
     TNvx4TextElementTag tag = tetGap;
     TQkRange rest;
     if (!MatchTag(Text, Range, {tetArc}, tag, rest))
@@ -467,9 +461,8 @@ bool ABC_ParseTextElement_Arc(const QString& Text, const TQkRange& Range, TRecNv
     return true;
 }
 
-bool ABC_ParseTextElement_InsideMeasure(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
+bool ReadInsideMeasure(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
 {
-    Element.SetToInvalid();
     TNvx4TextElementTag tag = tetGap;
     TQkRange rest;
     if (!MatchTag(Text, Range, {tetInsideMeasure}, tag, rest))
@@ -486,9 +479,8 @@ bool ABC_ParseTextElement_InsideMeasure(const QString& Text, const TQkRange& Ran
     return true;
 }
 
-bool ABC_ParseTextElement_InnerText(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
+bool ReadInnerText(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
 {
-    Element.SetToInvalid();
     TNvx4TextElementTag tag = tetGap;
     TQkRange rest;
     if (!MatchTag(Text, Range, {tetChordName, tetNoteWithCircle, tetScatterText, tetLinesAndCurves, tetBeatDrawing},
@@ -518,4 +510,98 @@ bool ABC_ParseTextElement_InnerText(const QString& Text, const TQkRange& Range, 
         break;
     }
     return true;
+}
+
+} // namespace
+
+bool ABC_ParseTextElement_Gap(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
+{
+    Element.SetToInvalid();
+    return ReadGap(Text, Range, Element);
+}
+
+bool ABC_ParseTextElement_BarNumber(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
+{
+    Element.SetToInvalid();
+    return ReadBarNumber(Text, Range, Element);
+}
+
+bool ABC_ParseTextElement_WaveLine(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
+{
+    Element.SetToInvalid();
+    return ReadWaveLine(Text, Range, Element);
+}
+
+bool ABC_ParseTextElement_SolidLine(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
+{
+    Element.SetToInvalid();
+    return ReadSolidLine(Text, Range, Element);
+}
+
+bool ABC_ParseTextElement_GeneralLine(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
+{
+    Element.SetToInvalid();
+    return ReadGeneralLine(Text, Range, Element);
+}
+
+bool ABC_ParseTextElement_Rectangle(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
+{
+    Element.SetToInvalid();
+    return ReadRectangle(Text, Range, Element);
+}
+
+bool ABC_ParseTextElement_Ellipse(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
+{
+    Element.SetToInvalid();
+    return ReadEllipse(Text, Range, Element);
+}
+
+bool ABC_ParseTextElement_Overlay(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
+{
+    Element.SetToInvalid();
+    return ReadOverlay(Text, Range, Element);
+}
+
+bool ABC_ParseTextElement_Arc(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
+{
+    Element.SetToInvalid();
+    return ReadArc(Text, Range, Element);
+}
+
+bool ABC_ParseTextElement_InsideMeasure(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
+{
+    Element.SetToInvalid();
+    return ReadInsideMeasure(Text, Range, Element);
+}
+
+bool ABC_ParseTextElement_InnerText(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element)
+{
+    Element.SetToInvalid();
+    return ReadInnerText(Text, Range, Element);
+}
+
+bool ABC_ReadTextElementOfTag(TNvx4TextElementTag ATag, const QString& Text, const TQkRange& Range,
+                              TRecNvx4TextElement& Element)
+{
+    switch (ATag) {
+    case tetGap: return ReadGap(Text, Range, Element);
+    case tetBarNumber: return ReadBarNumber(Text, Range, Element);
+    case tetWaveLineV:
+    case tetWaveLineH: return ReadWaveLine(Text, Range, Element);
+    case tetSolidLineV:
+    case tetSolidLineH: return ReadSolidLine(Text, Range, Element);
+    case tetGeneralLineH:
+    case tetGeneralLineV: return ReadGeneralLine(Text, Range, Element);
+    case tetRectangle: return ReadRectangle(Text, Range, Element);
+    case tetEllipse: return ReadEllipse(Text, Range, Element);
+    case tetOverlay: return ReadOverlay(Text, Range, Element);
+    case tetArc: return ReadArc(Text, Range, Element);
+    case tetInsideMeasure: return ReadInsideMeasure(Text, Range, Element);
+    case tetChordName:
+    case tetNoteWithCircle:
+    case tetScatterText:
+    case tetLinesAndCurves:
+    case tetBeatDrawing: return ReadInnerText(Text, Range, Element);
+    }
+    return false;
 }

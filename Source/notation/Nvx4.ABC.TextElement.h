@@ -107,7 +107,13 @@ struct TRecNvx4TextElement {
     TrecOverlaySymbolParams Params_Overlay;
     QString BeatDrawing_Str;
 
-    TRecNvx4TextElement() { SetToInvalid(); }
+    // Invalid: the members start as SetToInvalid leaves them, but the key
+    // and the note, whose own records start otherwise.
+    TRecNvx4TextElement()
+    {
+        KeyAndMeters.SetToInvalid();
+        PureNote.SetToDefault();
+    }
     // stetInvalid with every field at its start value: no key, no meters,
     // tempo 120 on the quarter, chords zipped, a wave line 10 long, a
     // rectangle 10 x 5 and an ellipse 10 x 8, neither dashed.
@@ -184,3 +190,11 @@ bool ABC_ParseTextElement_InsideMeasure(const QString& Text, const TQkRange& Ran
 // "cnn:", "nwc:", "sct:", "lac:" or "hpf:": the rest of the group as
 // written, into the field of that kind.
 bool ABC_ParseTextElement_InnerText(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& Element);
+enum TNvx4TextElementTag : uint8_t; // Nvx4.ABC.Keywords.h
+
+// The reader of the tag table's kind ATag (one of the readers above) on an
+// element that is invalid already (as made, or set so): without the
+// readers' first step, for a reader that offers every group to them in
+// turn.
+bool ABC_ReadTextElementOfTag(TNvx4TextElementTag ATag, const QString& Text, const TQkRange& Range,
+                              TRecNvx4TextElement& Element);

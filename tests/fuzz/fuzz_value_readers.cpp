@@ -1,11 +1,14 @@
 // Fuzz target: the value readers of the score text. The first byte picks a
 // reader, the rest is its text. Every reader answers within its range, and
 // the writers whose text a reader takes back do so: escapes, horizontal
-// locations, control options and meters.
+// locations, control options and meters. The quicker readers of attached
+// texts answer as the general ones: the font usage and a text's elements.
 #include "FuzzTarget.h"
 #include "Nvx4.ABC.Common.h"
+#include "Nvx4.ABC.Keywords.h"
 #include "Nvx4.ABC.MeterAndKey.h"
 #include "Nvx4.ABC.SymbolCommon.h"
+#include "Nvx4.ABC.SymbolText.h"
 
 #include <QCoreApplication>
 
@@ -41,6 +44,11 @@ void ReadNumbersAndSets(const QString& AText)
     CheckEnd([&](int32_t& end) { return ABC_ParseFontStyle(AText, all, style, end); }, AText);
     TNvx4AttachmentsOcupyTypes sides;
     CheckEnd([&](int32_t& end) { return ABC_ParseDirectionSet(AText, all, sides, end); }, AText);
+    // The font usage, read by its first character, is the longest keyword of the whole list.
+    TNvx4FontUsage usage = fuCore;
+    int32_t keyword = -1;
+    const bool bKeyword = ABC_MatchLongestKeyword(AText, all, ABC_FontUsageKeywords(), true, true, keyword, end);
+    FUZZ_CHECK(ABC_ParseFontUsage(AText, all, usage) == bKeyword && (!bKeyword || usage == keyword), AText);
 }
 
 void ReadEscapes(const QString& AText)
@@ -75,6 +83,13 @@ void ReadStructure(const QString& AText)
     ABC_Scan_GetNonCommentRanges(ranges, comments, AText, pieces);
     QString content;
     CheckEnd([&](int32_t& end) { return ABC_ParseBraceGroupText(AText, all, content, end); }, AText);
+    // The elements alone are those of the whole text's record.
+    TrecNvx4ABCParseInfo_Text info;
+    const bool bText = ABC_Parse_WholeText(AText, info);
+    const TNvx4TextElementArray elements = ABC_Parse_WholeTextElements(AText);
+    FUZZ_CHECK(elements.size() == (bText ? info.ElementArrayWithParseInfo.size() : 0), AText);
+    for (size_t i = 0; i < elements.size() && bText && i < info.ElementArrayWithParseInfo.size(); ++i)
+        FUZZ_CHECK(elements[i].aType == info.ElementArrayWithParseInfo[i].Element.aType, AText);
 }
 
 void ReadSymbolFields(const QString& AText)

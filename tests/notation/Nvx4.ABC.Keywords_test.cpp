@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 TEST(ABCKeywordsTest, ListsMatchTheirEnumerations)
@@ -37,6 +40,29 @@ TEST(ABCKeywordsTest, FontUsageReader)
         ASSERT_TRUE(ABC_ParseFontUsage(text, Whole(text), usage)) << text.toStdString();
         EXPECT_EQ(usage, u);
     }
+}
+
+TEST(ABCKeywordsTest, AListByFirstCharMatchesAsTheWholeList)
+{
+    // Prefixes of each other, two first letters in both cases, one keyword
+    // beyond ASCII (compared with every text) and a text whose case folding
+    // reaches ASCII (the Kelvin sign folds to "k").
+    const QStringList keywords{"Sub", "SubTitle", "SubTitle2", "sUBTITLE2", "Kai", "\u00C4rger", "K"};
+    const TNvx4KeywordsByFirstChar index(keywords);
+    const QString texts[] = {"SubTitle2", "subtitle2 x", "SubTitle", "SubTitle22", "sub", "Su", "kai",
+                             "\u212Aai", "\u00E4rger", "\u00C4rger x", "K x", "", "Title", "5"};
+    for (const QString& text : texts)
+        for (const TQkRange range : {Whole(text), TQkRange::Create(0, std::max<int32_t>(text.size() - 2, 1))})
+            for (const bool bNeedBlankAfter : {false, true}) {
+                SCOPED_TRACE(text.toStdString() + " " + std::to_string(range.Length) + " " +
+                             std::to_string(bNeedBlankAfter));
+                int32_t whole = -1, wholeEnd = -1, byFirst = -1, byFirstEnd = -1;
+                const bool bWhole =
+                    ABC_MatchLongestKeyword(text, range, keywords, true, bNeedBlankAfter, whole, wholeEnd);
+                EXPECT_EQ(index.MatchLongest(text, range, bNeedBlankAfter, byFirst, byFirstEnd), bWhole);
+                EXPECT_EQ(byFirst, whole);
+                EXPECT_EQ(byFirstEnd, wholeEnd);
+            }
 }
 
 TEST(ABCKeywordsTest, VoltaAndContinueStylesTakeTheEarliestKeyword)

@@ -2,8 +2,13 @@
 
 #include "NotationTestSupport.h"
 #include "Nvx4.ABC.ControlOptions.h"
+#include "Nvx4.ABC.Keywords.h"
+
+#include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,6 +25,32 @@ struct TReadText {
         return Info.ElementArrayWithParseInfo.at(i).Header;
     }
 };
+
+// The fields of an element that its readers fill, as one text to compare.
+QString ElementFields(const TRecNvx4TextElement& AElement)
+{
+    const TRecNvx4TextElement& e = AElement;
+    QStringList fields{QString::number(e.aType), QString::number(e.WhiteSpaceCount), QString::number(e.Gap),
+                       e.NormalText, e.MultiLineRightAlignText, e.KeyAndMeters.ToABCString(true),
+                       QString::number(e.Tempo), QString::number(e.TempoIsType), e.ComplexPlay.ToHMIText(),
+                       QString::number(e.bGraceIsRight), QString::number(e.bGraceIs8th),
+                       QString::number(e.GracePitches.size()), QString::number(e.ChordPitches.size()),
+                       QString::number(e.ChordSubStyle), e.BarNumber_Text, QString::number(e.BarNumber_FrameType),
+                       QString::number(e.Arc_Length), QString::number(e.Arc_Style), QString::number(e.WaveLine_bVert),
+                       QString::number(e.WaveLine_Length), QString::number(e.WaveLine_AType),
+                       QString::number(e.SolidLine_bVert), QString::number(e.SolidLine_Length),
+                       QString::number(e.GeneralLine_Type), QString::number(e.GeneralLine_bVert),
+                       QString::number(e.GeneralLine_Length), e.GeneralLine_Text,
+                       QString::number(e.GeneralLine_TextPos), QString::number(e.GeneralLine_bFangZiIsDown),
+                       QString::number(e.Rectangle_Size.Width), QString::number(e.Rectangle_bFilled),
+                       QString::number(e.Ellipse_Size.Height), QString::number(e.Ellipse_bDashed),
+                       QString::number(e.InsideMeasure_type), QString::number(e.InsideMeasure_Length),
+                       e.InsideMeasure_Text, e.ChordName_Text, e.NoteWithCircle_Text, e.ScatterText,
+                       e.LinesAndCurves_Str, QString::number(e.Params_Overlay.bFullOverlay), e.BeatDrawing_Str};
+    for (const TrecNvx4Pitch& pitch : e.GracePitches)
+        fields << QString::number(pitch.ToMidiNote(0));
+    return fields.join(u'|');
+}
 
 // The one element a brace group or word reads as.
 TrecNvx4ABCParseInfo_TextElement ReadOne(const QString& AText, int32_t& AEnd)
@@ -43,8 +74,11 @@ TEST(TextElementReaderTest, BraceGroupsGoToTheFirstReaderThatTakesThem)
         TNvx4ABCTokenType Token;
     } cases[] = {
         {"{GAP:2}", stetGap, pitText_Gap, ttNumber},
+        {"{gap:2}", stetGap, pitText_Gap, ttNumber},
         {"{qyy:12}", stetGrace, pitText_Grace, ttString},
+        {"{HYY:12}", stetGrace, pitText_Grace, ttString},
         {"{bny:12}", stetBarNumber, pitText_BarNumber, ttString},
+        {"{Bny:12,1}", stetBarNumber, pitText_BarNumber, ttString},
         {"{wlh:10}", stetWaveLine, pitText_BarNumber, ttString},
         {"{slv:10}", stetSolidLine, pitText_BarNumber, ttString},
         {"{glh:1,10}", stetGeneralLine, pitText_BarNumber, ttString},
@@ -79,6 +113,54 @@ TEST(TextElementReaderTest, BraceGroupsGoToTheFirstReaderThatTakesThem)
         ASSERT_EQ(info.Header.TokenItems.size(), 1);
         EXPECT_EQ(info.Header.TokenItems[0].aType, c.Token);
         EXPECT_EQ(info.Header.TokenItems[0].ABCTextRange, Whole(text));
+    }
+}
+
+TEST(TextElementReaderTest, ANewElementIsAnInvalidOne)
+{
+    TRecNvx4TextElement used;
+    ASSERT_TRUE(ABC_ParseTextElement_BarNumber("bny:12,1", Whole(QStringLiteral("bny:12,1")), used));
+    used.KeyAndMeters.Key.MainKey = 3;
+    used.PureNote.Duration = sd4th;
+    used.ComplexPlay.aType = cptTempo;
+    used.SetToInvalid();
+    const TRecNvx4TextElement made;
+    EXPECT_EQ(ElementFields(made), ElementFields(used));
+    EXPECT_EQ(made.KeyAndMeters.Key, used.KeyAndMeters.Key);
+    EXPECT_EQ(made.PureNote.ToABCText(false), used.PureNote.ToABCText(false));
+    EXPECT_EQ(made.ComplexPlay.aType, used.ComplexPlay.aType);
+}
+
+TEST(TextElementReaderTest, ATagReadsWithTheReaderOfItsKind)
+{
+    using TReader = bool (*)(const QString&, const TQkRange&, TRecNvx4TextElement&);
+    const struct Case {
+        TNvx4TextElementTag Tag;
+        const char* Inside;
+        TReader Reader;
+    } cases[] = {
+        {tetGap, "GAP:2", ABC_ParseTextElement_Gap},
+        {tetBarNumber, "bny:12,0", ABC_ParseTextElement_BarNumber},
+        {tetBarNumber, "bny:", ABC_ParseTextElement_BarNumber},
+        {tetWaveLineV, "wlv:10,3", ABC_ParseTextElement_WaveLine},
+        {tetSolidLineH, "slh:6", ABC_ParseTextElement_SolidLine},
+        {tetGeneralLineV, "glv:1,10,x,2,True", ABC_ParseTextElement_GeneralLine},
+        {tetRectangle, "rct:4,3,False,True", ABC_ParseTextElement_Rectangle},
+        {tetEllipse, "els:3,2,True", ABC_ParseTextElement_Ellipse},
+        {tetOverlay, "ovl:1,2,True", ABC_ParseTextElement_Overlay},
+        {tetArc, "arc:10,1", ABC_ParseTextElement_Arc},
+        {tetArc, "arc:10", ABC_ParseTextElement_Arc},
+        {tetInsideMeasure, "ims:0,20,4", ABC_ParseTextElement_InsideMeasure},
+        {tetScatterText, "sct:30,ab", ABC_ParseTextElement_InnerText},
+        {tetBeatDrawing, "hpf:2/4", ABC_ParseTextElement_InnerText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Inside);
+        const QString inside = QString::fromUtf8(c.Inside);
+        TRecNvx4TextElement byTag, byReader;
+        const bool bByTag = ABC_ReadTextElementOfTag(c.Tag, inside, Whole(inside), byTag);
+        EXPECT_EQ(bByTag, c.Reader(inside, Whole(inside), byReader));
+        EXPECT_EQ(ElementFields(byTag), ElementFields(byReader));
     }
 }
 
@@ -213,6 +295,24 @@ TEST(TextReaderTest, ATextWithALineBreakEscapeIsOneElement)
     QString text;
     ASSERT_TRUE(plain.Element(0).IsNormalText(text));
     EXPECT_EQ(text, "a {GAP:2}\nb");
+}
+
+TEST(TextReaderTest, TheElementsAloneAreThoseOfTheRecord)
+{
+    const char* const texts[] = {
+        "{bny:12,1}", "a {BNY:7} b", "{GAP:2}{qyy:12}{hyy:1,true}", "{wlv:10,3}{slh:6}{glv:1,10,x,2,True}",
+        "{J.=80}{cpo:PT=90}{[135]}", "{rct:4,3,False}{ovl:1,2,True}{els:3,2,True,True}", "{arc:10,1}{ims:0,20,4}",
+        "{cnn:C7}{nwc:5}{sct:30,ab}{lac:1,2}{hpf:2/4}", "1=C{1=bE,3/4}{5g_}", "{xyz}{}{qyz}{bny:}", "{甲\\n乙}",
+        "a {GAP:2}\\nb", "  x\\s{", "{a\\qb}", "",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const TReadText record(QString::fromUtf8(text));
+        const TNvx4TextElementArray elements = ABC_Parse_WholeTextElements(QString::fromUtf8(text));
+        ASSERT_EQ(static_cast<int32_t>(elements.size()), std::max(record.Count(), 0));
+        for (size_t i = 0; i < elements.size(); ++i)
+            EXPECT_EQ(ElementFields(elements[i]), ElementFields(record.Element(static_cast<int32_t>(i))));
+    }
 }
 
 TEST(TextReaderTest, AVoiceReadsItsQuotedTextsAsBasicSymbols)
