@@ -106,32 +106,26 @@ int32_t NextWithLyrics(const std::vector<TrecNvx4SimpleBufferStore::TrecBasicLyr
 
 } // namespace
 
-bool TNvx4SimpleBuffer::Lyric_WidenBetween(int32_t AFirst, int32_t ASecond)
-{
-    const auto& facts = FStore.BasicLyricFacts;
-    const float delta = _Lyric_GetMissingAW(AFirst, ASecond, facts[AFirst].bEnglish || facts[ASecond].bEnglish);
-    if (delta <= AWEps)
-        return false;
-    TNvx4Symbol& before = *FStore.BasicBuffer[ASecond - 1];
-    if (before.GetAWCoefIsLocked())
-        return false;
-    before.SetAW(before.GetAW() + delta);
-    return true;
-}
-
 // Needs: the advance widths, the lyrics' bounds and the lyric facts of the
 // store. Writes: the advance width of the symbol before each lyric note
 // that comes too close to the lyric note before it (not a locked one);
-// true when one was widened. The layout takes the same steps inside
-// AutoSetAWCoef.
+// true when one was widened.
 bool TNvx4SimpleBuffer::Lyric_CheckAllOcupy()
 {
     const auto& facts = FStore.BasicLyricFacts;
     bool bChanged = false;
     for (int32_t a = NextWithLyrics(facts, 0), next = -1; a >= 0; a = next) {
         next = NextWithLyrics(facts, a + 1);
-        if (next >= 0)
-            bChanged = Lyric_WidenBetween(a, next) || bChanged;
+        if (next < 0)
+            break;
+        const float delta = _Lyric_GetMissingAW(a, next, facts[a].bEnglish || facts[next].bEnglish);
+        if (delta <= AWEps)
+            continue;
+        TNvx4Symbol& before = *FStore.BasicBuffer[next - 1];
+        if (!before.GetAWCoefIsLocked()) {
+            before.SetAW(before.GetAW() + delta);
+            bChanged = true;
+        }
     }
     return bChanged;
 }

@@ -73,9 +73,10 @@ void TNvx4SimpleBuffer::LocateAllSymbols()
     TLocateTotals totals;
     totals.BoundsTotal.assign(static_cast<size_t>(Basic_GetCount()), TrecNvx4CalcInfo_BoundsInfo());
     totals.ArcsTop.assign(static_cast<size_t>(Basic_GetCount()), 0.0f);
-    // With the lyric spacing (Lyric_CheckAllOcupy) in the same walk.
     AutoSetAWCoef(totals);
     MarkLayoutStep(QStringLiteral("SimBuf.Locate-AutoSetAWCoef"));
+    Lyric_CheckAllOcupy();
+    MarkLayoutStep(QStringLiteral("SimBuf.Locate-Lyric_CheckAllOcupy"));
     // The indents and the justification of the paragraphs are the line
     // breaker's left ends and what it does with each line.
     GetParagraphRangeArray();

@@ -51,16 +51,13 @@ float TNvx4SimpleBuffer::_AutoGetAWCoef(const TrecNvx4HorzSpacingInfoForGetAW& A
 }
 
 // Needs: each basic symbol's own bounds, its attached symbols' lists, the
-// durations and full-beat flags, the lyric facts and the lyrics' bounds.
-// Writes: every basic symbol's total bounds and coefficient, in one walk: a
-// coefficient reads the total bounds and spacing facts of its symbol and of
-// the next, so each symbol's are taken one step ahead, once. A locked
-// coefficient is set again (which respaces a note's right lines) and never
-// changed by the marker rules; a marker may change its predecessor's
-// coefficient after that was set (which changes none of the facts). So once
-// a symbol's coefficient is set, the widths before it are final, and where
-// it carries lyrics the walk takes the lyric spacing (Lyric_CheckAllOcupy)
-// of the pair of lyric notes it ends, while those widths are at hand.
+// durations and full-beat flags. Writes: every basic symbol's total bounds
+// and coefficient, in one walk: a coefficient reads the total bounds and
+// spacing facts of its symbol and of the next, so each symbol's are taken
+// one step ahead, once. A locked coefficient is set again (which respaces a
+// note's right lines) and never changed by the marker rules; a marker may
+// change its predecessor's coefficient after that was set (which changes
+// none of the facts).
 void TNvx4SimpleBuffer::AutoSetAWCoef(TLocateTotals& ATotals)
 {
     TrecNvx4HorzSpacingSymbolFacts facts;
@@ -69,7 +66,6 @@ void TNvx4SimpleBuffer::AutoSetAWCoef(TLocateTotals& ATotals)
         Basic_UpdateBoundsTotal(0, ATotals);
         next.ReadFromSymbol(*FStore.BasicBuffer[0]);
     }
-    int32_t lyricNote = -1;
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {
         facts = next;
         const bool bLast = i == Basic_GetLast();
@@ -82,16 +78,11 @@ void TNvx4SimpleBuffer::AutoSetAWCoef(TLocateTotals& ATotals)
         TNvx4Symbol& symbol = *FStore.BasicBuffer[i];
         if (symbol.GetAWCoefIsLocked()) {
             symbol.SetAWCoef(symbol.GetAWCoef());
-        } else {
-            TrecNvx4HorzSpacingInfoForGetAW info;
-            info.InitializeFromFacts(facts, bLast ? nullptr : &next);
-            HorzSpacing_AutoSetAWCoef(Basic_GetWritableSymbol(i - 1), symbol, Basic_GetWritableSymbol(i + 1), info);
-        }
-        if (FStore.BasicLyricFacts[i].Count == 0)
             continue;
-        if (lyricNote >= 0)
-            Lyric_WidenBetween(lyricNote, i);
-        lyricNote = i;
+        }
+        TrecNvx4HorzSpacingInfoForGetAW info;
+        info.InitializeFromFacts(facts, bLast ? nullptr : &next);
+        HorzSpacing_AutoSetAWCoef(Basic_GetWritableSymbol(i - 1), symbol, Basic_GetWritableSymbol(i + 1), info);
     }
 }
 

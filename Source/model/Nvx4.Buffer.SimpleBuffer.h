@@ -4112,10 +4112,6 @@ private:
     void AutoSetAWCoef(TLocateTotals& ATotals);
     // Widens the advance widths where lyric notes come too close (LyricLayout.cpp).
     bool Lyric_CheckAllOcupy();
-    // Widens the symbol before the lyric note ASecond by what the advance
-    // widths from the lyric note AFirst (the one before it) lack for the
-    // gap between their lyrics, unless it is locked; true when it did.
-    bool Lyric_WidenBetween(int32_t AFirst, int32_t ASecond);
     // How much advance width the symbols from the lyric note AFirst up to the
     // next one, ASecond, lack to keep the document's gap between their
     // lyrics (the English gap where bEnglish, if wider); negative when more
