@@ -140,6 +140,19 @@ inline TTiledSong Multiply(const QString& ASong, const TTiledSong& ATiled, int A
     return more;
 }
 
+// The two sizes the layout benchmark compares: ASong tiled to 10 pages, and
+// ten times as many copies (about 100 pages).
+struct TTenAndHundredPages {
+    TTiledSong Ten;
+    TTiledSong Hundred;
+};
+
+inline TTenAndHundredPages TileSongToTenAndHundredPages(const QString& ASong)
+{
+    const TTiledSong ten = TileSongToPages(ASong, 10);
+    return {ten, Multiply(ASong, ten, 10)};
+}
+
 // The demo songs' files in ADemoFolder, by name.
 inline QStringList SongFiles(const QString& ADemoFolder)
 {

@@ -190,10 +190,11 @@ void BM_DemoSong(benchmark::State& state, const QString& AFile)
         state.SkipWithError("the song does not read");
         return;
     }
-    const DemoSongScores::TTiledSong tiled = DemoSongScores::TileSongToPages(song, SmallPages);
+    static_assert(SmallPages == 10 && LargePages == 100, "the songs are tiled to 10 and 100 pages");
+    const DemoSongScores::TTenAndHundredPages sizes = DemoSongScores::TileSongToTenAndHundredPages(song);
     TSongSize small, large;
-    small.Text = tiled.Text;
-    large.Text = DemoSongScores::Multiply(song, tiled, LargePages / SmallPages).Text;
+    small.Text = sizes.Ten.Text;
+    large.Text = sizes.Hundred.Text;
     small.Compile(false);
     ProcessMemory::ResetPeak();
     large.Compile(false);
@@ -208,7 +209,7 @@ void BM_DemoSong(benchmark::State& state, const QString& AFile)
         round += large.Ms.back();
         state.SetIterationTime(round / 1e3);
     }
-    state.counters["copies_10pp"] = tiled.Copies;
+    state.counters["copies_10pp"] = sizes.Ten.Copies;
     state.counters["pages_10pp"] = small.Pages;
     state.counters["pages_100pp"] = large.Pages;
     state.counters["ms_10pp"] = Bench_Median(small.Ms);

@@ -138,9 +138,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot read %s\n", argv[3]);
             return 1;
         }
-        const DemoSongScores::TTiledSong tiled = DemoSongScores::TileSongToPages(song, 10);
-        small.Text = tiled.Text;
-        large.Text = DemoSongScores::Multiply(song, tiled, 10).Text;
+        const DemoSongScores::TTenAndHundredPages sizes = DemoSongScores::TileSongToTenAndHundredPages(song);
+        small.Text = sizes.Ten.Text;
+        large.Text = sizes.Hundred.Text;
     }
     // As in the editor, where one compile follows another: the heap is warm.
     Compile(small, false);

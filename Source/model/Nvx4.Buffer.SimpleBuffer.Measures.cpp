@@ -54,14 +54,6 @@ void PlaceInMeasure(TrecNvx4CalcInfo_DV& ADV, float& ASum, const TrecNvx4Meter& 
     PlaceInMeasure(ADV, ADV.DV, ASum, AMeter);
 }
 
-// A note that no tuplet gave a value takes that of its duration as written,
-// APlainDV (0 for the other kinds, which keep theirs).
-void TakePlainDVIfNone(TrecNvx4CalcInfo_DV& ADV, float APlainDV)
-{
-    if (ADV.DV == 0)
-        ADV.DV = APlainDV;
-}
-
 // A tuplet of the voice as the duration pass collects it.
 struct TTupletDV {
     TQkRange Range;
@@ -90,19 +82,15 @@ TNvx4UCDV TNvx4SimpleBuffer::GetUCDV(int32_t ABasicIndex) const
 }
 
 // Needs: the arcs of the voice (tuplets). Writes: CalcInfo.DV.DV of every
-// note: a tuplet's notes share its written length, or take the tuplet
-// table's value under 4/4; every other note its plain duration.
+// symbol (Basic_GetDVs): a tuplet's notes share its written length, or take
+// the tuplet table's value under 4/4; every other note its plain duration;
+// the other kinds 0. The build writes the same values in its duration walk
+// (Basic_UpdateArcPassesDVsAndMeasures).
 void TNvx4SimpleBuffer::Basic_UpdateDV()
 {
-    Basic_UpdateTupletDVs();
+    const std::vector<float> dvs = Basic_GetDVs();
     for (int32_t i = 0; i < Basic_GetCount(); ++i)
-        TakePlainDVIfNone(FStore.BasicBuffer[i]->CalcInfo.DV, FStore.BasicPlainDVs[i]);
-}
-
-void TNvx4SimpleBuffer::Basic_UpdateTupletDVs()
-{
-    for (const TTupletNoteDV& note : GetTupletNoteDVs())
-        FStore.BasicBuffer[note.BasicIndex]->CalcInfo.DV.DV = note.DV;
+        FStore.BasicBuffer[i]->CalcInfo.DV.DV = dvs[i];
 }
 
 std::vector<float> TNvx4SimpleBuffer::Basic_GetDVs() const

@@ -4141,8 +4141,6 @@ private:
 
     // ---- Measures.cpp ----
     void Basic_UpdateDV();
-    // Writes the DV of every note of a tuplet (GetTupletNoteDVs).
-    void Basic_UpdateTupletDVs();
     // A tuplet note's DV, as the tuplet gives it.
     struct TTupletNoteDV {
         int32_t BasicIndex = -1;
