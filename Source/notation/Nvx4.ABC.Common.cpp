@@ -425,8 +425,6 @@ bool ABC_SameTextAtRange(const QString& Text, const TQkRange& Range, const QStri
 
 namespace {
 
-char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
 // Whether a keyword starting with AKeyword can start at a character AText:
 // ASCII letters are folded here, anything else is left to the comparison.
 bool FirstCharMayMatch(char16_t AText, char16_t AKeyword, bool bIgnoreCase)
@@ -437,7 +435,7 @@ bool FirstCharMayMatch(char16_t AText, char16_t AKeyword, bool bIgnoreCase)
         return false;
     if (AText >= 0x80 || AKeyword >= 0x80)
         return true;
-    return FoldAscii(AText) == FoldAscii(AKeyword);
+    return ABC_FoldAsciiLetter(AText) == ABC_FoldAsciiLetter(AKeyword);
 }
 
 // APart (as long as AKeyword) is the keyword. Without case, ASCII letters
@@ -453,7 +451,7 @@ bool SameKeywordText(QStringView APart, const QString& AKeyword, bool bIgnoreCas
         const char16_t b = keyword[i].unicode();
         if (a >= 0x80 || b >= 0x80)
             return APart.compare(AKeyword, Qt::CaseInsensitive) == 0;
-        if (FoldAscii(a) != FoldAscii(b))
+        if (ABC_FoldAsciiLetter(a) != ABC_FoldAsciiLetter(b))
             return false;
     }
     return true;
@@ -491,7 +489,7 @@ bool AsciiWordMatchesAt(const QString& Text, const TQkRange& Range, const QStrin
         const char16_t a = text[i].unicode();
         if (a >= 0x80)
             return KeywordMatchesAt(Text, Range, AWord, bIgnoreCase, false);
-        if ((bIgnoreCase ? FoldAscii(a) : a) != word[i].unicode())
+        if ((bIgnoreCase ? ABC_FoldAsciiLetter(a) : a) != word[i].unicode())
             return false;
     }
     return true;
@@ -605,7 +603,7 @@ bool ABC_ParseBoolean(const QString& Text, const TQkRange& Range, bool& Value, i
     } else {
         // The words begin with four different ASCII characters: the first
         // character names the only word that can match.
-        const char16_t folded = bIgnoreCase ? FoldAscii(first) : first;
+        const char16_t folded = bIgnoreCase ? ABC_FoldAsciiLetter(first) : first;
         which = folded == u't' ? 0 : folded == u'f' ? 1 : first == u'1' ? 2 : first == u'0' ? 3 : -1;
         if (which < 0 || !AsciiWordMatchesAt(Text, Range, words[which], bIgnoreCase))
             return false;

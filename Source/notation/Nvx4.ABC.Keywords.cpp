@@ -127,19 +127,13 @@ bool ABC_MatchTextElementTag(const QString& Text, const TQkRange& Range, TNvx4Te
     return false;
 }
 
-namespace {
-
-char16_t FoldAsciiLetter(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
-} // namespace
-
 TNvx4KeywordsByFirstChar::TNvx4KeywordsByFirstChar(const QStringList& AKeywords)
     : FKeywords(AKeywords)
 {
     for (int32_t i = 0; i < FKeywords.size(); ++i) {
         const char16_t first = FKeywords[i].isEmpty() ? 0 : FKeywords[i].front().unicode();
         for (size_t c = 0; c < FByFirstChar.size(); ++c)
-            if (first >= 0x80 || FoldAsciiLetter(first) == c)
+            if (first >= 0x80 || ABC_FoldAsciiLetter(first) == c)
                 FByFirstChar[c].push_back(i);
     }
 }
@@ -160,10 +154,10 @@ bool TNvx4KeywordsByFirstChar::MatchLongest(const QString& Text, const TQkRange&
     const char16_t second = Range.StartIndex + 1 < Text.size() ? Text[Range.StartIndex + 1].unicode() : 0;
     const auto secondDiffers = [second](const QString& AKeyword) {
         const char16_t k = AKeyword.size() > 1 ? AKeyword[1].unicode() : 0;
-        return second != 0 && k != 0 && second < 0x80 && k < 0x80 && FoldAsciiLetter(second) != FoldAsciiLetter(k);
+        return second != 0 && k != 0 && second < 0x80 && k < 0x80 && ABC_FoldAsciiLetter(second) != ABC_FoldAsciiLetter(k);
     };
     qsizetype bestLength = 0;
-    for (int32_t i : FByFirstChar[FoldAsciiLetter(first)])
+    for (int32_t i : FByFirstChar[ABC_FoldAsciiLetter(first)])
         if (FKeywords[i].size() > bestLength && !secondDiffers(FKeywords[i]) &&
             ABC_MatchKeywordAt(Text, Range, FKeywords[i], true, bNeedBlankAfter)) {
             bestLength = FKeywords[i].size();

@@ -14,6 +14,10 @@
 #include <array>
 #include <vector>
 
+// AC as a lower-case letter when it is an upper-case ASCII letter, else
+// unchanged: how keywords compare without case where both sides are ASCII.
+inline char16_t ABC_FoldAsciiLetter(char16_t AC) { return AC >= u'A' && AC <= u'Z' ? static_cast<char16_t>(AC + 32) : AC; }
+
 // Keywords of the font usages, indexed by TNvx4FontUsage ("FangZi" for fuFangZiText).
 const QStringList& ABC_FontUsageKeywords();
 // Names of the font usages shown in the dialogs ("缺省", "歌词", ...).
