@@ -35,6 +35,15 @@ inline void Bench_ReportLinearity(benchmark::State& state, const std::vector<dou
     state.counters["ratio"] = largeMedian / smallMedian;
 }
 
+// The slab reserve that an editor hands each of its compiles: benchmarks
+// that compile one score after another pass it to their buffers as the
+// editor does, so that each compile recycles the memory of the one before.
+inline THeapSlabReserve& Bench_SlabReserve()
+{
+    static THeapSlabReserve reserve;
+    return reserve;
+}
+
 // With a QApplication as TApplication, the benchmarks may make widgets.
 template <typename TApplication = QGuiApplication>
 int RunBenchmarksWithGui(int argc, char** argv)

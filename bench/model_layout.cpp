@@ -61,7 +61,7 @@ double CompileMs(const QString& AText)
     QElapsedTimer timer;
     timer.start();
     {
-        TNvx4ABCBuffer buffer(AText);
+        TNvx4ABCBuffer buffer(AText, &Bench_SlabReserve());
         TNvx4SimpleBuffer model(buffer);
         benchmark::DoNotOptimize(model.Layout().PageInfoArray.data());
     }
@@ -95,7 +95,7 @@ void BM_CompileScore(benchmark::State& state)
     int32_t laidOutPages = 0, lyrics = 0, arcs = 0, wrappedArcs = 0, voltas = 0, wrappedVoltas = 0;
     CompileMs(text);
     for (auto _ : state) {
-        TNvx4ABCBuffer buffer(text);
+        TNvx4ABCBuffer buffer(text, &Bench_SlabReserve());
         TNvx4SimpleBuffer model(buffer);
         laidOutPages = model.GetPagesCount();
         lyrics = model.Attach_GetCount();
@@ -168,7 +168,7 @@ struct TSongSize {
         timer.start();
         const double cpu = ThreadCpuMs();
         {
-            TNvx4ABCBuffer buffer(Text);
+            TNvx4ABCBuffer buffer(Text, &Bench_SlabReserve());
             TNvx4SimpleBuffer model(buffer);
             benchmark::DoNotOptimize(model.Layout().PageInfoArray.data());
             Pages = model.GetPagesCount();
@@ -249,7 +249,7 @@ void BM_CompileScore_BarNumbers(benchmark::State& state)
         text = WithBarNumberOnEveryLine(text);
     int32_t attached = 0;
     for (auto _ : state) {
-        TNvx4ABCBuffer buffer(text);
+        TNvx4ABCBuffer buffer(text, &Bench_SlabReserve());
         TNvx4SimpleBuffer model(buffer);
         attached = model.Attach_GetCount();
         benchmark::DoNotOptimize(model.Layout().PageInfoArray.data());
@@ -266,7 +266,7 @@ void BM_RulesCheck(benchmark::State& state)
     const TMeasuringFontScope font;
     int notes = 0;
     const QString text = GenerateScore(static_cast<int>(state.range(0)) * NotesPerPage, notes, 1);
-    TNvx4ABCBuffer buffer(text);
+    TNvx4ABCBuffer buffer(text, &Bench_SlabReserve());
     TNvx4SimpleBuffer model(buffer);
     const bool bOnline = state.range(1) != 0;
     for (auto _ : state) {
@@ -289,7 +289,7 @@ void BM_CompileScore_AutoAlignedBranches(benchmark::State& state)
     CompileMs(text);
     int32_t branches = 0;
     for (auto _ : state) {
-        TNvx4ABCBuffer buffer(text);
+        TNvx4ABCBuffer buffer(text, &Bench_SlabReserve());
         TNvx4SimpleBuffer model(buffer);
         branches = 0;
         for (int32_t k = 0; k < model.Attach_GetCount(); ++k)
@@ -310,7 +310,7 @@ void BM_DrawPages(benchmark::State& state)
     const TColourModeScope colour(state.range(1) != 0);
     int notes = 0;
     const QString text = GenerateScore(static_cast<int>(state.range(0)) * NotesPerPage, notes, 1);
-    TNvx4ABCBuffer buffer(text);
+    TNvx4ABCBuffer buffer(text, &Bench_SlabReserve());
     TNvx4SimpleBuffer model(buffer);
     constexpr float Dpi = 100;
     const TrecNvx4DocOptionsParam_Paper& paper = GetDocOptions().Param_Paper;

@@ -74,7 +74,7 @@ void Compile(TScoreSize& ASize, bool bRecord)
 {
     QElapsedTimer timer;
     timer.start();
-    auto buffer = std::make_unique<TNvx4ABCBuffer>(ASize.Text);
+    auto buffer = std::make_unique<TNvx4ABCBuffer>(ASize.Text, &Bench_SlabReserve());
     const double scan = ElapsedMs(timer);
     TQkFineTimer::Start(CompileTimer);
     auto model = std::make_unique<TNvx4SimpleBuffer>(*buffer);

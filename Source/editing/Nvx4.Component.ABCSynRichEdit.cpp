@@ -183,10 +183,10 @@ QString TQkABCSynRichEdit::GetABCText() const { return ABCBuffer ? ABCBuffer->Ge
 
 QString TQkABCSynRichEdit::GetMD5() const { return MD5_StringToHex(GetABCText()); }
 
-std::unique_ptr<TNvx4ABCBuffer> TQkABCSynRichEdit::CreateABCBufferFromRichEditText() const
+std::unique_ptr<TNvx4ABCBuffer> TQkABCSynRichEdit::CreateABCBufferFromRichEditText()
 {
     TQkFineTimer::Pause_Enter(FineTimerIndex, QStringLiteral("Enter-RichEdit.CreateABCBuffer"));
-    auto buffer = std::make_unique<TNvx4ABCBuffer>(GetLinesText());
+    auto buffer = std::make_unique<TNvx4ABCBuffer>(GetLinesText(), &FSlabReserve);
     TQkFineTimer::Pause_Exit(FineTimerIndex, QStringLiteral("Exit-RichEdit.CreateABCBuffer"));
     return buffer;
 }
@@ -254,7 +254,7 @@ void TQkABCSynRichEdit::RebuildLastGoodModel(const QString& ALastGoodText)
         return;
     // The last good text built once; should it fail now, there is no model.
     try {
-        ABCBuffer = std::make_unique<TNvx4ABCBuffer>(ALastGoodText);
+        ABCBuffer = std::make_unique<TNvx4ABCBuffer>(ALastGoodText, &FSlabReserve);
         SimpleBuffer = TQkABCSynRichEdit::CreateSimpleBufferFromABCBuffer(*ABCBuffer);
         if (SimpleBuffer && SimpleBuffer->GetBuildFailed())
             SimpleBuffer.reset();

@@ -195,7 +195,7 @@ public:
 protected:
     // The two steps of a compile, each making a new object: the scan of the
     // current text, and the model of a scan. Either may throw.
-    std::unique_ptr<TNvx4ABCBuffer> CreateABCBufferFromRichEditText() const;
+    std::unique_ptr<TNvx4ABCBuffer> CreateABCBufferFromRichEditText();
     virtual std::unique_ptr<TNvx4SimpleBuffer> CreateSimpleBufferFromABCBuffer(TNvx4ABCBuffer& AABCBuffer);
     // Builds the buffer and model of the last text that compiled (after a
     // failed compile); none when that text is empty or fails now.
@@ -207,6 +207,10 @@ protected:
     // name; declared before the models, which name it, so it goes last.
     std::unique_ptr<TrecNvx4EditSession> FOwnSession;
     TrecNvx4EditSession& FSession;
+    // The memory each compile's buffer and model carve their records and
+    // symbols from, handed on from one compile to the next; declared before
+    // them, so it outlives them.
+    THeapSlabReserve FSlabReserve;
     // The pair of the last good compile; the model borrows the buffer, so
     // the model is declared after it and goes first.
     std::unique_ptr<TNvx4ABCBuffer> ABCBuffer;

@@ -14,6 +14,22 @@
 #include <sys/mman.h>
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TONLET_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TONLET_ASAN 1
+#endif
+#endif
+#ifdef TONLET_ASAN
+#include <sanitizer/asan_interface.h>
+#define TONLET_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define TONLET_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define TONLET_POISON(p, n) ((void)(p), (void)(n))
+#define TONLET_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace {
 
 constexpr int KeptTopBytes = 256 * 1024 * 1024;
@@ -32,6 +48,7 @@ bool ApplyHeapSettings()
 
 constexpr std::size_t HugePageBytes = 2 * 1024 * 1024;
 constexpr std::size_t RegionBytes = 16 * HugePageBytes;
+static_assert(RegionBytes % THeapSlabReserve::SlabBytes == 0, "a region is whole slabs");
 // Whole cache lines, so that a pool carving blocks of whole lines from a
 // block starts each on a line.
 constexpr std::size_t BlockAlignment = CacheLineBytes;
@@ -66,44 +83,79 @@ std::byte* MapHugePageAligned(std::size_t ASize)
 #endif
 }
 
-struct TLongLivedRegion {
-    std::mutex Mutex;
-    std::byte* Next = nullptr;
-    std::size_t Left = 0;
-};
-
-TLongLivedRegion& LongLivedRegion()
+void UnmapRegion(std::byte* AStart, std::size_t ABytes)
 {
-    static TLongLivedRegion* region = new TLongLivedRegion; // never destroyed, like its blocks
-    return *region;
+#if defined(__linux__)
+    munmap(AStart, ABytes);
+#else
+    (void)AStart;
+    (void)ABytes;
+#endif
 }
 
 } // namespace
 
-void* Heap_TakeLongLivedBlock(std::size_t ASize)
+THeapSlabReserve::~THeapSlabReserve()
 {
-    const std::size_t size = RoundUp(ASize == 0 ? 1 : ASize, BlockAlignment);
-    if (size > RegionBytes / 2) {
-        // A block this large gets its own region.
-        if (std::byte* own = MapHugePageAligned(RoundUp(size, HugePageBytes)))
+    for (const TRegion& region : FRegions) {
+        // The shadow of memory handed back to the system must not stay poisoned.
+        TONLET_UNPOISON(region.Start, region.Bytes);
+        if (region.bMapped)
+            UnmapRegion(region.Start, region.Bytes);
+        else
+            ::operator delete(region.Start, std::align_val_t(BlockAlignment));
+    }
+}
+
+std::byte* THeapSlabReserve::Take()
+{
+    const std::lock_guard<std::mutex> lock(FMutex);
+    if (!FSpare.empty()) {
+        std::byte* slab = FSpare.back();
+        FSpare.pop_back();
+        TONLET_UNPOISON(slab, SlabBytes);
+        return slab;
+    }
+    if (FCarveLeft < SlabBytes) {
+        // The rest of the old region (less than a slab) is left unused.
+        if (std::byte* mapped = MapHugePageAligned(RegionBytes)) {
+            FRegions.push_back({mapped, RegionBytes, true});
+            FCarveNext = mapped;
+            FCarveLeft = RegionBytes;
+        } else {
+            auto* own = static_cast<std::byte*>(::operator new(SlabBytes, std::align_val_t(BlockAlignment)));
+            FRegions.push_back({own, SlabBytes, false});
             return own;
-        return ::operator new(size, std::align_val_t(BlockAlignment));
-    }
-    TLongLivedRegion& region = LongLivedRegion();
-    const std::lock_guard<std::mutex> lock(region.Mutex);
-    if (region.Left < size) {
-        // The rest of the old region (less than a block) is left unused.
-        region.Next = MapHugePageAligned(RegionBytes);
-        if (!region.Next) {
-            region.Left = 0;
-            return ::operator new(size, std::align_val_t(BlockAlignment));
         }
-        region.Left = RegionBytes;
     }
-    std::byte* block = region.Next;
-    region.Next += size;
-    region.Left -= size;
-    return block;
+    std::byte* slab = FCarveNext;
+    FCarveNext += SlabBytes;
+    FCarveLeft -= SlabBytes;
+    return slab;
+}
+
+void THeapSlabReserve::Give(std::vector<std::byte*>& ASlabs)
+{
+    const std::lock_guard<std::mutex> lock(FMutex);
+    for (std::byte* slab : ASlabs)
+        TONLET_POISON(slab, SlabBytes);
+    FSpare.insert(FSpare.end(), ASlabs.begin(), ASlabs.end());
+    ASlabs.clear();
+}
+
+std::size_t THeapSlabReserve::GetMappedBytes() const
+{
+    const std::lock_guard<std::mutex> lock(FMutex);
+    std::size_t bytes = 0;
+    for (const TRegion& region : FRegions)
+        bytes += region.Bytes;
+    return bytes;
+}
+
+std::size_t THeapSlabReserve::GetSpareCount() const
+{
+    const std::lock_guard<std::mutex> lock(FMutex);
+    return FSpare.size();
 }
 
 void Heap_KeepFreedMemoryForReuse()

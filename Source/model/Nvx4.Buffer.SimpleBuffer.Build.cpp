@@ -101,7 +101,8 @@ std::shared_ptr<const TNvx4DVGroupItems> DVGroupItems_GetCurrent() { return DVGr
 TNvx4SimpleBuffer::TNvx4SimpleBuffer(TNvx4ABCBuffer& AABCBuffer, TRequestDocOptionsEvent AEventHandler_RequestHMIDocOptions,
                                      TrecNvx4EditSession* ASession)
     : FOwnSession(ASession ? nullptr : std::make_unique<TrecNvx4EditSession>()),
-      InternalStatus(ASession ? *ASession : *FOwnSession), FABCBuffer(&AABCBuffer),
+      InternalStatus(ASession ? *ASession : *FOwnSession), FSymbolPool(AABCBuffer.GetSlabReserve()),
+      FBranchVoicePool(AABCBuffer.GetSlabReserve()), FABCBuffer(&AABCBuffer),
       FEventHandler_RequestHMIDocOptions(std::move(AEventHandler_RequestHMIDocOptions))
 {
     // Each compile frees the model before it: its memory is to serve the
@@ -119,6 +120,7 @@ TNvx4SimpleBuffer::TNvx4SimpleBuffer(TNvx4ABCBuffer& AABCBuffer, TRequestDocOpti
         InternalStatus.Highlight.SetToDefault();
     }
     try {
+        const TNvx4SymbolPoolScope symbols(FSymbolPool);
         ProcessABCBuffer();
     } catch (const std::exception&) {
         ClearAfterFailedBuild();

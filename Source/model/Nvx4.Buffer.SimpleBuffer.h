@@ -4026,10 +4026,14 @@ private:
                                 QString& AItemText) const;
     bool Basic_WithTaoDi(int32_t ABasicIndex) const;
 
+    // The model's arena: the blocks of the symbols the build makes, carved
+    // in the order they are made, from the slabs of the document buffer's
+    // reserve (the previous model's, recycled) or the heap. Declared before
+    // the store, so that every symbol gives its block back before it goes.
+    TNvx4ParseRecordPool FSymbolPool;
     // The blocks of the attached branches' own voices (their symbols and
     // parse records) as the build compiles them: apart from the score's
-    // symbols, which every pass walks. Declared before the store, so that
-    // the branches give their blocks back before it goes.
+    // symbols, which every pass walks.
     TNvx4ParseRecordPool FBranchVoicePool;
     TrecNvx4SimpleBufferStore FStore;
     TrecNvx4SimpleBufferLayout FLayout;

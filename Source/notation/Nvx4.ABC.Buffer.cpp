@@ -83,7 +83,8 @@ bool IsVoicePrefixAt(const QString& Text, const TQkRange& ASegment)
 
 } // namespace
 
-TNvx4ABCBuffer::TNvx4ABCBuffer(const QString& AABCText)
+TNvx4ABCBuffer::TNvx4ABCBuffer(const QString& AABCText, THeapSlabReserve* ASlabReserve)
+    : FSlabReserve(ASlabReserve), FRecordPool(ASlabReserve)
 {
     TQkFineTimer::Pause_Enter(FineTimerIndex, QStringLiteral("Enter-ABCBuffer.Create"));
     FABCText = ABC_AdjustLineBreak(AABCText);

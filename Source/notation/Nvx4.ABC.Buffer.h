@@ -84,15 +84,21 @@ private:
 };
 
 // The basic-symbol records of the .Voice section come from the buffer's own
-// record pool and live as long as the buffer.
+// record pool and live as long as the buffer. A buffer given a slab reserve
+// carves them from the reserve's slabs, and its model the symbols too; the
+// reserve must outlive the buffer and every model built from it.
 class TNvx4ABCBuffer {
-    // Declared first, so that it outlives every record read from it.
+    THeapSlabReserve* FSlabReserve;
+    // Declared before the records, so that it outlives every record read from it.
     TNvx4ParseRecordPool FRecordPool;
 
 public:
-    explicit TNvx4ABCBuffer(const QString& AABCText);
+    explicit TNvx4ABCBuffer(const QString& AABCText, THeapSlabReserve* ASlabReserve = nullptr);
     TNvx4ABCBuffer(const TNvx4ABCBuffer&) = delete;
     TNvx4ABCBuffer& operator=(const TNvx4ABCBuffer&) = delete;
+
+    // The reserve the buffer's model takes its pools' slabs from; nullptr: the heap.
+    THeapSlabReserve* GetSlabReserve() const { return FSlabReserve; }
 
     const QString& GetABCText() const { return FABCText; }
     QString GetABCTextFromRange(const TQkRange& ARange) const;

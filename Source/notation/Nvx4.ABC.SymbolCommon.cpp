@@ -18,7 +18,6 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
-#include <mutex>
 
 // ---------------------------------------------------------------------------
 // Tokens and header
@@ -186,57 +185,6 @@ namespace {
 
 thread_local TNvx4ParseRecordPool* GCurrentPool = nullptr;
 
-// Slabs that pools gave back, for the next buffer's pool: a compile frees
-// the buffer before it and reads the next into the same amount of memory,
-// which fresh slabs would have to fault in page by page. Any thread may
-// take or give a slab. The slabs live as long as the process, in memory
-// backed by huge pages where the system has them; a build with
-// AddressSanitizer takes them from the heap and frees them when given back,
-// so that freed records are really freed.
-class TSlabCache {
-public:
-    using TSlab = std::byte*;
-
-    TSlab Take(std::size_t ASlabSize)
-    {
-        {
-            const std::lock_guard<std::mutex> lock(FMutex);
-            if (!FSlabs.empty()) {
-                TSlab slab = FSlabs.back();
-                FSlabs.pop_back();
-                return slab;
-            }
-        }
-#ifdef TONLET_ASAN
-        return new std::byte[ASlabSize]; // left uninitialised
-#else
-        return static_cast<TSlab>(Heap_TakeLongLivedBlock(ASlabSize));
-#endif
-    }
-    void Give(std::vector<TSlab>& ASlabs)
-    {
-#ifdef TONLET_ASAN
-        for (TSlab slab : ASlabs)
-            delete[] slab;
-#else
-        const std::lock_guard<std::mutex> lock(FMutex);
-        FSlabs.insert(FSlabs.end(), ASlabs.begin(), ASlabs.end());
-#endif
-        ASlabs.clear();
-    }
-
-private:
-    std::mutex FMutex;
-    std::vector<TSlab> FSlabs;
-};
-
-TSlabCache& SlabCache()
-{
-    // Never destroyed: a pool may give its slabs back during static destruction.
-    static TSlabCache* cache = new TSlabCache;
-    return *cache;
-}
-
 // What precedes every record: the pool it came from (nullptr: the heap),
 // and whether the record is left to that pool when freed. Its size keeps
 // the record 16-byte aligned; it shares the record's first cache line.
@@ -251,7 +199,12 @@ TNvx4ParseRecordPool::~TNvx4ParseRecordPool()
 {
     for (std::byte* slab : FSlabs)
         TONLET_UNPOISON(slab, SlabSize);
-    SlabCache().Give(FSlabs);
+    if (FReserve) {
+        FReserve->Give(FSlabs);
+        return;
+    }
+    for (std::byte* slab : FSlabs)
+        ::operator delete(slab, std::align_val_t(CacheLineBytes));
 }
 
 void* TNvx4ParseRecordPool::Allocate(std::size_t ASize)
@@ -271,7 +224,8 @@ void* TNvx4ParseRecordPool::Allocate(std::size_t ASize)
     }
     if (FCarveLeft[cls] < blockSize) {
         // Poisoned until handed out.
-        FSlabs.push_back(SlabCache().Take(SlabSize));
+        FSlabs.push_back(FReserve ? FReserve->Take()
+                                  : static_cast<std::byte*>(::operator new(SlabSize, std::align_val_t(CacheLineBytes))));
         TONLET_POISON(FSlabs.back(), SlabSize);
         FCarveNext[cls] = FSlabs.back();
         FCarveLeft[cls] = SlabSize;

@@ -8,6 +8,7 @@
 // rotation and transform fields that several sections share.
 
 #include "MyUtils.GDIPlus.Types.h"
+#include "MyUtils.Heap.h"
 #include "MyUtils.Range.h"
 #include "Nvx4.ABC.ControlOptions.h"
 #include "Nvx4.Basic.Common.h"
@@ -256,23 +257,24 @@ struct TrecNvx4ABCParseInfo_SymbolHeader {
 
 
 // Memory for the basic-symbol records that one buffer reads (and for their
-// longer token lists): a document holds tens of thousands of them and every
-// compile reads them all anew, so they are carved from large slabs of the
-// pool instead of the general heap.
+// longer token lists), and for the symbols its model builds: a document holds
+// tens of thousands of them and every compile makes them all anew, so they
+// are carved from large slabs of the pool instead of the general heap.
 // Blocks of one size are carved from slabs of their own, so that the
 // records or symbols of one kind lie back to back in the order they were
 // made, and a walk over them reads memory in one direction, which the
 // processor fetches ahead of the walk; mixed with blocks of other sizes, a
 // walk over a large score's notes would skip about and wait on every line.
-// A record given back goes on a free list for the next record of its size
-// (and, in a build with AddressSanitizer, is poisoned until then); the slabs
-// go with the pool, to a cache the next pool takes them from (freed outright
-// in a build with AddressSanitizer). Each buffer has its own pool, so two
-// buffers can be read at once; the records must not outlive the pool they
-// came from.
+// A block given back goes on a free list for the next block of its size
+// (and, in a build with AddressSanitizer, is poisoned until then). The
+// slabs come from the reserve the pool was given and go back to it with the
+// pool, for the next compile's pools; a pool without one takes its slabs
+// from the heap and frees them. Each buffer and model has pools of its own,
+// so two documents can be read at once; what was carved from a pool must
+// not outlive it.
 class TNvx4ParseRecordPool {
 public:
-    TNvx4ParseRecordPool() = default;
+    explicit TNvx4ParseRecordPool(THeapSlabReserve* AReserve = nullptr) : FReserve(AReserve) {}
     ~TNvx4ParseRecordPool();
     TNvx4ParseRecordPool(const TNvx4ParseRecordPool&) = delete;
     TNvx4ParseRecordPool& operator=(const TNvx4ParseRecordPool&) = delete;
@@ -306,13 +308,14 @@ public:
 private:
     static constexpr std::size_t Granule = 16;
     static constexpr std::size_t ClassCount = 128; // blocks up to 2 KB
-    static constexpr std::size_t SlabSize = 256 * 1024;
+    static constexpr std::size_t SlabSize = THeapSlabReserve::SlabBytes;
     struct TFreeBlock {
         TFreeBlock* Next;
     };
 
     TFreeBlock* FFreeLists[ClassCount] = {};
-    std::vector<std::byte*> FSlabs; // the slab cache's, lent while the pool lives
+    THeapSlabReserve* FReserve;
+    std::vector<std::byte*> FSlabs; // the reserve's, lent while the pool lives
     // Where the next block of each size is carved, and the bytes left there.
     std::byte* FCarveNext[ClassCount] = {};
     std::size_t FCarveLeft[ClassCount] = {};
@@ -352,8 +355,8 @@ bool ParseRecord_Settle(TrecNvx4ABCParseInfo_BasicSymbol& ARecord);
 // pool (ParseRecord_Settle); only those are read and destroyed.
 void ParseRecords_Free(std::vector<PNvx4ABCParseInfo_BasicSymbol>& ARecords, const std::vector<int32_t>& AToDestroy);
 // Whether the text refers to allocated characters (a null text, or one over
-// raw or static characters, does not).
-inline bool ABC_TextHoldsHeapMemory(const QString& AText) { return AText.data_ptr().isMutable(); }
+// raw or static characters, does not: it has no capacity of its own).
+inline bool ABC_TextHoldsHeapMemory(const QString& AText) { return AText.capacity() > 0; }
 
 // One reader of a basic symbol kind: a new record when the kind reads at the
 // range start (EndIndex at its last character), else nullptr.

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <mutex>
 #include <stdexcept>
 
 // ===========================================================================
@@ -466,21 +465,7 @@ TNvx4Symbol::~TNvx4Symbol() = default;
 
 namespace {
 
-// The blocks of freed symbols, by size, for the symbols made next. A
-// compile frees the model before it and builds one of about the same size:
-// taking a block from here costs a list step where the heap sorts and
-// merges chunks. Never destroyed (symbols may be freed during static
-// destruction); its slabs stay for the life of the process.
-struct TSymbolBlocks {
-    std::mutex Mutex;
-    TNvx4ParseRecordPool Pool;
-};
-
-TSymbolBlocks& SymbolBlocks()
-{
-    static TSymbolBlocks* blocks = new TSymbolBlocks;
-    return *blocks;
-}
+thread_local TNvx4ParseRecordPool* GSymbolPool = nullptr;
 
 // A symbol's block, in whole cache lines: the pool hands out blocks of one
 // size back to back from line-aligned slabs, so every symbol starts a cache
@@ -496,40 +481,45 @@ std::size_t SymbolBlockSize(std::size_t ASize)
 
 namespace {
 
-// Gives a symbol's block back: to AOwnPool when the block came from there,
-// else to the blocks of freed symbols or the heap, as operator new took it.
-void ReleaseSymbolBlock(void* APtr, std::size_t ASize, TNvx4ParseRecordPool* AOwnPool)
+// Gives a symbol's block back: to APool when the block came from there,
+// else to the heap, as operator new took it.
+void ReleaseSymbolBlock(void* APtr, std::size_t ASize, TNvx4ParseRecordPool* APool)
 {
     const std::size_t size = SymbolBlockSize(ASize);
-    if (!TNvx4ParseRecordPool::Keeps(size)) {
+    if (APool && TNvx4ParseRecordPool::Keeps(size))
+        APool->Release(APtr, size);
+    else
         ::operator delete(APtr);
-    } else if (AOwnPool) {
-        AOwnPool->Release(APtr, size);
-    } else {
-        TSymbolBlocks& blocks = SymbolBlocks();
-        const std::lock_guard<std::mutex> lock(blocks.Mutex);
-        blocks.Pool.Release(APtr, size);
-    }
 }
 
 } // namespace
 
+TNvx4ParseRecordPool* Symbol_CurrentPool()
+{
+    TNvx4ParseRecordPool* records = TNvx4ParseRecordPool::Current();
+    return records ? records : GSymbolPool;
+}
+
+TNvx4SymbolPoolScope::TNvx4SymbolPoolScope(TNvx4ParseRecordPool& APool) : FPrevious(GSymbolPool)
+{
+    GSymbolPool = &APool;
+}
+
+TNvx4SymbolPoolScope::~TNvx4SymbolPoolScope() { GSymbolPool = FPrevious; }
+
 void* TNvx4Symbol::operator new(std::size_t ASize)
 {
     const std::size_t size = SymbolBlockSize(ASize);
-    if (!TNvx4ParseRecordPool::Keeps(size))
-        return ::operator new(ASize);
-    if (TNvx4ParseRecordPool* own = TNvx4ParseRecordPool::Current())
-        return own->Allocate(size);
-    TSymbolBlocks& blocks = SymbolBlocks();
-    const std::lock_guard<std::mutex> lock(blocks.Mutex);
-    return blocks.Pool.Allocate(size);
+    TNvx4ParseRecordPool* pool = Symbol_CurrentPool();
+    if (pool && TNvx4ParseRecordPool::Keeps(size))
+        return pool->Allocate(size);
+    return ::operator new(ASize);
 }
 
 void TNvx4Symbol::operator delete(void* APtr, std::size_t ASize)
 {
     if (APtr)
-        ReleaseSymbolBlock(APtr, ASize, TNvx4ParseRecordPool::Current());
+        ReleaseSymbolBlock(APtr, ASize, Symbol_CurrentPool());
 }
 
 void TNvx4Symbol::operator delete(TNvx4Symbol* ASymbol, std::destroying_delete_t, std::size_t ASize)

@@ -586,6 +586,25 @@ constexpr TGPColor SymbolReturnColor = MakeGPColor(SymbolReturnAlpha, 0, 0, 255)
 // The outline of a full-overlay attached text, mm.
 constexpr float SymbolOverlayOutlinePenWidth = 0.2f;
 
+// The pool a symbol made now is carved from: the pool of a record scope
+// (TNvx4ParseRecordPool::TScope, which a branch sets while it compiles its
+// voice), else that of the innermost symbol scope (a model while it builds),
+// else none: the heap.
+TNvx4ParseRecordPool* Symbol_CurrentPool();
+
+// Makes APool the pool of the symbols made on this thread while it lives,
+// where no record scope names one.
+class TNvx4SymbolPoolScope {
+public:
+    explicit TNvx4SymbolPoolScope(TNvx4ParseRecordPool& APool);
+    ~TNvx4SymbolPoolScope();
+    TNvx4SymbolPoolScope(const TNvx4SymbolPoolScope&) = delete;
+    TNvx4SymbolPoolScope& operator=(const TNvx4SymbolPoolScope&) = delete;
+
+private:
+    TNvx4ParseRecordPool* FPrevious;
+};
+
 // The base of every kind. A kind derives from TNvx4SymbolOf (below), which
 // gives it its record SymbolRec, its type and the record's copy, and
 // overrides the working operations CalcBounds and CreateElements and, where
@@ -626,11 +645,10 @@ public:
     TNvx4Symbol(const TNvx4Symbol&) = delete;
     TNvx4Symbol& operator=(const TNvx4Symbol&) = delete;
 
-    // Symbols take the blocks that freed symbols left: every compile builds
-    // about as many symbols as the model it replaces freed. A symbol made
-    // while a pool is current (TNvx4ParseRecordPool::TScope) is carved from
-    // that pool instead and goes back to it when freed: an owner keeps the
-    // symbols of its own there, apart from the ones it walks.
+    // A symbol is carved from the pool current when it is made
+    // (Symbol_CurrentPool), else taken from the heap, and goes back where it
+    // came from when freed: a model keeps its symbols in a pool of its own,
+    // and a branch its voice's apart from the ones the model walks.
     static void* operator new(std::size_t ASize);
     // For a symbol whose construction failed (its pool is still current).
     static void operator delete(void* APtr, std::size_t ASize);
@@ -784,7 +802,7 @@ public:
 private:
     // The pool that was current when the symbol was made (its block came
     // from there when the pool keeps its size); nullptr for none.
-    TNvx4ParseRecordPool* FBlockPool = TNvx4ParseRecordPool::Current();
+    TNvx4ParseRecordPool* FBlockPool = Symbol_CurrentPool();
     // Built when first needed after an update (FElementsPending).
     mutable std::vector<PNvx4SymbolElement> FElementList;
     mutable TGPRectF FBlackBox;

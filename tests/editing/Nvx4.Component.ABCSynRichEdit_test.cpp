@@ -46,6 +46,7 @@ class TTestRichEdit : public TQkABCSynRichEdit {
 public:
     using TQkABCSynRichEdit::TQkABCSynRichEdit;
     using TQkABCSynRichEdit::AtTime_LastModified;
+    using TQkABCSynRichEdit::FSlabReserve;
     using TQkABCSynRichEdit::SetLinesText;
     bool bFailBuild = false;
 
@@ -380,6 +381,24 @@ TEST_F(ABCSynRichEditCompileTest, ARecompileCarriesTheEditingState)
     EXPECT_EQ(StatusText(), before);
     EXPECT_EQ(FEdit.GetSimpleBuffer()->Basic_GetCount(), 9);
     EXPECT_TRUE(FEdit.GetLastCompileError().isEmpty());
+}
+
+// Each compile carves its records and symbols from the memory the one
+// before it left: editing a score asks the system for no more.
+TEST_F(ABCSynRichEditCompileTest, ARecompileRecyclesThePreviousModelsMemory)
+{
+    QString voice;
+    for (int bar = 0; bar < 200; ++bar)
+        voice += QStringLiteral("1_ 2_ 3 (5 6) 1g | ");
+    FEdit.SetLinesText(VoiceDoc(voice.toUtf8().constData()));
+    ASSERT_TRUE(FEdit.Compile());
+    const std::size_t mapped = FEdit.FSlabReserve.GetMappedBytes();
+    EXPECT_GT(mapped, 0u);
+    for (int edit = 0; edit < 3; ++edit) {
+        FEdit.ReplaceText(TrecNvx4ABCTextReplaceItem{TQkRange::Create(FEdit.GetLinesText().size(), 0), QStringLiteral(" 7")});
+        ASSERT_TRUE(FEdit.Compile());
+        EXPECT_EQ(FEdit.FSlabReserve.GetMappedBytes(), mapped);
+    }
 }
 
 TEST_F(ABCSynRichEditCompileTest, AFailedBuildKeepsTheLastGoodModel)

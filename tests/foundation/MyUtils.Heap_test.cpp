@@ -56,29 +56,52 @@ TEST(HeapTest, FreedBlocksStayInTheHeapForReuse)
 #endif
 }
 
-// Blocks for the pools: aligned, writable to their last byte, and never
-// overlapping, also across the regions they are carved from and for a block
-// too large to share a region.
-TEST(HeapTest, LongLivedBlocksAreAlignedAndApart)
+// Slabs for the pools: aligned, writable to their last byte, and never
+// overlapping, also across the regions they are carved from.
+TEST(HeapTest, ReserveSlabsAreAlignedAndApart)
 {
-    std::vector<std::pair<std::uintptr_t, std::size_t>> blocks;
-    auto take = [&blocks](std::size_t ASize, unsigned char AFill) {
-        auto* block = static_cast<unsigned char*>(Heap_TakeLongLivedBlock(ASize));
-        ASSERT_NE(block, nullptr);
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 64, 0u);
-        std::memset(block, AFill, ASize);
-        EXPECT_EQ(block[ASize - 1], AFill);
-        blocks.emplace_back(reinterpret_cast<std::uintptr_t>(block), ASize);
-    };
+    constexpr std::size_t Bytes = THeapSlabReserve::SlabBytes;
+    THeapSlabReserve reserve;
+    std::vector<std::uintptr_t> slabs;
     // 150 slabs of 256 KB fill more than one region.
-    for (int round = 0; round < 150; ++round)
-        for (const std::size_t size : {std::size_t(1), std::size_t(100), std::size_t(256 * 1024)})
-            take(size, static_cast<unsigned char>(round));
-    take(3 * 1024 * 1024, 1);
-    take(40 * 1024 * 1024, 2);
-    std::sort(blocks.begin(), blocks.end());
-    for (std::size_t i = 1; i < blocks.size(); ++i)
-        EXPECT_GE(blocks[i].first, blocks[i - 1].first + blocks[i - 1].second);
+    for (int round = 0; round < 150; ++round) {
+        std::byte* slab = reserve.Take();
+        ASSERT_NE(slab, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(slab) % 64, 0u);
+        std::memset(slab, round, Bytes);
+        EXPECT_EQ(slab[Bytes - 1], static_cast<std::byte>(round));
+        slabs.push_back(reinterpret_cast<std::uintptr_t>(slab));
+    }
+    std::sort(slabs.begin(), slabs.end());
+    for (std::size_t i = 1; i < slabs.size(); ++i)
+        EXPECT_GE(slabs[i], slabs[i - 1] + Bytes);
+    EXPECT_GE(reserve.GetMappedBytes(), 150 * Bytes);
+}
+
+// What one compile gives back, the next takes: the reserve asks the system
+// for nothing more.
+TEST(HeapTest, ReserveHandsGivenSlabsToTheNextTaker)
+{
+    THeapSlabReserve reserve;
+    std::vector<std::byte*> first;
+    for (int i = 0; i < 20; ++i)
+        first.push_back(reserve.Take());
+    const std::vector<std::byte*> given = first;
+    const std::size_t mapped = reserve.GetMappedBytes();
+    reserve.Give(first);
+    EXPECT_TRUE(first.empty());
+    EXPECT_EQ(reserve.GetSpareCount(), 20u);
+    std::vector<std::byte*> second;
+    for (int i = 0; i < 20; ++i) {
+        second.push_back(reserve.Take());
+        std::memset(second.back(), 1, THeapSlabReserve::SlabBytes); // usable again
+    }
+    EXPECT_EQ(reserve.GetSpareCount(), 0u);
+    EXPECT_EQ(reserve.GetMappedBytes(), mapped);
+    std::vector<std::byte*> sortedGiven = given;
+    std::sort(sortedGiven.begin(), sortedGiven.end());
+    std::sort(second.begin(), second.end());
+    EXPECT_EQ(second, sortedGiven);
 }
 
 } // namespace

@@ -804,6 +804,35 @@ TEST_F(SymbolTest, ASymbolMadeWhileAPoolIsCurrentGoesBackToThatPool)
     EXPECT_EQ(pool.GetSlabBytes(), slabBytes);
 }
 
+// A model's symbols come from its own pool while it builds; a branch's
+// voice compiled meanwhile takes the branch pool of its record scope.
+TEST_F(SymbolTest, TheSymbolScopeNamesThePoolUnlessARecordScopeDoes)
+{
+    TTestRec rec;
+    TNvx4ParseRecordPool model;
+    TNvx4ParseRecordPool branch;
+    EXPECT_EQ(Symbol_CurrentPool(), nullptr);
+    {
+        const TNvx4SymbolPoolScope symbols(model);
+        EXPECT_EQ(Symbol_CurrentPool(), &model);
+        auto first = std::make_unique<TTestSymbol>(sbstNote, rec);
+        EXPECT_GT(model.GetSlabBytes(), 0u);
+        {
+            const TNvx4ParseRecordPool::TScope voice(branch);
+            EXPECT_EQ(Symbol_CurrentPool(), &branch);
+            auto inVoice = std::make_unique<TTestSymbol>(sbstNote, rec);
+            EXPECT_GT(branch.GetSlabBytes(), 0u);
+        }
+        EXPECT_EQ(Symbol_CurrentPool(), &model);
+        // Freed here, the first symbol's block is the next one made.
+        const void* block = first.get();
+        first.reset();
+        first = std::make_unique<TTestSymbol>(sbstNote, rec);
+        EXPECT_EQ(static_cast<const void*>(first.get()), block);
+    }
+    EXPECT_EQ(Symbol_CurrentPool(), nullptr);
+}
+
 TEST_F(SymbolTest, AttachItemsAndSpacingFacts)
 {
     TrecNvx4AttachBufferItem item;
