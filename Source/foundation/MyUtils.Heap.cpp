@@ -1,6 +1,7 @@
 #include "MyUtils.Heap.h"
 
 #include "MyUtils.Prefetch.h"
+#include "MyUtils.Sanitizer.h"
 
 #include <cstdint>
 #include <cstdlib> // names the C library (__GLIBC__)
@@ -12,22 +13,6 @@
 #endif
 #if defined(__linux__)
 #include <sys/mman.h>
-#endif
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TONLET_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TONLET_ASAN 1
-#endif
-#endif
-#ifdef TONLET_ASAN
-#include <sanitizer/asan_interface.h>
-#define TONLET_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define TONLET_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define TONLET_POISON(p, n) ((void)(p), (void)(n))
-#define TONLET_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
 namespace {

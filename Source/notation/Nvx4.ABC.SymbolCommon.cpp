@@ -4,6 +4,7 @@
 #include "MyUtils.Heap.h"
 #include "MyUtils.Math.h"
 #include "MyUtils.Prefetch.h"
+#include "MyUtils.Sanitizer.h"
 #include "Nvx4.ABC.Common.h"
 #include "Nvx4.ABC.Keywords.h"
 #include "Nvx4.ABC.MeterAndKey.h"
@@ -162,24 +163,6 @@ void TrecNvx4ABCParseInfo_SymbolHeader::InitializeToLyrics(const TQkRange& AABCT
 
 // ---------------------------------------------------------------------------
 // Basic symbols of the .Voice section
-
-// A build with AddressSanitizer poisons the blocks of a pool that no record
-// holds, so that a record used after it was freed is reported.
-#if defined(__SANITIZE_ADDRESS__)
-#define TONLET_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TONLET_ASAN 1
-#endif
-#endif
-#ifdef TONLET_ASAN
-#include <sanitizer/asan_interface.h>
-#define TONLET_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define TONLET_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define TONLET_POISON(p, n) ((void)(p), (void)(n))
-#define TONLET_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
 
 namespace {
 
