@@ -40,9 +40,13 @@ struct TCompileBytes {
 TCompileBytes MeasureCompile(const QString& AText)
 {
     TCompileBytes bytes;
+    // The slabs of a reserve of its own, as the editor's compiles take
+    // theirs, so that the heap counts what lies outside the pools; they go
+    // back to the system with it, before the editor opens the score.
+    THeapSlabReserve reserve;
     const std::size_t start = ProcessMemory::HeapBytesInUse();
     const double startRss = ProcessMemory::RssMiB();
-    auto buffer = std::make_unique<TNvx4ABCBuffer>(AText);
+    auto buffer = std::make_unique<TNvx4ABCBuffer>(AText, &reserve);
     const std::size_t scanned = ProcessMemory::HeapBytesInUse();
     const double scannedRss = ProcessMemory::RssMiB();
     auto model = std::make_unique<TNvx4SimpleBuffer>(*buffer);
