@@ -164,17 +164,30 @@ bool TNvx4SimpleBuffer::AttachmentsOperation_CanApply(const TrecNvx5AttachmentsO
     return !TextReplaceItems.empty();
 }
 
+// Only the attachments section's items are removed, and each hangs on the
+// one basic symbol it names: the walk reads those items alone, not the
+// attach lists of every symbol of the range, and takes them symbol by
+// symbol, each symbol's in attach order.
 void TNvx4SimpleBuffer::PlanRemoveAttachments_Range(const TQkRange& ABasicIndexRange,
                                                     const std::function<bool(int32_t)>& AIsRemoved,
                                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const
 {
-    for (int32_t i = ABasicIndexRange.StartIndex; i <= ABasicIndexRange.GetEndIndex(); ++i)
-        for (int32_t attach : GetAttachIndexArray(i)) {
-            TrecNvx4ABCTextReplaceItem removal;
-            if (Attachments_GetAttachmentsIndexFromAttachIndex(attach) >= 0 && AIsRemoved(attach) &&
-                Attachments_CanDelete_FromAttachIndex(attach, removal))
-                ABCTextReplaceItems_Add(TextReplaceItems, removal);
-        }
+    const TQkRange section = FStore.AttachmentsSectionAttachRange;
+    if (!section.IsNonEmpty() || ABasicIndexRange.Length <= 0)
+        return;
+    std::vector<std::pair<int32_t, int32_t>> hung; // basic index, attach index
+    for (int32_t a = std::max(section.StartIndex, 0); a <= std::min(section.GetEndIndex(), Attach_GetLast()); ++a) {
+        const int32_t basic = FStore.AttachBuffer[a].SourceIndex;
+        if (basic >= ABasicIndexRange.StartIndex && basic <= ABasicIndexRange.GetEndIndex())
+            hung.emplace_back(basic, a);
+    }
+    std::sort(hung.begin(), hung.end());
+    for (const auto& [basic, attach] : hung) {
+        TrecNvx4ABCTextReplaceItem removal;
+        if (Attachments_GetAttachmentsIndexFromAttachIndex(attach) >= 0 && AIsRemoved(attach) &&
+            Attachments_CanDelete_FromAttachIndex(attach, removal))
+            ABCTextReplaceItems_Add(TextReplaceItems, removal);
+    }
 }
 
 void TNvx4SimpleBuffer::PlanAppendAttachments(const QStringList& ALines, TNvx4ABCTextReplaceItems& TextReplaceItems) const

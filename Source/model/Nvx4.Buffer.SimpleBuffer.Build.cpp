@@ -150,7 +150,6 @@ void TNvx4SimpleBuffer::DVGroupItems_SetAsCurrent() const { DVGroupSlot() = {FDV
 void TNvx4SimpleBuffer::ClearAfterFailedBuild()
 {
     FbBuildFailed = true;
-    FbCompiling = false;
     Basic_Clear();
     Attach_Clear();
     PageBuffer_Clear();
@@ -189,7 +188,6 @@ void TNvx4SimpleBuffer::ClearAfterFailedBuild()
 void TNvx4SimpleBuffer::ProcessABCBuffer()
 {
     MarkEnter(QStringLiteral("Enter-SimBuf.Process"));
-    FbCompiling = true;
     ProcessABCBuffer_SectionFonts();
     Mark(QStringLiteral("SimBuf.Process-SectionsFonts"));
     ProcessABCBuffer_SectionOptions();
@@ -229,7 +227,6 @@ void TNvx4SimpleBuffer::ProcessABCBuffer()
     RulesCheck(true);
     Mark(QStringLiteral("SimBuf.Process-RulesCheck"));
     WithinSymbolEdit_UpdataSymbolStatus(WithinSymbolEdit_GetEnable());
-    FbCompiling = false;
     MarkExit(QStringLiteral("Exit-SimBuf.Process"));
 }
 

@@ -352,7 +352,7 @@ TNvx4SymbolType TNvx4SimpleBuffer::Basic_GetSymbolType(int32_t AIndex) const
 {
     if (!Basic_CheckIndex(AIndex))
         return sbstNone;
-    return FbCompiling ? FStore.BasicSymbolTypes[AIndex] : FStore.BasicBuffer[AIndex]->GetSymbolType();
+    return FStore.BasicSymbolTypes[AIndex];
 }
 
 const TrecNvx4SymbolCalcInfo* TNvx4SimpleBuffer::Basic_GetCalcInfoPtr(int32_t AIndex) const

@@ -235,6 +235,7 @@ public:
     // Past the last symbol of a buffer that has symbols.
     bool Basic_IsDocEnd(int32_t AIndex) const { return !Basic_IsEmpty() && AIndex > Basic_GetLast(); }
     const TNvx4Symbol* Basic_GetSymbol(int32_t AIndex) const;
+    // From the kinds the store keeps by basic index, without reading the symbol.
     TNvx4SymbolType Basic_GetSymbolType(int32_t AIndex) const;
     // The symbol's layout facts; null out of range.
     const TrecNvx4SymbolCalcInfo* Basic_GetCalcInfoPtr(int32_t AIndex) const;
@@ -4449,9 +4450,6 @@ private:
     // Whether the notes at the ends of an arc have the same pitches, or the
     // same within a measure.
     bool ArcEnds_PitchesMatch(const TrecArcMarkCarrier& AStart, const TrecArcMarkCarrier& AEnd) const;
-    // The build is running: the kind queries read the store's kinds
-    // (BasicSymbolTypes) instead of the symbols.
-    bool FbCompiling = false;
 
     TNvx4ABCBuffer* FABCBuffer;
     TRequestDocOptionsEvent FEventHandler_RequestHMIDocOptions;

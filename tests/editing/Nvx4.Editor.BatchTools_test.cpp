@@ -159,6 +159,23 @@ TEST(EditorBatchToolsTest, TheRemoveAnswerOnlyRemovesAndCancelChangesNothing)
     EXPECT_TRUE(s.Dialogs.Calls.front().startsWith(QStringLiteral("Message: ")));
 }
 
+// Only the numbers on the selected lines go, in whatever order the
+// attachments section lists them.
+TEST(EditorBatchToolsTest, RemovingTakesOnlyTheNumbersOfTheSelectedLines)
+{
+    TBatchScope s(Doc(ThreeLines, {TextOn(45, ABC_GetText_BarNumber(9, 1, 2)), TextOn(22, ABC_GetText_BarNumber(5, 1, 2)),
+                                   TextOn(1, ABC_GetText_BarNumber(1, 1, 2)), TextOn(6, ABC_GetText_BarNumber(2, 1, 2))}));
+    ASSERT_EQ(s.Model().Line_GetCount(), 3);
+    ASSERT_EQ(s.BarNumbers().size(), 4);
+    s.SelectLines(0, 1);
+    s.Dialogs.AddBarNumberUser = [](TrecNvx4FormInfo_AddBarNumber& AInfo) {
+        AInfo.SetToDefault();
+        AInfo.Mode.EveryCount = TrecNvx4FormInfo_AddBarNumber::BarNumber_RemoveOnly;
+    };
+    ASSERT_TRUE(s.Ed.Operation_AddBarNumber_Selection_WithDialog());
+    EXPECT_EQ(s.BarNumbers(), QStringList{"09@8"});
+}
+
 TEST(EditorBatchToolsTest, BatchOperationsChangeOnlyTheTickedKindsOfTheSelection)
 {
     // Texts on notes 0 and 1 (selected) and 3 (not), a glyph on note 1.

@@ -475,7 +475,7 @@ TEST(SimpleBufferDrawingTest, DrawingThatThrowsWhilePrintingLeavesEverythingAsBe
 {
     TCompiledScore score(VoiceDoc("1 2 3"));
     TNvx4SimpleBuffer& model = score.Model;
-    TNvx4SimpleBufferTestAccess::Store(model).BasicBuffer[0] = std::make_unique<TThrowingSymbol>();
+    TNvx4SimpleBufferTestAccess::Basic_ReplaceSymbol(model, 0, std::make_unique<TThrowingSymbol>());
     GetReferences().AuxInfo.SetVisibleToAll();
     model.InternalStatus.Highlight.InitializeToAttach(0);
     const IGPGraphics target = DestGraphics_Get();
@@ -565,7 +565,7 @@ TEST(SimpleBufferPreviewTest, ThePreviewColoursTheAnchorAndPutsBackWhatItSwaps)
     EXPECT_EQ(DestGraphics_Get(), target);
 
     // Drawing that throws leaves the same state behind.
-    TNvx4SimpleBufferTestAccess::Store(model).BasicBuffer[0] = std::make_unique<TThrowingSymbol>();
+    TNvx4SimpleBufferTestAccess::Basic_ReplaceSymbol(model, 0, std::make_unique<TThrowingSymbol>());
     IGPGraphics g = MakeMillimetreGraphics(image, Dpi);
     EXPECT_THROW(model.ForPreview_DrawBackgroundAndSymbol(g, {3, 4}, 2, nullptr, 1, -1, 0, 0, 0, 0, previewAux, true),
                  std::runtime_error);

@@ -265,8 +265,8 @@ TEST(SimpleBufferQueryTest, AfterTheCompileKindsAndChangesComeFromTheModelAsItIs
     EXPECT_EQ(key.ToKey12(), 2);
 
     ASSERT_EQ(model.Basic_FindNextNote(0), 0);
-    TNvx4SimpleBufferTestAccess::Store(model).BasicBuffer[0] =
-        std::make_unique<TTestBoxSymbol<sbstBarline>>(TGPRectF(0, 0, 1, 1));
+    TNvx4SimpleBufferTestAccess::Basic_ReplaceSymbol(model, 0,
+                                                     std::make_unique<TTestBoxSymbol<sbstBarline>>(TGPRectF(0, 0, 1, 1)));
     EXPECT_TRUE(model.Basic_IsBarline(0));
     EXPECT_EQ(model.Basic_FindNextNote(0), 1);
 }

@@ -30,6 +30,13 @@ struct TNvx4SimpleBufferTestAccess {
     {
         return AModel.PageBuffer_AddItem(std::move(AItem));
     }
+    // Puts ASymbol in the place of basic symbol AIndex, with the kind the
+    // store keeps for it.
+    static void Basic_ReplaceSymbol(TNvx4SimpleBuffer& AModel, int32_t AIndex, PNvx4Symbol ASymbol)
+    {
+        AModel.FStore.BasicSymbolTypes.at(AIndex) = ASymbol->GetSymbolType();
+        AModel.FStore.BasicBuffer.at(AIndex) = std::move(ASymbol);
+    }
     static TNvx4Symbol* Basic_GetWritableSymbol(TNvx4SimpleBuffer& AModel, int32_t AIndex)
     {
         return AModel.Basic_GetWritableSymbol(AIndex);
