@@ -144,7 +144,8 @@ int32_t TNvx4SimpleBuffer::Attachments_GetAttachIndexFromAttachmentsIndex(int32_
 {
     if (!Attachments_GetPtr_FromAttachmentsIndex(AAttachmentsIndex))
         return -1;
-    for (int32_t i = 0; i < Attach_GetCount(); ++i)
+    const TQkRange section = Attach_GetAttachmentsSectionRange();
+    for (int32_t i = section.StartIndex; i <= section.GetEndIndex(); ++i)
         if (Attachments_GetAttachmentsIndexFromAttachIndex(i) == AAttachmentsIndex)
             return i;
     return -1;
@@ -288,7 +289,8 @@ bool TNvx4SimpleBuffer::Attachments_NormalizeHorzLocation(bool bBasicIndexMode,
                                                           TNvx4ABCTextReplaceItems& TextReplaceItems) const
 {
     TextReplaceItems.clear();
-    for (int32_t i = 0; i < Attach_GetCount(); ++i) {
+    const TQkRange section = Attach_GetAttachmentsSectionRange();
+    for (int32_t i = section.StartIndex; i <= section.GetEndIndex(); ++i) {
         if (Attachments_GetAttachmentsIndexFromAttachIndex(i) < 0)
             continue;
         const int32_t anchor = Attach_GetBasicIndex(i);
@@ -307,7 +309,8 @@ bool TNvx4SimpleBuffer::Attachments_CleanUpInvalidSectionItem(TNvx4ABCTextReplac
 {
     TextReplaceItems.clear();
     std::vector<bool> bMadeSymbol(Attachments_GetCount(), false);
-    for (int32_t i = 0; i < Attach_GetCount(); ++i)
+    const TQkRange section = Attach_GetAttachmentsSectionRange();
+    for (int32_t i = section.StartIndex; i <= section.GetEndIndex(); ++i)
         if (const int32_t k = Attachments_GetAttachmentsIndexFromAttachIndex(i); k >= 0)
             bMadeSymbol[k] = true;
     for (int32_t k = 0; k < Attachments_GetCount(); ++k) {
@@ -378,7 +381,8 @@ std::vector<int32_t> TNvx4SimpleBuffer::AttachmentsOperation_GetItemsCount_FromB
     std::vector<int32_t> counts(std::size(CountedObjects), 0);
     if (!Basic_CheckIndex(ABasicIndexRange))
         return counts;
-    for (int32_t i = 0; i < Attach_GetCount(); ++i)
+    const TQkRange section = Attach_GetAttachmentsSectionRange();
+    for (int32_t i = section.StartIndex; i <= section.GetEndIndex(); ++i)
         if (Attachments_GetAttachmentsIndexFromAttachIndex(i) >= 0 && ABasicIndexRange.Include(Attach_GetBasicIndex(i)))
             CountSymbol(Attach_GetSymbol(i), counts);
     return counts;

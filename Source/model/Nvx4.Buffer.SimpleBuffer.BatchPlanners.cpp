@@ -98,7 +98,8 @@ std::vector<int32_t> TNvx4SimpleBuffer::AttachmentsOperation_GetAttachIndexArray
     const TQkRange selected = InternalStatus.Selection.GetBasicIndexRange();
     if (!AOperation.bSelectingAreaMode && !Basic_CheckIndex(selected))
         return result;
-    for (int32_t i = 0; i < Attach_GetCount(); ++i) {
+    const TQkRange section = Attach_GetAttachmentsSectionRange();
+    for (int32_t i = section.StartIndex; i <= section.GetEndIndex(); ++i) {
         if (Attachments_GetAttachmentsIndexFromAttachIndex(i) < 0 ||
             !AttachmentsOperation_AttachmentsIsTypeOf(Attach_GetSymbol(i), AOperation.Objects))
             continue;
@@ -172,11 +173,9 @@ void TNvx4SimpleBuffer::PlanRemoveAttachments_Range(const TQkRange& ABasicIndexR
                                                     const std::function<bool(int32_t)>& AIsRemoved,
                                                     TNvx4ABCTextReplaceItems& TextReplaceItems) const
 {
-    const TQkRange section = FStore.AttachmentsSectionAttachRange;
-    if (!section.IsNonEmpty() || ABasicIndexRange.Length <= 0)
-        return;
+    const TQkRange section = Attach_GetAttachmentsSectionRange();
     std::vector<std::pair<int32_t, int32_t>> hung; // basic index, attach index
-    for (int32_t a = std::max(section.StartIndex, 0); a <= std::min(section.GetEndIndex(), Attach_GetLast()); ++a) {
+    for (int32_t a = section.StartIndex; a <= section.GetEndIndex(); ++a) {
         const int32_t basic = FStore.AttachBuffer[a].SourceIndex;
         if (basic >= ABasicIndexRange.StartIndex && basic <= ABasicIndexRange.GetEndIndex())
             hung.emplace_back(basic, a);

@@ -302,11 +302,11 @@ bool TNvx4SimpleBuffer::CanAlignBranch_Highlight(TNvx4ABCTextReplaceItems& TextR
 void TNvx4SimpleBuffer::ProcessAutoAlign_AttachBranches()
 {
     // Only the attachments section makes branches.
-    const TQkRange section = FStore.AttachmentsSectionAttachRange;
-    if (!section.IsNonEmpty())
+    const TQkRange section = Attach_GetAttachmentsSectionRange();
+    if (section.Length == 0)
         return;
     const TNvx4ParseRecordPool::TScope branchVoices(FBranchVoicePool);
-    for (int32_t k = std::max(section.StartIndex, 0); k <= std::min(section.GetEndIndex(), Attach_GetLast()); ++k) {
+    for (int32_t k = section.StartIndex; k <= section.GetEndIndex(); ++k) {
         if (!Attach_IsAttachBranch(k))
             continue;
         auto* branch = Symbol_As<TNvx4SymbolAttachBranch>(Attach_GetWritableSymbol(k));

@@ -1037,6 +1037,16 @@ int32_t TNvx4SimpleBuffer::_FindNextNonEmpty_WithOffset(int32_t Line_from, int32
 
 bool TNvx4SimpleBuffer::Attach_CheckIndex(int32_t AIndex) const { return AIndex >= 0 && AIndex < Attach_GetCount(); }
 
+TQkRange TNvx4SimpleBuffer::Attach_GetAttachmentsSectionRange() const
+{
+    const TQkRange section = FStore.AttachmentsSectionAttachRange;
+    if (!section.IsNonEmpty())
+        return TQkRange::Create(0, 0);
+    const int32_t first = std::max(section.StartIndex, 0);
+    const int32_t last = std::min(section.GetEndIndex(), Attach_GetLast());
+    return first <= last ? TQkRange::Create2(first, last) : TQkRange::Create(0, 0);
+}
+
 const TNvx4Symbol* TNvx4SimpleBuffer::Attach_GetSymbol(int32_t AIndex) const
 {
     return Attach_CheckIndex(AIndex) ? FStore.AttachBuffer[AIndex].Symbol.get() : nullptr;

@@ -140,9 +140,9 @@ public:
     // pair of codas.
     void AttachedMarks()
     {
-        const TQkRange section = FModel.Store().AttachmentsSectionAttachRange;
+        const TQkRange section = FModel.Attach_GetAttachmentsSectionRange();
         std::vector<int32_t> codas;
-        for (int32_t a = section.StartIndex; section.IsNonEmpty() && a <= section.GetEndIndex(); ++a) {
+        for (int32_t a = section.StartIndex; a <= section.GetEndIndex(); ++a) {
             if (!Takes(FModel.Attach_GetBasicIndex(a)))
                 continue;
             const TNvx4Symbol* symbol = FModel.Attach_GetSymbol(a);

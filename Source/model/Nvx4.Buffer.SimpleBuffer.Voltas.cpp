@@ -406,10 +406,8 @@ bool StretchWrappedHalf(const TNvx4SimpleBuffer& AModel, TNvx4Symbol* ASymbol, i
 // section makes.
 void TNvx4SimpleBuffer::ProcessAutoAlign_WrappedAttachArcsAndFangZis()
 {
-    const TQkRange range = FStore.AttachmentsSectionAttachRange;
-    if (!range.IsNonEmpty())
-        return;
-    for (int32_t a = std::max(range.StartIndex, 0); a <= std::min(range.GetEndIndex(), Attach_GetLast()); ++a)
+    const TQkRange range = Attach_GetAttachmentsSectionRange();
+    for (int32_t a = range.StartIndex; a <= range.GetEndIndex(); ++a)
         if (!StretchWrappedHalf<TNvx4SymbolAttachArc>(*this, Attach_GetWritableSymbol(a), a))
             StretchWrappedHalf<TNvx4SymbolAttachFangZi>(*this, Attach_GetWritableSymbol(a), a);
 }

@@ -418,6 +418,10 @@ public:
     bool Attach_CheckIndex(int32_t AIndex) const;
     int32_t Attach_GetCount() const { return static_cast<int32_t>(FStore.AttachBuffer.size()); }
     int32_t Attach_GetLast() const { return Attach_GetCount() - 1; }
+    // The attach indexes of the attachments section's items, the only ones
+    // that have an attachments item (an empty range for none): walks over
+    // those items read this range, not every attached symbol.
+    TQkRange Attach_GetAttachmentsSectionRange() const;
     bool IsEmpty_Attach() const { return FStore.AttachBuffer.empty(); }
     const TNvx4Symbol* Attach_GetSymbol(int32_t AIndex) const;
     TNvx4SymbolType Attach_GetSymbolType(int32_t AIndex) const;
