@@ -62,14 +62,19 @@ bool TNvx4SimpleBuffer::CanAddBarNumbers_Selection(const TrecNvx4BarNumberMode& 
     for (int32_t line = lines.StartIndex; line <= lines.GetEndIndex(); ++line) {
         const TQkRange measures = Line_GetMeasureRange(line);
         for (int32_t m = measures.StartIndex; m <= measures.GetEndIndex() && measures.Length > 0; ++m) {
+            // A line's later measures need no count when only line starts are numbered.
+            if (AMode.bEveryLine && m != measures.StartIndex)
+                break;
             const int32_t offset = GetBarNumberWithLongRestFromMeasureIndex(m) - base;
             const int32_t length =
                 GetMeasureCount_WithLongRest(TQkRange::Create(System_GetSystemMeasureIndexFromMeasureIndex(m), 1));
-            const bool bNumbered = AMode.bEveryLine ? m == measures.StartIndex : HoldsMultiple(offset, length, every);
+            const bool bNumbered = AMode.bEveryLine || HoldsMultiple(offset, length, every);
+            if (!bNumbered || offset < 0)
+                continue;
             int32_t anchor = Measure_GetFirstNote(m);
             if (anchor < 0)
                 anchor = Measure_GetFirstBasicIndex(m);
-            if (!bNumbered || offset < 0 || !Basic_CheckIndex(anchor))
+            if (!Basic_CheckIndex(anchor))
                 continue;
             TrecNvx4SectionItem_Attachments item = BarNumber_GetItem(AMode.Start + offset, AStyle);
             item.Header.HorzLocation = GetAbsHorzLocationFromBasicIndex_BarlineAndNoteOrBasicIndex(anchor);
