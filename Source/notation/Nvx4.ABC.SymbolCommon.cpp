@@ -180,14 +180,15 @@ struct alignas(16) TRecordOrigin {
 
 TNvx4ParseRecordPool::~TNvx4ParseRecordPool()
 {
-    for (std::byte* slab : FSlabs)
-        TONLET_UNPOISON(slab, SlabSize);
+    // The reserve keeps the slabs poisoned until it hands them out again.
     if (FReserve) {
         FReserve->Give(FSlabs);
         return;
     }
-    for (std::byte* slab : FSlabs)
+    for (std::byte* slab : FSlabs) {
+        TONLET_UNPOISON(slab, SlabSize);
         ::operator delete(slab, std::align_val_t(CacheLineBytes));
+    }
 }
 
 void* TNvx4ParseRecordPool::Allocate(std::size_t ASize)
