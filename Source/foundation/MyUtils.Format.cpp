@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 int64_t TFormatArg::AsInt() const
@@ -67,8 +68,56 @@ QString FloatToStrF(double AValue, int ADecimals)
     return s;
 }
 
+namespace {
+
+// The digits of AValue rounded to ADecimals places, when plain arithmetic
+// rounds it the way the exact decimal expansion does: the value scaled to
+// whole units is small enough to be off by under a millionth, and is not
+// within that of a half, where the exact value decides. Writes into ABuf
+// (at least 32 chars) and answers the end, or null to leave it to the
+// exact formatter. A value that rounds to zero has no sign.
+char* AppendFixedQuickly(char* ABuf, double AValue, int ADecimals)
+{
+    static constexpr double Powers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr double MaxScaled = 2147483648.0; // 2^31: off by under 5e-7
+    if (ADecimals < 0 || ADecimals >= static_cast<int>(std::size(Powers)))
+        return nullptr;
+    const double scaled = std::fabs(AValue) * Powers[ADecimals];
+    if (!(scaled < MaxScaled))
+        return nullptr;
+    const double whole = std::floor(scaled);
+    if (std::fabs(scaled - whole - 0.5) < 1e-6)
+        return nullptr;
+    auto units = static_cast<uint64_t>(scaled - whole > 0.5 ? whole + 1 : whole);
+    const bool bNegative = AValue < 0 && units > 0;
+    char digits[24];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } while (units > 0 || count <= ADecimals);
+    char* out = ABuf;
+    if (bNegative)
+        *out++ = '-';
+    for (int k = count - 1; k >= 0; --k) {
+        *out++ = digits[k];
+        if (k == ADecimals && k > 0)
+            *out++ = '.';
+    }
+    return out;
+}
+
+} // namespace
+
 void AppendFloatToStrF(QString& AText, double AValue, int ADecimals)
 {
+    // The spacing and hide-level tools write a number for every selected
+    // symbol: most values take the quick way.
+    char quick[32];
+    if (const char* end = AppendFixedQuickly(quick, AValue, ADecimals)) {
+        AText += QLatin1String(quick, static_cast<qsizetype>(end - quick));
+        return;
+    }
     if (std::isnan(AValue)) {
         AText += QLatin1String("NAN");
         return;

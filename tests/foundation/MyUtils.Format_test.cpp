@@ -3,7 +3,10 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include <clocale>
 
@@ -68,6 +71,34 @@ TEST(FormatTest, AppendedFixedTextIsWhatTheFormatWrites)
     QString text;
     AppendFloatToStrF(text, -0.0004, 3);
     EXPECT_EQ(text, "0.000");
+}
+
+// The quick rounding of ordinary values must agree with the exact decimal
+// expansion everywhere, above all next to halves (0.125 to two places is
+// "0.12": the exact value is a tie and rounds to even; 0.0005 is just under
+// a half) and at the largest values it takes.
+TEST(FormatTest, FixedTextRoundsAsTheExactExpansionDoes)
+{
+    std::vector<double> values = {0.125, 0.375, 2.5, 3.5, 0.0005, 1.0005, 2.675, 1.005, -1.005, -0.0005,
+                                  999.9995, 0.45, 2147483.6475, 2147483.648, 1e300, 5e-324};
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> wide(-3000.0, 3000.0);
+    for (int k = 0; k < 5000; ++k) {
+        values.push_back(wide(random));
+        values.push_back(std::round(wide(random) * 1000) / 1000); // what the documents hold
+        values.push_back((std::round(wide(random) * 1000) + 0.5) / 1000);
+    }
+    for (double v : values)
+        for (int decimals = 0; decimals <= 10; ++decimals) {
+            char exact[400];
+            const auto res = std::to_chars(exact, exact + sizeof(exact), v, std::chars_format::fixed, decimals);
+            QString expected = QString::fromLatin1(exact, res.ptr - exact);
+            if (expected.startsWith(u'-') && expected.count(u'0') + expected.count(u'.') == expected.size() - 1)
+                expected.remove(0, 1);
+            QString text;
+            AppendFloatToStrF(text, v, decimals);
+            ASSERT_EQ(text, expected) << v << " to " << decimals << " places";
+        }
 }
 
 TEST(FormatTest, HexHelpers)
