@@ -661,13 +661,12 @@ void TNvx4SimpleBuffer::CreateArcs(const std::vector<int32_t>& AOnRequest, const
             lineHint = line;
         return line;
     };
-    for (size_t k = 0; k < FLayout.ArcInfoArray.size(); ++k) {
-        // A walk over the arcs: the symbol each one hangs on is asked for a
-        // few arcs ahead (its style, attach list and total bounds are read).
-        if (k + PrefetchDistance < FLayout.ArcInfoArray.size())
-            Symbol_Prefetch(Basic_GetSymbol(FLayout.ArcInfoArray[k + PrefetchDistance].BasicIndexRange.StartIndex),
-                            sptHead | sptLayoutFacts | sptAttachLists);
-        TrecNvx4ArcInfoItem& arc = FLayout.ArcInfoArray[k];
+    // Each arc reads the style, attach lists and total bounds of the symbol it starts on.
+    const auto startSymbol = [this](const TrecNvx4ArcInfoItem& AArc) {
+        return Basic_GetSymbol(AArc.BasicIndexRange.StartIndex);
+    };
+    const uint8_t startParts = sptHead | sptLayoutFacts | sptAttachLists;
+    Symbols_WalkItems(FLayout.ArcInfoArray, startSymbol, startParts, [&](TrecNvx4ArcInfoItem& arc) {
         TMadeArc self;
         self.Start = arc.BasicIndexRange.StartIndex;
         self.End = arc.BasicIndexRange.GetEndIndex();
@@ -705,5 +704,5 @@ void TNvx4SimpleBuffer::CreateArcs(const std::vector<int32_t>& AOnRequest, const
             }
         }
         made.push_back(self);
-    }
+    });
 }

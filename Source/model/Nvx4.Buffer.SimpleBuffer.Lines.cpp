@@ -66,12 +66,11 @@ void TNvx4SimpleBuffer::GetLineRangeArray(const std::function<void(int32_t ALine
         const TQkRange basic = GetBasicIndexRangeFromMeasureRange(run);
         if (!Basic_CheckIndex(basic))
             return 0.0f;
-        for (int32_t i = basic.StartIndex + static_cast<int32_t>(runAWs.size()); i < basic.GetEndIndex(); ++i) {
-            // The breaker is the first of a line's steps to reach a symbol:
-            // justifying and placing read the same parts next.
-            Symbol_PrefetchAhead(FStore.BasicBuffer, static_cast<size_t>(i), sptHead | sptRecordHead);
-            runAWs.push_back(FStore.BasicBuffer[i]->GetAW());
-        }
+        // The breaker is the first of a line's steps to reach a symbol:
+        // justifying and placing read the same parts next.
+        Symbols_Walk(FStore.BasicBuffer, static_cast<size_t>(basic.StartIndex) + runAWs.size(),
+                     static_cast<size_t>(basic.GetEndIndex()), sptHead | sptRecordHead,
+                     [&](std::size_t i) { runAWs.push_back(FStore.BasicBuffer[i]->GetAW()); });
         float total = _GetLeftWidthPlusRightWidth_Range(basic);
         for (int32_t k = 0; k < basic.Length - 1; ++k)
             total += runAWs[static_cast<size_t>(k)];

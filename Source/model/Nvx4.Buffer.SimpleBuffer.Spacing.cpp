@@ -62,27 +62,30 @@ void TNvx4SimpleBuffer::AutoSetAWCoef(TLocateTotals& ATotals)
 {
     TrecNvx4HorzSpacingSymbolFacts facts;
     TrecNvx4HorzSpacingSymbolFacts next;
-    if (Basic_GetCount() > 0) {
-        Basic_UpdateBoundsTotal(0, ATotals);
-        next.ReadFromSymbol(*FStore.BasicBuffer[0]);
-    }
-    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
-        facts = next;
-        const bool bLast = i == Basic_GetLast();
-        if (!bLast) {
-            // Bounds and spacing facts: the head, layout facts and record.
-            Symbol_PrefetchAhead(FStore.BasicBuffer, i + 1, sptHead | sptLayoutFacts | sptRecordHead);
-            Basic_UpdateBoundsTotal(i + 1, ATotals);
-            next.ReadFromSymbol(*FStore.BasicBuffer[i + 1]);
-        }
+    // Symbol i with its facts and those of the next (none for the last).
+    const auto space = [&](int32_t i, const TrecNvx4HorzSpacingSymbolFacts* ANext) {
         TNvx4Symbol& symbol = *FStore.BasicBuffer[i];
         if (symbol.GetAWCoefIsLocked()) {
             symbol.SetAWCoef(symbol.GetAWCoef());
-            continue;
+            return;
         }
         TrecNvx4HorzSpacingInfoForGetAW info;
-        info.InitializeFromFacts(facts, bLast ? nullptr : &next);
+        info.InitializeFromFacts(facts, ANext);
         HorzSpacing_AutoSetAWCoef(Basic_GetWritableSymbol(i - 1), symbol, Basic_GetWritableSymbol(i + 1), info);
+    };
+    // Step j takes symbol j's bounds and facts, then spaces symbol j - 1.
+    const uint8_t parts = sptHead | sptLayoutFacts | sptRecordHead;
+    Symbols_Walk(FStore.BasicBuffer, 0, FStore.BasicBuffer.size(), parts, [&](std::size_t AIndex) {
+        const auto j = static_cast<int32_t>(AIndex);
+        facts = next;
+        Basic_UpdateBoundsTotal(j, ATotals);
+        next.ReadFromSymbol(*FStore.BasicBuffer[AIndex]);
+        if (j > 0)
+            space(j - 1, &next);
+    });
+    if (Basic_GetCount() > 0) {
+        facts = next;
+        space(Basic_GetLast(), nullptr);
     }
 }
 

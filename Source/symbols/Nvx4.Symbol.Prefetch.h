@@ -109,3 +109,34 @@ inline void Symbol_PrefetchAhead(const TPointers& ASymbols, std::size_t AIndex, 
 {
     Symbol_Prefetch(Memory_ItemAhead(ASymbols, AIndex), AParts);
 }
+
+// ---------------------------------------------------------------------------
+// Walkers: the passes that read every symbol go through these, which ask
+// for what the pass reads ahead, so that the rules themselves only read.
+// ---------------------------------------------------------------------------
+
+// AVisit(i) for the indexes [AFrom, ATo) of ASymbols (smart or plain
+// pointers), in order; AParts of the symbols a few indexes on (past ATo
+// too: a walk in runs goes on there) are asked for ahead.
+template <class TPointers, class TVisit>
+inline void Symbols_Walk(const TPointers& ASymbols, std::size_t AFrom, std::size_t ATo, uint8_t AParts,
+                         TVisit&& AVisit)
+{
+    for (std::size_t i = AFrom; i < ATo; ++i) {
+        Symbol_PrefetchAhead(ASymbols, i, AParts);
+        AVisit(i);
+    }
+}
+
+// AVisit(item) for each item of AItems, in order, where each item names a
+// symbol, ASymbolOf(item) (nullptr for none); AParts of the symbols of the
+// items a few on are asked for ahead.
+template <class TItems, class TSymbolOf, class TVisit>
+inline void Symbols_WalkItems(TItems& AItems, TSymbolOf&& ASymbolOf, uint8_t AParts, TVisit&& AVisit)
+{
+    for (std::size_t k = 0; k < AItems.size(); ++k) {
+        if (k + PrefetchDistance < AItems.size())
+            Symbol_Prefetch(ASymbolOf(AItems[k + PrefetchDistance]), AParts);
+        AVisit(AItems[k]);
+    }
+}

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -105,6 +107,38 @@ TEST_F(SymbolPrefetchTest, OnlyBasicSymbolsCarryTheBasicFacts)
     EXPECT_LT(sizeof(TNvx4SymbolLyric), sizeof(TNvx4BasicSymbol));
     EXPECT_EQ(note.GetBasicInfoPtr(), &note.BasicInfo());
     EXPECT_EQ(note.GetAttachBoundsPtr(), &note.BasicInfo().AttachmentsInfo.Bounds);
+}
+
+// The walkers visit what they are given once each, in order, whatever lies
+// ahead: a part of a run ending before the array does, null symbols, and
+// walks shorter than the distance asked ahead.
+TEST(SymbolWalkTest, WalkersVisitEachStepOnceInOrder)
+{
+    std::vector<const TNvx4Symbol*> symbols(PrefetchDistance + 5, nullptr);
+    const TrecNvx4SymbolNote rec;
+    const TNvx4SymbolNote note{&rec};
+    symbols[PrefetchDistance + 3] = &note;
+    const struct {
+        std::size_t From;
+        std::size_t To;
+    } runs[] = {{0, symbols.size()}, {2, 4}, {3, 3}, {symbols.size() - 1, symbols.size()}};
+    for (const auto& run : runs) {
+        std::vector<std::size_t> visited;
+        Symbols_Walk(symbols, run.From, run.To, sptHead | sptRecordHead, [&](std::size_t i) { visited.push_back(i); });
+        std::vector<std::size_t> expected;
+        for (std::size_t i = run.From; i < run.To; ++i)
+            expected.push_back(i);
+        EXPECT_EQ(visited, expected) << run.From << ".." << run.To;
+    }
+    for (const std::size_t count : {std::size_t{0}, std::size_t{2}, symbols.size()}) {
+        std::vector<int> items(count);
+        std::iota(items.begin(), items.end(), 0);
+        std::vector<int> visited;
+        Symbols_WalkItems(
+            items, [&](int AItem) { return symbols[static_cast<std::size_t>(AItem)]; }, sptHead,
+            [&](int& AItem) { visited.push_back(AItem); });
+        EXPECT_EQ(visited, items);
+    }
 }
 
 } // namespace
