@@ -258,6 +258,28 @@ void BM_CompileScore_BarNumbers(benchmark::State& state)
     state.counters["attached"] = attached;
 }
 
+// The same two compiles interleaved, one after the other in each round, so
+// that both meet the machine in the same state: the median of each and
+// what the bar numbers add, in percent.
+void BM_BarNumberCost(benchmark::State& state)
+{
+    const TMeasuringFontScope font;
+    int notes = 0;
+    const QString plain = GenerateScore(100 * NotesPerPage, notes, 1);
+    const QString numbered = WithBarNumberOnEveryLine(plain);
+    std::vector<double> plainMs, numberedMs;
+    CompileMs(plain);
+    CompileMs(numbered);
+    for (auto _ : state) {
+        plainMs.push_back(CompileMs(plain));
+        numberedMs.push_back(CompileMs(numbered));
+        state.SetIterationTime((plainMs.back() + numberedMs.back()) / 1e3);
+    }
+    state.counters["ms_plain"] = Bench_Median(plainMs);
+    state.counters["ms_numbered"] = Bench_Median(numberedMs);
+    state.counters["added_percent"] = (Bench_Median(numberedMs) / Bench_Median(plainMs) - 1) * 100;
+}
+
 // The rules check alone on a compiled score: the online check every
 // compile runs (argument 1) and the full check of the health report (0);
 // the other argument is the pages.
@@ -344,6 +366,7 @@ BENCHMARK(BM_CompileScore)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawPages)->Args({10, 0})->Args({100, 0})->Args({100, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileScore_BarNumbers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarNumberCost)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileScore_AutoAlignedBranches)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RulesCheck)->Args({10, 1})->Args({100, 1})->Args({10, 0})->Args({100, 0})->Unit(benchmark::kMillisecond);
 // Twelve rounds: the medians of 120 small and 12 large compiles; the
