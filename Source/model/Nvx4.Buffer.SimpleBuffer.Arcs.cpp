@@ -483,9 +483,8 @@ struct TNvx4SimpleBuffer::TArcRow {
     const std::vector<TGPPointF>& Positions;
     // Each basic symbol's top with its articulations, or 0 when lower.
     std::vector<float> Tops;
-    // Whether arcs start or end at each basic symbol (CalcInfo.Arc, as
-    // GetArcPasses makes it).
-    std::vector<TrecNvx4CalcInfo_Arc> Ends;
+    // Whether arcs start or end at each basic symbol.
+    const std::vector<TrecNvx4CalcInfo_Arc>& Ends;
     // The measure of the last arc's start, where the next one's is looked for.
     int32_t MeasureHint = 0;
 };
@@ -499,7 +498,6 @@ void TNvx4SimpleBuffer::ArcRow_Fill(TArcRow& ARow, const std::vector<int32_t>& A
     ARow.Tops = ATotals.ArcsTop;
     for (const int32_t i : AOnRequest)
         ARow.Tops[i] = std::min(FStore.BasicBuffer[i]->GetArticulationsTop(), 0.0f);
-    ARow.Ends = GetArcPasses();
 }
 
 // The top of an arc's end with its articulations: the kept top when above
@@ -651,7 +649,7 @@ int32_t TNvx4SimpleBuffer::Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem
 void TNvx4SimpleBuffer::CreateArcs(const std::vector<int32_t>& AOnRequest, const std::vector<TGPPointF>& APositions,
                                    TLocateTotals& ATotals)
 {
-    TArcRow row{APositions, {}, {}};
+    TArcRow row{APositions, {}, FLayout.BasicArcPasses};
     ArcRow_Fill(row, AOnRequest, ATotals);
     std::vector<TMadeArc> made;
     int32_t lineHint = 0;

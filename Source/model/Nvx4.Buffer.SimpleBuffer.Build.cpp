@@ -164,6 +164,7 @@ void TNvx4SimpleBuffer::ClearAfterFailedBuild()
     FLayout.PageInfoArray.clear();
     FLayout.ArcRangeArray.clear();
     FLayout.ArcInfoArray.clear();
+    FLayout.BasicArcPasses.clear();
     FLayout.FangZiInfoArray.clear();
     FLayout.AccompMarkerRangeArray.clear();
     FLayout.SystemLineRangeArray.clear();

@@ -108,6 +108,9 @@ struct TrecNvx4SimpleBufferStore {
     std::vector<int32_t> BasicFangZiMarkCarriers;
     // The plain duration of each note as written (0 for the other kinds).
     std::vector<float> BasicPlainDVs;
+    // 1 for a rest (a note of pitch 0), else 0: the search for a lyric's
+    // next note, which every lyric of the rules check runs, steps over rests.
+    std::vector<uint8_t> BasicRests;
     // The symbols carrying arc marks, by ascending basic index, and their starts.
     std::vector<TrecArcMarkCarrier> BasicArcMarkCarriers;
     std::vector<TrecNvx4ABCArcStartingsInfoItem> BasicArcStartings;
@@ -166,6 +169,9 @@ struct TrecNvx4SimpleBufferLayout {
     // starts at a note is found by binary search, as what ends there is in
     // ArcInfoArray itself (ordered by end).
     std::vector<int32_t> ArcIndexesByStart;
+    // Whether arcs start at, end at or pass each basic symbol (by basic
+    // index; the duration walk writes it, and each symbol's copy with it).
+    std::vector<TrecNvx4CalcInfo_Arc> BasicArcPasses;
     // ---- Voltas of the voice ----
     TNvx4FangZiInfoArray FangZiInfoArray;
     // ---- Accompaniment passages as ranges of basic indexes (the voice step) ----

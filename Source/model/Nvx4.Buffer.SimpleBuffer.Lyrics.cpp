@@ -623,7 +623,7 @@ int32_t TNvx4SimpleBuffer::_SkipArcs(int32_t from) const
     // walk over the arcs ending after it would make the whole search of a
     // score's lyric positions quadratic.
     const std::vector<TrecNvx4ArcInfoItem>& arcs = FLayout.ArcInfoArray;
-    while (Basic_IsNote(at) && Basic_GetSymbol(at)->CalcInfo.Arc.Contains(aptStart)) {
+    while (Basic_IsNote(at) && FLayout.BasicArcPasses[static_cast<size_t>(at)].Contains(aptStart)) {
         int32_t end = -1;
         for (const int32_t arc : ArcInfoArray_ArcsStartingAt(at))
             if (!arcs[arc].WithTuplet())
@@ -652,7 +652,7 @@ int32_t TNvx4SimpleBuffer::_SkipRest(int32_t from) const
         last = note;
         int32_t accompEnd = -1;
         // A rest that starts arcs or a passage ends the run after itself.
-        if (Basic_GetSymbol(note)->CalcInfo.Arc.Contains(aptStart) || Basic_IsAccompStart(note, accompEnd))
+        if (FLayout.BasicArcPasses[static_cast<size_t>(note)].Contains(aptStart) || Basic_IsAccompStart(note, accompEnd))
             break;
     }
     return last > from ? last : -1;

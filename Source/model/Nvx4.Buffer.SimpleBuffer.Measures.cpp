@@ -228,16 +228,17 @@ private:
 
 } // namespace
 
-// Needs: the arcs of the voice (with the tuplets). Writes each symbol's
-// CalcInfo.Arc (GetArcPasses) and duration (Basic_GetDVs), and
-// MeasureInfoArray (range, written meter, duration sum and full-beat step
-// of each measure) with each symbol's place in its measure and its
-// full-beat flags by the written meter. Durations, kinds and arc facts come
+// Needs: the arcs of the voice (with the tuplets). Writes BasicArcPasses
+// (GetArcPasses) and each symbol's copy, CalcInfo.Arc; each symbol's
+// duration (Basic_GetDVs); and MeasureInfoArray (range, written meter,
+// duration sum and full-beat step of each measure) with each symbol's place
+// in its measure and its full-beat flags by the written meter. Durations, kinds and arc facts come
 // from arrays; of a symbol the walk only writes these fields, which share a
 // cache line, and reads nothing but the meter of a meter or text symbol.
 void TNvx4SimpleBuffer::Basic_UpdateArcPassesDVsAndMeasures()
 {
-    const std::vector<TrecNvx4CalcInfo_Arc> passes = GetArcPasses();
+    FLayout.BasicArcPasses = GetArcPasses();
+    const std::vector<TrecNvx4CalcInfo_Arc>& passes = FLayout.BasicArcPasses;
     const std::vector<float> dvs = Basic_GetDVs();
     TMeasureWalk measures(FLayout.MeasureInfoArray, ValidOr44(GetFirstMeterFromTitleBlock()));
     for (int32_t i = 0; i < Basic_GetCount(); ++i) {

@@ -164,6 +164,7 @@ int32_t TNvx4SimpleBuffer::Basic_AddItem(PNvx4Symbol AItem)
     // The pitch of a note of one pitch, which the tie check and the
     // accidentals a measure carries read.
     const auto* note = Symbol_As<TNvx4SymbolNote>(AItem.get());
+    FStore.BasicRests.push_back(note && note->IsRest() ? 1 : 0);
     const TrecNvx4Pitch* onePitch =
         note && !note->SymbolRec.IsChord() ? &note->SymbolRec.GetPitchesView().front() : nullptr;
     TrecBasicMidiFacts& facts = FStore.BasicMidiFacts.emplace_back();
@@ -233,6 +234,7 @@ void TNvx4SimpleBuffer::Basic_Clear()
     FStore.BasicFangZiMarkCarriers.clear();
     FStore.BasicReturns.clear();
     FStore.BasicPlainDVs.clear();
+    FStore.BasicRests.clear();
     FStore.BasicArcMarkCarriers.clear();
     FStore.BasicArcStartings.clear();
     FStore.BasicMidiFacts.clear();
@@ -526,7 +528,7 @@ float TNvx4SimpleBuffer::GetTotalDuration(const TQkRange& ABasicIndexRange) cons
 
 bool TNvx4SimpleBuffer::Basic_IsNote_Rest(int32_t AIndex) const
 {
-    return SymbolOfKindIs(Basic_GetSymbol(AIndex), &TNvx4SymbolNote::IsRest);
+    return Basic_CheckIndex(AIndex) && FStore.BasicRests[static_cast<size_t>(AIndex)] != 0;
 }
 
 bool TNvx4SimpleBuffer::Basic_IsNote_Drum(int32_t AIndex) const

@@ -52,6 +52,28 @@ inline void DumpSymbol(QTextStream& AOut, const TNvx4Symbol& ASymbol)
     AOut << '\n';
 }
 
+// What the rules check every compile runs found.
+inline void DumpOnlineRulesCheck(QTextStream& AOut, const TrecNvx4SimpleBufferRulesCheckResult& AResult)
+{
+    const auto list = [&AOut](const char* AName, const std::vector<int32_t>& AItems) {
+        AOut << AName << ' ' << AItems.size() << ':';
+        for (const int32_t item : AItems)
+            AOut << ' ' << item;
+        AOut << '\n';
+    };
+    AOut << "rules title " << AResult.RulesCheckResult_Error_TitleBlock_SongNameScatterAlign << ' '
+         << AResult.RulesCheckResult_Error_TitleBlock_KeyAndMeters << ' '
+         << AResult.RulesCheckResult_Error_TitleBlock_Tempo << " verses "
+         << AResult.RulesCheckResult_Error_Lyric_VerseSize.VerseCount << ' '
+         << AResult.RulesCheckResult_Error_Lyric_VerseSize.LyricCount << '\n';
+    list("rules measures", AResult.RulesCheckResult_ErrorArray_MeasureDVSum);
+    list("rules lyrics placed", AResult.RulesCheckResult_ErrorArray_LyricLocate);
+    AOut << "rules lyrics overlapping " << AResult.RulesCheckResult_ErrorArray_LyricOverlap.size() << ':';
+    for (const TrecNvx4RulesCheckItem_LyricOverlap& item : AResult.RulesCheckResult_ErrorArray_LyricOverlap)
+        AOut << ' ' << item.VerseIndex1 << '/' << item.VerseIndex2 << ' ' << Range(item.BasicIndexRange);
+    AOut << '\n';
+}
+
 inline void DumpModel(QTextStream& AOut, const TNvx4SimpleBuffer& AModel)
 {
     const TrecNvx4SimpleBufferStore& store = AModel.Store();
@@ -107,6 +129,7 @@ inline void DumpModel(QTextStream& AOut, const TNvx4SimpleBuffer& AModel)
     for (size_t s = 0; s < store.EventArray_MeterAndKeyAndTempoChange.size(); ++s)
         AOut << "song " << s << " changes " << store.EventArray_MeterAndKeyAndTempoChange[s].size() << '\n';
     AOut << "title " << Rect(layout.TitleBlockBounds) << " firstline " << Num(layout.FirstLineTop_Min) << '\n';
+    DumpOnlineRulesCheck(AOut, AModel.RulesCheckResult());
 }
 
 // The dump as one text.

@@ -5,6 +5,7 @@
 // build writes them.
 
 #include "Nvx4.Buffer.SimpleBuffer.h"
+#include "Nvx4.Symbol.Note.h"
 
 #include <utility>
 
@@ -35,6 +36,8 @@ struct TNvx4SimpleBufferTestAccess {
     static void Basic_ReplaceSymbol(TNvx4SimpleBuffer& AModel, int32_t AIndex, PNvx4Symbol ASymbol)
     {
         AModel.FStore.BasicSymbolTypes.at(AIndex) = ASymbol->GetSymbolType();
+        const auto* note = Symbol_As<TNvx4SymbolNote>(ASymbol.get());
+        AModel.FStore.BasicRests.at(AIndex) = note && note->IsRest() ? 1 : 0;
         AModel.FStore.BasicBuffer.at(AIndex) = std::move(ASymbol);
     }
     static TNvx4Symbol* Basic_GetWritableSymbol(TNvx4SimpleBuffer& AModel, int32_t AIndex)
