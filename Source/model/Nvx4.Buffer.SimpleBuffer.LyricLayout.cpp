@@ -7,6 +7,7 @@
 // part to the middle of the verse lines.
 
 #include "Nvx4.Buffer.SimpleBuffer.h"
+#include "Nvx4.Symbol.Prefetch.h"
 
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.Lyric.h"
@@ -321,10 +322,14 @@ void TNvx4SimpleBuffer::AdjustLyricsVertPos(TLocateTotals& ATotals)
         const int32_t afterTo =
             bAfter ? std::min(Lyric_GetBasicIndexRangeFromVerseBufferIndex(c2).GetEndIndex(), range.GetEndIndex()) : 0;
         const float v0 = line.VertOffset_FirstLyricLine;
-        for (int32_t i = range.StartIndex; i <= range.GetEndIndex(); ++i) {
-            const int32_t lyrics = FStore.BasicLyricFacts[i].Count;
+        // Moving a note's lyrics reads its attach lists and bounds.
+        const uint8_t parts = sptLayoutFacts | sptAttachLists;
+        Symbols_Walk(FStore.BasicBuffer, static_cast<size_t>(range.StartIndex),
+                     static_cast<size_t>(range.GetEndIndex()) + 1, parts, [&](std::size_t AIndex) {
+            const auto i = static_cast<int32_t>(AIndex);
+            const int32_t lyrics = FStore.BasicLyricFacts[AIndex].Count;
             if (lyrics == 0)
-                continue;
+                return;
             // A note of a moved part that carries other verses' lyrics too
             // keeps all of them on the first lyric line.
             const bool bAlone = lyrics == 1;
@@ -334,6 +339,6 @@ void TNvx4SimpleBuffer::AdjustLyricsVertPos(TLocateTotals& ATotals)
                 Lyric_MoveDown(i, y2, ATotals);
             else
                 Lyric_MoveDown(i, v0, ATotals);
-        }
+        });
     }
 }
