@@ -483,8 +483,6 @@ struct TNvx4SimpleBuffer::TArcRow {
     const std::vector<TGPPointF>& Positions;
     // Each basic symbol's top with its articulations, or 0 when lower.
     std::vector<float> Tops;
-    // Whether arcs start or end at each basic symbol.
-    const std::vector<TrecNvx4CalcInfo_Arc>& Ends;
     // The measure of the last arc's start, where the next one's is looked for.
     int32_t MeasureHint = 0;
 };
@@ -523,8 +521,9 @@ bool TNvx4SimpleBuffer::_CalcArcBasicInfo(TrecNvx4ArcInfoItem& AArcInfoItem, con
     const TrecNvx4DocOptionsParam_Arc& options = GetDocOptions().Param_Arc;
 
     // Where two arcs meet at a note, each keeps to its own side of it.
-    ArcOffset_Start.X = (ARow.Ends[s].Contains(aptEnd) ? 1 : -1) * ArcEndOffsetCoefX * digit.Width;
-    ArcOffset_End.X = (ARow.Ends[e].Contains(aptStart) ? -1 : 1) * ArcEndOffsetCoefX * digit.Width;
+    const std::vector<TrecNvx4CalcInfo_Arc>& passes = FLayout.BasicArcPasses;
+    ArcOffset_Start.X = (passes[s].Contains(aptEnd) ? 1 : -1) * ArcEndOffsetCoefX * digit.Width;
+    ArcOffset_End.X = (passes[e].Contains(aptStart) ? -1 : 1) * ArcEndOffsetCoefX * digit.Width;
     ArcLength_Full =
         std::max(MinArcLength, (ARow.Positions[e].X + ArcOffset_End.X) - (ARow.Positions[s].X + ArcOffset_Start.X));
 
@@ -649,7 +648,7 @@ int32_t TNvx4SimpleBuffer::Attach_AddLayoutItem(TrecNvx4AttachBufferItem&& AItem
 void TNvx4SimpleBuffer::CreateArcs(const std::vector<int32_t>& AOnRequest, const std::vector<TGPPointF>& APositions,
                                    TLocateTotals& ATotals)
 {
-    TArcRow row{APositions, {}, FLayout.BasicArcPasses};
+    TArcRow row{APositions, {}};
     ArcRow_Fill(row, AOnRequest, ATotals);
     std::vector<TMadeArc> made;
     int32_t lineHint = 0;

@@ -92,9 +92,8 @@ struct TrecNvx4SimpleBufferStore {
     std::vector<TNvx4MeterAndKeyAndTempoChangeEventArray> EventArray_MeterAndKeyAndTempoChange;
 
     // ---- Per basic symbol, kept with BasicBuffer by Basic_AddItem and Basic_Clear ----
-    // The kind of each basic symbol. The kind queries read it while the
-    // compile runs, so that the passes that only ask for kinds leave the
-    // symbols alone; afterwards they ask the symbols, which tests may swap.
+    // The kind of each basic symbol, which the kind queries read, so that
+    // the passes and planners that only ask for kinds leave the symbols alone.
     std::vector<TNvx4SymbolType> BasicSymbolTypes;
     // The basic symbols hidden when they were added (their hide level comes
     // from their records, which a compile does not change), for the hide pass.

@@ -232,9 +232,10 @@ private:
 // (GetArcPasses) and each symbol's copy, CalcInfo.Arc; each symbol's
 // duration (Basic_GetDVs); and MeasureInfoArray (range, written meter,
 // duration sum and full-beat step of each measure) with each symbol's place
-// in its measure and its full-beat flags by the written meter. Durations, kinds and arc facts come
-// from arrays; of a symbol the walk only writes these fields, which share a
-// cache line, and reads nothing but the meter of a meter or text symbol.
+// in its measure and its full-beat flags by the written meter. Durations,
+// kinds and arc facts come from arrays; of a symbol the walk only writes
+// these fields, which share a cache line, and reads nothing but the meter of
+// a meter or text symbol.
 void TNvx4SimpleBuffer::Basic_UpdateArcPassesDVsAndMeasures()
 {
     FLayout.BasicArcPasses = GetArcPasses();

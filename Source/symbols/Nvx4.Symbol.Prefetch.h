@@ -112,7 +112,8 @@ inline void Symbol_PrefetchAhead(const TPointers& ASymbols, std::size_t AIndex, 
 
 // ---------------------------------------------------------------------------
 // Walkers: the passes that read every symbol go through these, which ask
-// for what the pass reads ahead, so that the rules themselves only read.
+// for what the pass reads ahead, so that the rules themselves hold no such
+// hints.
 // ---------------------------------------------------------------------------
 
 // AVisit(i) for the indexes [AFrom, ATo) of ASymbols (smart or plain

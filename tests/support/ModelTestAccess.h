@@ -31,8 +31,8 @@ struct TNvx4SimpleBufferTestAccess {
     {
         return AModel.PageBuffer_AddItem(std::move(AItem));
     }
-    // Puts ASymbol in the place of basic symbol AIndex, with the kind the
-    // store keeps for it.
+    // Puts ASymbol in the place of basic symbol AIndex, with the kind and
+    // rest flag the store keeps for it, as Basic_AddItem writes them.
     static void Basic_ReplaceSymbol(TNvx4SimpleBuffer& AModel, int32_t AIndex, PNvx4Symbol ASymbol)
     {
         AModel.FStore.BasicSymbolTypes.at(AIndex) = ASymbol->GetSymbolType();
