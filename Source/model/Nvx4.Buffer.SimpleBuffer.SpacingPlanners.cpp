@@ -11,6 +11,7 @@
 #include "MyUtils.Math.h"
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.Note.h"
+#include "Nvx4.Symbol.Prefetch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -518,7 +519,10 @@ void TNvx4SimpleBuffer::_LockLineToGrid(int32_t LineIndex, float AStep, TNvx4ABC
         return;
     float x = Basic_GetSymbol(range.StartIndex)->GetPos().X;
     TrecNvx4ABCTextReplaceItem item;
-    for (int32_t i = range.StartIndex; i <= range.GetEndIndex(); ++i) {
+    const auto from = static_cast<std::size_t>(range.StartIndex);
+    const auto to = static_cast<std::size_t>(range.GetEndIndex()) + 1;
+    Symbols_Walk(FStore.BasicBuffer, from, to, sptHead | sptTextPlace | sptControlOptions, [&](std::size_t AIndex) {
+        const auto i = static_cast<int32_t>(AIndex);
         const TNvx4Symbol& symbol = *Basic_GetSymbol(i);
         const float digitWidth = symbol.GetDigitSize().Width;
         float snapped = NearestGridEps(WidthEps, AStep, x + symbol.GetAW());
@@ -533,7 +537,7 @@ void TNvx4SimpleBuffer::_LockLineToGrid(int32_t LineIndex, float AStep, TNvx4ABC
                 AItems.push_back(std::move(item));
         }
         x = snapped;
-    }
+    });
 }
 
 bool TNvx4SimpleBuffer::CanLockAWCoefToGrid_Line(int32_t LineIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const

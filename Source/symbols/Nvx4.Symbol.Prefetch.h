@@ -27,12 +27,20 @@ enum TNvx4SymbolParts : uint8_t {
     sptPlayFacts = 16,
     // The start of the kind's record: of a note what the spacing and the
     // MIDI notes read (control options, main note, grace notes, chord size).
-    sptRecordHead = 8
+    sptRecordHead = 8,
+    // Only the record's control options (those of a note, which opens its
+    // record with them): what a planner that rewrites them reads.
+    sptControlOptions = 32,
+    // Where the symbol's text lies (its buffer index and text info): what a
+    // planner that writes into the text reads.
+    sptTextPlace = 64
 };
 
 // How much of a record sptRecordHead asks for: a note record's fields up to
 // its chord's pitch count.
 inline constexpr std::size_t SymbolRecordHeadBytes = 176;
+// How much of a record sptControlOptions asks for.
+inline constexpr std::size_t SymbolControlOptionsBytes = sizeof(TrecNvx4SymbolControlOptions);
 
 // Where AMember of ASymbol lies, in bytes from the symbol's start.
 inline std::size_t Symbol_OffsetOf(const TNvx4Symbol* ASymbol, const void* AMember)
@@ -61,10 +69,12 @@ inline void Symbol_Prefetch(const TNvx4Symbol* ASymbol, uint8_t AParts)
     };
     const TRange ranges[] = {
         {sptHead, 0, at(ASymbol->GetElementListAddress())},
+        {sptTextPlace, at(&info.SymbolBufferIndex), at(&info.SymbolABCTextInfo) + sizeof(info.SymbolABCTextInfo)},
         {sptLayoutFacts, at(&info.DV), at(&attach.AttachIndexArray)},
         {sptAttachLists, at(&attach.AttachIndexArray), at(&basic.MidiNotes)},
         {sptPlayFacts, at(&basic.MidiNotes), at(&basic.Key) + sizeof(basic.Key)},
-        {sptRecordHead, sizeof(TNvx4BasicSymbol), sizeof(TNvx4BasicSymbol) + SymbolRecordHeadBytes},
+        {sptRecordHead | sptControlOptions, sizeof(TNvx4BasicSymbol),
+         sizeof(TNvx4BasicSymbol) + ((AParts & sptRecordHead) ? SymbolRecordHeadBytes : SymbolControlOptionsBytes)},
     };
     std::size_t from = 0;
     std::size_t to = 0;
