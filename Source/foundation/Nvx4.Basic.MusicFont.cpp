@@ -81,10 +81,13 @@ public:
         int64_t ca = 0, cb = 0;
         if (!CellOf(A, ca) || !CellOf(B, cb))
             return -1;
+        int64_t cellsA[3], cellsB[3];
+        const int countA = CellsNear(A, ca, cellsA);
+        const int countB = CellsNear(B, cb, cellsB);
         int32_t best = -1;
-        for (int64_t da = -1; da <= 1; ++da)
-            for (int64_t db = -1; db <= 1; ++db) {
-                const auto it = FBuckets.find({AExact, ca + da, cb + db});
+        for (int i = 0; i < countA; ++i)
+            for (int j = 0; j < countB; ++j) {
+                const auto it = FBuckets.find({AExact, cellsA[i], cellsB[j]});
                 if (it == FBuckets.end())
                     continue;
                 for (int32_t index : it->second) {
@@ -100,6 +103,26 @@ public:
     }
 
 private:
+    // The cells a number within the tolerance of AValue (in ACell) can lie
+    // in: its own and the neighbour whose edge is within the tolerance, both
+    // only near the middle of the cell, so most lookups probe four buckets
+    // instead of nine. The reach has some slack beyond the tolerance for the
+    // rounding of the comparison; a clamped cell keeps both neighbours.
+    static int CellsNear(float AValue, int64_t ACell, int64_t (&ACells)[3])
+    {
+        int count = 0;
+        ACells[count++] = ACell;
+        const double value = static_cast<double>(AValue);
+        const double reach = 1.05 * CacheEps + std::fabs(value) * 1e-6;
+        const double fromLeft = value - static_cast<double>(ACell) * CellSize;
+        const bool bClamped = std::fabs(static_cast<double>(ACell)) >= MaxCell;
+        if (bClamped || fromLeft < reach)
+            ACells[count++] = ACell - 1;
+        if (bClamped || CellSize - fromLeft < reach)
+            ACells[count++] = ACell + 1;
+        return count;
+    }
+
     std::unordered_map<TBucketKey, std::vector<int32_t>, TBucketKeyHash> FBuckets;
 };
 
