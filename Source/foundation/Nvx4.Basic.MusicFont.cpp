@@ -297,14 +297,21 @@ void TNvx4MusicFont::TextFontChanged(TNvx4FontUsage AUsage)
 
 void TNvx4MusicFont::FontInfoArray_Set(TNvx4FontUsage AUsage, const IGPFont& AFont, const QString& AFamilyName_Init)
 {
+    const IGPFont before = FontInfoArray[AUsage].Font;
     FontInfoArray[AUsage].Initialize(AFont, AFamilyName_Init);
-    TextFontChanged(AUsage);
+    if (AFont != before)
+        TextFontChanged(AUsage);
 }
 
 void TNvx4MusicFont::CopyFontInfo(TNvx4FontUsage AUsage, int32_t ASourceUsage)
 {
+    // Every compile applies the document's fonts again, mostly the fonts
+    // the usages already have: a usage that keeps its font object keeps
+    // its outlines.
+    const IGPFont before = FontInfoArray[AUsage].Font;
     FontInfoArray[AUsage] = FontInfoArray[ASourceUsage];
-    TextFontChanged(AUsage);
+    if (FontInfoArray[AUsage].Font != before)
+        TextFontChanged(AUsage);
 }
 
 void TNvx4MusicFont::FontInfoArray_Set(TNvx4FontUsage AUsage, const IGPFontFamily& AFamily, float AFontSize,
@@ -415,6 +422,8 @@ IGPGraphicsPath TNvx4MusicFont::GetCachedTextPath_AtPos(const IGPGraphics& g, TN
     const TrecCachedTextPathItem_Key key{FontUsage, Text, Pt, PtPos};
     int32_t index = CachedTextPathArray_IndexOf(key);
     if (index < 0) {
+        if (CachedTextPathArray_GetItemCount() >= CachedTextPathLimit)
+            CachedTextPathArray_ClearAll();
         TrecCachedTextPathItem item{key, {}};
         item.Value.Path = GetTextPath_AtPos_NoCached(g, FontUsage, Text, Pt, PtPos, item.Value.Bounds, bOnlyCalc);
         index = DynArray_Add(CachedTextPathArray, item);

@@ -156,6 +156,10 @@ public:
     static char16_t CoreFont_MapChar(char16_t AChar, char16_t StartUnicode_x0021);
     void CachedTextPathArray_Clear(TNvx4FontUsage AFontUsage);
     void CachedTextPathArray_ClearAll();
+    // The text paths outlive the compiles that measure them, which mostly
+    // measure the same texts again; the cache starts afresh once it holds
+    // this many.
+    static constexpr int32_t CachedTextPathLimit = 16384;
     int32_t CachedTextPathArray_GetItemCount() const { return static_cast<int32_t>(CachedTextPathArray.size()); }
     // The first item matching the key (usage, exact text, anchor, point
     // within 0.01), or -1.

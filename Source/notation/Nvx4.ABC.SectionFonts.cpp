@@ -6,6 +6,8 @@
 #include "Nvx4.ABC.ValueWriters.h"
 #include "Nvx4.Basic.MusicFont.h"
 
+#include <array>
+
 void TrecNvx4ABCParseInfo_FontInfo::SetToInvalid()
 {
     Header.SetToInvalid();
@@ -62,9 +64,17 @@ void ABC_ApplyFontItems(const TrecNvx4ABCParseInfo_Section_Fonts& ASection,
     TNvx4MusicFont* musicFont = GMusicFont().get();
     if (!musicFont)
         return;
+    // A usage the document names goes straight to its font: passing through
+    // the default would change its font twice and drop what was measured
+    // with it on every compile.
+    std::array<bool, FontUsageCount> named{};
+    for (const TrecNvx4ABCParseInfo_FontInfo& item : ASection.Buffer)
+        named[item.FontUsage] = true;
     TrecNvx4FontInfos defaults;
     defaults.SetToDefault_Init();
-    musicFont->FontInfoArray_SetAllButCore(defaults);
+    for (int usage = fuDefault; usage < FontUsageCount; ++usage)
+        if (!named[usage])
+            musicFont->FontInfoArray_Set(static_cast<TNvx4FontUsage>(usage), defaults.Value[usage]);
     for (const TrecNvx4ABCParseInfo_FontInfo& item : ASection.Buffer) {
         // Every glyph of the score comes from the core font: a document
         // cannot replace it.

@@ -560,6 +560,45 @@ TEST_F(MusicFontTest, SettingOrClearingAUsageDropsOnlyItsTextPaths)
     EXPECT_EQ(Font.CachedTextPathArray_GetItemCount(), 0);
 }
 
+// Every compile applies the document's fonts again: a usage given the font
+// it already has keeps its outlines, whether the font is set again or
+// shared from another usage.
+TEST_F(MusicFontTest, AUsageThatKeepsItsFontKeepsItsTextPaths)
+{
+    SetTextFont(fuDefault, 3.0f);
+    SetTextFont(fuText, 3.5f);
+    TGPRectF bounds;
+    Font.GetCachedTextPath_AtPos(G, fuText, QStringLiteral("text"), {0, 0}, rpLeftTop, bounds, true);
+    Font.GetCachedTextPath_AtPos(G, fuMemo1, QStringLiteral("memo"), {0, 0}, rpLeftTop, bounds, true);
+    const IGPFont text = Font.GetFont(fuText);
+
+    SetTextFont(fuText, 3.5f);
+    SetTextFont(fuDefault, 3.0f);
+    SetTextFont(fuLyric, 3.5f); // shares fuText's font: only fuLyric changes
+    EXPECT_EQ(Font.GetFont(fuText), text);
+    EXPECT_EQ(Font.CachedTextPathArray_GetItemCount(), 2);
+    EXPECT_EQ(Font.CachedTextPathArray_IndexOf({fuText, QStringLiteral("text"), {0, 0}, rpLeftTop}), 0);
+    EXPECT_EQ(Font.CachedTextPathArray_IndexOf({fuMemo1, QStringLiteral("memo"), {0, 0}, rpLeftTop}), 1);
+}
+
+// Kept across compiles, the cache is still bounded: it starts afresh when full.
+TEST_F(MusicFontTest, TheTextPathCacheStartsAfreshWhenFull)
+{
+    SetTextFont(fuText, 3.5f);
+    TGPRectF bounds;
+    const auto measure = [&](int32_t AIndex) {
+        Font.GetCachedTextPath_AtPos(G, fuText, QString::number(AIndex), {0, 0}, rpLeftTop, bounds, true);
+    };
+    for (int32_t i = 0; i < TNvx4MusicFont::CachedTextPathLimit; ++i)
+        measure(i);
+    ASSERT_EQ(Font.CachedTextPathArray_GetItemCount(), TNvx4MusicFont::CachedTextPathLimit);
+    measure(0); // a hit adds nothing
+    EXPECT_EQ(Font.CachedTextPathArray_GetItemCount(), TNvx4MusicFont::CachedTextPathLimit);
+    measure(-1);
+    EXPECT_EQ(Font.CachedTextPathArray_GetItemCount(), 1);
+    EXPECT_EQ(Font.CachedTextPathArray_IndexOf({fuText, QStringLiteral("-1"), {0, 0}, rpLeftTop}), 0);
+}
+
 TEST_F(MusicFontTest, ANewDefaultFontDropsThePathsOfUsagesThatFallBackOnIt)
 {
     SetTextFont(fuDefault, 3.0f);

@@ -98,6 +98,34 @@ TEST_F(UpdateFontsTest, SettingAFontDropsTheTextPathsOfItsUsage)
     EXPECT_NEAR(large.Height, small.Height * 2, 1e-3f);
 }
 
+// Every compile scans its document again: fonts that stay as they were keep
+// what the last compile measured with them.
+TEST_F(UpdateFontsTest, ApplyingTheSameFontsAgainKeepsTheTextPaths)
+{
+    TNvx4MusicFont& font = *GMusicFont();
+    IGPGraphics g = TGPGraphics::CreateForMeasuring();
+    g->SetPageUnit(UnitMillimeter);
+    TNvx4ABCBuffer plain(Doc({".Voice", "1"}));
+    plain.UpdateFonts();
+    TGPRectF bounds;
+    font.GetCachedTextPath_AtPos(g, fuText, QStringLiteral("text"), {0, 0}, rpLeftTop, bounds, true);
+
+    TNvx4ABCBuffer again(Doc({".Voice", "1 2"}));
+    again.UpdateFonts();
+    EXPECT_EQ(font.CachedTextPathArray_GetItemCount(), 1);
+
+    // A font of the document's own: set once, not through the default.
+    const auto ownFont = [] { return Doc({".Fonts", "Text = DejaVu Sans, 11", ".Voice", "1"}); };
+    TNvx4ABCBuffer larger(ownFont());
+    larger.UpdateFonts();
+    EXPECT_EQ(font.CachedTextPathArray_GetItemCount(), 0);
+    font.GetCachedTextPath_AtPos(g, fuText, QStringLiteral("text"), {0, 0}, rpLeftTop, bounds, true);
+    TNvx4ABCBuffer largerAgain(ownFont());
+    largerAgain.UpdateFonts();
+    EXPECT_EQ(font.CachedTextPathArray_GetItemCount(), 1);
+    EXPECT_FLOAT_EQ(font.GetFontSize(fuText), 11.0f);
+}
+
 TEST(UpdateFontsWithoutMusicFontTest, ChangesAndReportsNothing)
 {
     ASSERT_FALSE(GMusicFont());
