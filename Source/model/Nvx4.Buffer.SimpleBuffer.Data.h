@@ -124,6 +124,10 @@ struct TrecNvx4SimpleBufferStore {
     // The basic symbols attachments-section symbols were hung on (a symbol
     // once per item), for the change carriers.
     std::vector<int32_t> BasicIndexesWithAttachments;
+    // Of those, the ones hung on by a symbol that carries a meter, key or
+    // tempo change (bar numbers and most texts carry none), as it is linked:
+    // the change carriers read only these.
+    std::vector<int32_t> BasicIndexesWithAttachedChanges;
     // The attach entries Attachments_CreateAll made in this compile.
     TQkRange AttachmentsSectionAttachRange = TQkRange::Invalid();
 

@@ -35,6 +35,11 @@ namespace {
 // Beat positions agree within this many quarters.
 constexpr float BeatEps = 0.01f;
 
+bool AnyIsValid(const TrecNvx5MeterAndKeyAndTempo& AValue)
+{
+    return AValue.MeterIsValid() || AValue.KeyIsValid() || AValue.TempoIsValid();
+}
+
 // The side of an arc or volta that touches the symbol it hangs on, as the
 // bounds it gives that symbol: a sliver at its right end when its other end
 // lies before the symbol, else at its left end.
@@ -245,6 +250,7 @@ void TNvx4SimpleBuffer::Attach_Clear()
 {
     Symbols_Free(FStore.AttachBuffer, AttachSymbolOf, false);
     FStore.BasicIndexesWithAttachments.clear();
+    FStore.BasicIndexesWithAttachedChanges.clear();
     FStore.AttachmentsSectionAttachRange = TQkRange::Invalid();
 }
 
@@ -322,6 +328,8 @@ void TNvx4SimpleBuffer::Attach_LinkToBasicSymbol(int32_t AAttachIndex)
         return;
     lists.AttachIndexArray.Attachments.push_back(AAttachIndex);
     FStore.BasicIndexesWithAttachments.push_back(entry.SourceIndex);
+    if (AnyIsValid(Attach_GetMeterAndKeyAndTempo(AAttachIndex)))
+        FStore.BasicIndexesWithAttachedChanges.push_back(entry.SourceIndex);
     RectF_AddRect(lists.Bounds.Attachments.Black, bounds.Black, false, false);
     const TOcupySides sides = AttachmentsSymbol_GetOcupySides(attached);
     if (!sides.IsEmpty())
@@ -719,11 +727,6 @@ TrecNvx5MeterAndKeyAndTempo TNvx4SimpleBuffer::Basic_GetOwnMeterAndKeyAndTempo(c
 
 namespace {
 
-bool AnyIsValid(const TrecNvx5MeterAndKeyAndTempo& AValue)
-{
-    return AValue.MeterIsValid() || AValue.KeyIsValid() || AValue.TempoIsValid();
-}
-
 // The first of the change carriers AChanges (by ascending basic index) at
 // or after ABasicIndex.
 template <class TChanges>
@@ -761,13 +764,13 @@ int32_t TNvx4SimpleBuffer::Basic_FindNextChange(int32_t AFirst, int32_t ALast) c
     return -1;
 }
 
-// Only meter and text symbols, symbols with attachments-section symbols and
-// the places of page title blocks can carry a change: the other symbols are
-// not read.
+// Only meter and text symbols, symbols whose attachments-section symbols
+// carry a change and the places of page title blocks can carry a change: the
+// other symbols are not read.
 void TNvx4SimpleBuffer::ChangesDuringCompile_Fill()
 {
     FStore.ChangesDuringCompile.reset();
-    std::vector<int32_t> candidates = FStore.BasicIndexesWithAttachments;
+    std::vector<int32_t> candidates = FStore.BasicIndexesWithAttachedChanges;
     for (const TrecNvx5PageTitleBlockInfoItem_WithAttachPos& item : FLayout.PageTitleBlockInfoArray_WithAttachPos)
         candidates.push_back(item.AttachPos_BasicIndex);
     for (int32_t i = 0; i < Basic_GetCount(); ++i)

@@ -94,6 +94,10 @@ TEST(PlayDataTest, TextsInTheVoiceAndAttachedTextsChangeKeyAndTempo)
         {"a key without \"1=\" is no key", ScoreDoc({".Voice", "1 1 $", ".Attachments",
                                                       "Text@@2(0.00,-2.50) = AttachText1, {F,2/4}{J=90}"}),
          60, 90},
+        {"an attached text after a bar number on the same note",
+         ScoreDoc({".Voice", "1 1 $", ".Attachments", "Text@@2(0.00,-2.00) = AttachText1, {bny:2,0}",
+                   "Text@@2(0.00,-2.50) = AttachText1, {1=F}"}),
+         65, 120},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
