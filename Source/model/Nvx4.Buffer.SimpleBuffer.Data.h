@@ -121,12 +121,13 @@ struct TrecNvx4SimpleBufferStore {
     std::vector<TrecBasicLyricFacts> BasicLyricFacts;
 
     // ---- The attachments section ----
-    // The basic symbols attachments-section symbols were hung on (a symbol
-    // once per item), for the change carriers.
-    std::vector<int32_t> BasicIndexesWithAttachments;
-    // Of those, the ones hung on by a symbol that carries a meter, key or
-    // tempo change (bar numbers and most texts carry none), as it is linked:
-    // the change carriers read only these.
+    // How many attachments-section symbols were hung on basic symbols: the
+    // attached voltas read no symbol's list while there are none.
+    int32_t AttachmentsLinkedCount = 0;
+    // The basic symbols hung on by an attachments-section symbol that
+    // carries a meter, key or tempo change (bar numbers and most texts carry
+    // none), once per such symbol, as it is linked: the change carriers read
+    // only these.
     std::vector<int32_t> BasicIndexesWithAttachedChanges;
     // The attach entries Attachments_CreateAll made in this compile.
     TQkRange AttachmentsSectionAttachRange = TQkRange::Invalid();

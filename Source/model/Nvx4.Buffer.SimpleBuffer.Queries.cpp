@@ -249,7 +249,7 @@ void TNvx4SimpleBuffer::Basic_Clear()
 void TNvx4SimpleBuffer::Attach_Clear()
 {
     Symbols_Free(FStore.AttachBuffer, AttachSymbolOf, false);
-    FStore.BasicIndexesWithAttachments.clear();
+    FStore.AttachmentsLinkedCount = 0;
     FStore.BasicIndexesWithAttachedChanges.clear();
     FStore.AttachmentsSectionAttachRange = TQkRange::Invalid();
 }
@@ -327,7 +327,7 @@ void TNvx4SimpleBuffer::Attach_LinkToBasicSymbol(int32_t AAttachIndex)
     if (!attached.IsAttachments())
         return;
     lists.AttachIndexArray.Attachments.push_back(AAttachIndex);
-    FStore.BasicIndexesWithAttachments.push_back(entry.SourceIndex);
+    ++FStore.AttachmentsLinkedCount;
     if (AnyIsValid(Attach_GetMeterAndKeyAndTempo(AAttachIndex)))
         FStore.BasicIndexesWithAttachedChanges.push_back(entry.SourceIndex);
     RectF_AddRect(lists.Bounds.Attachments.Black, bounds.Black, false, false);

@@ -204,7 +204,7 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray(const TLocateTotals& ATotals)
     }
     // Attached voltas hang on the symbols the attachments section reached:
     // without any, no symbol's list is read.
-    const bool bAnyAttachments = !FStore.BasicIndexesWithAttachments.empty();
+    const bool bAnyAttachments = FStore.AttachmentsLinkedCount > 0;
     // The highest top over the arcs of a piece's symbols, at most 0.
     const auto arcsTop = [&](const TQkRange& ARange) {
         float top = 0;
