@@ -662,7 +662,7 @@ void TNvx4SimpleBuffer::CreateArcs(const std::vector<int32_t>& AOnRequest, const
     const auto startSymbol = [this](const TrecNvx4ArcInfoItem& AArc) {
         return Basic_GetSymbol(AArc.BasicIndexRange.StartIndex);
     };
-    const uint8_t startParts = sptHead | sptLayoutFacts | sptAttachLists;
+    const uint16_t startParts = sptHead | sptLayoutFacts | sptAttachLists;
     Symbols_WalkItems(FLayout.ArcInfoArray, startSymbol, startParts, [&](TrecNvx4ArcInfoItem& arc) {
         TMadeArc self;
         self.Start = arc.BasicIndexRange.StartIndex;

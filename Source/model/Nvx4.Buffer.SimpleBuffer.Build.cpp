@@ -25,6 +25,7 @@
 #include "Nvx4.Symbol.Lyric.h"
 #include "Nvx4.Symbol.Meter.h"
 #include "Nvx4.Symbol.Note.h"
+#include "Nvx4.Symbol.Prefetch.h"
 #include "Nvx4.Symbol.Return.h"
 
 #include <algorithm>
@@ -364,42 +365,54 @@ namespace {
 
 // The notes of a verse's syllables: the first syllable goes on the verse's
 // note, each next one on the note its predecessor's skip marks name, up to
-// the first that is not a note of the first one's song.
+// the first that is not a note of the first one's song. The walk finds each
+// note one syllable early and asks for the parts of it that linking a lyric
+// writes (its attach bounds and lists): a long score's notes are no longer
+// in the cache when its verses are made.
 class TLyricNoteWalk {
 public:
     TLyricNoteWalk(const TNvx4SimpleBuffer& ABuffer, const std::vector<TrecNvx4ABCParseInfo_Lyric>& AItems,
                    int32_t AFirstNote)
         : FBuffer(ABuffer), FItems(AItems), FSong(ABuffer.SectionInfo_IndexOf_FromBasicIndex(AFirstNote)),
-          FNote(AFirstNote), FbEnded(AItems.empty())
+          FNote(AItems.empty() ? -1 : AFirstNote)
     {
+        FindNext();
     }
 
     // Whether syllable AIndex has a note. Asked with 0, 1, 2, ...
     bool Reaches(int32_t AIndex)
     {
-        if (FbEnded || AIndex >= static_cast<int32_t>(FItems.size()))
-            return false;
         if (AIndex == FIndex)
-            return true;
-        const TrecNvx4ABCParseInfo_BarlinesAndNotesToSkip& skip = FItems[FIndex].RightLocation;
-        const int32_t note = FBuffer.GetBasicIndexFromHorzLocation(skip.ToHorzLocation(), FNote);
-        FbEnded = note < 0 || FBuffer.SectionInfo_IndexOf_FromBasicIndex(note) != FSong;
-        if (FbEnded)
-            return false;
-        FNote = note;
+            return FNote >= 0;
+        FNote = FNext;
         FIndex = AIndex;
-        return true;
+        FindNext();
+        return FNote >= 0;
     }
     // The note of the syllable Reaches last said yes to.
     int32_t Note() const { return FNote; }
 
 private:
+    // The note of the syllable after FIndex's, -1 for none.
+    void FindNext()
+    {
+        FNext = -1;
+        if (FNote < 0 || FIndex + 1 >= static_cast<int32_t>(FItems.size()))
+            return;
+        const TrecNvx4ABCParseInfo_BarlinesAndNotesToSkip& skip = FItems[FIndex].RightLocation;
+        const int32_t note = FBuffer.GetBasicIndexFromHorzLocation(skip.ToHorzLocation(), FNote);
+        if (note < 0 || FBuffer.SectionInfo_IndexOf_FromBasicIndex(note) != FSong)
+            return;
+        FNext = note;
+        Symbol_Prefetch(FBuffer.Basic_GetSymbol(note), sptLayoutFacts | sptAttachLists);
+    }
+
     const TNvx4SimpleBuffer& FBuffer;
     const std::vector<TrecNvx4ABCParseInfo_Lyric>& FItems;
     const int32_t FSong;
     int32_t FNote;
+    int32_t FNext = -1;
     int32_t FIndex = 0;
-    bool FbEnded;
 };
 
 } // namespace

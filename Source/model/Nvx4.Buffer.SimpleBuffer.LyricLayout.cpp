@@ -81,14 +81,24 @@ bool TNvx4SimpleBuffer::_Lyric_CheckOcupy(int32_t ABasicIndexFrom_WithLyric, int
     return Delta_AW > AWEps;
 }
 
+namespace {
+
+// How far apart two lyric notes must stand for their lyrics to keep AGap
+// between them.
+float LyricsGapNeeded(const TNvx4Symbol& AFirst, const TNvx4Symbol& ASecond, float AGap)
+{
+    return AGap + AFirst.GetLyricBounds().GetRight() - ASecond.GetLyricBounds().GetLeft();
+}
+
+} // namespace
+
 float TNvx4SimpleBuffer::_Lyric_GetMissingAW(int32_t AFirst, int32_t ASecond, bool bEnglish) const
 {
     const TrecNvx4DocOptionsParam_Lyric& options = GetDocOptions().Param_Lyric;
     float gap = options.GapBetweenLyrics;
     if (bEnglish)
         gap = std::max(options.GapBetweenLyrics, options.GapBetweenEnglishLyrics);
-    const float needed =
-        gap + Basic_GetSymbol(AFirst)->GetLyricBounds().GetRight() - Basic_GetSymbol(ASecond)->GetLyricBounds().GetLeft();
+    const float needed = LyricsGapNeeded(*Basic_GetSymbol(AFirst), *Basic_GetSymbol(ASecond), gap);
     float present = 0;
     for (int32_t i = AFirst; i < ASecond; ++i)
         present += Basic_GetSymbol(i)->GetAW();
@@ -110,24 +120,39 @@ int32_t NextWithLyrics(const std::vector<TrecNvx4SimpleBufferStore::TrecBasicLyr
 // Needs: the advance widths, the lyrics' bounds and the lyric facts of the
 // store. Writes: the advance width of the symbol before each lyric note
 // that comes too close to the lyric note before it (not a locked one);
-// true when one was widened.
+// true when one was widened. One walk from the first lyric note to the
+// last sums the advance widths between each two.
 bool TNvx4SimpleBuffer::Lyric_CheckAllOcupy()
 {
     const auto& facts = FStore.BasicLyricFacts;
+    const int32_t first = NextWithLyrics(facts, 0);
+    if (first < 0)
+        return false;
+    const auto last = std::find_if(facts.rbegin(), facts.rend(), [](const auto& AFact) { return AFact.Count > 0; });
+    const std::size_t end = facts.rend() - last;
+    const TrecNvx4DocOptionsParam_Lyric& options = GetDocOptions().Param_Lyric;
+    const float englishGap = std::max(options.GapBetweenLyrics, options.GapBetweenEnglishLyrics);
     bool bChanged = false;
-    for (int32_t a = NextWithLyrics(facts, 0), next = -1; a >= 0; a = next) {
-        next = NextWithLyrics(facts, a + 1);
-        if (next < 0)
-            break;
-        const float delta = _Lyric_GetMissingAW(a, next, facts[a].bEnglish || facts[next].bEnglish);
-        if (delta <= AWEps)
-            continue;
-        TNvx4Symbol& before = *FStore.BasicBuffer[next - 1];
-        if (!before.GetAWCoefIsLocked()) {
-            before.SetAW(before.GetAW() + delta);
-            bChanged = true;
-        }
-    }
+    int32_t a = first;
+    float present = 0;
+    Symbols_Walk(FStore.BasicBuffer, static_cast<std::size_t>(first), end, sptHead | sptLyricFacts,
+                 [&](std::size_t AIndex) {
+                     const auto next = static_cast<int32_t>(AIndex);
+                     if (next > a && facts[next].Count > 0) {
+                         const float gap =
+                             facts[a].bEnglish || facts[next].bEnglish ? englishGap : options.GapBetweenLyrics;
+                         const float delta =
+                             LyricsGapNeeded(*FStore.BasicBuffer[a], *FStore.BasicBuffer[next], gap) - present;
+                         TNvx4Symbol& before = *FStore.BasicBuffer[next - 1];
+                         if (delta > AWEps && !before.GetAWCoefIsLocked()) {
+                             before.SetAW(before.GetAW() + delta);
+                             bChanged = true;
+                         }
+                         a = next;
+                         present = 0;
+                     }
+                     present += FStore.BasicBuffer[next]->GetAW();
+                 });
     return bChanged;
 }
 
@@ -322,8 +347,8 @@ void TNvx4SimpleBuffer::AdjustLyricsVertPos(TLocateTotals& ATotals)
         const int32_t afterTo =
             bAfter ? std::min(Lyric_GetBasicIndexRangeFromVerseBufferIndex(c2).GetEndIndex(), range.GetEndIndex()) : 0;
         const float v0 = line.VertOffset_FirstLyricLine;
-        // Moving a note's lyrics reads its attach lists and bounds.
-        const uint8_t parts = sptLayoutFacts | sptAttachLists;
+        // Moving a note's lyrics reads its kind, attach lists and bounds.
+        const uint16_t parts = sptHead | sptLayoutFacts | sptAttachLists;
         Symbols_Walk(FStore.BasicBuffer, static_cast<size_t>(range.StartIndex),
                      static_cast<size_t>(range.GetEndIndex()) + 1, parts, [&](std::size_t AIndex) {
             const auto i = static_cast<int32_t>(AIndex);

@@ -10,6 +10,7 @@
 #include "Nvx4.Basic.DocOptions.h"
 #include "Nvx4.Symbol.Barline.h"
 #include "Nvx4.Symbol.Note.h"
+#include "Nvx4.Symbol.Prefetch.h"
 
 #include <algorithm>
 #include <limits>
@@ -242,14 +243,15 @@ void TNvx4SimpleBuffer::Basic_UpdateArcPassesDVsAndMeasures()
     const std::vector<TrecNvx4CalcInfo_Arc>& passes = FLayout.BasicArcPasses;
     const std::vector<float> dvs = Basic_GetDVs();
     TMeasureWalk measures(FLayout.MeasureInfoArray, ValidOr44(GetFirstMeterFromTitleBlock()));
-    for (int32_t i = 0; i < Basic_GetCount(); ++i) {
+    Symbols_Walk(FStore.BasicBuffer, 0, FStore.BasicBuffer.size(), sptDurationFacts, [&](std::size_t AIndex) {
+        const auto i = static_cast<int32_t>(AIndex);
         TNvx4Symbol& symbol = *FStore.BasicBuffer[i];
         TrecNvx4SymbolCalcInfo& info = symbol.CalcInfo;
         info.Arc = passes[i];
         measures.Place(info.DV, dvs[i]);
         measures.Take(i, Basic_GetSymbolType(i), i == Basic_GetLast(),
                       [&symbol] { return Basic_GetOwnMeterAndKeyAndTempo(symbol); });
-    }
+    });
 }
 
 void TNvx4SimpleBuffer::Measure_UpdateDVSum(int32_t AMeasureIndex, const TrecNvx4Meter& AMeter)

@@ -74,7 +74,7 @@ void TNvx4SimpleBuffer::AutoSetAWCoef(TLocateTotals& ATotals)
         HorzSpacing_AutoSetAWCoef(Basic_GetWritableSymbol(i - 1), symbol, Basic_GetWritableSymbol(i + 1), info);
     };
     // Step j takes symbol j's bounds and facts, then spaces symbol j - 1.
-    const uint8_t parts = sptHead | sptLayoutFacts | sptRecordHead;
+    const uint16_t parts = sptHead | sptLayoutFacts | sptRecordHead;
     Symbols_Walk(FStore.BasicBuffer, 0, FStore.BasicBuffer.size(), parts, [&](std::size_t AIndex) {
         const auto j = static_cast<int32_t>(AIndex);
         facts = next;

@@ -10,12 +10,13 @@
 #include "MyUtils.Prefetch.h"
 #include "Nvx4.Symbol.Common.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 
 // The parts of a basic symbol a walk reads (combined with |).
-enum TNvx4SymbolParts : uint8_t {
+enum TNvx4SymbolParts : uint16_t {
     // The vtable pointer (the kind), position, coefficient, styles, flags
     // and own bounds cache.
     sptHead = 1,
@@ -33,7 +34,13 @@ enum TNvx4SymbolParts : uint8_t {
     sptControlOptions = 32,
     // Where the symbol's text lies (its buffer index and text info): what a
     // planner that writes into the text reads.
-    sptTextPlace = 64
+    sptTextPlace = 64,
+    // Only the DV facts and the arc passes, one cache line: what the pass
+    // that places each symbol in its measure writes.
+    sptDurationFacts = 128,
+    // Only the lyrics' layout bounds and attach list, one cache line: what
+    // the walks that space and move lyric notes read beside the head.
+    sptLyricFacts = 256
 };
 
 // How much of a record sptRecordHead asks for: a note record's fields up to
@@ -52,7 +59,7 @@ inline std::size_t Symbol_OffsetOf(const TNvx4Symbol* ASymbol, const void* AMemb
 // Asks for the parts of ASymbol, a basic symbol (nothing for nullptr),
 // parts less than a cache line apart as one range. Only addresses are
 // computed: nothing of the symbol is read.
-inline void Symbol_Prefetch(const TNvx4Symbol* ASymbol, uint8_t AParts)
+inline void Symbol_Prefetch(const TNvx4Symbol* ASymbol, uint16_t AParts)
 {
     if (!ASymbol)
         return;
@@ -63,14 +70,17 @@ inline void Symbol_Prefetch(const TNvx4Symbol* ASymbol, uint8_t AParts)
     // The parts in address order: the layout facts end the base, the attach
     // bounds begin what a basic symbol adds, its record follows.
     struct TRange {
-        uint8_t Part;
+        uint16_t Part;
         std::size_t From;
         std::size_t To;
     };
     const TRange ranges[] = {
         {sptHead, 0, at(ASymbol->GetElementListAddress())},
         {sptTextPlace, at(&info.SymbolBufferIndex), at(&info.SymbolABCTextInfo) + sizeof(info.SymbolABCTextInfo)},
+        {sptDurationFacts, at(&info.DV), at(&info.Arc) + sizeof(info.Arc)},
         {sptLayoutFacts, at(&info.DV), at(&attach.AttachIndexArray)},
+        {sptLyricFacts, at(&attach.Bounds.Lyrics.Layout),
+         at(&attach.AttachIndexArray.Lyrics) + sizeof(attach.AttachIndexArray.Lyrics)},
         {sptAttachLists, at(&attach.AttachIndexArray), at(&basic.MidiNotes)},
         {sptPlayFacts, at(&basic.MidiNotes), at(&basic.Key) + sizeof(basic.Key)},
         {sptRecordHead | sptControlOptions, sizeof(TNvx4BasicSymbol),
@@ -86,7 +96,7 @@ inline void Symbol_Prefetch(const TNvx4Symbol* ASymbol, uint8_t AParts)
                 Memory_Prefetch(ASymbol, from, to - from);
             from = range.From;
         }
-        to = range.To;
+        to = std::max(to, range.To);
     }
     if (to > from)
         Memory_Prefetch(ASymbol, from, to - from);
@@ -115,7 +125,7 @@ inline void Symbol_PrefetchOwners(const TNvx4Symbol* ASymbol, bool bBasic, std::
 // In a walk over ASymbols (smart or plain pointers) at AIndex, asks for the
 // parts of the symbol PrefetchDistance steps ahead.
 template <class TPointers>
-inline void Symbol_PrefetchAhead(const TPointers& ASymbols, std::size_t AIndex, uint8_t AParts)
+inline void Symbol_PrefetchAhead(const TPointers& ASymbols, std::size_t AIndex, uint16_t AParts)
 {
     Symbol_Prefetch(Memory_ItemAhead(ASymbols, AIndex), AParts);
 }
@@ -130,7 +140,7 @@ inline void Symbol_PrefetchAhead(const TPointers& ASymbols, std::size_t AIndex, 
 // pointers), in order; AParts of the symbols a few indexes on (past ATo
 // too: a walk in runs goes on there) are asked for ahead.
 template <class TPointers, class TVisit>
-inline void Symbols_Walk(const TPointers& ASymbols, std::size_t AFrom, std::size_t ATo, uint8_t AParts,
+inline void Symbols_Walk(const TPointers& ASymbols, std::size_t AFrom, std::size_t ATo, uint16_t AParts,
                          TVisit&& AVisit)
 {
     for (std::size_t i = AFrom; i < ATo; ++i) {
@@ -143,7 +153,7 @@ inline void Symbols_Walk(const TPointers& ASymbols, std::size_t AFrom, std::size
 // symbol, ASymbolOf(item) (nullptr for none); AParts of the symbols of the
 // items a few on are asked for ahead.
 template <class TItems, class TSymbolOf, class TVisit>
-inline void Symbols_WalkItems(TItems& AItems, TSymbolOf&& ASymbolOf, uint8_t AParts, TVisit&& AVisit)
+inline void Symbols_WalkItems(TItems& AItems, TSymbolOf&& ASymbolOf, uint16_t AParts, TVisit&& AVisit)
 {
     for (std::size_t k = 0; k < AItems.size(); ++k) {
         if (k + PrefetchDistance < AItems.size())
