@@ -58,8 +58,10 @@ inline std::size_t Symbol_OffsetOf(const TNvx4Symbol* ASymbol, const void* AMemb
 
 // Asks for the parts of ASymbol, a basic symbol (nothing for nullptr),
 // parts less than a cache line apart as one range. Only addresses are
-// computed: nothing of the symbol is read.
-inline void Symbol_Prefetch(const TNvx4Symbol* ASymbol, uint16_t AParts)
+// computed: nothing of the symbol is read. Always inlined: every caller
+// names its parts as a constant, and the walk over the ranges then folds
+// into a few prefetches; a call would cost more than the loads it hides.
+[[gnu::always_inline]] inline void Symbol_Prefetch(const TNvx4Symbol* ASymbol, uint16_t AParts)
 {
     if (!ASymbol)
         return;
@@ -88,6 +90,8 @@ inline void Symbol_Prefetch(const TNvx4Symbol* ASymbol, uint16_t AParts)
     };
     std::size_t from = 0;
     std::size_t to = 0;
+    // Unrolled, the parts being a constant, the walk folds away.
+#pragma GCC unroll 16
     for (const TRange& range : ranges) {
         if (!(AParts & range.Part))
             continue;
@@ -125,7 +129,8 @@ inline void Symbol_PrefetchOwners(const TNvx4Symbol* ASymbol, bool bBasic, std::
 // In a walk over ASymbols (smart or plain pointers) at AIndex, asks for the
 // parts of the symbol PrefetchDistance steps ahead.
 template <class TPointers>
-inline void Symbol_PrefetchAhead(const TPointers& ASymbols, std::size_t AIndex, uint16_t AParts)
+[[gnu::always_inline]] inline void Symbol_PrefetchAhead(const TPointers& ASymbols, std::size_t AIndex,
+                                                        uint16_t AParts)
 {
     Symbol_Prefetch(Memory_ItemAhead(ASymbols, AIndex), AParts);
 }
