@@ -293,26 +293,48 @@ float TNvx4SimpleBuffer::Lyric_GetActualVertLocationFromLyric(int32_t ALyric) co
 }
 
 // Moves the note's lyrics (all of them, or its one lyric) and their
-// bounds down by ADown, and takes its total bounds again.
+// bounds down by ADown, and takes its total bounds again. The lyric
+// symbols' copies of their offsets follow when all are moved.
 void TNvx4SimpleBuffer::Lyric_MoveDown(int32_t ABasicIndex, float ADown, TLocateTotals& ATotals)
 {
     TNvx4Symbol& note = *FStore.BasicBuffer[ABasicIndex];
     TrecNvx4CalcInfo_AttachmentsInfo& lists = note.BasicInfo().AttachmentsInfo;
-    for (int32_t lyric : lists.AttachIndexArray.Lyrics) {
-        TrecNvx4AttachBufferItem& entry = FStore.AttachBuffer[lyric];
-        entry.AttachOffset.Y += ADown;
-        entry.Symbol->CalcInfo.InfoWhenAsAttachSymbol.AttachPosxxx.Y += ADown;
-    }
+    for (int32_t lyric : lists.AttachIndexArray.Lyrics)
+        FStore.AttachBuffer[lyric].AttachOffset.Y += ADown;
     lists.Bounds.Lyrics.MyOffsetY(ADown);
     Basic_UpdateBoundsTotal(ABasicIndex, ATotals);
 }
 
+namespace {
+
+// Gives each lyric symbol of AVerses its entry's attach offset, which the
+// symbol keeps a copy of: verse by verse, in the order the lyrics were
+// made, where the note by note order of the moves reaches them far apart.
+void CopyLyricOffsetsToSymbols(const std::vector<TrecNvx4ABCParseInfo_Lyrics_Verse>& AVerses,
+                               std::vector<TrecNvx4AttachBufferItem>& AEntries)
+{
+    for (const TrecNvx4ABCParseInfo_Lyrics_Verse& verse : AVerses) {
+        const TQkRange range = verse.AttachIndexRange;
+        if (range.IsInvalidOrEmpty())
+            continue;
+        AttachSymbols_WalkLinks(AEntries, static_cast<std::size_t>(range.StartIndex),
+                                static_cast<std::size_t>(range.GetEndIndex()) + 1,
+                                [](TrecNvx4AttachBufferItem& AEntry) {
+                                    if (AEntry.Symbol)
+                                        AEntry.Symbol->CalcInfo.InfoWhenAsAttachSymbol.AttachPosxxx =
+                                            AEntry.AttachOffset;
+                                });
+    }
+}
+
+} // namespace
+
 // Needs: each line's first lyric line and basic range, the lyric facts of
 // the store, the lyric symbols with their attach offsets in lyric lines.
-// Writes: each lyric's attach offset moved down by its line's first lyric
-// line, or where a compound verse is moved to the middle of the verse
-// lines by that place; the lines' fields naming such a verse; the notes'
-// lyric and total bounds.
+// Writes: each lyric's attach offset (its entry's, then its symbol's copy)
+// moved down by its line's first lyric line, or where a compound verse is
+// moved to the middle of the verse lines by that place; the lines' fields
+// naming such a verse; the notes' lyric and total bounds.
 void TNvx4SimpleBuffer::AdjustLyricsVertPos(TLocateTotals& ATotals)
 {
     const TrecNvx4ABCSectionCalcInfo_Lyrics& info = *Lyric_GetSectionCalcInfoPtr();
@@ -347,8 +369,9 @@ void TNvx4SimpleBuffer::AdjustLyricsVertPos(TLocateTotals& ATotals)
         const int32_t afterTo =
             bAfter ? std::min(Lyric_GetBasicIndexRangeFromVerseBufferIndex(c2).GetEndIndex(), range.GetEndIndex()) : 0;
         const float v0 = line.VertOffset_FirstLyricLine;
-        // Moving a note's lyrics reads its kind, attach lists and bounds.
-        const uint16_t parts = sptHead | sptLayoutFacts | sptAttachLists;
+        // Moving a note's lyrics reads its kind, its lyric list and all its
+        // bounds (its total ones are taken again), none of its other lists.
+        const uint16_t parts = sptHead | sptLayoutFacts | sptLyricFacts;
         Symbols_Walk(FStore.BasicBuffer, static_cast<size_t>(range.StartIndex),
                      static_cast<size_t>(range.GetEndIndex()) + 1, parts, [&](std::size_t AIndex) {
             const auto i = static_cast<int32_t>(AIndex);
@@ -366,4 +389,5 @@ void TNvx4SimpleBuffer::AdjustLyricsVertPos(TLocateTotals& ATotals)
                 Lyric_MoveDown(i, v0, ATotals);
         });
     }
+    CopyLyricOffsetsToSymbols(FABCBuffer->Section_Lyrics.VerseBuffer, FStore.AttachBuffer);
 }

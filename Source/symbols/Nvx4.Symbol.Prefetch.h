@@ -106,6 +106,27 @@ inline std::size_t Symbol_OffsetOf(const TNvx4Symbol* ASymbol, const void* AMemb
         Memory_Prefetch(ASymbol, from, to - from);
 }
 
+// Asks for the line of ASymbol, of any kind (nothing for nullptr), that
+// says where it hangs: its basic symbols and its copy of the attach offset.
+[[gnu::always_inline]] inline void Symbol_PrefetchAttachLink(const TNvx4Symbol* ASymbol)
+{
+    if (ASymbol)
+        Memory_Prefetch(&ASymbol->CalcInfo.InfoWhenAsAttachSymbol, 0, sizeof(ASymbol->CalcInfo.InfoWhenAsAttachSymbol));
+}
+
+// AVisit(item) for the items [AFrom, ATo) of AItems, attach entries, in
+// order; the link lines of the symbols of the entries a few on are asked
+// for ahead.
+template <class TEntries, class TVisit>
+inline void AttachSymbols_WalkLinks(TEntries& AItems, std::size_t AFrom, std::size_t ATo, TVisit&& AVisit)
+{
+    for (std::size_t k = AFrom; k < ATo; ++k) {
+        if (k + PrefetchDistance < ATo)
+            Symbol_PrefetchAttachLink(AItems[k + PrefetchDistance].Symbol.get());
+        AVisit(AItems[k]);
+    }
+}
+
 // Asks for what destroying ASymbol reads (nothing for nullptr): its vtable
 // pointer, its element list, and the members owning memory after the base:
 // of a basic symbol (bBasic) the written marks and the kind's record, which

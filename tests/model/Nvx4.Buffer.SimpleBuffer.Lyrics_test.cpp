@@ -260,3 +260,23 @@ TEST(LyricLayoutTest, VersesJoiningIntoACompoundVerseMoveItsPartAfterTheJoin)
     EXPECT_NEAR(m.Attach_GetOffset(m.Lyric_Find(3, 7)).Y, v0 + s, 1e-3f);
     EXPECT_NEAR(m.Attach_GetOffset(m.Lyric_Find(2, 1)).Y, v0 + 2 * s, 1e-3f);
 }
+
+TEST(LyricLayoutTest, EveryLyricSymbolKeepsTheOffsetOfItsEntryAfterTheMoves)
+{
+    // Each lyric is moved to its verse's line (the compound one to the
+    // middle line after the join); the symbol's copy of the offset follows.
+    TCompiledScore score(WordsDoc("1 2 3 4 | 5 6 7 1 $", {"W1:a b", "W2:c d", "W3:e f", "W1-3@1,5:一 二 三"}));
+    const TNvx4SimpleBuffer& m = score.Model;
+    int32_t lyrics = 0;
+    for (int32_t k = 0; k < m.Attach_GetCount(); ++k) {
+        if (!m.Attach_IsLyric(k))
+            continue;
+        SCOPED_TRACE(k);
+        ++lyrics;
+        const TGPPointF copy = m.Attach_GetSymbol(k)->CalcInfo.InfoWhenAsAttachSymbol.AttachPosxxx;
+        EXPECT_GT(m.Attach_GetOffset(k).Y, 0);
+        EXPECT_EQ(copy.X, m.Attach_GetOffset(k).X);
+        EXPECT_EQ(copy.Y, m.Attach_GetOffset(k).Y);
+    }
+    EXPECT_EQ(lyrics, 9);
+}
