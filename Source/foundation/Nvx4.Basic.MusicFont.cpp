@@ -28,8 +28,9 @@ constexpr float CoreFontSize = 6.0f;
 // must not walk the whole cache. Items are filed under their exact part and
 // the cells of their two numbers; a cell is twice the tolerance wide, so any
 // number within the tolerance of a key lies in the key's cell or a
-// neighbouring one. The answer is the earliest matching item, exactly what a
-// scan from the first item would find.
+// neighbouring one, and an item is filed under each of those. The answer is
+// the earliest matching item, exactly what a scan from the first item would
+// find.
 // ---------------------------------------------------------------------------
 
 constexpr double CellSize = 2.0 * CacheEps;
@@ -66,12 +67,21 @@ class TNearKeyIndex {
 public:
     void Clear() { FBuckets.clear(); }
 
-    // Item indexes must be added in increasing order.
+    // Files the item under every cell that a number within the tolerance
+    // of its own can lie in, so that a lookup probes its own cell alone:
+    // lookups outnumber additions by far. Item indexes must be added in
+    // increasing order.
     void Add(uint64_t AExact, float A, float B, int32_t AItemIndex)
     {
         int64_t ca = 0, cb = 0;
-        if (CellOf(A, ca) && CellOf(B, cb))
-            FBuckets[{AExact, ca, cb}].push_back(AItemIndex);
+        if (!CellOf(A, ca) || !CellOf(B, cb))
+            return;
+        int64_t cellsA[3], cellsB[3];
+        const int countA = CellsNear(A, ca, cellsA);
+        const int countB = CellsNear(B, cb, cellsB);
+        for (int i = 0; i < countA; ++i)
+            for (int j = 0; j < countB; ++j)
+                FBuckets[{AExact, cellsA[i], cellsB[j]}].push_back(AItemIndex);
     }
 
     // The smallest item index for which AMatches holds, or -1.
@@ -81,33 +91,21 @@ public:
         int64_t ca = 0, cb = 0;
         if (!CellOf(A, ca) || !CellOf(B, cb))
             return -1;
-        int64_t cellsA[3], cellsB[3];
-        const int countA = CellsNear(A, ca, cellsA);
-        const int countB = CellsNear(B, cb, cellsB);
-        int32_t best = -1;
-        for (int i = 0; i < countA; ++i)
-            for (int j = 0; j < countB; ++j) {
-                const auto it = FBuckets.find({AExact, cellsA[i], cellsB[j]});
-                if (it == FBuckets.end())
-                    continue;
-                for (int32_t index : it->second) {
-                    if (best >= 0 && index >= best)
-                        break;
-                    if (AMatches(index)) {
-                        best = index;
-                        break;
-                    }
-                }
-            }
-        return best;
+        const auto it = FBuckets.find({AExact, ca, cb});
+        if (it == FBuckets.end())
+            return -1;
+        for (int32_t index : it->second)
+            if (AMatches(index))
+                return index;
+        return -1;
     }
 
 private:
     // The cells a number within the tolerance of AValue (in ACell) can lie
     // in: its own and the neighbour whose edge is within the tolerance, both
-    // only near the middle of the cell, so most lookups probe four buckets
-    // instead of nine. The reach has some slack beyond the tolerance for the
-    // rounding of the comparison; a clamped cell keeps both neighbours.
+    // only near the middle of the cell. The reach has some slack beyond the
+    // tolerance for the rounding of the comparison; a clamped cell keeps
+    // both neighbours.
     static int CellsNear(float AValue, int64_t ACell, int64_t (&ACells)[3])
     {
         int count = 0;
