@@ -66,10 +66,12 @@ void TNvx4SimpleBuffer::GetLineRangeArray(const std::function<void(int32_t ALine
         const TQkRange basic = GetBasicIndexRangeFromMeasureRange(run);
         if (!Basic_CheckIndex(basic))
             return 0.0f;
-        // The breaker is the first of a line's steps to reach a symbol:
-        // justifying and placing read the same parts next.
+        // The breaker is the first of a line's steps to reach a symbol and
+        // reads its advance width, in its head, which placing reads next.
+        // Only the head: on a long score the lines of the records that
+        // justifying reads for a few symbols cost more than they save.
         Symbols_Walk(FStore.BasicBuffer, static_cast<size_t>(basic.StartIndex) + runAWs.size(),
-                     static_cast<size_t>(basic.GetEndIndex()), sptHead | sptRecordHead,
+                     static_cast<size_t>(basic.GetEndIndex()), sptHead,
                      [&](std::size_t i) { runAWs.push_back(FStore.BasicBuffer[i]->GetAW()); });
         float total = _GetLeftWidthPlusRightWidth_Range(basic);
         for (int32_t k = 0; k < basic.Length - 1; ++k)
