@@ -83,6 +83,13 @@ bool TNvx4SimpleBuffer::_Lyric_CheckOcupy(int32_t ABasicIndexFrom_WithLyric, int
 
 namespace {
 
+// The gap the lyrics of two neighbouring lyric notes keep: the wider
+// English one where either is English.
+float LyricsGap(const TrecNvx4DocOptionsParam_Lyric& AOptions, bool bEnglish)
+{
+    return bEnglish ? std::max(AOptions.GapBetweenLyrics, AOptions.GapBetweenEnglishLyrics) : AOptions.GapBetweenLyrics;
+}
+
 // How far apart two lyric notes must stand for their lyrics to keep AGap
 // between them.
 float LyricsGapNeeded(const TNvx4Symbol& AFirst, const TNvx4Symbol& ASecond, float AGap)
@@ -94,10 +101,7 @@ float LyricsGapNeeded(const TNvx4Symbol& AFirst, const TNvx4Symbol& ASecond, flo
 
 float TNvx4SimpleBuffer::_Lyric_GetMissingAW(int32_t AFirst, int32_t ASecond, bool bEnglish) const
 {
-    const TrecNvx4DocOptionsParam_Lyric& options = GetDocOptions().Param_Lyric;
-    float gap = options.GapBetweenLyrics;
-    if (bEnglish)
-        gap = std::max(options.GapBetweenLyrics, options.GapBetweenEnglishLyrics);
+    const float gap = LyricsGap(GetDocOptions().Param_Lyric, bEnglish);
     const float needed = LyricsGapNeeded(*Basic_GetSymbol(AFirst), *Basic_GetSymbol(ASecond), gap);
     float present = 0;
     for (int32_t i = AFirst; i < ASecond; ++i)
@@ -131,7 +135,6 @@ bool TNvx4SimpleBuffer::Lyric_CheckAllOcupy()
     const auto last = std::find_if(facts.rbegin(), facts.rend(), [](const auto& AFact) { return AFact.Count > 0; });
     const std::size_t end = facts.rend() - last;
     const TrecNvx4DocOptionsParam_Lyric& options = GetDocOptions().Param_Lyric;
-    const float englishGap = std::max(options.GapBetweenLyrics, options.GapBetweenEnglishLyrics);
     bool bChanged = false;
     int32_t a = first;
     float present = 0;
@@ -139,8 +142,7 @@ bool TNvx4SimpleBuffer::Lyric_CheckAllOcupy()
                  [&](std::size_t AIndex) {
                      const auto next = static_cast<int32_t>(AIndex);
                      if (next > a && facts[next].Count > 0) {
-                         const float gap =
-                             facts[a].bEnglish || facts[next].bEnglish ? englishGap : options.GapBetweenLyrics;
+                         const float gap = LyricsGap(options, facts[a].bEnglish || facts[next].bEnglish);
                          const float delta =
                              LyricsGapNeeded(*FStore.BasicBuffer[a], *FStore.BasicBuffer[next], gap) - present;
                          TNvx4Symbol& before = *FStore.BasicBuffer[next - 1];

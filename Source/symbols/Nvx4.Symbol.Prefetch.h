@@ -114,19 +114,6 @@ inline std::size_t Symbol_OffsetOf(const TNvx4Symbol* ASymbol, const void* AMemb
         Memory_Prefetch(&ASymbol->CalcInfo.InfoWhenAsAttachSymbol, 0, sizeof(ASymbol->CalcInfo.InfoWhenAsAttachSymbol));
 }
 
-// AVisit(item) for the items [AFrom, ATo) of AItems, attach entries, in
-// order; the link lines of the symbols of the entries a few on are asked
-// for ahead.
-template <class TEntries, class TVisit>
-inline void AttachSymbols_WalkLinks(TEntries& AItems, std::size_t AFrom, std::size_t ATo, TVisit&& AVisit)
-{
-    for (std::size_t k = AFrom; k < ATo; ++k) {
-        if (k + PrefetchDistance < ATo)
-            Symbol_PrefetchAttachLink(AItems[k + PrefetchDistance].Symbol.get());
-        AVisit(AItems[k]);
-    }
-}
-
 // Asks for what destroying ASymbol reads (nothing for nullptr): its vtable
 // pointer, its element list, and the members owning memory after the base:
 // of a basic symbol (bBasic) the written marks and the kind's record, which
@@ -175,15 +162,34 @@ inline void Symbols_Walk(const TPointers& ASymbols, std::size_t AFrom, std::size
     }
 }
 
+// AVisit(item) for the items [AFrom, ATo) of AItems, in order;
+// AAskAhead(item) for the item a few on, while it lies within the range.
+template <class TItems, class TAskAhead, class TVisit>
+inline void Items_WalkAskingAhead(TItems& AItems, std::size_t AFrom, std::size_t ATo, TAskAhead&& AAskAhead,
+                                  TVisit&& AVisit)
+{
+    for (std::size_t k = AFrom; k < ATo; ++k) {
+        if (k + PrefetchDistance < ATo)
+            AAskAhead(AItems[k + PrefetchDistance]);
+        AVisit(AItems[k]);
+    }
+}
+
 // AVisit(item) for each item of AItems, in order, where each item names a
 // symbol, ASymbolOf(item) (nullptr for none); AParts of the symbols of the
 // items a few on are asked for ahead.
 template <class TItems, class TSymbolOf, class TVisit>
 inline void Symbols_WalkItems(TItems& AItems, TSymbolOf&& ASymbolOf, uint16_t AParts, TVisit&& AVisit)
 {
-    for (std::size_t k = 0; k < AItems.size(); ++k) {
-        if (k + PrefetchDistance < AItems.size())
-            Symbol_Prefetch(ASymbolOf(AItems[k + PrefetchDistance]), AParts);
-        AVisit(AItems[k]);
-    }
+    Items_WalkAskingAhead(
+        AItems, 0, AItems.size(), [&](auto& AItem) { Symbol_Prefetch(ASymbolOf(AItem), AParts); }, AVisit);
+}
+
+// AVisit(entry) for the attach entries [AFrom, ATo) of AEntries, in order;
+// the link lines of the symbols of the entries a few on are asked for ahead.
+template <class TEntries, class TVisit>
+inline void AttachSymbols_WalkLinks(TEntries& AEntries, std::size_t AFrom, std::size_t ATo, TVisit&& AVisit)
+{
+    Items_WalkAskingAhead(
+        AEntries, AFrom, ATo, [](auto& AEntry) { Symbol_PrefetchAttachLink(AEntry.Symbol.get()); }, AVisit);
 }
