@@ -587,7 +587,7 @@ void TNvx4ABCBuffer::ScanSection_Lyrics()
                 Section_Lyrics.AddVerse(prefix, TQkRange::Invalid());
             }
         }
-        const TRangeArray& segments = NonCommentRangesArrayArray[i];
+        const auto& segments = NonCommentRangesArrayArray[i];
         for (size_t k = 0; k < segments.size(); ++k) {
             TQkRange segment = segments[k];
             if (!segment.IsNonEmpty())

@@ -1004,7 +1004,8 @@ void ABC_Scan_GetCommentRangeArray(const QString& Text, TRangeArray& Comments)
 void ABC_Scan_GetNonCommentRanges(const TRangeArray& Lines, const TRangeArray& Comments, const QString& Text,
                                   TTwoDimArrayOfTQkRange& PerLine)
 {
-    PerLine.assign(Lines.size(), TRangeArray());
+    PerLine.clear();
+    PerLine.resize(Lines.size());
     for (size_t i = 0; i < Lines.size(); ++i)
         PerLine[i].push_back(ABC_TrimRange(Text, Lines[i]));
     for (const auto& comment : Comments) {
@@ -1013,7 +1014,7 @@ void ABC_Scan_GetNonCommentRanges(const TRangeArray& Lines, const TRangeArray& C
         if (first < 0)
             continue;
         for (int32_t li = first; li <= last; ++li) {
-            TRangeArray& segments = PerLine[li];
+            auto& segments = PerLine[li];
             TQkRange left, right;
             TQkRange::Exclude(segments.back(), comment, left, right);
             if (left.IsNonEmpty()) {

@@ -7,6 +7,7 @@
 // it fails. Nothing here throws or shows a message.
 
 #include "MyUtils.Range.h"
+#include "Nvx4.Basic.InlineArray.h"
 #include "Nvx4.Basic.TextScan.h"
 #include "Nvx4.Basic.Types.h"
 
@@ -29,7 +30,10 @@ enum TNvx4ABCSectionType : uint8_t {
 };
 constexpr int ABCSectionTypeCount = astPage + 1;
 
-using TTwoDimArrayOfTQkRange = std::vector<TRangeArray>;
+// Per line, its pieces. A line has one piece, or two around a comment in
+// its middle: a line's pieces are kept in its entry, not in a heap block of
+// their own for every line.
+using TTwoDimArrayOfTQkRange = std::vector<TNvx4InlineArray<TQkRange, 2>>;
 
 // Fixed text arrays of raw record images: 300 (5000) units and a terminating zero.
 using TNvx4CharArray1 = std::array<char16_t, 301>;

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 namespace {
 
 TQkRange R(int s, int l) { return TQkRange::Create(s, l); }
 
-std::vector<QString> Texts(const QString& text, const TRangeArray& ranges)
+std::vector<QString> Texts(const QString& text, std::span<const TQkRange> ranges)
 {
     std::vector<QString> out;
     for (const auto& r : ranges)
