@@ -489,12 +489,25 @@ void TNvx4SimpleBuffer::Attachments_CreateAll()
 {
     const int32_t first = Attach_GetCount();
     const auto& items = FABCBuffer->Section_Attachments.Buffer;
-    for (int32_t k = 0; k < static_cast<int32_t>(items.size()); ++k) {
+    const int32_t count = static_cast<int32_t>(items.size());
+    // The basic symbol item AItem hangs on, -1 for none.
+    const auto placeOf = [&](int32_t AItem, TGPPointF& AOffsetCoef) {
         TrecNvx4HorzLocation location;
-        TGPPointF offsetCoef;
-        if (!AttachmentsItem_GetPlace(items[k], location, offsetCoef))
-            continue;
-        const int32_t basic = GetBasicIndexFromHorzLocation(location, 0);
+        return AttachmentsItem_GetPlace(items[AItem], location, AOffsetCoef)
+                   ? GetBasicIndexFromHorzLocation(location, 0)
+                   : -1;
+    };
+    // Each item's basic symbol is found one item early and asked for: the
+    // items hang far apart in a long score, and linking one writes its lists.
+    TGPPointF nextCoef;
+    int32_t next = count > 0 ? placeOf(0, nextCoef) : -1;
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t basic = next;
+        const TGPPointF offsetCoef = nextCoef;
+        if (k + 1 < count) {
+            next = placeOf(k + 1, nextCoef);
+            Symbol_Prefetch(Basic_GetSymbol(next), sptLayoutFacts | sptAttachLists);
+        }
         if (basic < 0)
             continue;
         TrecNvx4AttachBufferItem entry;

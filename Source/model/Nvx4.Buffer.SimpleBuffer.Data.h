@@ -121,9 +121,13 @@ struct TrecNvx4SimpleBufferStore {
     std::vector<TrecBasicLyricFacts> BasicLyricFacts;
 
     // ---- The attachments section ----
-    // How many attachments-section symbols were hung on basic symbols: the
+    // How many attachments-section voltas were hung on basic symbols: the
     // attached voltas read no symbol's list while there are none.
-    int32_t AttachmentsLinkedCount = 0;
+    int32_t AttachFangZisLinkedCount = 0;
+    // How many long-rest bars were hung on basic symbols: while there are
+    // none, every measure counts one in the bar numbers and no measure's
+    // symbols are read.
+    int32_t LongRestsLinkedCount = 0;
     // The basic symbols hung on by an attachments-section symbol that
     // carries a meter, key or tempo change (bar numbers and most texts carry
     // none), once per such symbol, as it is linked: the change carriers read

@@ -67,6 +67,16 @@ bool LyricOcupiesWidth(const TNvx4Symbol& ALyric)
     return lyric && lyric->GetIsOcupy();
 }
 
+// A bar of the long-rest kind, whatever its count says (Measure_IsLongRest
+// counts one measure for a count it cannot read).
+bool IsLongRestBar(const TNvx4SymbolAttachText& AText)
+{
+    int32_t type = -1;
+    float length = 0;
+    QString count;
+    return AText.IsInsideMeasure(type, length, count) && type == 0;
+}
+
 // The sides on which an attachments-section symbol claims room around its
 // basic symbol (its kind's occupy flags); none for the kinds without them.
 struct TOcupySides {
@@ -249,7 +259,8 @@ void TNvx4SimpleBuffer::Basic_Clear()
 void TNvx4SimpleBuffer::Attach_Clear()
 {
     Symbols_Free(FStore.AttachBuffer, AttachSymbolOf, false);
-    FStore.AttachmentsLinkedCount = 0;
+    FStore.AttachFangZisLinkedCount = 0;
+    FStore.LongRestsLinkedCount = 0;
     FStore.BasicIndexesWithAttachedChanges.clear();
     FStore.AttachmentsSectionAttachRange = TQkRange::Invalid();
 }
@@ -327,7 +338,10 @@ void TNvx4SimpleBuffer::Attach_LinkToBasicSymbol(int32_t AAttachIndex)
     if (!attached.IsAttachments())
         return;
     lists.AttachIndexArray.Attachments.push_back(AAttachIndex);
-    ++FStore.AttachmentsLinkedCount;
+    if (Symbol_As<TNvx4SymbolAttachFangZi>(&attached))
+        ++FStore.AttachFangZisLinkedCount;
+    else if (const auto* text = Symbol_As<TNvx4SymbolAttachText>(&attached); text && IsLongRestBar(*text))
+        ++FStore.LongRestsLinkedCount;
     if (AnyIsValid(Attach_GetMeterAndKeyAndTempo(AAttachIndex)))
         FStore.BasicIndexesWithAttachedChanges.push_back(entry.SourceIndex);
     RectF_AddRect(lists.Bounds.Attachments.Black, bounds.Black, false, false);

@@ -140,18 +140,9 @@ void TNvx4SimpleBuffer::Process_System()
 
 void TNvx4SimpleBuffer::System_GetBarNumberArray_WithLongRest()
 {
-    // Long rests are rare: when no line of the attachments section is one,
-    // every measure counts 1 and no symbol is visited.
-    bool bAnyLongRest = false;
-    for (const TrecNvx4AttachmentsItemWithParseInfo& line : FABCBuffer->Section_Attachments.Buffer) {
-        int32_t type = -1;
-        float length = 0;
-        QString text;
-        if (line.Value.IsText() && line.Value.GetText().IsInsideMeasureSymbol(type, length, text) && type == 0) {
-            bAnyLongRest = true;
-            break;
-        }
-    }
+    // Long rests are rare: when none was hung on a symbol, every measure
+    // counts 1 and no symbol is visited.
+    const bool bAnyLongRest = FStore.LongRestsLinkedCount > 0;
     std::vector<int32_t>& numbers = FLayout.BarNumberArray_WithLongRest;
     numbers.assign(1, 0);
     for (size_t s = 0; s < FLayout.SystemLineInfoArray.size(); ++s) {

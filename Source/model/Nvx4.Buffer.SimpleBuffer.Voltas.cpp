@@ -202,9 +202,8 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray(const TLocateTotals& ATotals)
             pieces.push_back({k, GetLineIndexFromBasicIndex(item.BasicIndexRange_Right.StartIndex, startLine),
                               lscsRight, item.BasicIndexRange_Right});
     }
-    // Attached voltas hang on the symbols the attachments section reached:
-    // without any, no symbol's list is read.
-    const bool bAnyAttachments = FStore.AttachmentsLinkedCount > 0;
+    // Without any attached volta, no symbol's list is read.
+    const bool bAnyAttachments = FStore.AttachFangZisLinkedCount > 0;
     // The highest top over the arcs of a piece's symbols, at most 0.
     const auto arcsTop = [&](const TQkRange& ARange) {
         float top = 0;
