@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -53,19 +53,34 @@ struct TBucketKey {
     bool operator==(const TBucketKey&) const = default;
 };
 
-struct TBucketKeyHash {
-    size_t operator()(const TBucketKey& k) const
-    {
-        uint64_t h = k.Exact * 0x9E3779B97F4A7C15ull;
-        h ^= static_cast<uint64_t>(k.CellA) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
-        h ^= static_cast<uint64_t>(k.CellB) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
-        return static_cast<size_t>(h);
-    }
+// One filing of an item: the key of a cell pair and the item, -1 in a free slot.
+struct TBucketSlot {
+    TBucketKey Key;
+    int32_t Item = -1;
 };
 
+size_t BucketKeyHash(const TBucketKey& k)
+{
+    uint64_t h = k.Exact * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<uint64_t>(k.CellA) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+    h ^= static_cast<uint64_t>(k.CellB) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 29;
+    return static_cast<size_t>(h);
+}
+
+// The filings lie in one open-addressed table probed linearly: a lookup
+// reads the slots of its key's run and no list of its own. Slots are never
+// freed, so filings of one key lie along its run in the order they were
+// made, and the first that matches is the earliest item.
 class TNearKeyIndex {
 public:
-    void Clear() { FBuckets.clear(); }
+    void Clear()
+    {
+        FSlots.clear();
+        FUsed = 0;
+    }
 
     // Files the item under every cell that a number within the tolerance
     // of its own can lie in, so that a lookup probes its own cell alone:
@@ -81,7 +96,7 @@ public:
         const int countB = CellsNear(B, cb, cellsB);
         for (int i = 0; i < countA; ++i)
             for (int j = 0; j < countB; ++j)
-                FBuckets[{AExact, cellsA[i], cellsB[j]}].push_back(AItemIndex);
+                Insert({{AExact, cellsA[i], cellsB[j]}, AItemIndex});
     }
 
     // The smallest item index for which AMatches holds, or -1.
@@ -89,15 +104,17 @@ public:
     int32_t Find(uint64_t AExact, float A, float B, const TMatches& AMatches) const
     {
         int64_t ca = 0, cb = 0;
-        if (!CellOf(A, ca) || !CellOf(B, cb))
+        if (FSlots.empty() || !CellOf(A, ca) || !CellOf(B, cb))
             return -1;
-        const auto it = FBuckets.find({AExact, ca, cb});
-        if (it == FBuckets.end())
-            return -1;
-        for (int32_t index : it->second)
-            if (AMatches(index))
-                return index;
-        return -1;
+        const TBucketKey key{AExact, ca, cb};
+        const size_t mask = FSlots.size() - 1;
+        for (size_t i = BucketKeyHash(key) & mask;; i = (i + 1) & mask) {
+            const TBucketSlot& slot = FSlots[i];
+            if (slot.Item < 0)
+                return -1;
+            if (slot.Key == key && AMatches(slot.Item))
+                return slot.Item;
+        }
     }
 
 private:
@@ -121,7 +138,44 @@ private:
         return count;
     }
 
-    std::unordered_map<TBucketKey, std::vector<int32_t>, TBucketKeyHash> FBuckets;
+    void Insert(const TBucketSlot& AFiling)
+    {
+        // At most half full, so that runs stay short and a free slot ends each.
+        if ((FUsed + 1) * 2 > FSlots.size())
+            Grow();
+        Place(AFiling);
+        ++FUsed;
+    }
+
+    void Place(const TBucketSlot& AFiling)
+    {
+        const size_t mask = FSlots.size() - 1;
+        size_t i = BucketKeyHash(AFiling.Key) & mask;
+        while (FSlots[i].Item >= 0)
+            i = (i + 1) & mask;
+        FSlots[i] = AFiling;
+    }
+
+    // Twice the slots. The old ones are placed again going round from a
+    // free slot: no run crosses one, so each run's filings keep their order.
+    void Grow()
+    {
+        std::vector<TBucketSlot> old(std::max<size_t>(64, FSlots.size() * 2));
+        old.swap(FSlots);
+        if (old.empty())
+            return;
+        size_t start = 0;
+        while (old[start].Item >= 0)
+            ++start;
+        for (size_t k = 1; k <= old.size(); ++k) {
+            const TBucketSlot& slot = old[(start + k) % old.size()];
+            if (slot.Item >= 0)
+                Place(slot);
+        }
+    }
+
+    std::vector<TBucketSlot> FSlots;
+    size_t FUsed = 0;
 };
 
 uint64_t TextKeyExactPart(const TNvx4MusicFont::TrecCachedTextPathItem_Key& AKey)
