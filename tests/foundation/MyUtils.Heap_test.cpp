@@ -39,14 +39,19 @@ TEST(HeapTest, FreedBlocksStayInTheHeapForReuse)
     Heap_KeepFreedMemoryForReuse(); // harmless again
     constexpr size_t Blocks = 16 * 1024;
     constexpr size_t BlockBytes = 1000;
+    // Earlier tests may have left free room in the heap: what counts is that
+    // the heap grew for the blocks and gave nothing back when they went.
     const size_t before = mallinfo2().arena;
+    size_t held = 0;
     {
         std::vector<std::unique_ptr<char[]>> blocks;
         blocks.reserve(Blocks);
         for (size_t i = 0; i < Blocks; ++i)
             blocks.push_back(std::make_unique<char[]>(BlockBytes));
+        held = mallinfo2().arena;
     }
-    EXPECT_GE(mallinfo2().arena, before + Blocks * BlockBytes);
+    EXPECT_GT(held, before);
+    EXPECT_GE(mallinfo2().arena, held);
     // A large array comes from the heap too, and stays there when freed.
     const size_t beforeArray = mallinfo2().hblks;
     auto array = std::make_unique<char[]>(8 * 1024 * 1024);
