@@ -210,7 +210,7 @@ bool ReadTempo(const QString& Text, const TQkRange& AInner, TRecNvx4TextElement&
 bool ReadComplexPlay(const QString& Text, const TQkRange& AInner, TRecNvx4TextElement& AElement)
 {
     int32_t end = -1;
-    if (!ABC_ParseTextElement_ComplexPlay(Text, AInner, AElement.ComplexPlay, end))
+    if (!ABC_ParseTextElement_ComplexPlay(Text, AInner, AElement.ComplexPlay.Edit(), end))
         return false;
     AElement.aType = stetComplexPlay;
     return true;

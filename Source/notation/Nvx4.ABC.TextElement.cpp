@@ -9,6 +9,19 @@
 // ---------------------------------------------------------------------------
 // The record
 
+const TrecComplexPlay& TTextElementComplexPlay::Get() const
+{
+    static const TrecComplexPlay invalid;
+    return FValue ? *FValue : invalid;
+}
+
+TrecComplexPlay& TTextElementComplexPlay::Edit()
+{
+    if (!FValue)
+        FValue = std::make_unique<TrecComplexPlay>();
+    return *FValue;
+}
+
 void TRecNvx4TextElement::SetToInvalid()
 {
     aType = stetInvalid;
@@ -119,7 +132,7 @@ bool TRecNvx4TextElement::IsTempo(float& ATempo, TNvx4TempoIsType& ATempoIsType)
 bool TRecNvx4TextElement::IsComplexPlay(TrecComplexPlay& AComplexPlay) const
 {
     if (aType == stetComplexPlay)
-        AComplexPlay = ComplexPlay;
+        AComplexPlay = ComplexPlay.Get();
     else
         AComplexPlay.SetToInvalid();
     return aType == stetComplexPlay;

@@ -26,6 +26,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 enum TNvx4TextElementType : uint8_t {
@@ -60,6 +61,31 @@ constexpr int TextElementTypeCount = stetBeatDrawing + 1;
 // The most characters a normal or multi-line text element keeps.
 constexpr int32_t TextElement_MaxTextLength = 5000;
 
+// The mark of a complex-play element. It is the largest field of an element
+// (over 400 of some 900 bytes) and few elements are play marks, so it lives
+// in a block of its own, made when it is first written. Unwritten, it reads
+// as an invalid mark.
+class TTextElementComplexPlay {
+public:
+    TTextElementComplexPlay() = default;
+    TTextElementComplexPlay(const TTextElementComplexPlay& AOther) { *this = AOther; }
+    TTextElementComplexPlay(TTextElementComplexPlay&&) noexcept = default;
+    TTextElementComplexPlay& operator=(const TTextElementComplexPlay& AOther)
+    {
+        if (this != &AOther)
+            FValue = AOther.FValue ? std::make_unique<TrecComplexPlay>(*AOther.FValue) : nullptr;
+        return *this;
+    }
+    TTextElementComplexPlay& operator=(TTextElementComplexPlay&&) noexcept = default;
+
+    const TrecComplexPlay& Get() const;
+    TrecComplexPlay& Edit();
+    void SetToInvalid() { FValue.reset(); }
+
+private:
+    std::unique_ptr<TrecComplexPlay> FValue;
+};
+
 struct TRecNvx4TextElement {
     TNvx4TextElementType aType = stetInvalid;
     int32_t WhiteSpaceCount = 0;
@@ -70,7 +96,7 @@ struct TRecNvx4TextElement {
     TrecNvx4MusicPureNote PureNote;
     float Tempo = 120.0f;
     TNvx4TempoIsType TempoIsType = tit4th;
-    TrecComplexPlay ComplexPlay;
+    TTextElementComplexPlay ComplexPlay;
     bool bGraceIsRight = false;
     bool bGraceIs8th = false;
     TNvx4PitchArray GracePitches;

@@ -104,7 +104,7 @@ TElementPath ComplexPlayPath(const TRecNvx4TextElement& AElement, const TGPPoint
                              bool bOnlyCalc)
 {
     TElementPath out;
-    if (!TextElement_CreatePath_BarNumber(AElement.ComplexPlay.ToHMIText(), BarNumberFrameType_ComplexPlay,
+    if (!TextElement_CreatePath_BarNumber(AElement.ComplexPlay.Get().ToHMIText(), BarNumberFrameType_ComplexPlay,
                                           AFontUsage, P, out.Rect, out.Path, bOnlyCalc))
         return {};
     const TGPPointF corner(out.Rect.X, out.Rect.GetBottom());

@@ -32,7 +32,7 @@ QString ElementFields(const TRecNvx4TextElement& AElement)
     const TRecNvx4TextElement& e = AElement;
     QStringList fields{QString::number(e.aType), QString::number(e.WhiteSpaceCount), QString::number(e.Gap),
                        e.NormalText, e.MultiLineRightAlignText, e.KeyAndMeters.ToABCString(true),
-                       QString::number(e.Tempo), QString::number(e.TempoIsType), e.ComplexPlay.ToHMIText(),
+                       QString::number(e.Tempo), QString::number(e.TempoIsType), e.ComplexPlay.Get().ToHMIText(),
                        QString::number(e.bGraceIsRight), QString::number(e.bGraceIs8th),
                        QString::number(e.GracePitches.size()), QString::number(e.ChordPitches.size()),
                        QString::number(e.ChordSubStyle), e.BarNumber_Text, QString::number(e.BarNumber_FrameType),
@@ -122,13 +122,13 @@ TEST(TextElementReaderTest, ANewElementIsAnInvalidOne)
     ASSERT_TRUE(ABC_ParseTextElement_BarNumber("bny:12,1", Whole(QStringLiteral("bny:12,1")), used));
     used.KeyAndMeters.Key.MainKey = 3;
     used.PureNote.Duration = sd4th;
-    used.ComplexPlay.aType = cptTempo;
+    used.ComplexPlay.Edit().aType = cptTempo;
     used.SetToInvalid();
     const TRecNvx4TextElement made;
     EXPECT_EQ(ElementFields(made), ElementFields(used));
     EXPECT_EQ(made.KeyAndMeters.Key, used.KeyAndMeters.Key);
     EXPECT_EQ(made.PureNote.ToABCText(false), used.PureNote.ToABCText(false));
-    EXPECT_EQ(made.ComplexPlay.aType, used.ComplexPlay.aType);
+    EXPECT_EQ(made.ComplexPlay.Get().aType, used.ComplexPlay.Get().aType);
 }
 
 TEST(TextElementReaderTest, ATagReadsWithTheReaderOfItsKind)

@@ -33,6 +33,31 @@ TEST(TextElementTest, ANewElementIsInvalidWithTheStartValues)
     EXPECT_FALSE(e.Rectangle_bDashed || e.Ellipse_bDashed);
 }
 
+// A play mark is kept apart from the element: a copy must carry its own,
+// and an element never given one reads as an invalid mark.
+TEST(TextElementTest, ACopyCarriesItsOwnPlayMark)
+{
+    TRecNvx4TextElement marked;
+    EXPECT_EQ(marked.ComplexPlay.Get().aType, ComplexPlayType_None);
+    marked.aType = stetComplexPlay;
+    marked.ComplexPlay.Edit().FromABCText(QStringLiteral("{cpo:PT13=90}"));
+    ASSERT_EQ(marked.ComplexPlay.Get().ToHMIText(), QStringLiteral("PT13"));
+
+    TRecNvx4TextElement copy = marked;
+    copy.ComplexPlay.Edit().FromABCText(QStringLiteral("{cpo:PO=1-4}"));
+    EXPECT_EQ(copy.ComplexPlay.Get().ToHMIText(), QStringLiteral("PO"));
+    EXPECT_EQ(marked.ComplexPlay.Get().ToHMIText(), QStringLiteral("PT13"));
+
+    copy = marked;
+    TrecComplexPlay read;
+    EXPECT_TRUE(copy.IsComplexPlay(read));
+    EXPECT_EQ(read.ToHMIText(), QStringLiteral("PT13"));
+    copy.SetToInvalid();
+    EXPECT_FALSE(copy.IsComplexPlay(read));
+    EXPECT_EQ(copy.ComplexPlay.Get().aType, ComplexPlayType_None);
+    EXPECT_EQ(marked.ComplexPlay.Get().ToHMIText(), QStringLiteral("PT13"));
+}
+
 TEST(TextElementTest, NormalTextKeepsAtMostFiveThousandCharacters)
 {
     TRecNvx4TextElement e;
