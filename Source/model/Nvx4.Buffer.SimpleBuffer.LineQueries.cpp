@@ -780,10 +780,8 @@ bool TNvx4SimpleBuffer::Measure_IsLongRest(int32_t AMeasure, int32_t& RestCount)
             continue;
         for (int32_t attach : symbol->BasicInfo().AttachmentsInfo.AttachIndexArray.Attachments) {
             const auto* text = Attach_GetAttachText(attach);
-            int32_t type = -1;
-            float length = 0;
             QString count;
-            if (!text || !text->IsInsideMeasure(type, length, count) || type != 0)
+            if (!text || !text->IsLongRestBar(count))
                 continue;
             // The bar's number is its measure count; a bar without one stands for one measure.
             int32_t value = 0;

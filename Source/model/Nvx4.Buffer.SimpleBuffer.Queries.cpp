@@ -67,16 +67,6 @@ bool LyricOcupiesWidth(const TNvx4Symbol& ALyric)
     return lyric && lyric->GetIsOcupy();
 }
 
-// A bar of the long-rest kind, whatever its count says (Measure_IsLongRest
-// counts one measure for a count it cannot read).
-bool IsLongRestBar(const TNvx4SymbolAttachText& AText)
-{
-    int32_t type = -1;
-    float length = 0;
-    QString count;
-    return AText.IsInsideMeasure(type, length, count) && type == 0;
-}
-
 // The sides on which an attachments-section symbol claims room around its
 // basic symbol (its kind's occupy flags); none for the kinds without them.
 struct TOcupySides {
@@ -340,8 +330,11 @@ void TNvx4SimpleBuffer::Attach_LinkToBasicSymbol(int32_t AAttachIndex)
     lists.AttachIndexArray.Attachments.push_back(AAttachIndex);
     if (Symbol_As<TNvx4SymbolAttachFangZi>(&attached))
         ++FStore.AttachFangZisLinkedCount;
-    else if (const auto* text = Symbol_As<TNvx4SymbolAttachText>(&attached); text && IsLongRestBar(*text))
-        ++FStore.LongRestsLinkedCount;
+    else if (const auto* text = Symbol_As<TNvx4SymbolAttachText>(&attached)) {
+        QString count;
+        if (text->IsLongRestBar(count))
+            ++FStore.LongRestsLinkedCount;
+    }
     if (AnyIsValid(Attach_GetMeterAndKeyAndTempo(AAttachIndex)))
         FStore.BasicIndexesWithAttachedChanges.push_back(entry.SourceIndex);
     RectF_AddRect(lists.Bounds.Attachments.Black, bounds.Black, false, false);

@@ -203,7 +203,7 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray(const TLocateTotals& ATotals)
                               lscsRight, item.BasicIndexRange_Right});
     }
     // Without any attached volta, no symbol's list is read.
-    const bool bAnyAttachments = FStore.AttachFangZisLinkedCount > 0;
+    const bool bAnyAttachedVoltas = FStore.AttachFangZisLinkedCount > 0;
     // The highest top over the arcs of a piece's symbols, at most 0.
     const auto arcsTop = [&](const TQkRange& ARange) {
         float top = 0;
@@ -226,12 +226,12 @@ void TNvx4SimpleBuffer::GetFangZiInfoArray(const TLocateTotals& ATotals)
             const bool bNextMeets = p + 1 < to && pieces[p + 1].Range.StartIndex == piece.Range.GetEndIndex();
             if (piece.Part != lscsRight) {
                 item.bFangZiStartWithOtherFangZiEndAtThisLine =
-                    bPrevMeets || (bAnyAttachments && !GetAttachFangZiArray_EndsWith(piece.Range.StartIndex).empty());
+                    bPrevMeets || (bAnyAttachedVoltas && !GetAttachFangZiArray_EndsWith(piece.Range.StartIndex).empty());
                 (piece.Part == lscsFull ? item.ArcsTopAtLine_Full : item.ArcsTopAtLine_Left) = top;
             }
             if (piece.Part != lscsLeft) {
                 item.bFangZiEndWithOtherFangZiStartAtThisLine =
-                    bNextMeets || (bAnyAttachments && !GetAttachFangZiArray_StartsWith(piece.Range.GetEndIndex()).empty());
+                    bNextMeets || (bAnyAttachedVoltas && !GetAttachFangZiArray_StartsWith(piece.Range.GetEndIndex()).empty());
                 (piece.Part == lscsFull ? item.ArcsTopAtLine_Full : item.ArcsTopAtLine_Right) = top;
             }
         }

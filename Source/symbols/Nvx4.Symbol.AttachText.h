@@ -89,6 +89,14 @@ public:
     bool IsKeyChange(TrecNvx4KeySignature& NewKeySignature) const { return SymbolRec.IsKeyChange(NewKeySignature); }
     bool IsKeyAndMeters(TrecNvx4KeyAndMeters& AKeyAndMeters) const { return SymbolRec.IsKeyAndMeters(AKeyAndMeters); }
     bool IsLongRest(int32_t& RestCount) const { return SymbolRec.IsLongRest(RestCount); }
+    // A bar of the long-rest kind (an inside-measure mark of type 0), with
+    // its count as written, which need not read as a number.
+    bool IsLongRestBar(QString& ACount) const
+    {
+        int32_t type = -1;
+        float length = 0;
+        return IsInsideMeasure(type, length, ACount) && type == 0;
+    }
     bool IsNormalText(QString& AText) const { return SymbolRec.IsNormalText(AText); }
     bool IsNoteWithCircle(QString& aText) const { return SymbolRec.IsNoteWithCircle(aText); }
     bool IsOverlay(TrecOverlaySymbolParams& AParams_Overlay) const { return SymbolRec.IsOverlay(AParams_Overlay); }
