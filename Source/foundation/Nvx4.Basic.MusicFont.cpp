@@ -160,8 +160,8 @@ private:
     // free slot: no run crosses one, so each run's filings keep their order.
     void Grow()
     {
-        std::vector<TBucketSlot> old(std::max<size_t>(64, FSlots.size() * 2));
-        old.swap(FSlots);
+        const std::vector<TBucketSlot> old =
+            std::exchange(FSlots, std::vector<TBucketSlot>(std::max<size_t>(64, FSlots.size() * 2)));
         if (old.empty())
             return;
         size_t start = 0;
