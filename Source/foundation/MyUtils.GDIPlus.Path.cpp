@@ -381,9 +381,15 @@ TGPRectF TQkGDIPlusPath::GetNewBoundsAfterTransform(const TGPRectF& OldBounds, c
         return {};
     if (!AMatrix)
         return CreateRect(OldBounds)->GetBounds(AMatrix);
+    return GetNewBoundsAfterTransform(OldBounds, AMatrix->ToQTransform());
+}
+
+TGPRectF TQkGDIPlusPath::GetNewBoundsAfterTransform(const TGPRectF& OldBounds, const QTransform& t)
+{
+    if (OldBounds.Width <= GPRectEpsilon || OldBounds.Height <= GPRectEpsilon)
+        return {};
     // A box's path is its four corners: mapped one by one, in double as a
     // transformed path maps them, they give the same box without a path.
-    const QTransform& t = AMatrix->ToQTransform();
     const float right = OldBounds.GetRight();
     const float bottom = OldBounds.GetBottom();
     const QPointF corners[] = {t.map(QPointF(OldBounds.X, OldBounds.Y)), t.map(QPointF(right, OldBounds.Y)),

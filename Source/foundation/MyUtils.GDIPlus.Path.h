@@ -61,6 +61,8 @@ public:
                                            bool bConnect);
     static IGPGraphicsPath GetSubPath(const IGPGraphicsPath& srcPath, int32_t SubPathIndex);
     static TGPRectF GetNewBoundsAfterTransform(const TGPRectF& OldBounds, const IGPMatrix& AMatrix);
+    // The same for a plain transform, with no matrix object to make.
+    static TGPRectF GetNewBoundsAfterTransform(const TGPRectF& OldBounds, const QTransform& ATransform);
     static void PathTranslate(const IGPGraphicsPath& APath, float Dx, float Dy);
     static void PathTranslate(const IGPGraphicsPath& APath, const TGPPointF& DeltaPt);
     // The bounds move even when there is no path (bounds measured without one).

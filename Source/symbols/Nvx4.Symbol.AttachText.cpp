@@ -73,7 +73,7 @@ TGPRectF SymbolAttachText_GetBounds(const TrecNvx4SymbolAttachText& ARec, const 
     TGPRectF bounds;
     LayOut(ARec, AElements, bounds, true);
     bounds.X -= bounds.Width / 2;
-    return TQkGDIPlusPath::GetNewBoundsAfterTransform(bounds, MatrixOf(ARec));
+    return TQkGDIPlusPath::GetNewBoundsAfterTransform(bounds, ARec.Transform.GetMatrix());
 }
 
 TNvx4SymbolPathes SymbolAttachText_GetPathes(const TrecNvx4SymbolAttachText& ARec)
