@@ -334,8 +334,11 @@ QString ABC_UnescapeText(const QString& Text)
     return ABC_UnescapeRange(Text, TQkRange::Create(0, static_cast<int32_t>(Text.size())));
 }
 
-void ABC_SplitRange(const QString& Text, const TQkRange& Range, QChar Separator, bool bKeepBraces, bool bTrim,
-                    TRangeArray& Ranges)
+namespace {
+
+template <typename TRanges>
+void SplitRangeInto(const QString& Text, const TQkRange& Range, QChar Separator, bool bKeepBraces, bool bTrim,
+                    TRanges& Ranges)
 {
     Ranges.clear();
     if (!ABC_RangeIsValid(Text, Range))
@@ -371,6 +374,20 @@ void ABC_SplitRange(const QString& Text, const TQkRange& Range, QChar Separator,
         ++pos;
     }
     addSegment(start, end);
+}
+
+} // namespace
+
+void ABC_SplitRange(const QString& Text, const TQkRange& Range, QChar Separator, bool bKeepBraces, bool bTrim,
+                    TRangeArray& Ranges)
+{
+    SplitRangeInto(Text, Range, Separator, bKeepBraces, bTrim, Ranges);
+}
+
+void ABC_SplitRange(const QString& Text, const TQkRange& Range, QChar Separator, bool bKeepBraces, bool bTrim,
+                    TShortRangeArray& Ranges)
+{
+    SplitRangeInto(Text, Range, Separator, bKeepBraces, bTrim, Ranges);
 }
 
 void Strings_DeleteBlankLines(QStringList& Lines)

@@ -10,6 +10,7 @@
 // last character they consumed (-1 on failure); nothing here throws.
 
 #include "MyUtils.Range.h"
+#include "Nvx4.Basic.InlineArray.h"
 
 #include <QChar>
 #include <QString>
@@ -17,9 +18,15 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 using TRangeArray = std::vector<TQkRange>;
+// The few ranges of one split item line or element (its parameters, its
+// fields), kept inline: splitting one makes no heap block.
+using TShortRangeArray = TNvx4InlineArray<TQkRange, 8>;
+// Ranges to read, whichever of the two arrays holds them.
+using TRangeSpan = std::span<const TQkRange>;
 
 // ---- Characters ----
 // A code up to U+0020, U+0085 or U+00A0.
@@ -94,4 +101,6 @@ void ForEachDecodedChar(const QString& Text, const TQkRange& Range, TVisit AVisi
 // segment is trimmed and a blank segment stays in its place as (-1, 0).
 void ABC_SplitRange(const QString& Text, const TQkRange& Range, QChar Separator, bool bKeepBraces, bool bTrim,
                     TRangeArray& Ranges);
+void ABC_SplitRange(const QString& Text, const TQkRange& Range, QChar Separator, bool bKeepBraces, bool bTrim,
+                    TShortRangeArray& Ranges);
 void Strings_DeleteBlankLines(QStringList& Lines);

@@ -10,7 +10,7 @@ constexpr qsizetype TransformTokenCount = 5;
 
 } // namespace
 
-qsizetype ABC_ItemParamsTokenCount(const TRangeArray& AParams)
+qsizetype ABC_ItemParamsTokenCount(TRangeSpan AParams)
 {
     return static_cast<qsizetype>(AParams.size()) + TransformTokenCount - 1;
 }
@@ -90,9 +90,9 @@ void TNvx4ABCParamReader::SetKindHeader(TrecNvx4ABCParseInfo_SymbolHeader& AHead
     AHeader.ABCTextRange = FParams.empty() ? TQkRange::Invalid() : TQkRange::Create2(FParams.front().StartIndex, FLastEnd);
 }
 
-TRangeArray ABC_SplitItemParams(const QString& Text, const TQkRange& ALine, int32_t& AEqualPos)
+TShortRangeArray ABC_SplitItemParams(const QString& Text, const TQkRange& ALine, int32_t& AEqualPos)
 {
-    TRangeArray params;
+    TShortRangeArray params;
     // The "=" by a search for the one character (every item line is split here).
     const qsizetype equal =
         ABC_RangeIsValid(Text, ALine) ? QStringView(Text).mid(ALine.StartIndex, ALine.Length).indexOf(u'=') : -1;

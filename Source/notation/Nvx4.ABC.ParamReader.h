@@ -19,11 +19,11 @@
 
 // About how many tokens reading the parameters adds at most: one a
 // parameter, and a transform's fields besides.
-qsizetype ABC_ItemParamsTokenCount(const TRangeArray& AParams);
+qsizetype ABC_ItemParamsTokenCount(TRangeSpan AParams);
 
 class TNvx4ABCParamReader {
 public:
-    TNvx4ABCParamReader(const QString& AText, const TRangeArray& AParams, TNvx4ABCTokenInfoItems& ATokens)
+    TNvx4ABCParamReader(const QString& AText, TRangeSpan AParams, TNvx4ABCTokenInfoItems& ATokens)
         : FText(AText), FParams(AParams), FTokens(ATokens)
     {
     }
@@ -71,7 +71,7 @@ private:
     }
 
     const QString& FText;
-    const TRangeArray& FParams;
+    TRangeSpan FParams;
     TNvx4ABCTokenInfoItems& FTokens;
     int32_t FLastEnd = -1;
 };
@@ -79,7 +79,7 @@ private:
 // The parameters after the first "=" of a section item line, split at ","
 // with brace groups kept whole and each trimmed; empty when the line has no
 // "=" or nothing after it. AEqualPos is the "=" (-1 without one).
-TRangeArray ABC_SplitItemParams(const QString& Text, const TQkRange& ALine, int32_t& AEqualPos);
+TShortRangeArray ABC_SplitItemParams(const QString& Text, const TQkRange& ALine, int32_t& AEqualPos);
 
 // The frame of a kind's parameter reader: AInfo (a parse header and a
 // Value) and AEndIndex neutral first; AReadValue(reader, value) reads the
@@ -87,7 +87,7 @@ TRangeArray ABC_SplitItemParams(const QString& Text, const TQkRange& ALine, int3
 // parameters read; on success AInfo gets the value with a header of AType
 // over the parameters read, and AEndIndex the last of them.
 template <typename TInfo, typename TReadValue>
-bool ABC_ReadKindParams(const QString& Text, const TRangeArray& AParams, TNvx4ABCParseInfoType AType, TInfo& AInfo,
+bool ABC_ReadKindParams(const QString& Text, TRangeSpan AParams, TNvx4ABCParseInfoType AType, TInfo& AInfo,
                         int32_t& AEndIndex, TReadValue AReadValue)
 {
     AInfo.SetToInvalid();

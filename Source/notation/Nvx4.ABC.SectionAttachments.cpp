@@ -31,15 +31,15 @@ const std::array<TGPPointF, SectionAttachmentsItemTypeCount> DefaultOffsetCoefs{
 // The kinds of an item line
 
 // Reads one kind's parameters into the item: its value and its tokens.
-using TKindItemReader = bool (*)(const QString& Text, const TRangeArray& AParams,
+using TKindItemReader = bool (*)(const QString& Text, TRangeSpan AParams,
                                  TrecNvx4AttachmentsItemWithParseInfo& AItem, int32_t& AEndIndex);
 
 // Reads one kind's parameters with ARead, the kind's own reader, and moves
 // its value into the item as the alternative of its kind (a branch's value
 // onto the heap), with its tokens.
 template <TNvx4SectionAttachmentsItemType AKind, typename TInfo>
-bool ReadKind(bool (*ARead)(const QString&, const TRangeArray&, TInfo&, int32_t&), const QString& Text,
-              const TRangeArray& AParams, TrecNvx4AttachmentsItemWithParseInfo& AItem, int32_t& AEndIndex)
+bool ReadKind(bool (*ARead)(const QString&, TRangeSpan, TInfo&, int32_t&), const QString& Text,
+              TRangeSpan AParams, TrecNvx4AttachmentsItemWithParseInfo& AItem, int32_t& AEndIndex)
 {
     TInfo info;
     int32_t end = -1;
@@ -56,7 +56,7 @@ bool ReadKind(bool (*ARead)(const QString&, const TRangeArray&, TInfo&, int32_t&
 
 // ReadKind as a plain reader of one kind, for the table below.
 template <TNvx4SectionAttachmentsItemType AKind, auto ARead>
-bool ReadKindItem(const QString& Text, const TRangeArray& AParams, TrecNvx4AttachmentsItemWithParseInfo& AItem,
+bool ReadKindItem(const QString& Text, TRangeSpan AParams, TrecNvx4AttachmentsItemWithParseInfo& AItem,
                   int32_t& AEndIndex)
 {
     return ReadKind<AKind>(ARead, Text, AParams, AItem, AEndIndex);
@@ -465,7 +465,7 @@ bool ABC_Parse_AttachmentsItem(const QString& Text, const TQkRange& Range, TrecN
     if (!ABC_RangeIsValid(Text, Range))
         return false;
     int32_t equal = -1;
-    const TRangeArray params = ABC_SplitItemParams(Text, Range, equal);
+    const TShortRangeArray params = ABC_SplitItemParams(Text, Range, equal);
     if (equal < 0)
         return false;
     Item.ParseInfo.aType = pitSectionItem_Attachments;
@@ -499,7 +499,7 @@ bool ABC_Parse_AttachmentsItem(const QString& Text, const TQkRange& Range,
     return bRead;
 }
 
-bool ABC_Parse_AttachText(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachText& Info,
+bool ABC_Parse_AttachText(const QString& Text, TRangeSpan Params, TrecNvx4ABCParseInfo_AttachText& Info,
                           int32_t& EndIndex)
 {
     return ABC_ReadKindParams(Text, Params, pitSectionItem_Attachments_Text, Info, EndIndex,
@@ -525,7 +525,7 @@ bool ABC_Parse_AttachText(const QString& Text, const TRangeArray& Params, TrecNv
                           });
 }
 
-bool ABC_Parse_AttachFangZi(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachFangZi& Info,
+bool ABC_Parse_AttachFangZi(const QString& Text, TRangeSpan Params, TrecNvx4ABCParseInfo_AttachFangZi& Info,
                             int32_t& EndIndex)
 {
     return ABC_ReadKindParams(Text, Params, pitSectionItem_Attachments_FangZi, Info, EndIndex,
@@ -549,7 +549,7 @@ bool ABC_Parse_AttachFangZi(const QString& Text, const TRangeArray& Params, Trec
                           });
 }
 
-bool ABC_Parse_AttachExtend(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachExtend& Info,
+bool ABC_Parse_AttachExtend(const QString& Text, TRangeSpan Params, TrecNvx4ABCParseInfo_AttachExtend& Info,
                             int32_t& EndIndex)
 {
     return ABC_ReadKindParams(Text, Params, pitSectionItem_Attachments_Lyric, Info, EndIndex,
@@ -567,7 +567,7 @@ bool ABC_Parse_AttachExtend(const QString& Text, const TRangeArray& Params, Trec
                           });
 }
 
-bool ABC_Parse_AttachBranch(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachBranch& Info,
+bool ABC_Parse_AttachBranch(const QString& Text, TRangeSpan Params, TrecNvx4ABCParseInfo_AttachBranch& Info,
                             int32_t& EndIndex)
 {
     return ABC_ReadKindParams(

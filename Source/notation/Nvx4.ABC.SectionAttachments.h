@@ -297,15 +297,15 @@ bool ABC_Parse_AttachmentsHeader(const QString& Text, const TQkRange& Range,
 //
 // Text: font usage, text (both required), transform, sides, colour (a line
 // of exactly five parameters turns bAutoColor off), bAutoColor, bHide.
-bool ABC_Parse_AttachText(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachText& Info,
+bool ABC_Parse_AttachText(const QString& Text, TRangeSpan Params, TrecNvx4ABCParseInfo_AttachText& Info,
                           int32_t& EndIndex);
 // FangZi: kind keyword, length (both required), text (at least three
 // parameters), bOcupy, bAutoAlign, colour, bAutoColor.
-bool ABC_Parse_AttachFangZi(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachFangZi& Info,
+bool ABC_Parse_AttachFangZi(const QString& Text, TRangeSpan Params, TrecNvx4ABCParseInfo_AttachFangZi& Info,
                             int32_t& EndIndex);
 // Extend: the item list (required, kept as written), transform, sides,
 // colour, bAutoColor.
-bool ABC_Parse_AttachExtend(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachExtend& Info,
+bool ABC_Parse_AttachExtend(const QString& Text, TRangeSpan Params, TrecNvx4ABCParseInfo_AttachExtend& Info,
                             int32_t& EndIndex);
 // Branch: bAutoAlign, meter numerator 0..99, denominator 0..9, start in
 // eighths 0..20, the voice text in braces (not empty; all five required);
@@ -315,7 +315,7 @@ bool ABC_Parse_AttachExtend(const QString& Text, const TRangeArray& Params, Trec
 // an unknown one is left alone), the passes and bHide. With bHide present,
 // the older "PlayModeAsDiff2" and "PlayModeAsDiff3" play the melody
 // difference on the second or the third pass only.
-bool ABC_Parse_AttachBranch(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachBranch& Info,
+bool ABC_Parse_AttachBranch(const QString& Text, TRangeSpan Params, TrecNvx4ABCParseInfo_AttachBranch& Info,
                             int32_t& EndIndex);
 
 // The kind of the first element of a text read unquoted; stetInvalid when

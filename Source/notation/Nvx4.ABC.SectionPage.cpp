@@ -17,7 +17,7 @@ constexpr int32_t TitleBlockMinParamCount = 16;
 // The range from the start of parameter AIndex (read as the character after
 // the comma that ends parameter AIndex - 1) to the end of the last
 // parameter, trimmed; (-1, 0) when it is blank.
-TQkRange RestOfLine(const QString& Text, const TRangeArray& AParams, int32_t AIndex)
+TQkRange RestOfLine(const QString& Text, TRangeSpan AParams, int32_t AIndex)
 {
     int32_t last = -1;
     for (const TQkRange& param : AParams)
@@ -50,13 +50,13 @@ bool ReadTitleBlockParams(const QString& Text, TNvx4ABCParamReader& p, TrecNvx4S
     return true;
 }
 
-using TPageKindReader = bool (*)(const QString& Text, const TRangeArray& AParams,
+using TPageKindReader = bool (*)(const QString& Text, TRangeSpan AParams,
                                  TrecNvx4SectiontItemWithParseInfo_Page& AItem, int32_t& AEndIndex);
 
 // Reads one kind's parameters into the item: its record and its tokens.
 template <typename TInfo, typename TValue>
-bool ReadKind(bool (*ARead)(const QString&, const TRangeArray&, TInfo&, int32_t&),
-              TValue TrecNvx4SectionItem_Page::*AField, const QString& Text, const TRangeArray& AParams,
+bool ReadKind(bool (*ARead)(const QString&, TRangeSpan, TInfo&, int32_t&),
+              TValue TrecNvx4SectionItem_Page::*AField, const QString& Text, TRangeSpan AParams,
               TrecNvx4SectiontItemWithParseInfo_Page& AItem, int32_t& AEndIndex)
 {
     TInfo info;
@@ -67,13 +67,13 @@ bool ReadKind(bool (*ARead)(const QString&, const TRangeArray&, TInfo&, int32_t&
     return true;
 }
 
-bool ReadMemoItem(const QString& Text, const TRangeArray& AParams, TrecNvx4SectiontItemWithParseInfo_Page& AItem,
+bool ReadMemoItem(const QString& Text, TRangeSpan AParams, TrecNvx4SectiontItemWithParseInfo_Page& AItem,
                   int32_t& AEndIndex)
 {
     return ReadKind(ABC_Parse_Memo, &TrecNvx4SectionItem_Page::Memo, Text, AParams, AItem, AEndIndex);
 }
 
-bool ReadTitleBlockItem(const QString& Text, const TRangeArray& AParams, TrecNvx4SectiontItemWithParseInfo_Page& AItem,
+bool ReadTitleBlockItem(const QString& Text, TRangeSpan AParams, TrecNvx4SectiontItemWithParseInfo_Page& AItem,
                         int32_t& AEndIndex)
 {
     return ReadKind(ABC_Parse_TitleBlock, &TrecNvx4SectionItem_Page::TitleBlock, Text, AParams, AItem, AEndIndex);
@@ -191,7 +191,7 @@ bool ABC_Parse_PageItem(const QString& Text, const TQkRange& Range, TrecNvx4Sect
     Item.SetToInvalid();
     EndIndex = -1;
     int32_t equal = -1;
-    const TRangeArray params = ABC_SplitItemParams(Text, Range, equal);
+    const TShortRangeArray params = ABC_SplitItemParams(Text, Range, equal);
     if (equal < 0 || params.empty())
         return false;
     Item.ParseInfo.aType = pitSectionItem_Page;
@@ -212,7 +212,7 @@ bool ABC_Parse_PageItem(const QString& Text, const TQkRange& Range, TrecNvx4Sect
     return true;
 }
 
-bool ABC_Parse_Memo(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_Memo& Info,
+bool ABC_Parse_Memo(const QString& Text, TRangeSpan Params, TrecNvx4ABCParseInfo_Memo& Info,
                     int32_t& EndIndex)
 {
     Info.SetToInvalid();
@@ -253,7 +253,7 @@ bool ABC_Parse_Memo(const QString& Text, const TRangeArray& Params, TrecNvx4ABCP
     return true;
 }
 
-bool ABC_Parse_TitleBlock(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_TitleBlock& Info,
+bool ABC_Parse_TitleBlock(const QString& Text, TRangeSpan Params, TrecNvx4ABCParseInfo_TitleBlock& Info,
                           int32_t& EndIndex)
 {
     return ABC_ReadKindParams(Text, Params, pitPageSymbol_Value, Info, EndIndex,

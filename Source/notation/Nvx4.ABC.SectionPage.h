@@ -107,10 +107,10 @@ bool ABC_Parse_PageLocation(const QString& Text, const TQkRange& Range, TrecNvx4
 // Width, font usage, alignment, frame and colour (all required), then
 // optionally bAutoColor and "LineSpacingCoef" with a number, then the text
 // to the end of the line, commas included; a blank text refuses the memo.
-bool ABC_Parse_Memo(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_Memo& Info,
+bool ABC_Parse_Memo(const QString& Text, TRangeSpan Params, TrecNvx4ABCParseInfo_Memo& Info,
                     int32_t& EndIndex);
 // Width, the seven title texts (one pair of braces removed, cut to 300
 // characters), the seven line positions and the colour (all required), then
 // bAutoColor (false when absent).
-bool ABC_Parse_TitleBlock(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_TitleBlock& Info,
+bool ABC_Parse_TitleBlock(const QString& Text, TRangeSpan Params, TrecNvx4ABCParseInfo_TitleBlock& Info,
                           int32_t& EndIndex);

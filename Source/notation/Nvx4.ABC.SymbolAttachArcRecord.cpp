@@ -109,7 +109,7 @@ void TrecNvx4ABCParseInfo_AttachArc::SetToInvalid()
     Value.SetToDefault(lscsFull, true);
 }
 
-bool ABC_Parse_AttachArc(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachArc& Info,
+bool ABC_Parse_AttachArc(const QString& Text, TRangeSpan Params, TrecNvx4ABCParseInfo_AttachArc& Info,
                          int32_t& EndIndex)
 {
     return ABC_ReadKindParams(Text, Params, pitSectionItem_Attachments_Arc, Info, EndIndex, ReadArcParams);

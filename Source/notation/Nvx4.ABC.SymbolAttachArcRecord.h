@@ -72,5 +72,5 @@ struct TrecNvx4ABCParseInfo_AttachArc {
 // bOcupy, bAutoAlign (when absent: false only for a right piece of 8 mm or
 // less), colour and bAutoColor, skipped when unreadable. EndIndex at the last
 // parameter read.
-bool ABC_Parse_AttachArc(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachArc& Info,
+bool ABC_Parse_AttachArc(const QString& Text, TRangeSpan Params, TrecNvx4ABCParseInfo_AttachArc& Info,
                          int32_t& EndIndex);

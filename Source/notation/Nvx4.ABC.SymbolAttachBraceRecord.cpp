@@ -119,7 +119,7 @@ bool ABC_ParseAttachBraceDirection(const QString& Text, const TQkRange& Range, T
     return ParseKeyword(Text, Range, ABC_BraceDirectionKeywords(), ADirection, EndIndex);
 }
 
-bool ABC_Parse_AttachBrace(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachBrace& Info,
+bool ABC_Parse_AttachBrace(const QString& Text, TRangeSpan Params, TrecNvx4ABCParseInfo_AttachBrace& Info,
                            int32_t& EndIndex)
 {
     return ABC_ReadKindParams(

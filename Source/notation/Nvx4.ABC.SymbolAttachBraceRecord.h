@@ -77,5 +77,5 @@ bool ABC_ParseAttachBraceDirection(const QString& Text, const TQkRange& Range, T
 // The parameters of a brace: style, direction, length and sides (all
 // required), then the extra line's length (a negative one stored as 0).
 // EndIndex at the last parameter read.
-bool ABC_Parse_AttachBrace(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachBrace& Info,
+bool ABC_Parse_AttachBrace(const QString& Text, TRangeSpan Params, TrecNvx4ABCParseInfo_AttachBrace& Info,
                            int32_t& EndIndex);

@@ -48,7 +48,7 @@ void TrecNvx4ABCParseInfo_AttachDynamic::SetToInvalid()
     Value.SetToDefault();
 }
 
-bool ABC_Parse_AttachDynamic(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachDynamic& Info,
+bool ABC_Parse_AttachDynamic(const QString& Text, TRangeSpan Params, TrecNvx4ABCParseInfo_AttachDynamic& Info,
                              int32_t& EndIndex)
 {
     return ABC_ReadKindParams(Text, Params, pitSectionItem_Attachments_Dynamic, Info, EndIndex,

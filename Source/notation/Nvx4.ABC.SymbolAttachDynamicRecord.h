@@ -58,5 +58,5 @@ struct TrecNvx4ABCParseInfo_AttachDynamic {
 // The parameters of a hairpin item: length and bJianRuo (both required),
 // then bPartial, bOcupy, colour and bAutoColor, each kept at its default
 // when it does not read. EndIndex at the last parameter read.
-bool ABC_Parse_AttachDynamic(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachDynamic& Info,
+bool ABC_Parse_AttachDynamic(const QString& Text, TRangeSpan Params, TrecNvx4ABCParseInfo_AttachDynamic& Info,
                              int32_t& EndIndex);

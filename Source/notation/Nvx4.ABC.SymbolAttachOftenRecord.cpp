@@ -152,7 +152,7 @@ void TrecNvx4ABCParseInfo_AttachOften::SetToInvalid()
     Value.SetToDefault();
 }
 
-bool ABC_Parse_AttachOften(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachOften& Info,
+bool ABC_Parse_AttachOften(const QString& Text, TRangeSpan Params, TrecNvx4ABCParseInfo_AttachOften& Info,
                            int32_t& EndIndex)
 {
     return ABC_ReadKindParams(Text, Params, pitSectionItem_Attachments_Often, Info, EndIndex,

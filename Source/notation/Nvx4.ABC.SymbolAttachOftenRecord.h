@@ -78,5 +78,5 @@ struct TrecNvx4ABCParseInfo_AttachOften {
 // the longest that matches), then transform, sides, colour and bAutoColor,
 // each kept at the mark's default when it does not read. EndIndex at the
 // last parameter read.
-bool ABC_Parse_AttachOften(const QString& Text, const TRangeArray& Params, TrecNvx4ABCParseInfo_AttachOften& Info,
+bool ABC_Parse_AttachOften(const QString& Text, TRangeSpan Params, TrecNvx4ABCParseInfo_AttachOften& Info,
                            int32_t& EndIndex);

@@ -275,9 +275,9 @@ bool MatchTag(const QString& Text, const TQkRange& Range, std::initializer_list<
 
 // The fields after the tag: split at ",", brace groups kept, trimmed (a
 // blank field is (-1, 0)).
-TRangeArray Fields(const QString& Text, const TQkRange& ARest)
+TShortRangeArray Fields(const QString& Text, const TQkRange& ARest)
 {
-    TRangeArray fields;
+    TShortRangeArray fields;
     ABC_SplitRange(Text, ARest, u',', true, true, fields);
     return fields;
 }
@@ -329,7 +329,7 @@ bool ReadShapeElement(const QString& Text, const TQkRange& Range, TNvx4TextEleme
     TQkRange rest;
     if (!MatchTag(Text, Range, {ATag}, tag, rest))
         return false;
-    const TRangeArray fields = Fields(Text, rest);
+    const TShortRangeArray fields = Fields(Text, rest);
     float width = 0, height = 0;
     bool dashed = false;
     if (fields.size() < 3 || !ReadFloat(Text, fields[0], width) || !ReadFloat(Text, fields[1], height) ||
@@ -366,7 +366,7 @@ bool ReadBarNumber(const QString& Text, const TQkRange& Range, TRecNvx4TextEleme
     TQkRange rest;
     if (!MatchTag(Text, Range, {tetBarNumber}, tag, rest))
         return false;
-    const TRangeArray fields = Fields(Text, rest);
+    const TShortRangeArray fields = Fields(Text, rest);
     if (fields.empty() || fields[0].Length <= 0)
         return false;
     int32_t frameType = 1;
@@ -386,7 +386,7 @@ bool ReadWaveLine(const QString& Text, const TQkRange& Range, TRecNvx4TextElemen
     // The writers put the wave type after the length ("{wlh:10.0,3}"); it
     // is read back so that a written wave keeps its type.
     const int32_t tagLength = static_cast<int32_t>(ABC_TextElementTags()[tetWaveLineH].size());
-    const TRangeArray fields = Fields(Text, TQkRange::Create2(Range.StartIndex + tagLength, Range.GetEndIndex()));
+    const TShortRangeArray fields = Fields(Text, TQkRange::Create2(Range.StartIndex + tagLength, Range.GetEndIndex()));
     int32_t type = 0;
     if (fields.size() >= 2 && ReadInteger(Text, fields[1], type))
         Element.WaveLine_AType = type;
@@ -405,7 +405,7 @@ bool ReadGeneralLine(const QString& Text, const TQkRange& Range, TRecNvx4TextEle
     TQkRange rest;
     if (Range.Length <= 6 || !MatchTag(Text, Range, {tetGeneralLineH, tetGeneralLineV}, tag, rest))
         return false;
-    const TRangeArray fields = Fields(Text, rest);
+    const TShortRangeArray fields = Fields(Text, rest);
     int32_t type = -1;
     float length = 0;
     if (fields.size() < 2 || !ReadInteger(Text, fields[0], type) || type < gltSolidLine || type > gltWaveline5 ||
@@ -445,7 +445,7 @@ bool ReadOverlay(const QString& Text, const TQkRange& Range, TRecNvx4TextElement
     TQkRange rest;
     if (!MatchTag(Text, Range, {tetOverlay}, tag, rest))
         return false;
-    const TRangeArray fields = Fields(Text, rest);
+    const TShortRangeArray fields = Fields(Text, rest);
     float width = 0, height = 0;
     bool bFull = false;
     if (fields.size() < 3 || !ReadFloat(Text, fields[0], width) || !ReadFloat(Text, fields[1], height) ||
@@ -463,7 +463,7 @@ bool ReadArc(const QString& Text, const TQkRange& Range, TRecNvx4TextElement& El
     TQkRange rest;
     if (!MatchTag(Text, Range, {tetArc}, tag, rest))
         return false;
-    const TRangeArray fields = Fields(Text, rest);
+    const TShortRangeArray fields = Fields(Text, rest);
     float length = 0;
     int32_t style = 0;
     if (fields.size() < 2 || !ReadFloat(Text, fields[0], length) || !ReadInteger(Text, fields[1], style))
@@ -480,7 +480,7 @@ bool ReadInsideMeasure(const QString& Text, const TQkRange& Range, TRecNvx4TextE
     TQkRange rest;
     if (!MatchTag(Text, Range, {tetInsideMeasure}, tag, rest))
         return false;
-    const TRangeArray fields = Fields(Text, rest);
+    const TShortRangeArray fields = Fields(Text, rest);
     int32_t type = 0;
     float length = 0;
     if (fields.size() < 3 || !ReadInteger(Text, fields[0], type) || !ReadFloat(Text, fields[1], length))

@@ -258,6 +258,22 @@ TEST(ABCCommonSplitTest, SplitRangeTable)
     EXPECT_EQ(parts.size(), 2u); // "\," does not protect a comma here
 }
 
+TEST(ABCCommonTest, AShortRangeArraySplitsAsAList)
+{
+    // Past its inline room, the short array holds the segments on the heap.
+    for (const QString text : {QStringLiteral("a, {b,c} ,,d,"), QStringLiteral("1,2,3,4,5,6,7,8,9,10,11"),
+                               QStringLiteral("{x,y")}) {
+        SCOPED_TRACE(text.toStdString());
+        TRangeArray list;
+        TShortRangeArray shortArray;
+        for (const bool bKeepBraces : {false, true}) {
+            ABC_SplitRange(text, Whole(text), u',', bKeepBraces, true, list);
+            ABC_SplitRange(text, Whole(text), u',', bKeepBraces, true, shortArray);
+            EXPECT_TRUE(shortArray == TRangeSpan(list));
+        }
+    }
+}
+
 TEST(ABCCommonEscapeTest, ListFieldsStayOneFieldOfTheList)
 {
     struct TCase {
