@@ -35,9 +35,9 @@ public:
     // The last character of the last parameter read; -1 before any.
     int32_t LastEnd() const { return FLastEnd; }
 
-    // Room for the tokens of every parameter at once, for a kind whose
-    // parameters mostly all read.
-    void ReserveTokens() { FTokens.reserve(ABC_ItemParamsTokenCount(FParams)); }
+    // Room for the tokens of every parameter at once, after those the list
+    // holds, for a kind whose parameters mostly all read.
+    void ReserveTokens() { FTokens.reserve(FTokens.size() + ABC_ItemParamsTokenCount(FParams)); }
     // Marks parameter i read, with its token.
     void Took(int32_t i, TNvx4ABCTokenType AToken);
 
@@ -82,21 +82,31 @@ private:
 TShortRangeArray ABC_SplitItemParams(const QString& Text, const TQkRange& ALine, int32_t& AEqualPos);
 
 // The frame of a kind's parameter reader: AInfo (a parse header and a
-// Value) and AEndIndex neutral first; AReadValue(reader, value) reads the
-// value from the kind's default and answers whether the required
-// parameters read; on success AInfo gets the value with a header of AType
-// over the parameters read, and AEndIndex the last of them.
+// Value) and AEndIndex neutral first, but for the tokens AInfo's list
+// already holds; AReadValue(reader, value) reads the value from the kind's
+// default and answers whether the required parameters read; on success
+// AInfo gets the value with a header of AType over the parameters read,
+// the parameters' tokens added after the tokens it held, and AEndIndex the
+// last of them. A caller whose item line holds more than these parameters
+// thus has the kind's tokens read into its own list, and no second list is
+// made and copied over.
 template <typename TInfo, typename TReadValue>
 bool ABC_ReadKindParams(const QString& Text, TRangeSpan AParams, TNvx4ABCParseInfoType AType, TInfo& AInfo,
                         int32_t& AEndIndex, TReadValue AReadValue)
 {
+    TNvx4ABCTokenInfoItems tokens = std::move(AInfo.Header.TokenItems);
+    const qsizetype held = tokens.size();
     AInfo.SetToInvalid();
     AEndIndex = -1;
     TInfo info;
     info.SetToInvalid();
+    info.Header.TokenItems = std::move(tokens);
     TNvx4ABCParamReader p(Text, AParams, info.Header.TokenItems);
-    if (!AReadValue(p, info.Value))
+    if (!AReadValue(p, info.Value)) {
+        info.Header.TokenItems.truncate(held);
+        AInfo.Header.TokenItems = std::move(info.Header.TokenItems);
         return false;
+    }
     p.SetKindHeader(info.Header, AType);
     AInfo = std::move(info);
     AEndIndex = p.LastEnd();

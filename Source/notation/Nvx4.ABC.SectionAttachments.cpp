@@ -36,20 +36,23 @@ using TKindItemReader = bool (*)(const QString& Text, TRangeSpan AParams,
 
 // Reads one kind's parameters with ARead, the kind's own reader, and moves
 // its value into the item as the alternative of its kind (a branch's value
-// onto the heap), with its tokens.
+// onto the heap). The reader adds the parameters' tokens to the item's own
+// list, after the header's, in the room made for them.
 template <TNvx4SectionAttachmentsItemType AKind, typename TInfo>
 bool ReadKind(bool (*ARead)(const QString&, TRangeSpan, TInfo&, int32_t&), const QString& Text,
               TRangeSpan AParams, TrecNvx4AttachmentsItemWithParseInfo& AItem, int32_t& AEndIndex)
 {
     TInfo info;
+    info.Header.TokenItems = std::move(AItem.ParseInfo.TokenItems);
     int32_t end = -1;
-    if (!ARead(Text, AParams, info, end))
+    const bool bRead = ARead(Text, AParams, info, end);
+    AItem.ParseInfo.TokenItems = std::move(info.Header.TokenItems);
+    if (!bRead)
         return false;
     if constexpr (AKind == satitBranch)
         AItem.Value.Value.emplace<AKind>(std::make_unique<TrecNvx4SymbolAttachBranchValue>(std::move(info.Value)));
     else
         AItem.Value.Value.emplace<AKind>(std::move(info.Value));
-    TokenItems_AddItems(AItem.ParseInfo.TokenItems, info.Header.TokenItems);
     AEndIndex = end;
     return true;
 }

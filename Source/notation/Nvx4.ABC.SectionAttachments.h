@@ -293,7 +293,8 @@ bool ABC_Parse_AttachmentsHeader(const QString& Text, const TQkRange& Range,
 // The parameter readers of the kinds. Each takes the trimmed parameters of
 // a line (a blank one as (-1, 0)) and fails when a required parameter is
 // missing or does not read; an optional parameter that does not read is
-// skipped and keeps its default. EndIndex at the last parameter read.
+// skipped and keeps its default. EndIndex at the last parameter read. The
+// parameters' tokens are added after those Info's list already holds.
 //
 // Text: font usage, text (both required), transform, sides, colour (a line
 // of exactly five parameters turns bAutoColor off), bAutoColor, bHide.

@@ -199,6 +199,12 @@ public:
     }
     // Empties the list; a longer list keeps its room.
     void clear() { FSize = 0; }
+    // Keeps the first ACount items (all when there are fewer).
+    void truncate(qsizetype ACount)
+    {
+        if (ACount >= 0 && ACount < static_cast<qsizetype>(FSize))
+            FSize = static_cast<uint32_t>(ACount);
+    }
     // Removes the items APredicate holds for; answers how many.
     template <typename TPredicate>
     qsizetype removeIf(TPredicate APredicate)

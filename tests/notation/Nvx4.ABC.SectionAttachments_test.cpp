@@ -234,6 +234,33 @@ TEST_F(SectionAttachmentsTest, ExtensionParameters)
     EXPECT_EQ(item.ParseInfo.TokenItems.front().aType, ttSectionAttachmentsItemHeader);
 }
 
+TEST_F(SectionAttachmentsTest, AnItemsTokensAreItsHeadersThenItsParameters)
+{
+    const auto typesOf = [](const TNvx4ABCTokenInfoItems& ATokens) {
+        std::vector<TNvx4ABCTokenType> types;
+        for (const TrecNvx4ABCTokenInfoItem& token : ATokens)
+            types.push_back(token.aType);
+        return types;
+    };
+    const std::vector<TNvx4ABCTokenType> header{ttSectionAttachmentsItemHeader, ttSectionItemName, ttHorzLocation,
+                                                ttOffset};
+
+    const auto text = ReadOk("Text@3,1(0.00,-2.00) = AttachText1, {bny:12,1}, {}, [], $FF000000, True, False");
+    std::vector<TNvx4ABCTokenType> types = typesOf(text.ParseInfo.TokenItems);
+    ASSERT_GT(types.size(), header.size() + 2);
+    EXPECT_EQ(std::vector<TNvx4ABCTokenType>(types.begin(), types.begin() + 4), header);
+    EXPECT_EQ(types[4], ttFontUsage);
+    EXPECT_EQ(types[5], ttString);
+    EXPECT_EQ(types.back(), ttBool);
+
+    // A line whose parameters stop reading after the first keeps the
+    // header's tokens alone, none of what its kind had taken.
+    bool bRead = true;
+    const auto volta = Read(QStringLiteral("FangZi@1,1(0,-2.89) = Full, x, t"), bRead);
+    EXPECT_FALSE(bRead);
+    EXPECT_EQ(typesOf(volta.ParseInfo.TokenItems), header);
+}
+
 TEST_F(SectionAttachmentsTest, EveryKindsLineReadsBackAsWritten)
 {
     std::vector<TrecNvx4SectionItem_Attachments> items;
