@@ -6,26 +6,6 @@
 #include <limits>
 #include <vector>
 
-namespace {
-
-// ABC_IsBlankChar, inline for the walks of this file.
-inline bool IsBlank(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u <= 32 || u == 0x85 || u == 0xA0;
-}
-
-} // namespace
-
-bool ABC_IsBlankChar(QChar c) { return IsBlank(c); }
-
-bool ABC_IsDigitChar(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
-
-bool ABC_RangeIsValid(const QString& Text, const TQkRange& Range)
-{
-    return !Text.isEmpty() && Range.StartIndex >= 0 && Range.Length > 0 && Range.GetEndIndex() < Text.size();
-}
-
 static int32_t FindBlankState(const QString& Text, const TQkRange& Range, bool bFromEnd, bool bWantBlank)
 {
     if (!ABC_RangeIsValid(Text, Range))
@@ -60,11 +40,11 @@ TQkRange ABC_TrimRange(const QString& Text, const TQkRange& Range)
     const QChar* data = Text.constData();
     int32_t first = Range.StartIndex;
     int32_t last = Range.GetEndIndex();
-    while (first <= last && IsBlank(data[first]))
+    while (first <= last && ABC_IsBlankChar(data[first]))
         ++first;
     if (first > last)
         return TQkRange::Invalid();
-    while (IsBlank(data[last]))
+    while (ABC_IsBlankChar(data[last]))
         --last;
     return TQkRange::Create2(first, last);
 }

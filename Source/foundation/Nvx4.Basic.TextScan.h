@@ -30,14 +30,24 @@ using TRangeSpan = std::span<const TQkRange>;
 
 // ---- Characters ----
 // A code up to U+0020, U+0085 or U+00A0.
-bool ABC_IsBlankChar(QChar c);
-bool ABC_IsDigitChar(QChar c);
+// These and the range check below are asked for nearly every character
+// and every range the readers see: defined here, so they compile into the
+// reader's own loop.
+inline bool ABC_IsBlankChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u <= 32 || u == 0x85 || u == 0xA0;
+}
+inline bool ABC_IsDigitChar(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
 // No character above U+0020.
 bool ABC_IsBlankText(QStringView Text);
 
 // ---- Ranges ----
 // Non-empty text, StartIndex >= 0, Length > 0, end index inside the text.
-bool ABC_RangeIsValid(const QString& Text, const TQkRange& Range);
+inline bool ABC_RangeIsValid(const QString& Text, const TQkRange& Range)
+{
+    return !Text.isEmpty() && Range.StartIndex >= 0 && Range.Length > 0 && Range.GetEndIndex() < Text.size();
+}
 int32_t ABC_FindBlank(const QString& Text, const TQkRange& Range, bool bFromEnd = false);
 int32_t ABC_FindNonBlank(const QString& Text, const TQkRange& Range, bool bFromEnd = false);
 // From the first to the last non-blank character; (-1, 0) for a blank or unusable range.

@@ -127,13 +127,6 @@ QString ABCTextReplaceItems_ApplyToText(const QString& AText, const TNvx4ABCText
 // ---------------------------------------------------------------------------
 // Character classes
 
-QChar ABC_CharAt(const QString& Text, int32_t AIndex)
-{
-    if (AIndex < 0 || AIndex >= Text.size())
-        return QChar(0);
-    return Text[AIndex];
-}
-
 QChar ABC_UpperCharAt(const QString& Text, int32_t AIndex) { return ABC_CharAt(Text, AIndex).toUpper(); }
 
 bool ABC_IsBlankAt(const QString& Text, int32_t AIndex) { return ABC_IsBlankChar(ABC_CharAt(Text, AIndex)); }

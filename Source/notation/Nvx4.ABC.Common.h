@@ -94,7 +94,11 @@ bool ABC_IsLineBreakAt(const QString& Text, int32_t AIndex);
 bool ABC_IsOpenBraceAt(const QString& Text, int32_t AIndex);
 bool ABC_IsSyllableMark(QChar c);
 bool ABC_IsSyllableSeparator(QChar c);
-QChar ABC_CharAt(const QString& Text, int32_t AIndex);
+// The character at AIndex; U+0000 outside the text.
+inline QChar ABC_CharAt(const QString& Text, int32_t AIndex)
+{
+    return AIndex < 0 || AIndex >= Text.size() ? QChar(0) : Text[AIndex];
+}
 QChar ABC_UpperCharAt(const QString& Text, int32_t AIndex);
 
 // ---- Ranges ----
