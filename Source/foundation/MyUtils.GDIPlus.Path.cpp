@@ -377,11 +377,11 @@ IGPGraphicsPath TQkGDIPlusPath::GetSubPath(const IGPGraphicsPath& srcPath, int32
 
 TGPRectF TQkGDIPlusPath::GetNewBoundsAfterTransform(const TGPRectF& OldBounds, const IGPMatrix& AMatrix)
 {
+    if (AMatrix)
+        return GetNewBoundsAfterTransform(OldBounds, AMatrix->ToQTransform());
     if (OldBounds.Width <= GPRectEpsilon || OldBounds.Height <= GPRectEpsilon)
         return {};
-    if (!AMatrix)
-        return CreateRect(OldBounds)->GetBounds(AMatrix);
-    return GetNewBoundsAfterTransform(OldBounds, AMatrix->ToQTransform());
+    return CreateRect(OldBounds)->GetBounds(AMatrix);
 }
 
 TGPRectF TQkGDIPlusPath::GetNewBoundsAfterTransform(const TGPRectF& OldBounds, const QTransform& t)

@@ -29,10 +29,10 @@ using TShortRangeArray = TNvx4InlineArray<TQkRange, 8>;
 using TRangeSpan = std::span<const TQkRange>;
 
 // ---- Characters ----
-// A code up to U+0020, U+0085 or U+00A0.
 // These and the range check below are asked for nearly every character
 // and every range the readers see: defined here, so they compile into the
 // reader's own loop.
+// A code up to U+0020, U+0085 or U+00A0.
 inline bool ABC_IsBlankChar(QChar c)
 {
     const char16_t u = c.unicode();

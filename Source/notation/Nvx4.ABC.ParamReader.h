@@ -94,13 +94,12 @@ template <typename TInfo, typename TReadValue>
 bool ABC_ReadKindParams(const QString& Text, TRangeSpan AParams, TNvx4ABCParseInfoType AType, TInfo& AInfo,
                         int32_t& AEndIndex, TReadValue AReadValue)
 {
-    TNvx4ABCTokenInfoItems tokens = std::move(AInfo.Header.TokenItems);
-    const qsizetype held = tokens.size();
-    AInfo.SetToInvalid();
-    AEndIndex = -1;
     TInfo info;
     info.SetToInvalid();
-    info.Header.TokenItems = std::move(tokens);
+    info.Header.TokenItems = std::move(AInfo.Header.TokenItems);
+    const qsizetype held = info.Header.TokenItems.size();
+    AInfo.SetToInvalid();
+    AEndIndex = -1;
     TNvx4ABCParamReader p(Text, AParams, info.Header.TokenItems);
     if (!AReadValue(p, info.Value)) {
         info.Header.TokenItems.truncate(held);
