@@ -124,6 +124,9 @@ struct TrecNvx4SimpleBufferStore {
     // How many attachments-section voltas were hung on basic symbols: the
     // attached voltas read no symbol's list while there are none.
     int32_t AttachFangZisLinkedCount = 0;
+    // How many braces were hung on basic symbols: while there are none, no
+    // line starts a system and the systems read no line's symbols.
+    int32_t AttachBracesLinkedCount = 0;
     // How many long-rest bars were hung on basic symbols: while there are
     // none, every measure counts one in the bar numbers and no measure's
     // symbols are read.

@@ -250,6 +250,7 @@ void TNvx4SimpleBuffer::Attach_Clear()
 {
     Symbols_Free(FStore.AttachBuffer, AttachSymbolOf, false);
     FStore.AttachFangZisLinkedCount = 0;
+    FStore.AttachBracesLinkedCount = 0;
     FStore.LongRestsLinkedCount = 0;
     FStore.BasicIndexesWithAttachedChanges.clear();
     FStore.AttachmentsSectionAttachRange = TQkRange::Invalid();
@@ -330,6 +331,8 @@ void TNvx4SimpleBuffer::Attach_LinkToBasicSymbol(int32_t AAttachIndex)
     lists.AttachIndexArray.Attachments.push_back(AAttachIndex);
     if (Symbol_As<TNvx4SymbolAttachFangZi>(&attached))
         ++FStore.AttachFangZisLinkedCount;
+    else if (attached.GetSymbolType() == sbstAttachBrace)
+        ++FStore.AttachBracesLinkedCount;
     else if (const auto* text = Symbol_As<TNvx4SymbolAttachText>(&attached)) {
         QString count;
         if (text->IsLongRestBar(count))

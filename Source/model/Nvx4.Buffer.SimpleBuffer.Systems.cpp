@@ -79,6 +79,8 @@ int32_t TNvx4SimpleBuffer::System_FindBrace(int32_t ALineIndex_From, int32_t& AL
 {
     ALineIndex_End = -1;
     BraceStyle = absZhiKuoHao;
+    if (FStore.AttachBracesLinkedCount == 0)
+        return -1;
     const int32_t firstNote = Line_GetFirstNote(ALineIndex_From);
     if (Line_IsEmpty(ALineIndex_From) || firstNote < 0)
         return -1;
