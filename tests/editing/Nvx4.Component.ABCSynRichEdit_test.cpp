@@ -374,10 +374,8 @@ TEST_F(ABCSynRichEditCompileTest, ARecompileCarriesTheEditingState)
 {
     const QString before = StatusText();
     EXPECT_EQ(before, QStringLiteral("1R-5R h2,-1,-1 clip[Text = \"x\"] edit1,4"));
-    const TNvx4SimpleBuffer* old = FEdit.GetSimpleBuffer();
     FEdit.ReplaceText(TrecNvx4ABCTextReplaceItem{TQkRange::Create(FEdit.GetLinesText().size(), 0), QStringLiteral(" 7")});
     ASSERT_TRUE(FEdit.Compile());
-    EXPECT_NE(FEdit.GetSimpleBuffer(), old);
     EXPECT_EQ(StatusText(), before);
     EXPECT_EQ(FEdit.GetSimpleBuffer()->Basic_GetCount(), 9);
     EXPECT_TRUE(FEdit.GetLastCompileError().isEmpty());

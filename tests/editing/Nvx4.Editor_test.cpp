@@ -185,8 +185,13 @@ TEST(EditorSessionTest, EveryModelOfAnEditorNamesItsSessionAndACompileCopiesNoth
     EXPECT_EQ(&first->InternalStatus, &s.Ed.GetSession());
     s.PutCaret(2, true);
     s.Ed.GetSession().ClipBoardData_ExtendMode.Initialize(QStringLiteral("Text@@1:x"));
+    // A note more shows that the redraw built a new model: the new one may
+    // take the old one's freed memory, so its address tells nothing.
+    const int32_t symbols = first->Basic_GetCount();
+    TQkABCSynRichEdit& edit = s.Ed.GetRichEdit();
+    edit.ReplaceText(TrecNvx4ABCTextReplaceItem{TQkRange::Create(edit.GetLinesText().size(), 0), QStringLiteral(" 7")});
     s.Ed.Redraw(false);
-    ASSERT_NE(s.Ed.GetSimpleBuffer(), first);
+    ASSERT_EQ(s.Model().Basic_GetCount(), symbols + 1);
     // The new model reads the session itself: what the editor stores after
     // the compile is what the model answers, with nothing to carry over.
     EXPECT_EQ(&s.Model().InternalStatus, &s.Ed.GetSession());

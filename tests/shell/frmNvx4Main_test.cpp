@@ -669,6 +669,8 @@ TEST_F(TMainWindowTest, TheCaptionAndTheStatusBarDescribeTheDocument)
 TEST_F(TMainWindowTest, TheStatusBarNamesTheSymbolUnderTheMouse)
 {
     Start();
+    // The developers' readout is on by default only in debug builds.
+    Form->SetInternalReadout(true);
     WriteDoc(PathOf("歌.nvxabc"), "1 2 3 4 | 5 6 7 1 |");
     ASSERT_TRUE(Form->Operation_OpenFile(PathOf("歌.nvxabc")));
     Form->Repaint();
