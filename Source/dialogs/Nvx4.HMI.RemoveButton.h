@@ -5,7 +5,7 @@
 
 #include "Nvx4.HMI.Form.h"
 
-// True on OK (the controls read back, bDelete false) and on "删除"
+// true on OK (the controls read back, bDelete false) and on "删除"
 // (bDelete true, the other fields as given); false on Cancel.
 template <typename TForm, typename TInfo>
 bool HMI_ShowFormWithRemove(TInfo& AInfo)

@@ -25,5 +25,5 @@ private:
     TQkColorBox* cbColor;
 };
 
-// True on OK (bDelete false) and on "删除" (bDelete true, the rest as given).
+// true on OK (bDelete false) and on "删除" (bDelete true, the rest as given).
 bool ShowFormAddBeatDrawing(TrecFormInfo_AddBeatDrawing& AInfo);

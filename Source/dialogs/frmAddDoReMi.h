@@ -24,5 +24,5 @@ private:
     TQkColorBox* cbColor;
 };
 
-// True on OK (bDelete false) and on "删除" (bDelete true, the rest as given).
+// true on OK (bDelete false) and on "删除" (bDelete true, the rest as given).
 bool ShowFormAddDoReMi(TrecFormInfo_AddDoReMi& AInfo);

@@ -9,7 +9,7 @@
 class TFormLineMiddleMultiParts : public TNvx4HMIForm {
 public:
     TFormLineMiddleMultiParts();
-    // True selects "前多后单".
+    // true selects "前多后单".
     void SetHMIFromInfo(const bool& bMultiPartsToSinglePart);
     void GetInfoFromHMI(bool& bMultiPartsToSinglePart) const;
 

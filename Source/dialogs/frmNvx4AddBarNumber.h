@@ -42,6 +42,6 @@ private:
     TQkPreviewImage* imgPreview2;
 };
 
-// True on OK with the controls read back, and on "删除" with the defaults
+// true on OK with the controls read back, and on "删除" with the defaults
 // but bEveryLine false and EveryCount 9999; false on Cancel.
 bool ShowFormAddBarNumber(TrecNvx4FormInfo_AddBarNumber& AInfo);

@@ -11,7 +11,7 @@ class TNvx4FormZoomDuration : public TNvx4HMIForm {
 public:
     TNvx4FormZoomDuration();
     void SetHMIFromInfo(bool bDecrease);
-    // True when halving is chosen.
+    // true when halving is chosen.
     void GetInfoFromHMI(bool& bDecrease) const;
 
 private:

@@ -760,12 +760,12 @@ public:
     virtual bool ShowFormStaffToJP(TrecFormInfo_StaffToJP& /*AInfo*/) { return false; }
     virtual bool ShowFormSinglePartReformat(TrecNvx4FormInfo_SinglePartReformat& /*AInfo*/) { return false; }
     virtual bool ShowFormAddGeneralLineSymbol(TrecNvx4FormInfo_AddGeneralLineSymbol& /*AInfo*/) { return false; }
-    // True on OK (bDelete false) and on its remove button (bDelete true, the
+    // true on OK (bDelete false) and on its remove button (bDelete true, the
     // rest of the record as it was).
     virtual bool ShowFormAddDoReMi(TrecFormInfo_AddDoReMi& /*AInfo*/) { return false; }
     virtual bool ShowFormAddBeatDrawing(TrecFormInfo_AddBeatDrawing& /*AInfo*/) { return false; }
     virtual bool ShowFormAddInsideMeasureSymbol(TrecNvx4FormInfo_AddInsideMeasureSymbol& /*AInfo*/) { return false; }
-    // True on OK and on the remove button (the defaults with EveryCount 9999).
+    // true on OK and on the remove button (the defaults with EveryCount 9999).
     virtual bool ShowFormAddBarNumber(TrecNvx4FormInfo_AddBarNumber& /*AInfo*/) { return false; }
     // The application options opened on tab AInitTabIndex; true on OK (the options saved).
     virtual bool ShowFormEditApplicationOptions(int32_t /*AInitTabIndex*/) { return false; }

@@ -575,14 +575,14 @@ public:
     // centre or right margin, its page and height kept.
     bool Operation_ChangePageSymbolHorzPos_Highlight(TNvx4TextAlignType AlignType);
     // Extend mode, an area at least 2 mm square: its marks counted by kind
-    // and handed to the batch window. False otherwise.
+    // and handed to the batch window. false otherwise.
     bool Operation_ProcessAttachmentsOfSelectingAreaMode(const TrecNvx4RectAtPage& ASelectingArea);
     // Standard mode with a selection: the marks of the selected symbols
     // counted by kind and handed to the batch window.
     bool Operation_ProcessAttachmentsOfSelectionMode();
     // One operation of the batch window (WM_USER+700): the marks of its
     // kinds on the selection or in its area changed as one edit, one undo
-    // step; the copy of an area is the shell's. False when nothing changed.
+    // step; the copy of an area is the shell's. false when nothing changed.
     bool Operation_ProcessAttachments(const TrecNvx5AttachmentsOperation& AOperation);
     // An arrow key with a highlighted mark (table of the extend mode, or of
     // the layout mode with bLayout) or page symbol, turned into its action
@@ -1196,7 +1196,7 @@ public:
     // the lines first, bShowMessageAfterOperation says when a step failed;
     // one undo step with bAddUndoItem. ALayout, when given, chooses the
     // brace's style and extra line and the part names (else a square
-    // bracket and the options' names). True when every requested step was done.
+    // bracket and the options' names). true when every requested step was done.
     bool Operation_System_SetIndentThenAddBraceAndPartNameThenAlignLines_SelectedLines(
         bool bProcessIndent, bool bProcessBrace, bool bProcessPartName, bool bProcessAlignLines,
         bool bShowMessageBeforeOperation, bool bShowMessageAfterOperation, bool bAddUndoItem,
@@ -1239,7 +1239,7 @@ public:
     // indents and locked spacing; nothing else deleted.
     bool Operation_System_RestoreToSinglePart_SelectedLines_NewMethod(bool bShowMessage, bool bAddUndoItem);
     // After a yes/no box, the restore over the whole document; the user's
-    // selection comes back. False on No.
+    // selection comes back. false on No.
     bool Operation_PowerRestore();
 
     // ---- Checks before paragraphs become systems and back ----

@@ -222,7 +222,7 @@ public:
     // path) as text in an embedded font, each glyph written once, instead of
     // an outline per glyph; the other figures stay outlines.
     bool HasText() const { return FTextRuns && !FTextRuns->empty(); }
-    // True when every figure came from AddString.
+    // true when every figure came from AddString.
     bool IsTextOnly() const;
     // Those strings drawn as text on APainter in its pen colour.
     void DrawAsText(QPainter& APainter) const;

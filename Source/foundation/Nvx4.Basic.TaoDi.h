@@ -41,6 +41,6 @@ int32_t TaoDi_FingerOffset(TNvx4TaoDiFinger AFinger, int32_t AKey12);
 // tenth above it, rows: left hand, right hand, the thumbs.
 bool TaoDi_GetChartRows(TNvx4TaoDiStyle AStyle, int32_t ASemitone, QStringList& ARows);
 
-// True for rows that are a chart: at least one, none empty, nothing but
+// true for rows that are a chart: at least one, none empty, nothing but
 // hole marks.
 bool TaoDi_IsChartRows(const QStringList& ARows);

@@ -26,7 +26,7 @@ std::vector<TrecBeatDrawingUnit> SimpleBuffer_GetBeatDrawingUnits(const TNvx4Sim
                                                                   TBeatDrawingDivideType ADivide);
 // Every figure on the range's symbols removed, then (unless bOnlyRemove) one
 // figure per unit in AInfo's height, colour and sides, AInfo's gap above
-// the notes, dashed over rests only when asked. False when nothing changes.
+// the notes, dashed over rests only when asked. false when nothing changes.
 bool SimpleBuffer_CanAddBeatDrawing_Range(const TNvx4SimpleBuffer& AModel, const TQkRange& ABasicIndexRange,
                                           const TrecBeatDrawingOperationInfo& AInfo, bool bOnlyRemove,
                                           TNvx4ABCTextReplaceItems& TextReplaceItems);

@@ -63,7 +63,7 @@ void MovePartOffset(TItem& AItem, const TRec& ARec, const TrecNvx4SymbolResizeIn
 // the text again with another.
 struct TrecTextLengthKind {
     float Minimum;
-    // True when the text is of the kind: its length and whether it stands upright.
+    // true when the text is of the kind: its length and whether it stands upright.
     std::function<bool(const TrecNvx4SymbolAttachText&, float& L, bool& bVert)> Read;
     std::function<void(TrecNvx4SymbolAttachText&, float NewLength)> Write;
 };

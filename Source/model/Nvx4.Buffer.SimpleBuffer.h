@@ -1944,7 +1944,7 @@ public:
     bool CanEditAttachBranch_SetAutoAlign(int32_t AAttachBranch, bool NewValue, TrecNvx4ABCTextReplaceItem& AItem) const;
     bool CanEditAttachBranch_ToggleAutoAlign(int32_t AAttachBranch, TrecNvx4ABCTextReplaceItem& AItem) const;
     // Compares a branch with the layout: the note under its first note's
-    // page X, the beat there and the meter of that measure. False when the
+    // page X, the beat there and the meter of that measure. false when the
     // branch, its first measure or that place cannot be read. AItem is the
     // line rewritten with the corrections, invalid when nothing differs.
     bool AttachBranch_Check(int32_t AAttachBranch, TrecNvx5AttachBranchCheckResult& CheckResult,
@@ -2143,7 +2143,7 @@ public:
     // one skipped), an offset coefficient X or Y set, both scales set
     // (kinds with a transform), a colour (0 automatic) or the vertical
     // alignment of each line's items (Data 0 tops to the highest top,
-    // 1 centres to their mean, 2 bottoms to the lowest bottom). False when
+    // 1 centres to their mean, 2 bottoms to the lowest bottom). false when
     // nothing changes; the copy to the clipboard is no text change.
     bool AttachmentsOperation_CanApply(const TrecNvx5AttachmentsOperation& AOperation,
                                        TNvx4ABCTextReplaceItems& TextReplaceItems) const;
@@ -2340,7 +2340,7 @@ public:
     int32_t Lyric_GetVerseBufferIndexFromAttachIndex(int32_t ALyric) const;
     int32_t Lyric_GetVerseBufferPosFromAttachIndex(int32_t ALyric) const;
     const TrecNvx4ABCParseInfo_Lyrics_Verse* Lyric_GetVerseBufferPtrFromAttachIndex(int32_t ALyric) const;
-    // True when both are found.
+    // true when both are found.
     bool Lyric_GetVerseIndexAndBufferPosFromAttachIndex(int32_t ALyric, int32_t& VerseBufferIndex,
                                                         int32_t& BufferPos) const;
     // All four together; the lyric's record is null when its position lies
@@ -2848,7 +2848,7 @@ public:
     // The lyric items that keep verses on their notes, as the lyric lock
     // mode says, when NoteOffset notes come in at ABasicIndex, when the
     // symbol there goes (a note: NoteOffset -1), or a range of symbols;
-    // appended to TextReplaceItems (never cleared). True when any was made.
+    // appended to TextReplaceItems (never cleared). true when any was made.
     bool Lyrics_CanKeepAligned(int32_t ABasicIndex, int32_t NoteOffset, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     bool Lyrics_CanKeepAligned_DeleteAt(int32_t ABasicIndex, int32_t NoteOffset,
                                         TNvx4ABCTextReplaceItems& TextReplaceItems) const;
@@ -3091,7 +3091,7 @@ public:
     bool CanAdjustLineWidth_Caret(float Delta, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     // Locked at the coefficient the layout used.
     bool CanLockAWCoef(int32_t ABasicIndex, TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
-    // True for any valid range, also when nothing changes.
+    // true for any valid range, also when nothing changes.
     bool CanLockAWCoef_Range(const TQkRange& ABasicIndexRange, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     // The line without its return and its last symbol; refused for an empty line.
     bool CanLockAWCoef_Line(int32_t LineIndex, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
@@ -3111,7 +3111,7 @@ public:
     // Back to automatic (with bUnlockRightlineSpacing the right-line spacing too).
     bool CanUnlockAWCoef(int32_t ABasicIndex, bool bUnlockRightlineSpacing,
                          TrecNvx4ABCTextReplaceItem& TextReplaceItem) const;
-    // True for any valid range, also when nothing changes.
+    // true for any valid range, also when nothing changes.
     bool CanUnlockAWCoef_Range(const TQkRange& ABasicIndexRange, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     // From the first line's start to the last line's end, returns included.
     bool CanUnlockAWCoef_LineRange(const TQkRange& ALineIndexRange, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
@@ -3477,7 +3477,7 @@ public:
     bool Song_IncludeComplexPlaySymbol(int32_t ASongIndex) const;
     // The tempo the song starts with when one is written: the title
     // block's, else the first tempo change or play-mark start tempo up to
-    // its first note. False, InitTempo 0, when none is.
+    // its first note. false, InitTempo 0, when none is.
     bool Song_IncludeInitTempo(int32_t ASongIndex, float& InitTempo) const;
     // The same for the caret's song.
     bool Song_IncludeInitTempo(float& InitTempo) const { return Song_IncludeInitTempo(GetSongOfCaret(), InitTempo); }
@@ -3487,7 +3487,7 @@ public:
     // its systems' first parts.
     TRangeArray Song_GetAccompRangeArrayForPlay(int32_t ASongIndex) const;
     // Adds the accompaniment ranges of one line; bNextLineStartsWithAccomp
-    // when one is still open at its end. False for a line without measures.
+    // when one is still open at its end. false for a line without measures.
     bool AccompRangeArrayForPlay_ScanLine(int32_t ALine, bool bThisLineStartsWithAccomp,
                                           TRangeArray& AccompRangeArrayForPlay, bool& bNextLineStartsWithAccomp) const;
     // From `from` forwards (backwards) within its line, the first start
@@ -3536,7 +3536,7 @@ public:
     //
     // One note (and what the first note of a measure adds) into the play
     // buffer; AtTime_End := AtTime + its length, also when nothing sounds.
-    // ADuration_Force < 0 uses the note's own length. False for no note.
+    // ADuration_Force < 0 uses the note's own length. false for no note.
     bool _Melody_MakeBuffer_ForNote(int32_t APartIndex, int32_t ANote, bool bAsTie, bool bIsPickup, float AtTime,
                                     float& AtTime_End, float ADuration_Force, const TrecNvx5MakeBufferOptions& AOptions);
     // Tempo changes, tempo curves and the percussion pattern of the
@@ -3884,7 +3884,7 @@ public:
 
     // Every attachments-section mark too far from its note is re-anchored to
     // the best basic symbol, when it is then near enough; the counts of
-    // marks found and fixed. True when any was too far.
+    // marks found and fixed. true when any was too far.
     bool CheckAllAttachments_TooFar_2(const TrecNvx4ViewContext& AView, int32_t& ItemsCount_TooFar,
                                       int32_t& ItemsCount_Checked, TNvx4ABCTextReplaceItems& TextReplaceItems) const;
     // Where item AItemIndex of one result array lies on its page (invalid

@@ -219,7 +219,7 @@ public:
                         int32_t Reserved, float EventTime_ms, const TForwardStateForPlay& Forward);
 
     // ---- Preview notes ----
-    // False for no notes or a channel outside 0..15. Else the channel's
+    // false for no notes or a channel outside 0..15. Else the channel's
     // program is set to Voice (0 outside 0..127), the channel muted, every
     // note switched on; with bEnsureDuration the notes are held. AKey is
     // not used.

@@ -326,7 +326,7 @@ public:
     int32_t GetExceptionCount() const { return FExceptionCount; }
     // The eight lines of the state report, joined by CR LF.
     QString GetDebugReport() const;
-    // True when the run marker of a run that ended abnormally was found (not
+    // true when the run marker of a run that ended abnormally was found (not
     // one of a copy still running); the marker is written again either way.
     // After a crash the notice and the auto-save viewer are shown.
     bool CheckAbnormalLastExit();
@@ -513,7 +513,7 @@ public:
     // The application-options dialog on tab AInitTabIndex; on OK the page
     // background, part names, remembered folders, colour-mode switches and
     // text-outline switch are taken from the options again and the score
-    // redrawn. False on Cancel.
+    // redrawn. false on Cancel.
     bool Operation_EditApplicationOptions(int32_t AInitTabIndex);
     // The remembered folders of the options copied into the references.
     void LoadFileLocationInfoFromOptions();
