@@ -5,6 +5,8 @@
 #include "Nvx4.ABC.DocumentFile.h"
 #include "Nvx4.ABC.Keywords.h"
 
+#include <algorithm>
+
 // ---------------------------------------------------------------------------
 // Voice section record
 
@@ -265,7 +267,8 @@ void TNvx4ABCBuffer::GetAllLinesType()
 {
     const int32_t count = GetABCLinesCount();
     LineTypeArray.assign(count, altEmptyOrComment);
-    FAttachmentsLinesRead.clear();
+    Section_Attachments.Buffer.clear();
+    FAttachmentsItemsRead.clear();
 
     // 1. Name lines, blank lines, and ordinary lines as continue lines of the
     //    section they stand in.
@@ -282,6 +285,7 @@ void TNvx4ABCBuffer::GetAllLinesType()
             LineTypeArray[i] = t;
         }
     }
+    ReserveAttachmentsItems();
 
     // 2.-4. Item lines and prefix lines.
     bool bVoicePrefixSeen = false;
@@ -452,39 +456,51 @@ void TNvx4ABCBuffer::ScanSection_Title()
         [this](const auto& item) { Section_Title.AddItem(item.Value, item.TokenItems); });
 }
 
+// Room for an item on every line of the attachments section: the items
+// are read in their place, and a score may hang thousands of them.
+void TNvx4ABCBuffer::ReserveAttachmentsItems()
+{
+    const auto lines = static_cast<size_t>(
+        std::count(LineTypeArray.begin(), LineTypeArray.end(), altSectionAttachments_Continue));
+    Section_Attachments.Buffer.reserve(lines);
+    FAttachmentsItemsRead.reserve(lines);
+}
+
 bool TNvx4ABCBuffer::ReadAttachmentsLine(int32_t ALineIndex)
 {
-    const TQkRange segment = FirstSegment(ALineIndex);
-    TReadAttachmentsLine read;
-    if (!ABC_Parse_AttachmentsItem(FABCText, segment, read.Item, read.End))
+    auto& items = Section_Attachments.Buffer;
+    int32_t end = -1;
+    if (!ABC_Parse_AttachmentsItem(FABCText, FirstSegment(ALineIndex), items.emplace_back(), end)) {
+        items.pop_back();
         return false;
-    read.Start = segment.StartIndex;
-    FAttachmentsLinesRead.push_back(std::move(read));
+    }
+    FAttachmentsItemsRead.push_back({ALineIndex, end});
     return true;
 }
 
 void TNvx4ABCBuffer::ScanSection_Attachments()
 {
-    Section_Attachments.Clear();
-    Section_Attachments.Buffer.reserve(FAttachmentsLinesRead.size());
-    // The item lines come in line order, as the line types read them; a line
-    // they did not read (none should) is read here.
-    size_t next = 0;
-    const auto takeRead = [this, &next](const QString& AText, const TQkRange& ASegment,
-                                        TrecNvx4AttachmentsItemWithParseInfo& AItem, int32_t& AEnd) {
-        while (next < FAttachmentsLinesRead.size() && FAttachmentsLinesRead[next].Start < ASegment.StartIndex)
-            ++next;
-        if (next == FAttachmentsLinesRead.size() || FAttachmentsLinesRead[next].Start != ASegment.StartIndex)
-            return ABC_Parse_AttachmentsItem(AText, ASegment, AItem, AEnd);
-        AItem = std::move(FAttachmentsLinesRead[next].Item);
-        AEnd = FAttachmentsLinesRead[next].End;
-        ++next;
+    // The line types read the items in line order; those of the section's
+    // lines lie together, and the others (of a second section of the name)
+    // are dropped.
+    Section_Attachments.ClearRanges();
+    const TQkRange lines = GetSectionLineIndexRange(astAttachments);
+    const auto& read = FAttachmentsItemsRead;
+    const size_t first = static_cast<size_t>(
+        std::partition_point(read.begin(), read.end(),
+                             [&](const TAttachmentsItemRead& AItem) { return AItem.Line < lines.StartIndex; }) -
+        read.begin());
+    size_t next = first;
+    const auto takeEnd = [&](const QString&, const TQkRange&, int32_t&, int32_t& AEnd) {
+        AEnd = read[next++].End;
         return true;
     };
-    ScanItemSection<TrecNvx4AttachmentsItemWithParseInfo>(
-        astAttachments, altSectionAttachments_Item, Section_Attachments, takeRead,
-        [this](auto& item) { Section_Attachments.AddItem(std::move(item)); });
-    std::vector<TReadAttachmentsLine>().swap(FAttachmentsLinesRead);
+    ScanItemSection<int32_t>(astAttachments, altSectionAttachments_Item, Section_Attachments, takeEnd,
+                             [](int32_t&) {});
+    auto& items = Section_Attachments.Buffer;
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(next), items.end());
+    items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(first));
+    std::vector<TAttachmentsItemRead>().swap(FAttachmentsItemsRead);
 }
 
 void TNvx4ABCBuffer::ScanSection_Page()

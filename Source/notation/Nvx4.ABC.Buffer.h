@@ -234,15 +234,14 @@ public:
     std::vector<TrecNvx4FontCheckInfoItem> FontsCheckInfoArray;
 
 private:
-    // The attachments lines the line types have read, in line order, until
-    // the section scan takes them: where the line's item starts, where it
-    // ends, the item.
-    struct TReadAttachmentsLine {
-        int32_t Start = -1;
+    // The line and the end of each item that the line types read into the
+    // attachments section, in line order, until the section scan takes the
+    // section's ranges.
+    struct TAttachmentsItemRead {
+        int32_t Line = -1;
         int32_t End = -1;
-        TrecNvx4AttachmentsItemWithParseInfo Item;
     };
-    std::vector<TReadAttachmentsLine> FAttachmentsLinesRead;
+    std::vector<TAttachmentsItemRead> FAttachmentsItemsRead;
 
     void Scan_OverAll();
     void GetAllLinesType();
@@ -261,9 +260,10 @@ private:
     void ScanSection_Lyrics();
     void ScanSection_Attachments();
     void ScanSection_Page();
-    // Whether the line reads as an attachments item; the item read is kept
-    // for the section scan, so that each such line is read once.
+    // Whether the line reads as an attachments item; the item is read into
+    // the section in its place, so that each such line is read once.
     bool ReadAttachmentsLine(int32_t ALineIndex);
+    void ReserveAttachmentsItems();
     // Reads the basic symbols of one segment; ATokens is working room.
     void ScanVoiceSegment(const TQkRange& ASegment, TRangeArray& ATokens);
     bool RemoveBlankLinesOfSection(TNvx4ABCSectionType ASection, TNvx4ABCTextReplaceItems& TextReplaceItems) const;

@@ -378,6 +378,24 @@ TEST_F(SectionAttachmentsTest, TheDocumentBufferKeepsEveryItemLine)
     EXPECT_TRUE(items[2].Value.IsExtend());
 }
 
+// Of two name lines in a row the second opens the section, and one after
+// another section opens none: the items outside are not the section's.
+TEST_F(SectionAttachmentsTest, TheDocumentBufferKeepsOnlyTheSectionsItems)
+{
+    const TNvx4ABCBuffer buffer(Doc({".Voice", "1 2 3", ".Attachments", "Text@1,1(0,-2.5) = AttachText1, a",
+                                     ".Attachments", "Text@1,2(0,-2.5) = AttachText1, b",
+                                     "Text@1,3(0,-2.5) = AttachText1, c", ".Page", ".Attachments",
+                                     "Text@1,1(0,-2.5) = AttachText1, d"}));
+    const auto& items = buffer.Section_Attachments.Buffer;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].Value.GetText().Text_ABC, QStringLiteral("b"));
+    EXPECT_EQ(items[1].Value.GetText().Text_ABC, QStringLiteral("c"));
+    EXPECT_EQ(buffer.GetLineIndexRange_SectionAttachments(), TQkRange::Create2(4, 6));
+    const TQkRange all = buffer.Section_Attachments.ABCTextRange_All;
+    EXPECT_EQ(buffer.GetABCTextFromRange(all).left(12), QStringLiteral(".Attachments"));
+    EXPECT_TRUE(buffer.GetABCTextFromRange(all).endsWith(QStringLiteral("AttachText1, c")));
+}
+
 TEST_F(SectionAttachmentsTest, CutLinesReadOrFailButWhatReadsWritesBackAsItself)
 {
     // Every prefix of lines of each kind: no crash, and whatever reads is
